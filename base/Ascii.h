@@ -1,0 +1,33 @@
+/// Character classes and case of ASCII. Nothing here depends on the locale, and bytes above 127 are in no class.
+#pragma once
+
+/// Blank, tab, line feed, vertical tab, form feed or carriage return.
+constexpr bool isAsciiSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool isAsciiDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool isAsciiUpper(int c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool isAsciiLower(int c) { return c >= 'a' && c <= 'z'; }
+constexpr bool isAsciiAlpha(int c) { return isAsciiUpper(c) || isAsciiLower(c); }
+constexpr bool isAsciiAlnum(int c) { return isAsciiAlpha(c) || isAsciiDigit(c); }
+constexpr bool isAsciiPrint(int c) { return c >= ' ' && c <= '~'; }
+/// The bytes 0 to 31 and 127.
+constexpr bool isAsciiControl(int c) { return (c >= 0 && c < ' ') || c == 0x7F; }
+constexpr bool isAscii(int c) { return c >= 0 && c < 0x80; }
+
+constexpr char ZBToLower(char c) { return isAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char ZBToUpper(char c) { return isAsciiLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+
+/// The value of a hexadecimal digit, or -1.
+constexpr int hexValue(int c)
+{
+    if (isAsciiDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+constexpr bool isAsciiHex(int c) { return hexValue(c) >= 0; }
+
+/// A character as the number 0 to 255.
+constexpr unsigned char byteOf(char c) { return static_cast<unsigned char>(c); }

@@ -1,0 +1,135 @@
+#include "base/File.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+/// The name at which a chain of symbolic links ends, whether or not a file of that name exists.
+std::optional<std::string> followLinks(std::string path)
+{
+    constexpr int longestChain = 40;
+    for (int step = 0; step < longestChain; ++step) {
+        std::string target(PATH_MAX, '\0');
+        ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0)
+            return path;
+        target.resize(length);
+        path = target.starts_with('/') ? target : path.substr(0, path.rfind('/') + 1) + target;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+mode_t currentUmask()
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+bool writeBesideAndRename(const std::string &path, std::string_view contents, mode_t mode)
+{
+    std::string beside = path + ".XXXXXX";
+    FileDescriptor descriptor(mkostemp(beside.data(), O_CLOEXEC));
+    if (!descriptor)
+        return false;
+    int number = descriptor.get();
+    File file(fdopen(number, "w"));
+    if (file)
+        descriptor.release();
+    if (file && writeBytes(file.get(), contents) && std::fflush(file.get()) == 0 && fchmod(number, mode) == 0 &&
+        fsync(number) == 0 && file.close() && rename(beside.c_str(), path.c_str()) == 0)
+        return true;
+    int error = errno;
+    file.close();
+    unlink(beside.c_str());
+    errno = error;
+    return false;
+}
+
+} // namespace
+
+File::File(std::string_view path, const char *mode)
+{
+    if (path.find('\0') == std::string_view::npos)
+        stream_ = std::fopen(std::string(path).c_str(), (std::string(mode) + 'e').c_str());
+    else
+        errno = ENOENT;
+}
+
+File &File::operator=(File &&other) noexcept
+{
+    std::FILE *stream = other.release();
+    close();
+    stream_ = stream;
+    return *this;
+}
+
+bool File::close()
+{
+    if (!stream_)
+        return false;
+    bool clean = !std::ferror(stream_);
+    return std::fclose(release()) == 0 && clean;
+}
+
+FileDescriptor &FileDescriptor::operator=(FileDescriptor &&other) noexcept
+{
+    int descriptor = other.release();
+    close();
+    descriptor_ = descriptor;
+    return *this;
+}
+
+bool FileDescriptor::close() { return descriptor_ >= 0 && ::close(release()) == 0; }
+
+bool ZBReadWholeLine(std::string &line, std::FILE *stream)
+{
+    line.clear();
+    for (int c; (c = getc_unlocked(stream)) != EOF;) {
+        line += static_cast<char>(c);
+        if (c == '\n')
+            return true;
+    }
+    return !line.empty() && !std::ferror(stream);
+}
+
+std::optional<std::string> readToEnd(std::FILE *stream)
+{
+    struct stat status;
+    bool sizeKnown = fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+    std::string contents(sizeKnown ? status.st_size + 1 : BUFSIZ, '\0');
+    size_t used = 0;
+    while ((used += std::fread(&contents[used], 1, contents.size() - used, stream)) == contents.size())
+        contents.resize(2 * used);
+    if (std::ferror(stream))
+        return std::nullopt;
+    contents.resize(used);
+    return contents;
+}
+
+std::optional<std::string> readWholeFile(std::string_view path)
+{
+    File file(path, "r");
+    return file ? readToEnd(file.get()) : std::nullopt;
+}
+
+bool ZBReplaceFile(std::string_view path, std::string_view contents, mode_t mode)
+{
+    std::string name(path);
+    struct stat status;
+    bool exists = stat(name.c_str(), &status) == 0;
+    if (exists && !S_ISREG(status.st_mode)) {
+        File device(name, "w");
+        return device && writeBytes(device.get(), contents) && device.close();
+    }
+    if (exists && access(name.c_str(), W_OK) != 0) // renaming would get round the file's own protection
+        return false;
+    std::optional<std::string> target = followLinks(name);
+    return target && writeBesideAndRename(*target, contents, mode & (exists ? status.st_mode : ~currentUmask()));
+}

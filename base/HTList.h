@@ -1,0 +1,58 @@
+/// A list in which the newest element comes first.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+/// Position 0 and the start of a range-for are the newest element. Adding and removing at that end take constant time;
+/// as in a vector, any change may move the elements.
+template <class T> class HTList {
+public:
+    auto begin() { return items_.rbegin(); }
+    auto end() { return items_.rend(); }
+    auto begin() const { return items_.rbegin(); }
+    auto end() const { return items_.rend(); }
+    /// The elements in the order in which they were added.
+    const std::vector<T> &oldestFirst() const { return items_; }
+
+    bool empty() const { return items_.empty(); }
+    size_t count() const { return items_.size(); }
+    T &objectAt(size_t position) { return begin()[position]; }
+    const T &objectAt(size_t position) const { return begin()[position]; }
+
+    /// Adds at position 0.
+    T &addObject(T object) { return items_.emplace_back(std::move(object)); }
+    /// Adds behind the oldest element.
+    void appendObject(T object) { addObjectAt(std::move(object), count()); }
+    /// A position past the end means the end.
+    void addObjectAt(T object, size_t position)
+    {
+        items_.insert(items_.end() - std::min(position, count()), std::move(object));
+    }
+
+    T removeObjectAt(size_t position)
+    {
+        T object = std::move(objectAt(position));
+        items_.erase(items_.end() - 1 - position);
+        return object;
+    }
+    T removeNewest() { return removeObjectAt(0); }
+    T removeOldest() { return removeObjectAt(count() - 1); }
+
+    /// Removes the newest element that equals `object`; false when there is none.
+    template <class U> bool removeObject(const U &object)
+    {
+        auto found = std::find(begin(), end(), object);
+        if (found == end())
+            return false;
+        removeObjectAt(found - begin());
+        return true;
+    }
+    template <class Predicate> size_t removeIf(Predicate unwanted) { return std::erase_if(items_, unwanted); }
+    void clear() { items_.clear(); }
+
+private:
+    std::vector<T> items_;
+};

@@ -1,0 +1,50 @@
+/// Owned text that may be unset, one pointer wide: for the fields of records that exist by the thousand.
+#pragma once
+
+#include "base/Printf.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+/// Bytes that may hold NUL, such as POST data. Where there may be none, it is a `std::optional` of this.
+using HTByteString = std::string;
+
+/// Reads as a `std::string_view`, the empty one while unset, and is changed with `HTSACopy` and its companions.
+/// The text ends at its first NUL.
+class HeapString {
+public:
+    constexpr HeapString() = default;
+    explicit HeapString(std::string_view text);
+    HeapString(const HeapString &other);
+    HeapString(HeapString &&) = default;
+    HeapString &operator=(const HeapString &other) { return *this = HeapString(other); }
+    HeapString &operator=(HeapString &&) = default;
+
+    /// Whether it is set, if only to the empty text.
+    explicit operator bool() const { return text_ != nullptr; }
+    /// Whether it is unset or the empty text.
+    bool empty() const { return !text_ || text_[0] == '\0'; }
+    const char *c_str() const { return text_ ? text_.get() : ""; }
+    std::string_view view() const { return c_str(); }
+    operator std::string_view() const { return view(); }
+    /// Makes it unset.
+    void reset() { text_.reset(); }
+
+    friend bool operator==(const HeapString &a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const HeapString &a, const HeapString &b) { return a.view() == b.view(); }
+
+private:
+    std::unique_ptr<char[]> text_;
+};
+
+/// Replaces the holder's text. `text` may be part of it.
+inline void HTSACopy(HeapString &holder, std::string_view text) { holder = HeapString(text); }
+
+/// Appends to the holder's text, copying the whole: collect long texts in a `std::string`.
+void HTSACat(HeapString &holder, std::string_view text);
+
+template <class... Args> void HTSAPrintf(HeapString &holder, std::string_view format, const Args &...args)
+{
+    HTSACopy(holder, HTSprintf(format, args...));
+}

@@ -1,0 +1,11 @@
+/// What happens when memory runs out. Ordinary code never checks for it.
+#pragma once
+
+/// Memory has run out; the exit path says so once more after it has left the screen.
+inline bool ZBMemoryExhausted = false;
+
+/// Reports the failed allocation and ends the program.
+[[noreturn]] void ZBOutOfMemory(const char *module, const char *operation);
+
+/// Sends every failure of `new` to `ZBOutOfMemory`, and puts some memory aside for the exit path.
+void installOutOfMemoryHandler();

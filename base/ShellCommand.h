@@ -1,0 +1,33 @@
+/// Command templates: the one way in which outside text reaches a shell.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+/// `text` as one word for a POSIX shell, quoted unless it is plainly harmless. The empty text stays empty.
+[[nodiscard]] std::string HTQuoteParameter(std::string_view text);
+
+/// Appends `text` so that the shell takes it literally, whether `command` ends outside quotes or inside single or
+/// double quotes, and leaves the quoting as it was.
+void appendShellLiteral(std::string &command, std::string_view text);
+
+/// The number of "%s" markers in a template.
+int HTCountCommandArgs(std::string_view format);
+
+/// Shell text from the user or the configuration, such as an editor with its options: it is inserted as it stands.
+struct Unquoted {
+    std::string_view text;
+};
+
+/// What replaces one marker: any string, which is quoted, or `Unquoted`.
+struct CommandParameter {
+    template <class Text> CommandParameter(const Text &value) : text(value) {}
+    CommandParameter(Unquoted value) : text(value.text), quoted(false) {}
+
+    std::string_view text;
+    bool quoted = true;
+};
+
+/// The template with its n-th "%s" replaced by the n-th parameter. Spare parameters are ignored, spare markers stay.
+[[nodiscard]] std::string HTBuildCommand(std::string_view format, std::initializer_list<CommandParameter> parameters);

@@ -1,0 +1,32 @@
+#include "base/Trace.h"
+
+#include "base/Ascii.h"
+
+#include <cerrno>
+
+void writeTrace(std::string_view format, PrintfArguments arguments)
+{
+    int error = errno;
+    writeFormatted(ZBTraceStream(), format, arguments);
+    std::fflush(ZBTraceStream());
+    errno = error;
+}
+
+std::string HTTraceEscapedBytes(std::string_view bytes)
+{
+    std::string escaped;
+    for (char c : bytes) {
+        switch (c) {
+        case '\t': escaped += "\\t"; break;
+        case '\f': escaped += "\\f"; break;
+        case '\r': escaped += "\\r"; break;
+        case '\\': escaped += "\\\\"; break;
+        default:
+            if (isAsciiPrint(c) || isAsciiSpace(c))
+                escaped += c;
+            else
+                HTSAPrintfCat(escaped, "\\%03o", byteOf(c));
+        }
+    }
+    return escaped;
+}

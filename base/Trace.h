@@ -1,0 +1,45 @@
+/// Trace output. A trace costs one flag test while tracing is off: its arguments are not even computed.
+/// Mask secrets before they get here.
+#pragma once
+
+#include "base/Printf.h"
+#include "base/Settings.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+/// The wordy traces that `trace_mask` switches on besides.
+enum class TraceGroup {
+    Tokenizer = 1,
+    Style = 2,
+    Table = 4,
+    Configuration = 8,
+    ByteStrings = 16,
+    Timing = 256,
+};
+
+inline bool isTracing(TraceGroup group) { return setting::trace && (setting::trace_mask & static_cast<int>(group)); }
+
+/// The trace log while one is open.
+inline std::FILE *ZBTraceLog = nullptr;
+
+/// The open trace log, or standard error.
+inline std::FILE *ZBTraceStream() { return ZBTraceLog ? ZBTraceLog : stderr; }
+
+/// Writes a trace line and leaves `errno` as it was.
+[[gnu::cold]] void writeTrace(std::string_view format, PrintfArguments arguments);
+
+#define ZB_TRACE_WHEN(condition, format, ...)                                                                          \
+    do {                                                                                                               \
+        if (condition) [[unlikely]]                                                                                    \
+            writeTrace(format, {__VA_ARGS__});                                                                         \
+    } while (false)
+
+/// `ZB_TRACE("Module: got %s\n", text)`, formatted as by `HTSprintf`.
+#define ZB_TRACE(...) ZB_TRACE_WHEN(setting::trace, __VA_ARGS__)
+/// A trace that belongs to a `TraceGroup`.
+#define ZB_TRACE_IF(group, ...) ZB_TRACE_WHEN(isTracing(group), __VA_ARGS__)
+
+/// Arbitrary bytes as an argument for a trace: what is not printable or white space becomes a backslash escape.
+[[nodiscard]] std::string HTTraceEscapedBytes(std::string_view bytes);

@@ -1,0 +1,23 @@
+# How everything is compiled and linked.
+
+add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -fno-exceptions)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ 12 sees overlapping and oversized copies in std::string's own operators once it has inlined them.
+  add_compile_options(-Wno-restrict -Wno-stringop-overread -Wno-maybe-uninitialized)
+endif()
+
+if(ZORBEL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
+  add_link_options(-fsanitize=address,undefined)
+else()
+  set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+  set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
+  add_compile_options(-fPIE -fstack-protector-strong -fstack-clash-protection)
+  add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  add_link_options(-pie LINKER:-z,relro,-z,now,--as-needed)
+endif()
+
+if(ZORBEL_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,0 +1,103 @@
+#include "base/HTAtom.h"
+#include "base/HTList.h"
+#include "base/HTString.h"
+#include "base/HeapString.h"
+#include "base/Printf.h"
+#include "base/ZBStrings.h"
+
+#include <climits>
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+
+TEST(Printf, FormatsByTheTypeOfEachArgument)
+{
+    EXPECT_EQ(HTSprintf("%s %s %s", "a", std::string("b"), HeapString("c")), "a b c");
+    EXPECT_EQ(HTSprintf("[%-4s|%4.2s|%.*s]", "a", "bcd", 1, "ef"), "[a   |  bc|e]");
+    EXPECT_EQ(HTSprintf("%d %lu %03o %02X %c %3d%%", -5, SIZE_MAX, 8, 10, 'z', 7),
+              "-5 18446744073709551615 010 0A z   7%");
+    EXPECT_EQ(HTSprintf("%.1f %2$s %1$.0f", 2.25, "x"), "2.2 x 2");
+}
+
+TEST(Printf, AFormatThatDoesNotMatchIsHarmless) { EXPECT_EQ(HTSprintf("%s %d %n %s%", 1, "two", 3), "1 two 3 %"); }
+
+TEST(HeapString, MayBeGivenItsOwnText)
+{
+    HeapString text("abcdef");
+    HTSACopy(text, text.view().substr(3));
+    HTSACat(text, text.view().substr(1));
+    EXPECT_EQ(text, "defef");
+    EXPECT_TRUE(HeapString(""));
+    EXPECT_FALSE(HeapString());
+}
+
+TEST(HTAtom, KeepsTheFirstSpelling)
+{
+    const HTAtom *atom = HTAtom_for("Test/Atom");
+    EXPECT_EQ(HTAtom_for("tEST/aTOM"), atom);
+    EXPECT_EQ(atom->name, "Test/Atom");
+}
+
+TEST(HTList, CountsFromTheNewest)
+{
+    HTList<char> list;
+    for (char c : {'a', 'b', 'c'})
+        list.addObject(c);
+    list.addObjectAt('z', 99);
+    EXPECT_THAT(std::string(list.begin(), list.end()), "cbaz");
+    EXPECT_EQ(list.removeNewest(), 'c');
+    EXPECT_EQ(list.removeOldest(), 'z');
+    EXPECT_TRUE(list.removeObject('a'));
+    EXPECT_EQ(list.objectAt(0), 'b');
+}
+
+TEST(HTString, CertificateWildcards)
+{
+    struct {
+        const char *host, *certified;
+        bool matches;
+    } cases[] = {
+        {"WWW.example.org", "www.EXAMPLE.org", true},  {"a.example.org", "*.example.org", true},
+        {"web1.example.org", "w*1.example.org", true}, {"a.b.example.org", "*.example.org", false},
+        {"example.org", "*.example.org", false},       {"example.org", "*.org", false},
+        {"a.b.example.org", "a.*.example.org", false}, {"ab.example.org", "**.example.org", false},
+        {"*.example.org", "a.example.org", false},     {"host", "*", false},
+    };
+    for (auto [host, certified, matches] : cases)
+        EXPECT_EQ(HTHostWildcardCmp(host, certified) == 0, matches) << host << " " << certified;
+}
+
+TEST(HTString, FieldsAndTokens)
+{
+    std::string_view cursor = R"( "a \"b\"" c)";
+    EXPECT_EQ(HTNextField(cursor), R"(a \"b\")");
+    EXPECT_EQ(HTNextField(cursor), "c");
+    EXPECT_FALSE(HTNextField(cursor));
+
+    auto tokens = [](std::string_view text, auto... sets) {
+        std::vector<std::string_view> found;
+        while (std::optional<HTToken> token = HTNextToken(text, sets...))
+            found.push_back(token->text);
+        return found;
+    };
+    EXPECT_THAT(tokens(R"(a,"b,c", "d,e")", ",", "\""), ElementsAre("a", "b,c", R"( "d,e")"));
+    EXPECT_THAT(tokens(R"(x=1; (a (nested) comment) <y z> "" "open\)"), ElementsAre("x", "1", "y z", "", "open\\"));
+}
+
+TEST(ZBStrings, NumbersSaturate)
+{
+    EXPECT_EQ(leadingInt(" -12px"), -12);
+    EXPECT_EQ(leadingInt("99999999999999999999999"), INT_MAX);
+    EXPECT_EQ(parseDigits("80"), 80);
+    EXPECT_FALSE(parseDigits("+80"));
+    EXPECT_FALSE(parseDigits(""));
+    EXPECT_EQ(ZBscanFloatStr(".25"), 0.25);
+    EXPECT_EQ(ZBscanFloatStr("-2.5e3 x"), -2500);
+    EXPECT_FALSE(ZBscanFloatStr("nan"));
+}
+
+TEST(ZBStrings, Blanks)
+{
+    EXPECT_EQ(ZBCollapseBlanks("a\t b\r\nc", false), "a  b c");
+    EXPECT_EQ(ZBTrimAndCollapse(" a\t b\r\n"), "a b");
+}
