@@ -1,1 +1,1 @@
-int main() {}
+int main() { return 0; }

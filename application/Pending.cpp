@@ -1,0 +1,20 @@
+// Stand-ins for functions whose modules are not built yet. Each one says so when it is reached; the module that
+// defines the real function deletes its stand-in here.
+#include "base/ExitList.h"
+#include "base/Host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void notBuilt(const char *what) { std::fprintf(stderr, "zorbel: %s is not built yet\n", what); }
+
+} // namespace
+
+void ZBExitProgram(int status)
+{
+    notBuilt("the exit path");
+    runExitList();
+    std::exit(status);
+}
