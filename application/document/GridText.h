@@ -24,7 +24,6 @@ struct HTChildAnchor;
 struct HTStyle;
 struct HTStream;
 struct StblTable;
-struct ZBDocument;
 
 // ---------------------------------------------------------------------------------------------------------------
 // Lines
@@ -218,6 +217,13 @@ struct HTextSettingsSnapshot {
 
 enum HiddenLinks : int { HIDDENLINKS_MERGE = 0, HIDDENLINKS_SEPARATE = 1, HIDDENLINKS_IGNORE = 2 };
 
+/// A line being built, with room for the longest line and its style changes.
+struct HTLineBuffer {
+    HTLine line;
+    char data[MAX_LINE + 6] = {};
+    StyleChange styles[MAX_STYLES_ON_LINE] = {};
+};
+
 /// The page pool: blocks of lines and their strings, freed only with the document.
 class HTextPool {
 public:
@@ -273,6 +279,9 @@ struct HText {
     HTStream *target = nullptr;
     HTextSettingsSnapshot snapshot;
     HTextPool pool;
+    /// The last line is built in one of these; a finished line moves to the pool and the next starts in the other.
+    HTLineBuffer line_buffers[2];
+    int current_buffer = 0;
 
     // Storage for anchors and fields; their addresses stay put.
     std::deque<TextAnchor> anchor_store;
@@ -317,8 +326,8 @@ void HText_freeIfAny(HText *text);
 int HText_select(HText *text);
 /// Frees the current document and takes it off the list.
 void HTuncache();
-/// Whether a loaded document has the record's POST data, address and HEAD flag.
-bool HText_isLoadedPostDoc(const ZBDocument &doc);
+/// For a document with POST data: whether a loaded document has the same data, address and HEAD flag.
+bool HText_isLoadedPostDoc(std::string_view address, const std::optional<std::string> &post_data, bool head);
 /// Memory that lives as long as the document.
 void *HText_poolAlloc(HText *text, size_t n);
 /// Marks the fields of the form being built as disabled.
