@@ -43,21 +43,21 @@ enum HTStyleNumber : int {
 };
 
 struct HTStyle {
-    HeapString name;                     ///< a name given at run time
-    const char *builtin_name = nullptr;  ///< the compiled name, used while `name` is unset
-    int style_number = 0;                ///< 0 to 49 for the compiled styles, -1 for a named one
-    HeapString tag;                      ///< an element name given at run time
-    const char *builtin_tag = nullptr;   ///< the element a compiled style is meant for
-    int font_flags = 0;                  ///< `HTFontFlag` bits
-    int first_indent = 0;                ///< columns before the first line of a paragraph
-    int left_indent = 0;                 ///< columns before its other lines
-    int right_indent = 0;                ///< columns kept free before the right margin
-    int16_t alignment = 0;               ///< an `HTAlignment`, 0 while unset
+    HeapString name;                      ///< a name given at run time
+    const char *builtin_name = nullptr;   ///< the compiled name, used while `name` is unset
+    int style_number = 0;                 ///< 0 to 49 for the compiled styles, -1 for a named one
+    HeapString tag;                       ///< an element name given at run time
+    const char *builtin_tag = nullptr;    ///< the element a compiled style is meant for
+    int font_flags = 0;                   ///< `HTFontFlag` bits
+    int first_indent = 0;                 ///< columns before the first line of a paragraph
+    int left_indent = 0;                  ///< columns before its other lines
+    int right_indent = 0;                 ///< columns kept free before the right margin
+    int16_t alignment = 0;                ///< an `HTAlignment`, 0 while unset
     const HTTabStop *tab_stops = nullptr; ///< ended by a stop at column 0; none: no stops
-    bool word_wrap = false;              ///< long lines break at a word boundary
-    bool free_format = false;            ///< white space and line ends of the source collapse
-    int space_before = 0;                ///< blank lines wanted before a paragraph
-    int space_after = 0;                 ///< blank lines wanted after it
+    bool word_wrap = false;               ///< long lines break at a word boundary
+    bool free_format = false;             ///< white space and line ends of the source collapse
+    int space_before = 0;                 ///< blank lines wanted before a paragraph
+    int space_after = 0;                  ///< blank lines wanted after it
 
     /// `name` when it is set, else `builtin_name`.
     std::string_view styleName() const;
