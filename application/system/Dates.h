@@ -3,9 +3,8 @@
 /// years run to 9999.
 #pragma once
 
-#include "library/host/Host.h"
-
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string_view>
 
@@ -28,3 +27,7 @@ enum ZBDstMode { ZB_DST_ON = 0, ZB_DST_OFF = 1, ZB_DST_MAYBE = 2 };
 /// 1970 to 9999. Two-digit years up to 69 are 20xx, 70 to 99 19xx; 100 to 1969 get 100 added.
 int64_t ZBDateToSeconds(int month, int day, int year, int hour, int minutes, int seconds, ZBMeridian meridian,
                         ZBDstMode dst, int minutes_west);
+
+/// Seconds since 1970 of a date text: 0 for an empty text; with `allow_past` false also 0 for a time that is not in
+/// the future or a text that cannot be read; with `allow_past` true -1 for a text that cannot be read.
+time_t ZBmktime(std::string_view text, bool allow_past);

@@ -18,11 +18,6 @@ bool IsOurFile(std::string_view path);
 /// Gives a file of mode exactly 0600 the read and write bits for group and others that the umask allows.
 void ZBRelaxFileMode(std::string_view path);
 
-/// Closes a stream that was read; false on a read error or for none. A registered temporary file stays registered.
-bool ZBCloseInputFile(std::FILE *stream);
-/// Closes a stream that was written; on a write error, or for none, alerts "Cannot write to file." and is false.
-bool ZBCloseOutputFile(std::FILE *stream);
-
 /// Whether a non-empty path opens for reading.
 bool ZBFileReadable(std::string_view path);
 /// Whether a new file can be made at `path`, probed without touching an existing one. On failure asks, outside the

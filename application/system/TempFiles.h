@@ -1,8 +1,8 @@
 /// The registry of temporary files. Each is created exclusively in a private directory, never over another file, and
-/// all are removed at exit. The functions that the library calls are declared in library/host/Host.h.
+/// all are removed at exit. The functions that the library calls are declared in library/host/TempFiles.h.
 #pragma once
 
-#include "library/host/Host.h"
+#include "library/host/TempFiles.h"
 
 #include <cstdio>
 #include <string>
@@ -28,6 +28,11 @@ std::FILE *ZBReopenTemp(std::string_view path);
 void ZBCleanupTemp();
 /// `ZBCleanupTemp` and forgets the temporary directory's name.
 void ZBRemoveTempsAtExit();
+
+/// Closes a stream that was read; false on a read error or for none. A registered temporary file stays registered.
+bool ZBCloseInputFile(std::FILE *stream);
+/// Closes a stream that was written; on a write error, or for none, alerts "Cannot write to file." and is false.
+bool ZBCloseOutputFile(std::FILE *stream);
 
 /// Whether `path` is a registered temporary file.
 bool ZBIsTempFile(std::string_view path);
