@@ -24,7 +24,7 @@ enum ZBMeridian { ZB_AM = 0, ZB_PM = 1, ZB_24 = 2 };
 enum ZBDstMode { ZB_DST_ON = 0, ZB_DST_OFF = 1, ZB_DST_MAYBE = 2 };
 
 /// Seconds since 1970 of a calendar time `minutes_west` minutes west of UTC, or -1 when it is not a valid time from
-/// 1970 to 9999. Two-digit years up to 69 are 20xx, 70 to 99 19xx; 100 to 1969 get 100 added.
+/// 1970 to 9999. Two-digit years up to 69 are 20xx, 70 to 99 19xx.
 int64_t ZBDateToSeconds(int month, int day, int year, int hour, int minutes, int seconds, ZBMeridian meridian,
                         ZBDstMode dst, int minutes_west);
 
