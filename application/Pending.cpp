@@ -2,6 +2,7 @@
 // defines the real function deletes its stand-in here.
 #include "base/ExitList.h"
 #include "base/Host.h"
+#include "library/host/Host.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,4 +18,10 @@ void ZBExitProgram(int status)
     notBuilt("the exit path");
     runExitList();
     std::exit(status);
+}
+
+int ZBURLTypeOf(std::string_view)
+{
+    notBuilt("the address classification");
+    return 0;
 }
