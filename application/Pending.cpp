@@ -2,7 +2,7 @@
 // defines the real function deletes its stand-in here.
 #include "base/ExitList.h"
 #include "base/Host.h"
-#include "library/host/Host.h"
+#include "library/host/Addresses.h"
 
 #include <cstdio>
 #include <cstdlib>

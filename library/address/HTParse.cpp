@@ -6,7 +6,7 @@
 #include "base/ZBStrings.h"
 #include "library/address/Authority.h"
 #include "library/address/Settings.h"
-#include "library/host/Host.h"
+#include "library/host/Addresses.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-/// What the library asks of the program around it. Declarations only; the application defines them.
+/// What the library asks of the program about addresses. Declarations only; the application defines them.
 #pragma once
 
 #include <string_view>
