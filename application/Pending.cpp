@@ -1,9 +1,11 @@
 // Stand-ins for functions whose modules are not built yet. Each one says so when it is reached; the module that
 // defines the real function deletes its stand-in here.
+#include "application/system/Host.h"
 #include "base/ExitList.h"
 #include "application/document/Host.h"
 #include "base/Host.h"
 #include "charsets/CellWidth.h"
+#include "library/host/Addresses.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +23,32 @@ void ZBExitProgram(int status)
     std::exit(status);
 }
 
+void ZBShowAlert(std::string_view) { notBuilt("the status line"); }
+void ZBShowInfo(std::string_view) { notBuilt("the status line"); }
+void ZBShowUserMsg(std::string_view) { notBuilt("the status line"); }
+void ZBShowStatus(std::string_view) { notBuilt("the status line"); }
+bool ZBConfirm(std::string_view)
+{
+    notBuilt("the status line");
+    return false;
+}
+bool ZBConfirmCancelled() { return false; }
+int ZBCursesActive = 0;
+
+void ZBExitRestoringSignals(int status)
+{
+    notBuilt("the signal handlers");
+    ZBExitProgram(status);
+}
+
+int ZBURLTypeOf(std::string_view)
+{
+    notBuilt("the address classification");
+    return 0;
+}
+
 // Wide and combining characters by their main ranges, until the generated tables are here.
-int UCCellWidth(char32_t code)
+int ZBCellWidth(char32_t code)
 {
     static bool told = false;
     if (!told) {
@@ -36,12 +62,6 @@ int UCCellWidth(char32_t code)
         (code >= 0xFFE0 && code < 0xFFE7) || (code >= 0x1F300 && code < 0x1F650) || (code >= 0x20000 && code < 0x3FFFE))
         return 2;
     return 1;
-}
-
-void ZBShowAlert(std::string_view message)
-{
-    notBuilt("the status line");
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
 }
 
 void ZBSimulatedSuspend(int) { notBuilt("the transfer interrupt"); }

@@ -33,7 +33,7 @@ std::pair<int, int> cellAt(std::string_view bytes, Measure how)
     if (isUtf8Continuation(c))
         return {0, 1};
     auto [code, length] = decodeUtf8(bytes);
-    return {length == 1 ? 1 : UCCellWidth(code), length};
+    return {length == 1 ? 1 : ZBCellWidth(code), length};
 }
 
 } // namespace

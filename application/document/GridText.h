@@ -322,8 +322,8 @@ HText *HText_New(HTParentAnchor *anchor);
 HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream);
 /// Frees a document that may be null; it must be out of `loaded_texts` already.
 void HText_freeIfAny(HText *text);
-/// Makes a loaded document current and moves it to the front of the list. Returns 1.
-int HText_select(HText *text);
+/// Makes a loaded document current and moves it to the front of the list.
+void HText_select(HText *text);
 /// Frees the current document and takes it off the list.
 void HTuncache();
 /// For a document with POST data: whether a loaded document has the same data, address and HEAD flag.

@@ -3,8 +3,6 @@
 
 #include <string_view>
 
-/// Shows an alert on the status line.
-void ZBShowAlert(std::string_view message);
 /// A count above 0 asks the running transfer to stop at its next interrupt check; 0 withdraws the request.
 void ZBSimulatedSuspend(int count);
 

@@ -217,10 +217,10 @@ void HText_freeIfAny(HText *text)
     delete text;
 }
 
-int HText_select(HText *text)
+void HText_select(HText *text)
 {
-    if (text == HTMainText)
-        return 1;
+    if (!text || text == HTMainText)
+        return;
     text->page_has_target = false;
     text->first_drawn = text->last_drawn = -1;
     if (HTMainText) {
@@ -233,7 +233,6 @@ int HText_select(HText *text)
     HTMainAnchor = text->node_anchor;
     if (loaded_texts.removeObject(text))
         loaded_texts.addObject(text);
-    return 1;
 }
 
 void HTuncache()
