@@ -12,7 +12,7 @@
 namespace {
 
 int rightIndent(const HText *text) { return text->style ? text->style->right_indent : 0; }
-int alignmentOf(const HText *text) { return text->style ? text->style->alignment : HT_LEFT; }
+int alignmentOf(const HText *text) { return text->style ? text->style->alignment : int16_t{HT_LEFT}; }
 
 /// A style that keeps its blanks: no wrapping, no free format, no spacing around it.
 bool preformattedStyle(const HText *text)

@@ -205,7 +205,7 @@ int endStblTABLE(HText *text)
                 int alignment = Stbl_getAlignment(table);
                 const HTStyle *style = text->style;
                 if (alignment < 0)
-                    alignment = style ? style->alignment : HT_LEFT;
+                    alignment = style ? style->alignment : int16_t{HT_LEFT};
                 int left = style ? style->left_indent : 0;
                 int right = style ? style->right_indent : 0;
                 int W = ZBtableCols >= 1 ? ZBtableCols * ZBcols / 12 : (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols);

@@ -7,6 +7,7 @@
 #include "base/OutOfMemory.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "library/host/Host.h"
 #include "library/markup/HTStyle.h"
 
 #include <cstdlib>
