@@ -178,6 +178,9 @@ int examineEnd(HText *text, int number, bool finishing)
                                  documentAnchors().isServerSideImageMap(a->anchor))))
             removeLabelBefore(text, a);
         a->extent = 0;
+        // A merged hidden link shows its label alone, so that it can still be chosen.
+        if (text->hiddenlinks == HIDDENLINKS_MERGE && !setting::number_links_on_left)
+            writeLabel(text, a, false);
         if (text->hiddenlinks != HIDDENLINKS_MERGE) {
             auto found = text->anchor_by_number.find(a->number);
             if (found != text->anchor_by_number.end() && found->second == a)
