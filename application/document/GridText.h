@@ -209,10 +209,11 @@ struct HTextTranslation {
 };
 
 /// The settings in force when the document was built, for deciding whether to rebuild it.
+/// The HTML stream fills in the flags it reads; the text model records the keypad mode and the screen size.
 struct HTextSettingsSnapshot {
-    bool clickable_images = false, pseudo_inline_alts = false, verbose_img = false, raw_mode = false;
-    bool historical_comments = false, minimal_comments = false, soft_dquotes = false;
-    short old_dtd = 0, keypad_mode = 0, lines = 0, cols = 0;
+    bool CLICKABLE_IMAGES = false, PSEUDO_INLINE_ALTS = false, VERBOSE_IMG = false, RAW_MODE = false;
+    bool HISTORICAL_COMMENTS = false, MINIMAL_COMMENTS = false, SOFT_DQUOTES = false;
+    short OLD_DTD = 0, KEYPAD_MODE = 0, lines = 0, cols = 0;
 };
 
 enum HiddenLinks : int { HIDDENLINKS_MERGE = 0, HIDDENLINKS_SEPARATE = 1, HIDDENLINKS_IGNORE = 2 };
@@ -261,6 +262,8 @@ struct HText {
     char last_char = 0;
     const HTStyle *style = nullptr;
     int top_of_screen = 0;
+    HTLine *top_line = nullptr;   ///< the first line drawn
+    HTLine *next_line = nullptr;  ///< the line after the last row of the page last drawn
     int permissible_split = 0;
     bool in_line_1 = false;
     bool stale = true;
@@ -292,7 +295,7 @@ struct HText {
     std::unordered_map<std::string, int> number_by_destination;
     /// Radio buttons of each group (form number and name), in document order.
     std::unordered_map<std::string, std::vector<FormField *>> radio_groups;
-    /// Where a partial `HText_trimHightext` goes on.
+    /// The last anchor that a partial `HText_trimHightext` finished.
     TextAnchor *trimmed_up_to = nullptr;
 
     HText() = default;
@@ -328,6 +331,9 @@ void HText_select(HText *text);
 void HTuncache();
 /// For a document with POST data: whether a loaded document has the same data, address and HEAD flag.
 bool HText_isLoadedPostDoc(std::string_view address, const std::optional<std::string> &post_data, bool head);
+/// A zero-filled page of the pool; when memory runs short older documents are freed first, then the transfer is
+/// interrupted and the document stops taking text. Null only when even that fails.
+std::unique_ptr<uint32_t[]> HText_newPoolPage();
 /// Memory that lives as long as the document.
 void *HText_poolAlloc(HText *text, size_t n);
 /// Marks the fields of the form being built as disabled.
@@ -373,7 +379,7 @@ void HText_setJustifyStart(HText *text);
 // Justification state, switched by the HTML stream.
 namespace justification {
 /// Justification waits until the element stack is back above this depth; -1 none, 30002 never.
-inline int wait_depth = -1;
+inline int justify_wait_depth = -1;
 inline bool can_justify_here = true;
 inline bool can_justify_this_line = true;
 inline bool in_DT = false;

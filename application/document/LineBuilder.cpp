@@ -3,6 +3,8 @@
 #include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "base/Translate.h"
+#include "base/HTAtom.h"
+#include "library/access/HTAccess.h"
 #include "library/markup/HTStyle.h"
 
 #include <algorithm>
@@ -72,14 +74,14 @@ void appendUnit(HText *text, std::string_view bytes, int width)
                     column + std::max(width, 1) + rightIndent(text) <= widthLimit(text);
         if (!fits) {
             if (wraps(text)) {
-                if (!ZBOutputIsSource) {
+                if (!outputIsSource()) {
                     if (mayJustify(text))
                         builder.justify_this_line = true;
                     split_line(text, text->permissible_split);
                     if (c == ' ')
                         return;
                 }
-            } else if (!ZBOutputIsSource && !((ZBDumpMode || (ZBCrawl && ZBTraversal)) && setting::dont_wrap_pre)) {
+            } else if (!outputIsSource() && !((ZBDumpMode || (ZBCrawl && ZBTraversal)) && setting::dont_wrap_pre)) {
                 split_line(text, 0);
             }
         }
@@ -134,7 +136,7 @@ void expandTab(HText *text)
     int column = lastLineColumn(text);
     std::optional<int> target = tabTarget(text, column);
     int limit = widthLimit(text);
-    if (target && *target > limit - rightIndent(text) && !ZBOutputIsSource)
+    if (target && *target > limit - rightIndent(text) && !outputIsSource())
         target.reset();
     if (!target) {
         split_line(text, 0);
@@ -198,7 +200,7 @@ void acceptMarker(HText *text, unsigned char c)
     }
 }
 
-void appendCharacter(HText *text, unsigned char c)
+void HText_appendCharacter(HText *text, unsigned char c)
 {
     if (c == 27)
         return;
@@ -267,7 +269,7 @@ void appendString(HText *text, std::string_view string)
             appendRaw(text, part);
         } else {
             run = 1;
-            appendCharacter(text, byteOf(string[0]));
+            HText_appendCharacter(text, byteOf(string[0]));
         }
         string.remove_prefix(run);
     }
@@ -331,7 +333,7 @@ int widthLimit(const HText *text)
 bool mayJustify(const HText *text)
 {
     int alignment = text->style ? text->style->alignment : int16_t{HT_LEFT};
-    return justification::wait_depth < 0 && (alignment == HT_LEFT || alignment <= 0) &&
+    return justification::justify_wait_depth < 0 && (alignment == HT_LEFT || alignment <= 0) &&
            justification::can_justify_here && justification::can_justify_this_line && !justification::in_DT &&
            !justification::form_in_htext;
 }
@@ -350,6 +352,8 @@ void appendRaw(HText *text, std::string_view bytes)
     line->data[line->size] = '\0';
 }
 
+bool outputIsSource() { return HTAccess_outputFormat && HTAccess_outputFormat == HTAtom_for("www/source"); }
+
 void resetLineBuilder()
 {
     builder = LineBuilder{};
@@ -359,7 +363,7 @@ void resetLineBuilder()
 void HText_addChar(HText *text, char ch)
 {
     if (text && acceptingText(text))
-        appendCharacter(text, byteOf(ch));
+        HText_appendCharacter(text, byteOf(ch));
 }
 
 void HText_addString(HText *text, std::string_view string)

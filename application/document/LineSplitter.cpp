@@ -360,7 +360,7 @@ void split_line(HText *text, unsigned split)
 
 void HText_resetJustification()
 {
-    justification::wait_depth = (!setting::justify || (setting::prettysrc && ZBOutputIsSource)) ? 30002 : -1;
+    justification::justify_wait_depth = (!setting::justify || (setting::prettysrc && outputIsSource())) ? 30002 : -1;
     justification::can_justify_here = justification::can_justify_this_line = true;
     justification::in_DT = justification::form_in_htext = false;
     builder.justify_this_line = false;

@@ -9,7 +9,6 @@ namespace {
 constexpr int GROWBY = 16;
 constexpr int MAX_SPAN = 200;
 
-#define TRST(...) ZB_TRACE_IF(TraceGroup::Table, "TRST:" __VA_ARGS__)
 
 constexpr const char *state_names[] = {"CS_invalid", "CS__new",  "CS__0new", "CS__0eb", "CS__eb",
                                        "CS__0cb",    "CS__cb",   "CS__0ef",  "CS__ef",  "CS__0cf",
@@ -207,7 +206,7 @@ int remainingColspan(StblTable *t, int icell)
         colspan = t->ncols - icell;
     }
     colspan = std::clamp(colspan, 0, MAX_SPAN);
-    TRST("get_remaining_colspan; colspan = %d\n", colspan);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:get_remaining_colspan; colspan = %d\n", colspan);
     return std::max(colspan, 1);
 }
 
@@ -216,7 +215,7 @@ void reserveCellsInRow(StblRow &row, int icell, int colspan)
     size_t growby = row.cells.size() < static_cast<size_t>(icell + colspan + 1)
                         ? icell + colspan + 1 - row.cells.size()
                         : 0;
-    TRST("Stbl_reserveCellsInRow(icell=%d, colspan=%d) growby=%d\n", icell, colspan, growby);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_reserveCellsInRow(icell=%d, colspan=%d) growby=%d\n", icell, colspan, growby);
     if (growby)
         row.cells.resize(icell + colspan + 1);
     for (int i = icell; i < icell + colspan; ++i)
@@ -306,7 +305,7 @@ const char *Stbl_cellStateName(int state)
 
 StblTable *Stbl_startTABLE(int alignment, int width_limit)
 {
-    TRST("Stbl_startTABLE(align=%d)\n", alignment);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_startTABLE(align=%d)\n", alignment);
     auto *t = new StblTable;
     t->alignment = alignment;
     t->limit = width_limit;
@@ -315,13 +314,13 @@ StblTable *Stbl_startTABLE(int alignment, int width_limit)
 
 void Stbl_free(StblTable *table)
 {
-    TRST("Stbl_free()\n");
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_free()\n");
     delete table;
 }
 
 int Stbl_addRowToTable(StblTable *t, int alignment, int lineno)
 {
-    TRST("Stbl_addRowToTable(alignment=%d, lineno=%d)\n", alignment, lineno);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_addRowToTable(alignment=%d, lineno=%d)\n", alignment, lineno);
     if (!t)
         return -1;
     StblRow *last = lastRow(t);
@@ -351,7 +350,7 @@ int Stbl_addRowToTable(StblTable *t, int alignment, int lineno)
 
 void Stbl_finishRowInTable(StblTable *t)
 {
-    TRST("Stbl_finishRowInTable()\n");
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_finishRowInTable()\n");
     StblRow *row = t ? lastRow(t) : nullptr;
     if (!row)
         return;
@@ -367,7 +366,7 @@ void Stbl_finishRowInTable(StblTable *t)
 int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, bool isheader, int lineno, int,
                         int pos)
 {
-    TRST("Stbl_addCellToTable(lineno=%d, pos=%d, isheader=%d, cs=%d, rs=%d, al=%d)\n", lineno, pos, isheader,
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_addCellToTable(lineno=%d, pos=%d, isheader=%d, cs=%d, rs=%d, al=%d)\n", lineno, pos, isheader,
          colspan, rowspan, alignment);
     StblRow *row = t ? lastRow(t) : nullptr;
     if (!row)
@@ -385,8 +384,8 @@ int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, b
         icell += std::max(row->cells[icell].colspan, 1);
     if (colspan == 0)
         colspan = remainingColspan(t, icell);
-    TRST("Stbl_addCellToRow, line=%d, pos=%d, colspan=%d\n", lineno, pos, colspan);
-    TRST(" ncells=%d, stateLine=%d, pending_len=%d, pstate=%s, state=%s\n", row->ncells, t->stateLine,
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_addCellToRow, line=%d, pos=%d, colspan=%d\n", lineno, pos, colspan);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST: ncells=%d, stateLine=%d, pending_len=%d, pstate=%s, state=%s\n", row->ncells, t->stateLine,
          t->pending_len, Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state));
     if (!(t->pstate != CS_invalid && (t->state == CS__0ef || t->state == CS__ef || t->state == CS__0new)))
         t->pstate = t->state;
@@ -417,11 +416,11 @@ int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, b
 
     if (rowspan != 1) {
         if (colspan > MAX_SPAN) {
-            TRST("*** COLSPAN=%d is too large, ignored!\n", colspan);
+            ZB_TRACE_IF(TraceGroup::Table, "TRST:*** COLSPAN=%d is too large, ignored!\n", colspan);
         } else if (rowspan > MAX_SPAN) {
-            TRST("*** ROWSPAN=%d is too large, ignored!\n", rowspan);
+            ZB_TRACE_IF(TraceGroup::Table, "TRST:*** ROWSPAN=%d is too large, ignored!\n", rowspan);
         } else {
-            TRST("Stbl_reserveCellsInTable(icell=%d, colspan=%d, rowspan=%d)\n", icell, colspan, rowspan);
+            ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_reserveCellsInTable(icell=%d, colspan=%d, rowspan=%d)\n", icell, colspan, rowspan);
             if (rowspan == 0) {
                 reserveCellsInRow(t->group_template, icell, colspan);
                 for (size_t r = t->nrows; r < t->rows.size(); ++r)
@@ -455,7 +454,7 @@ int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, b
 
 int Stbl_finishCellInTable(StblTable *t, bool end_td, int lineno, int off, int pos)
 {
-    TRST("Stbl_finishCellInTable(lineno=%d, pos=%d, off=%d, end_td=%d)\n", lineno, pos, off, end_td);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_finishCellInTable(lineno=%d, pos=%d, off=%d, end_td=%d)\n", lineno, pos, off, end_td);
     StblRow *row = t ? lastRow(t) : nullptr;
     StblCell *cell = lastCell(row);
     if (!row)
@@ -467,11 +466,11 @@ int Stbl_finishCellInTable(StblTable *t, bool end_td, int lineno, int off, int p
     }
     if (!cell)
         return -1;
-    TRST("Stbl_finishCellInRow line=%d pos=%d end_td=%d ncells=%d pnd_len=%d\n", lineno, pos, end_td, row->ncells,
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_finishCellInRow line=%d pos=%d end_td=%d ncells=%d pnd_len=%d\n", lineno, pos, end_td, row->ncells,
          t->pending_len);
     bool own = lineno == cell->Line && lineno == t->stateLine;
     bool text = own ? pos > t->open_cell_pos : pos > 0;
-    TRST(" [lines: lastCell=%d state=%d multi=%d] empty=%d (prev)state=(%s) %s\n", cell->Line, t->stateLine,
+    ZB_TRACE_IF(TraceGroup::Table, "TRST: [lines: lastCell=%d state=%d multi=%d] empty=%d (prev)state=(%s) %s\n", cell->Line, t->stateLine,
          !own, !text, Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state));
     if (end_td)
         t->open_cell_pos = -1;
@@ -484,14 +483,14 @@ int Stbl_finishCellInTable(StblTable *t, bool end_td, int lineno, int off, int p
         if (!end_td)
             row->ended = 2;
     }
-    TRST(" => prev_state=%s, state=%s, return=%d\n", Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state),
+    ZB_TRACE_IF(TraceGroup::Table, "TRST: => prev_state=%s, state=%s, return=%d\n", Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state),
          result);
     return result;
 }
 
 int Stbl_addColInfo(StblTable *t, int span, int alignment, bool isgroup)
 {
-    TRST("Stbl_addColInfo(cs=%d, al=%d, isgroup=%d)\n", span, alignment, isgroup);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_addColInfo(cs=%d, al=%d, isgroup=%d)\n", span, alignment, isgroup);
     if (!t)
         return -1;
     if (isgroup) {
@@ -519,7 +518,7 @@ int Stbl_addColInfo(StblTable *t, int span, int alignment, bool isgroup)
 
 int Stbl_finishColGroup(StblTable *t)
 {
-    TRST("Stbl_finishColGroup()\n");
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_finishColGroup()\n");
     if (!t)
         return -1;
     if (t->pending_group_cols >= t->ncolinfo) {
@@ -536,10 +535,10 @@ int Stbl_finishColGroup(StblTable *t)
 
 int Stbl_addRowGroup(StblTable *t, int alignment)
 {
-    TRST("Stbl_addRowGroup()\n");
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_addRowGroup()\n");
     if (!t)
         return -1;
-    TRST("Stbl_cancelRowSpans()");
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_cancelRowSpans()");
     for (size_t r = t->nrows; r < t->rows.size(); ++r)
         if (t->rows[r].ncells == 0)
             t->rows[r].cells.clear();
@@ -550,7 +549,7 @@ int Stbl_addRowGroup(StblTable *t, int alignment)
 
 int Stbl_finishTABLE(StblTable *t)
 {
-    TRST("Stbl_finishTABLE()\n");
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_finishTABLE()\n");
     if (!t || t->nrows <= 0 || t->ncols <= 0)
         return -1;
     takePendingLength(t);

@@ -58,8 +58,9 @@ bool freeOlderDocuments()
     return false;
 }
 
-/// A zero-filled page, after making room when the heap runs short; null when even that fails.
-std::unique_ptr<uint32_t[]> newPoolPage()
+} // namespace
+
+std::unique_ptr<uint32_t[]> HText_newPoolPage()
 {
     if (!probe(4 * PAGE_BYTES) && !freeOlderDocuments()) {
         ZBSimulatedSuspend(1);
@@ -84,9 +85,11 @@ std::unique_ptr<uint32_t[]> newPoolPage()
     return std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[HTextPool::CELLS + 2]());
 }
 
+namespace {
+
 void takeSnapshot(HTextSettingsSnapshot &snapshot)
 {
-    snapshot.keypad_mode = static_cast<short>(setting::keypad_mode);
+    snapshot.KEYPAD_MODE = static_cast<short>(setting::keypad_mode);
     snapshot.lines = static_cast<short>(ZBlines);
     snapshot.cols = static_cast<short>(ZBwideLines ? WIDE_LINE_WIDTH : ZBcols);
 }
@@ -115,7 +118,7 @@ void *HTextPool::allocate(size_t n)
         return block;
     }
     if (used_ + cells > CELLS) {
-        auto page = newPoolPage();
+        auto page = HText_newPoolPage();
         if (!page)
             ZBOutOfMemory("GridText", "ALLOC_IN_POOL");
         pages_.push_back(std::move(page));
@@ -184,7 +187,7 @@ HText *HText_New(HTParentAnchor *anchor)
     bool merged = anchor && anchors.hasBookmark(anchor);
     self->hiddenlinks = merged ? HIDDENLINKS_MERGE : setting::hiddenlinks;
     self->no_cache = anchor && (anchors.noCache(anchor) || anchors.postData(anchor));
-    self->source = ZBOutputIsSource;
+    self->source = outputIsSource();
     if (anchor)
         anchors.setDocument(anchor, self);
     HTFormNumber = 0;
@@ -203,10 +206,11 @@ HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream)
     return text;
 }
 
-void HText_freeIfAny(HText *text)
+namespace {
+
+/// Frees the document and what it owns, and lets its anchor go.
+void HText_free(HText *text)
 {
-    if (!text)
-        return;
     if (text->stbl)
         cancelStbl(text);
     if (text->node_anchor && documentAnchors().release(text->node_anchor) && HTMainAnchor == text->node_anchor)
@@ -216,6 +220,14 @@ void HText_freeIfAny(HText *text)
         HTCurrentForm = nullptr;
     }
     delete text;
+}
+
+} // namespace
+
+void HText_freeIfAny(HText *text)
+{
+    if (text)
+        HText_free(text);
 }
 
 void HText_select(HText *text)
