@@ -8,6 +8,7 @@
 
 #include "base/HTList.h"
 #include "base/HeapString.h"
+#include "charsets/UCAux.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -201,13 +202,6 @@ struct TabStop {
 // ---------------------------------------------------------------------------------------------------------------
 // The document
 
-/// The translation decisions from the document's charset to the display that the text model reads.
-struct HTextTranslation {
-    bool output_utf8 = false;      ///< the display takes UTF-8: width comes from the cell width of each character
-    bool pass_all = false;         ///< every byte goes to the display as it is
-    int lowest_8bit_shown = 160;   ///< the lowest high byte the display charset shows
-};
-
 /// The settings in force when the document was built, for deciding whether to rebuild it.
 /// The HTML stream fills in the flags it reads; the text model records the keypad mode and the screen size.
 struct HTextSettingsSnapshot {
@@ -278,7 +272,10 @@ struct HText {
     int memory_state = 0;
     bool had_8bit = false;
     int UCZBhndl = -1;
-    HTextTranslation T;
+    /// From the document's charset to the display; with `output_utf8` width comes from each character's cells.
+    UCTransParams T;
+    /// The lowest high byte the display charset shows; lower ones are dropped unless `T` passes everything.
+    int lowest_8bit_shown = 160;
     HTStream *target = nullptr;
     HTextSettingsSnapshot snapshot;
     HTextPool pool;
@@ -503,3 +500,8 @@ void HText_setNoCache(HText *text);
 bool HText_isNoCache(HText *text);
 bool HText_isUTF8Output(HText *text);
 void HText_setStale(HText *text);
+/// The document's Japanese code (0 none, 1 EUC, 2 Shift_JIS), as detected and as declared.
+int HText_getKcode(HText *text);
+void HText_setKcode(HText *text, int kcode);
+int HText_getSpecifiedKcode(HText *text);
+void HText_setSpecifiedKcode(HText *text, int kcode);

@@ -209,7 +209,7 @@ void HText_appendCharacter(HText *text, unsigned char c)
         return;
     }
     builder.pending_need = builder.pending_have = 0;
-    if (c >= 0x80 && !text->T.pass_all && c < text->T.lowest_8bit_shown)
+    if (c >= 0x80 && !text->T.pass_all && c < text->lowest_8bit_shown)
         return;
     if (isEmphasisOrHyphen(c)) {
         acceptMarker(text, c);

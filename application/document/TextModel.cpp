@@ -314,3 +314,16 @@ HTLine *HText_line(HText *text, int n)
         return nullptr;
     return text->lines[n];
 }
+
+int HText_getKcode(HText *text) { return text ? text->kcode : 0; }
+void HText_setKcode(HText *text, int kcode)
+{
+    if (text)
+        text->kcode = kcode;
+}
+int HText_getSpecifiedKcode(HText *text) { return text ? text->specified_kcode : 0; }
+void HText_setSpecifiedKcode(HText *text, int kcode)
+{
+    if (text)
+        text->specified_kcode = kcode;
+}
