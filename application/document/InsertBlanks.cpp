@@ -105,7 +105,7 @@ HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAncho
             a->extent = static_cast<int16_t>(std::max(0, a->extent + end_shift - start_shift));
         }
     }
-    *cursor = first_here ? first_here : a;
+    *cursor = first_here ? first_here : a ? a : text->last_anchor;
 
     // Style changes move right with the text before them.
     for (int s = 0; s < rebuilt->numstyles; ++s) {

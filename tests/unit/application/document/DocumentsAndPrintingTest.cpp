@@ -4,26 +4,12 @@ namespace {
 
 std::string printed(bool is_email, bool is_reply)
 {
-    char *buffer = nullptr;
-    size_t size = 0;
-    std::FILE *file = open_memstream(&buffer, &size);
-    HText_printToFile(file, is_email, is_reply);
-    std::fclose(file);
-    std::string out(buffer, size);
-    std::free(buffer);
-    return out;
+    return captured([=](std::FILE *file) { HText_printToFile(file, is_email, is_reply); });
 }
 
 std::string crawled()
 {
-    char *buffer = nullptr;
-    size_t size = 0;
-    std::FILE *file = open_memstream(&buffer, &size);
-    HText_dumpForCrawl(file, "http://a.test/", "A title");
-    std::fclose(file);
-    std::string out(buffer, size);
-    std::free(buffer);
-    return out;
+    return captured([](std::FILE *file) { HText_dumpForCrawl(file, "http://a.test/", "A title"); });
 }
 
 } // namespace

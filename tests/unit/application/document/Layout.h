@@ -12,6 +12,19 @@
 #include <map>
 #include <string>
 
+/// What `write` writes to a file.
+template <class Write> std::string captured(Write write)
+{
+    char *buffer = nullptr;
+    size_t size = 0;
+    std::FILE *file = open_memstream(&buffer, &size);
+    write(file);
+    std::fclose(file);
+    std::string out(buffer, size);
+    std::free(buffer);
+    return out;
+}
+
 /// Links lead where a test says.
 class TestAnchors final : public DocumentAnchors {
 public:
@@ -91,13 +104,6 @@ protected:
     std::string dump()
     {
         HText_endAppend(text);
-        char *buffer = nullptr;
-        size_t size = 0;
-        std::FILE *file = open_memstream(&buffer, &size);
-        HText_printToFile(file, false, false);
-        std::fclose(file);
-        std::string out(buffer, size);
-        std::free(buffer);
-        return out;
+        return captured([](std::FILE *file) { HText_printToFile(file, false, false); });
     }
 };
