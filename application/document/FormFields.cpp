@@ -269,16 +269,16 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
         from_select = false;
     }
     // Radio buttons of one group: one is checked, the first unless a later one says otherwise.
-    std::vector<FormField *> *group = nullptr;
+    HText::RadioGroup *group = nullptr;
     if (equalsNoCase(type_text, "radio") && name) {
         group = &text->radio_groups[groupKey(HTFormNumber, *name)];
         if (input.checked) {
-            auto checked = std::find_if(group->begin(), group->end(), isChecked);
-            if (checked != group->end()) {
-                (*checked)->num_value = 0;
-                HTSACopy((*checked)->orig_value, "0");
+            if (group->checked) {
+                group->checked->num_value = 0;
+                HTSACopy(group->checked->orig_value, "0");
+                group->checked->orig_num_value = 0;
             }
-        } else if (group->empty() || !text->first_anchor) {
+        } else if (group->members.empty() || !text->first_anchor) {
             input.checked = true;
         }
     }
@@ -364,8 +364,11 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
     }
     if (input.accept_cp)
         HTSACopy(field->accept_cp, lowerWithoutBlanks(*input.accept_cp));
-    if (group)
-        group->push_back(field);
+    if (group) {
+        group->members.push_back(field);
+        if (field->num_value)
+            group->checked = field;
+    }
 
     // Numbering, and the room the field may take.
     std::string label;
@@ -543,8 +546,9 @@ void HText_checkRadio(FormField *field)
         return;
     auto group = HTMainText->radio_groups.find(groupKey(field->number, field->name));
     if (group != HTMainText->radio_groups.end()) {
-        auto checked = std::find_if(group->second.begin(), group->second.end(), isChecked);
-        if (checked != group->second.end())
+        auto &members = group->second.members;
+        auto checked = std::find_if(members.begin(), members.end(), isChecked);
+        if (checked != members.end())
             (*checked)->num_value = 0;
     }
     field->num_value = 1;

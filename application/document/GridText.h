@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct HTParentAnchor;
@@ -290,8 +291,14 @@ struct HText {
     std::unordered_map<int, TextAnchor *> anchor_by_number;
     /// unique_urls: the display number of each destination and link name.
     std::unordered_map<std::string, int> number_by_destination;
-    /// Radio buttons of each group (form number and name), in document order.
-    std::unordered_map<std::string, std::vector<FormField *>> radio_groups;
+    /// Radio buttons of each group (form number and name), in document order, and the one checked at load time.
+    struct RadioGroup {
+        std::vector<FormField *> members;
+        FormField *checked = nullptr;
+    };
+    std::unordered_map<std::string, RadioGroup> radio_groups;
+    /// The addresses in `hidden_links`, for listing each once.
+    std::unordered_set<std::string> hidden_link_set;
     /// The last anchor that a partial `HText_trimHightext` finished.
     TextAnchor *trimmed_up_to = nullptr;
 

@@ -116,9 +116,9 @@ void recordHiddenLink(HText *text, TextAnchor *a)
         return;
     if (text->hiddenlinks == HIDDENLINKS_IGNORE && !text->hidden_links.empty())
         return;
-    if (setting::unique_urls &&
-        std::find(text->hidden_links.begin(), text->hidden_links.end(), *address) != text->hidden_links.end())
+    if (setting::unique_urls && text->hidden_link_set.count(*address))
         return;
+    text->hidden_link_set.insert(*address);
     text->hidden_links.push_back(*address);
 }
 
