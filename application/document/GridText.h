@@ -268,7 +268,14 @@ struct HText {
     int next_number = 1;
     int first_drawn = -1, last_drawn = -1;
     StblTable *stbl = nullptr;
+    /// The Japanese code: 0 none, 1 EUC, 2 Shift_JIS; 3 while an escape sequence has switched to two-byte codes.
     int kcode = 0, specified_kcode = 0;
+    /// Automatic detection of the Japanese code: overall 2 undecided, 1 EUC, 0 Shift_JIS, 3 mixed; and the state of
+    /// a Shift_JIS and of an EUC pair.
+    int detected_code = 2, sjis_state = 0, euc_state = 0;
+    /// Where an ISO-2022 escape sequence stands (0 none).
+    int escape_state = 0;
+    /// The first byte of a two-byte character waiting for its second.
     int pending_byte = 0;
     int memory_state = 0;
     bool had_8bit = false;

@@ -54,8 +54,7 @@ void continueOnNextLine(HText *text)
         appendRaw(text, " ");
 }
 
-/// Stores one character of `bytes.size()` bytes that takes `width` columns, breaking the line first when it would
-/// pass the margin. A character of no width (a combining mark) stays with the character before it.
+/// A character of no width (a combining mark) stays with the character before it.
 void appendUnit(HText *text, std::string_view bytes, int width)
 {
     auto c = byteOf(bytes[0]);
@@ -66,8 +65,11 @@ void appendUnit(HText *text, std::string_view bytes, int width)
             (line->offset + line->size - builder.marker_count + width > widthLimit(text) - rightIndent(text) ||
              line->size + n > LAST_BYTE))
             continueOnNextLine(text);
-        if (c == ' ')
+        if (c == ' ') {
             text->permissible_split = lastOf(text)->size;
+            if (ZBCJKKind == JAPANESE)
+                text->kcode = 0;
+        }
         line = lastOf(text);
         int column = lastLineColumn(text);
         bool fits = (ZBwideLines && text->permissible_split == 0) ||
@@ -178,7 +180,8 @@ void collectUtf8(HText *text, unsigned char c)
 
 void acceptMarker(HText *text, unsigned char c)
 {
-    if (lastOf(text)->size > LAST_BYTE - 1 || !setting::with_backspaces || text->T.output_utf8)
+    if (lastOf(text)->size > LAST_BYTE - 1 || !setting::with_backspaces || text->T.output_utf8 ||
+        ZBCJKKind != NOCJK)
         return;
     bool counted = !(ZBDumpMode && setting::substitute_underscores);
     switch (c) {
@@ -202,14 +205,18 @@ void acceptMarker(HText *text, unsigned char c)
 
 void HText_appendCharacter(HText *text, unsigned char c)
 {
-    if (c == 27)
+    if (ZBCJKKind != NOCJK) {
+        if (takeCjkByte(text, c))
+            return;
+    } else if (c == 27) {
         return;
+    }
     if (text->T.output_utf8 && c >= 0x80) {
         collectUtf8(text, c);
         return;
     }
     builder.pending_need = builder.pending_have = 0;
-    if (c >= 0x80 && !text->T.pass_all && c < text->lowest_8bit_shown)
+    if (c >= 0x80 && ZBCJKKind == NOCJK && !text->T.pass_all && c < text->lowest_8bit_shown)
         return;
     if (isEmphasisOrHyphen(c)) {
         acceptMarker(text, c);
@@ -221,12 +228,11 @@ void HText_appendCharacter(HText *text, unsigned char c)
             appendRaw(text, std::string_view("\x08", 1));
         return;
     case '\n':
-        split_line(text, 0);
-        text->in_line_1 = true;
-        return;
     case '\r':
         split_line(text, 0);
-        text->in_line_1 = false;
+        text->in_line_1 = c == '\n';
+        if (ZBCJKKind == JAPANESE)
+            text->kcode = 0;
         return;
     case '\t':
         expandTab(text);
@@ -245,7 +251,8 @@ void HText_appendCharacter(HText *text, unsigned char c)
 /// The length of the leading run of plain printable ASCII that fits on the last line as it is.
 size_t fittingRun(HText *text, std::string_view string)
 {
-    if (builder.pending_need || (text->style && text->style->font_flags) || currentIndent(text) < 0)
+    if (builder.pending_need || text->pending_byte || text->escape_state || (text->style && text->style->font_flags) ||
+        currentIndent(text) < 0)
         return 0;
     HTLine *line = lastOf(text);
     int room = std::min(widthLimit(text) - rightIndent(text) - lastLineColumn(text), LAST_BYTE - line->size);
@@ -343,6 +350,8 @@ int lastLineColumn(const HText *text)
     const HTLine *line = text->lines.back();
     return currentIndent(text) + line->offset + line->size - builder.marker_count + (endsInSoftHyphen(line) ? 1 : 0);
 }
+
+void appendCharacterUnit(HText *text, std::string_view bytes, int width) { appendUnit(text, bytes, width); }
 
 void appendRaw(HText *text, std::string_view bytes)
 {

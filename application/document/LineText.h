@@ -69,6 +69,10 @@ inline Measure measureOf(const HText *text) { return {.utf8 = text->T.output_utf
 /// The screen column of the current end of the last line, before any character is added.
 int lastLineColumn(const HText *text);
 
+/// Stores one character of `bytes` that takes `width` columns, breaking the line first when it would pass the margin.
+void appendCharacterUnit(HText *text, std::string_view bytes, int width);
+/// The CJK handling of one byte; true when it consumed the byte, else the byte, perhaps changed, goes on as usual.
+bool takeCjkByte(HText *text, unsigned char &c);
 /// Appends to the last line without any checks (the caller has made room).
 void appendRaw(HText *text, std::string_view bytes);
 /// The line before the last.

@@ -117,3 +117,13 @@ TEST(LineTrimming, TrailingBlanksGoAndMarkersStay)
     EXPECT_EQ(HText_trimLineEnd(nullptr, data, 8), 5);
     EXPECT_EQ(std::string(data, 5), "word\x06");
 }
+
+TEST_F(Layout, TwoByteCharactersOfCjkModeStayWhole)
+{
+    ZBCJKKind = CHINESE;
+    // Nineteen columns of ASCII leave one: the two-column character goes to the next line whole.
+    HText_addString(text, "xxxxxxxxxxxxxxxxxxx\xB0\xA1y");
+    std::string out = dump();
+    ZBCJKKind = NOCJK;
+    EXPECT_EQ(out, "xxxxxxxxxxxxxxxxxxx\n\xB0\xA1y\n");
+}
