@@ -3,6 +3,7 @@
 #include "application/system/Host.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
+#include "charsets/UCMap.h"
 #include "library/host/Addresses.h"
 
 #include <cstdio>
@@ -43,4 +44,10 @@ int ZBURLTypeOf(std::string_view)
 {
     notBuilt("the address classification");
     return 0;
+}
+
+long UCByteToUnicode(unsigned char byte, UCHandle)
+{
+    notBuilt("the charset tables");
+    return byte;
 }
