@@ -51,3 +51,9 @@ long UCByteToUnicode(unsigned char byte, UCHandle)
     notBuilt("the charset tables");
     return byte;
 }
+
+ZBRestrictionNotes ZBRestrictionsGiven()
+{
+    notBuilt("the restriction table");
+    return {};
+}
