@@ -160,9 +160,9 @@ Token classifyWord(const std::string &word)
 }
 
 /// Reads the tokens of a date text one at a time.
-class DateLexer {
+class ZBDateLexer {
 public:
-    explicit DateLexer(std::string_view text) : rest_(text) {}
+    explicit ZBDateLexer(std::string_view text) : rest_(text) {}
 
     Token next()
     {
@@ -260,9 +260,9 @@ struct ParseState {
 
 /// Reads the items of a date text into the state: times, dates, zones and relative offsets. Every text that does not
 /// have exactly this form fails as a whole.
-class DateParser {
+class ZBDateParser {
 public:
-    DateParser(std::string_view text, ParseState &state) : lexer_(text), state_(state)
+    ZBDateParser(std::string_view text, ParseState &state) : lexer_(text), state_(state)
     {
         token_ = lexer_.next();
         lookahead_ = lexer_.next();
@@ -567,7 +567,7 @@ private:
         return true;
     }
 
-    DateLexer lexer_;
+    ZBDateLexer lexer_;
     ParseState &state_;
     Token token_;
     Token lookahead_;
@@ -686,7 +686,7 @@ int64_t ZBParseDate(std::string_view text, const std::optional<ZBTimeReference> 
         .day = today.tm_mday,
         .minutes_west = now.minutes_west + (today.tm_isdst > 0 ? 60 : 0),
     };
-    if (!DateParser(text, state).parse() || state.times > 1 || state.dates > 1)
+    if (!ZBDateParser(text, state).parse() || state.times > 1 || state.dates > 1)
         return -1;
 
     int64_t result = now.seconds;
