@@ -702,8 +702,10 @@ int64_t ZBParseDate(std::string_view text, const std::optional<ZBTimeReference> 
         return -1;
     if (state.relative_months) {
         struct tm before = localTime(result);
-        int64_t index = static_cast<int64_t>(before.tm_year) * 12 + before.tm_mon + state.relative_months;
-        if (index < 0)
+        int64_t index = 0;
+        if (__builtin_add_overflow(static_cast<int64_t>(before.tm_year) * 12 + before.tm_mon, state.relative_months,
+                                   &index) ||
+            index < 0)
             return -1;
         int64_t moved = toSeconds(state, index % 12 + 1, before.tm_mday, index / 12 + 1900, before.tm_hour,
                                   before.tm_min, before.tm_sec, ZB_24, ZB_DST_MAYBE);
