@@ -3,6 +3,7 @@
 #include "application/system/Host.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
+#include "charsets/UCRegistry.h"
 #include "library/host/Addresses.h"
 
 #include <cstdio>
@@ -43,4 +44,17 @@ int ZBURLTypeOf(std::string_view)
 {
     notBuilt("the address classification");
     return 0;
+}
+
+const UCCharsetInfo &UCInfo(UCHandle)
+{
+    notBuilt("the charset registry");
+    static const UCCharsetInfo unknown;
+    return unknown;
+}
+
+UCHandle UCGetZBhndl_byMIME(std::string_view)
+{
+    notBuilt("the charset registry");
+    return UCNoCharset;
 }
