@@ -300,8 +300,8 @@ HTChildAnchor *HTAnchor_findChildAndLink(HTParentAnchor *info, std::string_view 
         target = info->parent;
     } else {
         bool fromBase = info->base_from_document && !info->content_base.empty() && !href.starts_with('#');
-        std::string address = HTParse(href, fromBase ? info->content_base.view() : info->address(),
-                                      PARSE_ALL_WITHOUT_ANCHOR);
+        std::string address =
+            HTParse(href, fromBase ? info->content_base.view() : info->address(), PARSE_ALL_WITHOUT_ANCHOR);
         HTDocAddress request{.address = address};
         if (internal && info->post_data) {
             request.post_data = &*info->post_data;

@@ -34,7 +34,8 @@ void markersToSpaces(HeapString &text)
     if (view.find_first_of("\x01\x02") == std::string_view::npos)
         return;
     std::string spaced(view);
-    std::replace_if(spaced.begin(), spaced.end(), [](char c) { return c == '\x01' || c == '\x02'; }, ' ');
+    std::replace_if(
+        spaced.begin(), spaced.end(), [](char c) { return c == '\x01' || c == '\x02'; }, ' ');
     HTSACopy(text, spaced);
 }
 
@@ -79,7 +80,10 @@ void HTAnchor_setIndex(HTParentAnchor *info, std::string_view action)
     info->searchable = true;
     HTSACopy(info->search_action, action);
 }
-void HTAnchor_setPrompt(HTParentAnchor *info, std::string_view prompt) { setText(info, &HTParentAnchor::search_prompt, prompt); }
+void HTAnchor_setPrompt(HTParentAnchor *info, std::string_view prompt)
+{
+    setText(info, &HTParentAnchor::search_prompt, prompt);
+}
 bool HTAnchor_isIndex(const HTParentAnchor *info) { return info && info->searchable; }
 
 bool HTAnchor_isISMAPScript(const HTAnchor *anchor)
@@ -149,12 +153,18 @@ std::string_view HTAnchor_contentTypeParams(const HTParentAnchor *info)
 {
     return textOf(info, &HTParentAnchor::content_type_params);
 }
-std::string_view HTAnchor_contentType(const HTParentAnchor *info) { return textOf(info, &HTParentAnchor::content_type); }
+std::string_view HTAnchor_contentType(const HTParentAnchor *info)
+{
+    return textOf(info, &HTParentAnchor::content_type);
+}
 std::string_view HTAnchor_contentEncoding(const HTParentAnchor *info)
 {
     return textOf(info, &HTParentAnchor::content_encoding);
 }
-std::string_view HTAnchor_contentBase(const HTParentAnchor *info) { return textOf(info, &HTParentAnchor::content_base); }
+std::string_view HTAnchor_contentBase(const HTParentAnchor *info)
+{
+    return textOf(info, &HTParentAnchor::content_base);
+}
 std::string_view HTAnchor_contentLocation(const HTParentAnchor *info)
 {
     return textOf(info, &HTParentAnchor::content_location);

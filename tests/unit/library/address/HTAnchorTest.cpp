@@ -1,5 +1,5 @@
-#include "charsets/UCRegistry.h"
 #include "library/address/HTAnchor.h"
+#include "charsets/UCRegistry.h"
 
 #include <gmock/gmock.h>
 
@@ -159,9 +159,12 @@ TEST(HTAnchor, ScalesToManyLinksAndLongChains)
 TEST(HTAnchorInfo, Texts)
 {
     HTParentAnchor *info = HTAnchor_findSimpleAddress("http://info.test/");
-    HTAnchor_setTitle(info, "a\x01" "b\x02" "c");
+    HTAnchor_setTitle(info, "a\x01"
+                            "b\x02"
+                            "c");
     EXPECT_EQ(HTAnchor_title(info), "a b c");
-    HTAnchor_appendTitle(info, "\x01" "d");
+    HTAnchor_appendTitle(info, "\x01"
+                               "d");
     EXPECT_EQ(HTAnchor_title(info), "a b c d");
     HTAnchor_setTitle(info, std::nullopt);
     EXPECT_FALSE(info->title);
