@@ -4,6 +4,7 @@
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "charsets/UCMap.h"
+#include "charsets/UCRegistry.h"
 #include "library/host/Addresses.h"
 
 #include <cstdio>
@@ -56,4 +57,17 @@ ZBRestrictionNotes ZBRestrictionsGiven()
 {
     notBuilt("the restriction table");
     return {};
+}
+
+const UCCharsetInfo &UCInfo(UCHandle)
+{
+    notBuilt("the charset registry");
+    static const UCCharsetInfo unknown;
+    return unknown;
+}
+
+UCHandle UCGetZBhndl_byMIME(std::string_view)
+{
+    notBuilt("the charset registry");
+    return UCNoCharset;
 }

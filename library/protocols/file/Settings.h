@@ -1,6 +1,8 @@
 /// The settings that local files and directory listings read.
 #pragma once
 
+#include "library/address/Settings.h"
+
 namespace setting {
 
 enum DirListStyle { DIRECTORIES_FIRST = 0, FILES_FIRST = 1, MIXED_STYLE = 2 };
@@ -26,7 +28,5 @@ inline bool force_html = false;
 inline bool ftp_passive = true;
 /// The charset handle assumed for local files; -1 when not set.
 inline int assume_local_charset = -1;
-/// The charset handle assumed for labels that are not recognised; -1 when not set.
-inline int assume_unrec_charset = -1;
 
 } // namespace setting
