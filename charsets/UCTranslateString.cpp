@@ -243,6 +243,16 @@ void Translator::plainByte()
 {
     auto c = byteOf(in[pos]);
     if (noTranslation) {
+        if (c >= 0x80 && outputUtf8 && displayed()) {
+            // Bytes that are not UTF-8 never reach a UTF-8 display.
+            Utf8Char decoded = utf8Next(in, pos);
+            if (decoded.valid && !(decoded.value >= 0x80 && decoded.value <= 0x9F))
+                out += in.substr(pos, decoded.length);
+            else if (!decoded.valid)
+                writeUtf8(UC_REPLACEMENT);
+            pos += decoded.length;
+            return;
+        }
         ++pos;
         writeByte(c, Source::Byte);
         return;
@@ -491,8 +501,10 @@ bool setUp(Translator &t, std::string_view text, bool &done)
     else
         nt = UCCharsetPassesUnchanged(t.from, t.to);
     bool entitiesOnly = false;
+    // Text for a UTF-8 display that is not UTF-8 is mended on the way.
+    bool mend = UCCharsetKind(t.to) == UCK_UTF8 && t.displayed() && !isValidUtf8(text);
     if (UCCanConvertCharset(t.from, t.to)) {
-        if (t.to < 0 || (nt && !f.use_entities)) {
+        if (t.to < 0 || (nt && !f.use_entities && !mend)) {
             done = true;
             return true;
         }
@@ -500,7 +512,7 @@ bool setUp(Translator &t, std::string_view text, bool &done)
     } else {
         if (t.to < 0)
             return false;
-        if (!f.use_entities) {
+        if (!f.use_entities && !mend) {
             done = true;
             return !nt;
         }
