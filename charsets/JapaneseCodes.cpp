@@ -178,15 +178,17 @@ std::string HTStrEUCToJIS(std::string_view text, std::string_view kanjiIn, std::
             out += static_cast<char>(b);
             continue;
         }
-        bool pair = (isEUCByte(b) && isEUCByte(n)) || (b == 0x8E && isHalfKana(n));
-        if (pair && i + 1 < text.size()) {
+        bool pair = i + 1 < text.size() && ((isEUCByte(b) && isEUCByte(n)) || (b == 0x8E && isHalfKana(n)));
+        // A half-width katakana, with its EUC prefix or left alone by a Shift_JIS text, has no 7-bit form of its
+        // own: it goes as its full-width form.
+        if (pair || isHalfKana(b)) {
             if (!kanji)
                 out += kanjiIn;
             kanji = true;
-            KanjiPair full = HTEUCHalfKanaToFull(b, n);
+            KanjiPair full = pair ? HTEUCHalfKanaToFull(b, n) : fullWidthKana(b);
             out += static_cast<char>(full.first & 0x7F);
             out += static_cast<char>(full.second & 0x7F);
-            ++i;
+            i += pair ? 1 : 0;
             continue;
         }
         if (b == 0xA0 && copiedHigh)
