@@ -2,8 +2,8 @@
 /// display charset sets (raw mode, CJK mode, the charset assumed for unlabelled documents).
 #pragma once
 
-#include "charsets/UCDefs.h"
 #include "charsets/Settings.h"
+#include "charsets/UCDefs.h"
 
 /// What to do with the characters of one (document charset, display charset) pair; consulted character by character.
 struct UCTransParams {

@@ -300,8 +300,7 @@ constexpr Alias oldDisplayNames[] = {
 
 bool threeDigitsAt(std::string_view name, size_t at)
 {
-    return name.size() >= at + 3 && isAsciiDigit(name[at]) && isAsciiDigit(name[at + 1]) &&
-           isAsciiDigit(name[at + 2]);
+    return name.size() >= at + 3 && isAsciiDigit(name[at]) && isAsciiDigit(name[at + 1]) && isAsciiDigit(name[at + 2]);
 }
 
 /// Where a rewrite by the alias rules leads; empty when none applies.
@@ -379,8 +378,10 @@ void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTab
     table.lowest_shown = arguments.kind == UCK_UTF8 ? 128 : arguments.lowest_shown;
 
     bool appended = false;
-    CharsetEntry *entry = findOrAppendCharset(MIMEname, displayName, "UC_Register_with_ZBCharSets: Too many.  "
-                                                                     "Ignoring %s/%s.", appended);
+    CharsetEntry *entry = findOrAppendCharset(MIMEname, displayName,
+                                              "UC_Register_with_ZBCharSets: Too many.  "
+                                              "Ignoring %s/%s.",
+                                              appended);
     table.charset_handle = UCNoCharset;
     if (entry) {
         entry->info.table_handle = tableHandle;
@@ -394,8 +395,8 @@ void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTab
         table.charset_handle = static_cast<int>(entry - r.charsets.data());
     }
     table.reserved = 0;
-    ZB_TRACE_IF(TraceGroup::Configuration, "registered charset %d mime \"%s\" zorbel \"%s\"\n", tableHandle,
-                MIMEname, displayName);
+    ZB_TRACE_IF(TraceGroup::Configuration, "registered charset %d mime \"%s\" zorbel \"%s\"\n", tableHandle, MIMEname,
+                displayName);
     if (newTable)
         ++r.tableCount;
 }

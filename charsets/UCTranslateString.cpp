@@ -134,11 +134,8 @@ void Translator::escape()
         }
         out += ESC;
         break;
-    case UCStringType::Address:
-        out += "%1B";
-        break;
-    case UCStringType::MetaContent:
-        break;
+    case UCStringType::Address: out += "%1B"; break;
+    case UCStringType::MetaContent: break;
     }
     auto next = [&](std::string_view set) {
         if (pos < in.size() && contains(set, in[pos])) {
@@ -154,18 +151,14 @@ void Translator::escape()
             if (next("C"))
                 shiftedRun();
             return;
-        case '\0':
-            return;
-        default:
-            shiftedRun();
-            return;
+        case '\0': return;
+        default: shiftedRun(); return;
         }
     case '(':
         if (next("BJTI") == 'I')
             shiftedRun();
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -435,8 +428,7 @@ void Translator::fallback(long u, Source source, size_t start)
         pos = start + 1;
         return;
     case Source::Byte:
-    case Source::Utf8Sequence:
-        break;
+    case Source::Utf8Sequence: break;
     }
     std::string_view original = in.substr(start, pos - start);
     auto first = byteOf(original[0]);
@@ -567,8 +559,8 @@ namespace {
 
 UCTranslateFlags withEntities(bool use_markers, bool plain_space, bool hidden, UCStringType stype)
 {
-    return {.use_entities = true, .use_markers = use_markers, .plain_space = plain_space, .hidden = hidden,
-            .stype = stype};
+    return {
+        .use_entities = true, .use_markers = use_markers, .plain_space = plain_space, .hidden = hidden, .stype = stype};
 }
 
 UCTranslateFlags backFlags(bool plain_space) { return {.plain_space = plain_space, .hidden = true, .back = true}; }

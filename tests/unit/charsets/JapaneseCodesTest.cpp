@@ -14,8 +14,8 @@ TEST(JapaneseCodes, Pairs)
     for (int j1 = 0x21; j1 <= 0x7E; ++j1)
         for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
             KanjiPair s = HTJISPairToSJIS(static_cast<unsigned char>(j1), static_cast<unsigned char>(j2));
-            ASSERT_EQ(HTSJISPairToJIS(s.first, s.second), (KanjiPair{static_cast<unsigned char>(j1),
-                                                                     static_cast<unsigned char>(j2)}));
+            ASSERT_EQ(HTSJISPairToJIS(s.first, s.second),
+                      (KanjiPair{static_cast<unsigned char>(j1), static_cast<unsigned char>(j2)}));
         }
     EXPECT_EQ(HTEUCHalfKanaToFull(0x8E, 0xB1), (KanjiPair{0xA5, 0xA2}));
     EXPECT_EQ(HTEUCHalfKanaToFull(0x8E, 0xDE), (KanjiPair{0xA1, 0xAB}));
@@ -31,11 +31,15 @@ TEST(JapaneseCodes, Strings)
 {
     EXPECT_FALSE(HTIsSJIS("\xB0\xA1\xB0\xA2"));
     EXPECT_TRUE(HTIsSJIS("\x8E\xB1"));
-    EXPECT_EQ(HTStrToEUC("\x1B$B\x30\x21\x1B(Ba"), "\xB0\xA1" "a");
+    EXPECT_EQ(HTStrToEUC("\x1B$B\x30\x21\x1B(Ba"), "\xB0\xA1"
+                                                   "a");
     EXPECT_EQ(HTStrToEUC("\x88\x9F"), "\xB0\xA1");
     EXPECT_EQ(HTStrToEUC("\xB0\xA1x\xA4\xA2"), "\xB0\xA1x\xA4\xA2");
     EXPECT_EQ(HTStrSJISToEUC("\x88\x9F\xB1"), "\xB0\xA1\xB1");
-    EXPECT_EQ(HTStrEUCToSJIS("\xB0\xA1" "a\xB0"), "\x88\x9F" "a");
+    EXPECT_EQ(HTStrEUCToSJIS("\xB0\xA1"
+                             "a\xB0"),
+              "\x88\x9F"
+              "a");
     EXPECT_EQ(HTStrToSJIS("\xB0\xA1"), "\x88\x9F");
     EXPECT_EQ(HTStrToSJIS("a\x8E\xB1"), "a\x8E\xB1");
     EXPECT_EQ(HTStrToJIS("\xB0\xA1x"), "\x1B$B\x30\x21\x1B(Bx");

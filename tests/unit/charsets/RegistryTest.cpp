@@ -17,9 +17,10 @@ TEST_F(Registry, NamesAndAliases)
         UCHandle handle;
     };
     const Row rows[] = {
-        {"ISO8859-2", 17}, {"Iso8859-2", 17}, {"iso-8859-2", 17},      {"ibm850", 3},    {"cp-1252", 4},
-        {"windows-874", -1}, {"UTF8", 43},    {"ANSI_X3.4-1968", 1}, {"", -1},         {"koi-8", 28},
-        {"x-sjis", 12},    {"cn-gb-isoir165", 10}, {"ibm866", 26},    {"windows-1251", 27}, {"MAC-ROMAN", 7},
+        {"ISO8859-2", 17}, {"Iso8859-2", 17},    {"iso-8859-2", 17}, {"ibm850", 3},
+        {"cp-1252", 4},    {"windows-874", -1},  {"UTF8", 43},       {"ANSI_X3.4-1968", 1},
+        {"", -1},          {"koi-8", 28},        {"x-sjis", 12},     {"cn-gb-isoir165", 10},
+        {"ibm866", 26},    {"windows-1251", 27}, {"MAC-ROMAN", 7},
     };
     for (const Row &row : rows)
         EXPECT_EQ(UCGetZBhndl_byMIME(row.name), row.handle) << row.name;
@@ -105,9 +106,9 @@ TEST_F(Registry, Entities)
         const char *name;
         char32_t value;
     };
-    const Row rows[] = {{"amp", 0x26},     {"nbsp", 0xA0},   {"apos", 0x27},   {"ensp", 0x2002}, {"zwnj", 0x200C},
-                        {"euro", 0x20AC},  {"Aacgr", 0x386}, {"Acy", 0x410},   {"Agr", 0x391},   {"check", 0x2713},
-                        {"phone", 0x260E}, {"hibar", 0xAF},  {"AMP", 0},       {"", 0},          {"nosuch", 0}};
+    const Row rows[] = {{"amp", 0x26},     {"nbsp", 0xA0},   {"apos", 0x27}, {"ensp", 0x2002}, {"zwnj", 0x200C},
+                        {"euro", 0x20AC},  {"Aacgr", 0x386}, {"Acy", 0x410}, {"Agr", 0x391},   {"check", 0x2713},
+                        {"phone", 0x260E}, {"hibar", 0xAF},  {"AMP", 0},     {"", 0},          {"nosuch", 0}};
     for (const Row &row : rows)
         EXPECT_EQ(ZBEntityToUnicode(row.name), row.value) << row.name;
     EXPECT_STREQ(ZBLatin1EntityName(15), "hibar");

@@ -37,7 +37,10 @@ TEST(Utf8, StrictDecoding)
     }
     EXPECT_EQ(utf8Of(0xD800), "\xEF\xBF\xBD");
     EXPECT_EQ(utf8Of(0x110000), "\xEF\xBF\xBD");
-    EXPECT_EQ(utf8Sanitized("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(utf8Sanitized("a\xFF"
+                            "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(utf8CompletePrefix("ab\xE2\x82"), 2u);
     EXPECT_EQ(utf8CompletePrefix("ab\xE2\x82\xAC"), 5u);
 }
@@ -85,15 +88,24 @@ TEST(CellWidth, WidthsOfCharactersAndTexts)
         char32_t u;
         int width;
     };
-    const Row rows[] = {{'a', 1},     {0x301, 0},    {0x200B, 0},   {0xAD, 0},     {0x4E2D, 2},  {0xFF21, 2},
-                        {0x1F600, 2}, {0xAC00, 2},   {0x1160, 0},   {0x85, 0},     {0xE9, 1},    {0x3000, 2}};
+    const Row rows[] = {{'a', 1},     {0x301, 0},  {0x200B, 0}, {0xAD, 0}, {0x4E2D, 2}, {0xFF21, 2},
+                        {0x1F600, 2}, {0xAC00, 2}, {0x1160, 0}, {0x85, 0}, {0xE9, 1},   {0x3000, 2}};
     for (const Row &row : rows)
         EXPECT_EQ(ZBCellWidth(row.u), row.width) << std::hex << static_cast<unsigned>(row.u);
     EXPECT_EQ(ZBTextWidth("e\xCC\x81\xE4\xB8\xAD", {.utf8 = true}), 3u);
     EXPECT_EQ(ZBTextWidth("\xE4\xB8\xAD", {}), 3u);
-    EXPECT_EQ(ZBTextWidth("a\x01" "b\x05" "c\x07", {.markers = true}), 4u);
-    EXPECT_EQ(ZBTextWidth("a\xFF" "b", {.utf8 = true}), 3u);
-    CellPrefix prefix = ZBTextPrefixForWidth("ab\xE4\xB8\xAD" "c", 3, {.utf8 = true});
+    EXPECT_EQ(ZBTextWidth("a\x01"
+                          "b\x05"
+                          "c\x07",
+                          {.markers = true}),
+              4u);
+    EXPECT_EQ(ZBTextWidth("a\xFF"
+                          "b",
+                          {.utf8 = true}),
+              3u);
+    CellPrefix prefix = ZBTextPrefixForWidth("ab\xE4\xB8\xAD"
+                                             "c",
+                                             3, {.utf8 = true});
     EXPECT_EQ(prefix.bytes, 2u);
     EXPECT_EQ(prefix.columns, 2u);
 }
@@ -126,7 +138,10 @@ TEST(Trimming, EndsAndComments)
 {
     EXPECT_EQ(ZBTrimHead("  x "), "x ");
     EXPECT_EQ(ZBTrimHead("\x1B  x"), "\x1B  x");
-    EXPECT_EQ(ZBTrimHead("\t\x1B" "x"), "\x1B" "x");
+    EXPECT_EQ(ZBTrimHead("\t\x1B"
+                         "x"),
+              "\x1B"
+              "x");
     EXPECT_EQ(ZBTrimTail("x \x1B\n"), "x");
     std::string s = "\n a \t";
     ZBTrimHead(s);
@@ -138,8 +153,13 @@ TEST(Trimming, EndsAndComments)
         size_t end;
     };
     const Row rows[] = {
-        {"<!-- a -- -- b -->", 17}, {"<!-- a > b -- x -->", 7}, {"<!-->x", 4}, {"<!--->x", 5},
-        {"<!-- unclosed", 0},       {"<p>", 0},                  {"<!-- a --  >", 11},
+        {"<!-- a -- -- b -->", 17},
+        {"<!-- a > b -- x -->", 7},
+        {"<!-->x", 4},
+        {"<!--->x", 5},
+        {"<!-- unclosed", 0},
+        {"<p>", 0},
+        {"<!-- a --  >", 11},
     };
     for (const Row &row : rows)
         EXPECT_EQ(ZBSkipComment(row.text), row.end) << row.text;

@@ -47,14 +47,23 @@ TEST_F(Translate, Cases)
         // The apostrophe entity is the apostrophe itself.
         {"it&apos;s", "iso-8859-1", "us-ascii", entities, "it's"},
         // Spaces and hyphens.
-        {"a&nbsp;b&shy;c", "iso-8859-1", "iso-8859-1", markers, "a\x01" "b\x07" "c"},
+        {"a&nbsp;b&shy;c", "iso-8859-1", "iso-8859-1", markers,
+         "a\x01"
+         "b\x07"
+         "c"},
         {"a&nbsp;b&shy;c", "iso-8859-1", "iso-8859-1", {.use_entities = true, .plain_space = true}, "a bc"},
         {"a&ensp;b&thinsp;c", "iso-8859-1", "iso-8859-1", markers, "a b c"},
-        {"a\xA0" "b\xAD", "iso-8859-2", "iso-8859-2", markers, "a\x01" "b\x07"},
+        {"a\xA0"
+         "b\xAD",
+         "iso-8859-2", "iso-8859-2", markers,
+         "a\x01"
+         "b\x07"},
         {"a&zwnj;b&lrm;c&rlm;", "iso-8859-1", "iso-8859-1", entities, "abc"},
         {"\xEF\xBB\xBFok", "utf-8", "iso-8859-1", {}, "ok"},
         // The no-break space and the soft hyphen in a value for a UTF-8 target.
-        {"a&nbsp;b&shy;", "utf-8", "utf-8", hiddenValue, "a\xC2\xA0" "b\xC2\xAD"},
+        {"a&nbsp;b&shy;", "utf-8", "utf-8", hiddenValue,
+         "a\xC2\xA0"
+         "b\xC2\xAD"},
         // Bytes through Unicode.
         {"\xE9t\xE9", "iso-8859-1", "utf-8", {}, "\xC3\xA9t\xC3\xA9"},
         {"\xC3\xA9t\xC3\xA9", "utf-8", "iso-8859-1", {}, "\xE9t\xE9"},
@@ -64,10 +73,22 @@ TEST_F(Translate, Cases)
         // An untranslatable UTF-8 sequence: the "U" form on the screen, whole in a hidden value.
         {"x\xE4\xB8\xADy", "utf-8", "iso-8859-1", hiddenValue, "x\xE4\xB8\xADy"},
         // Malformed UTF-8 on a UTF-8 display.
-        {"a\xFF" "b\xED\xA0\x80" "c", "utf-8", "utf-8", {}, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "c"},
+        {"a\xFF"
+         "b\xED\xA0\x80"
+         "c",
+         "utf-8",
+         "utf-8",
+         {},
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+         "c"},
         {"&#xD800;&#x110000;", "iso-8859-1", "utf-8", entities, "\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"a&#129;b", "iso-8859-1", "utf-8", entities, "a\xEF\xBF\xBD" "b"},
-        {"a\xC2\x85" "b", "utf-8", "utf-8", entities, "ab"},
+        {"a&#129;b", "iso-8859-1", "utf-8", entities,
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"a\xC2\x85"
+         "b",
+         "utf-8", "utf-8", entities, "ab"},
         // Escape sequences pass only in CJK mode; elsewhere ESC is dropped from text.
         {"a\x1B$Bb", "iso-8859-1", "iso-8859-1", entities, "a$Bb"},
         // Addresses: references to controls, non-ASCII results and escapes are %XX; the ends are trimmed.
@@ -77,9 +98,20 @@ TEST_F(Translate, Cases)
         {"/\xC3\xA9", "utf-8", "utf-8", inAddress, "/%C3%A9"},
         {"/a\x1B$Bb", "iso-8859-1", "iso-8859-1", inAddress, "/a%1B$Bb"},
         // The way back from the display.
-        {"a\x01" "b", "iso-8859-1", "iso-8859-1", {.plain_space = true, .hidden = true, .back = true}, "a b"},
+        {"a\x01"
+         "b",
+         "iso-8859-1",
+         "iso-8859-1",
+         {.plain_space = true, .hidden = true, .back = true},
+         "a b"},
         {"\xE9", "iso-8859-1", "koi8-r", {.hidden = true, .back = true}, "e"},
-        {"a\x01" "b", "utf-8", "utf-8", {.hidden = true, .back = true}, "a\xC2\xA0" "b"},
+        {"a\x01"
+         "b",
+         "utf-8",
+         "utf-8",
+         {.hidden = true, .back = true},
+         "a\xC2\xA0"
+         "b"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(run(c.input, c.from, c.to, c.flags), c.output) << c.input << " " << c.from << " -> " << c.to;
@@ -97,8 +129,8 @@ TEST_F(Translate, PlainTextIsLeftAlone)
 {
     HeapString text("plain words");
     const char *before = text.c_str();
-    EXPECT_TRUE(ZBUCTranslateWithEntities(text, h("iso-8859-1"), h("iso-8859-1"), false, false, false,
-                                          UCStringType::Text));
+    EXPECT_TRUE(
+        ZBUCTranslateWithEntities(text, h("iso-8859-1"), h("iso-8859-1"), false, false, false, UCStringType::Text));
     EXPECT_EQ(text.c_str(), before);
 }
 
