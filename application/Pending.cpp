@@ -47,27 +47,8 @@ int ZBURLTypeOf(std::string_view)
     return 0;
 }
 
-long UCByteToUnicode(unsigned char byte, UCHandle)
-{
-    notBuilt("the charset tables");
-    return byte;
-}
-
 ZBRestrictionNotes ZBRestrictionsGiven()
 {
     notBuilt("the restriction table");
     return {};
-}
-
-const UCCharsetInfo &UCInfo(UCHandle)
-{
-    notBuilt("the charset registry");
-    static const UCCharsetInfo unknown;
-    return unknown;
-}
-
-UCHandle UCGetZBhndl_byMIME(std::string_view)
-{
-    notBuilt("the charset registry");
-    return UCNoCharset;
 }
