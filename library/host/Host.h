@@ -93,3 +93,5 @@ int ZBSystem(std::string_view command);
 int ZBCopyFile(std::string_view from, std::string_view to);
 /// The DISPLAY value when it is set and not empty.
 std::optional<std::string_view> ZBGetDisplayEnv();
+/// The source of the document is being shown instead of its rendering.
+bool ZBSourceViewActive();
