@@ -3,6 +3,7 @@
 #include "application/system/Host.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
+#include "library/host/Addresses.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,4 +37,10 @@ void ZBExitRestoringSignals(int status)
 {
     notBuilt("the signal handlers");
     ZBExitProgram(status);
+}
+
+int ZBURLTypeOf(std::string_view)
+{
+    notBuilt("the address classification");
+    return 0;
 }
