@@ -25,3 +25,17 @@ inline bool prepend_base_to_source = true;
 inline bool prepend_charset_to_source = true;
 
 } // namespace setting
+
+namespace restriction {
+
+/// Documents may not be downloaded.
+inline bool download = false;
+/// Documents may not be saved to disk.
+inline bool disk_save = false;
+
+} // namespace restriction
+
+/// The configuration enabled downloading again despite the restrictions.
+inline bool ZBDownloadAllowed = false;
+/// Traversal mode met a document that could not be shown.
+inline bool ZBTraversalNotShown = false;

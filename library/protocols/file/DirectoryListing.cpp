@@ -20,6 +20,7 @@
 #include "library/protocols/file/Settings.h"
 #include "library/streams/HTPump.h"
 #include "library/streams/HTStream.h"
+#include "library/streams/Settings.h"
 
 #include <ctime>
 #include <dirent.h>

@@ -1,6 +1,7 @@
 // Loading local files: names, variants, charsets and the load function.
 #include "library/protocols/file/HTFile.h"
 
+#include "base/File.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
