@@ -3,6 +3,7 @@
 #include "application/system/Host.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
+#include "charsets/UCRegistry.h"
 #include "library/host/Addresses.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/html/HTML.h"
@@ -160,3 +161,15 @@ bool ZBKeyIsInterrupt(int) { return false; }
 void ZBStopCurses() {}
 void ZBStartCurses() {}
 void ZBStoreCookiesAtExit() {}
+const UCCharsetInfo &UCInfo(UCHandle)
+{
+    notBuilt("the charset registry");
+    static const UCCharsetInfo unknown;
+    return unknown;
+}
+
+UCHandle UCGetZBhndl_byMIME(std::string_view)
+{
+    notBuilt("the charset registry");
+    return UCNoCharset;
+}

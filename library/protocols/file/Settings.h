@@ -1,6 +1,8 @@
 /// The settings that local files and directory listings read.
 #pragma once
 
+#include "library/address/Settings.h"
+
 #include <string>
 
 namespace setting {
