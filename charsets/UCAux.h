@@ -70,6 +70,8 @@ inline bool ZBDisplayIsCJK = false;
 inline bool ZBFold8BitCase = true;
 /// The key decoder takes the byte 0x9B as an escape introducer.
 inline bool ZBCSIIsEscape = false;
+/// Set by the text model while the document it builds writes UTF-8, whatever the display charset.
+inline bool UCCurrentTextIsUtf8 = false;
 /// The entity strings of the display charset, `UC_ENTITY_STRINGS` of them.
 extern const char *const *ZBEntityStringsForDisplay;
 
