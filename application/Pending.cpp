@@ -2,6 +2,7 @@
 // defines the real function deletes its stand-in here.
 #include "base/ExitList.h"
 #include "base/Host.h"
+#include "library/host/Host.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,4 +18,22 @@ void ZBExitProgram(int status)
     notBuilt("the exit path");
     runExitList();
     std::exit(status);
+}
+
+int ZBLocalFileAddress(HTParentAnchor *, HeapString &)
+{
+    notBuilt("the local-file check of comments");
+    return 0;
+}
+
+int ZBHandleCSIComment(std::string_view, std::string_view, HeapString &)
+{
+    notBuilt("the server-side-include comment");
+    return 0;
+}
+
+int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
+{
+    notBuilt("the mail-archive comment");
+    return 0;
 }
