@@ -1,5 +1,6 @@
 // Stand-ins for functions whose modules are not built yet. Each one says so when it is reached; the module that
 // defines the real function deletes its stand-in here.
+#include "application/system/Host.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "library/host/Host.h"
@@ -18,6 +19,24 @@ void ZBExitProgram(int status)
     notBuilt("the exit path");
     runExitList();
     std::exit(status);
+}
+
+void ZBShowAlert(std::string_view) { notBuilt("the status line"); }
+void ZBShowInfo(std::string_view) { notBuilt("the status line"); }
+void ZBShowUserMsg(std::string_view) { notBuilt("the status line"); }
+void ZBShowStatus(std::string_view) { notBuilt("the status line"); }
+bool ZBConfirm(std::string_view)
+{
+    notBuilt("the status line");
+    return false;
+}
+bool ZBConfirmCancelled() { return false; }
+int ZBCursesActive = 0;
+
+void ZBExitRestoringSignals(int status)
+{
+    notBuilt("the signal handlers");
+    ZBExitProgram(status);
 }
 
 int ZBLocalFileAddress(HTParentAnchor *, HeapString &)

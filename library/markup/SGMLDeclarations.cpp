@@ -5,6 +5,7 @@
 #include "library/markup/Settings.h"
 
 #include "base/HTString.h"
+#include "base/ZBStrings.h"
 #include "base/Trace.h"
 
 namespace {

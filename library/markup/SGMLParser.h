@@ -4,6 +4,9 @@
 #include "library/markup/SGML.h"
 #include "library/markup/SGMLCharsets.h"
 
+#include "base/Ascii.h"
+#include "base/HeapString.h"
+
 #include <array>
 #include <cstdint>
 #include <string>

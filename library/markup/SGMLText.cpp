@@ -5,6 +5,7 @@
 #include "base/Trace.h"
 
 #include <climits>
+#include <utility>
 
 namespace {
 

@@ -1,0 +1,68 @@
+/// Settings that the text model reads first of all: how links and fields are numbered, how lines are wrapped and
+/// justified, and the size of the screen that lines are laid out for.
+#pragma once
+
+namespace setting {
+
+/// How numbers show: 0 numbers are arrows, 1 links are numbered, 2 links and fields, 3 fields only.
+inline int keypad_mode = 0;
+/// Link numbers go before the link text instead of after it.
+inline bool number_links_on_left = false;
+/// Field numbers go before the field instead of after it.
+inline bool number_fields_on_left = false;
+/// Links to the same document share one number.
+inline bool unique_urls = false;
+/// Link labels show the address instead of a number.
+inline bool list_inline = false;
+/// Links within the same document are told apart from others.
+inline bool track_internal_links = false;
+/// A link to a server-side image map is hidden when the image also has a client-side map.
+inline bool no_ismap_if_usemap = false;
+/// The highlighted source view shows no link numbers.
+inline bool prettysrc_view_no_anchor_numbering = false;
+/// The highlighted source view.
+inline bool prettysrc = false;
+/// Searching tells capitals from small letters.
+inline bool case_sensitive_searching = false;
+/// Links without visible text: 0 merge, 1 listonly, 2 ignore.
+inline int hiddenlinks = 1;
+/// Underline and bold markers are kept, and shown by overstriking in dumps.
+inline bool with_backspaces = false;
+/// Preformatted lines are not wrapped.
+inline bool dont_wrap_pre = false;
+/// Underlined text is written between underscores in dumps.
+inline bool substitute_underscores = false;
+/// Lines are justified to both margins.
+inline bool justify = false;
+/// A line is justified only while its spare room is at most this share of the width, in per cent.
+inline int justify_max_void_percent = 35;
+/// Empty lines at the bottom of a document are removed.
+inline bool trim_blank_lines = true;
+/// No title row.
+inline bool no_title = false;
+/// Option lists with one choice are popups, not radio buttons.
+inline bool use_select_popups = true;
+/// How many rendered documents are kept (the -cache option); below 2 counts as 2.
+inline int default_cache_size = 10;
+/// Dumps carry no list of references.
+inline bool nolist = false;
+/// Half-width katakana are shown at full width.
+inline bool conv_jisx0201kana = true;
+
+} // namespace setting
+
+/// The screen the text is laid out for, and the run modes that change layout.
+inline int ZBcols = 80;
+inline int ZBlines = 24;
+/// Lines are 1014 columns wide and the screen scrolls sideways.
+inline bool ZBwideLines = false;
+/// A table may be this many twelfths of the screen wide; 0 for the screen width.
+inline int ZBtableCols = 0;
+/// A scroll bar takes the last column.
+inline bool ZBShowScrollbar = false;
+/// The batch dump writes documents to standard output.
+inline bool ZBDumpMode = false;
+inline bool ZBCrawl = false;
+inline bool ZBTraversal = false;
+/// The document goes out as source ("www/source").
+inline bool ZBOutputIsSource = false;

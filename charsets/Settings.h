@@ -1,0 +1,23 @@
+/// The settings that the charset registry and the translators read.
+#pragma once
+
+#include <string>
+
+namespace setting {
+
+/// The display charset's handle; the key's value is a charset name.
+inline int character_set = 0;
+/// The MIME name of the charset assumed for documents that declare none; empty: ISO-8859-1, not chosen explicitly.
+inline std::string assume_charset;
+/// The MIME name of the charset assumed for local files that declare none; empty: as `assume_charset`.
+inline std::string assume_local_charset;
+/// The locale's codeset becomes the display charset.
+inline bool locale_charset = false;
+/// Case folding of 8-bit characters even for cp and windows charsets.
+inline bool force_8bit_toupper = false;
+/// Raw 8-bit or CJK mode: bytes that cannot be translated reach the display as they are.
+inline bool raw_mode = false;
+/// The Japanese code of the display, a `ZBKanjiCode`; derived from the display charset.
+inline int kanji_code = 0;
+
+} // namespace setting
