@@ -441,21 +441,21 @@ struct EscapeRule {
     SGMLState state;
     /// The bytes that lead on, and where each leads; anything else leads to `otherwise`.
     const char *bytes;
-    SGMLState next[3];
+    SGMLState next[4];
     SGMLState otherwise;
 };
 
 constexpr EscapeRule escapeRules[] = {
     {S_esc, "$(", {S_dollar, S_paren}, S_text},
-    {S_dollar, "@AB(", {S_nonascii_text, S_nonascii_text, S_nonascii_text}, S_text},
+    {S_dollar, "@AB(", {S_nonascii_text, S_nonascii_text, S_nonascii_text, S_dollar_paren}, S_text},
     {S_dollar_paren, "C", {S_nonascii_text}, S_text},
     {S_paren, "I", {S_nonascii_text}, S_text},
     {S_esc_dq, "$(", {S_dollar_dq, S_paren_dq}, S_dquoted},
-    {S_dollar_dq, "@AB(", {S_nonascii_text_dq, S_nonascii_text_dq, S_nonascii_text_dq}, S_dquoted},
+    {S_dollar_dq, "@AB(", {S_nonascii_text_dq, S_nonascii_text_dq, S_nonascii_text_dq, S_dollar_paren_dq}, S_dquoted},
     {S_dollar_paren_dq, "C", {S_nonascii_text_dq}, S_dquoted},
     {S_paren_dq, "I", {S_nonascii_text_dq}, S_dquoted},
     {S_esc_sq, "$(", {S_dollar_sq, S_paren_sq}, S_squoted},
-    {S_dollar_sq, "@AB(", {S_nonascii_text_sq, S_nonascii_text_sq, S_nonascii_text_sq}, S_squoted},
+    {S_dollar_sq, "@AB(", {S_nonascii_text_sq, S_nonascii_text_sq, S_nonascii_text_sq, S_dollar_paren_sq}, S_squoted},
     {S_dollar_paren_sq, "C", {S_nonascii_text_sq}, S_squoted},
     {S_paren_sq, "I", {S_nonascii_text_sq}, S_squoted},
 };
@@ -467,11 +467,7 @@ SGMLState afterEscapeByte(SGMLState state, int c)
             continue;
         std::string_view bytes = rule.bytes;
         size_t at = c > 0 && c < 128 ? bytes.find(static_cast<char>(c)) : std::string_view::npos;
-        if (at == std::string_view::npos)
-            return rule.otherwise;
-        if (bytes[at] == '(')
-            return state == S_dollar ? S_dollar_paren : state == S_dollar_dq ? S_dollar_paren_dq : S_dollar_paren_sq;
-        return rule.next[at];
+        return at == std::string_view::npos ? rule.otherwise : rule.next[at];
     }
     return S_text;
 }
