@@ -3,7 +3,6 @@
 #include "application/system/Host.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
-#include "charsets/UCRegistry.h"
 #include "library/host/Addresses.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/html/HTML.h"
@@ -14,6 +13,7 @@
 #include "library/net/HTTCP.h"
 #include "library/protocols/ftp/HTFTP.h"
 #include "library/protocols/wais/HTWSRC.h"
+#include "library/host/Host.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -161,15 +161,21 @@ bool ZBKeyIsInterrupt(int) { return false; }
 void ZBStopCurses() {}
 void ZBStartCurses() {}
 void ZBStoreCookiesAtExit() {}
-const UCCharsetInfo &UCInfo(UCHandle)
+
+int ZBLocalFileAddress(HTParentAnchor *, HeapString &)
 {
-    notBuilt("the charset registry");
-    static const UCCharsetInfo unknown;
-    return unknown;
+    notBuilt("the local-file check of comments");
+    return 0;
 }
 
-UCHandle UCGetZBhndl_byMIME(std::string_view)
+int ZBHandleCSIComment(std::string_view, std::string_view, HeapString &)
 {
-    notBuilt("the charset registry");
-    return UCNoCharset;
+    notBuilt("the server-side-include comment");
+    return 0;
+}
+
+int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
+{
+    notBuilt("the mail-archive comment");
+    return 0;
 }

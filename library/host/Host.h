@@ -95,3 +95,11 @@ int ZBCopyFile(std::string_view from, std::string_view to);
 std::optional<std::string_view> ZBGetDisplayEnv();
 /// The source of the document is being shown instead of its rendering.
 bool ZBSourceViewActive();
+
+// Comments of a document that the tokenizer hands on.
+/// 1 when the document is a local file of this host, with its address in `address`; else 0.
+int ZBLocalFileAddress(HTParentAnchor *anchor, HeapString &address);
+/// Appends to `out` the text that stands for a server-side-include comment (the text between "<" and ">").
+int ZBHandleCSIComment(std::string_view address, std::string_view comment, HeapString &out);
+/// Takes the message id or subject that a mail-archive comment carries; 1 when it stored one.
+int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment);
