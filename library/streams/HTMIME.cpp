@@ -401,6 +401,10 @@ void contentType(MIMEParser &parser, std::string &value)
     for (char c : value)
         if (c != ' ' && c != '"')
             type += ZBToLower(c);
+    // A server may not name one of the internal formats, which would nest parsers without bound.
+    std::string_view bare = std::string_view(type).substr(0, type.find(';'));
+    if (bare.starts_with("www/") || bare == "*" || bare == "message/x-http-redirection")
+        type = "application/octet-stream";
     parser.setContentType(type);
     HTSACopy(parser.anchor()->content_type_params, type);
 }
