@@ -17,6 +17,14 @@ public:
     bool isHead(HTParentAnchor *anchor) override { return anchor && anchor->head_request; }
     bool hasBookmark(HTParentAnchor *anchor) override { return anchor && !anchor->bookmark.empty(); }
     bool noCache(HTParentAnchor *anchor) override { return anchor && anchor->no_cache; }
+    int textCharset(HTParentAnchor *anchor, int display) override
+    {
+        if (!anchor)
+            return display;
+        if (HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT) < 0)
+            HTAnchor_setUCInfoStage(anchor, display, UC_STAGE_TEXT, 3);
+        return HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
+    }
     void unlinkChildren(HTParentAnchor *anchor) override { HTAnchor_unlinkChildren(anchor); }
     bool release(HTParentAnchor *anchor) override
     {

@@ -6,6 +6,7 @@
 #include "application/document/Settings.h"
 #include "base/OutOfMemory.h"
 #include "base/Trace.h"
+#include "charsets/UCRegistry.h"
 #include "base/Translate.h"
 #include "library/host/Host.h"
 #include "library/markup/HTStyle.h"
@@ -92,6 +93,18 @@ void takeSnapshot(HTextSettingsSnapshot &snapshot)
     snapshot.KEYPAD_MODE = static_cast<short>(setting::keypad_mode);
     snapshot.lines = static_cast<short>(ZBlines);
     snapshot.cols = static_cast<short>(ZBwideLines ? WIDE_LINE_WIDTH : ZBcols);
+}
+
+/// How the document's text reaches the display, from its text charset.
+void chooseTranslation(HText *text, HTParentAnchor *anchor)
+{
+    int display = setting::character_set;
+    text->UCZBhndl = documentAnchors().textCharset(anchor, display);
+    int known = UCCharsetCount();
+    if (text->UCZBhndl >= 0 && text->UCZBhndl < known && display >= 0 && display < known) {
+        text->T = UCTransParamsFor(text->UCZBhndl, display);
+        text->lowest_8bit_shown = UCLowestShown(display);
+    }
 }
 
 void setUpFirstLine(HText *text)
@@ -191,6 +204,7 @@ HText *HText_New(HTParentAnchor *anchor)
     if (anchor)
         anchors.setDocument(anchor, self);
     HTFormNumber = 0;
+    chooseTranslation(self, anchor);
     HTMainText = self;
     HTMainAnchor = anchor;
     HText_dots();
