@@ -3,6 +3,7 @@
 #include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "base/Trace.h"
+#include "charsets/JapaneseCodes.h"
 
 namespace {
 
@@ -171,6 +172,43 @@ bool singleKana(const HText *text, unsigned char c)
     return ZBCJKKind == JAPANESE && sjis && !euc && isHalfKana(c);
 }
 
+bool isEucPair(unsigned char a, unsigned char b) { return (isEucByte(a) && isEucByte(b)) || (a == 0x8E && isHalfKana(b)); }
+bool isSjisPair(unsigned char a, unsigned char b) { return isSjisLead(a) && isSjisTrail(b); }
+
+/// Which code the pair is read in: what the document says or seems to be, else what the pair itself allows.
+int codeOfPair(const HText *text, unsigned char a, unsigned char b)
+{
+    if (text->kcode == KCODE_JIS || text->kcode == KCODE_EUC)
+        return KCODE_EUC;
+    if (text->kcode == KCODE_SJIS)
+        return KCODE_SJIS;
+    if (text->specified_kcode)
+        return text->specified_kcode;
+    if (text->detected_code == DETECT_EUC)
+        return KCODE_EUC;
+    if (text->detected_code == DETECT_SJIS)
+        return KCODE_SJIS;
+    return isEucPair(a, b) ? KCODE_EUC : KCODE_SJIS;
+}
+
+/// The pair in the display's Japanese code, "==" when it is not Japanese.
+KanjiPair toDisplayCode(const HText *text, unsigned char a, unsigned char b)
+{
+    int code = codeOfPair(text, a, b);
+    if (code == KCODE_EUC ? !isEucPair(a, b) : !isSjisPair(a, b)) {
+        ZB_TRACE("This character (%X:%X) doesn't seem Japanese\n", a, b);
+        return {'=', '='};
+    }
+    if (code == KCODE_EUC) {
+        if (a == 0x8E && setting::conv_jisx0201kana) {
+            KanjiPair full = HTEUCHalfKanaToFull(a, b);
+            return setting::kanji_code == SJIS ? HTEUCPairToSJIS(full.first, full.second) : full;
+        }
+        return setting::kanji_code == SJIS ? HTEUCPairToSJIS(a, b) : KanjiPair{a, b};
+    }
+    return setting::kanji_code == SJIS ? KanjiPair{a, b} : HTSJISPairToEUC(a, b);
+}
+
 } // namespace
 
 bool takeCjkByte(HText *text, unsigned char &c)
@@ -179,11 +217,17 @@ bool takeCjkByte(HText *text, unsigned char &c)
         detect(text, c);
     if (escape(text, c))
         return true;
-    if (c < 0x80)
+    if (c < ' ')
+        text->pending_byte = 0;
+    if (c < 0x80 && !text->pending_byte)
         return false;
     if (!text->pending_byte) {
         if (singleKana(text, c)) {
-            if (setting::kanji_code == EUC && !setting::conv_jisx0201kana) {
+            if (setting::conv_jisx0201kana) {
+                KanjiPair full = setting::kanji_code == SJIS ? HTHalfKanaToSJIS(c) : HTEUCHalfKanaToFull(0x8E, c);
+                char pair[] = {static_cast<char>(full.first), static_cast<char>(full.second)};
+                appendCharacterUnit(text, std::string_view(pair, 2), 2);
+            } else if (setting::kanji_code == EUC) {
                 char pair[] = {static_cast<char>(0x8E), static_cast<char>(c)};
                 appendCharacterUnit(text, std::string_view(pair, 2), 1);
             } else {
@@ -197,7 +241,10 @@ bool takeCjkByte(HText *text, unsigned char &c)
         return true;
     }
     // The pair is one character of two columns, stored whole.
-    char pair[] = {static_cast<char>(text->pending_byte), static_cast<char>(c)};
+    KanjiPair stored{static_cast<unsigned char>(text->pending_byte), c};
+    if (ZBCJKKind == JAPANESE)
+        stored = toDisplayCode(text, stored.first, stored.second);
+    char pair[] = {static_cast<char>(stored.first), static_cast<char>(stored.second)};
     text->pending_byte = 0;
     appendCharacterUnit(text, std::string_view(pair, 2), 2);
     return true;

@@ -127,3 +127,26 @@ TEST_F(Layout, TwoByteCharactersOfCjkModeStayWhole)
     ZBCJKKind = NOCJK;
     EXPECT_EQ(out, "xxxxxxxxxxxxxxxxxxx\n\xB0\xA1y\n");
 }
+
+TEST_F(Layout, JapaneseIsStoredInTheDisplaysCode)
+{
+    ZBCJKKind = JAPANESE;
+    setting::kanji_code = EUC;
+    struct Case {
+        int specified;
+        std::string in, out;
+    };
+    for (const Case &c : {Case{2, "\x82\xA0", "\xA4\xA2"},              // Shift_JIS hiragana
+                          Case{0, "\x1B$B\x24\x22\x1B(Bz", "\xA4\xA2z"}, // ISO-2022-JP
+                          Case{1, "\xA4\xA2", "\xA4\xA2"},              // EUC as it is
+                          Case{1, "\xA4\x22", "=="}}) {                 // not Japanese
+        TearDown();
+        SetUp();
+        ZBCJKKind = JAPANESE;
+        text->specified_kcode = c.specified;
+        HText_addString(text, c.in);
+        EXPECT_EQ(dump(), c.out + "\n") << c.in;
+    }
+    ZBCJKKind = NOCJK;
+    setting::kanji_code = 0;
+}
