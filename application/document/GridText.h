@@ -500,6 +500,12 @@ void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_v
 int HText_trimLineEnd(HText *text, char *data, int size);
 void HText_putSoftHyphen(std::FILE *file);
 
+/// Reads a query for the searchable index at `address` and loads the search: 1 when `address` is now the address of
+/// the result, 0 when the search failed, 3 when there was nothing to do.
+int do_www_search(HeapString &address);
+/// Shows `format` with `argument` in the place of its "%s" on the status line; no format ends a forced message.
+void status_message_arg(const char *format, std::string_view argument);
+
 /// The search queries, newest first.
 inline HTList<std::string> search_queries;
 void HTAddSearchQuery(std::string_view query);

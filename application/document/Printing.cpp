@@ -4,6 +4,7 @@
 #include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "base/Trace.h"
+#include "charsets/UCRegistry.h"
 
 #include <algorithm>
 #include <string>
@@ -205,7 +206,19 @@ int HText_trimLineEnd(HText *text, char *data, int size)
     return out;
 }
 
-void HText_putSoftHyphen(std::FILE *file) { std::fputc('-', file); }
+void HText_putSoftHyphen(std::FILE *file)
+{
+    // A raw 8-bit dump writes the soft hyphen itself where the display charset shows it.
+    int display = setting::character_set;
+    if (ZBDumpMode && ZBRawMode && display >= 0 && display < UCCharsetCount() && UCLowestShown(display) <= 173) {
+        const UCCharsetInfo &info = UCInfo(display);
+        if (info.kind == UCK_ISO_8BIT || (info.ranges_b & 0x80)) {
+            std::fputc(173, file);
+            return;
+        }
+    }
+    std::fputc('-', file);
+}
 
 void HText_printToFile(std::FILE *file, bool is_email, bool is_reply)
 {
