@@ -195,4 +195,4 @@ int ZBPromptLine(std::string_view, std::string &, bool)
     return -1;
 }
 
-void ZBForceStatusMessage(bool) {}
+bool ZBForceStatus = false;

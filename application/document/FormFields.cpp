@@ -1,12 +1,14 @@
 // Forms and their fields in the text model: each field is an anchor with a field record, each form a record in the
 // document's list.
 #include "application/document/DocumentAnchors.h"
+#include "application/document/Host.h"
 #include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
+#include "library/host/Host.h"
 #include "library/markup/HTStyle.h"
 
 #include <algorithm>
@@ -500,6 +502,8 @@ void HText_resetForm(FormField *form_field)
 {
     if (!form_field)
         return;
+    ZBForceStatus = true;
+    ZBShowStatus(_("Resetting form..."));
     forEachFieldOf(form_field->number, [](FormField &field) {
         switch (field.type) {
         case F_CHECKBOX_TYPE:

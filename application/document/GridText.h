@@ -224,7 +224,7 @@ struct HTLineBuffer {
 class HTextPool {
 public:
     /// `n` bytes, rounded up to 8; a request that does not fit starts a new page.
-    void *allocate(size_t n);
+    void *allocate(size_t n, const char *label = "ALLOC_IN_POOL");
     size_t pageCount() const { return pages_.size(); }
     /// Cells of 4 bytes used on the newest page.
     size_t usedCells() const { return used_; }

@@ -20,4 +20,4 @@ constexpr int ZBK_DOWNARROW = 257;
 /// it, or a negative value when it was cancelled.
 int ZBPromptLine(std::string_view prompt, std::string &text, bool recall);
 /// The next status message is shown even where status messages are suppressed.
-void ZBForceStatusMessage(bool forced);
+extern bool ZBForceStatus;

@@ -40,7 +40,7 @@ std::optional<std::string> readQuery(std::string prompt, std::string query, std:
     bool recall = count >= 2 || (count == 1 && !from_address);
     int position = from_address ? 0 : count;
     for (;;) {
-        ZBForceStatusMessage(true);
+        ZBForceStatus = true;
         int key = ZBPromptLine(prompt, query, recall);
         if (key < 0)
             return std::nullopt;
@@ -101,7 +101,7 @@ int do_www_search(HeapString &address)
 void status_message_arg(const char *format, std::string_view argument)
 {
     if (!format) {
-        ZBForceStatusMessage(false);
+        ZBForceStatus = false;
         return;
     }
     ZBShowStatus(HTSprintf(format, argument));

@@ -7,6 +7,7 @@
 #include "library/markup/HTStyle.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -125,9 +126,9 @@ void carryStyles(HTLine *finished, HTLine *next, int end_column, int moved_from_
 /// A pool copy of a line with its style changes.
 HTLine *storeLine(HText *text, const HTLine *line)
 {
-    auto *stored = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine)));
+    auto *stored = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine), "split_line_2"));
     *stored = *line;
-    char *data = static_cast<char *>(text->pool.allocate(line->size + 20u));
+    char *data = static_cast<char *>(text->pool.allocate(line->size + 20u, "split_line_2"));
     std::memcpy(data, line->data, line->size);
     data[line->size] = '\0';
     stored->data = data;
@@ -176,7 +177,7 @@ void moveAnchors(HText *text, int line_number, const SplitGeometry &g)
             moved_one = true;
         } else if (S < g.end && S + X > g.end) {
             if (S + X > g.split + g.skipped)
-                a->extent = static_cast<int16_t>(g.carried + X - g.skipped - g.trimmed);
+                a->extent = static_cast<int16_t>(std::min(g.carried + X - g.skipped - g.trimmed, int{INT16_MAX}));
             else
                 a->extent = static_cast<int16_t>(g.end - S);
         }

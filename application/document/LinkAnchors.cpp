@@ -8,6 +8,7 @@
 #include "base/ZBStrings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
@@ -163,7 +164,7 @@ int examineEnd(HText *text, int number, bool finishing)
         int trailing = 0;
         for (int i = last->size; i > 0 && (last->data[i - 1] == ' ' || last->data[i - 1] == LY_NBSP); --i)
             ++trailing;
-        a->extent = static_cast<int16_t>(std::max(0, extent - trailing));
+        a->extent = static_cast<int16_t>(std::clamp(extent - trailing, 0, INT16_MAX));
         a->show_anchor = true;
         if (!setting::number_links_on_left)
             writeLabel(text, a, false);

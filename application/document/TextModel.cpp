@@ -118,14 +118,14 @@ void setUpFirstLine(HText *text)
 
 } // namespace
 
-void *HTextPool::allocate(size_t n)
+void *HTextPool::allocate(size_t n, const char *label)
 {
     size_t cells = ((n ? n : 1) + 7) / 8 * 8 / CELL;
     if (cells > CELLS) {
         // A block larger than a page gets a page of its own, kept behind the newest one.
         auto big = std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[cells]());
         if (!big)
-            ZBOutOfMemory("GridText", "ALLOC_IN_POOL");
+            ZBOutOfMemory("GridText", label);
         void *block = big.get();
         pages_.insert(pages_.end() - (pages_.empty() ? 0 : 1), std::move(big));
         return block;
@@ -133,7 +133,7 @@ void *HTextPool::allocate(size_t n)
     if (used_ + cells > CELLS) {
         auto page = HText_newPoolPage();
         if (!page)
-            ZBOutOfMemory("GridText", "ALLOC_IN_POOL");
+            ZBOutOfMemory("GridText", label);
         pages_.push_back(std::move(page));
         used_ = 0;
     }
