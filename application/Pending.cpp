@@ -2,9 +2,11 @@
 // defines the real function deletes its stand-in here.
 #include "application/system/Host.h"
 #include "base/ExitList.h"
+#include "application/document/Host.h"
 #include "base/Host.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
+#include "charsets/CellWidth.h"
 #include "library/host/Addresses.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/html/HTML.h"
@@ -81,14 +83,11 @@ HTStructuredPtr HTML_new(HTParentAnchor *, HTFormat, HTStreamPtr)
     notBuilt("the HTML stream");
     return nullptr;
 }
-void HText_select(HText *) { notBuilt("the text model"); }
 bool HText_selectAnchor(HText *, HTChildAnchor *)
 {
     notBuilt("the text model");
     return false;
 }
-bool HText_hasChangedFields(HText *) { return false; }
-bool HText_isNoCache(HText *) { return false; }
 bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
 int ZBGetTopLine() { return 1; }
 bool ZBShowTopLine(int) { return false; }
@@ -186,3 +185,8 @@ int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
     notBuilt("the mail-archive comment");
     return 0;
 }
+// Wide and combining characters by their main ranges, until the generated tables are here.
+
+void ZBSimulatedSuspend(int) { notBuilt("the transfer interrupt"); }
+
+void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }
