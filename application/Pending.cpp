@@ -56,3 +56,20 @@ int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
     notBuilt("the mail-archive comment");
     return 0;
 }
+
+HText *HText_New(HTParentAnchor *)
+{
+    notBuilt("the text model");
+    return nullptr;
+}
+
+void HText_beginAppend(HText *) { notBuilt("the text model"); }
+void HText_setStyle(HText *, const HTStyle *) { notBuilt("the text model"); }
+void HText_addChar(HText *, char) { notBuilt("the text model"); }
+void HText_addString(HText *, std::string_view) { notBuilt("the text model"); }
+
+const HTStyle *HTML_element_style(int)
+{
+    notBuilt("the HTML stream");
+    return nullptr;
+}
