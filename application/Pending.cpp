@@ -4,6 +4,7 @@
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "library/host/Host.h"
+#include "application/html/PrettySource.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,4 +73,10 @@ const HTStyle *HTML_element_style(int)
 {
     notBuilt("the HTML stream");
     return nullptr;
+}
+
+int ZBStyleHash(std::string_view)
+{
+    notBuilt("the colour styles");
+    return 0;
 }
