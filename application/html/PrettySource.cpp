@@ -5,11 +5,13 @@
 #include "library/markup/HTMLSourceMarks.h"
 
 #include "base/Ascii.h"
+#include "base/HTString.h"
 #include "base/Host.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 
+#include <utility>
 #include <vector>
 
 const char *const HTMLSRC_lexemeNames[HTMLSRC_LEXEMES] = {
@@ -36,7 +38,23 @@ int elementNumber(std::string_view name)
     return tag && tag != &HTML_unknownTag ? HTMLDTD_elementNumber(tag) : -1;
 }
 
-std::string defaultTagspec(int lexeme) { return HTSprintf("span.htmlsrc_%s:!span", HTMLSRC_lexemeNames[lexeme]); }
+constexpr const char *defaultTagspecs[HTMLSRC_LEXEMES] = {
+    "span.htmlsrc_comment:!span",  "span.htmlsrc_tag:!span",      "span.htmlsrc_attrib:!span",
+    "span.htmlsrc_attrval:!span",  "span.htmlsrc_abracket:!span", "span.htmlsrc_entity:!span",
+    "span.htmlsrc_href:!span",     "span.htmlsrc_entire:!span",   "span.htmlsrc_badseq:!span",
+    "span.htmlsrc_badtag:!span",   "span.htmlsrc_badattr:!span",  "span.htmlsrc_sgmlspecial:!span",
+};
+
+std::string defaultTagspec(int lexeme) { return defaultTagspecs[lexeme]; }
+
+/// The two lists of a tagspec.
+std::pair<std::string_view, std::string_view> splitTagspec(std::string_view spec)
+{
+    size_t colon = spec.find(':');
+    if (colon == std::string_view::npos)
+        return {spec, {}};
+    return {spec.substr(0, colon), spec.substr(colon + 1)};
+}
 
 } // namespace
 
@@ -123,10 +141,8 @@ void HTMLSRC_init_caches(bool reloading)
         spec.resize(std::min<size_t>(spec.size(), TAGSPEC_LIMIT));
         HTSACopy(HTMLSRC_tagspecs[i], spec);
         ZB_TRACE_IF(TraceGroup::Configuration, "parsing lexeme %d: %s\n", i + 1, spec);
-        size_t colon = spec.find(':');
-        std::string_view text = spec;
-        std::string_view parts[2] = {text.substr(0, colon),
-                                     colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1)};
+        auto [startList, endList] = splitTagspec(spec);
+        std::string_view parts[2] = {startList, endList};
         for (int part = 0; part < 2; ++part) {
             if (HTMLSRC_parse_tagspec(parts[part], i, false, part == 0) || reloading)
                 continue;
@@ -158,4 +174,24 @@ void HTMLSRC_reload_caches()
         HTMLSRC_endList[i].clear();
     }
     HTMLSRC_init_caches(true);
+}
+
+bool HTMLSRC_configure(std::string_view value)
+{
+    size_t colon = value.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    std::string_view name = value.substr(0, colon);
+    std::string_view spec = value.substr(colon + 1);
+    for (int i = 0; i < HTMLSRC_LEXEMES; ++i) {
+        if (!equalsNoCase(name, HTMLSRC_lexemeNames[i]))
+            continue;
+        auto [startList, endList] = splitTagspec(spec);
+        if (!HTMLSRC_parse_tagspec(startList, i, true, true) || !HTMLSRC_parse_tagspec(endList, i, true, false))
+            return false;
+        HTMLSRC_free_lexeme(i);
+        HTSACopy(HTMLSRC_tagspecs[i], spec);
+        return true;
+    }
+    return false;
 }

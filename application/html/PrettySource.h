@@ -26,6 +26,10 @@ void HTMLSRC_init_caches(bool reloading);
 void HTMLSRC_free_lexeme(int lexeme);
 void HTMLSRC_free_caches();
 
+/// Takes the value of the `prettysrc_spec` key: a kind of token, ":" and its tagspec. False, and nothing changes, when
+/// the kind is unknown or the tagspec bad.
+bool HTMLSRC_configure(std::string_view value);
+
 /// Builds every list again from the configured tagspecs, which stay. The configuration reload and the colour-style
 /// reload call it, since the lists hold the styles' numbers.
 void HTMLSRC_reload_caches();

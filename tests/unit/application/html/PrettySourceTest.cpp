@@ -39,6 +39,18 @@ TEST_F(Tagspecs, BadItemsFailValidation)
     EXPECT_TRUE(HTMLSRC_parse_tagspec("", HTL_tag, true, true));
 }
 
+TEST_F(Tagspecs, ConfiguredValues)
+{
+    EXPECT_TRUE(HTMLSRC_configure("comm:b:!b"));
+    EXPECT_EQ(HTMLSRC_tagspecs[HTL_comm], "b:!b");
+    EXPECT_FALSE(HTMLSRC_configure("comm:blah"));
+    EXPECT_FALSE(HTMLSRC_configure("nosuch:b"));
+    EXPECT_EQ(HTMLSRC_tagspecs[HTL_comm], "b:!b");
+    HTMLSRC_init_caches(false);
+    EXPECT_EQ(HTMLSRC_tagspecs[HTL_attrib], "span.htmlsrc_attrib:!span");
+    EXPECT_EQ(HTMLSRC_tagspecs[HTL_comm], "b:!b");
+}
+
 TEST_F(Tagspecs, ReloadsKeepWhatWasConfigured)
 {
     HTSACopy(HTMLSRC_tagspecs[HTL_badseq], "b");
