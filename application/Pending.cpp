@@ -3,8 +3,9 @@
 #include "application/system/Host.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
-#include "library/host/Host.h"
 #include "application/html/PrettySource.h"
+#include "library/host/Addresses.h"
+#include "library/host/Host.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,5 +79,11 @@ const HTStyle *HTML_element_style(int)
 int ZBStyleHash(std::string_view)
 {
     notBuilt("the colour styles");
+    return 0;
+}
+
+int ZBURLTypeOf(std::string_view)
+{
+    notBuilt("the address classification");
     return 0;
 }

@@ -7,6 +7,3 @@ namespace setting {
 inline bool no_margins = false;
 
 } // namespace setting
-
-/// A batch mode (-dump, -source) writes documents to standard output and never starts the screen.
-inline bool ZBDumpMode = false;

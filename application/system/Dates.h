@@ -1,10 +1,11 @@
 /// Reading the dates that come from servers and pages: those of RFC 1123, RFC 850 and asctime, numeric dates, times
 /// on a 12- or 24-hour clock, zone names and offsets, and relative offsets such as "+2 days". Times are 64-bit and
-/// years run to 9999.
+/// years run to 9999. `ZBmktime`, which the rest of the program calls, is declared with what the library asks for.
 #pragma once
 
+#include "library/host/Host.h"
+
 #include <cstdint>
-#include <ctime>
 #include <optional>
 #include <string_view>
 
@@ -24,10 +25,6 @@ enum ZBMeridian { ZB_AM = 0, ZB_PM = 1, ZB_24 = 2 };
 enum ZBDstMode { ZB_DST_ON = 0, ZB_DST_OFF = 1, ZB_DST_MAYBE = 2 };
 
 /// Seconds since 1970 of a calendar time `minutes_west` minutes west of UTC, or -1 when it is not a valid time from
-/// 1970 to 9999. Two-digit years up to 69 are 20xx, 70 to 99 19xx; 100 to 1969 get 100 added.
+/// 1970 to 9999. Two-digit years up to 69 are 20xx, 70 to 99 19xx.
 int64_t ZBDateToSeconds(int month, int day, int year, int hour, int minutes, int seconds, ZBMeridian meridian,
                         ZBDstMode dst, int minutes_west);
-
-/// Seconds since 1970 of a date text: 0 for an empty text; with `allow_past` false also 0 for a time that is not in
-/// the future or a text that cannot be read; with `allow_past` true -1 for a text that cannot be read.
-time_t ZBmktime(std::string_view text, bool allow_past);

@@ -5,7 +5,6 @@
 #include "application/system/Settings.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
-#include "library/Settings.h"
 
 #include <cerrno>
 #include <climits>
@@ -165,7 +164,7 @@ bool ZBCanCreateFile(std::string_view path)
         close(descriptor);
         can = unlink(name.c_str()) == 0;
     }
-    if (!can && !ZBDumpMode)
+    if (!can)
         ZBShowStatus(_("Enter a new filename: "));
     return can;
 }

@@ -102,3 +102,7 @@ bool HTMake822Word(std::string &text, bool quoted);
 
 /// The port that a scheme uses when the address names none, or 0.
 int HTDefaultPort(std::string_view scheme);
+
+/// Completes a local-file address: "file:" and "file:/path" forms gain the host "localhost", and the bare
+/// "file://localhost" the working directory. "//" and "///..." forms become file addresses when `base` is one.
+void ZBFillLocalFile(std::string &address, std::string_view base);
