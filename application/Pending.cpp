@@ -6,6 +6,7 @@
 #include "base/Host.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
+#include "charsets/CellWidth.h"
 #include "library/host/Addresses.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/html/HTML.h"
@@ -16,6 +17,7 @@
 #include "library/net/HTTCP.h"
 #include "library/protocols/ftp/HTFTP.h"
 #include "library/protocols/wais/HTWSRC.h"
+#include "application/html/PrettySource.h"
 #include "library/host/Host.h"
 
 #include <cstdio>
@@ -113,11 +115,6 @@ int ZBCopyFile(std::string_view from, std::string_view to)
 std::optional<std::string_view> ZBGetDisplayEnv() { return ZBGetEnvNonEmpty("DISPLAY"); }
 bool ZBSourceViewActive() { return false; }
 
-HTStreamPtr HTPlain_new(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the plain-text presenter");
-    return nullptr;
-}
 HTStreamPtr HTMLPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
 {
     notBuilt("the HTML converter");
@@ -182,6 +179,18 @@ int ZBHandleCSIComment(std::string_view, std::string_view, HeapString &)
 int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
 {
     notBuilt("the mail-archive comment");
+    return 0;
+}
+
+const HTStyle *HTML_element_style(int)
+{
+    notBuilt("the HTML stream");
+    return nullptr;
+}
+
+int ZBStyleHash(std::string_view)
+{
+    notBuilt("the colour styles");
     return 0;
 }
 
