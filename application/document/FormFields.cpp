@@ -10,6 +10,7 @@
 #include "base/ZBStrings.h"
 #include "library/host/Host.h"
 #include "library/markup/HTStyle.h"
+#include "library/markup/SGML.h"
 
 #include <algorithm>
 #include <climits>
@@ -259,6 +260,7 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
     std::string type_text = input.type.value_or("");
     ZB_TRACE("GridText: Entering HText_beginInput type=%s\n", type_text);
     TextAnchor *a = newAnchorRecord(text);
+    a->sgml_offset = SGML_charCount();
     a->inUnderline = underline;
     std::optional<std::string> name = input.name;
     int name_cs = input.name_cs;

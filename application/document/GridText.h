@@ -38,7 +38,7 @@ enum HTLineMarker : unsigned char {
     LY_UNDERLINE_OFF = 4,  ///< takes no column
     LY_BOLD_ON = 5,        ///< takes no column
     LY_BOLD_OFF = 6,       ///< takes no column
-    LY_SOFT_HYPHEN = 7,    ///< a permitted break; shown as '-' only when it ends a line
+    LY_SOFT_HYPHEN_CHAR = 7,    ///< a permitted break; shown as '-' only when it ends a line
     LY_SOFT_NEWLINE = 8,   ///< starts the continuation of a wrapped source or preformatted line; shown as '+'
 };
 

@@ -20,7 +20,7 @@ int rightIndent(const HText *text) { return text->style ? text->style->right_ind
 
 bool wraps(const HText *text) { return text->style && text->style->word_wrap; }
 
-bool endsInSoftHyphen(const HTLine *line) { return line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN; }
+bool endsInSoftHyphen(const HTLine *line) { return line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN_CHAR; }
 
 /// Preformatted text that is broken at the margin and continued after a '+' instead of being wrapped.
 bool continuesWithMark(const HText *text)
@@ -59,7 +59,7 @@ void appendUnit(HText *text, std::string_view bytes, int width)
 {
     auto c = byteOf(bytes[0]);
     int n = static_cast<int>(bytes.size());
-    if (width > 0 || c == LY_SOFT_HYPHEN) {
+    if (width > 0 || c == LY_SOFT_HYPHEN_CHAR) {
         HTLine *line = lastOf(text);
         if (continuesWithMark(text) &&
             (line->offset + line->size - builder.marker_count + width > widthLimit(text) - rightIndent(text) ||
@@ -106,7 +106,7 @@ void appendUnit(HText *text, std::string_view bytes, int width)
         builder.marker_count += n - width;
         if (n > 1)
             builder.utf8_extra_count += n - 1;
-        if (c == LY_SOFT_HYPHEN)
+        if (c == LY_SOFT_HYPHEN_CHAR)
             text->permissible_split = lastOf(text)->size;
     }
     if (text->style && (text->style->font_flags & HT_DOUBLE_SPACED) && c != LY_NBSP)

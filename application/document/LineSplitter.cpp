@@ -22,7 +22,7 @@ bool preformattedStyle(const HText *text)
     return !style || (!style->word_wrap && !style->free_format && style->space_before == 0 && style->space_after == 0);
 }
 
-bool isSkippedAtBreak(unsigned char c) { return c == ' ' || c == LY_NBSP || c == LY_SOFT_HYPHEN; }
+bool isSkippedAtBreak(unsigned char c) { return c == ' ' || c == LY_NBSP || c == LY_SOFT_HYPHEN_CHAR; }
 
 void nbspToBlanks(HTLine *line)
 {
@@ -33,7 +33,7 @@ void nbspToBlanks(HTLine *line)
 int shownWidth(const HText *text, const HTLine *line)
 {
     int width = displayedColumns(line->text(), measureOf(text));
-    if (line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN)
+    if (line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN_CHAR)
         ++width;
     return width;
 }
@@ -288,7 +288,7 @@ void split_line(HText *text, unsigned split)
             static_cast<int>(std::count_if(moved.begin(), moved.end(), [text](char c) {
                 return text->T.output_utf8 && isUtf8Continuation(byteOf(c));
             }));
-        size_t hyphen = moved.rfind(static_cast<char>(LY_SOFT_HYPHEN));
+        size_t hyphen = moved.rfind(static_cast<char>(LY_SOFT_HYPHEN_CHAR));
         if (hyphen != std::string_view::npos)
             text->permissible_split = static_cast<int>(g.carried + hyphen + 1);
     }

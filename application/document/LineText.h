@@ -8,7 +8,7 @@
 #include <string_view>
 
 /// Markers 3 to 7 never take a column.
-constexpr bool isEmphasisOrHyphen(unsigned char c) { return c >= LY_UNDERLINE_ON && c <= LY_SOFT_HYPHEN; }
+constexpr bool isEmphasisOrHyphen(unsigned char c) { return c >= LY_UNDERLINE_ON && c <= LY_SOFT_HYPHEN_CHAR; }
 /// Markers 3 to 8: what the anchor and print code skip.
 constexpr bool isMarkerByte(unsigned char c) { return c >= LY_UNDERLINE_ON && c <= LY_SOFT_NEWLINE; }
 constexpr bool isUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }

@@ -6,6 +6,7 @@
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
+#include "library/markup/SGML.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -289,6 +290,7 @@ int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child)
     if (!text)
         return 0;
     TextAnchor *a = newAnchor(text);
+    a->sgml_offset = SGML_charCount();
     a->inUnderline = underline;
     a->anchor = child;
     DocumentAnchors &anchors = documentAnchors();

@@ -148,7 +148,7 @@ void writeLine(HText *text, Writer &out, const HTLine *line, const std::vector<F
     size_t next_field = 0;
     for (size_t i = 0; i < data.size();) {
         auto c = byteOf(data[i]);
-        if (c == LY_SOFT_HYPHEN && i + 1 == data.size()) {
+        if (c == LY_SOFT_HYPHEN_CHAR && i + 1 == data.size()) {
             HText_putSoftHyphen(out.file);
             return;
         }

@@ -9,6 +9,7 @@
 #include "charsets/UCRegistry.h"
 #include "base/Translate.h"
 #include "library/host/Host.h"
+#include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/HTStyle.h"
 
 #include <cstdlib>
@@ -200,7 +201,12 @@ HText *HText_New(HTParentAnchor *anchor)
     bool merged = anchor && anchors.hasBookmark(anchor);
     self->hiddenlinks = merged ? HIDDENLINKS_MERGE : setting::hiddenlinks;
     self->no_cache = anchor && (anchors.noCache(anchor) || anchors.postData(anchor));
-    self->source = outputIsSource();
+    if (setting::prettysrc) {
+        self->source = HText_nextIsSource;
+        HText_nextIsSource = false;
+    } else {
+        self->source = outputIsSource();
+    }
     if (anchor)
         anchors.setDocument(anchor, self);
     HTFormNumber = 0;
