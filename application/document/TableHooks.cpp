@@ -5,6 +5,7 @@
 #include "application/document/TableLayout.h"
 #include "base/Trace.h"
 #include "library/markup/HTStyle.h"
+#include "library/streams/HTPump.h"
 
 #include <algorithm>
 
@@ -239,6 +240,9 @@ int endStblTABLE(HText *text)
             }
         }
     }
+    // A partial redraw shows the rebuilt lines again.
+    if (changed > 0)
+        partial_display_line_count = std::max(0, partial_display_line_count - changed);
     ZB_TRACE("endStblTABLE: changed %d lines, done.\n", changed);
     Stbl_free(table);
     text->stbl = nullptr;

@@ -10,6 +10,7 @@
 #include "base/Translate.h"
 #include "library/host/Host.h"
 #include "library/markup/HTMLSourceMarks.h"
+#include "library/streams/HTPump.h"
 #include "library/markup/HTStyle.h"
 
 #include <cstdlib>
@@ -216,6 +217,10 @@ HText *HText_New(HTParentAnchor *anchor)
     HText_dots();
     HText_underscores();
     resetLineBuilder();
+    if (setting::partial) {
+        partial_display_active = true;
+        partial_display_line_count = 0;
+    }
     return self;
 }
 
