@@ -25,6 +25,11 @@ public:
             HTAnchor_setUCInfoStage(anchor, display, UC_STAGE_TEXT, 3);
         return HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
     }
+    void forgetCharsets(HTParentAnchor *anchor) override
+    {
+        if (anchor)
+            anchor->charset_stages.reset();
+    }
     void unlinkChildren(HTParentAnchor *anchor) override { HTAnchor_unlinkChildren(anchor); }
     bool release(HTParentAnchor *anchor) override
     {

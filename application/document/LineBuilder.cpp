@@ -340,7 +340,7 @@ int widthLimit(const HText *text)
 bool mayJustify(const HText *text)
 {
     int alignment = text->style ? text->style->alignment : int16_t{HT_LEFT};
-    return justification::justify_wait_depth < 0 && (alignment == HT_LEFT || alignment <= 0) &&
+    return justification::justify_wait_depth < 0 && (alignment == HT_LEFT || alignment <= 0) && ZBCJKKind == NOCJK &&
            justification::can_justify_here && justification::can_justify_this_line && !justification::in_DT &&
            !justification::form_in_htext;
 }

@@ -279,6 +279,8 @@ void HTuncache()
         ZB_TRACE("HTuncache.. HTMainText already is NULL!");
         return;
     }
+    if (!outputIsSource() && HTMainText->node_anchor)
+        documentAnchors().forgetCharsets(HTMainText->node_anchor);
     ZB_TRACE("\nHTuncache.. freeing document for '%s'%s\n", describe(HTMainText),
              hasPost(HTMainText) ? " with POST data" : "");
     HText *text = HTMainText;
