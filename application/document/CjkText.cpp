@@ -16,17 +16,10 @@ void setDetected(HText *text, int code)
         return;
     text->detected_code = code;
     switch (code) {
-    case DETECT_EUC:
-        ZB_TRACE("TH_JP_AUTO_DETECT: This document's kcode seems EUC.\n");
-        break;
-    case DETECT_SJIS:
-        ZB_TRACE("TH_JP_AUTO_DETECT: This document's kcode seems SJIS.\n");
-        break;
-    case DETECT_MIXED:
-        ZB_TRACE("TH_JP_AUTO_DETECT: This document's kcode seems mixed!\n");
-        break;
-    default:
-        ZB_TRACE("TH_JP_AUTO_DETECT: This document's kcode is unexpected!\n");
+    case DETECT_EUC: ZB_TRACE("TH_JP_AUTO_DETECT: This document's kcode seems EUC.\n"); break;
+    case DETECT_SJIS: ZB_TRACE("TH_JP_AUTO_DETECT: This document's kcode seems SJIS.\n"); break;
+    case DETECT_MIXED: ZB_TRACE("TH_JP_AUTO_DETECT: This document's kcode seems mixed!\n"); break;
+    default: ZB_TRACE("TH_JP_AUTO_DETECT: This document's kcode is unexpected!\n");
     }
 }
 
@@ -146,9 +139,7 @@ bool escape(HText *text, unsigned char &c)
         }
         c |= 0x80;
         return false;
-    case 5:
-        state = c == 'C' ? 4 : 0;
-        return state == 4;
+    case 5: state = c == 'C' ? 4 : 0; return state == 4;
     case 6:
         if (c == 27) {
             state = 1;
@@ -172,7 +163,10 @@ bool singleKana(const HText *text, unsigned char c)
     return ZBCJKKind == JAPANESE && sjis && !euc && isHalfKana(c);
 }
 
-bool isEucPair(unsigned char a, unsigned char b) { return (isEucByte(a) && isEucByte(b)) || (a == 0x8E && isHalfKana(b)); }
+bool isEucPair(unsigned char a, unsigned char b)
+{
+    return (isEucByte(a) && isEucByte(b)) || (a == 0x8E && isHalfKana(b));
+}
 bool isSjisPair(unsigned char a, unsigned char b) { return isSjisLead(a) && isSjisTrail(b); }
 
 /// Which code the pair is read in: what the document says or seems to be, else what the pair itself allows.

@@ -24,8 +24,8 @@ struct Shifts {
 
 } // namespace
 
-HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAnchor **cursor, int n,
-                           const int *oldpos, const int *newpos)
+HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAnchor **cursor, int n, const int *oldpos,
+                           const int *newpos)
 {
     if (n <= 0 || !line || line->size == 0)
         return nullptr;

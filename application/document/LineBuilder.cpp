@@ -2,8 +2,8 @@
 // is broken when it would pass the right margin.
 #include "application/document/LineText.h"
 #include "application/document/Settings.h"
-#include "base/Translate.h"
 #include "base/HTAtom.h"
+#include "base/Translate.h"
 #include "library/access/HTAccess.h"
 #include "library/markup/HTStyle.h"
 
@@ -20,7 +20,10 @@ int rightIndent(const HText *text) { return text->style ? text->style->right_ind
 
 bool wraps(const HText *text) { return text->style && text->style->word_wrap; }
 
-bool endsInSoftHyphen(const HTLine *line) { return line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN_CHAR; }
+bool endsInSoftHyphen(const HTLine *line)
+{
+    return line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN_CHAR;
+}
 
 /// Preformatted text that is broken at the margin and continued after a '+' instead of being wrapped.
 bool continuesWithMark(const HText *text)
@@ -180,8 +183,7 @@ void collectUtf8(HText *text, unsigned char c)
 
 void acceptMarker(HText *text, unsigned char c)
 {
-    if (lastOf(text)->size > LAST_BYTE - 1 || !setting::with_backspaces || text->T.output_utf8 ||
-        ZBCJKKind != NOCJK)
+    if (lastOf(text)->size > LAST_BYTE - 1 || !setting::with_backspaces || text->T.output_utf8 || ZBCJKKind != NOCJK)
         return;
     bool counted = !(ZBDumpMode && setting::substitute_underscores);
     switch (c) {
@@ -234,12 +236,8 @@ void HText_appendCharacter(HText *text, unsigned char c)
         if (ZBCJKKind == JAPANESE)
             text->kcode = 0;
         return;
-    case '\t':
-        expandTab(text);
-        return;
-    case LY_WIDE_SPACE:
-        c = ' ';
-        break;
+    case '\t': expandTab(text); return;
+    case LY_WIDE_SPACE: c = ' '; break;
     default:
         if (c < ' ' && c != LY_NBSP)
             return;
@@ -474,10 +472,7 @@ int HText_currentColumn(HText *text)
     return currentIndent(text) + line->offset + lineWidth(text, line, false);
 }
 
-int HText_maxColumn(HText *text)
-{
-    return (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols) - (text ? rightIndent(text) : 0);
-}
+int HText_maxColumn(HText *text) { return (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols) - (text ? rightIndent(text) : 0); }
 
 void HText_markSplitPoint(HText *text)
 {

@@ -24,10 +24,7 @@ bool preformattedStyle(const HText *text)
 
 bool isSkippedAtBreak(unsigned char c) { return c == ' ' || c == LY_NBSP || c == LY_SOFT_HYPHEN_CHAR; }
 
-void nbspToBlanks(HTLine *line)
-{
-    std::replace(line->data, line->data + line->size, static_cast<char>(LY_NBSP), ' ');
-}
+void nbspToBlanks(HTLine *line) { std::replace(line->data, line->data + line->size, static_cast<char>(LY_NBSP), ' '); }
 
 /// The columns the finished line shows: markers take none, a soft hyphen at the end one.
 int shownWidth(const HText *text, const HTLine *line)
@@ -271,8 +268,7 @@ void split_line(HText *text, unsigned split)
     }
 
     // The text after the split goes to the new line, without the blanks at the break.
-    bool keep_blanks = !text->first_anchor && alignmentOf(text) == HT_LEFT && g.carried == 0 &&
-                       preformattedStyle(text);
+    bool keep_blanks = !text->first_anchor && alignmentOf(text) == HT_LEFT && g.carried == 0 && preformattedStyle(text);
     int from = g.split;
     if (!keep_blanks)
         while (from < line->size && isSkippedAtBreak(byteOf(line->data[from])))
@@ -284,10 +280,9 @@ void split_line(HText *text, unsigned split)
     next->data[next->size] = '\0';
     if (!moved.empty()) {
         builder.marker_count += hiddenBytes(moved, {.utf8 = text->T.output_utf8, .soft_newline = true});
-        builder.utf8_extra_count +=
-            static_cast<int>(std::count_if(moved.begin(), moved.end(), [text](char c) {
-                return text->T.output_utf8 && isUtf8Continuation(byteOf(c));
-            }));
+        builder.utf8_extra_count += static_cast<int>(std::count_if(moved.begin(), moved.end(), [text](char c) {
+            return text->T.output_utf8 && isUtf8Continuation(byteOf(c));
+        }));
         size_t hyphen = moved.rfind(static_cast<char>(LY_SOFT_HYPHEN_CHAR));
         if (hyphen != std::string_view::npos)
             text->permissible_split = static_cast<int>(g.carried + hyphen + 1);

@@ -27,8 +27,8 @@ constexpr int utf8Length(unsigned char lead)
 
 /// Which bytes count when a line is measured.
 struct Measure {
-    bool utf8 = false;          ///< characters take their cell width
-    bool soft_newline = true;   ///< the continuation mark takes a column
+    bool utf8 = false;        ///< characters take their cell width
+    bool soft_newline = true; ///< the continuation mark takes a column
 };
 
 /// The columns that `data` takes: markers 3 to 7 none, a UTF-8 character its cell width, a CJK pair two.

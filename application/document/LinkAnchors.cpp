@@ -173,10 +173,11 @@ int examineEnd(HText *text, int number, bool finishing)
         if (!finishing)
             return 1;
         a->show_anchor = false;
-        ZB_TRACE("HText_endAnchor0: hidden (line,pos,ext,BlankExtent):(%d,%d,%d,%d)", a->line_num, a->column,
-                 a->extent, extent);
+        ZB_TRACE("HText_endAnchor0: hidden (line,pos,ext,BlankExtent):(%d,%d,%d,%d)", a->line_num, a->column, a->extent,
+                 extent);
         if (linksNumbered() && (text->hiddenlinks != HIDDENLINKS_MERGE ||
-                                (setting::no_ismap_if_usemap && a->anchor && !(text->node_anchor && documentAnchors().hasBookmark(text->node_anchor)) &&
+                                (setting::no_ismap_if_usemap && a->anchor &&
+                                 !(text->node_anchor && documentAnchors().hasBookmark(text->node_anchor)) &&
                                  documentAnchors().isServerSideImageMap(a->anchor))))
             removeLabelBefore(text, a);
         a->extent = 0;
@@ -218,8 +219,7 @@ bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
     for (;;) {
         HTLine *line = text->lines[std::min(a->line_num, text->Lines)];
         a->column = static_cast<int16_t>(std::clamp<int>(a->column, 0, line->size));
-        while (is_link && a->column < line->size && a->extent > 0 &&
-               isBlankOrMarker(byteOf(line->data[a->column]))) {
+        while (is_link && a->column < line->size && a->extent > 0 && isBlankOrMarker(byteOf(line->data[a->column]))) {
             ++a->column;
             --a->extent;
         }
@@ -328,8 +328,7 @@ int HText_displayNumber(TextAnchor *anchor)
     if (!anchor)
         return 0;
     if (!anchor->display_number && anchor->number)
-        anchor->display_number =
-            setting::unique_urls && HTMainText ? sharedNumber(HTMainText, anchor) : anchor->number;
+        anchor->display_number = setting::unique_urls && HTMainText ? sharedNumber(HTMainText, anchor) : anchor->number;
     return anchor->display_number;
 }
 

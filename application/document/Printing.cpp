@@ -14,9 +14,9 @@ namespace {
 
 /// What a form field shows in a dump, in place of the text the line holds for it.
 struct FieldText {
-    int column = 0;      ///< screen column of the field's start
-    int size = 0;        ///< columns it takes
-    std::string shown;   ///< its text, cut or padded to `size` columns
+    int column = 0;    ///< screen column of the field's start
+    int size = 0;      ///< columns it takes
+    std::string shown; ///< its text, cut or padded to `size` columns
 };
 
 bool isIndexed(int type)
@@ -29,10 +29,8 @@ bool isIndexed(int type)
     case F_OPTION_LIST_TYPE:
     case F_TEXTAREA_TYPE:
     case F_RANGE_TYPE:
-    case F_FILE_TYPE:
-        return true;
-    default:
-        return false;
+    case F_FILE_TYPE: return true;
+    default: return false;
     }
 }
 
@@ -41,17 +39,10 @@ std::string fieldText(const HText *text, const FormField &field)
 {
     std::string value;
     switch (field.type) {
-    case F_PASSWORD_TYPE:
-        value.assign(displayedColumns(field.value, measureOf(text)), '_');
-        break;
-    case F_CHECKBOX_TYPE:
-        value = field.num_value ? "[X]" : "[ ]";
-        break;
-    case F_RADIO_TYPE:
-        value = field.num_value ? "(*)" : "( )";
-        break;
-    default:
-        value = field.value.view();
+    case F_PASSWORD_TYPE: value.assign(displayedColumns(field.value, measureOf(text)), '_'); break;
+    case F_CHECKBOX_TYPE: value = field.num_value ? "[X]" : "[ ]"; break;
+    case F_RADIO_TYPE: value = field.num_value ? "(*)" : "( )"; break;
+    default: value = field.value.view();
     }
     char fill = field.type == F_RANGE_TYPE || field.type == F_FILE_TYPE ? ' ' : '_';
     if (field.type == F_CHECKBOX_TYPE || field.type == F_RADIO_TYPE)
@@ -78,8 +69,8 @@ FieldIndex indexFields(const HText *text)
         }
         auto &entries = index[a->line_num];
         FieldText entry{a->column, field->size, fieldText(text, *field)};
-        auto at = std::find_if(entries.begin(), entries.end(),
-                               [&](const FieldText &e) { return e.column >= entry.column; });
+        auto at =
+            std::find_if(entries.begin(), entries.end(), [&](const FieldText &e) { return e.column >= entry.column; });
         entries.insert(at, std::move(entry));
     }
     return index;
@@ -119,15 +110,9 @@ struct Writer {
             bold = true;
             underline = false;
             break;
-        case LY_BOLD_OFF:
-            bold = false;
-            break;
-        case LY_UNDERLINE_ON:
-            underline = !bold;
-            break;
-        case LY_UNDERLINE_OFF:
-            underline = false;
-            break;
+        case LY_BOLD_OFF: bold = false; break;
+        case LY_UNDERLINE_ON: underline = !bold; break;
+        case LY_UNDERLINE_OFF: underline = false; break;
         }
     }
 };
@@ -262,8 +247,8 @@ void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_v
             for (int i = 0; i < line->offset; ++i)
                 std::fputc(' ', file);
         writeLine(text, out, line, nullptr, none);
-        bool next_continues = n < text->Lines && text->lines[n + 1]->size > 0 &&
-                              text->lines[n + 1]->data[0] == LY_SOFT_NEWLINE;
+        bool next_continues =
+            n < text->Lines && text->lines[n + 1]->size > 0 && text->lines[n + 1]->data[0] == LY_SOFT_NEWLINE;
         if (n < text->Lines && !next_continues)
             std::fputc('\n', file);
     }

@@ -131,8 +131,8 @@ void endStblTD(HText *text)
 {
     if (!text || !text->stbl)
         return;
-    failed(text, Stbl_finishCellInTable(text->stbl, true, text->Lines, text->lastLine()->offset,
-                                        displayedPosition(text)));
+    failed(text,
+           Stbl_finishCellInTable(text->stbl, true, text->Lines, text->lastLine()->offset, displayedPosition(text)));
 }
 
 void tableLineFinished(HText *text, int lineno, int offset, int width)
@@ -180,8 +180,8 @@ int endStblTABLE(HText *text)
                 }
                 HTLine *current = text->lines[line];
                 if (n > 0) {
-                    if (HTLine *rebuilt = HText_insertBlanks(current, line, text, &cursor, n, oldpos.data(),
-                                                             newpos.data())) {
+                    if (HTLine *rebuilt =
+                            HText_insertBlanks(current, line, text, &cursor, n, oldpos.data(), newpos.data())) {
                         replaceLine(text, line, rebuilt);
                         current = rebuilt;
                         ++changed;

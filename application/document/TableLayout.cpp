@@ -9,10 +9,8 @@ namespace {
 constexpr int GROWBY = 16;
 constexpr int MAX_SPAN = 200;
 
-
-constexpr const char *state_names[] = {"CS_invalid", "CS__new",  "CS__0new", "CS__0eb", "CS__eb",
-                                       "CS__0cb",    "CS__cb",   "CS__0ef",  "CS__ef",  "CS__0cf",
-                                       "CS__cf",     "CS__ebc",  "CS__cbc"};
+constexpr const char *state_names[] = {"CS_invalid", "CS__new", "CS__0new", "CS__0eb", "CS__eb",  "CS__0cb", "CS__cb",
+                                       "CS__0ef",    "CS__ef",  "CS__0cf",  "CS__cf",  "CS__ebc", "CS__cbc"};
 
 StblRow *lastRow(StblTable *t) { return t->nrows > 0 ? &t->rows[t->nrows - 1] : nullptr; }
 
@@ -38,10 +36,7 @@ void growColumns(StblTable *t, size_t needed)
     }
 }
 
-void updateWidth(StblTable *t)
-{
-    t->width = t->ncols > 0 ? t->sumcols[t->ncols - 1].pos : 0;
-}
+void updateWidth(StblTable *t) { t->width = t->ncols > 0 ? t->sumcols[t->ncols - 1].pos : 0; }
 
 /// Fixes the row to `line`; false when it is fixed to another one already.
 bool fixRow(StblRow *row, int line)
@@ -177,8 +172,7 @@ Outcome nextState(StblTable *t, StblRow *row, StblCell *cell, bool own, bool end
             return {CS__0ef, here};
         return {end_td ? state : CS_invalid};
     case CS__ef:
-    case CS__cf:
-        return {end_td ? CS_invalid : state};
+    case CS__cf: return {end_td ? CS_invalid : state};
     case CS__ebc:
         if (!own && end_td)
             return {text ? CS__cbc : CS_invalid, 0};
@@ -189,8 +183,7 @@ Outcome nextState(StblTable *t, StblRow *row, StblCell *cell, bool own, bool end
         if (end_td)
             return {text ? CS__cbc : CS_invalid, 0, row->fixed_line && row->Line == cell->Line};
         return {text ? CS__cbc : CS_invalid};
-    default:
-        return {CS_invalid};
+    default: return {CS_invalid};
     }
 }
 
@@ -212,10 +205,10 @@ int remainingColspan(StblTable *t, int icell)
 
 void reserveCellsInRow(StblRow &row, int icell, int colspan)
 {
-    size_t growby = row.cells.size() < static_cast<size_t>(icell + colspan + 1)
-                        ? icell + colspan + 1 - row.cells.size()
-                        : 0;
-    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_reserveCellsInRow(icell=%d, colspan=%d) growby=%d\n", icell, colspan, growby);
+    size_t growby =
+        row.cells.size() < static_cast<size_t>(icell + colspan + 1) ? icell + colspan + 1 - row.cells.size() : 0;
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_reserveCellsInRow(icell=%d, colspan=%d) growby=%d\n", icell, colspan,
+                growby);
     if (growby)
         row.cells.resize(icell + colspan + 1);
     for (int i = icell; i < icell + colspan; ++i)
@@ -224,8 +217,8 @@ void reserveCellsInRow(StblRow &row, int icell, int colspan)
 
 bool isPreviousAtStart(int pstate)
 {
-    return pstate == CS_invalid || pstate == CS__0new || pstate == CS__0eb || pstate == CS__0cb ||
-           pstate == CS__0ef || pstate == CS__0cf;
+    return pstate == CS_invalid || pstate == CS__0new || pstate == CS__0eb || pstate == CS__0cb || pstate == CS__0ef ||
+           pstate == CS__0cf;
 }
 
 /// Settles the row's line and the cell's position for a cell that starts on `lineno`; false on failure.
@@ -253,19 +246,13 @@ bool placeCell(StblTable *t, StblRow *row, int lineno, int &pos)
         switch (ps) {
         case CS__0new:
         case CS__0eb:
-        case CS__0ef:
-            t->stateLine = lineno;
-            return true;
+        case CS__0ef: t->stateLine = lineno; return true;
         case CS__cb:
         case CS__cf:
-        case CS__cbc:
-            return false;
+        case CS__cbc: return false;
         case CS__0cb:
-        case CS__0cf:
-            fixRow(row, !row->cells.empty() && row->cells[0].pos < pos ? lineno : row->Line);
-            break;
-        default:
-            fixRow(row, row->Line);
+        case CS__0cf: fixRow(row, !row->cells.empty() && row->cells[0].pos < pos ? lineno : row->Line); break;
+        default: fixRow(row, row->Line);
         }
     }
     if (lineno != row->Line && prev) {
@@ -274,9 +261,7 @@ bool placeCell(StblTable *t, StblRow *row, int lineno, int &pos)
         case CS__new:
         case CS__eb:
         case CS__ef:
-        case CS__ebc:
-            pos = prev->pos;
-            break;
+        case CS__ebc: pos = prev->pos; break;
         case CS__0cb:
         case CS__0cf:
             if (pos == 0 || pos <= first_pos)
@@ -288,8 +273,7 @@ bool placeCell(StblTable *t, StblRow *row, int lineno, int &pos)
                 return false;
             pos = prev->pos + std::max(prev->len, 0);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     t->stateLine = lineno;
@@ -363,11 +347,10 @@ void Stbl_finishRowInTable(StblTable *t)
     t->first_broken_cell = -1;
 }
 
-int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, bool isheader, int lineno, int,
-                        int pos)
+int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, bool isheader, int lineno, int, int pos)
 {
-    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_addCellToTable(lineno=%d, pos=%d, isheader=%d, cs=%d, rs=%d, al=%d)\n", lineno, pos, isheader,
-         colspan, rowspan, alignment);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_addCellToTable(lineno=%d, pos=%d, isheader=%d, cs=%d, rs=%d, al=%d)\n",
+                lineno, pos, isheader, colspan, rowspan, alignment);
     StblRow *row = t ? lastRow(t) : nullptr;
     if (!row)
         return -1;
@@ -385,8 +368,8 @@ int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, b
     if (colspan == 0)
         colspan = remainingColspan(t, icell);
     ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_addCellToRow, line=%d, pos=%d, colspan=%d\n", lineno, pos, colspan);
-    ZB_TRACE_IF(TraceGroup::Table, "TRST: ncells=%d, stateLine=%d, pending_len=%d, pstate=%s, state=%s\n", row->ncells, t->stateLine,
-         t->pending_len, Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state));
+    ZB_TRACE_IF(TraceGroup::Table, "TRST: ncells=%d, stateLine=%d, pending_len=%d, pstate=%s, state=%s\n", row->ncells,
+                t->stateLine, t->pending_len, Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state));
     if (!(t->pstate != CS_invalid && (t->state == CS__0ef || t->state == CS__ef || t->state == CS__0new)))
         t->pstate = t->state;
     if (t->pstate != CS__cbc)
@@ -402,12 +385,15 @@ int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, b
                           StblCell{.Line = -1, .pos = 0, .len = -1, .colspan = 1, .alignment = -1});
     int col_alignment = icell < t->ncolinfo ? t->sumcols[icell].alignment : -1;
     StblCell &cell = row->cells[icell];
-    cell = {.Line = lineno, .pos = pos, .len = -1, .colspan = colspan,
-            .alignment = alignment > 0   ? alignment
-                         : col_alignment > 0 ? col_alignment
+    cell = {.Line = lineno,
+            .pos = pos,
+            .len = -1,
+            .colspan = colspan,
+            .alignment = alignment > 0        ? alignment
+                         : col_alignment > 0  ? col_alignment
                          : row->alignment > 0 ? row->alignment
-                         : isheader         ? 3
-                                            : 1};
+                         : isheader           ? 3
+                                              : 1};
     for (int i = icell + 1; i < icell + colspan; ++i)
         row->cells[i] = {.Line = lineno, .pos = pos, .len = -1, .colspan = 0, .alignment = 1};
     int previous = row->last_cell;
@@ -420,7 +406,8 @@ int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, b
         } else if (rowspan > MAX_SPAN) {
             ZB_TRACE_IF(TraceGroup::Table, "TRST:*** ROWSPAN=%d is too large, ignored!\n", rowspan);
         } else {
-            ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_reserveCellsInTable(icell=%d, colspan=%d, rowspan=%d)\n", icell, colspan, rowspan);
+            ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_reserveCellsInTable(icell=%d, colspan=%d, rowspan=%d)\n", icell,
+                        colspan, rowspan);
             if (rowspan == 0) {
                 reserveCellsInRow(t->group_template, icell, colspan);
                 for (size_t r = t->nrows; r < t->rows.size(); ++r)
@@ -454,7 +441,8 @@ int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, b
 
 int Stbl_finishCellInTable(StblTable *t, bool end_td, int lineno, int off, int pos)
 {
-    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_finishCellInTable(lineno=%d, pos=%d, off=%d, end_td=%d)\n", lineno, pos, off, end_td);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_finishCellInTable(lineno=%d, pos=%d, off=%d, end_td=%d)\n", lineno, pos,
+                off, end_td);
     StblRow *row = t ? lastRow(t) : nullptr;
     StblCell *cell = lastCell(row);
     if (!row)
@@ -466,12 +454,12 @@ int Stbl_finishCellInTable(StblTable *t, bool end_td, int lineno, int off, int p
     }
     if (!cell)
         return -1;
-    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_finishCellInRow line=%d pos=%d end_td=%d ncells=%d pnd_len=%d\n", lineno, pos, end_td, row->ncells,
-         t->pending_len);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_finishCellInRow line=%d pos=%d end_td=%d ncells=%d pnd_len=%d\n", lineno,
+                pos, end_td, row->ncells, t->pending_len);
     bool own = lineno == cell->Line && lineno == t->stateLine;
     bool text = own ? pos > t->open_cell_pos : pos > 0;
-    ZB_TRACE_IF(TraceGroup::Table, "TRST: [lines: lastCell=%d state=%d multi=%d] empty=%d (prev)state=(%s) %s\n", cell->Line, t->stateLine,
-         !own, !text, Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state));
+    ZB_TRACE_IF(TraceGroup::Table, "TRST: [lines: lastCell=%d state=%d multi=%d] empty=%d (prev)state=(%s) %s\n",
+                cell->Line, t->stateLine, !own, !text, Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state));
     if (end_td)
         t->open_cell_pos = -1;
     Outcome o = nextState(t, row, cell, own, end_td, text, pos);
@@ -483,8 +471,8 @@ int Stbl_finishCellInTable(StblTable *t, bool end_td, int lineno, int off, int p
         if (!end_td)
             row->ended = 2;
     }
-    ZB_TRACE_IF(TraceGroup::Table, "TRST: => prev_state=%s, state=%s, return=%d\n", Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state),
-         result);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST: => prev_state=%s, state=%s, return=%d\n", Stbl_cellStateName(t->pstate),
+                Stbl_cellStateName(t->state), result);
     return result;
 }
 

@@ -34,17 +34,17 @@ struct StblCell {
 };
 
 struct StblRow {
-    int Line = -1;     ///< the line the row is fixed to, -1 while not settled
+    int Line = -1; ///< the line the row is fixed to, -1 while not settled
     int ncells = 0;
     bool fixed_line = false;
-    int ended = 0;     ///< 0 open, 1 finished, 2 a line break arrived: the next cell starts a new row
+    int ended = 0; ///< 0 open, 1 finished, 2 a line break arrived: the next cell starts a new row
     std::vector<StblCell> cells;
     int alignment = -1;
     int last_cell = -1; ///< the index of the last cell added, -1 for none
 };
 
 struct StblColInfo {
-    int Line = 0;       ///< -2 marks the last column of a COLGROUP
+    int Line = 0; ///< -2 marks the last column of a COLGROUP
     int pos = 0;
     int len = 0;        ///< the widest cell text of the column
     int colspan = 0;    ///< -n marks the end column of a span of n
@@ -68,7 +68,7 @@ struct StblTable {
     int first_broken_cell = -1;
     int open_cell_pos = -1;
     int pending_len = 0;
-    int limit = 0;      ///< the widest a table may be
+    int limit = 0; ///< the widest a table may be
     /// The first row on each line, built when the table is finished.
     std::unordered_map<int, int> row_of_line;
 };

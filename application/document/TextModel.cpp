@@ -6,12 +6,12 @@
 #include "application/document/Settings.h"
 #include "base/OutOfMemory.h"
 #include "base/Trace.h"
-#include "charsets/UCRegistry.h"
 #include "base/Translate.h"
+#include "charsets/UCRegistry.h"
 #include "library/host/Host.h"
 #include "library/markup/HTMLSourceMarks.h"
-#include "library/streams/HTPump.h"
 #include "library/markup/HTStyle.h"
+#include "library/streams/HTPump.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -136,10 +136,10 @@ TEST_F(Layout, JapaneseIsStoredInTheDisplaysCode)
         int specified;
         std::string in, out;
     };
-    for (const Case &c : {Case{2, "\x82\xA0", "\xA4\xA2"},              // Shift_JIS hiragana
+    for (const Case &c : {Case{2, "\x82\xA0", "\xA4\xA2"},               // Shift_JIS hiragana
                           Case{0, "\x1B$B\x24\x22\x1B(Bz", "\xA4\xA2z"}, // ISO-2022-JP
-                          Case{1, "\xA4\xA2", "\xA4\xA2"},              // EUC as it is
-                          Case{1, "\xA4\x22", "=="}}) {                 // not Japanese
+                          Case{1, "\xA4\xA2", "\xA4\xA2"},               // EUC as it is
+                          Case{1, "\xA4\x22", "=="}}) {                  // not Japanese
         TearDown();
         SetUp();
         ZBCJKKind = JAPANESE;
