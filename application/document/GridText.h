@@ -9,6 +9,7 @@
 #include "base/HTList.h"
 #include "base/HeapString.h"
 #include "charsets/UCAux.h"
+#include "library/host/Host.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -329,15 +330,17 @@ std::string_view HText_underscores();
 
 // ---------------------------------------------------------------------------------------------------------------
 // Documents and the pool
+//
+// Declared with the library's seam and defined here: `HText_New` (a new empty document for the anchor, made current
+// and put at the front of the loaded list), `HText_select` (makes a loaded document current and moves it to the
+// front), `HText_beginAppend`, `HText_setStyle` (a null style does nothing), `HText_addChar` and `HText_addString`
+// (bytes of the display's text or marker bytes, appended while memory allows; a run is taken in one step with the
+// result of appending it byte by byte), `HText_hasChangedFields` and `HText_isNoCache`.
 
-/// A new empty document for `anchor`, made current and put at the front of the loaded list.
-HText *HText_New(HTParentAnchor *anchor);
 /// `HText_New`, recording the stream that the HTML converter writes to.
 HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream);
 /// Frees a document that may be null; it must be out of `loaded_texts` already.
 void HText_freeIfAny(HText *text);
-/// Makes a loaded document current and moves it to the front of the list.
-void HText_select(HText *text);
 /// Frees the current document and takes it off the list.
 void HTuncache();
 /// For a document with POST data: whether a loaded document has the same data, address and HEAD flag.
@@ -355,13 +358,8 @@ int HText_cacheLimit();
 // ---------------------------------------------------------------------------------------------------------------
 // Line building
 
-/// Appends one byte of the display's text (or a marker byte) while memory allows.
-void HText_addChar(HText *text, char ch);
-/// Appends a run of bytes in one step; the result is that of appending them one by one.
-void HText_addString(HText *text, std::string_view string);
 /// A colour-style change at the current column of the last line; `start` false ends it.
 void HText_addStyleChange(HText *text, int style, bool start);
-void HText_beginAppend(HText *text);
 /// Remembers the current column under `name`.
 void HText_setTabID(HText *text, std::string_view name);
 /// The column remembered under `name`, 0 for none.
@@ -407,8 +405,6 @@ void split_line(HText *text, unsigned split);
 void HText_ensureBlankLines(HText *text, int n);
 /// Blank lines for the end of a paragraph in the current style.
 void HText_endParagraph(HText *text);
-/// Changes the paragraph style, with the blank lines between the two styles. A null style does nothing.
-void HText_setStyle(HText *text, const HTStyle *style);
 /// Closes the document: the last line is finished, an open table laid out, anchors given their screen columns.
 void HText_endAppend(HText *text);
 void HText_resetJustification();
@@ -469,7 +465,6 @@ FormRecord *HText_formByNumber(int n);
 /// Gives every field of the field's form its load-time state again.
 void HText_resetForm(FormField *field);
 void HText_checkRadio(FormField *field);
-bool HText_hasChangedFields(HText *text);
 bool HText_copyFormSubmitData(FormField *field);
 std::string HText_stripOptionNumber(std::string_view text);
 /// The translated description of a field type.
@@ -517,7 +512,6 @@ void HTFreeSearchQueries();
 void HText_setToolbar(HText *text);
 bool HText_hasToolbar(HText *text);
 void HText_setNoCache(HText *text);
-bool HText_isNoCache(HText *text);
 bool HText_isUTF8Output(HText *text);
 void HText_setStale(HText *text);
 /// The document's Japanese code (0 none, 1 EUC, 2 Shift_JIS), as detected and as declared.
