@@ -25,7 +25,6 @@
 struct HTParentAnchor;
 struct HTChildAnchor;
 struct HTStyle;
-struct HTStream;
 struct StblTable;
 
 // ---------------------------------------------------------------------------------------------------------------
