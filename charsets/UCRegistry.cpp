@@ -204,7 +204,7 @@ CharsetEntry *findOrAppendCharset(const char *MIMEname, const char *displayName,
 }
 
 /// A retry of the MIME lookup with a rewritten name; a retry within a retry is refused.
-UCHandle retryLookup(std::string name)
+UCHandle retryLookup(const std::string &name)
 {
     Registry &r = registry();
     if (r.retryDepth > 0)
