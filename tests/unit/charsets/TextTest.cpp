@@ -1,6 +1,7 @@
 // UTF-8, cell widths, escaping for generated pages, trimming and comment declarations.
 #include "charsets/CellWidth.h"
 #include "charsets/PageWriter.h"
+#include "charsets/UCCase.h"
 #include "charsets/Utf8.h"
 #include "charsets/ZBCharUtils.h"
 
@@ -163,6 +164,25 @@ TEST(Trimming, EndsAndComments)
     };
     for (const Row &row : rows)
         EXPECT_EQ(ZBSkipComment(row.text), row.end) << row.text;
+}
+
+} // namespace
+
+namespace {
+
+TEST(Case, SimplePairs)
+{
+    struct Row {
+        char32_t lower, upper;
+    };
+    const Row rows[] = {{'a', 'A'},     {0xE9, 0xC9},   {0xFF, 0x178},      {0x101, 0x100}, {0x3B1, 0x391},
+                        {0x430, 0x410}, {0x451, 0x401}, {0x1F600, 0x1F600}, {'1', '1'}};
+    for (const Row &row : rows) {
+        EXPECT_EQ(UCToUpper(row.lower), row.upper) << std::hex << static_cast<unsigned>(row.lower);
+        EXPECT_EQ(UCToLower(row.upper), row.lower) << std::hex << static_cast<unsigned>(row.upper);
+    }
+    EXPECT_EQ(UCToUpper(0x100), 0x100u);
+    EXPECT_EQ(UCToUpper(0xDF), 0xDFu);
 }
 
 } // namespace
