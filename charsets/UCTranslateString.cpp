@@ -16,6 +16,47 @@ namespace {
 
 constexpr char ESC = '\033';
 
+/// What the display ladder found for a character.
+struct DisplayRung {
+    UCDisplayForm form = UCDisplayForm::Dropped;
+    unsigned char byte = 0;
+    /// What the target's map said, when it gave no byte.
+    int status = 0;
+    char buffer[60] = {};
+    int length = 0;
+    std::string_view text() const { return {buffer, static_cast<size_t>(length)}; }
+};
+
+struct LadderTarget {
+    int lowestShown;
+    bool utf8;
+    bool c0Replaced;
+};
+
+/// The display encoder's ladder: the target's byte, else its approximation, else UTF-8 where the output is UTF-8.
+DisplayRung climbLadder(long u, UCHandle to, const LadderTarget &target)
+{
+    DisplayRung rung;
+    int r = UCTransUniChar(u, to);
+    if (r >= 32 && r <= 255 && (r < 127 || r >= target.lowestShown)) {
+        rung.form = UCDisplayForm::Byte;
+        rung.byte = static_cast<unsigned char>(r);
+        return rung;
+    }
+    rung.status = r;
+    if (r == UC_NOT_FOUND || (r >= 1 && r <= 31 && target.c0Replaced)) {
+        rung.length = UCUnicodeToString(rung.buffer, sizeof rung.buffer, u, to, false);
+        if (rung.length >= 0) {
+            rung.form = UCDisplayForm::Replacement;
+            return rung;
+        }
+        rung.length = 0;
+    }
+    if (target.utf8 && u >= 128)
+        rung.form = UCDisplayForm::Utf8;
+    return rung;
+}
+
 /// What the character being translated came from.
 enum class Source { Byte, Utf8Sequence, HexReference, DecimalReference, Entity };
 
@@ -387,24 +428,20 @@ void Translator::shy(Source source, size_t start)
 
 void Translator::translate(long u, Source source, size_t start)
 {
-    int r = UCTransUniChar(u, to);
-    if (r >= 32 && r <= 255 && (r < 127 || r >= lowestShown))
-        return writeByte(static_cast<unsigned char>(r), source);
-    if (r == UC_NOT_FOUND || (r >= 1 && r <= 31 && c0Replaced)) {
-        char buffer[60];
-        int length = UCUnicodeToString(buffer, sizeof buffer, u, to, false);
-        if (length >= 0)
-            return writeString({buffer, static_cast<size_t>(length)});
+    DisplayRung rung = climbLadder(u, to, {lowestShown, outputUtf8, c0Replaced});
+    switch (rung.form) {
+    case UCDisplayForm::Byte: return writeByte(rung.byte, source);
+    case UCDisplayForm::Replacement: return writeString(rung.text());
+    case UCDisplayForm::Utf8: return writeUtf8(u);
+    case UCDisplayForm::Dropped: break;
     }
-    if (outputUtf8 && u >= 128)
-        return writeUtf8(u);
     if (u == 0x2002 || u == 0x2003 || u == 0x2009) {
         if (flags.hidden)
             return fallback(u, source, start);
         out += flags.plain_space ? ' ' : UC_MARK_WIDE_SPACE;
         return;
     }
-    if (r == UC_IGNORABLE || (u >= 0x200C && u <= 0x200F)) {
+    if (rung.status == UC_IGNORABLE || (u >= 0x200C && u <= 0x200F)) {
         ZB_TRACE("ZBUCFullyTranslateString: Ignoring '%lX'.\n", u);
         return;
     }
@@ -601,25 +638,16 @@ UCDisplayForm UCAppendForDisplay(std::string &out, char32_t u, UCHandle display)
         out += static_cast<char>(u);
         return UCDisplayForm::Byte;
     }
-    bool utf8 = UCCharsetKind(display) == UCK_UTF8;
     if (u <= 159)
         return UCDisplayForm::Dropped;
-    int r = UCTransUniChar(static_cast<long>(u), display);
-    if (r >= 32 && r <= 255 && (r < 127 || r >= UCLowestShown(display))) {
-        out += static_cast<char>(r);
-        return UCDisplayForm::Byte;
+    int kind = UCCharsetKind(display);
+    DisplayRung rung =
+        climbLadder(static_cast<long>(u), display, {UCLowestShown(display), kind == UCK_UTF8, kind == UCK_C0_GRAPHIC});
+    switch (rung.form) {
+    case UCDisplayForm::Byte: out += static_cast<char>(rung.byte); break;
+    case UCDisplayForm::Replacement: out += rung.text(); break;
+    case UCDisplayForm::Utf8: utf8Append(out, u); break;
+    case UCDisplayForm::Dropped: break;
     }
-    if (r == UC_IGNORABLE && !utf8)
-        return UCDisplayForm::Dropped;
-    char buffer[60];
-    int length = UCUnicodeToString(buffer, sizeof buffer, static_cast<long>(u), display, false);
-    if (length >= 0) {
-        out.append(buffer, static_cast<size_t>(length));
-        return UCDisplayForm::Replacement;
-    }
-    if (utf8) {
-        utf8Append(out, u);
-        return UCDisplayForm::Utf8;
-    }
-    return UCDisplayForm::Dropped;
+    return rung.form;
 }
