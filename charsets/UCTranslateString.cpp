@@ -562,6 +562,17 @@ bool setUp(Translator &t, std::string_view text, bool &done)
     return true;
 }
 
+/// Text that no step of the translation would change: printable ASCII, tabs and line feeds, without a reference,
+/// with nothing to trim.
+bool leftAsItIs(std::string_view text, const Translator &t)
+{
+    for (char c : text)
+        if (!(isAsciiPrint(c) || c == '\t' || c == '\n') || (c == '&' && t.entities))
+            return false;
+    return t.flags.stype == UCStringType::Text ||
+           (ZBTrimHead(text).size() == text.size() && ZBTrimTail(text).size() == text.size());
+}
+
 } // namespace
 
 bool ZBUCFullyTranslateString(std::string &text, UCHandle from, UCHandle to, const UCTranslateFlags &flags)
@@ -570,7 +581,7 @@ bool ZBUCFullyTranslateString(std::string &text, UCHandle from, UCHandle to, con
     bool done = false;
     if (!setUp(t, text, done))
         return false;
-    if (done)
+    if (done || leftAsItIs(text, t))
         return true;
     t.out.reserve(text.size());
     t.run();
