@@ -3,6 +3,7 @@
 #include "base/Ascii.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
+#include "charsets/DisplayLadder.h"
 #include "charsets/Entities.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
@@ -15,47 +16,6 @@
 namespace {
 
 constexpr char ESC = '\033';
-
-/// What the display ladder found for a character.
-struct DisplayRung {
-    UCDisplayForm form = UCDisplayForm::Dropped;
-    unsigned char byte = 0;
-    /// What the target's map said, when it gave no byte.
-    int status = 0;
-    char buffer[60] = {};
-    int length = 0;
-    std::string_view text() const { return {buffer, static_cast<size_t>(length)}; }
-};
-
-struct LadderTarget {
-    int lowestShown;
-    bool utf8;
-    bool c0Replaced;
-};
-
-/// The display encoder's ladder: the target's byte, else its approximation, else UTF-8 where the output is UTF-8.
-DisplayRung climbLadder(long u, UCHandle to, const LadderTarget &target)
-{
-    DisplayRung rung;
-    int r = UCTransUniChar(u, to);
-    if (r >= 32 && r <= 255 && (r < 127 || r >= target.lowestShown)) {
-        rung.form = UCDisplayForm::Byte;
-        rung.byte = static_cast<unsigned char>(r);
-        return rung;
-    }
-    rung.status = r;
-    if (r == UC_NOT_FOUND || (r >= 1 && r <= 31 && target.c0Replaced)) {
-        rung.length = UCUnicodeToString(rung.buffer, sizeof rung.buffer, u, to, false);
-        if (rung.length >= 0) {
-            rung.form = UCDisplayForm::Replacement;
-            return rung;
-        }
-        rung.length = 0;
-    }
-    if (target.utf8 && u >= 128)
-        rung.form = UCDisplayForm::Utf8;
-    return rung;
-}
 
 /// What the character being translated came from.
 enum class Source { Byte, Utf8Sequence, HexReference, DecimalReference, Entity };
@@ -635,30 +595,4 @@ bool ZBUCTranslateBack(HeapString &text, UCHandle from, UCHandle to, bool plain_
 bool ZBUCTranslateBack(std::string &text, UCHandle from, UCHandle to, bool plain_space)
 {
     return ZBUCFullyTranslateString(text, from, to, backFlags(plain_space));
-}
-
-UCDisplayForm UCAppendForDisplay(std::string &out, char32_t u, UCHandle display)
-{
-    if (u < 32 || u == 127) {
-        if (u != '\t' && u != '\n' && u != '\r')
-            return UCDisplayForm::Dropped;
-        out += static_cast<char>(u);
-        return UCDisplayForm::Byte;
-    }
-    if (u < 127) {
-        out += static_cast<char>(u);
-        return UCDisplayForm::Byte;
-    }
-    if (u <= 159)
-        return UCDisplayForm::Dropped;
-    int kind = UCCharsetKind(display);
-    DisplayRung rung =
-        climbLadder(static_cast<long>(u), display, {UCLowestShown(display), kind == UCK_UTF8, kind == UCK_C0_GRAPHIC});
-    switch (rung.form) {
-    case UCDisplayForm::Byte: out += static_cast<char>(rung.byte); break;
-    case UCDisplayForm::Replacement: out += rung.text(); break;
-    case UCDisplayForm::Utf8: utf8Append(out, u); break;
-    case UCDisplayForm::Dropped: break;
-    }
-    return rung.form;
 }
