@@ -471,6 +471,22 @@ int UCScanNumber(long &value, std::string_view text, bool hex)
 
 namespace {
 
+/// Well-formed UTF-8 without a C1 control.
+bool isDisplayableUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        if (byteOf(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        Utf8Char c = utf8Next(text, i);
+        if (!c.valid || c.value <= 0x9F)
+            return false;
+        i += c.length;
+    }
+    return true;
+}
+
 /// Decides the set-up; false when the pair cannot be translated. `done` when the text stays as it is.
 bool setUp(Translator &t, std::string_view text, bool &done)
 {
@@ -491,7 +507,7 @@ bool setUp(Translator &t, std::string_view text, bool &done)
         nt = UCCharsetPassesUnchanged(t.from, t.to);
     bool entitiesOnly = false;
     // Text for a UTF-8 display that is not UTF-8 is mended on the way.
-    bool mend = UCCharsetKind(t.to) == UCK_UTF8 && t.displayed() && !isValidUtf8(text);
+    bool mend = UCCharsetKind(t.to) == UCK_UTF8 && t.displayed() && !isDisplayableUtf8(text);
     if (UCCanConvertCharset(t.from, t.to)) {
         if (t.to < 0 || (nt && !f.use_entities && !mend)) {
             done = true;
