@@ -5,6 +5,7 @@
 #include "base/HTList.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "library/protocols/file/HTFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -239,7 +240,7 @@ std::FILE *ZBOpenTempRewrite(std::string &path, std::string_view suffix, const c
 
     bool present = exists(path);
     bool ours = false;
-    if (access(path.c_str(), W_OK) != 0) {
+    if (!HTFile_isEditable(path)) {
         ZB_TRACE("...%s%s\n", "", "is NOT our file.");
         if (file->stream || present)
             return ZBOpenTemp(path, suffix, mode);
