@@ -131,6 +131,8 @@ void ensurePrivateDirectory()
     if (registry.privacy != 0)
         return;
     std::string &directory = registry.directory;
+    if (directory.empty()) // start-up has not chosen one yet
+        directory = "/tmp/";
     struct stat status {};
     if (lstat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         if (status.st_uid == getuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0) {
