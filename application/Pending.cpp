@@ -17,6 +17,7 @@
 #include "library/net/HTTCP.h"
 #include "library/protocols/ftp/HTFTP.h"
 #include "library/protocols/wais/HTWSRC.h"
+#include "application/html/PrettySource.h"
 #include "library/host/Host.h"
 
 #include <cstdio>
@@ -114,11 +115,6 @@ int ZBCopyFile(std::string_view from, std::string_view to)
 std::optional<std::string_view> ZBGetDisplayEnv() { return ZBGetEnvNonEmpty("DISPLAY"); }
 bool ZBSourceViewActive() { return false; }
 
-HTStreamPtr HTPlain_new(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the plain-text presenter");
-    return nullptr;
-}
 HTStreamPtr HTMLPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
 {
     notBuilt("the HTML converter");
@@ -185,7 +181,18 @@ int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
     notBuilt("the mail-archive comment");
     return 0;
 }
-// Wide and combining characters by their main ranges, until the generated tables are here.
+
+const HTStyle *HTML_element_style(int)
+{
+    notBuilt("the HTML stream");
+    return nullptr;
+}
+
+int ZBStyleHash(std::string_view)
+{
+    notBuilt("the colour styles");
+    return 0;
+}
 
 void ZBSimulatedSuspend(int) { notBuilt("the transfer interrupt"); }
 
