@@ -12,6 +12,7 @@
 #include "charsets/ZBCharUtils.h"
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -551,7 +552,11 @@ bool leftAsItIs(std::string_view text, const Translator &t)
 
 } // namespace
 
-bool ZBUCFullyTranslateString(std::string &text, UCHandle from, UCHandle to, const UCTranslateFlags &flags)
+namespace {
+
+/// What the translation of `text` gives; nothing when it stays as it is. False when the pair cannot be translated.
+bool translated(std::string_view text, UCHandle from, UCHandle to, const UCTranslateFlags &flags,
+                std::optional<std::string> &result)
 {
     Translator t{.in = text, .from = from, .to = to, .flags = flags};
     bool done = false;
@@ -565,17 +570,30 @@ bool ZBUCFullyTranslateString(std::string &text, UCHandle from, UCHandle to, con
         ZBTrimHead(t.out);
         ZBTrimTail(t.out);
     }
-    text = std::move(t.out);
+    if (t.out != text)
+        result = std::move(t.out);
+    return true;
+}
+
+} // namespace
+
+bool ZBUCFullyTranslateString(std::string &text, UCHandle from, UCHandle to, const UCTranslateFlags &flags)
+{
+    std::optional<std::string> result;
+    if (!translated(text, from, to, flags, result))
+        return false;
+    if (result)
+        text = std::move(*result);
     return true;
 }
 
 bool ZBUCFullyTranslateString(HeapString &text, UCHandle from, UCHandle to, const UCTranslateFlags &flags)
 {
-    std::string work(text.view());
-    if (!ZBUCFullyTranslateString(work, from, to, flags))
+    std::optional<std::string> result;
+    if (!translated(text.view(), from, to, flags, result))
         return false;
-    if (work != text.view())
-        HTSACopy(text, work);
+    if (result)
+        HTSACopy(text, *result);
     return true;
 }
 
