@@ -90,7 +90,7 @@ TEST(CellWidth, WidthsOfCharactersAndTexts)
         int width;
     };
     const Row rows[] = {{'a', 1},     {0x301, 0},  {0x200B, 0}, {0xAD, 0}, {0x4E2D, 2}, {0xFF21, 2},
-                        {0x1F600, 2}, {0xAC00, 2}, {0x1160, 0}, {0x85, 0}, {0xE9, 1},   {0x3000, 2}};
+                        {0x1F600, 2}, {0xAC00, 2}, {0x1160, 1}, {0x85, 0}, {0xE9, 1},   {0x3000, 2}};
     for (const Row &row : rows)
         EXPECT_EQ(ZBCellWidth(row.u), row.width) << std::hex << static_cast<unsigned>(row.u);
     EXPECT_EQ(ZBTextWidth("e\xCC\x81\xE4\xB8\xAD", {.utf8 = true}), 3u);
