@@ -62,7 +62,7 @@ public:
             last_char_ = c;
             if (c == '\r')
                 text_->addChar('\n');
-            else if ((c >= 32 && c <= 126) || c == '\t' || c == '\n' || sgml::cjk_kind != 0)
+            else if ((c >= 32 && c <= 126) || c == '\t' || c == '\n' || ZBCJKKind != 0)
                 text_->addChar(ch);
             return;
         }
@@ -166,7 +166,7 @@ private:
             }
         }
         auto done = [&] { utf_.clear(); };
-        if (sgml::cjk_kind != 0)
+        if (ZBCJKKind != 0)
             return add(c), done();
         if (U == 173) {
             if (T.pass_nbsp_shy_raw)
@@ -207,7 +207,7 @@ private:
             }
         }
         if (whole && U < 256 && c != 0 && c >= sgml::lowestShownByte(out_handle_) &&
-            (!T.from_unicode || sgml::pass_8bit_raw))
+            (!T.from_unicode || ZBPass8BitRaw))
             return add(c), done();
         if (out_handle_ != sgml::US_ASCII_HANDLE) {
             int32_t r = sgml::transUniChar(U, sgml::US_ASCII_HANDLE);

@@ -214,7 +214,7 @@ void SGMLParser::write(std::string_view bytes)
         }
         return;
     }
-    bool runs = !isTracing(TraceGroup::Tokenizer) && sgml::cjk_kind == 0 && !T.c0_via_unicode &&
+    bool runs = !isTracing(TraceGroup::Tokenizer) && ZBCJKKind == 0 && !T.c0_via_unicode &&
                 sgml::lowestShownByte(in_handle) > 126;
     size_t i = 0;
     while (i < bytes.size()) {
@@ -265,7 +265,7 @@ void SGMLParser::character(int c)
                 ch.c = u;
         }
     }
-    bool cjk = sgml::cjk_kind != 0;
+    bool cjk = ZBCJKKind != 0;
     for (;;) {
         if (ch.U < 32) {
             if (ch.U != '\t' && ch.U != '\n' && ch.U != '\r' && !cjk)
@@ -369,7 +369,7 @@ void SGML_setupCharsets(SGMLParser &me, int handle)
     if (handle < 0)
         me.out_handle = sgml::display_charset;
     sgml::setTransParams(me.T, me.in_handle, me.out_handle);
-    if (sgml::cjk_kind != 0)
+    if (ZBCJKKind != 0)
         me.tag_charset = -1;
     else if (me.T.pass_all || me.T.input_utf8 || me.T.same_charset_raw || me.T.raw_8bit)
         me.tag_charset = me.in_handle;

@@ -2,6 +2,8 @@
 /// HTML stream. The tokenizer knows three charsets by itself (ISO-8859-1, US-ASCII and UTF-8), by these handles.
 #pragma once
 
+#include "charsets/UCAux.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,16 +22,6 @@ inline int display_charset = UTF8_HANDLE;
 
 /// The charset that the document declared for itself (META, an XML declaration), -1 for none.
 inline int declared_charset = -1;
-
-/// The CJK mode of the display: 0 none, 1 Japanese, 2 Chinese, 3 Korean, 4 Big5.
-inline int cjk_kind = 0;
-/// Pass bytes of 128 and above that have no translation as they are.
-inline bool pass_8bit_raw = false;
-/// Show the C1 controls and DEL that references name.
-inline bool pass_c1_raw = false;
-inline bool high_ctrl_shown = false;
-/// The display shows ISO-8859-1 as it is.
-inline bool latin1_display = false;
 
 /// Kinds of charset: bit 2 set for the ISO 8-bit sets, whose upper half needs no entity names.
 enum CharsetKind : int { KIND_7BIT = 0, KIND_8BIT = 1, KIND_ISO_8BIT = 2, KIND_UTF8 = 7 };

@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static constexpr int charsets[] = {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE, sgml::UTF8_HANDLE};
     sgml::document_charset = charsets[(options >> 1) % 3];
     sgml::display_charset = charsets[(options >> 3) % 3];
-    sgml::cjk_kind = (options & 32) ? 1 : 0;
+    ZBCJKKind = (options & 32) ? 1 : 0;
     setting::html5_charsets = options & 2;
     setting::soft_dquotes = options & 4;
     bool regenerate = more & 128;

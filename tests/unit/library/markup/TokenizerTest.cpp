@@ -221,7 +221,7 @@ TEST_P(Strict, XmlDeclarationSetsUtf8)
 
 TEST_P(Strict, EscapeSequencesInCjkMode)
 {
-    ScopedValue<int> cjk(sgml::cjk_kind, 1);
+    ScopedValue<int> cjk(ZBCJKKind, 1);
     ScopedValue<int> display(sgml::display_charset, sgml::LATIN1_HANDLE);
     expectEvents({
         {"\x1B$B<&\x1B(Bx<b>", "\x1B$B<&\x1B(Bx<B></B>|free"},
