@@ -16,9 +16,10 @@ bool isBlank(int32_t U) { return U <= ' '; }
 void endDeclaration(SGMLParser &me, std::string_view trace, int lexeme = HTL_sgmlspecial)
 {
     if (sourceView()) {
-        if (lexeme == HTL_comm)
-            HTML_translateNextString = true;
-        SGML_psrcWrap(me, lexeme, "<" + me.string + ">");
+        SGML_psrcMarks(me, lexeme, true);
+        HTML_translateNextString = lexeme == HTL_comm;
+        me.target->put_string("<" + me.string + ">");
+        SGML_psrcMarks(me, lexeme, false);
     } else if (!trace.empty()) {
         ZB_TRACE(trace, me.string);
     }

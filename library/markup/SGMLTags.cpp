@@ -1,4 +1,5 @@
 // Start tags, end-tag names and attributes with their values in three quoting styles.
+#include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGMLParser.h"
 #include "library/markup/Settings.h"
 
@@ -151,7 +152,11 @@ void setAttrValue(SGMLParser &me, std::string_view quote)
             SGML_psrcMarks(me, HTL_href, true);
             HTMLDTD_startAnchor(*me.target, nullptr, text.c_str());
         }
-        SGML_psrcWrap(me, HTL_attrval, shown);
+        // The HTML stream expands the references of a value it shows.
+        SGML_psrcMarks(me, HTL_attrval, true);
+        HTML_translateNextString = true;
+        me.target->put_string(shown);
+        SGML_psrcMarks(me, HTL_attrval, false);
         if (href) {
             me.target->end_element(HTML_A, &me.include);
             SGML_psrcMarks(me, HTL_href, false);

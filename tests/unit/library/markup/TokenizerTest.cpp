@@ -124,6 +124,29 @@ TEST_P(Strict, TagsAndAttributes)
     });
 }
 
+TEST_P(Strict, CommentsAndQuotesBySetting)
+{
+    expectEvents({
+        {"<!-- a -- -- b -->c", "c|free"},
+        {"<a title=\"x>y", "|free"},
+    });
+    {
+        ScopedValue<bool> historical(setting::historical_comments, true);
+        expectEvents({{"<!-- a > b -->c", " b -->c|free"}});
+    }
+    ScopedValue<bool> soft(setting::soft_dquotes, true);
+    expectEvents({{"<a title=\"x>y", "<A TITLE=x>y</A>|free"}});
+}
+
+TEST_P(Strict, EmptyXhtmlElements)
+{
+    ScopedValue<bool> xhtml(setting::xhtml_parsing, true);
+    expectEvents({
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0//EN\"><span />x<br />", "x<BR>|free"},
+        {"<span />x", "<SPAN>x</SPAN>|free"},
+    });
+}
+
 TEST_P(Strict, LiteralContent)
 {
     expectEvents({
@@ -148,6 +171,8 @@ TEST_P(Strict, ImpliedCloses)
         {"<html></body>x", "<HTML>x</HTML>|free"},
         {"<select><option>a<b>c<input>", "<SELECT><OPTION>a</OPTION>c</SELECT><INPUT>|free"},
         {"<title>a<p>b</title>", "<TITLE>ab</TITLE>|free"},
+        {"<ul><div>x</ul>", "<UL>x</UL>|free"},
+        {"<ul><div class=a>x", "<UL><DIV CLASS=a>x</DIV></UL>|free"},
     });
 }
 
