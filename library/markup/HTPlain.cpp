@@ -206,8 +206,7 @@ private:
                 return done();
             }
         }
-        if (whole && U < 256 && c != 0 && c >= sgml::lowestShownByte(out_handle_) &&
-            (!T.from_unicode || ZBPass8BitRaw))
+        if (whole && U < 256 && c != 0 && c >= sgml::lowestShownByte(out_handle_) && (!T.from_unicode || ZBPass8BitRaw))
             return add(c), done();
         if (out_handle_ != sgml::US_ASCII_HANDLE) {
             int32_t r = sgml::transUniChar(U, sgml::US_ASCII_HANDLE);

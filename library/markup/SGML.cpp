@@ -10,64 +10,98 @@
 namespace {
 
 constexpr const char *stateNames[SGML_STATES] = {
-    "S_text",          "S_attr",          "S_attr_gap",       "S_comment",          "S_cro",
-    "S_doctype",       "S_dollar",        "S_dollar_dq",      "S_dollar_paren",     "S_dollar_paren_dq",
-    "S_dollar_paren_sq", "S_dollar_sq",   "S_dquoted",        "S_end",              "S_entity",
-    "S_equals",        "S_ero",           "S_esc",            "S_esc_dq",           "S_esc_sq",
-    "S_exclamation",   "S_in_kanji",      "S_incro",          "S_junk_tag",         "S_litteral",
-    "S_marked",        "S_nonascii_text", "S_nonascii_text_dq", "S_nonascii_text_sq", "S_paren",
-    "S_paren_dq",      "S_paren_sq",      "S_pcdata",         "S_pi",               "S_script",
-    "S_sgmlatt",       "S_sgmlele",       "S_sgmlent",        "S_squoted",          "S_tag",
-    "S_tag_gap",       "S_tagname_slash", "S_value",
+    "S_text",
+    "S_attr",
+    "S_attr_gap",
+    "S_comment",
+    "S_cro",
+    "S_doctype",
+    "S_dollar",
+    "S_dollar_dq",
+    "S_dollar_paren",
+    "S_dollar_paren_dq",
+    "S_dollar_paren_sq",
+    "S_dollar_sq",
+    "S_dquoted",
+    "S_end",
+    "S_entity",
+    "S_equals",
+    "S_ero",
+    "S_esc",
+    "S_esc_dq",
+    "S_esc_sq",
+    "S_exclamation",
+    "S_in_kanji",
+    "S_incro",
+    "S_junk_tag",
+    "S_litteral",
+    "S_marked",
+    "S_nonascii_text",
+    "S_nonascii_text_dq",
+    "S_nonascii_text_sq",
+    "S_paren",
+    "S_paren_dq",
+    "S_paren_sq",
+    "S_pcdata",
+    "S_pi",
+    "S_script",
+    "S_sgmlatt",
+    "S_sgmlele",
+    "S_sgmlent",
+    "S_squoted",
+    "S_tag",
+    "S_tag_gap",
+    "S_tagname_slash",
+    "S_value",
 };
 
 using StateHandler = void (*)(SGMLParser &, SGMLChar);
 
 /// The family of states that handles each state.
 constexpr StateHandler stateHandlers[SGML_STATES] = {
-    SGML_textState,          // S_text
-    SGML_tagStates,          // S_attr
-    SGML_tagStates,          // S_attr_gap
-    SGML_declarationStates,  // S_comment
-    SGML_referenceStates,    // S_cro
-    SGML_declarationStates,  // S_doctype
-    SGML_iso2022States,      // S_dollar
-    SGML_iso2022States,      // S_dollar_dq
-    SGML_iso2022States,      // S_dollar_paren
-    SGML_iso2022States,      // S_dollar_paren_dq
-    SGML_iso2022States,      // S_dollar_paren_sq
-    SGML_iso2022States,      // S_dollar_sq
-    SGML_tagStates,          // S_dquoted
-    SGML_tagStates,          // S_end
-    SGML_entityStates,       // S_entity
-    SGML_tagStates,          // S_equals
-    SGML_entityStates,       // S_ero
-    SGML_iso2022States,      // S_esc
-    SGML_iso2022States,      // S_esc_dq
-    SGML_iso2022States,      // S_esc_sq
-    SGML_declarationStates,  // S_exclamation
-    SGML_iso2022States,      // S_in_kanji
-    SGML_referenceStates,    // S_incro
-    SGML_declarationStates,  // S_junk_tag
-    SGML_literalStates,      // S_litteral
-    SGML_declarationStates,  // S_marked
-    SGML_iso2022States,      // S_nonascii_text
-    SGML_iso2022States,      // S_nonascii_text_dq
-    SGML_iso2022States,      // S_nonascii_text_sq
-    SGML_iso2022States,      // S_paren
-    SGML_iso2022States,      // S_paren_dq
-    SGML_iso2022States,      // S_paren_sq
-    SGML_literalStates,      // S_pcdata
-    SGML_declarationStates,  // S_pi
-    SGML_literalStates,      // S_script
-    SGML_declarationStates,  // S_sgmlatt
-    SGML_declarationStates,  // S_sgmlele
-    SGML_declarationStates,  // S_sgmlent
-    SGML_tagStates,          // S_squoted
-    SGML_tagStates,          // S_tag
-    SGML_tagStates,          // S_tag_gap
-    SGML_tagStates,          // S_tagname_slash
-    SGML_tagStates,          // S_value
+    SGML_textState,         // S_text
+    SGML_tagStates,         // S_attr
+    SGML_tagStates,         // S_attr_gap
+    SGML_declarationStates, // S_comment
+    SGML_referenceStates,   // S_cro
+    SGML_declarationStates, // S_doctype
+    SGML_iso2022States,     // S_dollar
+    SGML_iso2022States,     // S_dollar_dq
+    SGML_iso2022States,     // S_dollar_paren
+    SGML_iso2022States,     // S_dollar_paren_dq
+    SGML_iso2022States,     // S_dollar_paren_sq
+    SGML_iso2022States,     // S_dollar_sq
+    SGML_tagStates,         // S_dquoted
+    SGML_tagStates,         // S_end
+    SGML_entityStates,      // S_entity
+    SGML_tagStates,         // S_equals
+    SGML_entityStates,      // S_ero
+    SGML_iso2022States,     // S_esc
+    SGML_iso2022States,     // S_esc_dq
+    SGML_iso2022States,     // S_esc_sq
+    SGML_declarationStates, // S_exclamation
+    SGML_iso2022States,     // S_in_kanji
+    SGML_referenceStates,   // S_incro
+    SGML_declarationStates, // S_junk_tag
+    SGML_literalStates,     // S_litteral
+    SGML_declarationStates, // S_marked
+    SGML_iso2022States,     // S_nonascii_text
+    SGML_iso2022States,     // S_nonascii_text_dq
+    SGML_iso2022States,     // S_nonascii_text_sq
+    SGML_iso2022States,     // S_paren
+    SGML_iso2022States,     // S_paren_dq
+    SGML_iso2022States,     // S_paren_sq
+    SGML_literalStates,     // S_pcdata
+    SGML_declarationStates, // S_pi
+    SGML_literalStates,     // S_script
+    SGML_declarationStates, // S_sgmlatt
+    SGML_declarationStates, // S_sgmlele
+    SGML_declarationStates, // S_sgmlent
+    SGML_tagStates,         // S_squoted
+    SGML_tagStates,         // S_tag
+    SGML_tagStates,         // S_tag_gap
+    SGML_tagStates,         // S_tagname_slash
+    SGML_tagStates,         // S_value
 };
 
 /// Bytes that text passes on in a run: everything printable but the two that open markup, and TAB, LF and CR.
@@ -81,10 +115,7 @@ constexpr auto plainTextBytes = [] {
 
 } // namespace
 
-const char *SGML_stateName(int state)
-{
-    return state >= 0 && state < SGML_STATES ? stateNames[state] : "?";
-}
+const char *SGML_stateName(int state) { return state >= 0 && state < SGML_STATES ? stateNames[state] : "?"; }
 
 int SGML_charCount() { return sgml_char_count + (setting::ZBpsrcView ? 1 : 0); }
 
@@ -187,9 +218,9 @@ void SGMLParser::write(std::string_view bytes)
         std::string pending = std::move(bom_pending);
         if (wanted != 0) {
             bool utf8 = pending.size() == 3;
-            ZB_TRACE(utf8 ? "SGML_write found UTF-8 BOM\n"
-                          : pending[0] == '\xFF' ? "SGML_write found UCS-2 LE BOM\n"
-                                                 : "SGML_write found UCS-2 BE BOM\n");
+            ZB_TRACE(utf8                   ? "SGML_write found UTF-8 BOM\n"
+                     : pending[0] == '\xFF' ? "SGML_write found UCS-2 LE BOM\n"
+                                            : "SGML_write found UCS-2 BE BOM\n");
             in_handle = sgml::UTF8_HANDLE;
             SGML_setupCharsets(*this, out_handle);
             if (!utf8)

@@ -5,8 +5,8 @@
 #include "library/markup/Settings.h"
 
 #include "base/HTString.h"
-#include "base/ZBStrings.h"
 #include "base/Trace.h"
+#include "base/ZBStrings.h"
 
 namespace {
 
@@ -187,10 +187,9 @@ void markedSectionEnd(SGMLParser &me)
     constexpr std::string_view include = "![INCLUDE[";
     if (section.starts_with(include)) {
         size_t end = section.rfind("]]");
-        std::string_view content =
-            section.substr(include.size(), end != std::string_view::npos && end >= include.size()
-                                               ? end - include.size()
-                                               : std::string_view::npos);
+        std::string_view content = section.substr(include.size(), end != std::string_view::npos && end >= include.size()
+                                                                      ? end - include.size()
+                                                                      : std::string_view::npos);
         HTSACat(me.include, content);
     }
     me.string.clear();

@@ -253,8 +253,7 @@ void SGML_appendToken(SGMLParser &me, SGMLChar ch)
     } else if (ZBCJKKind != 0 || (!T.output_utf8 && !T.from_unicode)) {
         me.string += static_cast<char>(T.same_charset_raw && ch.saved ? ch.saved : ch.c);
     } else if (ch.U >= 128) {
-        bool rawByte =
-            ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw && ch.saved >= sgml::lowestShownByte(me.out_handle);
+        bool rawByte = ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw && ch.saved >= sgml::lowestShownByte(me.out_handle);
         sgml::appendUtf8(me.string, rawByte ? 0xF000 + ch.saved : ch.U);
     } else {
         me.string += static_cast<char>(ch.c);

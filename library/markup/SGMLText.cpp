@@ -48,7 +48,10 @@ bool specialSpace(SGMLParser &me, int32_t U)
 {
     if (me.keep_spaces)
         return false;
-    int code = U == 160 ? HT_NON_BREAK_SPACE : U == 173 ? LY_SOFT_HYPHEN : (U == 8194 || U == 8195 || U == 8201) ? HT_EN_SPACE : 0;
+    int code = U == 160                                ? HT_NON_BREAK_SPACE
+               : U == 173                              ? LY_SOFT_HYPHEN
+               : (U == 8194 || U == 8195 || U == 8201) ? HT_EN_SPACE
+                                                       : 0;
     if (code == 0)
         return false;
     if (!sourceView())
@@ -161,8 +164,7 @@ void putRawContent(SGMLParser &me, SGMLChar ch)
         putCharacter(me, me.T.same_charset_raw && ch.saved ? ch.saved : ch.c);
     } else if (ch.U >= 128) {
         std::string bytes;
-        bool rawByte = ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw &&
-                       ch.saved >= sgml::lowestShownByte(me.out_handle);
+        bool rawByte = ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw && ch.saved >= sgml::lowestShownByte(me.out_handle);
         sgml::appendUtf8(bytes, rawByte ? 0xF000 + ch.saved : ch.U);
         putUtf8(me, bytes);
     } else {
@@ -252,7 +254,7 @@ void SGML_textState(SGMLParser &me, SGMLChar ch)
         if (c == '<') {
             me.string.clear();
             me.slashed_tag = nullptr;
-            me.state = cm == CONTENT_PCDATA                              ? S_pcdata
+            me.state = cm == CONTENT_PCDATA                           ? S_pcdata
                        : cm == CONTENT_LITERAL || cm == CONTENT_CDATA ? S_litteral
                        : cm == CONTENT_SCRIPT                         ? S_script
                                                                       : S_tag;

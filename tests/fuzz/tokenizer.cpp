@@ -62,8 +62,8 @@ private:
 std::string run(std::string_view html, unsigned options, size_t step, bool regenerate)
 {
     std::string log;
-    HTStructuredPtr target = regenerate ? HTMLGenerator(std::make_unique<Output>(log))
-                                        : std::make_unique<Recorder>(log, options & 64);
+    HTStructuredPtr target =
+        regenerate ? HTMLGenerator(std::make_unique<Output>(log)) : std::make_unique<Recorder>(log, options & 64);
     HTStreamPtr parser = SGML_begin(HTML_dtd, nullptr, std::move(target));
     for (size_t i = 0; i < html.size(); i += step)
         parser->put_block(html.substr(i, step));

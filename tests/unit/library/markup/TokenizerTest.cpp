@@ -203,11 +203,17 @@ TEST_P(Strict, Charsets)
     const CharsetCase cases[] = {
         {sgml::LATIN1_HANDLE, sgml::UTF8_HANDLE, "caf\xE9 \x96", "caf\xC3\xA9 \xE2\x80\x93|free"},
         {sgml::LATIN1_HANDLE, sgml::UTF8_HANDLE, "&#150;", "\xE2\x80\x93|free"},
-        {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE, "caf\xE9\xA0\xAD" "!", "cafe\x01\x07!|free"},
+        {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE,
+         "caf\xE9\xA0\xAD"
+         "!",
+         "cafe\x01\x07!|free"},
         {sgml::LATIN1_HANDLE, sgml::LATIN1_HANDLE, "&#8205;&#8206;&#8207;\xE9", "\xE9|free"},
         {sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE, "caf\xC3\xA9", "caf\xE9|free"},
         // A character the display cannot show is dropped whole.
-        {sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE, "a\xE2\x98\xBA" "b", "ab|free"},
+        {sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE,
+         "a\xE2\x98\xBA"
+         "b",
+         "ab|free"},
         // A broken sequence is one replacement character; the byte that broke it is read for itself.
         {sgml::UTF8_HANDLE, sgml::UTF8_HANDLE, "\xC3<b>", "\xEF\xBF\xBD<B></B>|free"},
         {sgml::UTF8_HANDLE, sgml::UTF8_HANDLE, "<a title=\"\xC3\xA9\">", "<A TITLE=\xC3\xA9></A>|free"},
@@ -228,7 +234,10 @@ TEST_P(Strict, ByteOrderMarks)
     expectEvents({
         {"\xEF\xBB\xBF\xC3\xA9", "\xC3\xA9|free"},
         {"\xEF\xBB\xBF", "|free"},
-        {"\xEF\xBB" "x", "\xC3\xAF\xC2\xBB" "x|free"},
+        {"\xEF\xBB"
+         "x",
+         "\xC3\xAF\xC2\xBB"
+         "x|free"},
         {"\xFF\xFE<\0b\0>\0\xE9\0"sv, "<B>\xC3\xA9</B>|free"},
         {"\xFE\xFF\0<\0b\0>\x26\x3A"sv, "<B>\xE2\x98\xBA</B>|free"},
     });
@@ -252,7 +261,10 @@ TEST_P(Strict, EscapeSequencesInCjkMode)
         {"\x1B$B<&\x1B(Bx<b>", "\x1B$B<&\x1B(Bx<B></B>|free"},
         // An unknown byte after ESC $ returns to text, where markup counts again.
         {"\x1B$x<b>", "\x1B$x<B></B>|free"},
-        {"\xB0" "A", "\xB0" "A|free"},
+        {"\xB0"
+         "A",
+         "\xB0"
+         "A|free"},
     });
 }
 
@@ -287,8 +299,7 @@ TEST_P(Strict, AnswersOfTheTarget)
     auto mixedObject = [](int element, bool start, HeapString *) {
         return start && element == HTML_OBJECT ? HT_OTHER_CONTENT_MODEL : 0;
     };
-    EXPECT_EQ(parse("<object><b>x</b></object>", Feed::Whole, nullptr, mixedObject),
-              "<OBJECT><B>x</B></OBJECT>|free");
+    EXPECT_EQ(parse("<object><b>x</b></object>", Feed::Whole, nullptr, mixedObject), "<OBJECT><B>x</B></OBJECT>|free");
     EXPECT_EQ(parse("<object><b>x</b></object>"), "<OBJECT><b>x</b></OBJECT>|free");
 }
 
@@ -326,8 +337,12 @@ protected:
     void SetUp() override
     {
         HTMLDTD_select(1);
-        for (auto [lexeme, element] : {std::pair{HTL_tag, HTML_B}, {HTL_attrib, HTML_I}, {HTL_attrval, HTML_U},
-                                       {HTL_comm, HTML_EM}, {HTL_entity, HTML_TT}, {HTL_badseq, HTML_S}}) {
+        for (auto [lexeme, element] : {std::pair{HTL_tag, HTML_B},
+                                       {HTL_attrib, HTML_I},
+                                       {HTL_attrval, HTML_U},
+                                       {HTL_comm, HTML_EM},
+                                       {HTL_entity, HTML_TT},
+                                       {HTL_badseq, HTML_S}}) {
             HTMLSRC_startList[lexeme] = {{0, "", element, true}};
             HTMLSRC_endList[lexeme] = {{0, "", element, false}};
         }
