@@ -7,6 +7,8 @@
 #include "base/ScopeGuards.h"
 #include "base/Trace.h"
 
+#include <utility>
+
 namespace {
 
 constexpr const char *stateNames[SGML_STATES] = {
@@ -152,7 +154,7 @@ void SGMLParser::free()
         return;
     if (!bom_checked) {
         bom_checked = true;
-        std::string pending = std::move(bom_pending);
+        std::string pending = std::exchange(bom_pending, {});
         write(pending);
     }
     ended = true;
@@ -215,7 +217,7 @@ void SGMLParser::write(std::string_view bytes)
         if (wanted != 0 && bom_pending.size() < wanted)
             return;
         bom_checked = true;
-        std::string pending = std::move(bom_pending);
+        std::string pending = std::exchange(bom_pending, {});
         if (wanted != 0) {
             bool utf8 = pending.size() == 3;
             ZB_TRACE(utf8                   ? "SGML_write found UTF-8 BOM\n"
