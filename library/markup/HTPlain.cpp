@@ -2,6 +2,7 @@
 // pages removed, CR and CR LF as line ends, and the document's charset translated for the display.
 #include "library/markup/HTPlain.h"
 
+#include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/SGMLCharsets.h"
@@ -39,10 +40,22 @@ private:
 
 class HTPlain final : public HTStream {
 public:
-    explicit HTPlain(std::unique_ptr<HTPlainOutput> output) : text_(std::move(output))
+    HTPlain(std::unique_ptr<HTPlainOutput> output, HTParentAnchor *anchor) : text_(std::move(output))
     {
-        in_handle_ = sgml::document_charset;
-        out_handle_ = sgml::display_charset;
+        out_handle_ = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
+        in_handle_ = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
+        if (in_handle_ < 0 && anchor) {
+            HTAnchor_copyUCInfoStage(anchor, UC_STAGE_PARSER, UC_STAGE_DELIVERED, 4);
+            in_handle_ = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
+        }
+        if (in_handle_ < 0)
+            in_handle_ = sgml::document_charset >= 0 ? sgml::document_charset : UCZBhndl_for_unspec;
+        if (out_handle_ < 0 && anchor) {
+            HTAnchor_setUCInfoStage(anchor, sgml::display_charset, UC_STAGE_TEXT, 1);
+            out_handle_ = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
+        }
+        if (out_handle_ < 0)
+            out_handle_ = sgml::display_charset;
         sgml::setTransParams(T, in_handle_, out_handle_);
     }
 
@@ -233,10 +246,10 @@ private:
 
 HTStreamPtr HTPlain_new(const HTPresentation &, HTParentAnchor *anchor, HTStreamPtr &)
 {
-    return std::make_unique<HTPlain>(std::make_unique<TextModelOutput>(anchor));
+    return std::make_unique<HTPlain>(std::make_unique<TextModelOutput>(anchor), anchor);
 }
 
 HTStreamPtr HTPlain_newWithOutput(std::unique_ptr<HTPlainOutput> output)
 {
-    return std::make_unique<HTPlain>(std::move(output));
+    return std::make_unique<HTPlain>(std::move(output), nullptr);
 }

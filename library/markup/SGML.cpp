@@ -1,5 +1,6 @@
 // The tokenizer's frame: creation and end, block input with its byte-order marks, the preamble that decodes and
 // translates each character, the dispatch to the families of states, and the loop that reads inserted text.
+#include "library/address/HTAnchor.h"
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGMLParser.h"
 #include "library/markup/Settings.h"
@@ -126,7 +127,13 @@ SGMLParser::SGMLParser(const HTDTD &dtd, HTParentAnchor *anchor, HTStructuredPtr
 {
     string.reserve(128);
     element_stack.reserve(16);
-    in_handle = sgml::document_charset;
+    in_handle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
+    if (in_handle < 0 && anchor) {
+        HTAnchor_copyUCInfoStage(anchor, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
+        in_handle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
+    }
+    if (in_handle < 0)
+        in_handle = sgml::document_charset >= 0 ? sgml::document_charset : UCZBhndl_for_unspec;
     SGML_setupCharsets(*this, -1);
 }
 
@@ -223,21 +230,20 @@ void SGMLParser::write(std::string_view bytes)
             ZB_TRACE(utf8                   ? "SGML_write found UTF-8 BOM\n"
                      : pending[0] == '\xFF' ? "SGML_write found UCS-2 LE BOM\n"
                                             : "SGML_write found UCS-2 BE BOM\n");
-            in_handle = sgml::UTF8_HANDLE;
-            SGML_setupCharsets(*this, out_handle);
+            SGML_declareCharset(*this, sgml::UTF8_HANDLE, 4);
             if (!utf8)
-                T.ucs2_order = pending[0] == '\xFF' ? -1 : 1;
+                T.reserved = pending[0] == '\xFF' ? -1 : 1;
         } else {
             write(pending);
         }
     }
-    if (T.ucs2_order != 0) {
+    if (T.reserved != 0) {
         for (char byte : bytes) {
             if (ucs2_pending < 0) {
                 ucs2_pending = byteOf(byte);
                 continue;
             }
-            int unit = T.ucs2_order < 0 ? ucs2_pending | byteOf(byte) << 8 : ucs2_pending << 8 | byteOf(byte);
+            int unit = T.reserved < 0 ? ucs2_pending | byteOf(byte) << 8 : ucs2_pending << 8 | byteOf(byte);
             ucs2_pending = -1;
             std::string utf8;
             if (!sgml::appendUtf8(utf8, unit))
@@ -399,8 +405,18 @@ void SGML_takeInclude(SGMLParser &me)
 
 void SGML_setupCharsets(SGMLParser &me, int handle)
 {
-    if (handle < 0)
-        me.out_handle = sgml::display_charset;
+    if (handle < 0) {
+        HTParentAnchor *anchor = me.node_anchor;
+        int c = HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED);
+        if (c < 0)
+            c = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
+        if (c < 0)
+            c = sgml::display_charset;
+        HTAnchor_setUCInfoStage(anchor, c, UC_STAGE_TEXT, 1);
+        HTAnchor_setUCInfoStage(anchor, c, UC_STAGE_STRUCTURED, 1);
+        int staged = HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED);
+        me.out_handle = staged >= 0 ? staged : c;
+    }
     sgml::setTransParams(me.T, me.in_handle, me.out_handle);
     if (ZBCJKKind != 0)
         me.tag_charset = -1;
@@ -414,11 +430,23 @@ void SGML_setupCharsets(SGMLParser &me, int handle)
 
 void SGML_checkDeclaredCharset(SGMLParser &me)
 {
-    int declared = sgml::declared_charset;
+    int declared = me.node_anchor ? HTAnchor_getUCZBhndl(me.node_anchor, UC_STAGE_PARSER) : sgml::declared_charset;
     if (declared >= 0 && declared != me.in_handle) {
         me.in_handle = declared;
+        int staged = HTAnchor_getUCZBhndl(me.node_anchor, UC_STAGE_STRUCTURED);
+        if (staged >= 0)
+            me.out_handle = staged;
         SGML_setupCharsets(me, me.out_handle);
     }
+}
+
+void SGML_declareCharset(SGMLParser &me, int handle, int lock)
+{
+    if (me.node_anchor)
+        HTAnchor_setUCInfoStage(me.node_anchor, handle, UC_STAGE_PARSER, lock);
+    else
+        sgml::declared_charset = handle;
+    SGML_checkDeclaredCharset(me);
 }
 
 void SGML_psrcMarks(SGMLParser &me, int kind, bool start)

@@ -258,8 +258,7 @@ void instructionState(SGMLParser &me, SGMLChar ch)
             me.xml_declared = true;
             if (!me.T.input_utf8 && declaresUtf8(me.string)) {
                 ZB_TRACE("...Use UTF-8 for XML\n");
-                sgml::declared_charset = sgml::UTF8_HANDLE;
-                SGML_checkDeclaredCharset(me);
+                SGML_declareCharset(me, sgml::UTF8_HANDLE, 3);
             }
         }
     }

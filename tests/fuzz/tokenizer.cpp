@@ -1,5 +1,6 @@
 // Feeds any bytes to the tokenizer, whole and cut at places the input chooses, in both parsing modes and several
 // charsets, and stops when the two runs do not give the same events.
+#include "charsets/UCRegistry.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/HTMLGen.h"
 #include "library/markup/HTMLSourceMarks.h"
@@ -99,7 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     setting::htmlsrc_tagname_xform = (more >> 4) % 3;
     setting::tagsoup = options & 1;
     HTMLDTD_select(!(options & 1));
-    static constexpr int charsets[] = {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE, sgml::UTF8_HANDLE};
+    static bool registered = ZBStartCharsets() != 0;
+    (void)registered;
+    const int charsets[] = {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE, sgml::UTF8_HANDLE};
     sgml::document_charset = charsets[(options >> 1) % 3];
     sgml::display_charset = charsets[(options >> 3) % 3];
     ZBCJKKind = (options & 32) ? 1 : 0;

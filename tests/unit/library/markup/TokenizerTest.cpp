@@ -1,5 +1,6 @@
 #include "EventLog.h"
 
+#include "library/address/HTAnchor.h"
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGML.h"
 #include "library/markup/SGMLCharsets.h"
@@ -58,6 +59,7 @@ class Tokenizer : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
+        startCharsets();
         setting::tagsoup = GetParam();
         HTMLDTD_select(!GetParam());
     }
@@ -66,7 +68,7 @@ protected:
         setting::tagsoup = 0;
         HTMLDTD_select(1);
     }
-    ScopedValue<int> display{sgml::display_charset, sgml::UTF8_HANDLE};
+    ScopedValue<int> display{sgml::display_charset, (startCharsets(), sgml::UTF8_HANDLE)};
     ScopedValue<int> document{sgml::document_charset, sgml::LATIN1_HANDLE};
 };
 
@@ -211,7 +213,7 @@ TEST_P(Strict, Charsets)
         {sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE, "caf\xC3\xA9", "caf\xE9|free"},
         // A character the display cannot show is dropped whole.
         {sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE,
-         "a\xE2\x98\xBA"
+         "a\xE4\xB8\x80"
          "b",
          "ab|free"},
         // A broken sequence is one replacement character; the byte that broke it is read for itself.
@@ -226,6 +228,13 @@ TEST_P(Strict, Charsets)
         ScopedValue<int> display(sgml::display_charset, c.display);
         EXPECT_EQ(events(c.html), c.events) << c.html;
     }
+    // Even where raw bytes may pass, the last byte of a character that cannot be shown is no character.
+    ScopedValue<bool> raw(ZBPass8BitRaw, true);
+    ScopedValue<int> document(sgml::document_charset, sgml::UTF8_HANDLE);
+    ScopedValue<int> display(sgml::display_charset, sgml::LATIN1_HANDLE);
+    EXPECT_EQ(events("a\xE4\xB8\xAD"
+                     "b"),
+              "ab|free");
 }
 
 TEST_P(Strict, ByteOrderMarks)
@@ -241,6 +250,29 @@ TEST_P(Strict, ByteOrderMarks)
         {"\xFF\xFE<\0b\0>\0\xE9\0"sv, "<B>\xC3\xA9</B>|free"},
         {"\xFE\xFF\0<\0b\0>\x26\x3A"sv, "<B>\xE2\x98\xBA</B>|free"},
     });
+}
+
+TEST_P(Strict, TheDocumentsCharsetStagesDecide)
+{
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://example.invalid/stages.html");
+    HTAnchor_setUCInfoStage(anchor, sgml::UTF8_HANDLE, UC_STAGE_DELIVERED, 5);
+    HTAnchor_setUCInfoStage(anchor, sgml::LATIN1_HANDLE, UC_STAGE_TEXT, 1);
+    std::string log;
+    HTStreamPtr parser = SGML_begin(HTML_dtd, anchor, std::make_unique<EventLog>(log));
+    parser->put_block("caf\xC3\xA9");
+    HTStream_free(parser);
+    EXPECT_EQ(log, "caf\xE9|free");
+    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER), sgml::UTF8_HANDLE);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED), sgml::LATIN1_HANDLE);
+
+    // A byte-order mark sets the parser stage of a document that did not name its charset.
+    HTParentAnchor *marked = HTAnchor_findSimpleAddress("http://example.invalid/marked.html");
+    log.clear();
+    parser = SGML_begin(HTML_dtd, marked, std::make_unique<EventLog>(log));
+    parser->put_block("\xEF\xBB\xBF\xC3\xA9");
+    HTStream_free(parser);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(marked, UC_STAGE_PARSER), sgml::UTF8_HANDLE);
+    EXPECT_EQ(log, "\xC3\xA9|free");
 }
 
 TEST_P(Strict, XmlDeclarationSetsUtf8)
@@ -353,6 +385,7 @@ protected:
             HTMLSRC_startList[i].clear(), HTMLSRC_endList[i].clear();
     }
     ScopedValue<bool> view{setting::ZBpsrcView, true};
+    ScopedValue<int> display{sgml::display_charset, (startCharsets(), sgml::UTF8_HANDLE)};
 };
 
 TEST_F(SourceView, TokensAreWrappedInTheirElements)
