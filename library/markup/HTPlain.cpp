@@ -2,6 +2,7 @@
 // pages removed, CR and CR LF as line ends, and the document's charset translated for the display.
 #include "library/markup/HTPlain.h"
 
+#include "charsets/UCMap.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/markup/HTMLDTD.h"
@@ -71,7 +72,8 @@ public:
             last_char_ = -1;
             return;
         }
-        if (c != '\b' && c != '_' && bs_state_ == BS_NONE && c <= 126 && utf_.expected == 0) {
+        bool translatedControl = c < 32 && T.c0_via_unicode;
+        if (c != '\b' && c != '_' && bs_state_ == BS_NONE && c <= 126 && utf_.expected == 0 && !translatedControl) {
             last_char_ = c;
             if (c == '\r')
                 text_->addChar('\n');
@@ -170,13 +172,23 @@ private:
                 whole = false;
                 c = U < 256 ? U : c;
             }
-        } else if (T.via_unicode && U >= sgml::lowestShownByte(in_handle_)) {
+        } else if (T.via_unicode &&
+                   (U >= sgml::lowestShownByte(in_handle_) || (U >= 1 && U <= 31 && T.c0_via_unicode))) {
             int32_t u = sgml::byteToUnicode(c, in_handle_);
             if (u > 0) {
                 f = c;
                 U = u;
                 c = u < 256 ? u : c;
             }
+        } else if (U >= 1 && U <= 31 && T.c0_via_unicode) {
+            char buffer[60];
+            int r = UCByteToString(buffer, sizeof buffer, static_cast<unsigned char>(c), in_handle_, out_handle_, true);
+            if (r == 0)
+                return;
+            if (r > 1 && buffer[0] != '\0')
+                return text_->addString(std::string_view(buffer, static_cast<size_t>(r)));
+            if (r > 0)
+                c = U = buffer[0] == '\0' ? r : byteOf(buffer[0]);
         }
         auto done = [&] { utf_.clear(); };
         if (ZBCJKKind != 0)

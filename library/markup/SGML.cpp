@@ -1,5 +1,6 @@
 // The tokenizer's frame: creation and end, block input with its byte-order marks, the preamble that decodes and
 // translates each character, the dispatch to the families of states, and the loop that reads inserted text.
+#include "charsets/UCMap.h"
 #include "library/address/HTAnchor.h"
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGMLParser.h"
@@ -295,7 +296,8 @@ void SGMLParser::character(int c)
             return;
         }
     }
-    if (T.via_unicode && ch.U >= sgml::lowestShownByte(in_handle)) {
+    bool c0 = ch.U >= 1 && ch.U <= 31 && T.c0_via_unicode;
+    if (T.via_unicode && (ch.U >= sgml::lowestShownByte(in_handle) || c0)) {
         int32_t u = sgml::byteToUnicode(c, in_handle);
         if (u > 0) {
             ch.saved = c;
@@ -303,6 +305,8 @@ void SGMLParser::character(int c)
             if (u < 256)
                 ch.c = u;
         }
+    } else if (c0 && !translateC0(ch)) {
+        return;
     }
     bool cjk = ZBCJKKind != 0;
     for (;;) {
@@ -325,6 +329,42 @@ void SGMLParser::character(int c)
         break;
     }
     handle(ch);
+}
+
+bool SGMLParser::translateC0(SGMLChar &ch)
+{
+    if (T.from_unicode) {
+        int32_t u = sgml::byteToUnicode(ch.c, in_handle);
+        if (u > 31 || (T.pass_all && u > 0)) {
+            ch.saved = ch.c;
+            ch.U = u;
+            if (u < 256)
+                ch.c = u;
+        }
+        return true;
+    }
+    char buffer[60];
+    auto byte = static_cast<unsigned char>(ch.c);
+    int r = T.pass_all ? UCByteToString(buffer, sizeof buffer, byte, in_handle, in_handle, false)
+                       : UCByteToString(buffer, sizeof buffer, byte, in_handle, out_handle, true);
+    if (r == 0)
+        return false;
+    if (r < 0)
+        return true;
+    if (buffer[0] == '\0') {
+        // A control byte of the output charset.
+        ch.c = ch.U = r;
+        return true;
+    }
+    ch.c = ch.U = byteOf(buffer[0]);
+    if (r > 1) {
+        if (state == S_text) {
+            target->put_string(std::string_view(buffer, static_cast<size_t>(r)));
+            return false;
+        }
+        SGML_recover(*this, std::string_view(buffer + 1, static_cast<size_t>(r - 1)));
+    }
+    return true;
 }
 
 void SGMLParser::handleState(SGMLChar ch)

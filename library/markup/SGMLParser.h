@@ -93,6 +93,8 @@ struct SGMLParser final : HTStream {
     /// A character that passed the preamble, and everything it caused to be read again.
     void handle(SGMLChar ch);
     void handleState(SGMLChar ch);
+    /// Translates a C0 byte of a charset that has graphic characters there; false when it is finished or dropped.
+    bool translateC0(SGMLChar &ch);
 
     const HTDTD &dtd;
     HTStructuredPtr target;
