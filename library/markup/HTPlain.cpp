@@ -13,6 +13,9 @@
 
 namespace {
 
+/// A control byte that a charset may show as a graphic; TAB, LF and CR keep their meaning.
+bool isGraphicControl(int32_t U) { return U >= 1 && U <= 31 && U != '\t' && U != '\n' && U != '\r'; }
+
 enum Overstrike {
     /// Nothing pending.
     BS_NONE,
@@ -72,7 +75,7 @@ public:
             last_char_ = -1;
             return;
         }
-        bool translatedControl = c < 32 && T.c0_via_unicode;
+        bool translatedControl = c < 32 && c != '\t' && c != '\n' && c != '\r' && T.c0_via_unicode;
         if (c != '\b' && c != '_' && bs_state_ == BS_NONE && c <= 126 && utf_.expected == 0 && !translatedControl) {
             last_char_ = c;
             if (c == '\r')
@@ -173,14 +176,14 @@ private:
                 c = U < 256 ? U : c;
             }
         } else if (T.via_unicode &&
-                   (U >= sgml::lowestShownByte(in_handle_) || (U >= 1 && U <= 31 && T.c0_via_unicode))) {
+                   (U >= sgml::lowestShownByte(in_handle_) || (isGraphicControl(U) && T.c0_via_unicode))) {
             int32_t u = sgml::byteToUnicode(c, in_handle_);
             if (u > 0) {
                 f = c;
                 U = u;
                 c = u < 256 ? u : c;
             }
-        } else if (U >= 1 && U <= 31 && T.c0_via_unicode) {
+        } else if (isGraphicControl(U) && T.c0_via_unicode) {
             char buffer[60];
             int r = UCByteToString(buffer, sizeof buffer, static_cast<unsigned char>(c), in_handle_, out_handle_, true);
             if (r == 0)

@@ -296,7 +296,8 @@ void SGMLParser::character(int c)
             return;
         }
     }
-    bool c0 = ch.U >= 1 && ch.U <= 31 && T.c0_via_unicode;
+    // TAB, LF and CR keep their meaning in a charset that shows graphics at the other control bytes.
+    bool c0 = ch.U >= 1 && ch.U <= 31 && ch.U != '\t' && ch.U != '\n' && ch.U != '\r' && T.c0_via_unicode;
     if (T.via_unicode && (ch.U >= sgml::lowestShownByte(in_handle) || c0)) {
         int32_t u = sgml::byteToUnicode(c, in_handle);
         if (u > 0) {
