@@ -335,6 +335,14 @@ TEST_P(Strict, AnswersOfTheTarget)
     EXPECT_EQ(parse("<object><b>x</b></object>"), "<OBJECT><b>x</b></OBJECT>|free");
 }
 
+TEST_P(Strict, CharactersAreCounted)
+{
+    for (Feed feed : {Feed::Whole, Feed::ByteAtATime}) {
+        parse("ab<b>c&amp;", feed);
+        EXPECT_EQ(SGML_charCount(), 11);
+    }
+}
+
 TEST_P(Strict, AbortEndsTheTargetWithoutEndTags)
 {
     std::string log;
