@@ -78,6 +78,21 @@ bool isSubtypeWildcard(std::string_view type)
 
 } // namespace
 
+std::optional<int> HTMediaMaskFor(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, int> masks[] = {
+        {"INTERNAL", MEDIA_INTERNAL},
+        {"CONFIGFILE", MEDIA_INTERNAL | MEDIA_CONFIGURED},
+        {"USER", MEDIA_INTERNAL | MEDIA_CONFIGURED | MEDIA_PERSONAL_MAILCAP},
+        {"SYSTEM", MEDIA_INTERNAL | MEDIA_CONFIGURED | MEDIA_PERSONAL_MAILCAP | MEDIA_SYSTEM_MAILCAP},
+        {"ALL", 31},
+    };
+    for (auto [known, mask] : masks)
+        if (equalsNoCase(known, name))
+            return mask;
+    return std::nullopt;
+}
+
 HTList<std::unique_ptr<HTPresentation>> &HTFormat_presentationList()
 {
     static HTList<std::unique_ptr<HTPresentation>> list;

@@ -66,6 +66,10 @@ enum MediaClass : int {
     MEDIA_SYSTEM_MAILCAP = 16,
 };
 
+/// The mask of a "preferred_media_types" name: "INTERNAL" 1, "CONFIGFILE" 5, "USER" 13, "SYSTEM" 29, "ALL" 31; none
+/// for another name.
+std::optional<int> HTMediaMaskFor(std::string_view name);
+
 struct HTPresentation;
 
 /// Makes the head of a new chain that writes into `sink`, taking the sink over; or returns null and leaves the sink.

@@ -622,6 +622,7 @@ HTStreamPtr makeParser(const HTPresentation &record, HTParentAnchor *anchor, HTS
     anchor->suggested_filename.reset();
     anchor->charset.reset();
     anchor->no_cache = false;
+    anchor->no_content_encoding = false;
     anchor->headers = HTChunk();
     for (HeapString *field : {&anchor->content_type_params, &anchor->content_language, &anchor->content_encoding,
                               &anchor->content_base, &anchor->content_disposition, &anchor->content_location,

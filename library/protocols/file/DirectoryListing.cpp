@@ -442,6 +442,10 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
             HTAnchor_setUCInfoStage(info, handle, UC_STAGE_PARSER, 1);
     }
     HTStructuredPtr target = HTML_new(info, format_out, std::move(sink));
+    if (!target) {
+        closedir(dir);
+        return HTReportLoadError(nullptr, 500, _("Unable to access document."));
+    }
     bool allowParent = HTFile_writeDirHeading(*target, info, format_out, false);
     if (!startsWithNoCase(address, "zorbelcgi:")) {
         HTAnchor_setFormat(info, WWW_DIRED());

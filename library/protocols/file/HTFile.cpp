@@ -270,6 +270,8 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
     if (scheme == "ftp" || !isLocalHost(host))
         return loadByFTP(address, host, info, format_out, std::move(sink));
 
+    // No response carried an encoding: a saved copy of a packed file stays packed.
+    info->no_content_encoding = true;
     HTFormat format;
     const HTAtom *encoding = nullptr;
     if (info->content_type && info->content_encoding) {
@@ -338,6 +340,27 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
                                                                          std::move(sink));
     ZB_TRACE("Can't open `%s', errno=%d\n", localName, errno);
     return HTReportLoadError(sink.get(), 403, _("Can't access requested file."));
+}
+
+HTFileInfo GetFileInfo(std::string_view path)
+{
+    HTFileInfo result;
+    std::string url = "file://localhost" + HTEscape(path, URL_SAFE_PATH);
+    result.info = HTAnchor_findSimpleAddress(url);
+    result.format = HTCharsetFormat(HTFile_formatOfName(path, &result.encoding, &result.description), result.info,
+                                    localCharsetHandle());
+    result.handle = HTAnchor_getUCZBhndl(result.info, UC_STAGE_DELIVERED);
+    if (result.info->charset)
+        result.charset = std::string(result.info->charset.view());
+    else if (result.handle >= 0)
+        result.charset = UCMIMEName(result.handle);
+    else
+        result.charset = "display character set";
+    std::string_view encoding = result.encoding ? std::string_view(result.encoding->name) : "";
+    bool an = encoding.empty() ? result.format->name.starts_with('a') : encoding.starts_with('8');
+    ZB_TRACE("GetFileInfo: '%s' is a%s %s %s file, charset=%s (%d).\n", path, an ? "n" : "", encoding,
+             result.format->name, result.charset, result.handle);
+    return result;
 }
 
 HTStreamPtr HTFile_saveStream(HTParentAnchor *info)

@@ -50,6 +50,17 @@ double HTFile_valueOf(std::string_view name);
 /// information record and its charset stages.
 HTFormat HTCharsetFormat(HTFormat format, HTParentAnchor *info, int defaultHandle);
 
+/// The information record of the local file `path`, with its content type, encoding, description and charset.
+struct HTFileInfo {
+    HTParentAnchor *info = nullptr;
+    HTFormat format = nullptr;
+    const HTAtom *encoding = nullptr;
+    std::string description;
+    std::string charset;
+    int handle = -1;
+};
+HTFileInfo GetFileInfo(std::string_view path);
+
 /// Compression types.
 enum CompressType { cftNone = 0, cftCompress = 1, cftGzip = 2, cftBzip2 = 3, cftDeflate = 4 };
 /// The compression type of a file name, and the length of the name without the compression suffix.
@@ -67,6 +78,8 @@ enum ProgramPath {
     ppMV = 10, ppRLOGIN = 11, ppRM = 12, ppRMDIR = 13, ppTAR = 15, ppTELNET = 16, ppTN3270 = 17, ppTOUCH = 18,
     ppUNCOMPRESS = 19, ppUNZIP = 20, ppUUDECODE = 21, ppZCAT = 22, ppZIP = 23,
 };
+/// The slot of a configuration key such as "gzip_path"; 0 for none.
+int HTProgramPathSlot(std::string_view key);
 /// Null outside the slots or when unset.
 const char *HTGetProgramPath(int slot);
 /// An empty path unsets the slot.

@@ -268,19 +268,31 @@ constexpr int programSlots = 23;
 
 std::array<HeapString, programSlots + 1> &programPaths()
 {
-    static std::array<HeapString, programSlots + 1> paths = [] {
-        std::array<HeapString, programSlots + 1> initial;
-        return initial;
-    }();
+    static std::array<HeapString, programSlots + 1> paths;
     static bool initialised = false;
-    if (!initialised) {
-        initialised = true;
+    if (!std::exchange(initialised, true))
         HTInitProgramPaths();
-    }
     return paths;
 }
 
 } // namespace
+
+int HTProgramPathSlot(std::string_view key)
+{
+    static constexpr std::pair<std::string_view, int> keys[] = {
+        {"bzip2_path", ppBZIP2},   {"chmod_path", ppCHMOD},       {"compress_path", ppCOMPRESS},
+        {"copy_path", ppCOPY},     {"gzip_path", ppGZIP},         {"inflate_path", ppINFLATE},
+        {"install_path", ppINSTALL}, {"mkdir_path", ppMKDIR},     {"mv_path", ppMV},
+        {"rlogin_path", ppRLOGIN}, {"rm_path", ppRM},             {"rmdir_path", ppRMDIR},
+        {"tar_path", ppTAR},       {"telnet_path", ppTELNET},     {"tn3270_path", ppTN3270},
+        {"touch_path", ppTOUCH},   {"uncompress_path", ppUNCOMPRESS}, {"unzip_path", ppUNZIP},
+        {"uudecode_path", ppUUDECODE}, {"zcat_path", ppZCAT},     {"zip_path", ppZIP},
+    };
+    for (auto [name, slot] : keys)
+        if (equalsNoCase(name, key))
+            return slot;
+    return 0;
+}
 
 const char *HTGetProgramPath(int slot)
 {

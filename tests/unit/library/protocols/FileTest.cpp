@@ -4,6 +4,8 @@
 #include "library/protocols/file/DirectoryListing.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/protocols/file/Settings.h"
+#include "library/address/HTAnchor.h"
+#include "library/streams/HTFormat.h"
 #include "library/streams/HTStream.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +166,88 @@ TEST(Listing, Order)
     EXPECT_TRUE(HTFile_compareEntries(big, small));
     setting::dir_list_order = setting::ORDER_BY_NAME;
     EXPECT_TRUE(HTFile_compareEntries(small, big));
+}
+
+} // namespace
+
+namespace {
+
+struct Loaded {
+    std::string bytes;
+    std::string converter;
+};
+Loaded loaded;
+
+class Capture : public HTStream {
+public:
+    std::string_view className() const override { return "Capture"; }
+    void free() override {}
+    void abort(int) override {}
+    void put_character(char c) override { loaded.bytes += c; }
+    void put_block(std::string_view bytes) override { loaded.bytes += bytes; }
+};
+
+template <char Name> HTStreamPtr capture(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    loaded.converter = std::string(1, Name);
+    return std::make_unique<Capture>();
+}
+
+class LocalFiles : public Suffixes {
+protected:
+    void SetUp() override
+    {
+        HTFormat_presentationList().clear();
+        HTSetConversion("text/plain", "www/present", capture<'t'>, {});
+        HTSetConversion("www/compressed", "www/present", capture<'z'>, {});
+        loaded = {};
+        directory = "/tmp/zbfiles-" + std::to_string(getpid());
+        mkdir(directory.c_str(), 0700);
+    }
+    void TearDown() override
+    {
+        HTFormat_presentationList().clear();
+        EXPECT_EQ(std::system(("rm -rf " + directory).c_str()), 0);
+    }
+
+    HTLoadStatus loadFile(const std::string &name, const std::string &contents)
+    {
+        std::string path = directory + "/" + name;
+        if (!contents.empty())
+            std::ofstream(path) << contents;
+        address = "file://localhost" + path;
+        anchor = HTAnchor_findSimpleAddress(address);
+        return HTLoadFile(address, anchor, WWW_PRESENT(), nullptr);
+    }
+
+    std::string directory, address;
+    HTParentAnchor *anchor = nullptr;
+};
+
+TEST_F(LocalFiles, TextAndPackedFiles)
+{
+    EXPECT_EQ(loadFile("a.txt", "hello\n"), load::Loaded);
+    EXPECT_EQ(loaded.converter, "t");
+    EXPECT_EQ(loaded.bytes, "hello\n");
+    EXPECT_EQ(anchor->content_length, 6);
+
+    loaded = {};
+    EXPECT_EQ(loadFile("notes.txt.gz", "packed"), load::Loaded);
+    EXPECT_EQ(loaded.converter, "z");
+    EXPECT_EQ(anchor->content_type, "text/plain");
+    EXPECT_EQ(anchor->content_encoding, "gzip");
+    EXPECT_TRUE(anchor->no_content_encoding);
+
+    EXPECT_EQ(loadFile("bare.gz", "packed"), load::Loaded);
+    EXPECT_EQ(anchor->content_type, "text/plain");
+    EXPECT_EQ(anchor->content_encoding, "x-gzip");
+
+    loaded = {};
+    EXPECT_EQ(loadFile("archive.tar.gz", "packed"), load::Loaded);
+    EXPECT_EQ(anchor->content_type, "application/x-tar");
+    EXPECT_EQ(anchor->content_encoding, "gzip");
+
+    EXPECT_EQ(loadFile("missing.txt", ""), load::Failed);
 }
 
 } // namespace
