@@ -9,11 +9,11 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "charsets/Settings.h"
-#include "library/access/HTAccess.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
-#include "library/protocols/file/HTFile.h"
+#include "library/streams/HTFileTypes.h"
 #include "library/streams/MIMECharset.h"
+#include "library/streams/Redirection.h"
 #include "library/streams/Settings.h"
 
 #include <climits>

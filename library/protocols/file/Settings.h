@@ -24,8 +24,6 @@ inline bool no_dot_files = true;
 inline bool show_dotfiles = false;
 /// 2: directories may be listed; 1: only those holding ".www_browsable"; 0: none.
 inline int dir_access = 2;
-/// Every local file is taken as HTML.
-inline bool force_html = false;
 /// FTP uses passive mode.
 inline bool ftp_passive = true;
 } // namespace setting
