@@ -5,7 +5,6 @@
 
 #include "base/HeapString.h"
 
-
 #include <cstdint>
 #include <cstdio>
 #include <ctime>

@@ -122,8 +122,7 @@ void HTSetConversion(std::string_view rep_in, std::string_view rep_out, HTConver
     HTFormat_presentationList().addObject(std::move(record));
 }
 
-const HTPresentation *FindPresentation(HTFormat rep_in, HTFormat rep_out, HTPresentation *fill,
-                                       HTParentAnchor *anchor)
+const HTPresentation *FindPresentation(HTFormat rep_in, HTFormat rep_out, HTPresentation *fill, HTParentAnchor *anchor)
 {
     const HTPresentation *strongWildcard = nullptr, *subtypeWildcard = nullptr, *weakWildcard = nullptr,
                          *sourceToAny = nullptr;
@@ -141,8 +140,7 @@ const HTPresentation *FindPresentation(HTFormat rep_in, HTFormat rep_out, HTPres
             if (!strongWildcard && testPasses(record, anchor))
                 strongWildcard = &record;
         } else if (!subtypeWildcard && isSubtypeWildcard(record.rep->name) && record.rep_out == rep_out &&
-                   equalsNoCase(majorType(record.rep->name), majorType(rep_in->name)) &&
-                   testPasses(record, anchor)) {
+                   equalsNoCase(majorType(record.rep->name), majorType(rep_in->name)) && testPasses(record, anchor)) {
             subtypeWildcard = &record;
         } else if (record.rep == source) {
             if (record.rep_out == rep_out) {
@@ -153,7 +151,7 @@ const HTPresentation *FindPresentation(HTFormat rep_in, HTFormat rep_out, HTPres
             }
         }
     }
-    const HTPresentation *chosen = subtypeWildcard   ? subtypeWildcard
+    const HTPresentation *chosen = subtypeWildcard  ? subtypeWildcard
                                    : strongWildcard ? strongWildcard
                                    : weakWildcard   ? weakWildcard
                                                     : sourceToAny;

@@ -6,9 +6,9 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "charsets/PageWriter.h"
+#include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
-#include "charsets/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/streams/HTFileTypes.h"
@@ -80,9 +80,7 @@ public:
                 anchor_->actual_length += static_cast<int64_t>(bytes.size());
                 target_->put_block(bytes);
                 return;
-            case State::Ignore:
-                bodyBytes_ += static_cast<int64_t>(bytes.size());
-                return;
+            case State::Ignore: bodyBytes_ += static_cast<int64_t>(bytes.size()); return;
             case State::ChunkData: {
                 size_t run = static_cast<size_t>(std::min<int64_t>(chunkLeft_, bytes.size()));
                 target_->put_block(bytes.substr(0, run));
@@ -196,8 +194,7 @@ private:
             if (c == '\n')
                 lineEnded(State::Junk);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -265,8 +262,7 @@ private:
                 put_block({&c, 1});
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -624,10 +620,10 @@ HTStreamPtr makeParser(const HTPresentation &record, HTParentAnchor *anchor, HTS
     anchor->no_cache = false;
     anchor->no_content_encoding = false;
     anchor->headers = HTChunk();
-    for (HeapString *field : {&anchor->content_type_params, &anchor->content_language, &anchor->content_encoding,
-                              &anchor->content_base, &anchor->content_disposition, &anchor->content_location,
-                              &anchor->content_md5, &anchor->date, &anchor->expires, &anchor->last_modified,
-                              &anchor->etag, &anchor->server})
+    for (HeapString *field :
+         {&anchor->content_type_params, &anchor->content_language, &anchor->content_encoding, &anchor->content_base,
+          &anchor->content_disposition, &anchor->content_location, &anchor->content_md5, &anchor->date,
+          &anchor->expires, &anchor->last_modified, &anchor->etag, &anchor->server})
         field->reset();
     anchor->counting_headers = true;
     anchor->header_length = 0;

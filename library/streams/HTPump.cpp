@@ -242,8 +242,7 @@ HTLoadStatus HTParseSocket(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *an
     return status;
 }
 
-HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, std::FILE *file,
-                         HTStreamPtr &sink)
+HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, std::FILE *file, HTStreamPtr &sink)
 {
     EndsPartialDisplay ends;
     if (!file)

@@ -25,10 +25,7 @@
 
 namespace {
 
-bool isParameterSpecial(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ' || contains(R"("()<>@,;:\/[]?.=)", c);
-}
+bool isParameterSpecial(char c) { return static_cast<unsigned char>(c) <= ' ' || contains(R"("()<>@,;:\/[]?.=)", c); }
 
 /// The value of the Content-Type parameter `name` in `params`.
 std::optional<std::string> parameterValue(std::string_view params, std::string_view name)
@@ -77,12 +74,8 @@ int BuildCommand(std::string &out, std::string_view templ, std::string_view file
         }
         char code = templ[++i];
         switch (code) {
-        case '%':
-            out += '%';
-            break;
-        case 's':
-            appendShellLiteral(out, file_name);
-            break;
+        case '%': out += '%'; break;
+        case 's': appendShellLiteral(out, file_name); break;
         case 't':
             if (params)
                 appendShellLiteral(out, params->substr(0, params->find_first_of(" \t\r\n\f\v")));

@@ -218,9 +218,8 @@ std::optional<Variant> bestVariant(std::string_view multi, HTFormat format_out, 
         if (value <= 0 && compression != cftNone) {
             value = HTFormat_stackValue(HTFile_formatOfName(name.substr(0, root)), format_out, initial, 0);
             if (value <= 0) {
-                static constexpr const char *compressedTypes[] = {"", "application/x-compressed",
-                                                                  "application/x-gzip", "application/x-bzip2",
-                                                                  "application/x-deflate"};
+                static constexpr const char *compressedTypes[] = {"", "application/x-compressed", "application/x-gzip",
+                                                                  "application/x-bzip2", "application/x-deflate"};
                 value = HTFormat_stackValue(HTAtom_for(compressedTypes[compression]), format_out, initial, 0);
             }
             if (value <= 0)
@@ -320,8 +319,8 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
         bool plain = !encoding || equalsNoCase(encoding->name, "identity") || equalsNoCase(encoding->name, "8bit") ||
                      equalsNoCase(encoding->name, "binary") || equalsNoCase(encoding->name, "7bit");
         if (plain && compression != cftNone) {
-            HTFormat inner = HTCharsetFormat(HTFile_formatOfName(localName.substr(0, root)), info,
-                                             localCharsetHandle());
+            HTFormat inner =
+                HTCharsetFormat(HTFile_formatOfName(localName.substr(0, root)), info, localCharsetHandle());
             HTSACopy(info->content_type, inner->name);
             HTSACopy(info->content_encoding, HTSprintf("x-%s", HTCompressTypeEncoding(compression)));
             format = WWW_COMPRESSED();
@@ -335,9 +334,9 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
         return result;
     }
     if (!equalsNoCase(host, HTLocalHostName()))
-        return startsWithNoCase(address, "file://localhost") || host.empty() ? load::Failed
-                                                             : loadByFTP(address, host, info, format_out,
-                                                                         std::move(sink));
+        return startsWithNoCase(address, "file://localhost") || host.empty()
+                   ? load::Failed
+                   : loadByFTP(address, host, info, format_out, std::move(sink));
     ZB_TRACE("Can't open `%s', errno=%d\n", localName, errno);
     return HTReportLoadError(sink.get(), 403, _("Can't access requested file."));
 }

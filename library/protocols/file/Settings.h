@@ -9,7 +9,13 @@ namespace setting {
 
 enum DirListStyle { DIRECTORIES_FIRST = 0, FILES_FIRST = 1, MIXED_STYLE = 2 };
 enum DirListOrder {
-    ORDER_BY_NAME = 0, ORDER_BY_SIZE, ORDER_BY_DATE, ORDER_BY_MODE, ORDER_BY_TYPE, ORDER_BY_USER, ORDER_BY_GROUP,
+    ORDER_BY_NAME = 0,
+    ORDER_BY_SIZE,
+    ORDER_BY_DATE,
+    ORDER_BY_MODE,
+    ORDER_BY_TYPE,
+    ORDER_BY_USER,
+    ORDER_BY_GROUP,
 };
 
 /// Whether directories come before files, after them or mixed with them in a listing.

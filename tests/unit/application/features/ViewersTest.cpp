@@ -30,8 +30,8 @@ TEST(CommandTemplates, OutsideTextStaysLiteralInAnyQuotes)
     std::string quoted; // the same text as a quoted Content-Type parameter
     for (char c : hostile)
         quoted += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
-    for (std::string templ : {"printf %%s %s", "printf %%s '%s'", "printf %%s \"%s\"", "printf %%s x%{name}y",
-                              "printf %%s '%{name}'"}) {
+    for (std::string templ :
+         {"printf %%s %s", "printf %%s '%s'", "printf %%s \"%s\"", "printf %%s x%{name}y", "printf %%s '%{name}'"}) {
         std::string command = HTInit_expandCommand(templ, hostile, "text/x; name=\"" + quoted + "\"") + " > " + output;
         bool parameter = templ.find("%{") != std::string::npos;
         std::string expected = parameter && templ.find('x') != std::string::npos ? "x" + hostile + "y" : hostile;

@@ -52,12 +52,13 @@ TEST_F(Dispatcher, NoProxyList)
         const char *url;
         bool bypass;
     };
-    for (Case c : {Case{"*", "http://any.test/", true}, Case{"example.test", "http://www.example.test/", true},
-                   Case{"ample.test", "http://www.example.test/", true}, Case{"other.test", "http://example.test/", false},
-                   Case{"example.test:8080", "http://example.test:8080/", true},
-                   Case{"example.test:8080", "http://example.test/", false},
-                   Case{"example.test:80", "http://user@example.test/", true},
-                   Case{"a.test, b.test", "http://b.test/", true}, Case{"[::1]:0", "http://[::1]:99/", true}}) {
+    for (Case c :
+         {Case{"*", "http://any.test/", true}, Case{"example.test", "http://www.example.test/", true},
+          Case{"ample.test", "http://www.example.test/", true}, Case{"other.test", "http://example.test/", false},
+          Case{"example.test:8080", "http://example.test:8080/", true},
+          Case{"example.test:8080", "http://example.test/", false},
+          Case{"example.test:80", "http://user@example.test/", true}, Case{"a.test, b.test", "http://b.test/", true},
+          Case{"[::1]:0", "http://[::1]:99/", true}}) {
         setenv("no_proxy", c.list, 1);
         EXPECT_EQ(HTAccess_noProxyFor(c.url), c.bypass) << c.list << " " << c.url;
     }
@@ -129,8 +130,11 @@ TEST_F(Dispatcher, PermanentRedirectionIsRemembered)
 
 TEST_F(Dispatcher, StatusesBecomeAnswers)
 {
-    for (auto [status, shown] : {std::pair{load::Loaded, true}, {load::Partial, true}, {load::NoData, false},
-                                 {load::Interrupted, false}, {load::Failed, false}}) {
+    for (auto [status, shown] : {std::pair{load::Loaded, true},
+                                 {load::Partial, true},
+                                 {load::NoData, false},
+                                 {load::Interrupted, false},
+                                 {load::Failed, false}}) {
         answer = [status = status](std::string_view) { return status; };
         HTAccess_loadIncomplete = false;
         EXPECT_EQ(load("zbt://status.test/" + std::to_string(status)), shown) << status;

@@ -1,10 +1,10 @@
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
+#include "library/address/HTAnchor.h"
 #include "library/markup/HTMLElements.h"
 #include "library/protocols/file/DirectoryListing.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/protocols/file/Settings.h"
-#include "library/address/HTAnchor.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTStream.h"
 
@@ -12,9 +12,9 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <unistd.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,8 +80,8 @@ TEST_F(Suffixes, TypeMapFiles)
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     std::string longLine = "application/x-long" + std::string(300, ' ') + " lng";
-    std::string text = "# comment\nText/X-Foo foo\r\napplication/vnd.ms-excel xls\napplication/x-sh sh2\n" +
-                       longLine + "\nimage/x-last last";
+    std::string text = "# comment\nText/X-Foo foo\r\napplication/vnd.ms-excel xls\napplication/x-sh sh2\n" + longLine +
+                       "\nimage/x-last last";
     ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     close(fd);
     HTLoadExtensionsConfigFile(path);
@@ -108,8 +108,9 @@ TEST(Compression, TypesBySuffix)
         CompressType type;
         size_t root;
     };
-    for (Case c : {Case{"a.BZ2", ".", cftBzip2, 1}, Case{"file.Z", ".", cftCompress, 4}, Case{"file.z", ".", cftNone, 6},
-                   Case{"f.gz?x", ".", cftGzip, 1}, Case{"f-gz", "-_", cftGzip, 1}, Case{"f.zz", ".", cftDeflate, 1}}) {
+    for (Case c :
+         {Case{"a.BZ2", ".", cftBzip2, 1}, Case{"file.Z", ".", cftCompress, 4}, Case{"file.z", ".", cftNone, 6},
+          Case{"f.gz?x", ".", cftGzip, 1}, Case{"f-gz", "-_", cftGzip, 1}, Case{"f.zz", ".", cftDeflate, 1}}) {
         size_t root = 0;
         EXPECT_EQ(HTCompressFileType(c.name, c.separators, root), c.type) << c.name;
         EXPECT_EQ(root, c.root) << c.name;
@@ -139,8 +140,8 @@ TEST(Listing, EntryLines)
     time_t now = 1000000000 + 100;
     Recorder escaped;
     HTFile_writeEntry(escaped, "%5k|%s|%p|%d|%A", "dir", file, true, now);
-    EXPECT_EQ(escaped.out.substr(0, escaped.out.find("<0")), "    2K|1025|-rw-r--r--|" +
-                                                                    std::string("Sep  9 01:46") + "|");
+    EXPECT_EQ(escaped.out.substr(0, escaped.out.find("<0")),
+              "    2K|1025|-rw-r--r--|" + std::string("Sep  9 01:46") + "|");
     EXPECT_NE(escaped.out.find("href=dir/a%3Cb%3E%26%22c"), std::string::npos) << escaped.out;
     EXPECT_NE(escaped.out.find("a&lt;b&gt;&amp;\"c"), std::string::npos) << escaped.out;
 

@@ -71,10 +71,10 @@ TEST_F(ResponseParser, CacheControlAndPragma)
         const char *header;
         bool noCache;
     };
-    for (Case c : {Case{"Cache-Control: max-age=0", true}, Case{"Cache-Control: max-age=00", false},
-                   Case{"Cache-Control: no-cache=x", false}, Case{"Cache-Control: private, no-cache", true},
-                   Case{"Cache-Control: no-cache, no-store", true}, Case{"Pragma: no-cache", true},
-                   Case{"Expires: 0", true}}) {
+    for (Case c :
+         {Case{"Cache-Control: max-age=0", true}, Case{"Cache-Control: max-age=00", false},
+          Case{"Cache-Control: no-cache=x", false}, Case{"Cache-Control: private, no-cache", true},
+          Case{"Cache-Control: no-cache, no-store", true}, Case{"Pragma: no-cache", true}, Case{"Expires: 0", true}}) {
         parse(std::string(c.header) + "\n\n");
         EXPECT_EQ(anchor->no_cache, c.noCache) << c.header;
     }
@@ -132,8 +132,7 @@ TEST_F(ResponseParser, LengthDecidesTheEnd)
 TEST_F(ResponseParser, RedirectionTakesTheLocationAndDropsTheBody)
 {
     HTAccess_redirectionLocation.reset();
-    EXPECT_EQ(parse("Location: http://other.test/\nContent-Type: text/html\n\nmoved", false, WWW_REDIRECTION()),
-              "");
+    EXPECT_EQ(parse("Location: http://other.test/\nContent-Type: text/html\n\nmoved", false, WWW_REDIRECTION()), "");
     EXPECT_EQ(HTAccess_redirectionLocation, "http://other.test/");
     HTAccess_redirectionLocation.reset();
 }
