@@ -1,12 +1,17 @@
 // Stand-ins for functions whose modules are not built yet. Each one says so when it is reached; the module that
 // defines the real function deletes its stand-in here.
+#include "application/document/Host.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/html/HTML.h"
+#include "application/html/PrettySource.h"
 #include "application/system/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "base/ZBStrings.h"
+#include "charsets/CellWidth.h"
+#include "charsets/UCMap.h"
+#include "charsets/UCRegistry.h"
 #include "library/access/HTRules.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
@@ -57,6 +62,11 @@ int ZBURLTypeOf(std::string_view)
     return 0;
 }
 
+ZBRestrictionNotes ZBRestrictionsGiven()
+{
+    notBuilt("the restriction table");
+    return {};
+}
 // What the loading code asks of modules that are not built yet.
 
 void ZBShowProgress(std::string_view) { notBuilt("the status line"); }
@@ -74,14 +84,11 @@ HTStructuredPtr HTML_new(HTParentAnchor *, HTFormat, HTStreamPtr)
     notBuilt("the HTML stream");
     return nullptr;
 }
-void HText_select(HText *) { notBuilt("the text model"); }
 bool HText_selectAnchor(HText *, HTChildAnchor *)
 {
     notBuilt("the text model");
     return false;
 }
-bool HText_hasChangedFields(HText *) { return false; }
-bool HText_isNoCache(HText *) { return false; }
 bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
 int ZBGetTopLine() { return 1; }
 bool ZBShowTopLine(int) { return false; }
@@ -108,11 +115,6 @@ int ZBCopyFile(std::string_view from, std::string_view to)
 std::optional<std::string_view> ZBGetDisplayEnv() { return ZBGetEnvNonEmpty("DISPLAY"); }
 bool ZBSourceViewActive() { return false; }
 
-HTStreamPtr HTPlain_new(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the plain-text presenter");
-    return nullptr;
-}
 HTStreamPtr HTMLPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
 {
     notBuilt("the HTML converter");
@@ -179,3 +181,19 @@ int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
     notBuilt("the mail-archive comment");
     return 0;
 }
+
+const HTStyle *HTML_element_style(int)
+{
+    notBuilt("the HTML stream");
+    return nullptr;
+}
+
+int ZBStyleHash(std::string_view)
+{
+    notBuilt("the colour styles");
+    return 0;
+}
+
+void ZBSimulatedSuspend(int) { notBuilt("the transfer interrupt"); }
+
+void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }

@@ -28,9 +28,11 @@ void UCClearTransParams(UCTransParams &params)
     params.reserved = reserved;
 }
 
-void UCSetTransParams(UCTransParams &params, UCHandle from, const UCCharsetInfo &in, UCHandle to,
-                      const UCCharsetInfo &out)
+void UCSetTransParams(UCTransParams &params, UCHandle from, const UCCharsetInfo &from_info, UCHandle to,
+                      const UCCharsetInfo &to_info)
 {
+    const UCCharsetInfo &in = from_info;
+    const UCCharsetInfo &out = to_info;
     ZB_TRACE("UCSetTransParams: from %s(%d) to %s(%d)\n", in.MIMEname, from, out.MIMEname, to);
     params.c0_via_unicode = false;
     bool outUtf8 = out.kind == UCK_UTF8;

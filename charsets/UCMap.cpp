@@ -57,7 +57,7 @@ Shown asByte(int byte) { return {.byte = byte, .status = 0}; }
 Shown asText(const char *text) { return {.text = text, .status = 0}; }
 
 /// Tries `u`, then U+FFFD, in the order of `UCUnicodeToString`.
-Shown show(long u, UCHandle handle, bool singleByteFirst)
+Shown show(long u, UCHandle handle, bool single_byte_first)
 {
     const UCCharsetInfo &info = UCInfo(handle);
     const UCTableData *defaults = UCDefaultTableData();
@@ -74,7 +74,7 @@ Shown show(long u, UCHandle handle, bool singleByteFirst)
     const UCTableData *first = own ? own : defaults;
     for (long value : {u, static_cast<long>(UC_REPLACEMENT)}) {
         bool lastResort = value == UC_REPLACEMENT && u != UC_REPLACEMENT;
-        if (singleByteFirst && !lastResort) {
+        if (single_byte_first && !lastResort) {
             if (int byte = byteIn(first, value); byte > 31)
                 return asByte(byte);
             if (withDefault && first != defaults)
@@ -86,7 +86,7 @@ Shown show(long u, UCHandle handle, bool singleByteFirst)
         if (withDefault && first != defaults)
             if (const char *text = stringIn(defaults, value, status))
                 return asText(text);
-        if (singleByteFirst && lastResort) {
+        if (single_byte_first && lastResort) {
             if (int byte = byteIn(first, value); byte > 31)
                 return asByte(byte);
             if (withDefault && first != defaults)
@@ -199,11 +199,11 @@ int UCTransUniChar(long u, UCHandle handle)
     return byte != UC_NOT_FOUND ? byte : byteIn(defaults, UC_REPLACEMENT);
 }
 
-int UCUnicodeToString(char *buffer, size_t size, long u, UCHandle handle, bool singleByteFirst)
+int UCUnicodeToString(char *buffer, size_t size, long u, UCHandle handle, bool single_byte_first)
 {
     if (size < 2)
         return UC_BUFFER_TOO_SMALL;
-    return writeShown(show(u, handle, singleByteFirst), buffer, size);
+    return writeShown(show(u, handle, single_byte_first), buffer, size);
 }
 
 long UCByteToUnicode(unsigned char byte, UCHandle handle)
@@ -276,6 +276,11 @@ int UCTranslateByte(unsigned char byte, UCHandle to, UCHandle from)
         return UC_NO_TABLE;
     if (int status = tablelessSource(from))
         return status;
+    return UCTranslateByteViaUnicode(byte, from, to);
+}
+
+int UCTranslateByteViaUnicode(unsigned char byte, UCHandle from, UCHandle to)
+{
     return byteInTarget(tableValue(byte, from), to);
 }
 

@@ -23,7 +23,7 @@ struct CharsetEntry {
     std::unique_ptr<const char *[]> own_entity_strings;
 };
 
-struct TableEntry {
+struct UCTranslationTable {
     const char *MIMEname = "";
     const char *display_name = "";
     UCTableData data{};
@@ -39,7 +39,7 @@ struct TableEntry {
 struct Registry {
     std::array<CharsetEntry, UC_MAX_CHARSETS> charsets;
     int charsetCount = 0;
-    std::array<TableEntry, UC_MAX_CHARSETS> tables;
+    std::array<UCTranslationTable, UC_MAX_CHARSETS> tables;
     int tableCount = 0;
     bool ready = false;
     int retryDepth = 0;
@@ -140,7 +140,7 @@ bool isBareMnemonic(std::string_view name) { return name == "us-ascii" || name.s
 
 /// Entity strings for a new display charset: the seven-bit strings, except where the charset has the Latin-1
 /// character as a byte it shows, or a replacement of its own for it.
-void buildEntityStrings(CharsetEntry &entry, const TableEntry &table)
+void buildEntityStrings(CharsetEntry &entry, const UCTranslationTable &table)
 {
     std::array<int, 96> byteFor{};
     std::array<const char *, 96> replacementFor{};
@@ -300,8 +300,7 @@ constexpr Alias oldDisplayNames[] = {
 
 bool threeDigitsAt(std::string_view name, size_t at)
 {
-    return name.size() >= at + 3 && isAsciiDigit(name[at]) && isAsciiDigit(name[at + 1]) &&
-           isAsciiDigit(name[at + 2]);
+    return name.size() >= at + 3 && isAsciiDigit(name[at]) && isAsciiDigit(name[at + 1]) && isAsciiDigit(name[at + 2]);
 }
 
 /// Where a rewrite by the alias rules leads; empty when none applies.
@@ -366,7 +365,7 @@ void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTab
         ZB_TRACE("UC_Charset_Setup: Too many.  Ignoring %s/%s.", MIMEname, displayName);
         return;
     }
-    TableEntry &table = r.tables[tableHandle];
+    UCTranslationTable &table = r.tables[tableHandle];
     table.MIMEname = MIMEname;
     table.display_name = displayName;
     table.data = data;
@@ -379,8 +378,10 @@ void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTab
     table.lowest_shown = arguments.kind == UCK_UTF8 ? 128 : arguments.lowest_shown;
 
     bool appended = false;
-    CharsetEntry *entry = findOrAppendCharset(MIMEname, displayName, "UC_Register_with_ZBCharSets: Too many.  "
-                                                                     "Ignoring %s/%s.", appended);
+    CharsetEntry *entry = findOrAppendCharset(MIMEname, displayName,
+                                              "UC_Register_with_ZBCharSets: Too many.  "
+                                              "Ignoring %s/%s.",
+                                              appended);
     table.charset_handle = UCNoCharset;
     if (entry) {
         entry->info.table_handle = tableHandle;
@@ -394,13 +395,13 @@ void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTab
         table.charset_handle = static_cast<int>(entry - r.charsets.data());
     }
     table.reserved = 0;
-    ZB_TRACE_IF(TraceGroup::Configuration, "registered charset %d mime \"%s\" zorbel \"%s\"\n", tableHandle,
-                MIMEname, displayName);
+    ZB_TRACE_IF(TraceGroup::Configuration, "registered charset %d mime \"%s\" zorbel \"%s\"\n", tableHandle, MIMEname,
+                displayName);
     if (newTable)
         ++r.tableCount;
 }
 
-void UC_NoUctb_Register_with_ZBCharSets(const char *MIMEname, const char *displayName, bool hasCodepage, int kind,
+void UC_NoUctb_Register_with_ZBCharSets(const char *MIMEname, const char *displayName, bool has_codepage, int kind,
                                         int code)
 {
     Registry &r = registry();
@@ -423,7 +424,7 @@ void UC_NoUctb_Register_with_ZBCharSets(const char *MIMEname, const char *displa
     entry.info.table_handle = -1;
     entry.info.MIMEname = MIMEname;
     entry.info.kind = kind;
-    entry.info.codepage = (hasCodepage || code) ? code : UC_NO_DEFAULT;
+    entry.info.codepage = (has_codepage || code) ? code : UC_NO_DEFAULT;
 }
 
 int UCRegisterAllCharsets()
@@ -472,7 +473,7 @@ const CharsetEntry *entryOf(UCHandle handle)
     return &r.charsets[handle];
 }
 
-const TableEntry *tableOf(UCHandle handle)
+const UCTranslationTable *tableOf(UCHandle handle)
 {
     const CharsetEntry *entry = entryOf(handle);
     if (!entry || entry->info.table_handle < 0 || entry->info.table_handle >= registry().tableCount)
@@ -508,19 +509,19 @@ bool UCHasTable(UCHandle handle) { return tableOf(handle) != nullptr; }
 
 const UCTableData *UCTable(UCHandle handle)
 {
-    const TableEntry *table = tableOf(handle);
+    const UCTranslationTable *table = tableOf(handle);
     return table ? &table->data : nullptr;
 }
 
 bool UCTryDefault(UCHandle handle)
 {
-    const TableEntry *table = tableOf(handle);
+    const UCTranslationTable *table = tableOf(handle);
     return table && table->try_default;
 }
 
 bool UCIsDefaultTable(UCHandle handle)
 {
-    const TableEntry *table = tableOf(handle);
+    const UCTranslationTable *table = tableOf(handle);
     return table && table->is_default;
 }
 

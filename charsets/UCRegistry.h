@@ -66,9 +66,9 @@ struct UCSetupArguments {
 /// Registers a charset with a byte table. The strings and table data must live as long as the program.
 void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTableData &table,
                       const UCSetupArguments &arguments);
-/// Registers a charset without a table; its `codepage` is `code` when `hasCodepage` or `code` is non-zero, else
+/// Registers a charset without a table; its `codepage` is `code` when `has_codepage` or `code` is non-zero, else
 /// `UC_NO_DEFAULT`.
-void UC_NoUctb_Register_with_ZBCharSets(const char *MIMEname, const char *displayName, bool hasCodepage, int kind,
+void UC_NoUctb_Register_with_ZBCharSets(const char *MIMEname, const char *displayName, bool has_codepage, int kind,
                                         int code);
 
 /// The number of registered charsets.

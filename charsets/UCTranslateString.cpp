@@ -134,11 +134,8 @@ void Translator::escape()
         }
         out += ESC;
         break;
-    case UCStringType::Address:
-        out += "%1B";
-        break;
-    case UCStringType::MetaContent:
-        break;
+    case UCStringType::Address: out += "%1B"; break;
+    case UCStringType::MetaContent: break;
     }
     auto next = [&](std::string_view set) {
         if (pos < in.size() && contains(set, in[pos])) {
@@ -154,18 +151,14 @@ void Translator::escape()
             if (next("C"))
                 shiftedRun();
             return;
-        case '\0':
-            return;
-        default:
-            shiftedRun();
-            return;
+        case '\0': return;
+        default: shiftedRun(); return;
         }
     case '(':
         if (next("BJTI") == 'I')
             shiftedRun();
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -243,6 +236,16 @@ void Translator::plainByte()
 {
     auto c = byteOf(in[pos]);
     if (noTranslation) {
+        if (c >= 0x80 && outputUtf8 && displayed()) {
+            // Bytes that are not UTF-8 never reach a UTF-8 display.
+            Utf8Char decoded = utf8Next(in, pos);
+            if (decoded.valid && !(decoded.value >= 0x80 && decoded.value <= 0x9F))
+                out += in.substr(pos, decoded.length);
+            else if (!decoded.valid)
+                writeUtf8(UC_REPLACEMENT);
+            pos += decoded.length;
+            return;
+        }
         ++pos;
         writeByte(c, Source::Byte);
         return;
@@ -425,8 +428,7 @@ void Translator::fallback(long u, Source source, size_t start)
         pos = start + 1;
         return;
     case Source::Byte:
-    case Source::Utf8Sequence:
-        break;
+    case Source::Utf8Sequence: break;
     }
     std::string_view original = in.substr(start, pos - start);
     auto first = byteOf(original[0]);
@@ -491,8 +493,10 @@ bool setUp(Translator &t, std::string_view text, bool &done)
     else
         nt = UCCharsetPassesUnchanged(t.from, t.to);
     bool entitiesOnly = false;
+    // Text for a UTF-8 display that is not UTF-8 is mended on the way.
+    bool mend = UCCharsetKind(t.to) == UCK_UTF8 && t.displayed() && !isValidUtf8(text);
     if (UCCanConvertCharset(t.from, t.to)) {
-        if (t.to < 0 || (nt && !f.use_entities)) {
+        if (t.to < 0 || (nt && !f.use_entities && !mend)) {
             done = true;
             return true;
         }
@@ -500,7 +504,7 @@ bool setUp(Translator &t, std::string_view text, bool &done)
     } else {
         if (t.to < 0)
             return false;
-        if (!f.use_entities) {
+        if (!f.use_entities && !mend) {
             done = true;
             return !nt;
         }
@@ -555,8 +559,8 @@ namespace {
 
 UCTranslateFlags withEntities(bool use_markers, bool plain_space, bool hidden, UCStringType stype)
 {
-    return {.use_entities = true, .use_markers = use_markers, .plain_space = plain_space, .hidden = hidden,
-            .stype = stype};
+    return {
+        .use_entities = true, .use_markers = use_markers, .plain_space = plain_space, .hidden = hidden, .stype = stype};
 }
 
 UCTranslateFlags backFlags(bool plain_space) { return {.plain_space = plain_space, .hidden = true, .back = true}; }

@@ -11,16 +11,11 @@ namespace {
 const char *escapeFor(char c, bool markup, bool quotes)
 {
     switch (c) {
-    case '&':
-        return "&amp;";
-    case '<':
-        return markup ? "&lt;" : nullptr;
-    case '>':
-        return markup ? "&gt;" : nullptr;
-    case '"':
-        return quotes ? "&quot;" : nullptr;
-    default:
-        return nullptr;
+    case '&': return "&amp;";
+    case '<': return markup ? "&lt;" : nullptr;
+    case '>': return markup ? "&gt;" : nullptr;
+    case '"': return quotes ? "&quot;" : nullptr;
+    default: return nullptr;
     }
 }
 
@@ -133,8 +128,7 @@ std::string ZBMetaCharsetLine(UCHandle handle)
         handle = setting::character_set;
     if (handle < 0 || handle >= UCCharsetCount())
         return {};
-    return HTSprintf("<META %s content=\"text/html;charset=%s\">\n", "http-equiv=\"content-type\"",
-                     UCMIMEName(handle));
+    return HTSprintf("<META %s content=\"text/html;charset=%s\">\n", "http-equiv=\"content-type\"", UCMIMEName(handle));
 }
 
 void ZBWriteMetaCharsetToFile(std::FILE *file, UCHandle handle)

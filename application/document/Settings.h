@@ -64,5 +64,3 @@ inline bool ZBShowScrollbar = false;
 inline bool ZBDumpMode = false;
 inline bool ZBCrawl = false;
 inline bool ZBTraversal = false;
-/// The document goes out as source ("www/source").
-inline bool ZBOutputIsSource = false;

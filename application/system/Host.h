@@ -12,3 +12,12 @@ void ZBShowUserMsg(std::string_view message);
 bool ZBConfirmCancelled();
 /// 1 while the screen is running; the curses layer defines it.
 extern int ZBCursesActive;
+
+/// What the command line said of restrictions, for the heading of the trace log.
+struct ZBRestrictionNotes {
+    bool validate = false;          ///< -validate
+    bool anonymous_applied = false; ///< the restrictions of anonymous accounts were applied
+    bool all_given = false;         ///< the restriction "all" was given
+    bool default_given = false;     ///< the restriction "default" was given
+};
+ZBRestrictionNotes ZBRestrictionsGiven();

@@ -111,3 +111,14 @@ int ZBLocalFileAddress(HTParentAnchor *anchor, HeapString &address);
 int ZBHandleCSIComment(std::string_view address, std::string_view comment, HeapString &out);
 /// Takes the message id or subject that a mail-archive comment carries; 1 when it stored one.
 int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment);
+
+// The text model that the plain-text presenter fills.
+struct HTStyle;
+/// A new rendered document for the anchor, in the list of loaded documents.
+HText *HText_New(HTParentAnchor *anchor);
+void HText_beginAppend(HText *text);
+void HText_setStyle(HText *text, const HTStyle *style);
+void HText_addChar(HText *text, char ch);
+void HText_addString(HText *text, std::string_view string);
+/// The paragraph style of an element in the HTML stream's style sheet.
+const HTStyle *HTML_element_style(int element);

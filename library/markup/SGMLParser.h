@@ -2,6 +2,7 @@
 #pragma once
 
 #include "library/markup/SGML.h"
+#include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGMLCharsets.h"
 
 #include "base/Ascii.h"
@@ -57,23 +58,6 @@ enum SGMLState : int {
     S_tagname_slash,
     S_value,
     SGML_STATES
-};
-
-/// Lexeme kinds of the source view.
-enum HTMLSourceLexeme : int {
-    HTL_comm,
-    HTL_tag,
-    HTL_attrib,
-    HTL_attrval,
-    HTL_abracket,
-    HTL_entity,
-    HTL_href,
-    HTL_entire,
-    HTL_badseq,
-    HTL_badtag,
-    HTL_badattr,
-    HTL_sgmlspecial,
-    HTL_num_lexemes
 };
 
 /// One character as a state sees it.

@@ -123,9 +123,8 @@ void handleEntity(SGMLParser &me)
         }
     }
     if (handled) {
+        // The source view writes the reference back once it knows whether a ";" belongs to it.
         me.entity_handled = true;
-        if (sourceView())
-            SGML_psrcWrap(me, HTL_entity, "&" + name);
         return;
     }
     ZB_TRACE("SGML: Unknown entity '%s' %lX %ld\n", name, U, r);
@@ -299,13 +298,12 @@ void SGML_entityStates(SGMLParser &me, SGMLChar ch)
         return;
     }
     handleEntity(me);
+    bool consumed = me.entity_handled && c == ';';
+    if (me.entity_handled && sourceView())
+        SGML_psrcWrap(me, HTL_entity, "&" + me.string + (consumed ? ";" : ""));
     me.string.clear();
-    if (me.entity_handled && c == ';') {
-        if (sourceView())
-            SGML_psrcWrap(me, HTL_entity, ";");
-        return;
-    }
-    SGML_textState(me, ch);
+    if (!consumed)
+        SGML_textState(me, ch);
 }
 
 namespace {

@@ -133,6 +133,17 @@ TEST(HTAnchor, AGuardedDocumentStays)
     EXPECT_FALSE(HTAnchor_delete(nullptr));
 }
 
+TEST(HTAnchor, DocumentsThatOnlyLinkToEachOtherGoTogether)
+{
+    HTParentAnchor *one = HTAnchor_findSimpleAddress("http://cycle.test/one");
+    HTAnchor_findChildAndLink(one, "to-two", "two", nullptr);
+    HTParentAnchor *two = HTAnchor_findSimpleAddress("http://cycle.test/two");
+    HTAnchor_findChildAndLink(two, "to-one", "one", nullptr);
+    HTAnchor_setTitle(two, "two");
+    EXPECT_TRUE(HTAnchor_delete(one->core()));
+    EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress("http://cycle.test/two")), "");
+}
+
 TEST(HTAnchor, ScalesToManyLinksAndLongChains)
 {
     constexpr int count = 100000;

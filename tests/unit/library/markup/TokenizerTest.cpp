@@ -1,5 +1,6 @@
 #include "EventLog.h"
 
+#include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGML.h"
 #include "library/markup/SGMLCharsets.h"
 #include "library/markup/Settings.h"
@@ -290,5 +291,37 @@ TEST_P(Strict, DeepNestingAndLongTokens)
 
 INSTANTIATE_TEST_SUITE_P(Modes, Strict, testing::Values(false));
 INSTANTIATE_TEST_SUITE_P(Modes, TagSoup, testing::Values(true));
+
+} // namespace
+
+namespace {
+
+class SourceView : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        HTMLDTD_select(1);
+        for (auto [lexeme, element] : {std::pair{HTL_tag, HTML_B}, {HTL_attrib, HTML_I}, {HTL_attrval, HTML_U},
+                                       {HTL_comm, HTML_EM}, {HTL_entity, HTML_TT}, {HTL_badseq, HTML_S}}) {
+            HTMLSRC_startList[lexeme] = {{0, "", element, true}};
+            HTMLSRC_endList[lexeme] = {{0, "", element, false}};
+        }
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < HTL_num_lexemes; ++i)
+            HTMLSRC_startList[i].clear(), HTMLSRC_endList[i].clear();
+    }
+    ScopedValue<bool> view{setting::ZBpsrcView, true};
+};
+
+TEST_F(SourceView, TokensAreWrappedInTheirElements)
+{
+    constexpr std::string_view header = "<HTML><HEAD><TITLE>source</TITLE></HEAD><BODY><PRE>";
+    std::string shown = events("<p class=x>a &amp; b &zz; <!-- c --></p>");
+    ASSERT_TRUE(shown.starts_with(header)) << shown;
+    EXPECT_EQ(shown.substr(header.size()),
+              "<<B>P</B> <I>CLASS</I>=<U>x</U>>a <TT>&amp;</TT> b <S>&zz</S>; <EM><!-- c --></EM></<B>P</B>>|free");
+}
 
 } // namespace
