@@ -598,14 +598,8 @@ void MIMEParser::startBody()
         ZBParseRefreshURL(*refresh, seconds, address);
         if (address.size() >= 2 && address.front() == '\'' && address.back() == '\'')
             address = address.substr(1, address.size() - 2);
-        if (!address.empty()) {
-            PageWriter line;
-            line.text(_("Refresh: "));
-            if (!seconds.empty())
-                line.text(HTSprintf(_("%s seconds "), seconds));
-            line.link(address, address).markup("<br>");
-            target_->put_string(line.page());
-        }
+        if (!address.empty())
+            target_->put_string(HTMIME_refreshLine(seconds, address));
     }
 }
 
@@ -648,6 +642,16 @@ HTStreamPtr HTMIMEConvertNet(const HTPresentation &record, HTParentAnchor *ancho
 HTStreamPtr HTMIMERedirectConvert(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
     return makeParser(record, anchor, sink, true);
+}
+
+std::string HTMIME_refreshLine(std::string_view seconds, std::string_view address)
+{
+    PageWriter line;
+    line.text(_("Refresh: "));
+    if (!seconds.empty())
+        line.text(HTSprintf(_("%s seconds "), seconds));
+    line.link(address, address).markup("<br>");
+    return line.take();
 }
 
 void HTMIME_unquote(std::string &text)

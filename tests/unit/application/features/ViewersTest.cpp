@@ -2,6 +2,7 @@
 #include "application/features/viewers/HTInit.h"
 #include "library/host/Host.h"
 #include "library/streams/HTFormat.h"
+#include "library/streams/HTPump.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,30 @@ TEST(FileWriter, AFailedWriteFailsTheLoadOnce)
     HTStream_free(writer);
     EXPECT_TRUE(HTFormat_outputFailed);
     HTFormat_outputFailed = false;
+}
+
+} // namespace
+
+namespace {
+
+HTStreamPtr fullDisk(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    return HTFWriter_new(std::fopen("/dev/full", "w"));
+}
+
+TEST(FileWriter, AFailedWriteFailsTheLoad)
+{
+    HTFormat_presentationList().clear();
+    HTSetConversion("text/plain", "www/present", fullDisk, {});
+    std::FILE *input = std::tmpfile();
+    ASSERT_NE(input, nullptr);
+    std::fputs(std::string(10000, 'x').c_str(), input);
+    std::rewind(input);
+    HTStreamPtr none;
+    EXPECT_EQ(HTParseFile(HTAtom_for("text/plain"), WWW_PRESENT(), nullptr, input, none), load::Failed);
+    EXPECT_FALSE(HTFormat_outputFailed);
+    std::fclose(input);
+    HTFormat_presentationList().clear();
 }
 
 } // namespace

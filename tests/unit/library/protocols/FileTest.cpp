@@ -252,3 +252,25 @@ TEST_F(LocalFiles, TextAndPackedFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ListingHead, ParentEntryOnlyForLocalDirectoriesThatOpen)
+{
+    Recorder local;
+    HTParentAnchor *tmp = HTAnchor_findSimpleAddress("file://localhost/tmp/sub");
+    EXPECT_TRUE(HTFile_writeDirHeading(local, tmp, WWW_PRESENT(), false));
+    EXPECT_NE(local.out.find("Current directory is /tmp/sub"), std::string::npos) << local.out;
+
+    Recorder missing;
+    EXPECT_FALSE(HTFile_writeDirHeading(missing, HTAnchor_findSimpleAddress("file://localhost/no/such/dir/x"),
+                                        WWW_PRESENT(), false));
+
+    Recorder remote;
+    EXPECT_FALSE(
+        HTFile_writeDirHeading(remote, HTAnchor_findSimpleAddress("ftp://ftp.test/pub/a%3Cb"), WWW_SOURCE(), false));
+    EXPECT_NE(remote.out.find("/pub/a&lt;b directory"), std::string::npos) << remote.out;
+    EXPECT_NE(remote.out.find("href=a%3Cb/..>Up to pub"), std::string::npos) << remote.out;
+}
+
+} // namespace

@@ -138,3 +138,14 @@ TEST_F(ResponseParser, RedirectionTakesTheLocationAndDropsTheBody)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RefreshLine, AddressIsEscapedAndAbsentSecondsLeftOut)
+{
+    EXPECT_EQ(HTMIME_refreshLine("5", "http://a.test/?x=1&y=\"2\""),
+              "Refresh: 5 seconds <a href=\"http://a.test/?x=1&amp;y=%222%22\">http://a.test/?x=1&amp;y=\"2\"</a><br>");
+    EXPECT_EQ(HTMIME_refreshLine("", "<b>"), "Refresh: <a href=\"&lt;b&gt;\">&lt;b&gt;</a><br>");
+}
+
+} // namespace
