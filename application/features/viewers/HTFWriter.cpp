@@ -109,7 +109,7 @@ private:
         removeOnAbort_.clear();
     }
 
-    void unpackSavedGzip();
+    void HTFWriter_gunzipSaved();
     void finishCompressed();
     void runViewer(const std::string &command);
     [[noreturn]] void endBatchRun();
@@ -127,7 +127,7 @@ void FileWriter::runViewer(const std::string &command)
         ZBStartCurses();
 }
 
-void FileWriter::unpackSavedGzip()
+void FileWriter::HTFWriter_gunzipSaved()
 {
     std::string saved(anchor_->local_copy_file.view());
     std::string copy;
@@ -206,15 +206,18 @@ void FileWriter::free()
         if (!closed)
             writeFailed();
         if (failed_) {
-            // A short file goes nowhere.
+            // A short file goes nowhere: no viewer, no download page.
             removeFile();
             endCommand_.reset();
+            HTFWriter_lastSaved.reset();
+            anchor_->local_copy_file.reset();
         } else if (input_ == WWW_COMPRESSED()) {
             finishCompressed();
         } else {
             if (anchor_->local_copy_file && !anchor_->no_content_encoding &&
-                input_ == HTAtom_for("application/x-gzip") && anchor_->content_encoding == "gzip")
-                unpackSavedGzip();
+                HTContentTypeToCompressType(input_->name) == cftGzip &&
+                HTEncodingToCompressType(anchor_->content_encoding) == cftGzip)
+                HTFWriter_gunzipSaved();
             if (*endCommand_ != saveToFileMarker)
                 runViewer(*endCommand_);
             else if (!ZBDumpMode)
