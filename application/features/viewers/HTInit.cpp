@@ -296,8 +296,8 @@ void ProcessMailcapFile(std::string_view path, int media)
         return;
     }
     auto &list = HTFormat_presentationList();
-    auto before = std::move(list);
-    list.clear();
+    HTList<std::unique_ptr<HTPresentation>> before;
+    std::swap(before, list);
     // The result of each test met in this file: true passed, false failed or deferred.
     StringMap<bool> remembered;
     for (const std::string &line : mailcapLines(file.get())) {
@@ -327,8 +327,9 @@ void ProcessMailcapFile(std::string_view path, int media)
         HTSetPresentation(entry->type, entry->command, kept,
                           {.quality = entry->quality, .secs = 3.0, .maxbytes = entry->maxbytes, .media = media});
     }
-    auto fromFile = std::move(list);
-    list = std::move(before);
+    HTList<std::unique_ptr<HTPresentation>> fromFile;
+    std::swap(fromFile, list);
+    std::swap(list, before);
     for (auto &record : fromFile) // newest first, so the file's first entry ends at the head
         list.addObject(std::move(record));
 }
