@@ -83,7 +83,8 @@ public:
             case State::Ignore: bodyBytes_ += static_cast<int64_t>(bytes.size()); return;
             case State::ChunkData: {
                 size_t run = static_cast<size_t>(std::min<int64_t>(chunkLeft_, bytes.size()));
-                target_->put_block(bytes.substr(0, run));
+                if (target_)
+                    target_->put_block(bytes.substr(0, run));
                 bodyBytes_ += static_cast<int64_t>(run);
                 chunkLeft_ -= static_cast<int64_t>(run);
                 bytes.remove_prefix(run);
@@ -228,6 +229,9 @@ private:
     void endOfHeaders();
     void startBody();
 
+    /// A body that nobody reads is still followed to its last chunk, so that the pump knows where it ends.
+    void dropBody() { state_ = chunked_ ? State::ChunkSize : State::Ignore; }
+
     void chunkCharacter(char c)
     {
         bodyBytes_ += 1;
@@ -257,7 +261,7 @@ private:
             } else { // not chunked after all: what follows goes on as it is
                 sawCR_ = false;
                 bodyBytes_ -= 1;
-                state_ = State::Transparent;
+                state_ = target_ ? State::Transparent : State::Ignore;
                 chunked_ = false;
                 put_block({&c, 1});
             }
@@ -563,7 +567,7 @@ void MIMEParser::endOfHeaders()
         } else {
             HTSACopy(HTAccess_redirectionLocation, location);
             if (!(targetFormat_ == WWW_DEBUG() && !sink_)) {
-                state_ = State::Ignore;
+                dropBody();
                 anchor_->headers.push_back('\0');
                 return;
             }
@@ -585,7 +589,7 @@ void MIMEParser::startBody()
     if (!target_ && sink_)
         target_ = std::move(sink_);
     if (!target_) {
-        state_ = State::Ignore;
+        dropBody();
         anchor_->headers.push_back('\0');
         return;
     }

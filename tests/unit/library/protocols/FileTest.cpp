@@ -274,3 +274,27 @@ TEST(ListingHead, ParentEntryOnlyForLocalDirectoriesThatOpen)
 }
 
 } // namespace
+
+namespace {
+
+class Variants : public LocalFiles {};
+
+TEST_F(Variants, TheBestPresentationWins)
+{
+    HTFormat_presentationList().clear();
+    HTSetConversion("text/plain", "www/present", capture<'t'>, {.quality = 0.5});
+    HTSetConversion("text/html", "www/present", capture<'h'>, {.quality = 1.0});
+    std::ofstream(directory + "/doc.txt") << "plain";
+    std::ofstream(directory + "/doc.html") << "<p>html";
+    std::ofstream(directory + "/other.html") << "no";
+    EXPECT_EQ(loadFile("doc.multi", ""), load::Loaded);
+    EXPECT_EQ(loaded.converter, "h");
+    EXPECT_EQ(loaded.bytes, "<p>html");
+
+    loaded = {};
+    std::ofstream(directory + "/pic.gif") << "GIF";
+    EXPECT_EQ(loadFile("pic.multi", ""), load::Forbidden);
+    EXPECT_EQ(loaded.converter, "");
+}
+
+} // namespace

@@ -134,6 +134,10 @@ TEST_F(ResponseParser, RedirectionTakesTheLocationAndDropsTheBody)
     HTAccess_redirectionLocation.reset();
     EXPECT_EQ(parse("Location: http://other.test/\nContent-Type: text/html\n\nmoved", false, WWW_REDIRECTION()), "");
     EXPECT_EQ(HTAccess_redirectionLocation, "http://other.test/");
+    EXPECT_EQ(parse("Location: http://other.test/\nTransfer-Encoding: chunked\n\n5\r\nmoved\r\n0\r\n\r\n", false,
+                    WWW_REDIRECTION()),
+              "");
+    EXPECT_EQ(end, HTBodyEnd::Complete);
     HTAccess_redirectionLocation.reset();
 }
 
