@@ -166,6 +166,11 @@ struct MailcapEntry {
     std::optional<std::string> test;
     double quality = 1.0;
     int maxbytes = 0;
+    // Read and kept with the entry, though nothing that is registered uses them.
+    bool needsterminal = false;
+    bool copiousoutput = false;
+    std::string description;
+    std::string print;
 };
 
 /// Takes the next field off `cursor`: up to an unescaped ';', after leading white space. A backslash makes the next
@@ -249,16 +254,24 @@ std::optional<MailcapEntry> parseMailcapEntry(std::string_view line)
         Split split = splitAt(field, '=');
         std::string name = asciiLower(trimmed(split.before));
         std::string_view value = ZBSkipSpace(split.after);
-        if (name == "test" && split.found) {
+        if (name == "needsterminal") {
+            entry.needsterminal = true;
+        } else if (name == "copiousoutput") {
+            entry.copiousoutput = true;
+        } else if (!split.found || name == "textualnewlines" || name == "notes") {
+            continue;
+        } else if (name == "test") {
             entry.test = std::string(value);
-        } else if (name == "q" && split.found) {
+        } else if (name == "description" || name == "label") {
+            entry.description = value;
+        } else if (name == "print") {
+            entry.print = value;
+        } else if (name == "q") {
             if (auto q = ZBscanFloatStr(value))
                 entry.quality = *q > 0 && *q < 0.001 ? 0.001 : *q;
-        } else if (name == "mxb" && split.found) {
+        } else if (name == "mxb") {
             entry.maxbytes = std::max(0, leadingInt(value));
         }
-        // needsterminal, copiousoutput, description, label, print, textualnewlines, notes and the rest change
-        // nothing that reaches the registry.
     }
     return entry;
 }

@@ -17,7 +17,7 @@ inline std::string personal_extension_map = "~/.mime.types";
 inline std::string xloadimage_command;
 /// HTML source is shown parsed and regenerated.
 inline bool preparsed = false;
-/// The built-in file suffixes are registered before the MIME-type files.
+/// The built-in file suffixes are registered before the MIME-type files; "suffix_order" can turn them off.
 inline bool builtin_suffixes = true;
 /// A saved HTML source begins with its address, dates and base.
 inline bool prepend_base_to_source = true;
