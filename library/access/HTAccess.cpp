@@ -28,7 +28,8 @@ HTList<const HTProtocol *> &protocols()
 
 const HTProtocol *findProtocol(std::string_view scheme)
 {
-    if (protocols().empty()) {
+    static bool filled = false;
+    if (!std::exchange(filled, true)) {
         HTAccess_registerProtocols();
         ZBRegisterInternalProtocols();
     }

@@ -22,6 +22,8 @@ namespace {
 
 /// The longest header value; a longer one drops its line.
 constexpr size_t maxValueLength = 5119;
+/// Longer than any name that is taken.
+constexpr size_t longestName = 32;
 
 class MIMEParser;
 using HeaderAction = void (*)(MIMEParser &parser, std::string &value);
@@ -167,7 +169,7 @@ private:
             if (c == ':') {
                 header_ = findHeader(name_);
                 state_ = header_ ? State::SkipBlanks : State::Junk;
-            } else if (name_.size() < 24) {
+            } else if (name_.size() < longestName) {
                 name_ += c;
             } else {
                 state_ = State::Junk;
