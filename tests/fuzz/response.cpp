@@ -3,6 +3,7 @@
 #include "library/address/HTAnchor.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
+#include "tests/unit/library/streams/StreamHelpers.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,37 +11,25 @@
 
 namespace {
 
-class Output final : public HTStream {
-public:
-    explicit Output(std::string &log) : log_(log) {}
-    std::string_view className() const override { return "Output"; }
-    void free() override { log_ += "|free"; }
-    void abort(int) override { log_ += "|abort"; }
-    void put_character(char c) override { log_ += c; }
-    void put_block(std::string_view bytes) override { log_ += bytes; }
-
-private:
-    std::string &log_;
-};
-
 HTStreamPtr passOn(const HTPresentation &, HTParentAnchor *, HTStreamPtr &sink) { return std::move(sink); }
 
 std::string parse(std::string_view address, std::string_view response, size_t cut)
 {
     HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address);
-    std::string log;
-    HTStreamPtr sink = std::make_unique<Output>(log);
+    auto collected = std::make_shared<Collected>();
+    HTStreamPtr sink = collectInto(collected);
     HTStreamPtr parser = StreamStack(WWW_MIME(), WWW_PRESENT(), sink, anchor);
     parser->put_block(response.substr(0, cut));
     for (char c : response.substr(cut, 3))
         parser->put_character(c);
     parser->put_block(response.substr(std::min(cut + 3, response.size())));
-    log += "|end " + std::to_string(static_cast<int>(parser->bodyEnd()));
+    int end = static_cast<int>(parser->bodyEnd());
     HTStream_free(parser);
-    log += "|" + std::string(anchor->content_type.view()) + "|" + std::to_string(anchor->content_length) + "|" +
-           std::string(anchor->charset.view()) + "|" + std::string(anchor->suggested_filename.view()) + "|" +
-           std::to_string(anchor->header_length) + "|" + std::string(HTAnchor_serverHeaders(anchor));
-    return log;
+    return collected->bytes + (collected->freed ? "|free" : "") + (collected->aborted ? "|abort" : "") + "|end " +
+           std::to_string(end) + "|" + std::string(anchor->content_type.view()) + "|" +
+           std::to_string(anchor->content_length) + "|" + std::string(anchor->charset.view()) + "|" +
+           std::string(anchor->suggested_filename.view()) + "|" + std::to_string(anchor->header_length) + "|" +
+           std::string(HTAnchor_serverHeaders(anchor));
 }
 
 } // namespace

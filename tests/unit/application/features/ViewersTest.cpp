@@ -5,6 +5,7 @@
 #include "library/host/Host.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTPump.h"
+#include "tests/unit/library/streams/StreamHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -150,16 +151,10 @@ namespace {
 
 std::string shown;
 
-class Shown : public HTStream {
-public:
-    std::string_view className() const override { return "Shown"; }
-    void free() override {}
-    void abort(int) override {}
-    void put_character(char c) override { shown += c; }
-    void put_block(std::string_view bytes) override { shown += bytes; }
-};
-
-HTStreamPtr showHere(const HTPresentation &, HTParentAnchor *, HTStreamPtr &) { return std::make_unique<Shown>(); }
+HTStreamPtr showHere(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    return std::make_unique<AppendingStream>(shown);
+}
 
 class Handing : public ::testing::Test {
 protected:

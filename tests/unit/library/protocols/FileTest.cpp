@@ -7,6 +7,7 @@
 #include "library/protocols/file/Settings.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTStream.h"
+#include "tests/unit/library/streams/StreamHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -179,19 +180,10 @@ struct Loaded {
 };
 Loaded loaded;
 
-class Capture : public HTStream {
-public:
-    std::string_view className() const override { return "Capture"; }
-    void free() override {}
-    void abort(int) override {}
-    void put_character(char c) override { loaded.bytes += c; }
-    void put_block(std::string_view bytes) override { loaded.bytes += bytes; }
-};
-
 template <char Name> HTStreamPtr capture(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
 {
     loaded.converter = std::string(1, Name);
-    return std::make_unique<Capture>();
+    return std::make_unique<AppendingStream>(loaded.bytes);
 }
 
 class LocalFiles : public Suffixes {
