@@ -1,3 +1,4 @@
+#include "application/document/GridText.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
@@ -179,6 +180,28 @@ TEST(AssumedCharset, PopRestoresWhatWasAssumedBefore)
     EXPECT_EQ(UCZBhndl_for_unspec, 0);
     EXPECT_EQ(setting::assume_charset, "iso-8859-1");
     EXPECT_EQ(ZBUCPopAssumed(), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Dispatcher, FailedReloadShowsThePreviousCopy)
+{
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("zbt://copy.test/");
+    HText *text = HText_New(anchor);
+    HText_endAppend(text);
+    HTAnchor_setDocument(anchor, text);
+    ASSERT_EQ(HTAnchor_document(anchor), text);
+    answer = [](std::string_view) { return load::Failed; };
+    ZBReloading = true;
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr));
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(HTAnchor_document(anchor), text);
+
+    calls.clear();
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr));
+    EXPECT_TRUE(calls.empty()); // shown again without a load
 }
 
 } // namespace
