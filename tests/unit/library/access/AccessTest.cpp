@@ -153,6 +153,17 @@ TEST_F(Dispatcher, ReloadPostsTheSameData)
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(calls[0].hadPost);
     EXPECT_FALSE(ZBReloading);
+
+    // A rendered copy that the RELOAD command fetches again posts the same data too.
+    HTParentAnchor *anchor = HTAnchor_findAddress(request);
+    HText *text = HText_New(anchor);
+    HText_endAppend(text);
+    HTAnchor_setDocument(anchor, text);
+    HTAccess_forceReload = 2;
+    EXPECT_TRUE(HTAccess_loadDocument(request.address, anchor, WWW_PRESENT(), nullptr));
+    HTAccess_forceReload = 0;
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(calls[1].hadPost);
 }
 
 TEST_F(Dispatcher, SearchBuildsTheQuery)
