@@ -1,24 +1,24 @@
 // Stand-ins for functions whose modules are not built yet. Each one says so when it is reached; the module that
 // defines the real function deletes its stand-in here.
-#include "application/system/Host.h"
-#include "base/ExitList.h"
 #include "application/document/Host.h"
-#include "base/Host.h"
-#include "charsets/UCMap.h"
-#include "charsets/UCRegistry.h"
-#include "charsets/CellWidth.h"
-#include "library/host/Addresses.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/html/HTML.h"
+#include "application/html/PrettySource.h"
+#include "application/system/Host.h"
 #include "application/terminal/KeyInput.h"
+#include "base/ExitList.h"
+#include "base/Host.h"
 #include "base/ZBStrings.h"
+#include "charsets/CellWidth.h"
+#include "charsets/UCMap.h"
+#include "charsets/UCRegistry.h"
 #include "library/access/HTRules.h"
+#include "library/host/Addresses.h"
+#include "library/host/Host.h"
 #include "library/markup/HTPlain.h"
 #include "library/net/HTTCP.h"
 #include "library/protocols/ftp/HTFTP.h"
 #include "library/protocols/wais/HTWSRC.h"
-#include "application/html/PrettySource.h"
-#include "library/host/Host.h"
 
 #include <cstdio>
 #include <cstdlib>
