@@ -197,3 +197,11 @@ int ZBStyleHash(std::string_view)
 void ZBSimulatedSuspend(int) { notBuilt("the transfer interrupt"); }
 
 void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }
+
+int ZBPromptLine(std::string_view, std::string &, bool)
+{
+    notBuilt("the prompt editor");
+    return -1;
+}
+
+bool ZBForceStatus = false;

@@ -46,6 +46,8 @@ inline bool use_select_popups = true;
 inline int default_cache_size = 10;
 /// Dumps carry no list of references.
 inline bool nolist = false;
+/// Pages are drawn while they load.
+inline bool partial = true;
 /// Half-width katakana are shown at full width.
 inline bool conv_jisx0201kana = true;
 

@@ -144,6 +144,6 @@ TEST(TableEngine, SpansAndLimits)
     Stbl_addCellToTable(t, 1, 1, -1, false, 2, 0, 0);
     EXPECT_EQ(t->rows[2].last_cell, 0);
     Stbl_free(t);
-    EXPECT_STREQ(Stbl_cellStateName(CS__cbc), "CS__cbc");
+    EXPECT_STREQ(Stbl_cellStateName(CS_cbc), "CS__cbc");
     EXPECT_STREQ(Stbl_cellStateName(42), "?");
 }
