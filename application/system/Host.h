@@ -2,8 +2,11 @@
 /// Declarations only.
 #pragma once
 
+#include "application/system/Interrupts.h"
 #include "library/host/Host.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 /// A user message, with the message pause.
@@ -12,3 +15,31 @@ void ZBShowUserMsg(std::string_view message);
 bool ZBConfirmCancelled();
 /// 1 while the screen is running; the curses layer defines it.
 extern int ZBCursesActive;
+
+// The screen and the keys, which the terminal layer provides.
+/// Starts curses, or again after `stop_curses`.
+void start_curses();
+/// Gives the terminal back to the shell: the screen is left and curses stopped.
+void stop_curses();
+/// A command script is playing the keys.
+bool ZBHaveCmdScript();
+/// Reads one pending key and says what it means during a transfer (Control-C and Control-G interrupt).
+TransferCommand ZBReadTransferCommand();
+
+// The main loop and the view, above.
+/// The address of the document that the main loop fetches.
+std::string ZBRequestedAddress();
+/// The partly loaded page on the screen, when there is one with at least 3 lines.
+std::optional<PartialPage> ZBPartialPageOnScreen();
+/// Switches tracing on or off at the user's command, with its message.
+void ZBToggleTrace();
+
+// The loaders of the program's own schemes, which the modules of their pages provide.
+HTLoadStatus ZBEditMapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus ZBKeymapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus ZBCgiLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out,
+                             HTStreamPtr sink);
+HTLoadStatus ZBCacheJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus ZBMessagesPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
