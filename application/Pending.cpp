@@ -1,12 +1,26 @@
 // Stand-ins for functions whose modules are not built yet. Each one says so when it is reached; the module that
 // defines the real function deletes its stand-in here.
+#include "application/features/cookies/CookieFile.h"
+#include "application/html/HTML.h"
 #include "application/system/Host.h"
+#include "application/terminal/KeyInput.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
+#include "base/ZBStrings.h"
+#include "charsets/UCMap.h"
+#include "charsets/UCRegistry.h"
+#include "library/access/HTRules.h"
+#include "library/host/Addresses.h"
+#include "library/host/Host.h"
+#include "library/markup/HTPlain.h"
 #include "library/net/HTTCP.h"
+#include "library/protocols/ftp/HTFTP.h"
+#include "library/protocols/wais/HTWSRC.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -39,20 +53,11 @@ void ZBExitRestoringSignals(int status)
     ZBExitProgram(status);
 }
 
-void ZBShowProgress(std::string_view) { notBuilt("the status line"); }
-
-void start_curses() { notBuilt("the screen"); }
-void stop_curses() { notBuilt("the screen"); }
 bool ZBHaveCmdScript() { return false; }
 TransferCommand ZBReadTransferCommand()
 {
     notBuilt("the key map");
     return TransferCommand::None;
-}
-bool ZBShowTopLine(int)
-{
-    notBuilt("the page display");
-    return false;
 }
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
 std::string ZBRequestedAddress()
@@ -60,16 +65,7 @@ std::string ZBRequestedAddress()
     notBuilt("the main loop");
     return "";
 }
-void ZBToggleTrace() { notBuilt("the trace switch"); }
 
-std::string_view HTLocalHostName()
-{
-    static bool said = false;
-    if (!said)
-        notBuilt("the network layer");
-    said = true;
-    return "localhost";
-}
 bool HTHostResolves(std::string_view, int)
 {
     notBuilt("the network layer");
@@ -120,4 +116,113 @@ HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStre
 HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the status-message page", sink);
+}
+
+ZBRestrictionNotes ZBRestrictionsGiven()
+{
+    notBuilt("the restriction table");
+    return {};
+}
+// What the loading code asks of modules that are not built yet.
+
+void ZBShowProgress(std::string_view) { notBuilt("the status line"); }
+void rateBAR(int64_t, int64_t) {}
+void ZBSetStatusMessageShown() {}
+int HTReportLoadError(HTStream *, int number, std::string_view message)
+{
+    std::fprintf(stderr, "zorbel: %.*s\n", static_cast<int>(message.size()), message.data());
+    return -number;
+}
+HTStructuredPtr HTML_new(HTParentAnchor *, HTFormat, HTStreamPtr)
+{
+    notBuilt("the HTML stream");
+    return nullptr;
+}
+void HText_select(HText *) { notBuilt("the text model"); }
+bool HText_selectAnchor(HText *, HTChildAnchor *)
+{
+    notBuilt("the text model");
+    return false;
+}
+bool HText_hasChangedFields(HText *) { return false; }
+bool HText_isNoCache(HText *) { return false; }
+bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
+int ZBGetTopLine() { return 1; }
+bool ZBShowTopLine(int) { return false; }
+int HTdocument_line_count() { return 0; }
+int ZBDisplayLines() { return 24; }
+int64_t HTMainAnchor_contentLength() { return -1; }
+void ZBSetCookie(std::string_view, std::string_view, std::string_view) { notBuilt("the cookie jar"); }
+void ZBParseRefreshURL(std::string_view, std::string &seconds, std::string &address)
+{
+    notBuilt("the refresh parser");
+    seconds.clear();
+    address.clear();
+}
+bool ZBSourceViewActive() { return false; }
+
+HTStreamPtr HTPlain_new(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    notBuilt("the plain-text presenter");
+    return nullptr;
+}
+HTStreamPtr HTMLPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    notBuilt("the HTML converter");
+    return nullptr;
+}
+HTStreamPtr HTMLToPlain(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    notBuilt("the HTML converter");
+    return nullptr;
+}
+HTStreamPtr HTMLToC(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    notBuilt("the HTML converter");
+    return nullptr;
+}
+HTStreamPtr HTMLParsedPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    notBuilt("the HTML converter");
+    return nullptr;
+}
+HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    notBuilt("the WAIS source parser");
+    return nullptr;
+}
+HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr, bool)
+{
+    notBuilt("FTP");
+    return load::Failed;
+}
+std::string_view HTLocalHostName()
+{
+    static std::string name = [] {
+        char buffer[256] = {};
+        return gethostname(buffer, sizeof buffer - 1) == 0 ? std::string(buffer) : std::string("localhost");
+    }();
+    return name;
+}
+std::optional<std::string> HTTranslateByRules(std::string_view address) { return std::string(address); }
+int ZBReadUpperKey()
+{
+    notBuilt("the key reader");
+    return -1;
+}
+bool ZBKeyIsInterrupt(int) { return false; }
+void ZBStopCurses() {}
+void ZBStartCurses() {}
+void ZBStoreCookiesAtExit() {}
+
+int ZBLocalFileAddress(HTParentAnchor *, HeapString &)
+{
+    notBuilt("the local-file check of comments");
+    return 0;
+}
+
+int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
+{
+    notBuilt("the mail-archive comment");
+    return 0;
 }

@@ -83,6 +83,8 @@ std::string asciiUpper(std::string_view text)
 
 int HTHostWildcardCmp(std::string_view host, std::string_view certified)
 {
+    if (contains(host, '*'))
+        return 1;
     if (!contains(certified, '*'))
         return equalsNoCase(host, certified) ? 0 : 1;
 

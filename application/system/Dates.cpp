@@ -160,9 +160,9 @@ Token classifyWord(const std::string &word)
 }
 
 /// Reads the tokens of a date text one at a time.
-class DateLexer {
+class ZBDateLexer {
 public:
-    explicit DateLexer(std::string_view text) : rest_(text) {}
+    explicit ZBDateLexer(std::string_view text) : rest_(text) {}
 
     Token next()
     {
@@ -260,9 +260,9 @@ struct ParseState {
 
 /// Reads the items of a date text into the state: times, dates, zones and relative offsets. Every text that does not
 /// have exactly this form fails as a whole.
-class DateParser {
+class ZBDateParser {
 public:
-    DateParser(std::string_view text, ParseState &state) : lexer_(text), state_(state)
+    ZBDateParser(std::string_view text, ParseState &state) : lexer_(text), state_(state)
     {
         token_ = lexer_.next();
         lookahead_ = lexer_.next();
@@ -567,7 +567,7 @@ private:
         return true;
     }
 
-    DateLexer lexer_;
+    ZBDateLexer lexer_;
     ParseState &state_;
     Token token_;
     Token lookahead_;
@@ -686,7 +686,7 @@ int64_t ZBParseDate(std::string_view text, const std::optional<ZBTimeReference> 
         .day = today.tm_mday,
         .minutes_west = now.minutes_west + (today.tm_isdst > 0 ? 60 : 0),
     };
-    if (!DateParser(text, state).parse() || state.times > 1 || state.dates > 1)
+    if (!ZBDateParser(text, state).parse() || state.times > 1 || state.dates > 1)
         return -1;
 
     int64_t result = now.seconds;
@@ -702,8 +702,10 @@ int64_t ZBParseDate(std::string_view text, const std::optional<ZBTimeReference> 
         return -1;
     if (state.relative_months) {
         struct tm before = localTime(result);
-        int64_t index = static_cast<int64_t>(before.tm_year) * 12 + before.tm_mon + state.relative_months;
-        if (index < 0)
+        int64_t index = 0;
+        if (__builtin_add_overflow(static_cast<int64_t>(before.tm_year) * 12 + before.tm_mon, state.relative_months,
+                                   &index) ||
+            index < 0)
             return -1;
         int64_t moved = toSeconds(state, index % 12 + 1, before.tm_mday, index / 12 + 1900, before.tm_hour,
                                   before.tm_min, before.tm_sec, ZB_24, ZB_DST_MAYBE);

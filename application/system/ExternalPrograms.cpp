@@ -83,9 +83,9 @@ int copyWithProgram(const char *program, std::string_view from, std::string_view
 {
     std::string command = HTBuildCommand("%s %s %s", {program, from, to});
     ZB_TRACE("command: %s\n", command);
-    stop_curses();
+    ZBStopCurses();
     int status = ZBSystem(command);
-    start_curses();
+    ZBStartCurses();
     return status;
 }
 

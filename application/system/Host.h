@@ -17,10 +17,9 @@ bool ZBConfirmCancelled();
 extern int ZBCursesActive;
 
 // The screen and the keys, which the terminal layer provides.
-/// Starts curses, or again after `stop_curses`.
-void start_curses();
-/// Gives the terminal back to the shell: the screen is left and curses stopped.
-void stop_curses();
+/// Stops the screen for an external program, and starts it again (or for the first time).
+void ZBStopCurses();
+void ZBStartCurses();
 /// A command script is playing the keys.
 bool ZBHaveCmdScript();
 /// Reads one pending key and says what it means during a transfer (Control-C and Control-G interrupt).
@@ -31,15 +30,21 @@ TransferCommand ZBReadTransferCommand();
 std::string ZBRequestedAddress();
 /// The partly loaded page on the screen, when there is one with at least 3 lines.
 std::optional<PartialPage> ZBPartialPageOnScreen();
-/// Switches tracing on or off at the user's command, with its message.
-void ZBToggleTrace();
 
 // The loaders of the program's own schemes, which the modules of their pages provide.
 HTLoadStatus ZBEditMapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
 HTLoadStatus ZBKeymapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
 HTLoadStatus ZBCgiLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
 HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
-HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out,
-                             HTStreamPtr sink);
+HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
 HTLoadStatus ZBCacheJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
 HTLoadStatus ZBMessagesPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+
+/// What the command line said of restrictions, for the heading of the trace log.
+struct ZBRestrictionNotes {
+    bool validate = false;          ///< -validate
+    bool anonymous_applied = false; ///< the restrictions of anonymous accounts were applied
+    bool all_given = false;         ///< the restriction "all" was given
+    bool default_given = false;     ///< the restriction "default" was given
+};
+ZBRestrictionNotes ZBRestrictionsGiven();

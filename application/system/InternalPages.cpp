@@ -5,9 +5,9 @@
 #include "base/BuildConfig.h"
 #include "base/File.h"
 #include "base/HTList.h"
+#include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
-#include "base/HTString.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "charsets/PageWriter.h"
@@ -38,9 +38,20 @@ constexpr int kindCount = TRACE_LOG_PAGE + 1;
 PageRow *rowOf(int kind)
 {
     static PageRow rows[kindCount] = {
-        {KEEPS_OLDER | TRIMMED}, {0}, {0}, {KEEPS_OLDER | TRIMMED}, {KEEPS_OLDER | TRIMMED},
-        {KEEPS_OLDER | TRIMMED}, {KEEPS_OLDER | TRIMMED}, {KEEPS_OLDER | TRIMMED}, {0}, {0},
-        {KEEPS_OLDER | TRIMMED}, {KEEPS_OLDER | TRIMMED}, {KEEPS_OLDER | TRIMMED}, {0},
+        {KEEPS_OLDER | TRIMMED},
+        {0},
+        {0},
+        {KEEPS_OLDER | TRIMMED},
+        {KEEPS_OLDER | TRIMMED},
+        {KEEPS_OLDER | TRIMMED},
+        {KEEPS_OLDER | TRIMMED},
+        {KEEPS_OLDER | TRIMMED},
+        {0},
+        {0},
+        {KEEPS_OLDER | TRIMMED},
+        {KEEPS_OLDER | TRIMMED},
+        {KEEPS_OLDER | TRIMMED},
+        {0},
     };
     return kind >= 0 && kind < kindCount ? &rows[kind] : nullptr;
 }
@@ -106,8 +117,8 @@ void ZBRegisterInternalPage(std::optional<std::string_view> address, int kind)
             if (holds(row->older, *address))
                 return;
             if (!holds(row->older, row->current)) {
-                if ((row->flags & TRIMMED) && row->older.count() >= static_cast<size_t>(
-                                                                        std::max(setting::default_cache_size, 0)))
+                if ((row->flags & TRIMMED) &&
+                    row->older.count() >= static_cast<size_t>(std::max(setting::default_cache_size, 0)))
                     row->older.removeOldest();
                 row->older.addObject(std::string(row->current));
             }
@@ -136,9 +147,8 @@ bool ZBHistoryWanted(std::string_view title, std::optional<std::string_view> add
         return true;
     static constexpr int notDocuments[] = {HISTORY_PAGE, PRINT_OPTIONS_PAGE, DIRED_MENU_PAGE, UPLOAD_OPTIONS_PAGE,
                                            PERMISSIONS_PAGE};
-    return std::none_of(std::begin(notDocuments), std::end(notDocuments), [&](int kind) {
-        return ZBIsInternalPage(*address, kind, INTERNAL_PAGE_IGNORE_FRAGMENT);
-    });
+    return std::none_of(std::begin(notDocuments), std::end(notDocuments),
+                        [&](int kind) { return ZBIsInternalPage(*address, kind, INTERNAL_PAGE_IGNORE_FRAGMENT); });
 }
 
 std::FILE *ZBOpenInternalPageFile(std::string &path, bool reuse)
@@ -198,8 +208,8 @@ int ZBHandleCSIComment(std::string_view address, std::string_view comment, HeapS
 void ZBRegisterInternalProtocols()
 {
     static const HTProtocol protocols[] = {
-        {"ZORBELEDITMAP", ZBEditMapPage}, {"ZORBELKEYMAP", ZBKeymapPage},   {"zorbelcgi", ZBCgiLoad},
-        {"ZORBELIMGMAP", ZBLoadIMGmap},   {"ZORBELCOOKIE", ZBCookieJarPage}, {"ZORBELCACHE", ZBCacheJarPage},
+        {"ZORBELEDITMAP", ZBEditMapPage},   {"ZORBELKEYMAP", ZBKeymapPage},    {"zorbelcgi", ZBCgiLoad},
+        {"ZORBELIMGMAP", ZBLoadIMGmap},     {"ZORBELCOOKIE", ZBCookieJarPage}, {"ZORBELCACHE", ZBCacheJarPage},
         {"ZORBELMESSAGES", ZBMessagesPage},
     };
     for (const HTProtocol &protocol : protocols)

@@ -3,6 +3,7 @@
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
 #include "application/system/Settings.h"
+#include "application/system/TraceLog.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 

@@ -1,8 +1,11 @@
 #include "application/system/Paths.h"
 
 #include "application/system/Settings.h"
+#include "application/system/TempFiles.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
+#include "library/address/HTParse.h"
+#include "library/host/Addresses.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +36,24 @@ std::string findHome()
 }
 
 std::vector<std::string> recentFileNames;
+
+/// The part of a "~" name below the home directory, with "./" before it when it holds a '/'.
+std::optional<std::string> belowHome(std::string_view name)
+{
+    Split user = splitAt(name.substr(1), '/');
+    if (!user.found || user.after.empty())
+        return std::nullopt;
+    return contains(user.after, '/') ? "./" + std::string(user.after) : std::string(user.after);
+}
+
+/// What this process's temporary files are called as addresses.
+std::string tempFileAddressPrefix()
+{
+    std::string prefix = "file://localhost";
+    if (!ZBIsAbsolutePath(ZBTempDirectory()))
+        prefix += '/';
+    return prefix + ZBTempDirectory() + HTSprintf("Z%u-", getpid());
+}
 
 } // namespace
 
@@ -94,6 +115,29 @@ std::string ZBHomeRelativePath(std::string_view name)
     return ZBPathInHome(name);
 }
 
+std::optional<std::string> ZBHomeFileName(std::string_view given, size_t size)
+{
+    if (given.empty() || size < 2)
+        return std::nullopt;
+    std::string name(given);
+    if (name.starts_with('~')) {
+        std::optional<std::string> below = belowHome(name);
+        if (!below)
+            return std::nullopt;
+        name = std::move(*below);
+    }
+    if ((contains(name, ':') && !name.starts_with('[') && ZBURLTypeOf(name) != 0) || ZBIsAbsolutePath(name))
+        return std::nullopt;
+    HTSimplifyPathGuarded(name);
+    if (name.starts_with("./") && !contains(std::string_view(name).substr(2), '/'))
+        name.erase(0, 2);
+    if (name.empty() || name.starts_with('/') || name.ends_with('/') || contains(name, "..") || name == ".")
+        return std::nullopt;
+    if (contains(name, '/') && !name.starts_with("./") && size >= 4)
+        name.insert(0, "./");
+    return name.substr(0, size - 1);
+}
+
 std::string ZBResolveSavePath(std::string_view name)
 {
     if (ZBIsAbsolutePath(name))
@@ -122,6 +166,35 @@ std::string ZBFileURLFromPath(std::string_view path)
         url.append(directory).append("/");
     }
     return url.append(path);
+}
+
+std::string ZBSuggestSaveName(std::string_view address)
+{
+    std::string name = HTUnEscape(address);
+    if (std::string prefix = tempFileAddressPrefix(); name.starts_with(prefix)) {
+        Split suffix = splitAtLast(name, '.');
+        bool keep = suffix.found && suffix.after.size() + 1 + 4 <= prefix.size();
+        name = keep ? "temp." + std::string(suffix.after) : "temp";
+    }
+    if (name.ends_with('/'))
+        name.pop_back();
+    if (Split last = splitAtLast(name, '/'); last.found && !last.after.empty())
+        name = std::string(last.after);
+    if (address.ends_with(']')) {
+        size_t bracket = name.rfind('[');
+        if (bracket != std::string::npos && bracket > 0) {
+            while (bracket > 0 && isAsciiSpace(name[bracket - 1]))
+                --bracket;
+            name.resize(bracket);
+        }
+    }
+    // One plain name: nothing in it may leave the directory, start a command or stand for a home directory.
+    for (char &c : name)
+        if (c == ' ' || c == '"' || c == '\'' || c == '/' || isAsciiControl(c))
+            c = '-';
+    if (name.starts_with('|') || name.starts_with('~'))
+        name[0] = '-';
+    return name;
 }
 
 void ZBRememberFileName(std::string_view name)

@@ -18,7 +18,7 @@
 
 namespace {
 
-struct TempFile {
+struct ZBTempFile {
     std::string name;
     bool output = false;
     std::FILE *stream = nullptr;
@@ -28,26 +28,26 @@ struct TempFile {
 enum class Kind { Text, Append, Binary };
 
 struct Registry {
-    HTList<TempFile> files;
+    HTList<ZBTempFile> files;
     std::string directory;
     /// 0 not yet decided; -1 the directory is used as it is; 1 a private subdirectory was made in it.
     int privacy = 0;
 
-    TempFile *find(std::string_view name)
+    ZBTempFile *find(std::string_view name)
     {
         auto found =
-            std::find_if(files.begin(), files.end(), [name](const TempFile &file) { return file.name == name; });
+            std::find_if(files.begin(), files.end(), [name](const ZBTempFile &file) { return file.name == name; });
         return found == files.end() ? nullptr : &*found;
     }
-    TempFile *find(std::FILE *stream)
+    ZBTempFile *find(std::FILE *stream)
     {
         auto found = std::find_if(files.begin(), files.end(),
-                                  [stream](const TempFile &file) { return stream && file.stream == stream; });
+                                  [stream](const ZBTempFile &file) { return stream && file.stream == stream; });
         return found == files.end() ? nullptr : &*found;
     }
     void unregister(std::string_view name)
     {
-        files.removeIf([name](const TempFile &file) { return file.name == name; });
+        files.removeIf([name](const ZBTempFile &file) { return file.name == name; });
     }
 };
 
@@ -174,7 +174,7 @@ std::FILE *openNewTemp(std::string &path, std::string_view directory, std::strin
 }
 
 /// Closes the file's stream, if open, as what it was opened for.
-void closeStream(TempFile &file)
+void closeStream(ZBTempFile &file)
 {
     if (!file.stream)
         return;
@@ -232,7 +232,7 @@ std::FILE *ZBOpenScratch(std::string &path, std::string_view directory)
 std::FILE *ZBOpenTempRewrite(std::string &path, std::string_view suffix, const char *mode)
 {
     ZB_TRACE("ZBOpenTempRewrite(%s,%s,%s)\n", path, suffix, mode);
-    TempFile *file = path.empty() ? nullptr : registry.find(path);
+    ZBTempFile *file = path.empty() ? nullptr : registry.find(path);
     if (!file)
         return ZBOpenTemp(path, suffix, mode);
     ZB_TRACE("...used before%s\n", file->stream ? ", still open!" : "");
@@ -278,7 +278,7 @@ std::FILE *ZBOpenTempRewrite(std::string &path, std::string_view suffix, const c
 
 std::FILE *ZBReopenTemp(std::string_view path)
 {
-    TempFile *file = registry.find(path);
+    ZBTempFile *file = registry.find(path);
     if (!file)
         return nullptr;
     closeStream(*file);
@@ -290,7 +290,7 @@ std::FILE *ZBReopenTemp(std::string_view path)
 void ZBCloseTemp(std::string_view path)
 {
     ZB_TRACE("ZBCloseTemp(%s)\n", path);
-    if (TempFile *file = registry.find(path)) {
+    if (ZBTempFile *file = registry.find(path)) {
         bool open = file->stream != nullptr;
         closeStream(*file);
         ZB_TRACE("...ZBCloseTemp(%s)%s\n", path, open ? ", closed" : "");
@@ -300,7 +300,7 @@ void ZBCloseTemp(std::string_view path)
 void ZBCloseTempFP(std::FILE *stream)
 {
     ZB_TRACE("ZBCloseTempFP\n");
-    if (TempFile *file = registry.find(stream)) {
+    if (ZBTempFile *file = registry.find(stream)) {
         closeStream(*file);
         ZB_TRACE("...ZBCloseTempFP(%s)\n", file->name);
     }
@@ -309,7 +309,7 @@ void ZBCloseTempFP(std::FILE *stream)
 int ZBRemoveTemp(std::string_view path)
 {
     ZB_TRACE("ZBRemoveTemp(%s)\n", path);
-    TempFile *file = path.empty() ? nullptr : registry.find(path);
+    ZBTempFile *file = path.empty() ? nullptr : registry.find(path);
     if (!file)
         return -1;
     closeStream(*file);
@@ -321,7 +321,7 @@ int ZBRemoveTemp(std::string_view path)
 
 void ZBRenamedTemp(std::string_view old_path, std::string_view new_path)
 {
-    if (TempFile *file = registry.find(old_path))
+    if (ZBTempFile *file = registry.find(old_path))
         file->name = new_path;
 }
 
@@ -338,7 +338,7 @@ bool ZBReuseTempName(std::string &path, std::string &remembered)
 
 void ZBCleanupTemp()
 {
-    for (TempFile &file : registry.files) {
+    for (ZBTempFile &file : registry.files) {
         closeStream(file);
         remove(file.name.c_str());
     }
@@ -363,7 +363,7 @@ bool ZBCloseInputFile(std::FILE *stream)
 {
     if (!stream)
         return false;
-    if (TempFile *file = registry.find(stream))
+    if (ZBTempFile *file = registry.find(stream))
         file->stream = nullptr;
     bool ok = !std::ferror(stream);
     std::fclose(stream);
@@ -374,7 +374,7 @@ bool ZBCloseOutputFile(std::FILE *stream)
 {
     bool ok = stream != nullptr;
     if (stream) {
-        if (TempFile *file = registry.find(stream))
+        if (ZBTempFile *file = registry.find(stream))
             file->stream = nullptr;
         ok = !std::ferror(stream);
         ok = std::fclose(stream) == 0 && ok;

@@ -3,9 +3,9 @@
 #include "application/system/Host.h"
 #include "application/system/Settings.h"
 #include "base/HTList.h"
+#include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
-#include "base/HTString.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "library/access/HTAccess.h"
@@ -26,37 +26,30 @@ struct Prefix {
 
 /// The program's own schemes, in the order they are tried.
 constexpr Prefix ownPrefixes[] = {
-    {"zorbelexec:", ZORBELEXEC_URL_TYPE},
-    {"zorbelprog:", ZORBELPROG_URL_TYPE},
-    {"zorbelcgi:", ZORBELCGI_URL_TYPE},
-    {"ZORBELPRINT:", ZORBELPRINT_URL_TYPE},
-    {"ZORBELOPTIONS:", ZORBELOPTIONS_URL_TYPE},
-    {"ZORBELCFG:", ZORBELCFG_URL_TYPE},
-    {"ZORBELMESSAGES:", ZORBELMESSAGES_URL_TYPE},
-    {"ZORBELCOMPILEOPTS:", ZORBELCOMPILEOPTS_URL_TYPE},
-    {"ZORBELDOWNLOAD:", ZORBELDOWNLOAD_URL_TYPE},
-    {"ZORBELDIRED:", ZORBELDIRED_URL_TYPE},
-    {"ZORBELEDITMAP:", ZORBELEDITMAP_URL_TYPE},
-    {"ZORBELHIST:", ZORBELHIST_URL_TYPE},
-    {"ZORBELCACHE:", ZORBELCACHE_URL_TYPE},
-    {"ZORBELKEYMAP:", ZORBELKEYMAP_URL_TYPE},
-    {"ZORBELIMGMAP:", ZORBELIMGMAP_URL_TYPE},
-    {"ZORBELCOOKIE:", ZORBELCOOKIE_URL_TYPE},
+    {"zorbelexec:", ZORBELEXEC_URL_TYPE},         {"zorbelprog:", ZORBELPROG_URL_TYPE},
+    {"zorbelcgi:", ZORBELCGI_URL_TYPE},           {"ZORBELPRINT:", ZORBELPRINT_URL_TYPE},
+    {"ZORBELOPTIONS:", ZORBELOPTIONS_URL_TYPE},   {"ZORBELCFG:", ZORBELCFG_URL_TYPE},
+    {"ZORBELMESSAGES:", ZORBELMESSAGES_URL_TYPE}, {"ZORBELCOMPILEOPTS:", ZORBELCOMPILEOPTS_URL_TYPE},
+    {"ZORBELDOWNLOAD:", ZORBELDOWNLOAD_URL_TYPE}, {"ZORBELDIRED:", ZORBELDIRED_URL_TYPE},
+    {"ZORBELEDITMAP:", ZORBELEDITMAP_URL_TYPE},   {"ZORBELHIST:", ZORBELHIST_URL_TYPE},
+    {"ZORBELCACHE:", ZORBELCACHE_URL_TYPE},       {"ZORBELKEYMAP:", ZORBELKEYMAP_URL_TYPE},
+    {"ZORBELIMGMAP:", ZORBELIMGMAP_URL_TYPE},     {"ZORBELCOOKIE:", ZORBELCOOKIE_URL_TYPE},
 };
 
 /// Schemes that need no "//", by their first letter.
 constexpr Prefix openPrefixes[] = {
-    {"bibp:", BIBP_URL_TYPE},           {"data:", DATA_URL_TYPE},         {"mailto:", MAILTO_URL_TYPE},
-    {"news:", NEWS_URL_TYPE},           {"nntp:", NNTP_URL_TYPE},         {"newspost:", NEWSPOST_URL_TYPE},
-    {"newsreply:", NEWSREPLY_URL_TYPE}, {"snews:", SNEWS_URL_TYPE},       {"snewspost:", NEWSPOST_URL_TYPE},
-    {"snewsreply:", NEWSREPLY_URL_TYPE},
+    {"bibp:", BIBP_URL_TYPE},           {"data:", DATA_URL_TYPE},
+    {"mailto:", MAILTO_URL_TYPE},       {"news:", NEWS_URL_TYPE},
+    {"nntp:", NNTP_URL_TYPE},           {"newspost:", NEWSPOST_URL_TYPE},
+    {"newsreply:", NEWSREPLY_URL_TYPE}, {"snews:", SNEWS_URL_TYPE},
+    {"snewspost:", NEWSPOST_URL_TYPE},  {"snewsreply:", NEWSREPLY_URL_TYPE},
 };
 
 /// Schemes that are known only when "//" follows their ':', by their first letter.
 constexpr Prefix slashedPrefixes[] = {
-    {"afs:", AFS_URL_TYPE},         {"cso:", CSO_URL_TYPE},         {"gopher:", GOPHER_URL_TYPE},
-    {"http:", HTTP_URL_TYPE},       {"https:", HTTPS_URL_TYPE},     {"prospero:", PROSPERO_URL_TYPE},
-    {"rlogin:", RLOGIN_URL_TYPE},   {"telnet:", TELNET_URL_TYPE},   {"tn3270:", TN3270_URL_TYPE},
+    {"afs:", AFS_URL_TYPE},       {"cso:", CSO_URL_TYPE},       {"gopher:", GOPHER_URL_TYPE},
+    {"http:", HTTP_URL_TYPE},     {"https:", HTTPS_URL_TYPE},   {"prospero:", PROSPERO_URL_TYPE},
+    {"rlogin:", RLOGIN_URL_TYPE}, {"telnet:", TELNET_URL_TYPE}, {"tn3270:", TN3270_URL_TYPE},
     {"wais:", WAIS_URL_TYPE},
 };
 
@@ -246,8 +239,8 @@ bool ZBCheckLocalFileURL(std::optional<std::string_view> address) { return addre
 bool ZBIsLocalHost(std::string_view address)
 {
     std::optional<std::string_view> host = hostOf(address);
-    return host && (isThisMachine(*host) || (!setting::zorbel_host_name.empty() &&
-                                             equalsNoCase(*host, setting::zorbel_host_name)));
+    return host && (isThisMachine(*host) ||
+                    (!setting::zorbel_host_name.empty() && equalsNoCase(*host, setting::zorbel_host_name)));
 }
 
 void ZBAddLocalhostAlias(std::string_view host)
@@ -270,9 +263,8 @@ std::optional<std::string_view> guess_scheme(std::string_view host)
     if (!setting::guess_scheme)
         return std::nullopt;
     static constexpr std::pair<std::string_view, std::string_view> guesses[] = {
-        {"www.", "http://"},       {"ftp.", "ftp://"},   {"gopher.", "gopher://"}, {"wais.", "wais://"},
-        {"cso.", "cso://"},        {"ns.", "cso://"},    {"ph.", "cso://"},        {"finger.", "finger://"},
-        {"news.", "news://"},      {"nntp.", "nntp://"},
+        {"www.", "http://"}, {"ftp.", "ftp://"}, {"gopher.", "gopher://"}, {"wais.", "wais://"}, {"cso.", "cso://"},
+        {"ns.", "cso://"},   {"ph.", "cso://"},  {"finger.", "finger://"}, {"news.", "news://"}, {"nntp.", "nntp://"},
     };
     std::optional<std::string_view> scheme;
     for (const auto &[start, guessed] : guesses)
@@ -309,8 +301,8 @@ bool ZBIsUnexpectedAccess(std::string_view address, std::string_view physical)
         return false;
     std::string copy(address);
     ZBURLTypeCode type = ZBURLType(copy);
-    bool telnetLike = type == TELNET_URL_TYPE || type == RLOGIN_URL_TYPE || type == TN3270_URL_TYPE ||
-                      type == TELNET_GOPHER_URL_TYPE;
+    bool telnetLike =
+        type == TELNET_URL_TYPE || type == RLOGIN_URL_TYPE || type == TN3270_URL_TYPE || type == TELNET_GOPHER_URL_TYPE;
     return telnetLike && !startsWithNoCase(physical, "telnet:") && !startsWithNoCase(physical, "rlogin:") &&
            !startsWithNoCase(physical, "tn3270:");
 }
@@ -344,7 +336,7 @@ void ZBEnsureCurses(std::string_view why)
     if (ZBDumpMode || ZBCursesActive)
         return;
     ZB_TRACE("Forcing curses on to %s\n", why);
-    start_curses();
+    ZBStartCurses();
 }
 
 void ZBRejectUnexpectedAccess(std::string_view address, std::string_view physical)

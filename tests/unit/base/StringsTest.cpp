@@ -62,6 +62,8 @@ TEST(HTString, CertificateWildcards)
         {"example.org", "*.example.org", false},       {"example.org", "*.org", false},
         {"a.b.example.org", "a.*.example.org", false}, {"ab.example.org", "**.example.org", false},
         {"*.example.org", "a.example.org", false},     {"host", "*", false},
+        {"*.example.org", "*.example.org", false},     {"a.example.org", "*.*.org", false},
+        {"x.a.example.org", "x.*.example.org", false}, {"", "*", false},
     };
     for (auto [host, certified, matches] : cases)
         EXPECT_EQ(HTHostWildcardCmp(host, certified) == 0, matches) << host << " " << certified;

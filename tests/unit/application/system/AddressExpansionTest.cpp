@@ -33,9 +33,8 @@ struct FakeResolver {
 TEST(AddressExpansion, SimplifiesLocalPaths)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"/a/./b", "/a/b"}, {"/a/b/../c", "/a/c"}, {"/../etc", "/etc"}, {"/./../x", "/x"},
-        {"/..", "/"},       {"/.", "/"},           {"/a/b/", "/a/b/"},  {"/a/b/..", "/a"},
-        {"a/../b", "a/../b"},
+        {"/a/./b", "/a/b"}, {"/a/b/../c", "/a/c"}, {"/../etc", "/etc"}, {"/./../x", "/x"},    {"/..", "/"},
+        {"/.", "/"},        {"/a/b/", "/a/b/"},    {"/a/b/..", "/a"},   {"a/../b", "a/../b"},
     };
     for (const auto &[path, simplified] : cases)
         EXPECT_EQ(ZBSimplifyLocalPath(path), simplified) << path;
@@ -67,8 +66,7 @@ TEST(AddressExpansion, DotsAtTheEndsLimitTheGuesses)
 {
     FakeResolver trailing;
     ZBExpandHostName("example.", trailing.resolver(), true);
-    EXPECT_THAT(trailing.asked,
-                ElementsAre("example.", "example.com", "example.edu", "example.net", "example.org"));
+    EXPECT_THAT(trailing.asked, ElementsAre("example.", "example.com", "example.edu", "example.net", "example.org"));
     FakeResolver leading;
     ZBExpandHostName(".example", leading.resolver(), true);
     EXPECT_THAT(leading.asked, ElementsAre(".example", "www.example"));

@@ -117,13 +117,20 @@ TEST(Interrupts, ScrollingAPartlyLoadedPage)
     page.nextLinkLine = [] { return std::optional<int>(70); };
     page.search = [](TransferCommand) { return std::optional<int>(55); };
     const std::pair<TransferCommand, std::optional<int>> cases[] = {
-        {TransferCommand::NextPage, 61},         {TransferCommand::PrevPage, 21},
-        {TransferCommand::UpTwo, 39},            {TransferCommand::DownTwo, 43},
-        {TransferCommand::UpHalf, 31},           {TransferCommand::DownHalf, 51},
-        {TransferCommand::Refresh, 41},          {TransferCommand::Home, 1},
-        {TransferCommand::End, 81},              {TransferCommand::FastBackwardLink, 10},
-        {TransferCommand::FastForwardLink, 71},  {TransferCommand::Whereis, 55},
-        {TransferCommand::None, std::nullopt},   {TransferCommand::TraceToggle, std::nullopt},
+        {TransferCommand::NextPage, 61},
+        {TransferCommand::PrevPage, 21},
+        {TransferCommand::UpTwo, 39},
+        {TransferCommand::DownTwo, 43},
+        {TransferCommand::UpHalf, 31},
+        {TransferCommand::DownHalf, 51},
+        {TransferCommand::Refresh, 41},
+        {TransferCommand::Home, 1},
+        {TransferCommand::End, 81},
+        {TransferCommand::FastBackwardLink, 10},
+        {TransferCommand::FastForwardLink, 71},
+        {TransferCommand::Whereis, 55},
+        {TransferCommand::None, std::nullopt},
+        {TransferCommand::TraceToggle, std::nullopt},
     };
     for (const auto &[command, top] : cases)
         EXPECT_EQ(ZBTransferScrollTop(command, page), top) << static_cast<int>(command);
@@ -131,8 +138,7 @@ TEST(Interrupts, ScrollingAPartlyLoadedPage)
     // At the ends of what has arrived.
     PartialPage start{.top = 1, .lines = 20, .lineCount = 10, .moreBelow = false};
     for (TransferCommand command : {TransferCommand::NextPage, TransferCommand::PrevPage, TransferCommand::UpTwo,
-                                    TransferCommand::DownHalf, TransferCommand::End,
-                                    TransferCommand::FastForwardLink})
+                                    TransferCommand::DownHalf, TransferCommand::End, TransferCommand::FastForwardLink})
         EXPECT_EQ(ZBTransferScrollTop(command, start), std::nullopt) << static_cast<int>(command);
     PartialPage near{.top = 5, .lines = 20, .lineCount = 100, .moreBelow = true};
     EXPECT_EQ(ZBTransferScrollTop(TransferCommand::PrevPage, near), 1);

@@ -33,9 +33,9 @@ template <class Write> std::string written(Write write)
 TEST(InternalPages, RecognisesTheCurrentAndOlderPages)
 {
     setting::default_cache_size = 3;
-    for (const char *page : {"file://localhost/tmp/L1.html", "file://localhost/tmp/L2.html",
-                             "file://localhost/tmp/L3.html", "file://localhost/tmp/L4.html",
-                             "file://localhost/tmp/L5.html"})
+    for (const char *page :
+         {"file://localhost/tmp/L1.html", "file://localhost/tmp/L2.html", "file://localhost/tmp/L3.html",
+          "file://localhost/tmp/L4.html", "file://localhost/tmp/L5.html"})
         ZBRegisterInternalPage(page, LIST_PAGE);
     EXPECT_EQ(ZBInternalPageAddress(LIST_PAGE), "file://localhost/tmp/L5.html");
     for (const char *kept : {"L5", "L4", "L3", "L2"})

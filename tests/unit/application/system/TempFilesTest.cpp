@@ -204,3 +204,15 @@ TEST_F(TempFiles, RelaxingTheModeOfASavedFile)
     EXPECT_EQ(fs::status(saved).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
+
+TEST_F(TempFiles, ValidatingASaveTarget)
+{
+    fs::path existing = root / "existing.html";
+    writeFile(existing, "x");
+    EXPECT_EQ(ZBValidateOutput("|lpr"), ZB_OUTPUT_YES);
+    EXPECT_EQ(ZBValidateOutput((root / ".profile").string()), ZB_OUTPUT_NO);
+    EXPECT_EQ(ZBValidateOutput((root / "new.html").string()), ZB_OUTPUT_YES);
+    EXPECT_EQ(ZBValidateOutput(existing.string()), ZB_OUTPUT_NO) << "without a screen the answer is no";
+    EXPECT_EQ(contentsOf(existing), "x");
+    EXPECT_FALSE(fs::exists(root / "new.html"));
+}

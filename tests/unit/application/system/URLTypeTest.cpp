@@ -1,5 +1,5 @@
-#include "application/system/Settings.h"
 #include "application/system/URLType.h"
+#include "application/system/Settings.h"
 
 #include <cstdlib>
 #include <gmock/gmock.h>
@@ -74,9 +74,12 @@ TEST(URLType, ClassifiesBySchemeAndRespellsIt)
 TEST(URLType, GopherTypeCharacters)
 {
     const Classified cases[] = {
-        {"gopher://host/7search", INDEX_GOPHER_URL_TYPE, ""}, {"gopher://host/1menu", GOPHER_URL_TYPE, ""},
-        {"gopher://host/hpage", HTML_GOPHER_URL_TYPE, ""},   {"gopher://host/Tterm", TELNET_GOPHER_URL_TYPE, ""},
-        {"gopher://host/8term", TELNET_GOPHER_URL_TYPE, ""}, {"gopher://host", GOPHER_URL_TYPE, ""},
+        {"gopher://host/7search", INDEX_GOPHER_URL_TYPE, ""},
+        {"gopher://host/1menu", GOPHER_URL_TYPE, ""},
+        {"gopher://host/hpage", HTML_GOPHER_URL_TYPE, ""},
+        {"gopher://host/Tterm", TELNET_GOPHER_URL_TYPE, ""},
+        {"gopher://host/8term", TELNET_GOPHER_URL_TYPE, ""},
+        {"gopher://host", GOPHER_URL_TYPE, ""},
         // Before the twelfth character a '/' is no type's.
         {"gopher://a/7x", GOPHER_URL_TYPE, ""},
     };
