@@ -2,7 +2,7 @@
 /// justified, and the size of the screen that lines are laid out for.
 #pragma once
 
-// default_cache_size and ZBDumpMode, which the system utilities read too, are settings of application/system.
+// default_cache_size, ZBDumpMode and ZBTraversal, which the system utilities read too, are settings of application/system.
 #include "application/system/Settings.h"
 
 namespace setting {
@@ -62,6 +62,5 @@ inline int ZBtableCols = 0;
 /// A scroll bar takes the last column.
 inline bool ZBShowScrollbar = false;
 inline bool ZBCrawl = false;
-inline bool ZBTraversal = false;
 /// The document goes out as source ("www/source").
 inline bool ZBOutputIsSource = false;

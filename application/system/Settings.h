@@ -31,6 +31,8 @@ inline HeapString url_domain_suffixes{".com,.edu,.net,.org"};
 inline int nozap = 0;
 /// The help page; its directory holds the help of the generated pages.
 inline HeapString helpfile;
+/// The local server of bibliographic addresses, ending in '/'.
+inline HeapString bibp_bibhost;
 /// How much the screens explain: 0 novice, 1 intermediate, 2 advanced.
 inline int default_user_mode = 0;
 
@@ -38,6 +40,8 @@ inline int default_user_mode = 0;
 
 /// The batch dump writes documents to standard output and never starts the screen.
 inline bool ZBDumpMode = false;
+/// The links of the start page are walked and written to files (-traversal).
+inline bool ZBTraversal = false;
 
 namespace restriction {
 

@@ -10,6 +10,7 @@
 #include "base/ZBStrings.h"
 #include "library/access/HTAccess.h"
 #include "library/address/Authority.h"
+#include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
 #include "library/net/HTTCP.h"
 
@@ -345,4 +346,14 @@ void ZBRejectUnexpectedAccess(std::string_view address, std::string_view physica
         return;
     ZBEnsureCurses("show alert:");
     ZBShowAlert(_("Unexpected access protocol for this URL scheme."));
+}
+
+void ZBProbeBibHost()
+{
+    std::string address = std::string(setting::bibp_bibhost.view()) + "bibp1.0/bibpicon.jpg";
+    bool traversal = ZBTraversal;
+    ZBTraversal = true;
+    ZBBibHostAvailable = HTAccess_loadAbsolute(HTDocAddress{.address = address});
+    ZBTraversal = traversal;
+    ZBBibHostProbed = true;
 }
