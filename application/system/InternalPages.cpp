@@ -37,21 +37,22 @@ constexpr int kindCount = TRACE_LOG_PAGE + 1;
 
 PageRow *rowOf(int kind)
 {
+    constexpr int kept = KEEPS_OLDER | TRIMMED;
     static PageRow rows[kindCount] = {
-        {KEEPS_OLDER | TRIMMED},
-        {0},
-        {0},
-        {KEEPS_OLDER | TRIMMED},
-        {KEEPS_OLDER | TRIMMED},
-        {KEEPS_OLDER | TRIMMED},
-        {KEEPS_OLDER | TRIMMED},
-        {KEEPS_OLDER | TRIMMED},
-        {0},
-        {0},
-        {KEEPS_OLDER | TRIMMED},
-        {KEEPS_OLDER | TRIMMED},
-        {KEEPS_OLDER | TRIMMED},
-        {0},
+        {kept}, // history
+        {0},    // download options
+        {0},    // print options
+        {kept}, // document information
+        {kept}, // link list
+        {kept}, // visited links
+        {kept}, // configuration information
+        {kept}, // options
+        {0},    // directory-editor menu
+        {0},    // file permissions
+        {kept}, // upload options
+        {kept}, // address list
+        {kept}, // compile options
+        {0},    // trace log
     };
     return kind >= 0 && kind < kindCount ? &rows[kind] : nullptr;
 }
