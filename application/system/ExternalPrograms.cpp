@@ -160,15 +160,14 @@ std::optional<std::string> ZBPasteFromClipboard()
     paste().pipe = popen(std::string(*command).c_str(), "r");
     if (!paste().pipe)
         return std::nullopt;
-    // Up to the first chunk that is short or holds the end of a line.
-    constexpr size_t chunk = 1007;
+    // Line by line, in pieces of at most 1007 bytes, up to a piece that is short or ends a line.
+    constexpr int chunk = 1007;
     std::string text;
-    for (;;) {
-        char buffer[chunk];
-        size_t got = std::fread(buffer, 1, chunk, paste().pipe);
-        std::string_view part(buffer, got);
+    char buffer[chunk + 1];
+    while (std::fgets(buffer, sizeof buffer, paste().pipe)) {
+        std::string_view part(buffer);
         text += part;
-        if (got < chunk || part.find_first_of("\r\n") != std::string_view::npos)
+        if (part.size() < chunk || part.find_first_of("\r\n") != std::string_view::npos)
             break;
     }
     return text;
