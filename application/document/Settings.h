@@ -2,6 +2,9 @@
 /// justified, and the size of the screen that lines are laid out for.
 #pragma once
 
+// default_cache_size, ZBDumpMode and ZBTraversal, which the system utilities read too, are settings of application/system.
+#include "application/system/Settings.h"
+
 namespace setting {
 
 /// How numbers show: 0 numbers are arrows, 1 links are numbered, 2 links and fields, 3 fields only.
@@ -42,8 +45,6 @@ inline bool trim_blank_lines = true;
 inline bool no_title = false;
 /// Option lists with one choice are popups, not radio buttons.
 inline bool use_select_popups = true;
-/// How many rendered documents are kept (the -cache option); below 2 counts as 2.
-inline int default_cache_size = 10;
 /// Dumps carry no list of references.
 inline bool nolist = false;
 /// Pages are drawn while they load.
@@ -62,7 +63,7 @@ inline bool ZBwideLines = false;
 inline int ZBtableCols = 0;
 /// A scroll bar takes the last column.
 inline bool ZBShowScrollbar = false;
-/// The batch dump writes documents to standard output.
-inline bool ZBDumpMode = false;
 inline bool ZBCrawl = false;
-inline bool ZBTraversal = false;
+
+/// The document goes out as source ("www/source").
+inline bool ZBOutputIsSource = false;
