@@ -25,7 +25,7 @@
 struct HTParentAnchor;
 struct HTChildAnchor;
 struct HTStyle;
-struct HTStream;
+class HTStream;
 struct StblTable;
 
 // ---------------------------------------------------------------------------------------------------------------
