@@ -1,0 +1,223 @@
+/// The settings and restrictions that the library reads: network waits, protocol choices, request headers, listings.
+#pragma once
+
+#include "base/HeapString.h"
+#include "base/HTList.h"
+
+#include <string>
+
+namespace setting {
+
+// Network and protocols.
+
+/// Seconds allowed for a connection to be made.
+inline int connect_timeout = 18000;
+/// Seconds allowed for a read to bring data.
+inline int read_timeout = 18000;
+/// The longest address the address parser builds.
+inline int max_uri_size = 8192;
+/// The HTTP version of requests: 0 is 1.0, 1 is 1.1.
+inline int http_protocol = 0;
+/// FTP data connections are made passively.
+inline bool ftp_passive = true;
+/// The line format of FTP listings.
+inline HeapString ftp_format{"%d  %-16.16t %a  %K"};
+/// Servers whose greeting holds one of these texts get RETR without first trying SIZE.
+inline HTList<std::string> broken_ftp_retr;
+/// Servers whose greeting holds one of these texts are never sent EPSV.
+inline HTList<std::string> broken_ftp_epsv;
+/// The password sent for anonymous FTP; the mail address when empty.
+inline HeapString anonftp_password;
+/// This machine's name as the browser gives it.
+inline HeapString zorbel_host_name;
+/// The domain whose users count as local.
+inline HeapString local_domain{"localdomain"};
+/// Only documents on this machine may be fetched.
+inline bool localhost = false;
+/// Articles per chunk of a news group listing.
+inline int news_chunk_size = 30;
+/// Articles before a news group listing is chunked.
+inline int news_max_chunk = 40;
+/// News listings show the articles' dates.
+inline bool list_news_dates = false;
+/// News listings show the articles' numbers.
+inline bool list_news_numbers = false;
+/// News articles are searched for addresses of other articles that are not marked as links.
+inline bool scan_for_buried_news_refs = true;
+/// News posting is possible at all.
+inline bool news_posting = true;
+/// The client certificate for TLS.
+inline HeapString ssl_client_cert_file;
+/// The client certificate's key for TLS.
+inline HeapString ssl_client_key_file;
+/// The file of trusted certificate authorities; the system's own when unset.
+inline HeapString ssl_cert_file;
+
+// Request headers.
+
+/// The User-Agent header's text.
+inline HeapString useragent;
+/// The User-Agent header is sent.
+inline bool send_useragent = true;
+/// The From header is left out.
+inline bool no_from_header = true;
+/// The Referer header is left out.
+inline bool no_referer_header = false;
+/// No Referer header is sent for a page that is a local file.
+inline bool no_file_referer = true;
+/// Referer of an address with a query: 'S' sent whole, 'P' cut at the '?', 'D' dropped.
+inline char referer_with_query = 'D';
+/// The languages asked for in Accept-Language.
+inline HeapString preferred_language{"en"};
+/// The charsets asked for in Accept-Charset.
+inline HeapString preferred_charset{""};
+/// The encodings offered in Accept-Encoding: a mask of gzip 1, deflate 2, bzip2 8.
+inline int preferred_encoding = 15;
+/// The type of a response without Content-Type: 0 application/octet-stream, 1 text/plain, 2 text/html.
+inline int preferred_content_type = 1;
+/// The media classes whose viewers are offered in Accept: INTERNAL 1, CONFIGFILE 5, USER 13, SYSTEM 29, ALL 31.
+inline int preferred_media_types = 1;
+/// The user's mail address, for the From header and anonymous FTP.
+inline HeapString personal_mail_address;
+/// The user's name for mail.
+inline HeapString personal_mail_name;
+
+// Files and formats.
+
+/// Every local file is taken as HTML.
+inline bool force_html = false;
+/// Names beginning with '.' are neither listed nor created.
+inline bool no_dot_files = true;
+/// Names beginning with '.' are listed (while no_dot_files is off).
+inline bool show_dotfiles = false;
+/// The line format of local directory listings.
+inline HeapString list_format{"    %p %4l %-8.8o %-8.8g %7s %-12.12d %a"};
+/// The system's mailcap file.
+inline HeapString global_mailcap{"/etc/mailcap"};
+/// The user's mailcap file.
+inline HeapString personal_mailcap{"~/.mailcap"};
+/// The system's file of suffixes and types.
+inline HeapString global_extension_map{"/etc/mime.types"};
+/// The user's file of suffixes and types.
+inline HeapString personal_extension_map{"~/.mime.types"};
+/// The command that shows an image under X.
+inline HeapString xloadimage_command{"xli %s &"};
+/// The source written by a dump starts with a BASE element.
+inline bool prepend_base_to_source = true;
+/// The source written by a dump starts with a META element naming its charset.
+inline bool prepend_charset_to_source = true;
+/// Cookies are kept in the cookie file between runs.
+inline bool persistent_cookies = false;
+
+// Access to protocols, which the command line and the local-user test can withdraw.
+
+inline bool ftp_access = true;
+inline bool rlogin_access = true;
+inline bool telnet_access = true;
+inline bool news_access = true;
+
+/// Local directories: 0 not browsed, 1 only those holding ".www_browsable", 2 all.
+inline int directory_browsing = 2;
+/// Directory listings: 0 directories first, 1 files first, 2 mixed.
+inline int dir_list_style = 2;
+/// Directory listings sorted by 0 name, 1 size, 2 date, 3 mode, 4 type, 5 user, 6 group.
+inline int dir_list_order = 0;
+/// The order of FTP listings: 0 by name, 1 type, 2 size, 3 date.
+inline int file_sorting_method = 0;
+
+// Parsing.
+
+/// 0 strict parsing, 1 tag-soup parsing.
+inline int tagsoup = 0;
+/// '>' ends a comment at once.
+inline bool historical_comments = false;
+/// Once "--" has closed a comment, a further "--" does not reopen it.
+inline bool minimal_comments = false;
+/// '>' also ends a double-quoted attribute value.
+inline bool soft_dquotes = false;
+/// In XHTML documents an empty-element tag may close an element that has content.
+inline bool xhtml_parsing = false;
+/// The source view is highlighted.
+inline bool prettysrc = false;
+/// The source view shows the regenerated HTML.
+inline bool preparsed = false;
+/// The case of tag names in the source view: 0 lower, 1 as written, 2 upper.
+inline int htmlsrc_tagname_xform = 2;
+/// The case of attribute names in the source view: 0 lower, 1 as written, 2 upper.
+inline int htmlsrc_attrname_xform = 2;
+/// What is done about bad HTML: 0 ignored, 1 traced, 2 a message, 3 a warning.
+inline int bad_html = 3;
+/// With a dump, messages about bad HTML also go to standard error (-stderr).
+inline bool bad_html_to_stderr = false;
+/// The default style sheet has no indents.
+inline bool no_margins = false;
+
+} // namespace setting
+
+/// The batch modes: a dump of each document (also -source), a traversal of a site, a crawl of its links.
+inline bool ZBDumpMode = false;
+inline bool ZBTraversal = false;
+inline bool ZBCrawl = false;
+
+/// What the user may not do. Each is true when the feature is forbidden.
+namespace restriction {
+
+inline bool inside_telnet = false;
+inline bool outside_telnet = false;
+inline bool telnet_port = false;
+inline bool inside_ftp = false;
+inline bool outside_ftp = false;
+inline bool inside_rlogin = false;
+inline bool outside_rlogin = false;
+inline bool suspend = false;
+inline bool editor = false;
+inline bool shell = false;
+inline bool bookmark = false;
+inline bool multibook = false;
+inline bool bookmark_exec = false;
+inline bool option_save = false;
+inline bool print = false;
+inline bool download = false;
+inline bool disk_save = false;
+inline bool zorbelcgi = false;
+inline bool exec_frozen = false;
+inline bool goto_ = false;
+inline bool jump = false;
+inline bool file_url = false;
+inline bool news_post = false;
+inline bool inside_news = false;
+inline bool outside_news = false;
+inline bool mail = false;
+inline bool dotfiles = false;
+inline bool useragent = false;
+inline bool chdir = false;
+inline bool dired_support = false;
+inline bool change_exec_perms = false;
+inline bool zorbelcfg_info = false;
+inline bool zorbelcfg_xinfo = false;
+inline bool compileopts_info = false;
+inline bool goto_bibp = false;
+inline bool goto_configinfo = false;
+inline bool goto_cso = false;
+inline bool goto_file = false;
+inline bool goto_finger = false;
+inline bool goto_ftp = false;
+inline bool goto_gopher = false;
+inline bool goto_http = false;
+inline bool goto_https = false;
+inline bool goto_zorbelcgi = false;
+inline bool goto_zorbelexec = false;
+inline bool goto_zorbelprog = false;
+inline bool goto_mailto = false;
+inline bool goto_news = false;
+inline bool goto_nntp = false;
+inline bool goto_rlogin = false;
+inline bool goto_snews = false;
+inline bool goto_telnet = false;
+inline bool goto_tn3270 = false;
+inline bool goto_wais = false;
+
+} // namespace restriction
+
+/// Whether names beginning with '.' may not be read, listed or created: the `dotfiles` restriction or `no_dot_files`.
+inline bool ZBDotFilesForbidden() { return restriction::dotfiles || setting::no_dot_files; }
