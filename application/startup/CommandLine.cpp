@@ -309,7 +309,7 @@ void appendUsageRow(std::string &out, std::string_view name, std::string_view he
     }
     if (head.size() < helpColumn)
         head.append(helpColumn - head.size(), ' ');
-    else
+    else if (head.size() > helpColumn)
         head += ' ';
     out += head;
     for (bool first = true;; first = false) {
