@@ -1,9 +1,17 @@
 // Stand-ins for functions whose modules are not built yet. Each one says so when it is first reached; the module that
 // defines the real function deletes its stand-in here.
+#include "application/features/viewers/HTInit.h"
 #include "application/startup/Seams.h"
+#include "application/system/Host.h"
 #include "base/Ascii.h"
 #include "base/Host.h"
 #include "base/Printf.h"
+#include "charsets/UCAux.h"
+#include "charsets/UCMap.h"
+#include "charsets/UCRegistry.h"
+#include "library/host/Addresses.h"
+#include "library/protocols/file/HTFile.h"
+#include "library/streams/HTFormat.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +29,57 @@ void notBuilt(const char *what)
 
 } // namespace
 
+// The status line.
+
+void ZBShowAlert(std::string_view) { notBuilt("the status line"); }
+void ZBShowInfo(std::string_view) { notBuilt("the status line"); }
+void ZBShowUserMsg(std::string_view) { notBuilt("the status line"); }
+void ZBShowStatus(std::string_view) { notBuilt("the status line"); }
+bool ZBConfirm(std::string_view)
+{
+    notBuilt("the status line");
+    return false;
+}
+bool ZBConfirmCancelled() { return false; }
+int ZBCursesActive = 0;
+
+int ZBURLTypeOf(std::string_view)
+{
+    notBuilt("the address classification");
+    return 0;
+}
+
+// The charset registry: until it is built, every name is unknown and no charset is registered.
+
+long UCByteToUnicode(unsigned char byte, UCHandle)
+{
+    notBuilt("the charset tables");
+    return byte;
+}
+int ZBStartCharsets() { return 1; }
+void ZBFindLocaleCharset() {}
+void ZBSelectDisplayCharset(UCHandle) {}
+int UCCharsetCount() { return 0; }
+const char *UCDisplayName(UCHandle) { return nullptr; }
+const char *UCMIMEName(UCHandle) { return nullptr; }
+UCHandle UCGetZBhndl_byMIME(std::string_view) { return UCNoCharset; }
+UCHandle safeUCGetZBhndl_byMIME(std::string_view) { return UCNoCharset; }
+UCHandle UCGetZBhndl_byAnyName(std::string_view) { return UCNoCharset; }
+
+// Formats, suffixes and program paths.
+
+void HTFormatInit() {}
+void HTFileInit() {}
+void HTSetPresentation(std::string_view, std::optional<std::string_view>, std::optional<std::string_view>, HTFactors)
+{
+    notBuilt("the viewer registry");
+}
+void HTSetSuffix(std::string_view, const char *, const char *, const char *, double) { notBuilt("the suffix table"); }
+void HTInitProgramPaths() {}
+void HTSetProgramPath(int, std::string_view) { notBuilt("the program paths"); }
+
+// The screen, the keys and messages.
+
 void ZBLeaveScreen() {}
 void ZBSleepAlert() {}
 void ZBnoVideo(int) { notBuilt("the screen attributes"); }
@@ -35,66 +94,10 @@ int ZBDefaultForeground() { return -1; }
 int ZBDefaultBackground() { return -1; }
 void add_to_zss_list(std::string_view) { notBuilt("the colour styles"); }
 void clear_zss_list() { notBuilt("the colour styles"); }
-
-void ZBCleanupTemp() {}
-void ZBCloseTempFP(std::FILE *stream) { std::fclose(stream); }
-void ZBRemoveTempsAtExit() {}
-int ZBCloseTraceLog() { return 0; }
-bool ZBOpenTraceLog()
-{
-    notBuilt("the trace log");
-    return false;
-}
-void ZBSetTraceLogName(std::string_view) {}
-
-std::string ZBTildeExpand(std::string_view path, bool)
-{
-    const char *home = std::getenv("HOME");
-    if (path.starts_with("~/") && home)
-        return std::string(home) + std::string(path.substr(1));
-    return std::string(path);
-}
-std::string ZBPathInHome(std::string_view name, size_t)
-{
-    const char *home = std::getenv("HOME");
-    return std::string(home ? home : "/tmp") + "/" + std::string(name);
-}
-std::optional<std::string> ZBHomeFileName(std::string_view name, size_t)
-{
-    if (name.empty() || name.starts_with('/') || name.find("..") != std::string_view::npos)
-        return std::nullopt;
-    return std::string(name);
-}
-std::string ZBFileURLFromPath(std::string_view path) { return "file://localhost" + std::string(path); }
-
-void ZBSetAssumedCharset(std::string_view) { notBuilt("the charset registry"); }
-void ZBSetAssumedLocalCharset(std::string_view) { notBuilt("the charset registry"); }
-void ZBSetAssumedUnrecCharset(std::string_view) { notBuilt("the charset registry"); }
-bool ZBSetDisplayCharsetByName(std::string_view)
-{
-    notBuilt("the charset registry");
-    return false;
-}
-std::vector<std::string> ZBCharsetMimeNames() { return {}; }
-std::vector<std::string> ZBDisplayCharsetNames() { return {}; }
-std::string ZBDisplayCharsetName() { return "utf-8"; }
 std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
-int ZBMailCharsetByName(std::string_view)
-{
-    notBuilt("the charset registry");
-    return -1;
-}
 
-void ZBRegisterViewer(std::string_view, std::string_view) { notBuilt("the viewer registry"); }
-void HTSetSuffix(std::string_view, std::string_view, std::string_view, std::string_view, double)
-{
-    notBuilt("the suffix table");
-}
-void ZBUseBuiltinSuffixes(bool) {}
-void ZBSetUpSuffixesNow() { notBuilt("the suffix table"); }
-void HTInitProgramPaths(bool) {}
-void HTSetProgramPath(int, std::string_view) { notBuilt("the program paths"); }
-void HTMLDTD_select(bool) {}
+// Rules and the source view.
+
 bool HTReadRulesFile(std::string_view)
 {
     notBuilt("the rules file");
@@ -106,6 +109,8 @@ bool ZBSetSourceViewSpec(int, std::string_view, std::string_view)
     notBuilt("the source view");
     return true;
 }
+
+// Features.
 
 void set_default_bookmark_file(std::string_view) {}
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
@@ -120,42 +125,12 @@ void ZBStoreCookies(std::string_view) {}
 void SaveSession() {}
 void ZBTraversalInterrupted() {}
 
-std::string HTUnEscape(std::string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && isAsciiHex(text[i + 1]) && isAsciiHex(text[i + 2])) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-std::string ZBEscapeURL(std::string_view address)
-{
-    std::string out;
-    for (char c : address) {
-        if (byteOf(c) > 32 && byteOf(c) < 127)
-            out += c;
-        else
-            out += HTSprintf("%%%02X", byteOf(c));
-    }
-    return out;
-}
-std::string ZBTypedTextToURL(std::string_view text, std::string_view) { return std::string(text); }
-void HTAddGotoURL(std::string_view) {}
+// Start-up steps and the runs.
 
-void ZBSetTempDirectory(std::string_view) {}
 void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
 void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
-bool ZBStartCharsets() { return true; }
-void ZBFindLocaleCharset() {}
-void ZBSelectDisplayCharset() {}
 void init_color_styles(std::string_view, std::string_view) {}
 void ZBLoadCookies(std::string_view) {}
-void HTFormatInit() {}
 void ZBSetupTerminal(const char *) {}
 void ZBReadStartfileFromStdin() { notBuilt("reading the start page from standard input"); }
 void ZBSetNumberArrows() {}
@@ -173,3 +148,19 @@ int ZBRunInteractive()
     notBuilt("the interactive run");
     return 1;
 }
+
+// Addresses.
+
+std::string ZBEscapeURL(std::string_view address)
+{
+    std::string out;
+    for (char c : address) {
+        if (byteOf(c) > 32 && byteOf(c) < 127)
+            out += c;
+        else
+            out += HTSprintf("%%%02X", byteOf(c));
+    }
+    return out;
+}
+std::string ZBTypedTextToURL(std::string_view text, std::string_view) { return std::string(text); }
+void HTAddGotoURL(std::string_view) {}

@@ -131,8 +131,6 @@ inline bool make_links_for_all_images = false;
 inline bool make_pseudo_alts_for_inlines = true;
 /// Image labels show the image's file name.
 inline bool verbose_images = true;
-/// An image with both ISMAP and USEMAP is no server-side map.
-inline bool no_ismap_if_usemap = false;
 /// The text shown for links that have none.
 inline HeapString hidden_link_marker;
 /// A fragment is sought in the image-map AREA list of the current document.
@@ -178,8 +176,6 @@ inline bool editor_fixed = false;
 inline HTList<std::string> positionable_editor;
 /// The program waits until a viewer has ended.
 inline bool wait_viewer_termination = false;
-/// Where downloads are saved; the home directory when unset.
-inline HeapString save_space;
 /// The X display, as the settings file keeps it.
 inline HeapString display;
 /// The bibliographic servers.
@@ -198,8 +194,6 @@ inline bool stack_dump = false;
 inline bool show_cfg = false;
 /// The start page is made of standard input (-stdin).
 inline bool stdin_startfile = false;
-/// Traces go to a file rather than to standard error (-tlog).
-inline bool tlog = false;
 /// The file of the command log (-cmd_log) and of the command script (-cmd_script).
 inline HeapString cmd_log;
 inline HeapString cmd_script;

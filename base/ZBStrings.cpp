@@ -118,3 +118,28 @@ std::optional<std::string_view> ZBGetEnvNonEmpty(const char *name)
         return std::nullopt;
     return value;
 }
+
+std::string ZBCopyLimited(std::string_view text, int n) { return std::string(text.substr(0, std::max(n, 0))); }
+
+std::string ZBCopyChars(std::string_view text, int nbytes, int nchars, bool utf8)
+{
+    text = text.substr(0, text.find('\0'));
+    size_t end = std::min(text.size(), static_cast<size_t>(std::max(nbytes, 0)));
+    if (utf8)
+        end = std::min(end, ZBSkipChars(text, std::max(nchars, 0), true));
+    return std::string(text.substr(0, end));
+}
+
+void SNACopy(HeapString &holder, std::optional<std::string_view> text, int n)
+{
+    holder.reset();
+    if (text)
+        HTSACopy(holder, text->substr(0, std::max(n, 0)));
+}
+
+void SNACat(HeapString &holder, std::optional<std::string_view> text, int n)
+{
+    if (!text || text->empty())
+        return;
+    HTSACat(holder, text->substr(0, std::max(n, 0)));
+}

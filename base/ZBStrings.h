@@ -1,8 +1,12 @@
-/// Trimming, splitting and reading numbers. These functions leave their argument alone and return a view of it or a new
-/// string, except those that take a cursor, which they advance. White space is that of ASCII.
+/// Trimming, splitting, reading numbers, counting and comparing characters and searching rendered lines. These
+/// functions leave their argument alone and return a view of it or a new string, except those that take a cursor,
+/// which they advance, and those that change a string in place. White space is that of ASCII. Characters are counted
+/// and compared as the display charset makes them, which the program around tells.
 #pragma once
 
 #include "base/Ascii.h"
+#include "base/HeapString.h"
+#include "base/Host.h"
 
 #include <cstdint>
 #include <optional>
@@ -144,3 +148,86 @@ inline std::optional<double> ZBscanFloatStr(std::string_view text) { return ZBsc
 
 /// The value of an environment variable; nothing when it is unset or empty.
 std::optional<std::string_view> ZBGetEnvNonEmpty(const char *name);
+
+// Bounded copies into heap strings
+
+/// The first `n` bytes of `text`; empty when `n` is below 1.
+[[nodiscard]] std::string ZBCopyLimited(std::string_view text, int n);
+/// Up to `nbytes` bytes of `text`; with `utf8`, also no more than `nchars` whole characters.
+[[nodiscard]] std::string ZBCopyChars(std::string_view text, int nbytes, int nchars, bool utf8);
+/// The holder becomes the first `n` bytes of `text`; with no text it becomes unset.
+void SNACopy(HeapString &holder, std::optional<std::string_view> text, int n);
+/// Appends the first `n` bytes of `text`; an unset holder is set to them. No text, or an empty one, changes nothing.
+void SNACat(HeapString &holder, std::optional<std::string_view> text, int n);
+
+// Characters of the display. A byte of a text is a character, except that in UTF-8 each lead byte starts one and in
+// CJK mode a byte from 0x80 starts a pair. A text's display length is its byte count.
+
+/// How bytes make characters: the display charset's mode, which `ZBDisplayCharMode` tells.
+struct ZBCharMode {
+    bool utf8 = false;      ///< the display is UTF-8
+    bool cjk = false;       ///< double-byte characters of a CJK display
+    bool shift_jis = false; ///< Shift_JIS, where the bytes 0xA1 to 0xDF stand alone
+    bool fold_8bit = true;  ///< case-insensitive comparison folds 8-bit characters too
+};
+
+constexpr bool isUtf8Continuation(char c) { return (byteOf(c) & 0xC0) == 0x80; }
+/// The marker bytes of a rendered line that switch styles and take no column.
+constexpr bool isStyleByte(char c) { return c >= 3 && c <= 8; }
+
+/// How many characters the first `n` bytes hold.
+int ZBCharCount(std::string_view text, int n, ZBCharMode mode = ZBDisplayCharMode());
+/// Where character `k` (from 0) begins; the length when there are fewer.
+size_t ZBCharOffset(std::string_view text, int k, ZBCharMode mode = ZBDisplayCharMode());
+/// How many characters fill `width` columns.
+int ZBCharsInWidth(std::string_view text, int width, ZBCharMode mode = ZBDisplayCharMode());
+/// Where character `n` (from 0) begins: in UTF-8 the (n+1)-th lead byte, otherwise byte `n`; at most the length.
+size_t ZBSkipChars(std::string_view text, int n, bool utf8);
+/// The length of the longest prefix of at most `width` characters that fits in `width` columns.
+size_t ZBFitBytes(std::string_view text, int width, bool utf8);
+/// The characters that a rendered line shows, its style bytes left out. With `pairs_count_two` a CJK pair counts as
+/// two bytes do.
+int ZBDisplayedChars(std::string_view line, bool utf8, bool pairs_count_two, ZBCharMode mode = ZBDisplayCharMode());
+/// How many bytes should follow a UTF-8 lead byte at the start of `text`, when that many do; else 0.
+int ZBUtf8SeqExtra(std::string_view text);
+
+// Case
+
+/// ASCII letters to lower or upper case. The byte after an 8-bit byte is its partner and stays as it is, except that
+/// on a Shift_JIS display the bytes 0xA1 to 0xDF stand alone.
+void ZBLowerCase(std::string &text, ZBCharMode mode = ZBDisplayCharMode());
+void ZBUpperCase(std::string &text, ZBCharMode mode = ZBDisplayCharMode());
+/// Compares two characters without regard to case, 8-bit ones through their Unicode values in the display charset:
+/// 0 when equal, else a signed difference; -10 when only one of them is 8-bit.
+int ZBCaseCompareChar(char c1, char c2, ZBCharMode mode = ZBDisplayCharMode());
+/// Where `target` first stands in `text`, case ignored as by `ZBCaseCompareChar`; an empty target never does.
+size_t ZBFindNoCase(std::string_view text, std::string_view target);
+
+/// The upper-case and lower-case forms of the letters that case-insensitive comparison folds.
+struct ZBCasePair {
+    char16_t upper;
+    char16_t lower;
+};
+/// Sorted by `upper`.
+extern const ZBCasePair ZBUnicodeCasePairs[];
+extern const size_t ZBUnicodeCasePairCount;
+/// The lower-case partner of `u`, or `u` itself.
+long ZBUnicodeToLower(long u);
+
+// Searches in rendered lines, which hold style bytes between their characters. The line's leading style bytes are
+// passed over, and style bytes inside a match are skipped.
+
+struct ZBLineMatch {
+    size_t offset;   ///< where the match begins in the line
+    int before = 0;  ///< characters of the line before it
+    int through = 0; ///< characters of the line up to its end
+};
+
+std::optional<ZBLineMatch> ZBFindInLine(std::string_view line, std::string_view target);
+std::optional<ZBLineMatch> ZBFindInLineNoCase(std::string_view line, std::string_view target);
+/// As the two above, counting characters as `ZBDisplayedChars` with `pairs_count_two` does. In CJK mode a pair
+/// matches only as a whole.
+std::optional<ZBLineMatch> ZBFindInLineCols(std::string_view line, std::string_view target, bool utf8,
+                                            bool pairs_count_two);
+std::optional<ZBLineMatch> ZBFindInLineNoCaseCols(std::string_view line, std::string_view target, bool utf8,
+                                                  bool pairs_count_two);

@@ -1,24 +1,24 @@
-/// The settings that the character-set registry and the translation parameters read.
+/// The settings that the charset registry and the translators read.
 #pragma once
 
-#include "base/HeapString.h"
+#include <string>
 
 namespace setting {
 
-/// The MIME name of the charset assumed for documents that name none; unset until start-up or the user chooses one.
-inline HeapString assume_charset;
-/// The locale's codeset chooses the display charset.
+/// The display charset's handle; the key's value is a charset name.
+inline int character_set = 0;
+/// The MIME name of the charset assumed for documents that declare none; empty: ISO-8859-1, not chosen explicitly.
+inline std::string assume_charset;
+/// The locale's codeset becomes the display charset.
 inline bool locale_charset = false;
+/// Case folding of 8-bit characters even for cp and windows charsets.
+inline bool force_8bit_toupper = false;
+/// Raw 8-bit or CJK mode: bytes that cannot be translated reach the display as they are.
+inline bool raw_mode = false;
+/// The Japanese code of the display, a `ZBKanjiCode`; derived from the display charset.
+inline int kanji_code = 0;
+
 /// ISO-8859-1 and US-ASCII documents take bytes and references 128 to 159 as windows-1252.
 inline bool html5_charsets = false;
-/// Half-width katakana are shown as full-width ones.
-inline bool conv_jisx0201kana = true;
-/// 8-bit case folding is off for display charsets that are neither CJK nor named cp* or windows*.
-inline bool force_8bit_toupper = false;
-/// The raw-mode default from which the character handling derives raw 8-bit or CJK display ("-raw" clears it).
-inline bool raw = true;
-
-/// Raw 8-bit or CJK display of the current display charset.
-inline bool raw_mode = false;
 
 } // namespace setting

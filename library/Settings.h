@@ -4,6 +4,8 @@
 #include "base/HeapString.h"
 #include "base/HTList.h"
 
+#include "library/protocols/file/Settings.h"
+
 #include <string>
 
 namespace setting {
@@ -14,12 +16,8 @@ namespace setting {
 inline int connect_timeout = 18000;
 /// Seconds allowed for a read to bring data.
 inline int read_timeout = 18000;
-/// The longest address the address parser builds.
-inline int max_uri_size = 8192;
 /// The HTTP version of requests: 0 is 1.0, 1 is 1.1.
 inline int http_protocol = 0;
-/// FTP data connections are made passively.
-inline bool ftp_passive = true;
 /// The line format of FTP listings.
 inline HeapString ftp_format{"%d  %-16.16t %a  %K"};
 /// Servers whose greeting holds one of these texts get RETR without first trying SIZE.
@@ -73,10 +71,6 @@ inline HeapString preferred_language{"en"};
 inline HeapString preferred_charset{""};
 /// The encodings offered in Accept-Encoding: a mask of gzip 1, deflate 2, bzip2 8.
 inline int preferred_encoding = 15;
-/// The type of a response without Content-Type: 0 application/octet-stream, 1 text/plain, 2 text/html.
-inline int preferred_content_type = 1;
-/// The media classes whose viewers are offered in Accept: INTERNAL 1, CONFIGFILE 5, USER 13, SYSTEM 29, ALL 31.
-inline int preferred_media_types = 1;
 /// The user's mail address, for the From header and anonymous FTP.
 inline HeapString personal_mail_address;
 /// The user's name for mail.
@@ -84,28 +78,6 @@ inline HeapString personal_mail_name;
 
 // Files and formats.
 
-/// Every local file is taken as HTML.
-inline bool force_html = false;
-/// Names beginning with '.' are neither listed nor created.
-inline bool no_dot_files = true;
-/// Names beginning with '.' are listed (while no_dot_files is off).
-inline bool show_dotfiles = false;
-/// The line format of local directory listings.
-inline HeapString list_format{"    %p %4l %-8.8o %-8.8g %7s %-12.12d %a"};
-/// The system's mailcap file.
-inline HeapString global_mailcap{"/etc/mailcap"};
-/// The user's mailcap file.
-inline HeapString personal_mailcap{"~/.mailcap"};
-/// The system's file of suffixes and types.
-inline HeapString global_extension_map{"/etc/mime.types"};
-/// The user's file of suffixes and types.
-inline HeapString personal_extension_map{"~/.mime.types"};
-/// The command that shows an image under X.
-inline HeapString xloadimage_command{"xli %s &"};
-/// The source written by a dump starts with a BASE element.
-inline bool prepend_base_to_source = true;
-/// The source written by a dump starts with a META element naming its charset.
-inline bool prepend_charset_to_source = true;
 /// Cookies are kept in the cookie file between runs.
 inline bool persistent_cookies = false;
 
@@ -116,12 +88,6 @@ inline bool rlogin_access = true;
 inline bool telnet_access = true;
 inline bool news_access = true;
 
-/// Local directories: 0 not browsed, 1 only those holding ".www_browsable", 2 all.
-inline int directory_browsing = 2;
-/// Directory listings: 0 directories first, 1 files first, 2 mixed.
-inline int dir_list_style = 2;
-/// Directory listings sorted by 0 name, 1 size, 2 date, 3 mode, 4 type, 5 user, 6 group.
-inline int dir_list_order = 0;
 /// The order of FTP listings: 0 by name, 1 type, 2 size, 3 date.
 inline int file_sorting_method = 0;
 
@@ -137,27 +103,19 @@ inline bool minimal_comments = false;
 inline bool soft_dquotes = false;
 /// In XHTML documents an empty-element tag may close an element that has content.
 inline bool xhtml_parsing = false;
-/// The source view is highlighted.
-inline bool prettysrc = false;
-/// The source view shows the regenerated HTML.
-inline bool preparsed = false;
 /// The case of tag names in the source view: 0 lower, 1 as written, 2 upper.
 inline int htmlsrc_tagname_xform = 2;
 /// The case of attribute names in the source view: 0 lower, 1 as written, 2 upper.
 inline int htmlsrc_attrname_xform = 2;
 /// What is done about bad HTML: 0 ignored, 1 traced, 2 a message, 3 a warning.
 inline int bad_html = 3;
+/// The default style sheet is built with every indent 0.
+inline bool no_margins = false;
 /// With a dump, messages about bad HTML also go to standard error (-stderr).
 inline bool bad_html_to_stderr = false;
-/// The default style sheet has no indents.
-inline bool no_margins = false;
 
 } // namespace setting
 
-/// The batch modes: a dump of each document (also -source), a traversal of a site, a crawl of its links.
-inline bool ZBDumpMode = false;
-inline bool ZBTraversal = false;
-inline bool ZBCrawl = false;
 
 /// What the user may not do. Each is true when the feature is forbidden.
 namespace restriction {
@@ -171,7 +129,6 @@ inline bool inside_rlogin = false;
 inline bool outside_rlogin = false;
 inline bool suspend = false;
 inline bool editor = false;
-inline bool shell = false;
 inline bool bookmark = false;
 inline bool multibook = false;
 inline bool bookmark_exec = false;
@@ -221,3 +178,4 @@ inline bool goto_wais = false;
 
 /// Whether names beginning with '.' may not be read, listed or created: the `dotfiles` restriction or `no_dot_files`.
 inline bool ZBDotFilesForbidden() { return restriction::dotfiles || setting::no_dot_files; }
+

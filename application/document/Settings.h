@@ -1,71 +1,91 @@
-/// The settings that the text model reads: layout, link numbering, dumps and the source cache.
+/// Settings that the text model reads first of all: how links and fields are numbered, how lines are wrapped and
+/// justified, and the size of the screen that lines are laid out for.
 #pragma once
 
-#include "base/HeapString.h"
+#include "library/access/Settings.h"
 
 namespace setting {
 
-/// Rendered documents kept in memory; at least 2.
+/// How numbers show: 0 numbers are arrows, 1 links are numbered, 2 links and fields, 3 fields only.
+inline int keypad_mode = 0;
+/// Link numbers go before the link text instead of after it.
+inline bool number_links_on_left = true;
+/// Field numbers go before the field instead of after it.
+inline bool number_fields_on_left = true;
+/// Links to the same document share one number.
+inline bool unique_urls = false;
+/// Link labels show the address instead of a number.
+inline bool list_inline = false;
+/// A link to a server-side image map is hidden when the image also has a client-side map.
+inline bool no_ismap_if_usemap = false;
+/// The highlighted source view shows no link numbers.
+inline bool prettysrc_view_no_anchor_numbering = false;
+/// The highlighted source view.
+inline bool prettysrc = false;
+/// Searching tells capitals from small letters.
+inline bool case_sensitive_searching = false;
+/// Links without visible text: 0 merge, 1 listonly, 2 ignore.
+inline int hiddenlinks = 1;
+/// Underline and bold markers are kept, and shown by overstriking in dumps.
+inline bool with_backspaces = false;
+/// Preformatted lines are not wrapped.
+inline bool dont_wrap_pre = false;
+/// Underlined text is written between underscores in dumps.
+inline bool substitute_underscores = false;
+/// Lines are justified to both margins.
+inline bool justify = false;
+/// A line is justified only while its spare room is at most this share of the width, in per cent.
+inline int justify_max_void_percent = 35;
+/// Empty lines at the bottom of a document are removed.
+inline bool trim_blank_lines = true;
+/// No title row.
+inline bool no_title = false;
+/// Option lists with one choice are popups, not radio buttons.
+inline bool use_select_popups = true;
+/// How many rendered documents are kept (the -cache option); below 2 counts as 2.
 inline int default_cache_size = 10;
+/// Dumps carry no list of references.
+inline bool nolist = false;
+/// Half-width katakana are shown at full width.
+inline bool conv_jisx0201kana = true;
+
 /// Where document sources are kept for re-rendering: 0 none, 1 in a file, 2 in memory.
 inline int source_cache = 0;
 /// The source of an interrupted transfer: 0 dropped, 1 kept.
 inline int source_cache_for_aborted = 0;
 /// A partly loaded document is shown while it loads.
 inline bool partial = true;
-/// Lines drawn before a partly loaded page is redrawn; -1 or less is a screenful.
-inline int partial_thres = -1;
 /// Traces the redraws of partial display.
 inline bool debug_partial = false;
-/// Links without text: 0 merged with the next, 1 listed only, 2 ignored.
-inline int hiddenlinks = 1;
-/// Lines are justified to both margins.
-inline bool justify = false;
-/// A line is justified only when at most this percentage of it would be blanks.
-inline int justify_max_void_percent = 35;
-/// Emphasis is stored with backspaces in dumps.
-inline bool with_backspaces = false;
-/// Preformatted text is not wrapped in dumps and is marked where it is wrapped on the screen.
-inline bool dont_wrap_pre = false;
-/// Underlined text is written _like this_ in dumps.
-inline bool substitute_underscores = false;
-/// Link and field numbers: 0 numbers act as arrows, 1 links numbered, 2 links and fields, 3 fields only.
-inline int default_keypad_mode = 0;
-/// Link numbers stand before the link.
-inline bool number_links_on_left = true;
-/// Field numbers stand before the field.
-inline bool number_fields_on_left = true;
-/// Links to the same address share one number.
-inline bool unique_urls = false;
-/// Link labels show the address in place of the number.
-inline bool list_inline = false;
-/// Links inside the same document are internal links.
-inline bool track_internal_links = false;
-/// Bottom blank lines are dropped, and a break after two empty lines adds none.
-inline bool trim_blank_lines = true;
 /// A break on an empty line adds no line.
 inline bool collapse_br_tags = true;
 /// Trailing white space is removed from edited field text.
 inline bool trim_input_fields = false;
-/// Searches tell upper from lower case.
-inline bool case_sensitive_always_on = false;
 /// Fields of type text become editable only when activated.
 inline bool textfields_need_activation = false;
-/// Single-choice selections are popup lists rather than lists of radio buttons.
-inline bool use_select_popups = true;
 /// The dump width given with -width; 0 until given.
 inline int width = 0;
-/// Dumps have no list of references.
-inline bool nolist = false;
 /// Only the list of references is written in a dump.
 inline bool listonly = false;
-/// Links are numbered.
+/// Links are numbered (-number_links), form fields too (-number_fields), or nothing (-nonumbers).
 inline bool number_links = false;
-/// Form fields are numbered.
 inline bool number_fields = false;
-/// No numbering of links or fields at all.
 inline bool nonumbers = false;
-/// The source view labels no links.
-inline bool prettysrc_view_no_anchor_numbering = false;
 
 } // namespace setting
+
+/// The screen the text is laid out for, and the run modes that change layout.
+inline int ZBcols = 80;
+inline int ZBlines = 24;
+/// Lines are 1014 columns wide and the screen scrolls sideways.
+inline bool ZBwideLines = false;
+/// A table may be this many twelfths of the screen wide; 0 for the screen width.
+inline int ZBtableCols = 0;
+/// A scroll bar takes the last column.
+inline bool ZBShowScrollbar = false;
+/// The batch dump writes documents to standard output.
+inline bool ZBDumpMode = false;
+inline bool ZBCrawl = false;
+inline bool ZBTraversal = false;
+/// The document goes out as source ("www/source").
+inline bool ZBOutputIsSource = false;

@@ -1,3 +1,4 @@
+#include "application/document/Settings.h"
 #include "application/startup/CommandLine.h"
 
 #include "application/Settings.h"

@@ -1,3 +1,5 @@
+#include "application/system/Paths.h"
+#include "library/protocols/file/HTFile.h"
 #include "application/startup/ConfigFile.h"
 
 #include "application/Settings.h"
@@ -281,6 +283,6 @@ void ZBReadConfigFile(std::string_view name, std::string_view parent, int depth,
 
 void read_cfg(std::string_view name, std::string_view parent, int depth, std::FILE *info)
 {
-    HTInitProgramPaths(true);
+    HTInitProgramPaths();
     ZBReadConfigFile(name, parent, depth, info, nullptr);
 }

@@ -1,3 +1,12 @@
+#include "application/system/Settings.h"
+#include "library/streams/HTFormat.h"
+#include "library/protocols/file/HTFile.h"
+#include "library/markup/HTMLDTD.h"
+#include "charsets/UCRegistry.h"
+#include "application/features/viewers/Settings.h"
+#include "application/features/viewers/HTInit.h"
+#include "application/system/Paths.h"
+#include "application/startup/Charsets.h"
 #include "application/startup/ConfigKeys.h"
 
 #include "application/Settings.h"
@@ -18,8 +27,11 @@
 #include "base/ZBStrings.h"
 #include "charsets/Settings.h"
 #include "library/Settings.h"
+#include "library/address/Settings.h"
+#include "library/streams/Settings.h"
 
 #include <algorithm>
+#include <deque>
 #include <cstdlib>
 
 namespace key {
@@ -81,6 +93,14 @@ constexpr ConfigKey text(const char *name, HeapString &target)
 {
     return {.name = name, .type = ConfigType::String, .text = &target};
 }
+constexpr ConfigKey text(const char *name, std::string &target)
+{
+    return {.name = name, .type = ConfigType::String, .string = &target};
+}
+constexpr ConfigKey text(const char *name, const char *&target)
+{
+    return {.name = name, .type = ConfigType::String, .pointer = &target};
+}
 ConfigKey choice(const char *name, int &target, EnumTable table)
 {
     return {.name = name, .type = ConfigType::Enumeration, .number = &target, .choices = table};
@@ -120,7 +140,7 @@ const ConfigKey configKeys[] = {
     list("broken_ftp_epsv", setting::broken_ftp_epsv),
     list("broken_ftp_retr", setting::broken_ftp_retr),
     program("bzip2_path", 1),
-    flag("case_sensitive_always_on", setting::case_sensitive_always_on),
+    flag("case_sensitive_always_on", setting::case_sensitive_searching),
     handler("character_set", key::character_set),
     flag("checkmail", setting::checkmail),
     program("chmod_path", 2),
@@ -144,7 +164,7 @@ const ConfigKey configKeys[] = {
     handler("default_cache_size", key::default_cache_size),
     handler("default_editor", key::default_editor),
     text("default_index_file", setting::default_index_file),
-    choice("default_keypad_mode", setting::default_keypad_mode, choices::keypad_mode),
+    choice("default_keypad_mode", setting::keypad_mode, choices::keypad_mode),
     handler("default_keypad_mode_is_numbers_as_arrows", key::default_keypad_mode_is_numbers_as_arrows),
     choice("default_user_mode", setting::default_user_mode, choices::user_mode),
     handler("dired_menu", key::dired_menu),
@@ -424,6 +444,18 @@ std::optional<bool> xCondition(std::string_view word)
 
 bool flagField(std::string_view field) { return isOn(field.substr(0, 19)); }
 
+void setText(const ConfigKey &key, std::string_view value)
+{
+    if (key.text) {
+        HTSACopy(*key.text, value);
+    } else if (key.string) {
+        *key.string = value;
+    } else {
+        static std::deque<std::string> kept;
+        *key.pointer = kept.emplace_back(value).c_str();
+    }
+}
+
 } // namespace
 
 std::string ZBUnescapeBackslashes(std::string_view text)
@@ -490,7 +522,7 @@ bool ZBSetConfigRow(const ConfigKey &key, std::string_view value)
             *key.number = *number;
         return true;
     case ConfigType::String:
-        HTSACopy(*key.text, value);
+        setText(key, value);
         return true;
     case ConfigType::ProgramPath:
         HTSetProgramPath(key.slot, value);
@@ -687,11 +719,10 @@ namespace key {
 
 void assume_charset(std::string_view value)
 {
-    ZBSetAssumedCharset(value);
-    HTSACopy(setting::assume_charset, value);
+    ZBAssumeCharset(value);
 }
-void assume_local_charset(std::string_view value) { ZBSetAssumedLocalCharset(value); }
-void assume_unrec_charset(std::string_view value) { ZBSetAssumedUnrecCharset(value); }
+void assume_local_charset(std::string_view value) { setting::assume_local_charset = safeUCGetZBhndl_byMIME(value); }
+void assume_unrec_charset(std::string_view value) { setting::assume_unrec_charset = safeUCGetZBhndl_byMIME(value); }
 void character_set(std::string_view value) { ZBSetDisplayCharsetByName(value); }
 
 void color(std::string_view value)
@@ -728,7 +759,7 @@ void default_editor(std::string_view value)
 
 void default_keypad_mode_is_numbers_as_arrows(std::string_view value)
 {
-    setting::default_keypad_mode = isOn(value) ? 0 : 1;
+    setting::keypad_mode = isOn(value) ? 0 : 1;
 }
 
 void dired_menu(std::string_view value) { add_menu_item(value); }
@@ -786,7 +817,7 @@ void nonrestarting_sigwinch(std::string_view value)
         setting::nonrestarting_sigwinch = isOn(value);
 }
 
-void outgoing_mail_charset(std::string_view value) { setting::outgoing_mail_charset = ZBMailCharsetByName(value); }
+void outgoing_mail_charset(std::string_view value) { setting::outgoing_mail_charset = UCGetZBhndl_byMIME(value); }
 
 void prettysrc_spec(std::string_view value)
 {
@@ -843,16 +874,17 @@ void status_buffer_size(std::string_view value) { setSmallNumber(value, setting:
 void suffix(std::string_view value)
 {
     if (std::optional<SuffixLine> line = ZBParseSuffixLine(value))
-        HTSetSuffix(line->suffix, line->type, line->encoding, line->description, line->quality);
+        HTSetSuffix(line->suffix, line->type.empty() ? nullptr : line->type.c_str(), line->encoding.c_str(),
+                    line->description.c_str(), line->quality);
 }
 
 void suffix_order(std::string_view value)
 {
-    ZBUseBuiltinSuffixes(true);
+    setting::builtin_suffixes = true;
     bool here = false;
     for (std::string_view item : splitWords(value, ", \t")) {
         if (equalsNoCase(item, "NO_BUILTIN"))
-            ZBUseBuiltinSuffixes(false);
+            setting::builtin_suffixes = false;
         else if (equalsNoCase(item, "PRECEDENCE_HERE"))
             here = true;
         else if (equalsNoCase(item, "PRECEDENCE_OTHER"))
@@ -862,8 +894,10 @@ void suffix_order(std::string_view value)
             break;
         }
     }
-    if (here)
-        ZBSetUpSuffixesNow();
+    if (here && !ZBSuffixesSetUp) {
+        HTFileInit();
+        ZBSuffixesSetUp = true;
+    }
 }
 
 void system_editor(std::string_view value)
@@ -877,13 +911,14 @@ void tagsoup(std::string_view value)
     int before = setting::tagsoup;
     ZBEnumLookup(choices::tagsoup, value, setting::tagsoup);
     if (setting::tagsoup != before)
-        HTMLDTD_select(setting::tagsoup == 0);
+        HTMLDTD_select(setting::tagsoup == 0 ? 1 : 0);
 }
 
 void viewer(std::string_view value)
 {
     if (std::optional<ViewerLine> line = ZBParseViewerLine(value); line && line->wanted)
-        ZBRegisterViewer(line->type, line->command);
+        HTSetPresentation(line->type, line->command, std::nullopt,
+                          HTFactors{.quality = 1.0, .secs = 3.0, .media = MEDIA_CONFIGURED});
 }
 
 void zorbel_sig_file(std::string_view value)

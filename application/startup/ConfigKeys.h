@@ -46,6 +46,9 @@ inline std::vector<ZBListItem> downloaders;
 inline std::vector<ZBListItem> uploaders;
 } // namespace setting
 
+/// The suffix table was set up while the configuration was read, so that start-up does not set it up again.
+inline bool ZBSuffixesSetUp = false;
+
 /// Some downloader is always enabled, so downloads stay possible under the download and disk_save restrictions.
 inline bool ZBDownloadAllowed = false;
 
@@ -55,6 +58,9 @@ struct ConfigKey {
     bool *flag = nullptr;
     int *number = nullptr;
     HeapString *text = nullptr;
+    std::string *string = nullptr;
+    /// A setting that other modules keep as a pointer; the key's values are kept alive here.
+    const char **pointer = nullptr;
     void (*handler)(std::string_view value) = nullptr;
     /// The slot of the external-program paths.
     int slot = 0;

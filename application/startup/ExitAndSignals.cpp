@@ -1,3 +1,7 @@
+#include "application/document/Settings.h"
+#include "application/system/TraceLog.h"
+#include "application/system/TempFiles.h"
+#include "application/system/Host.h"
 #include "application/startup/ExitAndSignals.h"
 
 #include "application/Settings.h"

@@ -32,9 +32,6 @@ int ZBToggleSigDfl(struct sigaction *saved, int mode);
 inline volatile std::sig_atomic_t ZBWindowSizeChanged = 0;
 /// Start-up made broken pipes ignored; the runner of shell commands puts them back for its children.
 inline bool ZBPipeIgnored = false;
-/// The screen's lines and columns; 24 and 80 when the terminal tells none.
-inline int ZBlines = 24;
-inline int ZBcols = 80;
 
 /// Whether the user counts as local: logged in on this machine or from within `local_domain`.
 bool ZBUserIsLocal();

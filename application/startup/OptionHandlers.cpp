@@ -1,4 +1,8 @@
 // The options that do more than set one variable.
+#include "library/protocols/file/Settings.h"
+#include "library/address/HTParse.h"
+#include "charsets/UCRegistry.h"
+#include "application/startup/Charsets.h"
 #include "application/Settings.h"
 #include "application/document/Settings.h"
 #include "application/startup/CommandLine.h"
@@ -111,21 +115,19 @@ void assume_charset(char *value)
 {
     if (!value)
         return;
-    ZBSetAssumedCharset(value);
-    HTSACopy(setting::assume_charset, value);
-    ZB_TRACE("assume_charset_fun %s ->%d ->%s\n", value, 0, setting::assume_charset);
+    ZBAssumeCharset(value);
 }
 
 void assume_local_charset(char *value)
 {
     if (value)
-        ZBSetAssumedLocalCharset(value);
+        setting::assume_local_charset = safeUCGetZBhndl_byMIME(value);
 }
 
 void assume_unrec_charset(char *value)
 {
     if (value)
-        ZBSetAssumedUnrecCharset(value);
+        setting::assume_unrec_charset = safeUCGetZBhndl_byMIME(value);
 }
 
 /// The value is copied, then blanked in the argument itself so that process listings no longer show it.
@@ -271,8 +273,8 @@ void newsmaxchunk(char *value)
 void nobold(char *) { ZBnoVideo(1); }
 void noreverse(char *) { ZBnoVideo(2); }
 void nounderline(char *) { ZBnoVideo(4); }
-void nobrowse(char *) { setting::directory_browsing = 0; }
-void selective(char *) { setting::directory_browsing = 1; }
+void nobrowse(char *) { setting::dir_access = 0; }
+void selective(char *) { setting::dir_access = 1; }
 void nocolor(char *) { setting::color_mode = 0; }
 void nomore(char *) { setting::nomore = true; }
 void nopause(char *) { setting::no_pause = true; }

@@ -1,4 +1,8 @@
 // The option table: every command-line option with its pass, its kind, its setting and its help.
+#include "application/features/viewers/Settings.h"
+#include "library/protocols/file/Settings.h"
+#include "application/system/TraceLog.h"
+#include "charsets/UCAux.h"
 #include "application/startup/OptionTable.h"
 
 #include "application/Settings.h"
@@ -7,6 +11,7 @@
 #include "base/Settings.h"
 #include "charsets/Settings.h"
 #include "library/Settings.h"
+#include "library/streams/Settings.h"
 
 namespace {
 
@@ -67,7 +72,7 @@ const OptionRow optionRows[] = {
     set("book", PASS_3, setting::book, "start on the bookmark page"),
     toggle("buried_news", PASS_3, scan_for_buried_news_refs, "switch the search of news articles for addresses\nof other articles"),
     handler("cache", PASS_3 | NEXT, option::cache, "=NUMBER\nhow many documents are kept in memory"),
-    set("case", PASS_3, case_sensitive_always_on, "make searches tell upper from lower case"),
+    set("case", PASS_3, case_sensitive_searching, "make searches tell upper from lower case"),
     toggle("center", PASS_3, no_table_center, "switch the centring of tables"),
     text("cfg", PASS_2 | NEXT, cfg, "=FILENAME\nread this configuration file in place of the default one"),
     handler("child", PASS_3, option::child, "end the program when the start page is left with the left\narrow, and forbid saving to disk and mail"),
@@ -151,7 +156,7 @@ const OptionRow optionRows[] = {
     set("prettysrc", PASS_3, prettysrc, "highlight the source view and make its addresses links"),
     unset("print", PASS_3, restriction::print, "allow printing (the default), the opposite of -noprint"),
     toggle("pseudo_inlines", PASS_3, make_pseudo_alts_for_inlines, "switch labels for images without ALT"),
-    unset("raw", PASS_3, setting::raw, "switch the starting 8-bit or CJK mode of the display charset"),
+    unset("raw", PASS_3, ZBDefaultRawMode, "switch the starting 8-bit or CJK mode of the display charset"),
     set("realm", PASS_3, realm, "allow only addresses within the start page's realm"),
     number("read_timeout", PASS_3 | NEXT, read_timeout, "=N\nseconds to wait for data"),
     set("reload", PASS_3, setting::reload, "fetch the first document afresh, past any proxy's cache"),

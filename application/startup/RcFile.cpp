@@ -1,3 +1,7 @@
+#include "library/protocols/file/Settings.h"
+#include "application/system/TempFiles.h"
+#include "application/system/Paths.h"
+#include "application/startup/Charsets.h"
 #include "application/startup/RcFile.h"
 
 #include "application/Settings.h"
@@ -12,6 +16,7 @@
 #include "base/ZBStrings.h"
 #include "charsets/Settings.h"
 #include "library/Settings.h"
+#include "library/streams/Settings.h"
 
 #include <algorithm>
 #include <bitset>
@@ -33,8 +38,7 @@ bool readAssumeCharset(std::string_view value)
 {
     for (const std::string &name : ZBCharsetMimeNames())
         if (equalsNoCase(name, value)) {
-            ZBSetAssumedCharset(name);
-            HTSACopy(assume_charset, name);
+            ZBAssumeCharset(name);
             return true;
         }
     return false;
@@ -116,7 +120,7 @@ const RcKey rcKeys[] = {
     textRow("anonftp_password", anonftp_password, N_("The password given for anonymous FTP; empty means your mail address.")),
     enumRow("bad_html", bad_html, choices::bad_html, N_("What is done about bad HTML: ignore, trace, message or warn.")),
     textRow("bookmark_file", bookmark_file, N_("The bookmark file, relative to your home directory.")),
-    flagRow("case_sensitive_searching", case_sensitive_always_on, N_("on: searches tell upper from lower case.")),
+    flagRow("case_sensitive_searching", case_sensitive_searching, N_("on: searches tell upper from lower case.")),
     functionRow("character_set", readCharacterSet, writeCharacterSet, N_("The charset your terminal shows.")),
     flagRow("collapse_br_tags", collapse_br_tags, N_("on: a line break on an empty line adds no line.")),
     listRow("cookie_accept_domains", user_cookie_accept_domains, N_("Domains whose cookies are accepted without asking, separated by commas.")),
@@ -136,7 +140,7 @@ const RcKey rcKeys[] = {
     flagRow("ftp_passive", ftp_passive, N_("on: FTP data connections are passive.")),
     flagRow("html5_charsets", html5_charsets, N_("on: ISO-8859-1 and US-ASCII pages are read as windows-1252.")),
     functionRow("http_protocol", readHttpProtocol, writeHttpProtocol, N_("The HTTP version of requests: 1.0 or 1.1.")),
-    enumRow("keypad_mode", default_keypad_mode, choices::keypad_mode, nullptr),
+    enumRow("keypad_mode", keypad_mode, choices::keypad_mode, nullptr),
     {.name = "lineedit_mode", .type = RcType::Choice, .number = &lineedit_mode, .names = ZBEditMapNames, .note = N_("The keys of the line editor.")},
     flagRow("locale_charset", locale_charset, N_("on: the locale chooses the display charset.")),
     flagRow("make_pseudo_alts_for_inlines", make_pseudo_alts_for_inlines, N_("on: images without ALT text show a label.")),

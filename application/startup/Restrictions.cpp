@@ -1,9 +1,13 @@
+#include "application/document/Settings.h"
 #include "application/startup/Restrictions.h"
 
+#include "application/startup/CommandLine.h"
 #include "application/startup/ExitAndSignals.h"
+#include "application/system/Host.h"
 #include "base/File.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
+#include "application/system/Settings.h"
 #include "library/Settings.h"
 
 #include <algorithm>
@@ -96,6 +100,16 @@ const HelpRow helpRows[] = {
     {"useragent", "disallow modifications of the User-Agent header"},
 };
 
+struct GivenGroups {
+    bool all = false;
+    bool defaults = false;
+};
+GivenGroups &givenGroups()
+{
+    static GivenGroups given;
+    return given;
+}
+
 /// Restrictions that the command line set, which nothing later lifts.
 std::set<const bool *> &fixedRestrictions()
 {
@@ -157,6 +171,14 @@ void writeHelpRow(std::FILE *stream, std::string_view name, std::string_view hel
 
 std::span<const RestrictionRow> ZBRestrictionTable() { return restrictionRows; }
 
+ZBRestrictionNotes ZBRestrictionsGiven()
+{
+    return {.validate = ZBCommandLine.validate,
+            .anonymous_applied = ZBCommandLine.anonymous_applied,
+            .all_given = givenGroups().all,
+            .default_given = givenGroups().defaults};
+}
+
 bool ZBSetRestriction(bool &flag, bool value)
 {
     if (!value && flag && fixedRestrictions().contains(&flag))
@@ -174,9 +196,11 @@ void ZBApplyRestrictions(std::string_view list, bool fromCommandLine)
         size_t comma = list.find(',');
         std::string_view item = list.substr(0, comma);
         if (itemBegins(item, "all")) {
+            givenGroups().all = true;
             for (const RestrictionRow &row : rows.subspan(2))
                 setRow(row, true, fromCommandLine);
         } else if (itemBegins(item, "default")) {
+            givenGroups().defaults = true;
             for (const RestrictionRow &row : rows.subspan(2))
                 setRow(row, !row.allowedByDefault, fromCommandLine);
         } else {

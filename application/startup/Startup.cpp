@@ -1,3 +1,5 @@
+#include "application/document/Settings.h"
+#include "application/system/Paths.h"
 #include "application/startup/Startup.h"
 
 #include "application/Settings.h"

@@ -1,5 +1,15 @@
 // The program's entry: the settings are gathered from the environment, the command line, the configuration file and
 // the settings file, in that order of precedence from weakest to strongest, and then one run begins.
+#include "library/markup/HTMLDTD.h"
+#include "charsets/Settings.h"
+#include "charsets/UCRegistry.h"
+#include "charsets/UCAux.h"
+#include "application/features/viewers/HTInit.h"
+#include "application/features/viewers/Settings.h"
+#include "application/system/Settings.h"
+#include "application/system/TraceLog.h"
+#include "application/system/TempFiles.h"
+#include "application/system/Paths.h"
 #include "application/Settings.h"
 #include "application/document/Settings.h"
 #include "application/startup/CommandLine.h"
@@ -112,13 +122,13 @@ void readConfiguration()
         HTFprintf(stderr, _("\nConfiguration file \"%s\" is not available.\n\n"), config);
         ZBExitRestoringSignals(1);
     }
-    if (!ZBStartCharsets()) {
+    if (ZBStartCharsets() <= 0) {
         HTFprintf(stderr, "%s", _("\nZorbel character sets not declared.\n\n"));
         ZBExitRestoringSignals(1);
     }
     if (std::optional<std::string> inHome = ZBHomeFileName(".zorbelsig", 256))
         HTSACopy(setting::zorbel_sig_file, ZBPathInHome(*inHome, 256));
-    HTMLDTD_select(true);
+    HTMLDTD_select(1);
     read_cfg(config, "main program", 1, nullptr);
     if (std::optional<std::string_view> key = ZBGetEnvNonEmpty("SSL_CLIENT_KEY_FILE")) {
         HTSACopy(setting::ssl_client_key_file, *key);
@@ -160,27 +170,28 @@ void readLateArguments(int argc, char **argv)
     if (setting::stdin_startfile)
         ZBReadStartfileFromStdin();
     if (setting::tagsoup)
-        HTMLDTD_select(false);
-    ZBSelectDisplayCharset();
+        HTMLDTD_select(0);
+    ZBSelectDisplayCharset(setting::character_set);
     ZBChooseCookieFiles();
     if (setting::persistent_cookies)
         ZBLoadCookies(setting::cookie_file);
     if (std::optional<std::string_view> help = ZBGetEnvNonEmpty("ZORBEL_HELPFILE"))
         HTSACopy(setting::helpfile, *help);
     if (std::optional<std::string_view> space = ZBGetEnvNonEmpty("ZORBEL_SAVE_SPACE"))
-        HTSACopy(setting::save_space, *space);
+        setting::save_space = *space;
     if (!setting::save_space.empty()) {
-        std::string space = ZBTildeExpand(setting::save_space, false);
-        if (!space.ends_with('/'))
-            space += '/';
-        HTSACopy(setting::save_space, space);
+        setting::save_space = ZBTildeExpand(setting::save_space, false);
+        if (!setting::save_space.ends_with('/'))
+            setting::save_space += '/';
     }
     HTFormatInit();
+    if (!ZBSuffixesSetUp)
+        HTFileInit();
 }
 
 void chooseNumbering()
 {
-    int &mode = setting::default_keypad_mode;
+    int &mode = setting::keypad_mode;
     if (setting::nonumbers) {
         setting::number_links = false;
         setting::number_fields = false;

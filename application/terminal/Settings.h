@@ -25,8 +25,6 @@ inline bool scrollbar = false;
 inline bool scrollbar_arrow = true;
 /// The terminal's own scroll-back keeps what was shown.
 inline bool enable_scrollback = false;
-/// The title line is left out.
-inline bool no_title = false;
 /// The cursor stays visible on the current link.
 inline bool show_cursor = false;
 /// Links are underlined rather than bold.

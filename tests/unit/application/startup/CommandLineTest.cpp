@@ -7,11 +7,15 @@
 #include "application/startup/Startup.h"
 #include "application/terminal/Settings.h"
 #include "base/Settings.h"
+#include "application/system/Settings.h"
 #include "library/Settings.h"
+#include "library/address/Settings.h"
+#include "library/streams/Settings.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -253,16 +257,19 @@ TEST(Usage, RowsLineUpInTheHelpColumn)
 
 TEST(Startup, TraceFileAndCookieFiles)
 {
-    setenv("HOME", "/home/someone", 1);
+    char name[] = "/tmp/zorbel-home-XXXXXX";
+    std::string home = mkdtemp(name);
+    setenv("HOME", home.c_str(), 1);
     setenv("ZORBEL_TRACE_FILE", "/var/log/zorbel.trace", 1);
     EXPECT_EQ(ZBTraceFilePath(), "/var/log/zorbel.trace");
     setenv("ZORBEL_TRACE_FILE", "my.trace", 1);
-    EXPECT_EQ(ZBTraceFilePath(), "/home/someone/my.trace");
+    EXPECT_EQ(ZBTraceFilePath(), home + "/my.trace");
 
     HTSACopy(setting::cookie_file, "");
     ZBChooseCookieFiles();
-    EXPECT_EQ(setting::cookie_file, "/home/someone/.zorbel_cookies");
-    EXPECT_EQ(setting::cookie_save_file, "/home/someone/.zorbel_cookies");
+    EXPECT_EQ(setting::cookie_file, home + "/.zorbel_cookies");
+    EXPECT_EQ(setting::cookie_save_file, home + "/.zorbel_cookies");
+    rmdir(home.c_str());
 }
 
 TEST(LocalUser, DomainMatchesWholeLabels)

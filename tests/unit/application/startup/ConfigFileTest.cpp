@@ -6,7 +6,10 @@
 #include "application/startup/Restrictions.h"
 #include "application/terminal/Settings.h"
 #include "base/HTString.h"
+#include "application/system/Settings.h"
 #include "library/Settings.h"
+#include "library/address/Settings.h"
+#include "library/streams/Settings.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -108,7 +111,7 @@ TEST(ConfigKeys, ValuesByType)
     ZBSetConfigValue("source_cache", "mem");
     EXPECT_EQ(setting::source_cache, 2);
     ZBSetConfigValue("list_format", "%a");
-    EXPECT_EQ(setting::list_format, "%a");
+    EXPECT_EQ(std::string_view(setting::list_format), "%a");
     ZBSetConfigValue("broken_ftp_retr", "one");
     ZBSetConfigValue("broken_ftp_retr", "two");
     std::vector<std::string> inOrder(setting::broken_ftp_retr.begin(), setting::broken_ftp_retr.end());
@@ -132,7 +135,7 @@ TEST(ConfigKeys, Handlers)
         {"tagsoup", "on", &setting::tagsoup, 1},
         {"tagsoup", "sortasgml", &setting::tagsoup, 0},
         {"tagsoup", "t", &setting::tagsoup, 0},
-        {"default_keypad_mode_is_numbers_as_arrows", "off", &setting::default_keypad_mode, 1},
+        {"default_keypad_mode_is_numbers_as_arrows", "off", &setting::keypad_mode, 1},
         {"htmlsrc_tagname_xform", "1", &setting::htmlsrc_tagname_xform, 1},
         {"htmlsrc_tagname_xform", "7", &setting::htmlsrc_tagname_xform, 1},
     };

@@ -1,0 +1,490 @@
+/// The text model of a rendered document: laid-out lines with marker bytes and colour-style changes, the link and
+/// field anchors, the forms, named tab stops, hidden links and the page pool from which lines are allocated, and the
+/// list of loaded documents. The HTML stream and the plain-text presenter fill it through `HText_addChar`,
+/// `HText_addString` and the anchor, field and table calls below; the page display, lookups and dumps read it.
+///
+/// One document is built at a time, and it is always `HTMainText`.
+#pragma once
+
+#include "base/HTList.h"
+#include "base/HeapString.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct HTParentAnchor;
+struct HTChildAnchor;
+struct HTStyle;
+struct HTStream;
+struct StblTable;
+struct ZBDocument;
+
+// ---------------------------------------------------------------------------------------------------------------
+// Lines
+
+/// Bytes below 9 in line data are markers, never text.
+enum HTLineMarker : unsigned char {
+    LY_NBSP = 1,           ///< a non-breaking space while the line may still be justified; a blank once finished
+    LY_WIDE_SPACE = 2,     ///< never stored: appended as a blank
+    LY_UNDERLINE_ON = 3,   ///< takes no column
+    LY_UNDERLINE_OFF = 4,  ///< takes no column
+    LY_BOLD_ON = 5,        ///< takes no column
+    LY_BOLD_OFF = 6,       ///< takes no column
+    LY_SOFT_HYPHEN = 7,    ///< a permitted break; shown as '-' only when it ends a line
+    LY_SOFT_NEWLINE = 8,   ///< starts the continuation of a wrapped source or preformatted line; shown as '+'
+};
+
+/// Lines are kept below this many bytes, so that the last line always fits in its buffer.
+constexpr int MAX_LINE = 1024;
+/// The width of a line in wide mode.
+constexpr int WIDE_LINE_WIDTH = 1014;
+/// At most this many colour-style changes on one line.
+constexpr int MAX_STYLES_ON_LINE = 64;
+
+/// One colour-style change: at `column` (displayed characters from the start of the data) `style` starts or ends.
+struct StyleChange {
+    uint16_t column = 0;
+    bool start = false;
+    uint16_t style = 0;
+};
+
+/// One line. Finished lines live in the document's pool and are never freed one by one.
+struct HTLine {
+    uint16_t offset = 0;             ///< leading blank columns not stored in the data
+    uint16_t size = 0;               ///< bytes of data
+    StyleChange *styles = nullptr;   ///< `numstyles` colour-style changes
+    uint16_t numstyles = 0;
+    char *data = nullptr;            ///< `size` bytes and a NUL
+
+    std::string_view text() const { return {data, size}; }
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Anchors and fields
+
+enum HTLinkType : unsigned char {
+    HYPERTEXT_ANCHOR = 1,
+    INPUT_ANCHOR = 2,
+    INTERNAL_LINK_ANCHOR = 5,
+};
+
+struct FormField;
+
+/// A visible piece of an anchor's text on a line after its first.
+struct HightextPiece {
+    const char *text = nullptr; ///< in the pool
+    int16_t column = 0;         ///< screen column
+};
+
+/// A link or a form field of a document, in creation order.
+struct TextAnchor {
+    TextAnchor *next = nullptr;      ///< the next anchor in creation order
+    TextAnchor *prev = nullptr;      ///< filled by the page display when it needs it
+    int sgml_offset = 0;             ///< the tokenizer's character count when the anchor began
+    int number = 0;                  ///< link number; 0 for an anchor that is not a numbered link
+    int display_number = 0;          ///< the number shown in "[n]" labels, 0 until set
+    int line_num = 0;                ///< the line of the anchor's start
+    int16_t column = 0;              ///< byte position while building; screen column after `HText_trimHightext`
+    int16_t extent = 0;              ///< bytes of the anchor's text, across line breaks
+    bool show_anchor = false;        ///< the anchor has visible text
+    bool inUnderline = false;        ///< it began inside underlined text
+    HTLinkType link_type = HYPERTEXT_ANCHOR;
+    FormField *input_field = nullptr;
+    std::vector<HightextPiece> hightext_extra; ///< pieces on the lines after the first
+    const char *hightext = nullptr;  ///< the visible text on the first line, in the pool
+    int16_t hightext_count = 0;      ///< pieces of visible text, 0 before trimming
+    HTChildAnchor *anchor = nullptr; ///< the link source in the anchor module
+};
+
+/// Field types, in the numbers that stored forms and the submission use.
+enum FormFieldType : int {
+    F_TEXT_TYPE = 1,
+    F_PASSWORD_TYPE = 2,
+    F_CHECKBOX_TYPE = 3,
+    F_RADIO_TYPE = 4,
+    F_SUBMIT_TYPE = 5,
+    F_RESET_TYPE = 6,
+    F_OPTION_LIST_TYPE = 7,
+    F_HIDDEN_TYPE = 8,
+    F_TEXTAREA_TYPE = 9,
+    F_RANGE_TYPE = 10,
+    F_FILE_TYPE = 11,
+    F_TEXT_SUBMIT_TYPE = 12,
+    F_IMAGE_SUBMIT_TYPE = 13,
+    F_KEYGEN_TYPE = 14,
+    F_BUTTON_TYPE = 15,
+};
+
+enum FormMethod : int {
+    URL_GET_METHOD = 1,
+    URL_POST_METHOD = 2,
+    URL_MAIL_METHOD = 3,
+};
+
+/// One option of an option list.
+struct FormOption {
+    HeapString name;            ///< the text shown
+    HeapString cp_submit_value; ///< the value submitted
+    int value_cs = -1;          ///< its charset handle
+};
+
+/// One field of a form.
+struct FormField {
+    HeapString name;                  ///< empty allowed for submit, reset and image buttons
+    int number = 0;                   ///< the number of its form
+    int type = F_TEXT_TYPE;           ///< a `FormFieldType`
+    HeapString value;                 ///< the current value; for option lists the chosen option's text
+    HeapString orig_value;            ///< the value at load time; "1" or "0" for checkboxes and radio buttons
+    int size = 0;                     ///< width in columns
+    int maxlength = 0;                ///< 0 for none
+    int num_value = 0;                ///< checked, or the index of the chosen option
+    std::vector<FormOption> select_list; ///< options of an option list, in order
+    HeapString submit_action;
+    int submit_method = 0;
+    HeapString submit_enctype;
+    HeapString submit_title;
+    bool no_cache = false;            ///< the field belongs to a POST form
+    HeapString cp_submit_value;       ///< submit value of the chosen option
+    HeapString orig_submit_value;     ///< and at load time
+    int orig_num_value = 0;           ///< the option chosen at load time
+    int size_l = 0;                   ///< list size of a SELECT
+    bool disabled = false;
+    bool readonly = false;
+    bool submits_on_return = false;   ///< the form's only field: Return in it submits the form
+    int name_cs = -1;
+    int value_cs = -1;
+    HeapString accept_cp;             ///< accepted charsets, without blanks, lower case
+};
+
+/// One FORM of a document.
+struct FormRecord {
+    int number = 0;                   ///< from 1, in document order
+    bool disabled = false;            ///< memory ran out while the form was built
+    HeapString action;                ///< the document's address when the FORM gives none
+    int method = URL_GET_METHOD;
+    HeapString enctype;
+    HeapString title;
+    FormField *first_field = nullptr;
+    FormField *last_field = nullptr;
+    int field_count = 0;
+    HeapString accept_cp;             ///< without blanks, lower case
+    HeapString thisacceptcs;          ///< for the submission
+};
+
+/// What the HTML stream knows of one INPUT, BUTTON, SELECT option or TEXTAREA.
+struct InputFieldData {
+    bool checked = false;
+    bool disabled = false;
+    bool readonly = false;
+    std::optional<std::string> maxlength;
+    std::optional<std::string> name;
+    std::optional<std::string> size;
+    std::optional<std::string> type;
+    std::optional<std::string> value;
+    int name_cs = -1;
+    int value_cs = -1;
+    std::optional<std::string> accept_cp;
+};
+
+/// A named tab stop.
+struct TabStop {
+    HeapString name;
+    int column = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// The document
+
+/// The translation decisions from the document's charset to the display that the text model reads.
+struct HTextTranslation {
+    bool output_utf8 = false;      ///< the display takes UTF-8: width comes from the cell width of each character
+    bool pass_all = false;         ///< every byte goes to the display as it is
+    int lowest_8bit_shown = 160;   ///< the lowest high byte the display charset shows
+};
+
+/// The settings in force when the document was built, for deciding whether to rebuild it.
+struct HTextSettingsSnapshot {
+    bool clickable_images = false, pseudo_inline_alts = false, verbose_img = false, raw_mode = false;
+    bool historical_comments = false, minimal_comments = false, soft_dquotes = false;
+    short old_dtd = 0, keypad_mode = 0, lines = 0, cols = 0;
+};
+
+enum HiddenLinks : int { HIDDENLINKS_MERGE = 0, HIDDENLINKS_SEPARATE = 1, HIDDENLINKS_IGNORE = 2 };
+
+/// The page pool: blocks of lines and their strings, freed only with the document.
+class HTextPool {
+public:
+    /// `n` bytes, rounded up to 8; a request that does not fit starts a new page.
+    void *allocate(size_t n);
+    size_t pageCount() const { return pages_.size(); }
+    /// Cells of 4 bytes used on the newest page.
+    size_t usedCells() const { return used_; }
+    /// A copy of `text` with a NUL.
+    const char *copy(std::string_view text);
+
+    static constexpr size_t CELLS = 2042;
+
+private:
+    std::vector<std::unique_ptr<uint32_t[]>> pages_;
+    size_t used_ = CELLS;
+};
+
+struct HText {
+    HTParentAnchor *node_anchor = nullptr; ///< the document's information record
+    /// Line i for i < Lines is finished; `lines[Lines]` is the last line, the one being built.
+    std::vector<HTLine *> lines;
+    int Lines = 0;
+    TextAnchor *first_anchor = nullptr, *last_anchor = nullptr;
+    TextAnchor *last_anchor_before_stbl = nullptr;  ///< the last anchor when the current table began
+    TextAnchor *last_anchor_before_split = nullptr; ///< where line splitting looks for the anchors of the last line
+    HTList<std::unique_ptr<FormRecord>> forms;      ///< the finished forms
+    int last_anchor_number = 0;
+    bool source = false;          ///< a source view
+    bool toolbar = false;
+    std::vector<TabStop> tabs;    ///< in creation order
+    std::vector<std::string> hidden_links; ///< in document order
+    int hiddenlinks = HIDDENLINKS_SEPARATE;
+    bool no_cache = false;
+    char last_char = 0;
+    const HTStyle *style = nullptr;
+    int top_of_screen = 0;
+    int permissible_split = 0;
+    bool in_line_1 = false;
+    bool stale = true;
+    bool page_has_target = false;
+    bool had_utf8 = false;
+    bool repaint_all = false;
+    int next_number = 1;
+    int first_drawn = -1, last_drawn = -1;
+    StblTable *stbl = nullptr;
+    int kcode = 0, specified_kcode = 0;
+    int pending_byte = 0;
+    int memory_state = 0;
+    bool had_8bit = false;
+    int UCZBhndl = -1;
+    HTextTranslation T;
+    HTStream *target = nullptr;
+    HTextSettingsSnapshot snapshot;
+    HTextPool pool;
+
+    // Storage for anchors and fields; their addresses stay put.
+    std::deque<TextAnchor> anchor_store;
+    std::deque<FormField> field_store;
+    /// The first anchor with each link number, for ending an anchor by its number.
+    std::unordered_map<int, TextAnchor *> anchor_by_number;
+    /// unique_urls: the display number of each destination and link name.
+    std::unordered_map<std::string, int> number_by_destination;
+    /// Radio buttons of each group (form number and name), in document order.
+    std::unordered_map<std::string, std::vector<FormField *>> radio_groups;
+    /// Where a partial `HText_trimHightext` goes on.
+    TextAnchor *trimmed_up_to = nullptr;
+
+    HText() = default;
+    HText(const HText &) = delete;
+    HText &operator=(const HText &) = delete;
+    ~HText();
+
+    HTLine *lastLine() const { return lines.back(); }
+};
+
+/// The current document (shown or being built), or none; and its information record.
+inline HText *HTMainText = nullptr;
+inline HTParentAnchor *HTMainAnchor = nullptr;
+/// The loaded documents, newest first, each owned here.
+inline HTList<HText *> loaded_texts;
+
+/// Runs of '.' and '_' that fields and option lists take prefixes of.
+std::string_view HText_dots();
+std::string_view HText_underscores();
+
+// ---------------------------------------------------------------------------------------------------------------
+// Documents and the pool
+
+/// A new empty document for `anchor`, made current and put at the front of the loaded list.
+HText *HText_New(HTParentAnchor *anchor);
+/// `HText_New`, recording the stream that the HTML converter writes to.
+HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream);
+/// Frees a document that may be null; it must be out of `loaded_texts` already.
+void HText_freeIfAny(HText *text);
+/// Makes a loaded document current and moves it to the front of the list. Returns 1.
+int HText_select(HText *text);
+/// Frees the current document and takes it off the list.
+void HTuncache();
+/// Whether a loaded document has the record's POST data, address and HEAD flag.
+bool HText_isLoadedPostDoc(const ZBDocument &doc);
+/// Memory that lives as long as the document.
+void *HText_poolAlloc(HText *text, size_t n);
+/// Marks the fields of the form being built as disabled.
+void HText_disableCurrentForm();
+/// The largest number of loaded documents (the -cache option); below 2 counts as 2.
+int HText_cacheLimit();
+
+// ---------------------------------------------------------------------------------------------------------------
+// Line building
+
+/// Appends one byte of the display's text (or a marker byte) while memory allows.
+void HText_addChar(HText *text, char ch);
+/// Appends a run of bytes in one step; the result is that of appending them one by one.
+void HText_addString(HText *text, std::string_view string);
+/// A colour-style change at the current column of the last line; `start` false ends it.
+void HText_addStyleChange(HText *text, int style, bool start);
+void HText_beginAppend(HText *text);
+/// Remembers the current column under `name`.
+void HText_setTabID(HText *text, std::string_view name);
+/// The column remembered under `name`, 0 for none.
+int HText_tabColumn(HText *text, std::string_view name);
+void HText_rememberLastChar(HText *text, char ch);
+char HText_lastChar(HText *text);
+/// Columns on the last line; with `nonblank_only` blanks do not count.
+int HText_lastLineWidth(HText *text, bool nonblank_only);
+int HText_prevLineWidth(HText *text, bool nonblank_only);
+/// Whether the last line holds nothing that takes a column (with `blanks_too`, nothing but white space either).
+bool HText_lastLineBlank(HText *text, bool blanks_too);
+bool HText_prevLineBlank(HText *text, bool blanks_too);
+void HText_clearParagraphStart(HText *text);
+bool HText_atParagraphStart(HText *text);
+/// Removes the line before the last one.
+void HText_dropPrevLine(HText *text);
+/// The column where the next character would go.
+int HText_currentColumn(HText *text);
+/// The last column text may reach, before the style's right indent.
+int HText_maxColumn(HText *text);
+/// The line may break after what it holds now.
+void HText_markSplitPoint(HText *text);
+/// Justification starts after what the line holds now (after a list bullet).
+void HText_setJustifyStart(HText *text);
+
+// Justification state, switched by the HTML stream.
+namespace justification {
+/// Justification waits until the element stack is back above this depth; -1 none, 30002 never.
+inline int wait_depth = -1;
+inline bool can_justify_here = true;
+inline bool can_justify_this_line = true;
+inline bool in_DT = false;
+inline bool form_in_htext = false;
+} // namespace justification
+
+// ---------------------------------------------------------------------------------------------------------------
+// Splitting and paragraphs
+
+/// Finishes the last line of `text` (`HTMainText`) after `split` bytes (0: at its end). Anchors and open styles move
+/// with the tail.
+void split_line(HText *text, unsigned split);
+/// Makes the next text start after at least `n` blank lines.
+void HText_ensureBlankLines(HText *text, int n);
+/// Blank lines for the end of a paragraph in the current style.
+void HText_endParagraph(HText *text);
+/// Changes the paragraph style, with the blank lines between the two styles. A null style does nothing.
+void HText_setStyle(HText *text, const HTStyle *style);
+/// Closes the document: the last line is finished, an open table laid out, anchors given their screen columns.
+void HText_endAppend(HText *text);
+void HText_resetJustification();
+/// Rebuilds line `line_number` with blanks so that the text at each `oldpos[i]` moves to `newpos[i]` (displayed
+/// columns). Anchors from `*cursor` on move with the text. The new line, or null when nothing could be done.
+HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAnchor **cursor, int n,
+                           const int *oldpos, const int *newpos);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Links
+
+/// Begins a link at the current position; returns its number, 0 when it is no numbered link.
+int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child);
+/// Ends the link with `number` (or the last one when 0 or not found).
+void HText_endAnchor(HText *text, int number);
+/// Whether the open link has no visible text so far.
+bool HText_anchorIsBlank(HText *text, int number);
+/// Writes "[n]" after a field when fields are numbered on the right.
+void HText_appendFieldNumber(HText *text);
+int HText_displayNumber(TextAnchor *anchor);
+int HText_hiddenLinkCount(HText *text);
+/// The n-th hidden link, counted from the newest; null when out of range.
+const char *HText_hiddenLinkAt(HText *text, int n);
+/// Gives every anchor its line, screen column and visible text; partially up to `stop_line` while loading.
+void HText_trimHightext(HText *text, bool final, int stop_line);
+void HText_appendHightextPiece(TextAnchor *anchor, std::string_view text, int column);
+/// Visible text piece k (0 on the first line), leading white space skipped; null past the last.
+const char *HText_hightextPiece(const TextAnchor *anchor, int k);
+int HText_hightextColumn(const TextAnchor *anchor, int k);
+bool HText_anchorContains(const TextAnchor *anchor, std::string_view string);
+bool HText_sameField(int number_a, const FormField *field_a, int number_b, const FormField *field_b, bool lines);
+int HText_lastAnchorNumber(HText *text);
+int HText_lineCount(HText *text);
+/// Finished line n, or the last line for n == Lines; null out of range.
+HTLine *HText_line(HText *text, int n);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Forms
+
+inline FormRecord *HTCurrentForm = nullptr; ///< the form being built, owned here until `endForm`
+inline int HTFormNumber = 0;               ///< the number of the last form begun
+inline int HTFormFields = 0;               ///< visible fields begun in the current form
+inline bool HTFormDisabled = false;        ///< fields are created disabled
+
+void HText_beginForm(std::string_view action, std::string_view method, std::string_view enctype,
+                     std::string_view title, std::string_view accept_cs);
+void endForm(HText *text);
+void HText_beginSelect(std::string_view name, int name_cs, bool multiple, std::string_view size);
+/// Makes a field anchor; the width to give its visible text, or 0 when the field is dropped.
+int HText_beginInput(HText *text, bool underline, InputFieldData &input);
+enum OptionOrder { FIRST_ORDER = 1, MIDDLE_ORDER = 2, LAST_ORDER = 3 };
+/// Records an OPTION of the last option list; for the last one, the text to show for the list.
+std::optional<std::string> HText_setLastOptionValue(HText *text, std::string_view value,
+                                                    std::optional<std::string_view> submit_value, int order,
+                                                    bool checked, int value_cs, int submit_value_cs);
+int HText_getOptionNum(HText *text);
+FormRecord *HText_formByNumber(int n);
+/// Gives every field of the field's form its load-time state again.
+void HText_resetForm(FormField *field);
+void HText_checkRadio(FormField *field);
+bool HText_hasChangedFields(HText *text);
+bool HText_copyFormSubmitData(FormField *field);
+std::string HText_stripOptionNumber(std::string_view text);
+/// The translated description of a field type.
+std::string HText_fieldTypeName(int type);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Tables
+
+void cancelStbl(HText *text);
+void startStblTABLE(HText *text, int alignment);
+void startStblRowGroup(HText *text, int alignment);
+void startStblCOL(HText *text, int span, int alignment, bool isgroup);
+void endStblCOLGROUP(HText *text);
+int startStblTR(HText *text, int alignment);
+void endStblTR(HText *text);
+void startStblTD(HText *text, int colspan, int rowspan, int alignment, bool isheader);
+void endStblTD(HText *text);
+int endStblTABLE(HText *text);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Printing
+
+/// Writes the current document as text; mail and replies take no overstriking, replies get '>' at each line.
+void HText_printToFile(std::FILE *file, bool is_email, bool is_reply);
+/// The crawl page of the current document.
+void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_view title);
+/// Removes trailing white space, keeping the markers among it; the new length.
+int HText_trimLineEnd(HText *text, char *data, int size);
+void HText_putSoftHyphen(std::FILE *file);
+
+/// The search queries, newest first.
+inline HTList<std::string> search_queries;
+void HTAddSearchQuery(std::string_view query);
+void HTFreeSearchQueries();
+
+// ---------------------------------------------------------------------------------------------------------------
+// Small accessors
+
+void HText_setToolbar(HText *text);
+bool HText_hasToolbar(HText *text);
+void HText_setNoCache(HText *text);
+bool HText_isNoCache(HText *text);
+bool HText_isUTF8Output(HText *text);
+void HText_setStale(HText *text);

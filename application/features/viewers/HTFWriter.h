@@ -1,0 +1,22 @@
+/// The file writer: the stream at the end of every chain that does not render. It writes a document into a file (a
+/// temporary file for saving, downloading or viewing, or standard output in the batch modes) and, at the end, runs
+/// the viewer or the decompression that the document needs.
+#pragma once
+
+#include "base/HeapString.h"
+#include "library/streams/HTFormat.h"
+
+#include <cstdio>
+
+struct HTParentAnchor;
+
+/// The converter of "www/source" to every output: saves to a temporary file, after asking when it cannot be shown.
+HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+/// The converter of "www/source" to "www/dump": writes to standard output.
+HTStreamPtr HTDumpToStdout(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+/// The converter of "www/compressed": saves and unpacks for a viewer or for internal display.
+HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+// HTFWriter_new and HTSaveAndExecute are declared in library/host/Host.h.
+
+/// The name of the last saved temporary file.
+inline HeapString HTFWriter_lastSaved;

@@ -1,0 +1,20 @@
+/// The settings and restrictions that the system utilities read.
+#pragma once
+
+#include "library/protocols/file/Settings.h"
+
+#include <string>
+
+namespace setting {
+
+/// The directory where downloads are saved; empty: the home directory.
+inline std::string save_space;
+
+} // namespace setting
+
+namespace restriction {
+
+/// Shell commands and pipes may not be run.
+inline bool shell = false;
+
+} // namespace restriction

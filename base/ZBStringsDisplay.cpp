@@ -1,0 +1,273 @@
+// Counting, comparing and finding the characters of display text and of rendered lines.
+#include "base/ZBStrings.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isHigh(char c) { return byteOf(c) >= 0x80; }
+
+/// The text up to its first NUL, as C strings end there.
+std::string_view uptoNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+/// Counts the characters of a rendered line as they are shown.
+struct ColumnCounter {
+    bool utf8;
+    bool pairs_count_two;
+    bool cjk;
+
+    /// Whether a CJK pair starts at `at`.
+    bool pairAt(std::string_view line, size_t at) const
+    {
+        return !utf8 && cjk && isHigh(line[at]) && at + 1 < line.size() && line[at + 1] != '\0' &&
+               !isStyleByte(line[at + 1]);
+    }
+    /// The length of the character at `at`, and the columns it takes.
+    std::pair<size_t, int> step(std::string_view line, size_t at) const
+    {
+        char c = line[at];
+        if (isStyleByte(c))
+            return {1, 0};
+        if (utf8)
+            return {1, isUtf8Continuation(c) ? 0 : 1};
+        if (pairAt(line, at))
+            return {2, pairs_count_two ? 2 : 1};
+        return {1, 1};
+    }
+    int count(std::string_view line, size_t from, size_t to) const
+    {
+        int columns = 0;
+        while (from < to) {
+            auto [length, width] = step(line, from);
+            from += length;
+            columns += width;
+        }
+        return columns;
+    }
+};
+
+using SameChar = bool (*)(char, char);
+
+bool exactly(char a, char b) { return a == b; }
+bool ignoringCase(char a, char b) { return ZBCaseCompareChar(a, b) == 0; }
+
+/// The end of a match of `target` at `at`, skipping style bytes; nothing when it does not match there.
+std::optional<size_t> matchAt(std::string_view line, size_t at, std::string_view target, SameChar same,
+                              const ColumnCounter &counter)
+{
+    size_t i = at, j = 0;
+    while (j < target.size()) {
+        if (i >= line.size())
+            return std::nullopt;
+        if (i > at && isStyleByte(line[i])) {
+            ++i;
+            continue;
+        }
+        if (counter.pairAt(line, i)) {
+            if (j + 1 >= target.size() || line[i] != target[j] || line[i + 1] != target[j + 1])
+                return std::nullopt;
+            i += 2;
+            j += 2;
+            continue;
+        }
+        if (!same(line[i], target[j]))
+            return std::nullopt;
+        ++i;
+        ++j;
+    }
+    return i;
+}
+
+std::optional<ZBLineMatch> findInLine(std::string_view line, std::string_view target, SameChar same,
+                                      const ColumnCounter &counter)
+{
+    line = uptoNul(line);
+    size_t at = 0;
+    while (at < line.size() && isStyleByte(line[at]))
+        ++at;
+    if (target.empty() || at == line.size())
+        return std::nullopt;
+    int before = 0;
+    while (at < line.size()) {
+        if (std::optional<size_t> end = matchAt(line, at, target, same, counter))
+            return ZBLineMatch{.offset = at, .before = before, .through = before + counter.count(line, at, *end)};
+        auto [length, width] = counter.step(line, at);
+        at += length;
+        before += width;
+    }
+    return std::nullopt;
+}
+
+template <char (*Convert)(char)> void changeCase(std::string &text, ZBCharMode mode)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = byteOf(text[i]);
+        if (c < 0x80)
+            text[i] = Convert(text[i]);
+        else if (!(mode.shift_jis && c >= 0xA1 && c <= 0xDF) && i + 1 < text.size() && text[i + 1] != '\0')
+            ++i; // the partner of an 8-bit byte stays as it is
+    }
+}
+
+} // namespace
+
+int ZBCharCount(std::string_view text, int n, ZBCharMode mode)
+{
+    text = uptoNul(text);
+    size_t end = std::min(text.size(), static_cast<size_t>(std::max(n, 0)));
+    if (mode.utf8)
+        return static_cast<int>(
+            std::count_if(text.begin(), text.begin() + end, [](char c) { return !isUtf8Continuation(c); }));
+    if (!mode.cjk)
+        return static_cast<int>(end);
+    int count = 0;
+    for (size_t at = 0; at < end; at += isHigh(text[at]) ? 2 : 1)
+        ++count;
+    return count;
+}
+
+size_t ZBCharOffset(std::string_view text, int k, ZBCharMode mode)
+{
+    text = uptoNul(text);
+    if (mode.utf8)
+        return ZBSkipChars(text, k, true);
+    if (!mode.cjk)
+        return std::min(text.size(), static_cast<size_t>(std::max(k, 0)));
+    size_t at = 0;
+    for (int passed = 0; passed < k && at < text.size(); ++passed)
+        at += isHigh(text[at]) ? 2 : 1;
+    return std::min(at, text.size());
+}
+
+int ZBCharsInWidth(std::string_view text, int width, ZBCharMode mode)
+{
+    if (width <= 0)
+        return 0;
+    text = uptoNul(text);
+    size_t bytes = text.size();
+    for (size_t m = width; m <= text.size(); ++m) {
+        char last = text[m - 1];
+        if ((!mode.utf8 || !isUtf8Continuation(last)) && (mode.utf8 || !mode.cjk || !isHigh(last))) {
+            bytes = m;
+            break;
+        }
+    }
+    return ZBCharCount(text, static_cast<int>(bytes), mode);
+}
+
+size_t ZBSkipChars(std::string_view text, int n, bool utf8)
+{
+    text = uptoNul(text);
+    n = std::max(n, 0);
+    if (!utf8)
+        return std::min(text.size(), static_cast<size_t>(n));
+    int leads = 0;
+    for (size_t at = 0; at < text.size(); ++at)
+        if (!isUtf8Continuation(text[at]) && leads++ == n)
+            return at;
+    return text.size();
+}
+
+size_t ZBFitBytes(std::string_view text, int width, bool utf8)
+{
+    for (int chars = std::max(width, 0);; --chars) {
+        size_t bytes = ZBSkipChars(text, chars, utf8);
+        if (bytes <= static_cast<size_t>(std::max(width, 0)) || chars == 0)
+            return bytes;
+    }
+}
+
+int ZBDisplayedChars(std::string_view line, bool utf8, bool pairs_count_two, ZBCharMode mode)
+{
+    line = uptoNul(line);
+    int count = 0;
+    for (size_t at = 0; at < line.size();) {
+        char c = line[at++];
+        if (isStyleByte(c))
+            continue;
+        ++count;
+        if (utf8) {
+            for (int extra = 0; extra < 5 && at < line.size() && isUtf8Continuation(line[at]); ++extra)
+                ++at;
+        } else if (mode.cjk && !pairs_count_two && isHigh(c) && at < line.size() && !isStyleByte(line[at])) {
+            ++at;
+        }
+    }
+    return count;
+}
+
+int ZBUtf8SeqExtra(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    unsigned char lead = byteOf(text[0]);
+    int extra = lead >= 0xC0 && lead <= 0xDF   ? 1
+                : lead >= 0xE0 && lead <= 0xEF ? 2
+                : lead >= 0xF0 && lead <= 0xF7 ? 3
+                : lead >= 0xF8 && lead <= 0xFB ? 4
+                : lead >= 0xFC && lead <= 0xFD ? 5
+                                               : 0;
+    std::string_view after = uptoNul(text.substr(1));
+    return after.size() >= static_cast<size_t>(extra) ? extra : 0;
+}
+
+void ZBLowerCase(std::string &text, ZBCharMode mode) { changeCase<ZBToLower>(text, mode); }
+void ZBUpperCase(std::string &text, ZBCharMode mode) { changeCase<ZBToUpper>(text, mode); }
+
+int ZBCaseCompareChar(char c1, char c2, ZBCharMode mode)
+{
+    unsigned char b1 = byteOf(c1), b2 = byteOf(c2);
+    if (b1 == b2)
+        return 0;
+    if (b2 == 0)
+        return b1;
+    if (b1 == 0)
+        return -b2;
+    if (isHigh(c1) != isHigh(c2))
+        return -10;
+    if (!isHigh(c1) || !mode.fold_8bit)
+        return byteOf(ZBToUpper(c1)) - byteOf(ZBToUpper(c2));
+    long u2 = ZBDisplayByteToUnicode(b2);
+    if (u2 < 0)
+        return b1;
+    long u1 = ZBDisplayByteToUnicode(b1);
+    if (u1 > 0)
+        u1 = ZBUnicodeToLower(u1);
+    if (u2 == 0)
+        return static_cast<int>(u1);
+    return static_cast<int>(u1 - ZBUnicodeToLower(u2));
+}
+
+size_t ZBFindNoCase(std::string_view text, std::string_view target)
+{
+    if (target.empty() || target.size() > text.size())
+        return std::string_view::npos;
+    ZBCharMode mode = ZBDisplayCharMode();
+    for (size_t at = 0; at + target.size() <= text.size(); ++at)
+        if (std::equal(target.begin(), target.end(), text.begin() + at,
+                       [mode](char a, char b) { return ZBCaseCompareChar(b, a, mode) == 0; }))
+            return at;
+    return std::string_view::npos;
+}
+
+std::optional<ZBLineMatch> ZBFindInLine(std::string_view line, std::string_view target)
+{
+    return ZBFindInLineCols(line, target, false, true);
+}
+
+std::optional<ZBLineMatch> ZBFindInLineNoCase(std::string_view line, std::string_view target)
+{
+    return ZBFindInLineNoCaseCols(line, target, false, true);
+}
+
+std::optional<ZBLineMatch> ZBFindInLineCols(std::string_view line, std::string_view target, bool utf8,
+                                            bool pairs_count_two)
+{
+    return findInLine(line, target, exactly, {utf8, pairs_count_two, ZBDisplayCharMode().cjk});
+}
+
+std::optional<ZBLineMatch> ZBFindInLineNoCaseCols(std::string_view line, std::string_view target, bool utf8,
+                                                  bool pairs_count_two)
+{
+    return findInLine(line, target, ignoringCase, {utf8, pairs_count_two, ZBDisplayCharMode().cjk});
+}

@@ -1,0 +1,86 @@
+/// Translation decisions: how text in one charset is shown in another, and the character-handling state that the
+/// display charset sets (raw mode, CJK mode, the charset assumed for unlabelled documents).
+#pragma once
+
+#include "charsets/UCDefs.h"
+#include "charsets/Settings.h"
+
+/// What to do with the characters of one (document charset, display charset) pair; consulted character by character.
+struct UCTransParams {
+    /// One of the two is x-transparent: everything passes unchanged.
+    bool pass_all = false;
+    /// A CJK document in CJK mode passes through.
+    bool cjk = false;
+    bool input_utf8 = false;
+    bool output_utf8 = false;
+    /// Source and target are the same charset and bytes can be used as they are.
+    bool same_charset_raw = false;
+    bool strip_raw = false;
+    /// The bytes 160 and 173 may pass unchanged.
+    bool pass_nbsp_shy_raw = false;
+    /// 8-bit bytes of the source pass unchanged (nothing better is known).
+    bool raw_8bit = false;
+    /// Source bytes are translated to Unicode first.
+    bool via_unicode = false;
+    /// The source has graphic characters in the C0 positions, which are translated too.
+    bool c0_via_unicode = false;
+    /// The target has graphic characters in the C0 positions: a translation that lands on one becomes a string.
+    bool c0_replaced = false;
+    /// Translation from Unicode into the target is possible.
+    bool from_unicode = false;
+    int reserved = 0;
+};
+
+/// Clears the twelve flags; `reserved` stays.
+void UCClearTransParams(UCTransParams &params);
+/// Fills `params` for text in `from` (described by `fromInfo`, which may be a copy kept by a document) shown in `to`.
+void UCSetTransParams(UCTransParams &params, UCHandle from, const UCCharsetInfo &fromInfo, UCHandle to,
+                      const UCCharsetInfo &toInfo);
+/// The same with the registry's own records.
+UCTransParams UCTransParamsFor(UCHandle from, UCHandle to);
+
+/// Text in `a` shows unchanged in `b`.
+bool UCCharsetPassesUnchanged(UCHandle a, UCHandle b);
+/// Text in `a` can be converted into `b`.
+bool UCCanConvertCharset(UCHandle a, UCHandle b);
+/// A real charset that is neither CJK nor x-transparent.
+bool UCIsTranslatableCharset(UCHandle handle);
+
+// The character-handling state that the display charset sets.
+
+/// Raw 8-bit or CJK mode (settings-file key raw_mode).
+inline bool &ZBRawMode = setting::raw_mode;
+/// The raw-mode default (option raw), from which `ZBRawMode` is derived.
+inline bool ZBDefaultRawMode = true;
+/// A `ZBCJKKindCode`.
+inline int ZBCJKKind = NOCJK;
+/// The charset assumed for documents that declare none.
+inline UCHandle UCZBhndl_for_unspec = 0;
+/// The characters 128-159 may be written as bytes.
+inline bool ZBPassC1Raw = false;
+/// The display shows bytes from 130 or lower: DEL and such bytes are translated rather than escaped.
+inline bool ZBHighCtrlShown = false;
+/// The display takes Unicode 161-255 as the same bytes.
+inline bool ZBLatin1Display = false;
+/// An 8-bit byte that cannot be translated is written unchanged when the display shows it.
+inline bool ZBPass8BitRaw = false;
+/// The display charset is a CJK one.
+inline bool ZBDisplayIsCJK = false;
+/// Case-insensitive compares fold 8-bit characters too.
+inline bool ZBFold8BitCase = true;
+/// The key decoder takes the byte 0x9B as an escape introducer.
+inline bool ZBCSIIsEscape = false;
+/// The entity strings of the display charset, `UC_ENTITY_STRINGS` of them.
+extern const char *const *ZBEntityStringsForDisplay;
+
+/// Derives raw mode, CJK mode, the pass flags and `UCZBhndl_for_unspec` for display charset `display`.
+void HTMLSetCharacterHandling(UCHandle display);
+/// Makes `display` the display charset.
+void ZBSelectDisplayCharset(UCHandle display);
+/// Sets `ZBCJKKind` for a document in charset `documentMIME` on a display in `displayMIME`.
+void ZBSetCJKPairKind(const char *documentMIME, const char *displayMIME);
+/// Sets the raw-mode default so that `HTMLSetCharacterHandling(display)` yields `wanted`.
+void ZBSetDefaultRawModeFlag(UCHandle display, bool wanted);
+/// The characters to draw lines with on `display`: the defaults, with '|' and '-' for a zero default on UTF-8; both 0
+/// for ISO-8859-1 or US-ASCII when the locale's charset is one of those two.
+void UCLineDrawingChars(UCHandle display, int &vertical, int &horizontal, int verticalDefault, int horizontalDefault);

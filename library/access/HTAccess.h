@@ -1,0 +1,84 @@
+/// The load dispatcher: turns a request to show the document at an address into a call of the load function of its
+/// protocol, after the rules, proxies, gateways and the no_proxy list have given the address really fetched. It keeps
+/// the protocol registry, reuses rendered documents, follows remembered redirections and limits redirection chains.
+#pragma once
+
+#include "base/HeapString.h"
+#include "library/streams/HTFormat.h"
+
+#include <string_view>
+
+struct HTParentAnchor;
+struct HTDocAddress;
+struct HTAnchor;
+
+/// Fetches a document: loads `physical` for `anchor` into a chain for `format_out` that ends in `sink` (which may be
+/// null), and ends or aborts that chain before it returns.
+using HTLoadFunction = HTLoadStatus (*)(std::string_view physical, HTParentAnchor *anchor, HTFormat format_out,
+                                        HTStreamPtr sink);
+/// A stream that writes the document back, or null.
+using HTSaveStreamFunction = HTStreamPtr (*)(HTParentAnchor *anchor);
+
+/// One scheme. Records live as long as the program.
+struct HTProtocol {
+    /// The scheme without ':', compared exactly.
+    const char *name;
+    HTLoadFunction load;
+    HTSaveStreamFunction saveStream = nullptr;
+};
+
+/// Adds a record that is found before those added earlier.
+bool HTAccess_addProtocol(const HTProtocol *protocol);
+/// Registers the built-in schemes; the dispatcher calls it before its first load.
+void HTAccess_registerProtocols();
+
+/// Loads the document of the request into the display (or the batch output); true when one is shown.
+bool HTAccess_loadAbsolute(const HTDocAddress &request);
+/// `relative`, trimmed and resolved against the address of `here`, loaded as absolute.
+bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here);
+/// Shows the document of any anchor (scrolled to a child anchor), loading it when it is not rendered.
+bool HTAccess_loadAnchor(HTAnchor *anchor);
+/// The dispatcher itself: reuse or reload, rules, proxies, the protocol's load, and the status made a yes or no.
+bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+/// Loads the search action of `here` with the keywords as its query.
+bool HTSearch(std::string_view keywords, HTParentAnchor *here);
+bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address);
+/// The save stream of the document's protocol, or null.
+HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor);
+/// True when the address must not go through a proxy.
+bool HTAccess_noProxyFor(std::string_view url);
+
+/// Around a load, the charset assumed for unlabelled documents follows the document. The main loop pushes before it
+/// shows a document again; the dispatcher pops after every protocol load.
+void ZBUCPushAssumed(HTParentAnchor *anchor);
+/// Restores the charset assumed before the push; returns the handle that was pushed, or -1.
+int ZBUCPopAssumed();
+
+/// Redirections followed in the current chain; a load that starts with more than ten is refused.
+inline int HTAccess_redirectionCount = 0;
+/// The address the caller must fetch next.
+inline HeapString HTAccess_pendingRedirection;
+/// Set by a protocol, the rules or the response parser together with `load::Redirecting`.
+inline HeapString HTAccess_redirectionLocation;
+/// The redirection just reported is permanent.
+inline bool HTAccess_permanentRedirection = false;
+/// 0 off; 1 from the "-reload" option; 2 set by the RELOAD command.
+inline int HTAccess_forceReload = 0;
+/// The current load goes through a proxy.
+inline bool HTAccess_usingProxy = false;
+/// The output format of the batch modes; null means "www/present".
+inline HTFormat HTAccess_outputFormat = nullptr;
+/// Makes the sink of the batch modes for each load; null for none.
+inline HTStreamPtr (*HTAccess_outputSink)() = nullptr;
+/// Set when a load ended with part of the document only; a batch run then ends with status 1.
+inline bool HTAccess_loadIncomplete = false;
+
+// State of the main loop that the dispatcher reads and changes.
+/// Fetch again; cleared by the dispatcher.
+inline bool ZBReloading = false;
+/// Reuse a loaded copy without further tests.
+inline bool ZBUseLoadedCopy = false;
+/// The request follows a link inside a document already seen.
+inline bool ZBInternalLinkLoad = false;
+/// The current document is a directory-editing view.
+inline bool ZBDiredMode = false;

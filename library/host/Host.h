@@ -1,0 +1,84 @@
+/// What the library asks of the program around it: messages and questions on the screen, the interrupt check, the
+/// rendered documents, the HTML stream, viewers, cookies, dates and the ways out. Declarations only; the application
+/// defines them.
+#pragma once
+
+#include "library/streams/HTFormat.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct HTParentAnchor;
+struct HTChildAnchor;
+struct HText;
+
+// Messages and questions.
+/// A message that stays a moment, for what went wrong.
+void ZBShowAlert(std::string_view message);
+void ZBShowInfo(std::string_view message);
+/// A message on the status line that stays until the next one.
+void ZBShowStatus(std::string_view message);
+/// The progress of a transfer.
+void ZBShowProgress(std::string_view message);
+/// A yes-or-no question; true for yes.
+bool ZBConfirm(std::string_view question);
+/// The transfer meter: bytes so far and the expected total (0 or less when unknown).
+void rateBAR(int64_t total, int64_t limit);
+/// Marks that a status message was shown, so that the main loop leaves it on the screen.
+void ZBSetStatusMessageShown();
+/// Whether the user asked to interrupt the transfer; reads pending keys.
+bool ZBPollInterrupt();
+/// Starts the screen when it is needed for the next message.
+void ZBEnsureCurses(std::string_view why);
+
+// Error pages and the HTML stream.
+/// Shows the message (and, where the output is not the screen, writes it to the sink); returns -number.
+int HTReportLoadError(HTStream *sink, int number, std::string_view message);
+/// The HTML structured stream that renders a document for `format_out` into `sink`.
+HTStructuredPtr HTML_new(HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+
+// Rendered documents and partial display.
+void HText_select(HText *text);
+/// Makes the document current and scrolls to the child.
+bool HText_selectAnchor(HText *text, HTChildAnchor *anchor);
+/// The user changed a form field of the document.
+bool HText_hasChangedFields(HText *text);
+bool HText_isNoCache(HText *text);
+/// The document came from an image-map page other than `address`.
+bool HText_isOtherMapDoc(HTParentAnchor *anchor, std::string_view address);
+/// The number of the first line shown (counting from 1).
+int ZBGetTopLine();
+/// Redraws the page from line `top`; true when it drew.
+bool ZBShowTopLine(int top);
+/// The number of lines of the document being built.
+int HTdocument_line_count();
+/// The rows of the screen that show the document.
+int ZBDisplayLines();
+
+// Start-up, restrictions and the ways out.
+/// Registers the schemes of the internal pages.
+void ZBRegisterInternalProtocols();
+/// Warns when the address names a scheme that its kind of address should not lead to.
+void ZBRejectUnexpectedAccess(std::string_view address, std::string_view physical);
+/// Ends the program through the exit path, with the signals restored.
+[[noreturn]] void ZBExitRestoringSignals(int status);
+
+// Viewers and saved files.
+/// Writes into the open file, which it takes over; null for none.
+HTStreamPtr HTFWriter_new(std::FILE *file);
+/// The converter of every external viewer: saves the document to a temporary file and runs the viewer on it.
+HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+/// Runs a mailcap test: 0 passed, -1 failed, 1 deferred (it needs Content-Type parameters, and `params` is none).
+int PassesTest(std::string_view test, std::optional<std::string_view> params);
+
+// Cookies, refresh lines and dates.
+/// Hands the Set-Cookie and Set-Cookie2 values of a response to the cookie jar.
+void ZBSetCookie(std::string_view setCookie, std::string_view setCookie2, std::string_view address);
+/// The seconds and the address of a Refresh value; the address is empty when there is none.
+void ZBParseRefreshURL(std::string_view value, std::string &seconds, std::string &address);
+/// A date of HTTP as seconds since 1970; `absolute` false gives the seconds from now, 0 for a past or unreadable one.
+time_t ZBmktime(std::string_view date, bool absolute);

@@ -1,0 +1,77 @@
+/// Local files: loads "file" addresses (and hands "ftp" and other hosts to the FTP loader), lists directories as
+/// HTML, picks the best variant of a ".multi" document, maps addresses to local names, and keeps the registry of file
+/// suffixes that gives types, encodings and descriptions, the compression types, and the paths of external programs.
+#pragma once
+
+#include "base/HeapString.h"
+#include "library/streams/HTFormat.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+struct HTParentAnchor;
+class HTStructured;
+
+/// The load function of the "file" and "ftp" protocols.
+HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink);
+/// The save stream of the "file" protocol: a file writer on the document's local file, or null.
+HTStreamPtr HTFile_saveStream(HTParentAnchor *info);
+/// Writes the head of a listing page; true when the listing of a local directory may show "..".
+bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat format_out, bool tildeFlag);
+/// Starts the A element of one listed name, relative to `base`.
+void HTFile_startDirAnchor(HTStructured &target, std::string_view base, std::string_view name);
+
+/// The local file name for an address.
+[[nodiscard]] std::string HTnameOfFile_WWW(std::string_view address, bool wwwPrefix, bool decodeAll);
+/// A URL path with its escapes decoded: all of them, or only escaped '/'.
+[[nodiscard]] std::string HTFile_URLPathToLocal(std::string_view path, bool decodeAll);
+/// `stat`; a path ending in '/' is tried with "." added.
+int HTFile_stat(std::string_view path, struct stat &buffer);
+/// The current user may write the file.
+bool HTFile_isEditable(std::string_view path);
+/// "file://" and the local host name before the path ("/Net/host/..." gives "file://host/...").
+[[nodiscard]] std::string HTFile_localToURL(std::string_view path);
+[[nodiscard]] std::string HTFile_cacheFileName(std::string_view address);
+
+/// Registers or updates the record of a suffix ("*": names without a dot, "*.*": names with one). A null type keeps
+/// the record's type.
+void HTSetSuffix(std::string_view suffix, const char *type, const char *encoding, const char *description,
+                 double quality);
+/// The content type of a file name; the encoding and description of its suffix when asked for.
+HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding = nullptr,
+                             std::string *description = nullptr);
+/// The first registered suffix for a type and encoding class, or "".
+[[nodiscard]] std::string HTFile_suffixOf(HTFormat type, const HTAtom *encoding);
+/// The quality of the name's suffix; 0.3 when none is registered.
+double HTFile_valueOf(std::string_view name);
+/// The format without its parameters where the charset can be shown, after the charset has been recorded in the
+/// information record and its charset stages.
+HTFormat HTCharsetFormat(HTFormat format, HTParentAnchor *info, int defaultHandle);
+
+/// Compression types.
+enum CompressType { cftNone = 0, cftCompress = 1, cftGzip = 2, cftBzip2 = 3, cftDeflate = 4 };
+/// The compression type of a file name, and the length of the name without the compression suffix.
+CompressType HTCompressFileType(std::string_view name, std::string_view separators, size_t &rootLength);
+const char *HTCompressTypeSuffix(CompressType type);
+/// "compress", "gzip", "bzip2", "deflate", or null.
+const char *HTCompressTypeEncoding(CompressType type);
+CompressType HTEncodingToCompressType(std::string_view encoding);
+CompressType HTContentTypeToCompressType(std::string_view type);
+CompressType HTCompressTypeOfAnchor(const HTParentAnchor *info);
+
+/// The configured external programs, by slot.
+enum ProgramPath {
+    ppBZIP2 = 1, ppCHMOD, ppCOMPRESS, ppCOPY, ppCSWING, ppGZIP, ppINFLATE, ppINSTALL, ppMKDIR, ppMV, ppRLOGIN, ppRM,
+    ppRMDIR, ppSETFONT, ppTAR, ppTELNET, ppTN3270, ppTOUCH, ppUNCOMPRESS, ppUNZIP, ppUUDECODE, ppZCAT, ppZIP,
+};
+/// Null outside the slots or when unset.
+const char *HTGetProgramPath(int slot);
+/// An empty path unsets the slot.
+void HTSetProgramPath(int slot, std::string_view path);
+/// Every slot back to its built-in default.
+void HTInitProgramPaths();
+
+/// A charset handle that the main loop sets for the next local load only (-1: none).
+inline int HTFile_reloadCharset = -1;

@@ -1,0 +1,32 @@
+/// The settings that local files and directory listings read.
+#pragma once
+
+namespace setting {
+
+enum DirListStyle { DIRECTORIES_FIRST = 0, FILES_FIRST = 1, MIXED_STYLE = 2 };
+enum DirListOrder {
+    ORDER_BY_NAME = 0, ORDER_BY_SIZE, ORDER_BY_DATE, ORDER_BY_MODE, ORDER_BY_TYPE, ORDER_BY_USER, ORDER_BY_GROUP,
+};
+
+/// Whether directories come before files, after them or mixed with them in a listing.
+inline int dir_list_style = MIXED_STYLE;
+/// The order of the entries of a listing within their group.
+inline int dir_list_order = ORDER_BY_NAME;
+/// The line of one entry of a listing.
+inline const char *list_format = "    %p %4l %-8.8o %-8.8g %7s %-12.12d %a";
+/// Names beginning with '.' are never listed.
+inline bool no_dot_files = true;
+/// Names beginning with '.' are listed when no_dot_files is off.
+inline bool show_dotfiles = false;
+/// 2: directories may be listed; 1: only those holding ".www_browsable"; 0: none.
+inline int dir_access = 2;
+/// Every local file is taken as HTML.
+inline bool force_html = false;
+/// FTP uses passive mode.
+inline bool ftp_passive = true;
+/// The charset handle assumed for local files; -1 when not set.
+inline int assume_local_charset = -1;
+/// The charset handle assumed for labels that are not recognised; -1 when not set.
+inline int assume_unrec_charset = -1;
+
+} // namespace setting

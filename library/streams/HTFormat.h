@@ -1,0 +1,136 @@
+/// The format registry: the conversions and presentations from one format to another, the rule by which one is
+/// chosen, and `StreamStack`, which builds the chain of streams for a pair of formats. Also the load status that load
+/// functions and pumps return, and two small streams of the registry: the error sink and the line-end converter.
+#pragma once
+
+#include "base/HTAtom.h"
+#include "base/HTList.h"
+#include "base/HeapString.h"
+#include "library/streams/HTStream.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+struct HTParentAnchor;
+
+/// A format is an atom: a MIME type such as "text/html", or one of the internal names below. Compared by address.
+using HTFormat = const HTAtom *;
+
+/// Show to the user.
+HTFormat WWW_PRESENT();
+/// Raw source.
+HTFormat WWW_SOURCE();
+/// Batch output to standard output.
+HTFormat WWW_DUMP();
+HTFormat WWW_DOWNLOAD();
+/// A response with header lines.
+HTFormat WWW_MIME();
+HTFormat WWW_REDIRECTION(); // "message/x-http-redirection"
+HTFormat WWW_COMPRESSED();
+HTFormat WWW_DEBUG();
+/// A directory-editing view.
+HTFormat WWW_DIRED();
+/// Any format.
+HTFormat WWW_WILDCARD(); // "*"
+
+/// The result of a load function or a pump.
+using HTLoadStatus = int;
+namespace load {
+inline constexpr HTLoadStatus Loaded = 200;
+/// Partly loaded: what arrived is kept and shown.
+inline constexpr HTLoadStatus Partial = 206;
+/// The new address is in `HTAccess_redirectionLocation`.
+inline constexpr HTLoadStatus Redirecting = 399;
+/// Nothing to show; the previous page stays.
+inline constexpr HTLoadStatus NoData = -204;
+/// Cancelled before a transfer; no message wanted.
+inline constexpr HTLoadStatus NotLoaded = -29999;
+inline constexpr HTLoadStatus Interrupted = -29998;
+/// No protocol for the scheme.
+inline constexpr HTLoadStatus NoProtocol = -401;
+/// Forbidden by a rule.
+inline constexpr HTLoadStatus Forbidden = -403;
+inline constexpr HTLoadStatus Failed = -1;
+/// The connection was reset before any data came.
+inline constexpr HTLoadStatus ResetBeforeData = -2;
+} // namespace load
+
+/// Media classes of presentations, one bit each; `setting::preferred_media_types` is a mask of them.
+enum MediaClass : int {
+    MEDIA_INTERNAL = 1,         // built-in internal conversions
+    MEDIA_BUILTIN_VIEWER = 2,   // built-in viewers and save conversions
+    MEDIA_CONFIGURED = 4,       // viewers of the configuration and rules files
+    MEDIA_PERSONAL_MAILCAP = 8,
+    MEDIA_SYSTEM_MAILCAP = 16,
+};
+
+struct HTPresentation;
+
+/// Makes the head of a new chain that writes into `sink`, taking the sink over; or returns null and leaves the sink.
+using HTConverter = HTStreamPtr (*)(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+
+/// One registered conversion (an internal converter) or presentation (an external viewer).
+struct HTPresentation {
+    HTFormat rep = nullptr;
+    /// "www/present" for every external viewer.
+    HTFormat rep_out = nullptr;
+    HTConverter converter = nullptr;
+    /// The viewer command template; unset for internal conversions.
+    HeapString command;
+    /// A mailcap test still to be run when the record is chosen.
+    HeapString test;
+    float quality = 1.0f;
+    float secs = 0.0f;
+    float secs_per_byte = 0.0f;
+    /// Kept, never compared with anything.
+    int64_t maxbytes = 0;
+    /// Offered in the Accept list.
+    bool get_accept = false;
+    /// The media class.
+    int accept_opt = MEDIA_INTERNAL;
+};
+
+/// The factors of a registration.
+struct HTFactors {
+    double quality = 1.0;
+    double secs = 0.0;
+    double secs_per_byte = 0.0;
+    int maxbytes = 0;
+    int media = MEDIA_INTERNAL;
+};
+
+/// The registry, newest first: wherever the first record in list order decides, later registrations win.
+HTList<std::unique_ptr<HTPresentation>> &HTFormat_presentationList();
+
+/// Registers an external viewer for `rep` ("*" only replaces the default presentation, which no choice consults).
+void HTSetPresentation(std::string_view rep, std::optional<std::string_view> command,
+                       std::optional<std::string_view> test, HTFactors factors);
+/// Registers an internal converter.
+void HTSetConversion(std::string_view rep_in, std::string_view rep_out, HTConverter converter, HTFactors factors);
+
+/// The record for the pair: an exact match from the list, or, with `fill`, the best wildcard match copied into `fill`
+/// with the asked pair; null when none fits. A record's test runs with the anchor's Content-Type parameters.
+const HTPresentation *FindPresentation(HTFormat rep_in, HTFormat rep_out, HTPresentation *fill,
+                                       HTParentAnchor *anchor);
+
+/// The head of a chain that turns `rep_in` into `rep_out` and writes into `sink`, which it takes over; the sink
+/// itself when the two are the same. Null when nothing fits or the converter fails: the caller still has the sink.
+HTStreamPtr StreamStack(HTFormat rep_in, HTFormat rep_out, HTStreamPtr &sink, HTParentAnchor *anchor);
+
+/// Moves the first exact record for the pair to the head of the list.
+void HTFormat_moveToFront(HTFormat rep_in, HTFormat rep_out);
+/// Marks the records that go into the Accept list, for the current `setting::preferred_media_types`.
+void HTFilterPresentations();
+/// The estimated worth of converting a document of `length` bytes; -1e30 when there is no way.
+double HTFormat_stackValue(HTFormat rep_in, HTFormat rep_out, double initial_value, int64_t length);
+
+/// Set by the error sink when it is given data and by the file writers when a document is refused or cancelled;
+/// the pumps read and clear it.
+inline bool HTFormat_errorStreamWritten = false;
+
+/// A sink for a body that is not to be shown: giving it data sets `HTFormat_errorStreamWritten`.
+HTStreamPtr ErrorStream_new();
+/// Turns network line ends into local ones: CR LF becomes LF; a lone CR is passed on when the next byte comes.
+HTStreamPtr NetToText(HTStreamPtr sink);

@@ -1,0 +1,23 @@
+/// The response parser: reads the header lines of a response into the document's information record, hands cookies
+/// to the jar, builds the chain for the announced type at the blank line and then passes the body on, undoing chunked
+/// transfer coding. In redirection mode it takes the Location and drops the body.
+#pragma once
+
+#include "library/streams/HTFormat.h"
+
+#include <string>
+#include <string_view>
+
+struct HTParentAnchor;
+
+/// The parser for the record's output format; the anchor is reset for a new response.
+HTStreamPtr HTMIMEConvert(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+/// The same, with CR dropped from the start.
+HTStreamPtr HTMIMEConvertNet(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+/// The parser of a redirection response.
+HTStreamPtr HTMIMERedirectConvert(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+
+/// Removes one pair of enclosing double quotes.
+void HTMIME_unquote(std::string &text);
+/// The document's content encoding names a compression.
+bool HTMIME_isCompressed(const HTParentAnchor *anchor);

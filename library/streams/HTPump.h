@@ -1,0 +1,66 @@
+/// The pumps: they move document bytes from a connection, an open file or memory into a chain of streams, drive the
+/// transfer meter, poll for an interrupt after every block, redraw a partly loaded page, and make a load status of
+/// the end of the transfer. Also the byte-at-a-time input of the line-oriented protocol readers.
+#pragma once
+
+#include "base/HTChunk.h"
+#include "library/streams/HTFormat.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+
+struct HTParentAnchor;
+
+/// Where a pump reads from: a connection of the network layer (plain or TLS), or a stand-in.
+class HTByteSource {
+public:
+    virtual ~HTByteSource() = default;
+    /// Up to `buffer.size()` bytes: the count, 0 at the end of the data, `load::Interrupted` when the user interrupted
+    /// or the wait timed out, another negative value on an error (`errno` says which).
+    virtual long read(std::span<char> buffer) = 0;
+    virtual void close() = 0;
+};
+
+/// Bytes are read in blocks of this size and handed on with one put_block each.
+inline constexpr size_t HTFormat_blockSize = 4096;
+
+/// Pumps the source into the sink until the end of the data, the announced length or the last chunk. On
+/// `load::Failed` and `load::Interrupted` the sink has been aborted (and is null); otherwise the caller ends it.
+/// A body cut short of what was announced gives `load::Partial`.
+HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &sink);
+/// 200 for the whole file, 206 for a read error after some data, -1 for an error or interrupt before any data,
+/// -29998 for an interrupt after some.
+HTLoadStatus HTFormat_copyFile(std::FILE *file, HTStream &sink);
+/// 0 when the chunks were copied, -1 or -29998 on an interrupt before or after some data.
+HTLoadStatus HTFormat_copyMem(const HTChunk &data, HTStream &sink);
+/// Passes every byte but CR to the sink's put_character until the end of the data; -1.
+HTLoadStatus HTFormat_copyNoCR(HTByteSource &source, HTStream &sink);
+
+/// A stack for the pair, pumped from a connection. The sink is ended here, or left to the caller when no stack
+/// could be built.
+HTLoadStatus HTParseSocket(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, HTByteSource &source,
+                           HTStreamPtr &sink);
+/// The same from an open file; a null file gives 200 at once.
+HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, std::FILE *file,
+                         HTStreamPtr &sink);
+/// The same from memory; 200 whatever the copy gave.
+HTLoadStatus HTParseMem(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, const HTChunk &data,
+                        HTStreamPtr &sink);
+
+/// Selects the source for `HTGetCharacter` and empties the input buffer.
+void HTFormat_initInput(HTByteSource &source);
+/// The next byte of the selected source as 0 to 255, CRs skipped; -1 at the end, on an error or an interrupt.
+int HTGetCharacter();
+/// Set when the last -1 of `HTGetCharacter` came from an interrupt.
+inline bool HTGetCharacter_interrupted = false;
+
+/// Set by the text model when a new document starts while partial display is on; cleared by every pump.
+inline bool partial_display_active = false;
+/// The document's line count at the last partial redraw.
+inline int partial_display_line_count = 0;
+/// Redraws the partly loaded page when new rows of the screen can be filled.
+void HTFormat_partialDisplay();
+/// `HTFormat_partialDisplay` while partial display is active.
+void HTFormat_maybeDisplay();
+void HTFormat_endPartial();

@@ -1,0 +1,63 @@
+# Sourced by the other scripts: installs what the build needs and configures and builds a build directory.
+# Everything here talks on standard error, so that standard output stays the program's own.
+
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Parallel jobs: the whole machine in CI, a share of it on a developer's machine, or ZORBEL_JOBS.
+if [[ -n ${ZORBEL_JOBS:-} ]]; then
+    JOBS=$ZORBEL_JOBS
+elif [[ ${CI:-} == true ]]; then
+    JOBS=$(nproc)
+else
+    JOBS=3
+fi
+
+say() { echo "$(basename "$0"): $*" >&2; }
+
+# install_packages GROUP...: installs the packages of these groups of scripts/packages.txt that are missing.
+install_packages() {
+    local group wanted=() missing=() package
+    for group in "$@"; do
+        read -ra packages <<<"$(sed -n "s/^$group: *//p" "$ROOT/scripts/packages.txt")"
+        wanted+=("${packages[@]}")
+    done
+    for package in "${wanted[@]}"; do
+        dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+    say "installing ${missing[*]}"
+    local sudo=()
+    [[ $(id -u) == 0 ]] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q >&2
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null >&2
+}
+
+# configure DIRECTORY -DNAME=VALUE...: configures the build directory, again only when one of these values differs
+# from its cache. Values that are not named stay as they were.
+configure() {
+    local dir=$ROOT/$1 option stale=
+    shift
+    local options=("$@")
+    command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    [[ -f $dir/build.ninja && -f $dir/CMakeCache.txt ]] || stale=yes
+    for option in "${options[@]}"; do
+        local name=${option#-D} value=${option#*=}
+        name=${name%%=*}
+        name=${name%%:*}
+        grep -qxF -- "$value" <(sed -n "s/^$name:[A-Z]*=//p" "$dir/CMakeCache.txt" 2>/dev/null) || stale=yes
+    done
+    if [[ -n $stale ]]; then
+        say "configuring $dir"
+        cmake -S "$ROOT" -B "$dir" -G Ninja "${options[@]}" >&2
+    fi
+}
+
+# build DIRECTORY [TARGET...]: brings the targets (all by default) up to date.
+build() {
+    local dir=$ROOT/$1
+    shift
+    ninja -C "$dir" -j "$JOBS" "$@" >&2
+}
