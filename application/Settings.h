@@ -1,8 +1,8 @@
 /// The settings of the browser's features, commands and start-up.
 #pragma once
 
-#include "base/HeapString.h"
 #include "base/HTList.h"
+#include "base/HeapString.h"
 
 #include <string>
 

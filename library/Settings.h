@@ -1,10 +1,8 @@
 /// The settings and restrictions that the library reads: network waits, protocol choices, request headers, listings.
 #pragma once
 
-#include "base/HeapString.h"
 #include "base/HTList.h"
-
-#include "library/protocols/file/Settings.h"
+#include "base/HeapString.h"
 
 #include <string>
 
@@ -116,7 +114,6 @@ inline bool bad_html_to_stderr = false;
 
 } // namespace setting
 
-
 /// What the user may not do. Each is true when the feature is forbidden.
 namespace restriction {
 
@@ -175,7 +172,3 @@ inline bool goto_tn3270 = false;
 inline bool goto_wais = false;
 
 } // namespace restriction
-
-/// Whether names beginning with '.' may not be read, listed or created: the `dotfiles` restriction or `no_dot_files`.
-inline bool ZBDotFilesForbidden() { return restriction::dotfiles || setting::no_dot_files; }
-

@@ -1,5 +1,5 @@
-#include "application/document/Settings.h"
 #include "application/startup/CommandLine.h"
+#include "application/document/Settings.h"
 
 #include "application/Settings.h"
 #include "application/startup/ExitAndSignals.h"
@@ -77,8 +77,7 @@ std::optional<bool> booleanOf(std::string_view value)
 {
     if (value.starts_with('1') || value.starts_with('+') || equalsNoCase(value, "on") || equalsNoCase(value, "true"))
         return true;
-    if (value.starts_with('0') || value.starts_with('-') || equalsNoCase(value, "off") ||
-        equalsNoCase(value, "false"))
+    if (value.starts_with('0') || value.starts_with('-') || equalsNoCase(value, "off") || equalsNoCase(value, "false"))
         return false;
     return std::nullopt;
 }
@@ -91,15 +90,9 @@ void applyFlag(const OptionRow &row, const char *value)
         return;
     }
     switch (row.kind) {
-    case OptionKind::Set:
-        *row.flag = true;
-        break;
-    case OptionKind::Unset:
-        *row.flag = false;
-        break;
-    default:
-        *row.flag = !*row.flag;
-        break;
+    case OptionKind::Set: *row.flag = true; break;
+    case OptionKind::Unset: *row.flag = false; break;
+    default: *row.flag = !*row.flag; break;
     }
 }
 
@@ -108,12 +101,8 @@ void applyRow(const OptionRow &row, char *value)
     switch (row.kind) {
     case OptionKind::Toggle:
     case OptionKind::Set:
-    case OptionKind::Unset:
-        applyFlag(row, value);
-        break;
-    case OptionKind::Handler:
-        row.handler(value);
-        break;
+    case OptionKind::Unset: applyFlag(row, value); break;
+    case OptionKind::Handler: row.handler(value); break;
     case OptionKind::String:
         if (value)
             HTSACopy(*row.text, value);
@@ -281,18 +270,12 @@ std::string currentValue(const OptionRow &row)
 {
     switch (row.kind) {
     case OptionKind::Toggle:
-    case OptionKind::Set:
-        return *row.flag ? "on" : "off";
-    case OptionKind::Unset:
-        return *row.flag ? "off" : "on";
-    case OptionKind::Integer:
-        return HTSprintf("%d", *row.number);
-    case OptionKind::StringPointer:
-        return *row.pointer && **row.pointer ? *row.pointer : "";
-    case OptionKind::Time:
-        return HTSprintf("%.3f", *row.number / 1000.0);
-    default:
-        return "";
+    case OptionKind::Set: return *row.flag ? "on" : "off";
+    case OptionKind::Unset: return *row.flag ? "off" : "on";
+    case OptionKind::Integer: return HTSprintf("%d", *row.number);
+    case OptionKind::StringPointer: return *row.pointer && **row.pointer ? *row.pointer : "";
+    case OptionKind::Time: return HTSprintf("%.3f", *row.number / 1000.0);
+    default: return "";
     }
 }
 

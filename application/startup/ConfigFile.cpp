@@ -1,6 +1,6 @@
+#include "application/startup/ConfigFile.h"
 #include "application/system/Paths.h"
 #include "library/protocols/file/HTFile.h"
-#include "application/startup/ConfigFile.h"
 
 #include "application/Settings.h"
 #include "application/startup/ConfigKeys.h"
@@ -46,20 +46,11 @@ std::string escapedForPage(std::string_view text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
         }
     }
     return out;

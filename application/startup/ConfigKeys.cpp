@@ -1,13 +1,13 @@
-#include "application/system/Settings.h"
-#include "library/streams/HTFormat.h"
-#include "library/protocols/file/HTFile.h"
-#include "library/markup/HTMLDTD.h"
-#include "charsets/UCRegistry.h"
-#include "application/features/viewers/Settings.h"
-#include "application/features/viewers/HTInit.h"
-#include "application/system/Paths.h"
-#include "application/startup/Charsets.h"
 #include "application/startup/ConfigKeys.h"
+#include "application/features/viewers/HTInit.h"
+#include "application/features/viewers/Settings.h"
+#include "application/startup/Charsets.h"
+#include "application/system/Paths.h"
+#include "application/system/Settings.h"
+#include "charsets/UCRegistry.h"
+#include "library/markup/HTMLDTD.h"
+#include "library/protocols/file/HTFile.h"
+#include "library/streams/HTFormat.h"
 
 #include "application/Settings.h"
 #include "application/document/Settings.h"
@@ -31,8 +31,8 @@
 #include "library/streams/Settings.h"
 
 #include <algorithm>
-#include <deque>
 #include <cstdlib>
+#include <deque>
 
 namespace key {
 void assume_charset(std::string_view value);
@@ -504,42 +504,27 @@ std::optional<ZBListItem> ZBParseListItem(std::string_view value, bool isPrinter
 bool ZBSetConfigRow(const ConfigKey &key, std::string_view value)
 {
     switch (key.type) {
-    case ConfigType::Boolean:
-        *key.flag = isOn(value);
-        return true;
-    case ConfigType::Handler:
-        key.handler(value);
-        return true;
+    case ConfigType::Boolean: *key.flag = isOn(value); return true;
+    case ConfigType::Handler: key.handler(value); return true;
     case ConfigType::Time:
         if (std::optional<double> secs = ZBscanFloatStr(value))
             *key.number = static_cast<int>(*secs * 1000);
         return true;
-    case ConfigType::Enumeration:
-        ZBEnumLookup(key.choices, value, *key.number);
-        return true;
+    case ConfigType::Enumeration: ZBEnumLookup(key.choices, value, *key.number); return true;
     case ConfigType::Integer:
         if (std::optional<int> number = decimal(value))
             *key.number = *number;
         return true;
-    case ConfigType::String:
-        setText(key, value);
-        return true;
-    case ConfigType::ProgramPath:
-        HTSetProgramPath(key.slot, value);
-        return true;
+    case ConfigType::String: setText(key, value); return true;
+    case ConfigType::ProgramPath: HTSetProgramPath(key.slot, value); return true;
     case ConfigType::EnvironmentLower:
-    case ConfigType::EnvironmentUpper:
-        setEnvironment(key, value);
-        return true;
+    case ConfigType::EnvironmentUpper: setEnvironment(key, value); return true;
     case ConfigType::ListItem:
         if (std::optional<ZBListItem> item = ZBParseListItem(value, key.items == &setting::printers))
             key.items->push_back(std::move(*item));
         return true;
-    case ConfigType::StringList:
-        key.list->appendObject(std::string(value));
-        return true;
-    case ConfigType::Include:
-        return false;
+    case ConfigType::StringList: key.list->appendObject(std::string(value)); return true;
+    case ConfigType::Include: return false;
     }
     return false;
 }
@@ -645,10 +630,9 @@ constexpr const char *colorNames[] = {
 
 [[noreturn]] void colorSyntaxError(std::string_view value)
 {
-    std::string message =
-        _("Syntax Error parsing COLOR in configuration file:\nThe line must be of the form:\n"
-          "COLOR:INTEGER:FOREGROUND:BACKGROUND\n\nHere FOREGROUND and BACKGROUND must be one of:\n"
-          "The special strings 'nocolor' or 'default', or\n");
+    std::string message = _("Syntax Error parsing COLOR in configuration file:\nThe line must be of the form:\n"
+                            "COLOR:INTEGER:FOREGROUND:BACKGROUND\n\nHere FOREGROUND and BACKGROUND must be one of:\n"
+                            "The special strings 'nocolor' or 'default', or\n");
     for (int i = 0; i < 16; i += 4)
         HTSAPrintfCat(message, "%16s %16s %16s %16s\n", colorNames[i], colorNames[i + 1], colorNames[i + 2],
                       colorNames[i + 3]);
@@ -717,10 +701,7 @@ const char *ZBColorNameOf(int color) { return color >= 0 && color < 16 ? colorNa
 
 namespace key {
 
-void assume_charset(std::string_view value)
-{
-    ZBAssumeCharset(value);
-}
+void assume_charset(std::string_view value) { ZBAssumeCharset(value); }
 void assume_local_charset(std::string_view value) { setting::assume_local_charset = safeUCGetZBhndl_byMIME(value); }
 void assume_unrec_charset(std::string_view value) { setting::assume_unrec_charset = safeUCGetZBhndl_byMIME(value); }
 void character_set(std::string_view value) { ZBSetDisplayCharsetByName(value); }
@@ -757,10 +738,7 @@ void default_editor(std::string_view value)
         HTSACopy(setting::editor, value);
 }
 
-void default_keypad_mode_is_numbers_as_arrows(std::string_view value)
-{
-    setting::keypad_mode = isOn(value) ? 0 : 1;
-}
+void default_keypad_mode_is_numbers_as_arrows(std::string_view value) { setting::keypad_mode = isOn(value) ? 0 : 1; }
 
 void dired_menu(std::string_view value) { add_menu_item(value); }
 void enable_zorbelrc(std::string_view value) { ZBEnableRcKey(value); }
@@ -845,7 +823,9 @@ void prettysrc_spec(std::string_view value)
 
 void referer_with_query(std::string_view value)
 {
-    setting::referer_with_query = startsWithNoCase(value, "SEND") ? 'S' : startsWithNoCase(value, "PARTIAL") ? 'P' : 'D';
+    setting::referer_with_query = startsWithNoCase(value, "SEND")      ? 'S'
+                                  : startsWithNoCase(value, "PARTIAL") ? 'P'
+                                                                       : 'D';
 }
 
 void rule(std::string_view value) { HTParseRuleLine(value); }

@@ -35,8 +35,8 @@ const char *ZBEnumName(EnumTable table, int value)
 namespace {
 
 constexpr EnumPair keypadModes[] = {
-    {"FIELDS_ARE_NUMBERED", 3},       {"LINKS_AND_FIELDS_ARE_NUMBERED", 2},      {"LINKS_ARE_NUMBERED", 1},
-    {"LINKS_ARE_NOT_NUMBERED", 0},    {"LINKS_AND_FORM_FIELDS_ARE_NUMBERED", 2}, {"NUMBERS_AS_ARROWS", 0},
+    {"FIELDS_ARE_NUMBERED", 3},    {"LINKS_AND_FIELDS_ARE_NUMBERED", 2},      {"LINKS_ARE_NUMBERED", 1},
+    {"LINKS_ARE_NOT_NUMBERED", 0}, {"LINKS_AND_FORM_FIELDS_ARE_NUMBERED", 2}, {"NUMBERS_AS_ARROWS", 0},
 };
 constexpr EnumPair userModes[] = {{"ADVANCED", 2}, {"INTERMEDIATE", 1}, {"NOVICE", 0}};
 constexpr EnumPair prompts[] = {{"prompt", 0}, {"yes", 1}, {"no", 2}};
@@ -45,14 +45,13 @@ constexpr EnumPair contentTypes[] = {{"application/octet-stream", 0}, {"text/pla
 constexpr EnumPair encodings[] = {{"none", 0}, {"gzip", 1}, {"deflate", 2}, {"bzip2", 8}, {"all", 15}};
 constexpr EnumPair mediaTypes[] = {{"INTERNAL", 1}, {"CONFIGFILE", 5}, {"USER", 13}, {"SYSTEM", 29}, {"ALL", 31}};
 constexpr EnumPair kbRates[] = {
-    {"NONE", 0},      {"KB", 2},        {"TRUE", 2},       {"BYTES", 1}, {"FALSE", 1}, {"KB,ETA", 4},
-    {"BYTES,ETA", 3}, {"KB2,ETA", 6},   {"BYTES2,ETA", 5}, {"METER", 7}, {"FALSE", 7},
+    {"NONE", 0},      {"KB", 2},      {"TRUE", 2},       {"BYTES", 1}, {"FALSE", 1}, {"KB,ETA", 4},
+    {"BYTES,ETA", 3}, {"KB2,ETA", 6}, {"BYTES2,ETA", 5}, {"METER", 7}, {"FALSE", 7},
 };
 constexpr EnumPair sourceCaches[] = {{"FILE", 1}, {"MEMORY", 2}, {"NONE", 0}};
 constexpr EnumPair abortedSources[] = {{"KEEP", 1}, {"DROP", 0}};
 constexpr EnumPair httpProtocols[] = {{"1.0", 0}, {"1.1", 1}};
-constexpr EnumPair parsers[] = {{"true", 1},  {"false", 0},     {"on", 1},
-                                {"off", 0},   {"sortasgml", 0}, {"tagsoup", 1}};
+constexpr EnumPair parsers[] = {{"true", 1}, {"false", 0}, {"on", 1}, {"off", 0}, {"sortasgml", 0}, {"tagsoup", 1}};
 constexpr EnumPair hiddenLinks[] = {{"merge", 0}, {"listonly", 1}, {"ignore", 2}};
 constexpr EnumPair badHtml[] = {{"ignore", 0}, {"trace", 1}, {"message", 2}, {"warn", 3}};
 constexpr EnumPair dirListOrders[] = {
@@ -67,8 +66,8 @@ constexpr EnumPair visitedLinks[] = {
     {"FIRST_REVERSED", 4}, {"FIRST", 0}, {"TREE", 1}, {"LAST_REVERSED", 6}, {"LAST", 2},
 };
 constexpr EnumPair lexemes[] = {
-    {"comm", 0},   {"tag", 1},    {"attrib", 2},  {"attrval", 3},  {"abracket", 4}, {"entity", 5},
-    {"href", 6},   {"entire", 7}, {"badseq", 8},  {"badtag", 9},   {"badattr", 10}, {"sgmlspecial", 11},
+    {"comm", 0}, {"tag", 1},    {"attrib", 2}, {"attrval", 3}, {"abracket", 4}, {"entity", 5},
+    {"href", 6}, {"entire", 7}, {"badseq", 8}, {"badtag", 9},  {"badattr", 10}, {"sgmlspecial", 11},
 };
 
 } // namespace

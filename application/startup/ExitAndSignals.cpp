@@ -1,8 +1,8 @@
-#include "application/document/Settings.h"
-#include "application/system/TraceLog.h"
-#include "application/system/TempFiles.h"
-#include "application/system/Host.h"
 #include "application/startup/ExitAndSignals.h"
+#include "application/document/Settings.h"
+#include "application/system/Host.h"
+#include "application/system/TempFiles.h"
+#include "application/system/TraceLog.h"
 
 #include "application/Settings.h"
 #include "application/startup/Seams.h"

@@ -1,10 +1,7 @@
 // The options that do more than set one variable.
-#include "library/protocols/file/Settings.h"
-#include "library/address/HTParse.h"
-#include "charsets/UCRegistry.h"
-#include "application/startup/Charsets.h"
 #include "application/Settings.h"
 #include "application/document/Settings.h"
+#include "application/startup/Charsets.h"
 #include "application/startup/CommandLine.h"
 #include "application/startup/Enumerations.h"
 #include "application/startup/ExitAndSignals.h"
@@ -17,7 +14,10 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "charsets/Settings.h"
+#include "charsets/UCRegistry.h"
 #include "library/Settings.h"
+#include "library/address/HTParse.h"
+#include "library/protocols/file/Settings.h"
 
 #include <algorithm>
 #include <cstdlib>

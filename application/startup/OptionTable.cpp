@@ -1,9 +1,9 @@
 // The option table: every command-line option with its pass, its kind, its setting and its help.
+#include "application/startup/OptionTable.h"
 #include "application/features/viewers/Settings.h"
-#include "library/protocols/file/Settings.h"
 #include "application/system/TraceLog.h"
 #include "charsets/UCAux.h"
-#include "application/startup/OptionTable.h"
+#include "library/protocols/file/Settings.h"
 
 #include "application/Settings.h"
 #include "application/document/Settings.h"
@@ -56,8 +56,6 @@ constexpr OptionRow pointer(const char *name, unsigned type, const char *&target
 {
     return {.name = name, .type = type, .kind = K::StringPointer, .pointer = &target, .help = help};
 }
-
-
 
 // clang-format off
 const OptionRow optionRows[] = {

@@ -1,8 +1,8 @@
-#include "library/protocols/file/Settings.h"
-#include "application/system/TempFiles.h"
-#include "application/system/Paths.h"
-#include "application/startup/Charsets.h"
 #include "application/startup/RcFile.h"
+#include "application/startup/Charsets.h"
+#include "application/system/Paths.h"
+#include "application/system/TempFiles.h"
+#include "library/protocols/file/Settings.h"
 
 #include "application/Settings.h"
 #include "application/document/Settings.h"
@@ -107,8 +107,8 @@ RcKey enumRow(const char *name, int &target, EnumTable table, const char *note)
 {
     return {.name = name, .type = RcType::Enumeration, .number = &target, .choices = table, .note = note};
 }
-constexpr RcKey functionRow(const char *name, bool (*read)(std::string_view), void (*write)(std::string &, const RcKey &),
-                            const char *note)
+constexpr RcKey functionRow(const char *name, bool (*read)(std::string_view),
+                            void (*write)(std::string &, const RcKey &), const char *note)
 {
     return {.name = name, .type = RcType::Functions, .read = read, .write = write, .note = note};
 }
@@ -183,14 +183,38 @@ std::bitset<rowCount> &enabledRows()
 {
     static std::bitset<rowCount> enabled = [] {
         std::bitset<rowCount> rows;
-        for (const char *name :
-             {"accept_all_cookies", "anonftp_password", "bookmark_file", "case_sensitive_searching", "character_set",
-              "cookie_accept_domains", "cookie_file", "cookie_loose_invalid_domains", "cookie_query_invalid_domains",
-              "cookie_reject_domains", "cookie_strict_invalid_domains", "dir_list_order", "dir_list_style",
-              "emacs_keys", "file_editor", "file_sorting_method", "keypad_mode", "lineedit_mode", "multi_bookmark",
-              "personal_mail_address", "personal_mail_name", "preferred_charset", "preferred_language",
-              "select_popups", "show_color", "show_cursor", "show_dotfiles", "sub_bookmarks", "user_mode",
-              "verbose_images", "vi_keys", "visited_links"})
+        for (const char *name : {"accept_all_cookies",
+                                 "anonftp_password",
+                                 "bookmark_file",
+                                 "case_sensitive_searching",
+                                 "character_set",
+                                 "cookie_accept_domains",
+                                 "cookie_file",
+                                 "cookie_loose_invalid_domains",
+                                 "cookie_query_invalid_domains",
+                                 "cookie_reject_domains",
+                                 "cookie_strict_invalid_domains",
+                                 "dir_list_order",
+                                 "dir_list_style",
+                                 "emacs_keys",
+                                 "file_editor",
+                                 "file_sorting_method",
+                                 "keypad_mode",
+                                 "lineedit_mode",
+                                 "multi_bookmark",
+                                 "personal_mail_address",
+                                 "personal_mail_name",
+                                 "preferred_charset",
+                                 "preferred_language",
+                                 "select_popups",
+                                 "show_color",
+                                 "show_cursor",
+                                 "show_dotfiles",
+                                 "sub_bookmarks",
+                                 "user_mode",
+                                 "verbose_images",
+                                 "vi_keys",
+                                 "visited_links"})
             for (size_t i = 0; i < rowCount; ++i)
                 if (std::string_view(rcKeys[i].name) == name)
                     rows.set(i);
@@ -249,32 +273,22 @@ void appendRow(std::string &out, const RcKey &key)
     }
     appendNote(out, key.note);
     switch (key.type) {
-    case RcType::None:
-        break;
+    case RcType::None: break;
     case RcType::Choice: {
         std::vector<std::string> names = key.names();
         for (const std::string &name : names)
             HTSAPrintfCat(out, "#    %s\n", name);
-        std::string chosen = *key.number >= 0 && static_cast<size_t>(*key.number) < names.size() ? names[*key.number] : "";
+        std::string chosen =
+            *key.number >= 0 && static_cast<size_t>(*key.number) < names.size() ? names[*key.number] : "";
         HTSAPrintfCat(out, "%s=%s\n\n", key.name, chosen);
         break;
     }
-    case RcType::Boolean:
-        HTSAPrintfCat(out, "%s=%s\n\n", key.name, *key.flag ? "on" : "off");
-        break;
-    case RcType::Functions:
-        key.write(out, key);
-        break;
-    case RcType::Integer:
-        HTSAPrintfCat(out, "%s=%d\n\n", key.name, *key.number);
-        break;
-    case RcType::Enumeration:
-        HTSAPrintfCat(out, "%s=%s\n\n", key.name, ZBEnumName(key.choices, *key.number));
-        break;
+    case RcType::Boolean: HTSAPrintfCat(out, "%s=%s\n\n", key.name, *key.flag ? "on" : "off"); break;
+    case RcType::Functions: key.write(out, key); break;
+    case RcType::Integer: HTSAPrintfCat(out, "%s=%d\n\n", key.name, *key.number); break;
+    case RcType::Enumeration: HTSAPrintfCat(out, "%s=%s\n\n", key.name, ZBEnumName(key.choices, *key.number)); break;
     case RcType::CommaList:
-    case RcType::String:
-        HTSAPrintfCat(out, "%s=%s\n\n", key.name, *key.text);
-        break;
+    case RcType::String: HTSAPrintfCat(out, "%s=%s\n\n", key.name, *key.text); break;
     case RcType::SubBookmarks:
         for (int slot = 1; slot < 26; ++slot) {
             HTSAPrintfCat(out, "multi_bookmark%c=%s", static_cast<char>('A' + slot), sub_bookmark_files[slot]);
@@ -351,8 +365,7 @@ bool ZBsetRcValue(std::string_view name, std::string_view value)
         return false;
     }
     switch (key->type) {
-    case RcType::None:
-        break;
+    case RcType::None: break;
     case RcType::Choice: {
         std::vector<std::string> names = key->names();
         auto found = std::find_if(names.begin(), names.end(),
@@ -361,30 +374,20 @@ bool ZBsetRcValue(std::string_view name, std::string_view value)
             *key->number = static_cast<int>(found - names.begin());
         break;
     }
-    case RcType::Boolean:
-        *key->flag = beginsOnOrTrue(value);
-        break;
-    case RcType::Functions:
-        key->read(value);
-        break;
+    case RcType::Boolean: *key->flag = beginsOnOrTrue(value); break;
+    case RcType::Functions: key->read(value); break;
     case RcType::Integer:
         if (std::optional<int64_t> number = takeInteger(value))
             *key->number = static_cast<int>(*number);
         break;
-    case RcType::Enumeration:
-        ZBEnumLookup(key->choices, value, *key->number);
-        break;
+    case RcType::Enumeration: ZBEnumLookup(key->choices, value, *key->number); break;
     case RcType::CommaList:
         if (!key->text->empty())
             HTSACat(*key->text, ",");
         HTSACat(*key->text, value);
         break;
-    case RcType::SubBookmarks:
-        readSubBookmark(name, value);
-        break;
-    case RcType::String:
-        HTSACopy(*key->text, value);
-        break;
+    case RcType::SubBookmarks: readSubBookmark(name, value); break;
+    case RcType::String: HTSACopy(*key->text, value); break;
     }
     return true;
 }

@@ -1,13 +1,13 @@
-#include "application/document/Settings.h"
 #include "application/startup/Restrictions.h"
+#include "application/document/Settings.h"
 
 #include "application/startup/CommandLine.h"
 #include "application/startup/ExitAndSignals.h"
 #include "application/system/Host.h"
+#include "application/system/Settings.h"
 #include "base/File.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
-#include "application/system/Settings.h"
 #include "library/Settings.h"
 
 #include <algorithm>
@@ -260,8 +260,8 @@ void ZBPrintRestrictionsHelp(std::optional<std::string_view> value)
         ZBPrintRestrictions(stdout);
         ZBExitRestoringSignals(0);
     }
-    HTFprintf(stdout, "\n%s\n%s\n%s\n", "USAGE: zorbel -restrictions=[option][,option][,option]", "List of Options:",
-              "  ?                 when used alone, list restrictions in effect.");
+    HTFprintf(stdout, "\n%s\n%s\n%s\n", "USAGE: zorbel -restrictions=[option][,option][,option]",
+              "List of Options:", "  ?                 when used alone, list restrictions in effect.");
     writeHelpRow(stdout, "all", "restricts all options.", "");
     std::set<std::string_view> helped;
     for (const HelpRow &help : helpRows) {

@@ -1,6 +1,6 @@
+#include "application/startup/Startup.h"
 #include "application/document/Settings.h"
 #include "application/system/Paths.h"
-#include "application/startup/Startup.h"
 
 #include "application/Settings.h"
 #include "application/startup/Seams.h"

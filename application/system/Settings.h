@@ -1,6 +1,7 @@
 /// The settings and restrictions that the system utilities read.
 #pragma once
 
+#include "library/Settings.h"
 #include "library/protocols/file/Settings.h"
 
 #include <string>
@@ -18,3 +19,6 @@ namespace restriction {
 inline bool shell = false;
 
 } // namespace restriction
+
+/// Whether names beginning with '.' may not be read, listed or created: the `dotfiles` restriction or `no_dot_files`.
+inline bool ZBDotFilesForbidden() { return restriction::dotfiles || setting::no_dot_files; }

@@ -1,12 +1,12 @@
+#include "application/startup/ConfigFile.h"
 #include "application/Settings.h"
 #include "application/document/Settings.h"
-#include "application/startup/ConfigFile.h"
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/Enumerations.h"
 #include "application/startup/Restrictions.h"
+#include "application/system/Settings.h"
 #include "application/terminal/Settings.h"
 #include "base/HTString.h"
-#include "application/system/Settings.h"
 #include "library/Settings.h"
 #include "library/address/Settings.h"
 #include "library/streams/Settings.h"
@@ -50,10 +50,14 @@ TEST(EnumLookup, ExactNameFirstThenUniquePrefix)
         int value;
     };
     const Case cases[] = {
-        {choices::user_mode, "adv", true, 2},         {choices::user_mode, "novice", true, 0},
-        {choices::kb_rate, "k", false, -7},           {choices::kb_rate, "FALSE", true, 1},
-        {choices::tagsoup, "t", false, -7},           {choices::tagsoup, "sortasgml", true, 0},
-        {choices::keypad_mode, "links_are_n", false, -7}, {choices::show_color, "never", true, 0},
+        {choices::user_mode, "adv", true, 2},
+        {choices::user_mode, "novice", true, 0},
+        {choices::kb_rate, "k", false, -7},
+        {choices::kb_rate, "FALSE", true, 1},
+        {choices::tagsoup, "t", false, -7},
+        {choices::tagsoup, "sortasgml", true, 0},
+        {choices::keypad_mode, "links_are_n", false, -7},
+        {choices::show_color, "never", true, 0},
         {choices::user_mode, "", false, -7},
     };
     for (const Case &c : cases) {
@@ -278,7 +282,8 @@ TEST_F(ConfigFiles, ShowingTheConfigurationChangesNothing)
     EXPECT_FALSE(setting::bold_h1);
     EXPECT_NE(shown.find("JUSTIFY:TRUE\n"), std::string::npos);
     EXPECT_NE(shown.find("helpfile:&lt;a&amp;b&gt;\n"), std::string::npos);
-    EXPECT_NE(shown.find("    #&lt;begin  more.cfg&gt;\nBOLD_H1:TRUE\n    #&lt;end of more.cfg&gt;"), std::string::npos);
+    EXPECT_NE(shown.find("    #&lt;begin  more.cfg&gt;\nBOLD_H1:TRUE\n    #&lt;end of more.cfg&gt;"),
+              std::string::npos);
 }
 
 TEST_F(ConfigFiles, AnIncludeLoopEndsTheProgram)

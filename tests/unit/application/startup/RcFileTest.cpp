@@ -1,8 +1,9 @@
+#include "application/startup/RcFile.h"
 #include "application/Settings.h"
 #include "application/startup/ConfigKeys.h"
-#include "application/startup/RcFile.h"
 #include "application/terminal/Settings.h"
 #include "library/Settings.h"
+#include "library/protocols/file/Settings.h"
 
 #include <cstdlib>
 #include <filesystem>
