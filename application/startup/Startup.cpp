@@ -5,10 +5,15 @@
 #include "application/Settings.h"
 #include "application/startup/Seams.h"
 #include "base/BuildConfig.h"
+#include "base/Trace.h"
 #include "base/ZBStrings.h"
 #include "library/Settings.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <libintl.h>
+#include <unistd.h>
+#include <vector>
 
 void ZBSetupMessageCatalogue()
 {
@@ -50,4 +55,32 @@ void ZBChooseCookieFiles()
         HTSACopy(setting::cookie_save_file, ZBDumpMode ? std::string("/dev/null") : std::string(setting::cookie_file));
     else if (!setting::cookie_save_file.empty())
         HTSACopy(setting::cookie_save_file, ZBTildeExpand(setting::cookie_save_file, false));
+}
+
+int ZBReopenInput()
+{
+    if (fileno(stdin) != 0 || isatty(0))
+        return 0;
+    std::vector<std::string> candidates;
+    for (int descriptor : {1, 2})
+        if (const char *name = isatty(descriptor) ? ttyname(descriptor) : nullptr)
+            candidates.emplace_back(name);
+    char controlling[L_ctermid] = {};
+    if (ctermid(controlling) && *controlling)
+        candidates.emplace_back(controlling);
+    candidates.emplace_back("/dev/tty");
+    for (const std::string &candidate : candidates) {
+        const char *name = candidate.c_str();
+        int descriptor = open(name, O_RDONLY | O_CLOEXEC);
+        ZB_TRACE("ZBReopenInput open(%s) returned %d.\n", name, descriptor);
+        if (descriptor < 0)
+            continue;
+        close(descriptor);
+        std::FILE *reopened = std::freopen(name, "r", stdin);
+        ZB_TRACE("ZBReopenInput freopen(%s,\"r\",stdin) returned %p, stdin is now %p with fd %d.\n", name,
+                 static_cast<const void *>(reopened), static_cast<const void *>(stdin), reopened ? fileno(stdin) : -1);
+        if (reopened)
+            return 1;
+    }
+    return -1;
 }

@@ -12,3 +12,6 @@ std::string ZBTraceFilePath();
 std::string ZBConfigFileName();
 /// Chooses the cookie files: the one read (empty counts as unset) and the one written.
 void ZBChooseCookieFiles();
+/// Standard input from the terminal when it was something else: 1 when it was reopened, 0 when nothing had to be
+/// done, -1 when no terminal could be opened.
+int ZBReopenInput();

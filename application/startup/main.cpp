@@ -7,6 +7,7 @@
 #include "application/startup/CommandLine.h"
 #include "application/startup/ConfigFile.h"
 #include "application/startup/ConfigKeys.h"
+#include "application/startup/ConfigReload.h"
 #include "application/startup/ExitAndSignals.h"
 #include "application/startup/RcFile.h"
 #include "application/startup/Restrictions.h"
@@ -129,6 +130,7 @@ void readConfiguration()
     if (std::optional<std::string> inHome = ZBHomeFileName(".zorbelsig", 256))
         HTSACopy(setting::zorbel_sig_file, ZBPathInHome(*inHome, 256));
     HTMLDTD_select(1);
+    ZBConfigFilePath = config;
     read_cfg(config, "main program", 1, nullptr);
     if (std::optional<std::string_view> key = ZBGetEnvNonEmpty("SSL_CLIENT_KEY_FILE")) {
         HTSACopy(setting::ssl_client_key_file, *key);

@@ -12,6 +12,8 @@
 #include "library/address/Settings.h"
 #include "library/streams/Settings.h"
 
+#include "base/ExitList.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -291,6 +293,27 @@ TEST(Signals, WindowSizeChangeWithoutChangeSetsNoFlag)
     ZBWindowSizeChanged = 0;
     ZBOnWindowResize(SIGWINCH);
     EXPECT_EQ(ZBWindowSizeChanged, 0);
+}
+
+} // namespace
+
+namespace {
+
+void sayCleanedUp() { std::fputs("cleaned up\n", stderr); }
+
+TEST(ExitPath, RunsTheCleanUpAndEndsWithTheStatus)
+{
+    ZBatexit(sayCleanedUp);
+    EXPECT_EXIT(ZBExitProgram(3), testing::ExitedWithCode(3), "cleaned up");
+    EXPECT_EXIT(ZBExitRestoringSignals(1), testing::ExitedWithCode(1), "cleaned up");
+}
+
+TEST(ExitPath, InterruptInABatchRunEndsWithFailure)
+{
+    ZBDumpMode = true;
+    EXPECT_EXIT(ZBInterruptHandler(SIGTERM), testing::ExitedWithCode(1), "");
+    ZBDumpMode = false;
+    EXPECT_EXIT(ZBInterruptHandler(SIGINT), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

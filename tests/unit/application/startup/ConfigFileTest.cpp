@@ -2,9 +2,11 @@
 #include "application/Settings.h"
 #include "application/document/Settings.h"
 #include "application/startup/ConfigKeys.h"
+#include "application/startup/ConfigReload.h"
 #include "application/startup/Enumerations.h"
 #include "application/startup/Restrictions.h"
 #include "application/system/Settings.h"
+#include "application/system/TempFiles.h"
 #include "application/terminal/Settings.h"
 #include "base/HTString.h"
 #include "library/Settings.h"
@@ -302,6 +304,44 @@ TEST_F(ConfigFiles, IncludedFilesAreFoundBesideTheirParent)
     EXPECT_EQ(ZBLocateConfigFile("/abs/x.cfg", parent, "/nonexistent/zorbel.cfg"), "/abs/x.cfg");
     read_cfg(parent, "main program", 1, nullptr);
     EXPECT_TRUE(setting::justify);
+}
+
+TEST_F(ConfigFiles, ReloadReadsTheFileAgainAndKeepsTheCookieChoice)
+{
+    setenv("HOME", directory_.c_str(), 1);
+    ZBSetTempDirectory(directory_ + "/");
+    ZBConfigFilePath = write("main.cfg", "JUSTIFY:TRUE\nPERSISTENT_COOKIES:TRUE\nCOOKIE_SAVE_FILE:/elsewhere\n");
+    HTSACopy(setting::cookie_save_file, "/mine");
+    setting::vi_keys_always_on = true; // as the options screen left it
+    ZBReloadConfiguration();
+    EXPECT_TRUE(setting::justify);
+    EXPECT_TRUE(setting::vi_keys_always_on) << "the settings in force are read back after the configuration";
+    EXPECT_FALSE(setting::persistent_cookies);
+    EXPECT_EQ(setting::cookie_save_file, "/elsewhere") << "with persistent cookies off the name may change";
+
+    setting::persistent_cookies = true;
+    write("main.cfg", "COOKIE_SAVE_FILE:/third\n");
+    ZBReloadConfiguration();
+    EXPECT_EQ(setting::cookie_save_file, "/elsewhere");
+}
+
+TEST_F(ConfigFiles, ConfigurationPage)
+{
+    std::string main = write("main.cfg", "JUSTIFY:TRUE\n");
+    setting::default_user_mode = 2;
+    std::FILE *page = std::tmpfile();
+    ZBWriteConfigInfo(page, main);
+    std::rewind(page);
+    std::string shown(8192, '\0');
+    shown.resize(std::fread(shown.data(), 1, shown.size(), page));
+    std::fclose(page);
+    EXPECT_TRUE(shown.starts_with("<pre>\n<em>The following is read from your zorbel.cfg file.\n"));
+    EXPECT_NE(shown.find("<a href=\"ZORBELCOMPILEOPTS:\">compile time options</a>"), std::string::npos);
+    EXPECT_NE(shown.find("  <a href=\"ZORBELCFG://reload\">RELOAD THE CHANGES</a>\n"), std::string::npos);
+    EXPECT_NE(shown.find("#<em>Your primary configuration <a href=\"file://localhost" + main + "\">"),
+              std::string::npos);
+    EXPECT_TRUE(shown.ends_with("JUSTIFY:TRUE\n</pre>\n"));
+    EXPECT_FALSE(setting::justify);
 }
 
 TEST(IncludeLine, Forms)
