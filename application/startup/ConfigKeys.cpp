@@ -762,8 +762,6 @@ void jumpfile(std::string_view value)
 void keymap(std::string_view value) { ZBRemapKeyLine(value); }
 void localhost_alias(std::string_view value) { ZBAddLocalhostAlias(value); }
 
-void zorbel_sig_file(std::string_view value);
-
 void message_language(std::string_view value)
 {
     setenv("LANG", std::string(value).c_str(), 1);

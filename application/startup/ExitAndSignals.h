@@ -2,14 +2,14 @@
 #pragma once
 
 #include "base/Host.h"
+#include "library/host/Host.h"
 
 #include <csignal>
 #include <string_view>
 
 /// Puts hang-up, terminate and interrupt (and terminal stop under the `suspend` restriction) back to their defaults.
 void ZBRestoreSignals();
-/// `ZBRestoreSignals`, then `ZBExitProgram`: for fatal errors of start-up and set-up.
-[[noreturn]] void ZBExitRestoringSignals(int status);
+// `ZBExitRestoringSignals` (library/host/Host.h): `ZBRestoreSignals`, then `ZBExitProgram`.
 /// The normal end of an interactive run: the screen is left, cookies and the session are saved, temporary files go.
 void ZBShutdown();
 

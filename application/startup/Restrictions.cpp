@@ -210,7 +210,7 @@ void ZBApplyRestrictions(std::string_view list, bool fromCommandLine)
                 HTFprintf(stdout, "%s: %s\n", _("unknown restriction"), item);
                 ZBExitRestoringSignals(1);
             }
-            if (found->flag)
+            if (found->flag != nullptr)
                 setRow(*found, true, fromCommandLine);
         }
         if (comma == std::string_view::npos)
