@@ -132,7 +132,6 @@ void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"
 void init_color_styles(std::string_view, std::string_view) {}
 void ZBLoadCookies(std::string_view) {}
 void ZBSetupTerminal(const char *) {}
-void ZBReadStartfileFromStdin() { notBuilt("reading the start page from standard input"); }
 void ZBSetNumberArrows() {}
 bool ZBUsesHTTPHeaders(std::string_view address)
 {

@@ -2,6 +2,7 @@
 #include "application/startup/Charsets.h"
 #include "application/system/Paths.h"
 #include "application/system/TempFiles.h"
+#include "library/host/Host.h"
 #include "library/protocols/file/Settings.h"
 
 #include "application/Settings.h"
@@ -455,5 +456,6 @@ bool ZBSaveRcFile()
     if (ZBReplaceFile(path, ZBRcFileText(), 0600))
         return true;
     ZB_TRACE("cannot write %s\n", path);
+    ZBShowAlert(_("Cannot write to file."));
     return false;
 }

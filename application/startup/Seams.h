@@ -58,8 +58,6 @@ void ZBOpenCmdLog(const std::vector<std::string> &arguments);
 void init_color_styles(std::string_view sheets, std::string_view defaults);
 void ZBLoadCookies(std::string_view path);
 void ZBSetupTerminal(const char *term);
-/// Makes the start page of standard input, as -stdin asks.
-void ZBReadStartfileFromStdin();
 void ZBSetNumberArrows();
 /// Whether an address is fetched with HTTP headers.
 bool ZBUsesHTTPHeaders(std::string_view address);

@@ -5,6 +5,8 @@
 #include "application/Settings.h"
 #include "application/startup/Seams.h"
 #include "base/BuildConfig.h"
+#include "base/File.h"
+#include "library/host/TempFiles.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
 #include "library/Settings.h"
@@ -83,4 +85,22 @@ int ZBReopenInput()
             return 1;
     }
     return -1;
+}
+
+void ZBReadStartfileFromStdin()
+{
+    std::string path;
+    std::FILE *file = ZBOpenTemp(path, ".html", "w");
+    if (!file)
+        return;
+    HTSACopy(setting::startfile, path);
+    ZB_TRACE("processing stdin startfile\n");
+    std::string line;
+    // The page runs to the end of the input: a line of "---" ends only arguments and form data.
+    while (ZBReadWholeLine(line, stdin)) {
+        writeBytes(file, ZBTrimNewline(line));
+        std::fputc('\n', file);
+    }
+    ZBCloseTempFP(file);
+    ZB_TRACE("...done stdin startfile\n");
 }

@@ -15,3 +15,5 @@ void ZBChooseCookieFiles();
 /// Standard input from the terminal when it was something else: 1 when it was reopened, 0 when nothing had to be
 /// done, -1 when no terminal could be opened.
 int ZBReopenInput();
+/// Makes the start page of standard input, as -stdin asks: a temporary HTML file that becomes the start file.
+void ZBReadStartfileFromStdin();
