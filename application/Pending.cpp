@@ -1,22 +1,36 @@
 // Stand-ins for functions whose modules are not built yet. Each one says so when it is first reached; the module that
 // defines the real function deletes its stand-in here.
+#include "application/document/Host.h"
+#include "application/features/cookies/CookieFile.h"
 #include "application/features/viewers/HTInit.h"
+#include "application/html/HTML.h"
+#include "application/html/PrettySource.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
-#include "base/Ascii.h"
+#include "application/terminal/KeyInput.h"
+#include "base/ExitList.h"
 #include "base/Host.h"
 #include "base/Printf.h"
+#include "base/ZBStrings.h"
+#include "charsets/CellWidth.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
+#include "library/access/HTRules.h"
 #include "library/host/Addresses.h"
+#include "library/host/Host.h"
+#include "library/markup/HTPlain.h"
+#include "library/net/HTTCP.h"
 #include "library/protocols/file/HTFile.h"
+#include "library/protocols/ftp/HTFTP.h"
+#include "library/protocols/wais/HTWSRC.h"
 #include "library/streams/HTFormat.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -28,8 +42,6 @@ void notBuilt(const char *what)
 }
 
 } // namespace
-
-// The status line.
 
 void ZBShowAlert(std::string_view) { notBuilt("the status line"); }
 void ZBShowInfo(std::string_view) { notBuilt("the status line"); }
@@ -49,36 +61,138 @@ int ZBURLTypeOf(std::string_view)
     return 0;
 }
 
-// The charset registry: until it is built, every name is unknown and no charset is registered.
+// What the loading code asks of modules that are not built yet.
 
-long UCByteToUnicode(unsigned char byte, UCHandle)
+void ZBShowProgress(std::string_view) { notBuilt("the status line"); }
+void rateBAR(int64_t, int64_t) {}
+void ZBSetStatusMessageShown() {}
+bool ZBPollInterrupt() { return false; }
+void ZBEnsureCurses(std::string_view) {}
+int HTReportLoadError(HTStream *, int number, std::string_view message)
 {
-    notBuilt("the charset tables");
-    return byte;
+    std::fprintf(stderr, "zorbel: %.*s\n", static_cast<int>(message.size()), message.data());
+    return -number;
 }
-int ZBStartCharsets() { return 1; }
-void ZBFindLocaleCharset() {}
-void ZBSelectDisplayCharset(UCHandle) {}
-int UCCharsetCount() { return 0; }
-const char *UCDisplayName(UCHandle) { return nullptr; }
-const char *UCMIMEName(UCHandle) { return nullptr; }
-UCHandle UCGetZBhndl_byMIME(std::string_view) { return UCNoCharset; }
-UCHandle safeUCGetZBhndl_byMIME(std::string_view) { return UCNoCharset; }
-UCHandle UCGetZBhndl_byAnyName(std::string_view) { return UCNoCharset; }
-
-// Formats, suffixes and program paths.
-
-void HTFormatInit() {}
-void HTFileInit() {}
-void HTSetPresentation(std::string_view, std::optional<std::string_view>, std::optional<std::string_view>, HTFactors)
+HTStructuredPtr HTML_new(HTParentAnchor *, HTFormat, HTStreamPtr)
 {
-    notBuilt("the viewer registry");
+    notBuilt("the HTML stream");
+    return nullptr;
 }
-void HTSetSuffix(std::string_view, const char *, const char *, const char *, double) { notBuilt("the suffix table"); }
-void HTInitProgramPaths() {}
-void HTSetProgramPath(int, std::string_view) { notBuilt("the program paths"); }
+bool HText_selectAnchor(HText *, HTChildAnchor *)
+{
+    notBuilt("the text model");
+    return false;
+}
+bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
+int ZBGetTopLine() { return 1; }
+bool ZBShowTopLine(int) { return false; }
+int HTdocument_line_count() { return 0; }
+int ZBDisplayLines() { return 24; }
+int64_t HTMainAnchor_contentLength() { return -1; }
+void ZBRegisterInternalProtocols() {}
+void ZBRejectUnexpectedAccess(std::string_view, std::string_view) {}
+void ZBSetCookie(std::string_view, std::string_view, std::string_view) { notBuilt("the cookie jar"); }
+void ZBParseRefreshURL(std::string_view, std::string &seconds, std::string &address)
+{
+    notBuilt("the refresh parser");
+    seconds.clear();
+    address.clear();
+}
+int ZBSystem(std::string_view command) { return std::system(std::string(command).c_str()); }
+int ZBCopyFile(std::string_view from, std::string_view to)
+{
+    notBuilt("file copying");
+    (void)from;
+    (void)to;
+    return -1;
+}
+std::optional<std::string_view> ZBGetDisplayEnv() { return ZBGetEnvNonEmpty("DISPLAY"); }
+bool ZBSourceViewActive() { return false; }
 
-// The screen, the keys and messages.
+HTStreamPtr HTMLPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    notBuilt("the HTML converter");
+    return nullptr;
+}
+HTStreamPtr HTMLToPlain(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    notBuilt("the HTML converter");
+    return nullptr;
+}
+HTStreamPtr HTMLToC(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    notBuilt("the HTML converter");
+    return nullptr;
+}
+HTStreamPtr HTMLParsedPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    notBuilt("the HTML converter");
+    return nullptr;
+}
+HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    notBuilt("the WAIS source parser");
+    return nullptr;
+}
+HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr, bool)
+{
+    notBuilt("FTP");
+    return load::Failed;
+}
+std::string_view HTLocalHostName()
+{
+    static std::string name = [] {
+        char buffer[256] = {};
+        return gethostname(buffer, sizeof buffer - 1) == 0 ? std::string(buffer) : std::string("localhost");
+    }();
+    return name;
+}
+std::optional<std::string> HTTranslateByRules(std::string_view address) { return std::string(address); }
+int ZBReadUpperKey()
+{
+    notBuilt("the key reader");
+    return -1;
+}
+bool ZBKeyIsInterrupt(int) { return false; }
+void ZBStopCurses() {}
+void ZBStartCurses() {}
+void ZBStoreCookiesAtExit() {}
+
+int ZBLocalFileAddress(HTParentAnchor *, HeapString &)
+{
+    notBuilt("the local-file check of comments");
+    return 0;
+}
+
+int ZBHandleCSIComment(std::string_view, std::string_view, HeapString &)
+{
+    notBuilt("the server-side-include comment");
+    return 0;
+}
+
+int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
+{
+    notBuilt("the mail-archive comment");
+    return 0;
+}
+
+const HTStyle *HTML_element_style(int)
+{
+    notBuilt("the HTML stream");
+    return nullptr;
+}
+
+int ZBStyleHash(std::string_view)
+{
+    notBuilt("the colour styles");
+    return 0;
+}
+
+void ZBSimulatedSuspend(int) { notBuilt("the transfer interrupt"); }
+
+void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }
+
+// What start-up and the configuration ask of modules that are not built yet.
 
 void ZBLeaveScreen() {}
 void ZBSleepAlert() {}
@@ -95,23 +209,12 @@ int ZBDefaultBackground() { return -1; }
 void add_to_zss_list(std::string_view) { notBuilt("the colour styles"); }
 void clear_zss_list() { notBuilt("the colour styles"); }
 std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
-
-// Rules and the source view.
-
 bool HTReadRulesFile(std::string_view)
 {
     notBuilt("the rules file");
     return true;
 }
 void HTParseRuleLine(std::string_view) { notBuilt("the rules file"); }
-bool ZBSetSourceViewSpec(int, std::string_view, std::string_view)
-{
-    notBuilt("the source view");
-    return true;
-}
-
-// Features.
-
 void set_default_bookmark_file(std::string_view) {}
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
 bool ZBJumpInit(std::string_view, std::string_view)
@@ -124,9 +227,6 @@ void ZBConfigCookies() {}
 void ZBStoreCookies(std::string_view) {}
 void SaveSession() {}
 void ZBTraversalInterrupted() {}
-
-// Start-up steps and the runs.
-
 void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
 void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
 void init_color_styles(std::string_view, std::string_view) {}
@@ -147,9 +247,6 @@ int ZBRunInteractive()
     notBuilt("the interactive run");
     return 1;
 }
-
-// Addresses.
-
 std::string ZBEscapeURL(std::string_view address)
 {
     std::string out;

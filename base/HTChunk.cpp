@@ -35,3 +35,28 @@ void HTChunk::swap(HTChunk &other) noexcept
     std::swap(whenFull_, other.whenFull_);
     std::swap(failed_, other.failed_);
 }
+
+void HTChunk::putUtf8(int code)
+{
+    if (code < 0x80) {
+        push_back(static_cast<char>(code));
+        return;
+    }
+    auto value = static_cast<unsigned>(code);
+    // The number of bytes, and the marker bits of the first.
+    constexpr struct {
+        unsigned below;
+        int length;
+        unsigned char lead;
+    } forms[] = {{0x800, 2, 0xC0}, {0x10000, 3, 0xE0}, {0x200000, 4, 0xF0}, {0x4000000, 5, 0xF8}, {0, 6, 0xFC}};
+    for (auto form : forms) {
+        if (form.below && value >= form.below)
+            continue;
+        char bytes[6];
+        for (int i = form.length - 1; i > 0; --i, value >>= 6)
+            bytes[i] = static_cast<char>(0x80 | (value & 0x3F));
+        bytes[0] = static_cast<char>(form.lead | value);
+        append(std::string_view(bytes, form.length));
+        return;
+    }
+}

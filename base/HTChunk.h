@@ -40,6 +40,10 @@ public:
         size_ += bytes.size();
     }
 
+    /// Appends a code point in UTF-8, in the old form of up to six bytes that reaches every 31-bit value. A value
+    /// below 128, negative ones included, is one byte: its low eight bits.
+    void putUtf8(int code);
+
     /// Keeps the first `size` bytes, and the memory.
     void truncate(size_t size) { size_ = size < size_ ? size : size_; }
     void clear() { size_ = 0; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,21 @@ public:
             return false;
         removeObjectAt(found - begin());
         return true;
+    }
+    /// The position of the newest element that equals `object`, or -1.
+    template <class U> long indexOf(const U &object) const
+    {
+        auto found = std::find(begin(), end(), object);
+        return found == end() ? -1 : found - begin();
+    }
+    /// Turns the order round.
+    void reverse() { std::reverse(items_.begin(), items_.end()); }
+    /// Moves the elements of `other` behind the oldest of this list, leaving `other` empty.
+    void appendList(HTList &other)
+    {
+        items_.insert(items_.begin(), std::make_move_iterator(other.items_.begin()),
+                      std::make_move_iterator(other.items_.end()));
+        other.items_.clear();
     }
     template <class Predicate> size_t removeIf(Predicate unwanted) { return std::erase_if(items_, unwanted); }
     void clear() { items_.clear(); }

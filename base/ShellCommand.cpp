@@ -4,6 +4,7 @@
 #include "base/ZBStrings.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -57,24 +58,83 @@ int HTCountCommandArgs(std::string_view format)
     return count;
 }
 
+namespace {
+
+enum class Insertion { Quoted, Unquoted, Expanded };
+
+/// The template from its n-th marker on (1 for the whole), or nothing when it has fewer markers.
+std::optional<std::string_view> afterMarkers(std::string_view format, int n)
+{
+    for (int i = 1; i < n; ++i) {
+        size_t at = format.find(marker);
+        if (at == std::string_view::npos)
+            return std::nullopt;
+        format.remove_prefix(at + marker.size());
+    }
+    return format;
+}
+
+void addParameter(std::string &command, std::string_view format, int n, std::string_view value, Insertion insertion)
+{
+    if (n < 1)
+        return;
+    if (n == 1)
+        command.clear();
+    std::optional<std::string_view> rest = afterMarkers(format, n);
+    size_t at = rest ? rest->find(marker) : std::string_view::npos;
+    if (at == std::string_view::npos)
+        return;
+    command += rest->substr(0, at);
+    if (insertion == Insertion::Quoted)
+        appendShellLiteral(command, value);
+    else
+        command += value;
+    if (insertion == Insertion::Expanded)
+        ZB_TRACE("PARAM-EXP:%s\n", command);
+    else
+        ZB_TRACE("PARAM-ADD:%s\n", command);
+}
+
+} // namespace
+
+void HTAddParam(std::string &command, std::string_view format, int n, std::string_view value)
+{
+    addParameter(command, format, n, value, Insertion::Quoted);
+}
+
+void HTAddUnquotedParam(std::string &command, std::string_view format, int n, std::string_view value)
+{
+    addParameter(command, format, n, value, Insertion::Unquoted);
+}
+
+void HTAddExpandedParam(std::string &command, std::string_view format, int n, std::string_view value)
+{
+    addParameter(command, format, n, value, Insertion::Expanded);
+}
+
+void HTEndParam(std::string &command, std::string_view format, int n)
+{
+    if (format.empty())
+        return;
+    int used = std::min(n, HTCountCommandArgs(format));
+    if (used <= 0)
+        command += format;
+    else
+        command += *afterMarkers(format, used + 1);
+    ZB_TRACE("PARAM-END:%s\n", command);
+}
+
 std::string HTBuildCommand(std::string_view format, std::initializer_list<CommandParameter> parameters)
 {
     std::string command;
+    int n = 0;
     for (const CommandParameter &parameter : parameters) {
-        size_t at = format.find(marker);
-        if (at == std::string_view::npos)
-            break;
-        command += format.substr(0, at);
-        format.remove_prefix(at + marker.size());
-        if (parameter.quoted) {
-            appendShellLiteral(command, parameter.text);
-            ZB_TRACE("PARAM-ADD:%s\n", command);
-        } else {
-            command += parameter.text;
-            ZB_TRACE("PARAM-EXP:%s\n", command);
-        }
+        ++n;
+        if (parameter.quoted)
+            HTAddParam(command, format, n, parameter.text);
+        else
+            HTAddExpandedParam(command, format, n, parameter.text);
     }
-    command += format;
-    ZB_TRACE("PARAM-END:%s\n", command);
+    HTEndParam(command, format, n);
     return command;
 }

@@ -31,3 +31,16 @@ struct CommandParameter {
 
 /// The template with its n-th "%s" replaced by the n-th parameter. Spare parameters are ignored, spare markers stay.
 [[nodiscard]] std::string HTBuildCommand(std::string_view format, std::initializer_list<CommandParameter> parameters);
+
+// Building a command one parameter at a time: add parameters 1 to n in turn, then end with n. Parameter 1 starts a
+// new command. Each addition appends the template's text before the n-th marker and then the value; a template with
+// fewer markers ignores the spare parameters.
+
+/// Adds `value` as a quoted word.
+void HTAddParam(std::string &command, std::string_view format, int n, std::string_view value);
+/// Adds `value` as it stands.
+void HTAddUnquotedParam(std::string &command, std::string_view format, int n, std::string_view value);
+/// Adds `value` as it stands: the program part of a command, such as an editor with its options.
+void HTAddExpandedParam(std::string &command, std::string_view format, int n, std::string_view value);
+/// Appends the template's text after the last marker used.
+void HTEndParam(std::string &command, std::string_view format, int n);

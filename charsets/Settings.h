@@ -9,6 +9,8 @@ namespace setting {
 inline int character_set = 0;
 /// The MIME name of the charset assumed for documents that declare none; empty: ISO-8859-1, not chosen explicitly.
 inline std::string assume_charset;
+/// The MIME name of the charset assumed for local files that declare none; empty: as `assume_charset`.
+inline std::string assume_local_charset;
 /// The locale's codeset becomes the display charset.
 inline bool locale_charset = false;
 /// Case folding of 8-bit characters even for cp and windows charsets.
@@ -17,8 +19,5 @@ inline bool force_8bit_toupper = false;
 inline bool raw_mode = false;
 /// The Japanese code of the display, a `ZBKanjiCode`; derived from the display charset.
 inline int kanji_code = 0;
-
-/// ISO-8859-1 and US-ASCII documents take bytes and references 128 to 159 as windows-1252.
-inline bool html5_charsets = false;
 
 } // namespace setting

@@ -2,8 +2,8 @@
 /// display charset sets (raw mode, CJK mode, the charset assumed for unlabelled documents).
 #pragma once
 
-#include "charsets/UCDefs.h"
 #include "charsets/Settings.h"
+#include "charsets/UCDefs.h"
 
 /// What to do with the characters of one (document charset, display charset) pair; consulted character by character.
 struct UCTransParams {
@@ -33,9 +33,9 @@ struct UCTransParams {
 
 /// Clears the twelve flags; `reserved` stays.
 void UCClearTransParams(UCTransParams &params);
-/// Fills `params` for text in `from` (described by `fromInfo`, which may be a copy kept by a document) shown in `to`.
-void UCSetTransParams(UCTransParams &params, UCHandle from, const UCCharsetInfo &fromInfo, UCHandle to,
-                      const UCCharsetInfo &toInfo);
+/// Fills `params` for text in `from` (described by `from_info`, which may be a copy kept by a document) shown in `to`.
+void UCSetTransParams(UCTransParams &params, UCHandle from, const UCCharsetInfo &from_info, UCHandle to,
+                      const UCCharsetInfo &to_info);
 /// The same with the registry's own records.
 UCTransParams UCTransParamsFor(UCHandle from, UCHandle to);
 
@@ -70,6 +70,8 @@ inline bool ZBDisplayIsCJK = false;
 inline bool ZBFold8BitCase = true;
 /// The key decoder takes the byte 0x9B as an escape introducer.
 inline bool ZBCSIIsEscape = false;
+/// Set by the text model while the document it builds writes UTF-8, whatever the display charset.
+inline bool UCCurrentTextIsUtf8 = false;
 /// The entity strings of the display charset, `UC_ENTITY_STRINGS` of them.
 extern const char *const *ZBEntityStringsForDisplay;
 

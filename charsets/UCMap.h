@@ -11,8 +11,8 @@
 int UCTransUniChar(long u, UCHandle handle);
 
 /// Writes the string that shows `u` in `handle` into `buffer` of `size` bytes, NUL-terminated and cut to fit; returns
-/// its length or a `UCStatus`. With `singleByteFirst` a byte of the charset is preferred to a replacement string.
-int UCUnicodeToString(char *buffer, size_t size, long u, UCHandle handle, bool singleByteFirst);
+/// its length or a `UCStatus`. With `single_byte_first` a byte of the charset is preferred to a replacement string.
+int UCUnicodeToString(char *buffer, size_t size, long u, UCHandle handle, bool single_byte_first);
 
 /// The Unicode value of `byte` in `handle` (U+FFFD for a byte that stands for nothing). For UTF-8 the bytes of a
 /// sequence are collected: `UC_INCOMPLETE_UTF8` until it is whole. A negative handle resets the collector and gives
@@ -21,6 +21,10 @@ long UCByteToUnicode(unsigned char byte, UCHandle handle);
 
 /// The byte of charset `to` that shows `byte` of charset `from` (target first), or a `UCStatus`.
 int UCTranslateByte(unsigned char byte, UCHandle to, UCHandle from);
+
+/// The same through Unicode, source first: the byte's Unicode value, then the byte of `to` that shows it (with the
+/// default table's help where `to` allows it), else U+FFFD's byte.
+int UCTranslateByteViaUnicode(unsigned char byte, UCHandle from, UCHandle to);
 
 /// Writes the string that shows `byte` of `from` in `to`; returns its length or a `UCStatus`. With `sameMeansRaw` the
 /// same charset on both sides gives the byte itself, and a byte of `to` is preferred to a string. A result from 1 to

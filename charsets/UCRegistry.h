@@ -27,19 +27,30 @@ int UCRegisterAllCharsets();
 /// Runs `UCRegisterAllCharsets` and returns the ready flag (1).
 int ZBStartCharsets();
 
+struct UCReplacement {
+    char16_t unicode;
+    const char *text;
+};
+/// One entry of a table's inverse: the byte that shows a Unicode value.
+struct UCByteOf {
+    char16_t unicode;
+    unsigned char byte;
+};
+
 /// A byte table: per byte the Unicode values it shows, the first its meaning; replacement strings for others.
 struct UCTableData {
     /// 256 counts of values in `unicode_list`.
     const unsigned char *byte_counts;
     const char16_t *unicode_list;
+    /// 256 first values, 0xFFFF for a byte that stands for nothing.
+    const char16_t *first;
+    /// Sorted by `unicode`; a value listed for several bytes shows as the last of them.
+    const UCByteOf *inverse;
     int unicode_count;
+    int inverse_count;
     /// Sorted by `unicode`.
-    const struct UCReplacement *replacements;
+    const UCReplacement *replacements;
     int replacement_count;
-};
-struct UCReplacement {
-    char16_t unicode;
-    const char *text;
 };
 
 /// The rest of what `UC_Charset_Setup` takes.
@@ -55,9 +66,9 @@ struct UCSetupArguments {
 /// Registers a charset with a byte table. The strings and table data must live as long as the program.
 void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTableData &table,
                       const UCSetupArguments &arguments);
-/// Registers a charset without a table; its `codepage` is `code` when `hasCodepage` or `code` is non-zero, else
+/// Registers a charset without a table; its `codepage` is `code` when `has_codepage` or `code` is non-zero, else
 /// `UC_NO_DEFAULT`.
-void UC_NoUctb_Register_with_ZBCharSets(const char *MIMEname, const char *displayName, bool hasCodepage, int kind,
+void UC_NoUctb_Register_with_ZBCharSets(const char *MIMEname, const char *displayName, bool has_codepage, int kind,
                                         int code);
 
 /// The number of registered charsets.
@@ -91,7 +102,7 @@ const char *UCEntityString(UCHandle handle, int entity);
 /// The whole table of a charset, `UC_ENTITY_STRINGS` strings in entity-number order.
 const char *const *UCEntityStrings(UCHandle handle);
 /// The Latin-1 entity names in entity-number order (byte order of the names).
-extern const char *const UCLatin1EntityNames[UC_ENTITY_STRINGS];
+extern const char *const *const UCLatin1EntityNames;
 
 /// Makes the locale's codeset the display charset when `setting::locale_charset` asks for it; always remembers it in
 /// `ZBLocaleCharset`.

@@ -86,5 +86,12 @@ size_t ZBSkipComment(std::string_view text);
 
 /// The line that declares a page's charset, `handle` -1 meaning the display charset; "" for a bad handle.
 [[nodiscard]] std::string ZBMetaCharsetLine(UCHandle handle);
+/// Writes it through a stream's `put_string`.
+template <class Stream> void ZBWriteMetaCharsetToStream(Stream *stream, UCHandle handle)
+{
+    std::string line = stream ? ZBMetaCharsetLine(handle) : std::string();
+    if (!line.empty())
+        stream->put_string(line);
+}
 /// Writes it to a saved file, except for the charset assumed for local files and for seven-bit charsets.
 void ZBWriteMetaCharsetToFile(std::FILE *file, UCHandle handle);

@@ -91,20 +91,6 @@ inline int file_sorting_method = 0;
 
 // Parsing.
 
-/// 0 strict parsing, 1 tag-soup parsing.
-inline int tagsoup = 0;
-/// '>' ends a comment at once.
-inline bool historical_comments = false;
-/// Once "--" has closed a comment, a further "--" does not reopen it.
-inline bool minimal_comments = false;
-/// '>' also ends a double-quoted attribute value.
-inline bool soft_dquotes = false;
-/// In XHTML documents an empty-element tag may close an element that has content.
-inline bool xhtml_parsing = false;
-/// The case of tag names in the source view: 0 lower, 1 as written, 2 upper.
-inline int htmlsrc_tagname_xform = 2;
-/// The case of attribute names in the source view: 0 lower, 1 as written, 2 upper.
-inline int htmlsrc_attrname_xform = 2;
 /// What is done about bad HTML: 0 ignored, 1 traced, 2 a message, 3 a warning.
 inline int bad_html = 3;
 /// The default style sheet is built with every indent 0.
@@ -131,8 +117,6 @@ inline bool multibook = false;
 inline bool bookmark_exec = false;
 inline bool option_save = false;
 inline bool print = false;
-inline bool download = false;
-inline bool disk_save = false;
 inline bool zorbelcgi = false;
 inline bool exec_frozen = false;
 inline bool goto_ = false;

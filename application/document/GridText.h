@@ -8,6 +8,7 @@
 
 #include "base/HTList.h"
 #include "base/HeapString.h"
+#include "charsets/UCAux.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct HTParentAnchor;
@@ -24,7 +26,6 @@ struct HTChildAnchor;
 struct HTStyle;
 struct HTStream;
 struct StblTable;
-struct ZBDocument;
 
 // ---------------------------------------------------------------------------------------------------------------
 // Lines
@@ -202,21 +203,22 @@ struct TabStop {
 // ---------------------------------------------------------------------------------------------------------------
 // The document
 
-/// The translation decisions from the document's charset to the display that the text model reads.
-struct HTextTranslation {
-    bool output_utf8 = false;      ///< the display takes UTF-8: width comes from the cell width of each character
-    bool pass_all = false;         ///< every byte goes to the display as it is
-    int lowest_8bit_shown = 160;   ///< the lowest high byte the display charset shows
-};
-
 /// The settings in force when the document was built, for deciding whether to rebuild it.
+/// The HTML stream fills in the flags it reads; the text model records the keypad mode and the screen size.
 struct HTextSettingsSnapshot {
-    bool clickable_images = false, pseudo_inline_alts = false, verbose_img = false, raw_mode = false;
-    bool historical_comments = false, minimal_comments = false, soft_dquotes = false;
-    short old_dtd = 0, keypad_mode = 0, lines = 0, cols = 0;
+    bool CLICKABLE_IMAGES = false, PSEUDO_INLINE_ALTS = false, VERBOSE_IMG = false, RAW_MODE = false;
+    bool HISTORICAL_COMMENTS = false, MINIMAL_COMMENTS = false, SOFT_DQUOTES = false;
+    short OLD_DTD = 0, KEYPAD_MODE = 0, lines = 0, cols = 0;
 };
 
 enum HiddenLinks : int { HIDDENLINKS_MERGE = 0, HIDDENLINKS_SEPARATE = 1, HIDDENLINKS_IGNORE = 2 };
+
+/// A line being built, with room for the longest line and its style changes.
+struct HTLineBuffer {
+    HTLine line;
+    char data[MAX_LINE + 6] = {};
+    StyleChange styles[MAX_STYLES_ON_LINE] = {};
+};
 
 /// The page pool: blocks of lines and their strings, freed only with the document.
 class HTextPool {
@@ -255,6 +257,8 @@ struct HText {
     char last_char = 0;
     const HTStyle *style = nullptr;
     int top_of_screen = 0;
+    HTLine *top_line = nullptr;   ///< the first line drawn
+    HTLine *next_line = nullptr;  ///< the line after the last row of the page last drawn
     int permissible_split = 0;
     bool in_line_1 = false;
     bool stale = true;
@@ -269,10 +273,16 @@ struct HText {
     int memory_state = 0;
     bool had_8bit = false;
     int UCZBhndl = -1;
-    HTextTranslation T;
+    /// From the document's charset to the display; with `output_utf8` width comes from each character's cells.
+    UCTransParams T;
+    /// The lowest high byte the display charset shows; lower ones are dropped unless `T` passes everything.
+    int lowest_8bit_shown = 160;
     HTStream *target = nullptr;
     HTextSettingsSnapshot snapshot;
     HTextPool pool;
+    /// The last line is built in one of these; a finished line moves to the pool and the next starts in the other.
+    HTLineBuffer line_buffers[2];
+    int current_buffer = 0;
 
     // Storage for anchors and fields; their addresses stay put.
     std::deque<TextAnchor> anchor_store;
@@ -281,9 +291,15 @@ struct HText {
     std::unordered_map<int, TextAnchor *> anchor_by_number;
     /// unique_urls: the display number of each destination and link name.
     std::unordered_map<std::string, int> number_by_destination;
-    /// Radio buttons of each group (form number and name), in document order.
-    std::unordered_map<std::string, std::vector<FormField *>> radio_groups;
-    /// Where a partial `HText_trimHightext` goes on.
+    /// Radio buttons of each group (form number and name), in document order, and the one checked at load time.
+    struct RadioGroup {
+        std::vector<FormField *> members;
+        FormField *checked = nullptr;
+    };
+    std::unordered_map<std::string, RadioGroup> radio_groups;
+    /// The addresses in `hidden_links`, for listing each once.
+    std::unordered_set<std::string> hidden_link_set;
+    /// The last anchor that a partial `HText_trimHightext` finished.
     TextAnchor *trimmed_up_to = nullptr;
 
     HText() = default;
@@ -313,12 +329,15 @@ HText *HText_New(HTParentAnchor *anchor);
 HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream);
 /// Frees a document that may be null; it must be out of `loaded_texts` already.
 void HText_freeIfAny(HText *text);
-/// Makes a loaded document current and moves it to the front of the list. Returns 1.
-int HText_select(HText *text);
+/// Makes a loaded document current and moves it to the front of the list.
+void HText_select(HText *text);
 /// Frees the current document and takes it off the list.
 void HTuncache();
-/// Whether a loaded document has the record's POST data, address and HEAD flag.
-bool HText_isLoadedPostDoc(const ZBDocument &doc);
+/// For a document with POST data: whether a loaded document has the same data, address and HEAD flag.
+bool HText_isLoadedPostDoc(std::string_view address, const std::optional<std::string> &post_data, bool head);
+/// A zero-filled page of the pool; when memory runs short older documents are freed first, then the transfer is
+/// interrupted and the document stops taking text. Null only when even that fails.
+std::unique_ptr<uint32_t[]> HText_newPoolPage();
 /// Memory that lives as long as the document.
 void *HText_poolAlloc(HText *text, size_t n);
 /// Marks the fields of the form being built as disabled.
@@ -364,7 +383,7 @@ void HText_setJustifyStart(HText *text);
 // Justification state, switched by the HTML stream.
 namespace justification {
 /// Justification waits until the element stack is back above this depth; -1 none, 30002 never.
-inline int wait_depth = -1;
+inline int justify_wait_depth = -1;
 inline bool can_justify_here = true;
 inline bool can_justify_this_line = true;
 inline bool in_DT = false;
@@ -488,3 +507,8 @@ void HText_setNoCache(HText *text);
 bool HText_isNoCache(HText *text);
 bool HText_isUTF8Output(HText *text);
 void HText_setStale(HText *text);
+/// The document's Japanese code (0 none, 1 EUC, 2 Shift_JIS), as detected and as declared.
+int HText_getKcode(HText *text);
+void HText_setKcode(HText *text, int kcode);
+int HText_getSpecifiedKcode(HText *text);
+void HText_setSpecifiedKcode(HText *text, int kcode);

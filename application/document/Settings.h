@@ -9,9 +9,9 @@ namespace setting {
 /// How numbers show: 0 numbers are arrows, 1 links are numbered, 2 links and fields, 3 fields only.
 inline int keypad_mode = 0;
 /// Link numbers go before the link text instead of after it.
-inline bool number_links_on_left = true;
+inline bool number_links_on_left = false;
 /// Field numbers go before the field instead of after it.
-inline bool number_fields_on_left = true;
+inline bool number_fields_on_left = false;
 /// Links to the same document share one number.
 inline bool unique_urls = false;
 /// Link labels show the address instead of a number.
@@ -87,5 +87,3 @@ inline bool ZBShowScrollbar = false;
 inline bool ZBDumpMode = false;
 inline bool ZBCrawl = false;
 inline bool ZBTraversal = false;
-/// The document goes out as source ("www/source").
-inline bool ZBOutputIsSource = false;

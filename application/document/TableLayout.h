@@ -5,6 +5,7 @@
 /// out. Traces begin with "TRST:" and need the table trace group.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 /// States of the open cell, in the numbers the traces show.
@@ -39,6 +40,7 @@ struct StblRow {
     int ended = 0;     ///< 0 open, 1 finished, 2 a line break arrived: the next cell starts a new row
     std::vector<StblCell> cells;
     int alignment = -1;
+    int last_cell = -1; ///< the index of the last cell added, -1 for none
 };
 
 struct StblColInfo {
@@ -67,6 +69,8 @@ struct StblTable {
     int open_cell_pos = -1;
     int pending_len = 0;
     int limit = 0;      ///< the widest a table may be
+    /// The first row on each line, built when the table is finished.
+    std::unordered_map<int, int> row_of_line;
 };
 
 /// A new table that may be at most `width_limit` columns wide.

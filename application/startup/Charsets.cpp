@@ -14,6 +14,13 @@ void ZBAssumeCharset(std::string_view mime)
     ZB_TRACE("assume_charset_fun %s ->%d ->%s\n", mime, handle, setting::assume_charset);
 }
 
+void ZBAssumeLocalCharset(std::string_view mime)
+{
+    UCHandle handle = safeUCGetZBhndl_byMIME(mime);
+    const char *name = handle >= 0 ? UCMIMEName(handle) : nullptr;
+    setting::assume_local_charset = name ? name : std::string(mime);
+}
+
 bool ZBSetDisplayCharsetByName(std::string_view name)
 {
     UCHandle handle = UCGetZBhndl_byAnyName(name);

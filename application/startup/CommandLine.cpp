@@ -2,6 +2,7 @@
 #include "application/document/Settings.h"
 
 #include "application/Settings.h"
+#include "application/features/viewers/Settings.h"
 #include "application/startup/ExitAndSignals.h"
 #include "application/startup/OptionTable.h"
 #include "application/startup/Seams.h"
@@ -11,6 +12,7 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "library/Settings.h"
+#include "library/markup/Settings.h"
 
 #include <algorithm>
 #include <cstdlib>

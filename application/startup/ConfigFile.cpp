@@ -3,6 +3,7 @@
 #include "library/protocols/file/HTFile.h"
 
 #include "application/Settings.h"
+#include "application/features/viewers/Settings.h"
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/ExitAndSignals.h"
 #include "application/startup/Seams.h"

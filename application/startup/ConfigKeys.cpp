@@ -1,6 +1,7 @@
 #include "application/startup/ConfigKeys.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
+#include "application/html/PrettySource.h"
 #include "application/startup/Charsets.h"
 #include "application/system/Paths.h"
 #include "application/system/Settings.h"
@@ -28,6 +29,7 @@
 #include "charsets/Settings.h"
 #include "library/Settings.h"
 #include "library/address/Settings.h"
+#include "library/markup/Settings.h"
 #include "library/streams/Settings.h"
 
 #include <algorithm>
@@ -702,7 +704,7 @@ const char *ZBColorNameOf(int color) { return color >= 0 && color < 16 ? colorNa
 namespace key {
 
 void assume_charset(std::string_view value) { ZBAssumeCharset(value); }
-void assume_local_charset(std::string_view value) { setting::assume_local_charset = safeUCGetZBhndl_byMIME(value); }
+void assume_local_charset(std::string_view value) { ZBAssumeLocalCharset(value); }
 void assume_unrec_charset(std::string_view value) { setting::assume_unrec_charset = safeUCGetZBhndl_byMIME(value); }
 void character_set(std::string_view value) { ZBSetDisplayCharsetByName(value); }
 
@@ -813,10 +815,13 @@ void prettysrc_spec(std::string_view value)
     Split specs = splitAt(rest, ':');
     ZB_TRACE_IF(TraceGroup::Configuration, "ZBReadCFG - parsing tagspec '%s:%s' for option '%s'\n", specs.before,
                 specs.after, kindSplit.before);
-    if (!specs.found || !ZBSetSourceViewSpec(kind, specs.before, specs.after)) {
+    HTMLSRC_free_lexeme(kind);
+    if (!specs.found || !HTMLSRC_parse_tagspec(specs.before, kind, true, true) ||
+        !HTMLSRC_parse_tagspec(specs.after, kind, true, false)) {
         HTFprintf(stderr, "Bad syntax in TAGSPEC %s:%s\n", "HTMLSRC_" + asciiUpper(kindSplit.before), rest);
         ZBExitRestoringSignals(1);
     }
+    HTSACopy(HTMLSRC_tagspecs[kind], std::string(specs.before) + ":" + std::string(specs.after));
 }
 
 void referer_with_query(std::string_view value)

@@ -49,9 +49,6 @@ inline std::vector<ZBListItem> uploaders;
 /// The suffix table was set up while the configuration was read, so that start-up does not set it up again.
 inline bool ZBSuffixesSetUp = false;
 
-/// Some downloader is always enabled, so downloads stay possible under the download and disk_save restrictions.
-inline bool ZBDownloadAllowed = false;
-
 struct ConfigKey {
     const char *name;
     ConfigType type;

@@ -1,6 +1,7 @@
 #include "application/startup/ConfigReload.h"
 
 #include "application/Settings.h"
+#include "application/html/PrettySource.h"
 #include "application/startup/ConfigFile.h"
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/RcFile.h"
@@ -81,6 +82,7 @@ void ZBReloadConfiguration()
     }
     // Unlike the cookie names, nothing else waits for the next run: a reload goes on when they are unset.
     CookieChoice before = currentCookieChoice();
+    HTMLSRC_reload_caches();
     ZBFreeConfigState();
     read_cfg(ZBConfigFilePath, "main program", 1, nullptr);
     read_rc(std::fopen(saved.c_str(), "re"));

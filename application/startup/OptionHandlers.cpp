@@ -1,6 +1,7 @@
 // The options that do more than set one variable.
 #include "application/Settings.h"
 #include "application/document/Settings.h"
+#include "application/features/viewers/Settings.h"
 #include "application/startup/Charsets.h"
 #include "application/startup/CommandLine.h"
 #include "application/startup/Enumerations.h"
@@ -17,6 +18,8 @@
 #include "charsets/UCRegistry.h"
 #include "library/Settings.h"
 #include "library/address/HTParse.h"
+#include "library/address/Settings.h"
+#include "library/markup/Settings.h"
 #include "library/protocols/file/Settings.h"
 
 #include <algorithm>
@@ -121,7 +124,7 @@ void assume_charset(char *value)
 void assume_local_charset(char *value)
 {
     if (value)
-        setting::assume_local_charset = safeUCGetZBhndl_byMIME(value);
+        ZBAssumeLocalCharset(value);
 }
 
 void assume_unrec_charset(char *value)

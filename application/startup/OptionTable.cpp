@@ -11,6 +11,7 @@
 #include "base/Settings.h"
 #include "charsets/Settings.h"
 #include "library/Settings.h"
+#include "library/markup/Settings.h"
 #include "library/streams/Settings.h"
 
 namespace {

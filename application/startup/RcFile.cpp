@@ -7,6 +7,7 @@
 
 #include "application/Settings.h"
 #include "application/document/Settings.h"
+#include "application/features/viewers/Settings.h"
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/Seams.h"
 #include "application/terminal/Settings.h"
@@ -17,6 +18,7 @@
 #include "base/ZBStrings.h"
 #include "charsets/Settings.h"
 #include "library/Settings.h"
+#include "library/markup/Settings.h"
 #include "library/streams/Settings.h"
 
 #include <algorithm>

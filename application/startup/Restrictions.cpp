@@ -1,6 +1,7 @@
 #include "application/startup/Restrictions.h"
 #include "application/document/Settings.h"
 
+#include "application/features/viewers/Settings.h"
 #include "application/startup/CommandLine.h"
 #include "application/startup/ExitAndSignals.h"
 #include "application/system/Host.h"

@@ -35,8 +35,6 @@ std::vector<std::string> ZBEditMapNames();
 
 bool HTReadRulesFile(std::string_view name);
 void HTParseRuleLine(std::string_view line);
-/// Stores the source view's specification of a lexeme kind; false when a part is bad.
-bool ZBSetSourceViewSpec(int kind, std::string_view start, std::string_view end);
 
 // Features.
 

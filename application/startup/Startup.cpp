@@ -6,10 +6,10 @@
 #include "application/startup/Seams.h"
 #include "base/BuildConfig.h"
 #include "base/File.h"
-#include "library/host/TempFiles.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
 #include "library/Settings.h"
+#include "library/host/TempFiles.h"
 
 #include <cstdio>
 #include <fcntl.h>

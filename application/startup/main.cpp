@@ -29,6 +29,7 @@
 #include "charsets/UCRegistry.h"
 #include "library/Settings.h"
 #include "library/markup/HTMLDTD.h"
+#include "library/markup/Settings.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -51,7 +51,7 @@ bool HTAccess_noProxyFor(std::string_view url);
 /// Around a load, the charset assumed for unlabelled documents follows the document. The main loop pushes before it
 /// shows a document again; the dispatcher pops after every protocol load.
 void ZBUCPushAssumed(HTParentAnchor *anchor);
-/// Restores the charset assumed before the push; returns the handle that was pushed, or -1.
+/// Restores the charset assumed before the push and returns it; -1 when nothing was pushed.
 int ZBUCPopAssumed();
 
 /// Redirections followed in the current chain; a load that starts with more than ten is refused.

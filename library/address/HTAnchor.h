@@ -9,6 +9,7 @@
 #include "base/HTLinkedList.h"
 #include "base/HTList.h"
 #include "base/HeapString.h"
+#include "charsets/UCDefs.h"
 
 #include <cstdint>
 #include <deque>
@@ -22,7 +23,6 @@ struct HTParentAnchor;
 struct HTChildAnchor;
 struct HText;
 struct HTProtocol;
-struct UCCharsetInfo;
 struct ZBImageMaps;
 
 /// What every anchor begins with.
@@ -96,7 +96,9 @@ struct UCInfoStage {
     /// 0: never set. Only a request of at least this level may set the stage.
     int lock = 0;
     /// An index into the charset registry, or -1.
-    int handle = -1;
+    UCHandle handle = UCNoCharset;
+    /// A copy of the registry's record of that charset, so that readers need not ask the registry.
+    UCCharsetInfo info;
 };
 
 /// The information record of one document identity.
@@ -272,8 +274,8 @@ void HTAnchor_setPhysical(HTParentAnchor *info, std::optional<std::string_view> 
 
 // Charset stages. A stage is set only by a request whose lock level is at least the stage's own.
 
-/// The stage, with the block of stages made on first use (stage 0 then holds the document's charset); null for a
-/// null record.
+/// The stage (its `info` is the charset's record), with the block of stages made on first use: stage 0 then holds
+/// the document's charset. Null for a null record.
 UCInfoStage *HTAnchor_getUCInfoStage(HTParentAnchor *info, int stage);
 /// The stage's charset handle once it has been set, else -1.
 int HTAnchor_getUCZBhndl(HTParentAnchor *info, int stage);
@@ -283,3 +285,5 @@ UCInfoStage *HTAnchor_setUCInfoStage(HTParentAnchor *info, int handle, int stage
 UCInfoStage *HTAnchor_resetUCInfoStage(HTParentAnchor *info, int handle, int stage, int lock);
 /// Copies stage `from` into stage `to` at level `lock` (-1: the level of `from`); null when refused.
 UCInfoStage *HTAnchor_copyUCInfoStage(HTParentAnchor *info, int to, int from, int lock);
+/// Traces the four stages, the one just touched in parentheses.
+void HTAnchor_traceUCStages(const HTParentAnchor *info, std::string_view suffix, int touched);

@@ -51,10 +51,9 @@ constexpr struct {
     std::string_view scheme;
     int port;
 } defaultPorts[] = {
-    {"http", 80},        {"https", 443},      {"gopher", 70},     {"ftp", 21},         {"wais", 210},
-    {"nntp", 119},       {"news", 119},       {"newspost", 119},  {"newsreply", 119},  {"snews", 563},
-    {"snewspost", 563},  {"snewsreply", 563}, {"finger", 79},     {"telnet", 23},      {"tn3270", 23},
-    {"rlogin", 513},     {"cso", 105},
+    {"http", 80},   {"https", 443},    {"gopher", 70},     {"ftp", 21},     {"wais", 210},      {"nntp", 119},
+    {"news", 119},  {"newspost", 119}, {"newsreply", 119}, {"snews", 563},  {"snewspost", 563}, {"snewsreply", 563},
+    {"finger", 79}, {"telnet", 23},    {"tn3270", 23},     {"rlogin", 513}, {"cso", 105},
 };
 
 /// The program's own schemes: its local programs and its internal pages.
@@ -145,9 +144,9 @@ std::string combinePaths(std::string_view related, std::string_view relative)
 /// Addresses whose spaces and control characters stay as typed: those of the program's local programs and of most of
 /// its internal pages.
 constexpr std::string_view ownSpacedPrefixes[] = {
-    "zorbelcgi:",      "zorbelexec:",     "zorbelprog:",       "ZORBELCACHE:", "ZORBELCFG:",
-    "ZORBELCOMPILEOPTS:", "ZORBELCOOKIE:", "ZORBELDIRED:",     "ZORBELDOWNLOAD:", "ZORBELHIST:",
-    "ZORBELIMGMAP:",   "ZORBELKEYMAP:",   "ZORBELMESSAGES:",   "ZORBELOPTIONS:", "ZORBELPRINT:",
+    "zorbelcgi:",         "zorbelexec:",   "zorbelprog:",     "ZORBELCACHE:",    "ZORBELCFG:",
+    "ZORBELCOMPILEOPTS:", "ZORBELCOOKIE:", "ZORBELDIRED:",    "ZORBELDOWNLOAD:", "ZORBELHIST:",
+    "ZORBELIMGMAP:",      "ZORBELKEYMAP:", "ZORBELMESSAGES:", "ZORBELOPTIONS:",  "ZORBELPRINT:",
 };
 
 bool needsEscaping(char c) { return c == ' ' || (isAsciiControl(byteOf(c)) && c != '\0'); }
@@ -209,7 +208,8 @@ std::string inheritedPath(std::string_view aName, Parts &given, Parts &related, 
     HTURLParts &g = given.parts;
     HTURLParts &r = related.parts;
     if (g.relative && !g.absolute &&
-        (isOneOf(scheme, {"snews", "nntp"}) || (equalsNoCase(scheme, "news") && startsWithNoCase(written, "news://")))) {
+        (isOneOf(scheme, {"snews", "nntp"}) ||
+         (equalsNoCase(scheme, "news") && startsWithNoCase(written, "news://")))) {
         g.absolute = g.relative;
         g.relative.reset();
     }
@@ -298,6 +298,9 @@ std::string HTParse(std::string_view aName, std::string_view relatedName, int wa
              wantedWords(wanted, PARSE_ANCHOR, " anchor"), wantedWords(wanted, PARSE_PATH, " path"),
              wantedWords(wanted, PARSE_HOST, " host"), wantedWords(wanted, PARSE_ACCESS, " access"),
              wantedWords(wanted, PARSE_STRICTPATH, " PATH"), wantedWords(wanted, PARSE_QUERY, " QUERY"));
+    // Text after a NUL is no part of an address.
+    aName = aName.substr(0, aName.find('\0'));
+    relatedName = relatedName.substr(0, relatedName.find('\0'));
     wanted = normalisedWanted(wanted);
     bool punctuation = wanted & PARSE_PUNCTUATION;
 
@@ -570,7 +573,8 @@ std::string HTEscapeUnsafe(std::string_view text)
 
 std::string HTEscapeControls(std::string_view text, bool spaces)
 {
-    return escapeWhere(text, [spaces](char c) { return (c == ' ' && spaces) || (c != '\0' && isAsciiControl(byteOf(c))); });
+    return escapeWhere(text,
+                       [spaces](char c) { return (c == ' ' && spaces) || (c != '\0' && isAsciiControl(byteOf(c))); });
 }
 
 std::string HTUnEscape(std::string_view text)

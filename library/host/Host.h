@@ -58,6 +58,8 @@ bool ZBShowTopLine(int top);
 int HTdocument_line_count();
 /// The rows of the screen that show the document.
 int ZBDisplayLines();
+/// The content length of the document shown, or -1 when there is none.
+int64_t HTMainAnchor_contentLength();
 
 // Start-up, restrictions and the ways out.
 /// Registers the schemes of the internal pages.
@@ -80,5 +82,35 @@ int PassesTest(std::string_view test, std::optional<std::string_view> params);
 void ZBSetCookie(std::string_view setCookie, std::string_view setCookie2, std::string_view address);
 /// The seconds and the address of a Refresh value; the address is empty when there is none.
 void ZBParseRefreshURL(std::string_view value, std::string &seconds, std::string &address);
-/// A date of HTTP as seconds since 1970; `absolute` false gives the seconds from now, 0 for a past or unreadable one.
-time_t ZBmktime(std::string_view date, bool absolute);
+/// Seconds since 1970 of a date: 0 for an empty text; with `allow_past` false also 0 for a time not in the future or
+/// unreadable; with `allow_past` true -1 for an unreadable one.
+time_t ZBmktime(std::string_view text, bool allow_past);
+
+// Programs and files of the system utilities.
+/// Runs a shell command with the screen stopped as needed; its exit status, or -1.
+int ZBSystem(std::string_view command);
+/// Copies a file; 0 on success.
+int ZBCopyFile(std::string_view from, std::string_view to);
+/// The DISPLAY value when it is set and not empty.
+std::optional<std::string_view> ZBGetDisplayEnv();
+/// The source of the document is being shown instead of its rendering.
+bool ZBSourceViewActive();
+
+// Comments of a document that the tokenizer hands on.
+/// 1 when the document is a local file of this host, with its address in `address`; else 0.
+int ZBLocalFileAddress(HTParentAnchor *anchor, HeapString &address);
+/// Appends to `out` the text that stands for a server-side-include comment (the text between "<" and ">").
+int ZBHandleCSIComment(std::string_view address, std::string_view comment, HeapString &out);
+/// Takes the message id or subject that a mail-archive comment carries; 1 when it stored one.
+int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment);
+
+// The text model that the plain-text presenter fills.
+struct HTStyle;
+/// A new rendered document for the anchor, in the list of loaded documents.
+HText *HText_New(HTParentAnchor *anchor);
+void HText_beginAppend(HText *text);
+void HText_setStyle(HText *text, const HTStyle *style);
+void HText_addChar(HText *text, char ch);
+void HText_addString(HText *text, std::string_view string);
+/// The paragraph style of an element in the HTML stream's style sheet.
+const HTStyle *HTML_element_style(int element);

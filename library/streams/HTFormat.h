@@ -130,6 +130,10 @@ double HTFormat_stackValue(HTFormat rep_in, HTFormat rep_out, double initial_val
 /// the pumps read and clear it.
 inline bool HTFormat_errorStreamWritten = false;
 
+/// Set by a file writer whose file could not be written, flushed, closed or unpacked; whoever ends the chain turns
+/// the load into a failure.
+inline bool HTFormat_outputFailed = false;
+
 /// A sink for a body that is not to be shown: giving it data sets `HTFormat_errorStreamWritten`.
 HTStreamPtr ErrorStream_new();
 /// Turns network line ends into local ones: CR LF becomes LF; a lone CR is passed on when the next byte comes.

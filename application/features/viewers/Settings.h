@@ -1,20 +1,22 @@
 /// The settings that the format set-up and the file writer read.
 #pragma once
 
+#include "library/markup/Settings.h"
+
+#include <string>
+
 namespace setting {
 
 /// The system mailcap file.
-inline const char *global_mailcap = "/etc/mailcap";
+inline std::string global_mailcap = "/etc/mailcap";
 /// The personal mailcap file.
-inline const char *personal_mailcap = "~/.mailcap";
+inline std::string personal_mailcap = "~/.mailcap";
 /// The system MIME-type file.
-inline const char *global_extension_map = "/etc/mime.types";
+inline std::string global_extension_map = "/etc/mime.types";
 /// The personal MIME-type file.
-inline const char *personal_extension_map = "~/.mime.types";
+inline std::string personal_extension_map = "~/.mime.types";
 /// The X image viewer for the built-in image presentations; empty for none.
-inline const char *xloadimage_command = "";
-/// HTML source is shown parsed and regenerated.
-inline bool preparsed = false;
+inline std::string xloadimage_command = "";
 /// The built-in file suffixes are registered before the MIME-type files.
 inline bool builtin_suffixes = true;
 /// A saved HTML source begins with its address, dates and base.
@@ -23,3 +25,17 @@ inline bool prepend_base_to_source = true;
 inline bool prepend_charset_to_source = true;
 
 } // namespace setting
+
+namespace restriction {
+
+/// Documents may not be downloaded.
+inline bool download = false;
+/// Documents may not be saved to disk.
+inline bool disk_save = false;
+
+} // namespace restriction
+
+/// The configuration enabled downloading again despite the restrictions.
+inline bool ZBDownloadAllowed = false;
+/// Traversal mode met a document that could not be shown.
+inline bool ZBTraversalNotShown = false;

@@ -63,8 +63,9 @@ CompressType HTCompressTypeOfAnchor(const HTParentAnchor *info);
 
 /// The configured external programs, by slot.
 enum ProgramPath {
-    ppBZIP2 = 1, ppCHMOD, ppCOMPRESS, ppCOPY, ppCSWING, ppGZIP, ppINFLATE, ppINSTALL, ppMKDIR, ppMV, ppRLOGIN, ppRM,
-    ppRMDIR, ppSETFONT, ppTAR, ppTELNET, ppTN3270, ppTOUCH, ppUNCOMPRESS, ppUNZIP, ppUUDECODE, ppZCAT, ppZIP,
+    ppBZIP2 = 1, ppCHMOD = 2, ppCOMPRESS = 3, ppCOPY = 4, ppGZIP = 6, ppINFLATE = 7, ppINSTALL = 8, ppMKDIR = 9,
+    ppMV = 10, ppRLOGIN = 11, ppRM = 12, ppRMDIR = 13, ppTAR = 15, ppTELNET = 16, ppTN3270 = 17, ppTOUCH = 18,
+    ppUNCOMPRESS = 19, ppUNZIP = 20, ppUUDECODE = 21, ppZCAT = 22, ppZIP = 23,
 };
 /// Null outside the slots or when unset.
 const char *HTGetProgramPath(int slot);

@@ -1,6 +1,10 @@
 /// The settings that local files and directory listings read.
 #pragma once
 
+#include "library/address/Settings.h"
+
+#include <string>
+
 namespace setting {
 
 enum DirListStyle { DIRECTORIES_FIRST = 0, FILES_FIRST = 1, MIXED_STYLE = 2 };
@@ -13,7 +17,7 @@ inline int dir_list_style = MIXED_STYLE;
 /// The order of the entries of a listing within their group.
 inline int dir_list_order = ORDER_BY_NAME;
 /// The line of one entry of a listing.
-inline const char *list_format = "    %p %4l %-8.8o %-8.8g %7s %-12.12d %a";
+inline std::string list_format = "    %p %4l %-8.8o %-8.8g %7s %-12.12d %a";
 /// Names beginning with '.' are never listed.
 inline bool no_dot_files = true;
 /// Names beginning with '.' are listed when no_dot_files is off.
@@ -24,9 +28,4 @@ inline int dir_access = 2;
 inline bool force_html = false;
 /// FTP uses passive mode.
 inline bool ftp_passive = true;
-/// The charset handle assumed for local files; -1 when not set.
-inline int assume_local_charset = -1;
-/// The charset handle assumed for labels that are not recognised; -1 when not set.
-inline int assume_unrec_charset = -1;
-
 } // namespace setting

@@ -62,9 +62,23 @@ TEST(HTString, CertificateWildcards)
         {"example.org", "*.example.org", false},       {"example.org", "*.org", false},
         {"a.b.example.org", "a.*.example.org", false}, {"ab.example.org", "**.example.org", false},
         {"*.example.org", "a.example.org", false},     {"host", "*", false},
+        {"*.example.org", "*.example.org", false},     {"a.example.org", "*.*.org", false},
+        {"x.a.example.org", "x.*.example.org", false}, {"", "*", false},
     };
     for (auto [host, certified, matches] : cases)
         EXPECT_EQ(HTHostWildcardCmp(host, certified) == 0, matches) << host << " " << certified;
+}
+
+TEST(HTString, DisplayCaseComparison)
+{
+    EXPECT_EQ(HTStrCaseCmp8("Hello", "hELLO"), 0);
+    EXPECT_EQ(HTStrCaseCmp8("abc", "ab"), 1);
+    EXPECT_EQ(HTStrCaseCmp8("ab", "abc"), -1);
+    EXPECT_LT(HTStrCaseCmp8("abc", "abd"), 0);
+    EXPECT_EQ(HTStrNCaseCmp8("abX", "ABy", 2), 0);
+    EXPECT_EQ(HTStrNCaseCmp8("abc", "ab", 3), 'c');
+    EXPECT_EQ(HTStrNCaseCmp8("ab", "abc", 3), -'c');
+    EXPECT_EQ(HTStrNCaseCmp8("ab", "AB", 5), 0);
 }
 
 TEST(HTString, FieldsAndTokens)

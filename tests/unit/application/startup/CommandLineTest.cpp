@@ -1,6 +1,7 @@
 #include "application/startup/CommandLine.h"
 #include "application/Settings.h"
 #include "application/document/Settings.h"
+#include "application/features/viewers/Settings.h"
 #include "application/startup/ExitAndSignals.h"
 #include "application/startup/OptionTable.h"
 #include "application/startup/Restrictions.h"
@@ -10,6 +11,7 @@
 #include "base/Settings.h"
 #include "library/Settings.h"
 #include "library/address/Settings.h"
+#include "library/markup/Settings.h"
 #include "library/streams/Settings.h"
 
 #include "base/ExitList.h"

@@ -1,6 +1,7 @@
 #include "application/startup/ConfigFile.h"
 #include "application/Settings.h"
 #include "application/document/Settings.h"
+#include "application/features/viewers/Settings.h"
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/ConfigReload.h"
 #include "application/startup/Enumerations.h"
@@ -11,6 +12,7 @@
 #include "base/HTString.h"
 #include "library/Settings.h"
 #include "library/address/Settings.h"
+#include "library/markup/Settings.h"
 #include "library/streams/Settings.h"
 
 #include <cstdlib>

@@ -1,8 +1,10 @@
 #include "application/startup/RcFile.h"
 #include "application/Settings.h"
+#include "application/features/viewers/Settings.h"
 #include "application/startup/ConfigKeys.h"
 #include "application/terminal/Settings.h"
 #include "library/Settings.h"
+#include "library/markup/Settings.h"
 #include "library/protocols/file/Settings.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
+#include "library/address/HTParse.h"
 #include "base/ScopeGuards.h"
 #include "library/address/Authority.h"
-#include "library/address/HTParse.h"
 #include "library/address/Settings.h"
 
 #include <filesystem>
@@ -53,8 +53,12 @@ TEST(HTParse, TidiesTheHost)
         {"http://h.:80/x", "", "http://h/x"},
         {"http://[::1]:80/", "", "http://[::1]/"},
         {"http://u:p@h:80/", "", "http://u:p@h/"},
-        {"http://b\xc3\xbc" "cher.example/", "", "http://xn--bcher-kva.example/"},
-        {"http://b%C3%BC" "cher.example/", "", "http://xn--bcher-kva.example/"},
+        {"http://b\xc3\xbc"
+         "cher.example/",
+         "", "http://xn--bcher-kva.example/"},
+        {"http://b%C3%BC"
+         "cher.example/",
+         "", "http://xn--bcher-kva.example/"},
         {"http://a%zz.example/", "", "http://a%zz.example/"},
         {"http://h o/", "", "http://ho/"},
     };
@@ -73,8 +77,12 @@ TEST(HTParse, TheHostEndsAtTheQueryOrFragment)
 
 TEST(HTParse, ControlCharactersAreEscapedLikeSpaces)
 {
-    EXPECT_EQ(HTParse("http://h/a\x01" "b?c\rd#e\x7f", "", PARSE_ALL), "http://h/a%01b?c%0Dd#e%7F");
+    EXPECT_EQ(HTParse("http://h/a\x01"
+                      "b?c\rd#e\x7f",
+                      "", PARSE_ALL),
+              "http://h/a%01b?c%0Dd#e%7F");
     EXPECT_EQ(HTParse("zorbelexec:a\tb", "", PARSE_ALL), "zorbelexec:a\tb");
+    EXPECT_EQ(HTParse(std::string_view("http://h/a\0\r\nX", 14), "", PARSE_ALL), "http://h/a");
 }
 
 TEST(HTParse, PartsAlone)
@@ -110,9 +118,18 @@ TEST(HTParse, Fragments)
 TEST(HTParse, SimplifiesPaths)
 {
     std::pair<const char *, const char *> cases[] = {
-        {"/a/b/../c", "/a/c"},      {"/a/b/c/../../d", "/a/d"}, {"/a/b/..", "/a"},         {"/a/b/..?q", "/a?q"},
-        {"/a/..", ""},              {"/a/../../b", "/../b"},    {"/a//b/../c", "/a//b/../c"}, {"/a//b/..?x", "/a//?x"},
-        {"/./a", "/./a"},           {"a/../b", "a/../b"},       {"//a/../b", "//b"},       {"/a/./b/.", "/a/b/"},
+        {"/a/b/../c", "/a/c"},
+        {"/a/b/c/../../d", "/a/d"},
+        {"/a/b/..", "/a"},
+        {"/a/b/..?q", "/a?q"},
+        {"/a/..", ""},
+        {"/a/../../b", "/../b"},
+        {"/a//b/../c", "/a//b/../c"},
+        {"/a//b/..?x", "/a//?x"},
+        {"/./a", "/./a"},
+        {"a/../b", "a/../b"},
+        {"//a/../b", "//b"},
+        {"/a/./b/.", "/a/b/"},
         {"/a/b/?x/../y", "/a/b/?x/../y"},
     };
     for (auto [path, simple] : cases) {
@@ -156,12 +173,9 @@ TEST(HTParse, Ports)
 TEST(HTParse, MailWords)
 {
     std::pair<const char *, const char *> cases[] = {
-        {"plain", "plain"},
-        {"", "\"\""},
-        {"a b", "\"a b\""},
-        {"say \"hi\"", "\"say \\\"hi\\\"\""},
-        {"a\nb", "\"a\\\n b\""},
-        {"a\r\nb", "\"a\\\r\\\n b\""},
+        {"plain", "plain"},         {"", "\"\""},
+        {"a b", "\"a b\""},         {"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"a\nb", "\"a\\\n b\""},    {"a\r\nb", "\"a\\\r\\\n b\""},
         {"t\tb\\", "\"t\tb\\\\\""},
     };
     for (auto [text, word] : cases) {

@@ -1,0 +1,12 @@
+/// What the text model asks of the program around it when memory runs short.
+#pragma once
+
+#include <string_view>
+
+/// A count above 0 asks the running transfer to stop at its next interrupt check; 0 withdraws the request.
+void ZBSimulatedSuspend(int count);
+
+#include <cstdio>
+
+/// Writes the numbered list of the current document's links after a dump; `hidden_only` lists the hidden ones alone.
+void ZBWriteReferences(std::FILE *file, bool hidden_only);

@@ -1,0 +1,455 @@
+// The file writer and its converters: save, dump, hand to a viewer, unpack.
+#include "application/features/viewers/HTFWriter.h"
+
+#include "application/document/Settings.h"
+#include "application/features/cookies/CookieFile.h"
+#include "application/features/viewers/HTInit.h"
+#include "application/features/viewers/Settings.h"
+#include "application/system/Paths.h"
+#include "application/terminal/KeyInput.h"
+#include "base/File.h"
+#include "base/HTString.h"
+#include "base/ShellCommand.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "library/access/HTAccess.h"
+#include "library/address/HTAnchor.h"
+#include "library/host/Addresses.h"
+#include "library/host/Host.h"
+#include "library/host/TempFiles.h"
+#include "library/protocols/file/HTFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view saveToFileMarker = "SaveToFile";
+
+class FileWriter final : public HTStream {
+public:
+    explicit FileWriter(std::FILE *file) : file_(file) {}
+
+    std::string_view className() const override { return "FileWriter"; }
+
+    void put_character(char c) override
+    {
+        if (file_ && std::putc(c, file_) == EOF)
+            writeFailed();
+    }
+    void put_string(std::string_view text) override { put_block(text); }
+    void put_block(std::string_view bytes) override
+    {
+        if (file_ && !writeBytes(file_, bytes))
+            writeFailed();
+    }
+
+    void abort(int) override
+    {
+        closeFile();
+        viewer_.reset();
+        if (endCommand_) {
+            endCommand_.reset();
+            removeFile();
+        }
+        HTFWriter_lastSaved.reset();
+    }
+
+    void free() override;
+
+    std::FILE *file_;
+    /// A viewer or unpacking command, or the marker of a plain save.
+    std::optional<std::string> endCommand_;
+    /// The file to remove on cancel.
+    std::string removeOnAbort_;
+    /// The viewer of the unpacked file; none: it is shown here.
+    std::optional<std::string> viewer_;
+    HTFormat input_ = nullptr, output_ = nullptr;
+    HTParentAnchor *anchor_ = nullptr;
+    HTStreamPtr sink_;
+    /// The file is registered as temporary.
+    bool temporary_ = false;
+
+private:
+    /// A failure is alerted once, and the load fails: no viewer or download page gets the short file.
+    void writeFailed()
+    {
+        if (failed_)
+            return;
+        failed_ = true;
+        HTFormat_outputFailed = true;
+        ZBShowAlert(HTSprintf("%.60s: %.60s: %.60s", "HTFWriter_write", className(), std::strerror(errno)));
+    }
+
+    bool closeFile()
+    {
+        if (!file_)
+            return true;
+        bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+        if (temporary_)
+            ZBCloseTempFP(file_); // the registry closes its own files
+        else if (file_ != stdout)
+            ok = std::fclose(file_) == 0 && ok;
+        file_ = nullptr;
+        return ok;
+    }
+
+    void removeFile()
+    {
+        if (removeOnAbort_.empty())
+            return;
+        chmod(removeOnAbort_.c_str(), 0600);
+        if (unlink(removeOnAbort_.c_str()) != 0 && errno != ENOENT)
+            ZBShowAlert(HTSprintf("%.60s '%.400s': %.60s", _("Error deleting file"), removeOnAbort_,
+                                  std::strerror(errno)));
+        ZBRemoveTemp(removeOnAbort_);
+        removeOnAbort_.clear();
+    }
+
+    void unpackSavedGzip();
+    void finishCompressed();
+    void runViewer(const std::string &command);
+    [[noreturn]] void endBatchRun();
+
+    bool failed_ = false;
+};
+
+void FileWriter::runViewer(const std::string &command)
+{
+    ZBShowProgress(command);
+    if (!ZBDumpMode)
+        ZBStopCurses();
+    ZBSystem(command);
+    if (!ZBDumpMode)
+        ZBStartCurses();
+}
+
+void FileWriter::unpackSavedGzip()
+{
+    std::string saved(anchor_->local_copy_file.view());
+    std::string copy;
+    std::FILE *made = ZBOpenTemp(copy, ".tmp.gz", "b");
+    if (!made)
+        return;
+    ZBCloseTempFP(made);
+    const char *gunzip = HTGetProgramPath(ppUNCOMPRESS);
+    if (!gunzip || ZBCopyFile(saved, copy) != 0) {
+        ZB_TRACE("HTFWriter: could not copy %s to unpack it\n", saved);
+        return;
+    }
+    if (ZBSystem(HTBuildCommand("%s %s", {Unquoted{gunzip}, copy})) != 0) {
+        ZB_TRACE("HTFWriter: could not unpack %s\n", copy);
+        return;
+    }
+    std::string unpacked = copy.substr(0, copy.size() - 3);
+    if (std::rename(unpacked.c_str(), saved.c_str()) != 0)
+        return;
+    struct stat status {};
+    if (stat(saved.c_str(), &status) == 0)
+        anchor_->actual_length = status.st_size;
+}
+
+void FileWriter::finishCompressed()
+{
+    std::string compressed(anchor_->local_copy_file.view());
+    std::string name = compressed;
+    for (std::string_view suffix : {".gz", ".zz", ".bz2", ".Z"})
+        if (endsWithNoCase(name, suffix)) {
+            name.resize(name.size() - suffix.size());
+            break;
+        }
+    unlink(name.c_str());
+    if (!ZBDumpMode)
+        ZBShowProgress(*endCommand_);
+    int status = endCommand_->empty() ? 0 : ZBSystem(*endCommand_);
+    if (status != 0 || access(compressed.c_str(), R_OK) == 0) {
+        ZBShowAlert(_("Error uncompressing temporary file!"));
+        unlink(compressed.c_str());
+        unlink(name.c_str());
+        ZBRemoveTemp(compressed);
+        anchor_->local_copy_file.reset();
+        HTFormat_outputFailed = true;
+        return;
+    }
+    ZBRenamedTemp(compressed, name);
+    HTSACopy(anchor_->local_copy_file, name);
+    HTSACopy(anchor_->content_encoding, "binary");
+    std::string url = "file://localhost" + std::string(name);
+    if (viewer_) {
+        runViewer(HTInit_expandCommand(*viewer_, name, anchor_->content_type_params.view()));
+    } else if (!(ZBDumpMode && output_ == WWW_PRESENT())) {
+        HTAnchor_copyUCInfoStage(anchor_, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
+        HTLoadFile(url, anchor_, output_, std::move(sink_));
+    } else {
+        ZBRemoveTemp(name);
+    }
+}
+
+[[noreturn]] void FileWriter::endBatchRun()
+{
+    if (anchor_ && anchor_->local_copy_file)
+        ZBRemoveTemp(anchor_->local_copy_file);
+    ZBStoreCookiesAtExit();
+    ZBExitRestoringSignals(failed_ || HTFormat_outputFailed ? 1 : 0);
+}
+
+void FileWriter::free()
+{
+    bool closed = true;
+    if (file_ && std::fflush(file_) != 0)
+        writeFailed();
+    if (endCommand_) {
+        closed = closeFile();
+        if (!closed)
+            writeFailed();
+        if (failed_) {
+            // A short file goes nowhere.
+            removeFile();
+            endCommand_.reset();
+        } else if (input_ == WWW_COMPRESSED()) {
+            finishCompressed();
+        } else {
+            if (anchor_->local_copy_file && !anchor_->no_content_encoding &&
+                input_ == HTAtom_for("application/x-gzip") && anchor_->content_encoding == "gzip")
+                unpackSavedGzip();
+            if (*endCommand_ != saveToFileMarker)
+                runViewer(*endCommand_);
+            else if (!ZBDumpMode)
+                ZBStartCurses();
+            removeOnAbort_.clear();
+        }
+    }
+    else if (file_ != stdout && !closeFile())
+        writeFailed();
+    viewer_.reset();
+    endCommand_.reset();
+    if (ZBDumpMode)
+        endBatchRun();
+}
+
+std::unique_ptr<FileWriter> writerFor(std::FILE *file, const HTPresentation &record, HTParentAnchor *anchor)
+{
+    auto writer = std::make_unique<FileWriter>(file);
+    writer->input_ = record.rep;
+    writer->output_ = record.rep_out;
+    writer->anchor_ = anchor;
+    return writer;
+}
+
+/// The suffix of a temporary file for the type: `fallback` where the type says nothing.
+std::string suffixFor(HTParentAnchor *anchor, bool registryBeforeApplication)
+{
+    std::string_view type = anchor->content_type;
+    if (type == "text/html")
+        return ".html";
+    if (type.starts_with("text/"))
+        return ".txt";
+    if (!registryBeforeApplication && type.starts_with("application/"))
+        return ".bin";
+    std::string suffix = HTFile_suffixOf(HTAtom_for(type), anchor->content_encoding ? HTAtom_for(anchor->content_encoding) : nullptr);
+    if (suffix.starts_with('.'))
+        return suffix;
+    if (registryBeforeApplication && type.starts_with("application/"))
+        return ".bin";
+    return ".html";
+}
+
+std::FILE *openTemporary(HTParentAnchor *anchor, std::string &path, std::string_view suffix)
+{
+    std::string remembered(anchor->local_copy_file.view());
+    if (!remembered.empty() && ZBReuseTempName(path, remembered)) {
+        anchor->local_copy_file.reset();
+        return ZBOpenTempRewrite(path, ".bin", "b");
+    }
+    return ZBOpenTemp(path, suffix, "b");
+}
+
+void writeSourceDecorations(std::FILE *file, HTParentAnchor *anchor)
+{
+    if (anchor->content_type != "text/html" || anchor->content_encoding)
+        return;
+    std::string head;
+    if (setting::prepend_base_to_source) {
+        HTSAPrintfCat(head, "<!-- X-URL: %s -->\n", anchor->address());
+        if (anchor->date) {
+            HTSAPrintfCat(head, "<!-- Date: %s -->\n", anchor->date);
+            if (anchor->last_modified && anchor->last_modified != anchor->date.view() &&
+                anchor->last_modified != "Thu, 01 Jan 1970 00:00:01 GMT")
+                HTSAPrintfCat(head, "<!-- Last-Modified: %s -->\n", anchor->last_modified);
+        }
+        std::string_view base = anchor->content_base ? anchor->content_base.view() : anchor->content_location.view();
+        HTSAPrintfCat(head, "<BASE HREF=\"%s\">\n\n", ZBURLTypeOf(base) > 1 ? base : anchor->address());
+    }
+    if (setting::prepend_charset_to_source && anchor->charset)
+        HTSAPrintfCat(head, "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=%s\">\n\n",
+                      anchor->charset);
+    writeBytes(file, head);
+}
+
+/// Asks whether a document that cannot be shown is to be downloaded.
+bool downloadWanted(HTParentAnchor *anchor)
+{
+    std::string_view type = anchor->content_type;
+    ZBShowStatus(type.empty() ? std::string(_("This file cannot be displayed on this terminal:  D)ownload, or C)ancel"))
+                              : HTSprintf(_("%s  D)ownload, or C)ancel"), type));
+    for (;;) {
+        int key = ZBReadUpperKey();
+        if (key == 'D' && !ZBKeyIsInterrupt(key))
+            return true;
+        if (key == 'C' || key == 3 || key == 7 || ZBKeyIsInterrupt(key) || key < 0) {
+            ZBShowStatus(_("Cancelling file."));
+            return false;
+        }
+    }
+}
+
+} // namespace
+
+HTStreamPtr HTFWriter_new(std::FILE *file)
+{
+    if (!file)
+        return nullptr;
+    return std::make_unique<FileWriter>(file);
+}
+
+HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+{
+    bool download = HTAccess_outputFormat == WWW_DOWNLOAD();
+    if (ZBDumpMode) {
+        auto writer = writerFor(stdout, record, anchor);
+        if (download && anchor)
+            writeSourceDecorations(stdout, anchor);
+        return writer;
+    }
+    HTFormat_errorStreamWritten = false;
+    if (!download) {
+        if (ZBTraversal) {
+            HTFormat_errorStreamWritten = true;
+            ZBTraversalNotShown = true;
+            return nullptr;
+        }
+        if (restriction::download && restriction::disk_save && !ZBDownloadAllowed) {
+            ZBShowAlert(_("This file cannot be displayed on this terminal."));
+            HTFormat_errorStreamWritten = true;
+            return nullptr;
+        }
+        if (!downloadWanted(anchor)) {
+            HTFormat_errorStreamWritten = true;
+            return nullptr;
+        }
+    }
+    std::string path;
+    std::FILE *file = openTemporary(anchor, path, suffixFor(anchor, false));
+    if (!file) {
+        ZBShowAlert(_("Can't open output file!  Cancelling!"));
+        return nullptr;
+    }
+    std::string_view type = anchor->content_type;
+    if (type.starts_with("text/") || type == "application/postscript" || type == "application/x-RUNOFF-MANUAL")
+        ZBShowInfo(HTSprintf(_("Content-type: %s"), type));
+    auto writer = writerFor(file, record, anchor);
+    writer->temporary_ = true;
+    HTSACopy(HTFWriter_lastSaved, path);
+    HTSACopy(anchor->local_copy_file, path);
+    writer->removeOnAbort_ = path;
+    writer->endCommand_ = std::string(saveToFileMarker);
+    writer->sink_ = std::move(sink);
+    ZBShowStatus(_("Retrieving file.  - PLEASE WAIT -"));
+    writeSourceDecorations(file, anchor);
+    return writer;
+}
+
+HTStreamPtr HTDumpToStdout(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &)
+{
+    return writerFor(stdout, record, anchor);
+}
+
+HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+{
+    if (ZBTraversal) {
+        ZBTraversalNotShown = true;
+        return nullptr;
+    }
+    if (ZBDumpMode)
+        return HTSaveToFile(record, anchor, sink);
+    std::string path;
+    std::FILE *file = openTemporary(anchor, path, suffixFor(anchor, true));
+    if (!file) {
+        ZBShowAlert(_("Can't open temporary file!"));
+        return nullptr;
+    }
+    auto writer = writerFor(file, record, anchor);
+    writer->temporary_ = true;
+    std::string templ(record.command.view());
+    writer->viewer_ = templ;
+    std::string params(anchor->content_type_params.view());
+    std::string command = HTInit_expandCommand(templ, path, params);
+    if (!HTInit_usesFileName(templ))
+        command = HTBuildCommand("( %s ) < %s", {Unquoted{command}, path});
+    writer->endCommand_ = command;
+    writer->removeOnAbort_ = path;
+    HTSACopy(anchor->local_copy_file, path);
+    return writer;
+}
+
+HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+{
+    const HTPresentation *viewer = nullptr;
+    std::optional<std::string> unpack;
+    CompressType kind = cftNone;
+    if (anchor->content_encoding && anchor->content_type) {
+        for (const auto &candidate : HTFormat_presentationList())
+            if (equalsNoCase(candidate->rep->name, anchor->content_type) && candidate->rep_out == WWW_PRESENT() &&
+                (!viewer || candidate->quality >= viewer->quality))
+                viewer = candidate.get();
+        kind = HTEncodingToCompressType(anchor->content_encoding);
+        static constexpr std::pair<int, const char *> programs[] = {
+            {0, nullptr}, {ppUNCOMPRESS, " %s"}, {ppGZIP, " -d --no-name %s"}, {ppBZIP2, " -d %s"},
+            {ppINFLATE, " %s"}};
+        if (kind != cftNone)
+            if (const char *program = HTGetProgramPath(programs[kind].first))
+                unpack = std::string(program) + programs[kind].second;
+    }
+    std::string_view type = anchor->content_type;
+    bool wanted = viewer && unpack && !contains(type, ';') && HTAccess_outputFormat != WWW_DOWNLOAD() &&
+                  viewer->rep_out != WWW_DOWNLOAD() && (!ZBTraversal || type == "text/html" || type == "text/plain");
+    if (!wanted) {
+        std::string_view encoding = anchor->content_encoding;
+        std::string derived = encoding.empty() || type.empty() ? "application/octet-stream"
+                              : contains(encoding, '/')        ? std::string(encoding)
+                              : encoding.starts_with("x-")     ? "application/" + std::string(encoding)
+                                                               : "application/x-" + std::string(encoding);
+        return StreamStack(HTAtom_for(derived), record.rep_out, sink, anchor);
+    }
+    if (anchor->local_copy_file)
+        ZBRemoveTemp(anchor->local_copy_file);
+    anchor->local_copy_file.reset();
+    std::string suffix = type == "text/html"          ? ".html"
+                         : type.starts_with("text/")  ? ".txt"
+                         : type.starts_with("application/") ? ".bin"
+                                                      : HTFile_suffixOf(HTAtom_for(type), nullptr);
+    suffix += std::string(".") + (HTCompressTypeSuffix(kind) + 1);
+    std::string path;
+    std::FILE *file = ZBOpenTemp(path, suffix, "b");
+    if (!file) {
+        ZBShowAlert(_("Can't open temporary file!"));
+        return nullptr;
+    }
+    auto writer = std::make_unique<FileWriter>(file);
+    writer->temporary_ = true;
+    writer->input_ = WWW_COMPRESSED();
+    writer->output_ = record.rep_out;
+    writer->anchor_ = anchor;
+    writer->endCommand_ = HTInit_expandCommand(*unpack, path, std::nullopt);
+    if (!ZBDumpMode && !ZBTraversal)
+        writer->viewer_ = std::string(viewer->command.view());
+    if (!viewer->command)
+        writer->viewer_.reset();
+    writer->removeOnAbort_ = path;
+    writer->sink_ = std::move(sink);
+    HTSACopy(anchor->local_copy_file, path);
+    return writer;
+}

@@ -1,0 +1,10 @@
+/// The HTML converters: the tokenizer and the HTML structured stream, for the screen, plain text and C comments.
+#pragma once
+
+#include "library/streams/HTFormat.h"
+
+HTStreamPtr HTMLPresent(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+HTStreamPtr HTMLToPlain(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+HTStreamPtr HTMLToC(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+/// HTML source parsed and regenerated.
+HTStreamPtr HTMLParsedPresent(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);

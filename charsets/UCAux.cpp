@@ -1,0 +1,280 @@
+#include "charsets/UCAux.h"
+
+#include "base/HTString.h"
+#include "base/Trace.h"
+#include "charsets/UCRegistry.h"
+
+#include <string_view>
+
+const char *const *ZBEntityStringsForDisplay = UCEntityStrings(0);
+
+namespace {
+
+bool named(const UCCharsetInfo &info, std::string_view name) { return equalsNoCase(info.MIMEname, name); }
+
+bool isTransparent(UCHandle handle) { return handle >= 0 && named(UCInfo(handle), "x-transparent"); }
+
+bool isJapanese(std::string_view name) { return equalsNoCase(name, "euc-jp") || equalsNoCase(name, "shift_jis"); }
+
+/// The handle of the charset assumed for documents that declare none.
+UCHandle assumedCharset() { return safeUCGetZBhndl_byMIME(setting::assume_charset); }
+
+} // namespace
+
+void UCClearTransParams(UCTransParams &params)
+{
+    int reserved = params.reserved;
+    params = {};
+    params.reserved = reserved;
+}
+
+void UCSetTransParams(UCTransParams &params, UCHandle from, const UCCharsetInfo &from_info, UCHandle to,
+                      const UCCharsetInfo &to_info)
+{
+    const UCCharsetInfo &in = from_info;
+    const UCCharsetInfo &out = to_info;
+    ZB_TRACE("UCSetTransParams: from %s(%d) to %s(%d)\n", in.MIMEname, from, out.MIMEname, to);
+    params.c0_via_unicode = false;
+    bool outUtf8 = out.kind == UCK_UTF8;
+    bool outC0 = out.kind == UCK_C0_GRAPHIC;
+    if (named(in, "x-transparent") || named(out, "x-transparent")) {
+        params.pass_all = true;
+        params.cjk = false;
+        params.input_utf8 = params.output_utf8 = false;
+        params.same_charset_raw = true;
+        params.strip_raw = false;
+        params.pass_nbsp_shy_raw = true;
+        params.raw_8bit = true;
+        params.c0_via_unicode = in.kind == UCK_C0_GRAPHIC || outC0;
+        params.c0_replaced = outC0;
+    } else if (in.kind == UCK_CJK && ZBCJKKind != NOCJK) {
+        params.pass_all = false;
+        params.cjk = true;
+        params.input_utf8 = false;
+        params.output_utf8 = outUtf8;
+        params.same_charset_raw = false;
+        params.pass_nbsp_shy_raw = true;
+        params.raw_8bit = false;
+        params.via_unicode = false;
+        params.c0_replaced = false;
+        params.from_unicode = false;
+    } else {
+        bool direct = from == UCHandleLatin1 || in.kind == UCK_UTF8 || (in.compat & (UCC_INTO_LATIN1 | 4));
+        const UCCharsetInfo &registered = UCInfo(from);
+        bool unknown = !direct && (from < 0 || registered.kind == UCK_CJK || named(registered, "x-transparent"));
+        params.pass_all = false;
+        params.cjk = false;
+        params.input_utf8 = in.kind == UCK_UTF8;
+        params.output_utf8 = outUtf8;
+        params.strip_raw = false;
+        params.c0_replaced = outC0;
+        if (unknown) {
+            params.same_charset_raw = !outUtf8 && from == to;
+            params.pass_nbsp_shy_raw = !(in.ranges_b & UCB_NBSP_SHY_BYTES);
+            params.raw_8bit = true;
+            params.via_unicode = false;
+            params.from_unicode = false;
+        } else {
+            params.same_charset_raw = !outUtf8 && from == to && (direct || in.kind != UCK_C0_GRAPHIC);
+            params.pass_nbsp_shy_raw = false;
+            params.raw_8bit = false;
+            params.via_unicode = !direct;
+            params.c0_via_unicode = !direct && in.kind == UCK_C0_GRAPHIC;
+            params.from_unicode = !params.same_charset_raw && to >= 0;
+        }
+    }
+    params.reserved = 0;
+}
+
+UCTransParams UCTransParamsFor(UCHandle from, UCHandle to)
+{
+    UCTransParams params;
+    UCSetTransParams(params, from, UCInfo(from), to, UCInfo(to));
+    return params;
+}
+
+bool UCCharsetPassesUnchanged(UCHandle a, UCHandle b)
+{
+    if (a == b)
+        return true;
+    if (a < 0)
+        return false;
+    const UCCharsetInfo &A = UCInfo(a);
+    if (A.kind == UCK_SEVEN_BIT || named(A, "x-transparent") || named(A, "us-ascii"))
+        return true;
+    if (b < 0)
+        return false;
+    const UCCharsetInfo &B = UCInfo(b);
+    if (b == UCHandleLatin1 && (A.compat & UCC_INTO_LATIN1))
+        return true;
+    if (named(B, "x-transparent"))
+        return true;
+    if (B.kind == UCK_UTF8)
+        return false;
+    if (a == UCHandleLatin1 && (UCInfo(UCHandleLatin1).compat & UCC_FROM_LATIN1))
+        return true;
+    return A.kind == UCK_CJK && ZBCJKKind == JAPANESE && isJapanese(A.MIMEname);
+}
+
+bool UCCanConvertCharset(UCHandle a, UCHandle b)
+{
+    if (a == b)
+        return true;
+    if (a < 0 || b < 0)
+        return false;
+    const UCCharsetInfo &A = UCInfo(a);
+    const UCCharsetInfo &B = UCInfo(b);
+    if (a == UCHandleLatin1)
+        return true;
+    if (b == UCHandleLatin1 || B.kind == UCK_UTF8)
+        return A.kind != UCK_CJK && !named(A, "x-transparent");
+    if (named(A, "x-transparent") || named(B, "x-transparent") || named(A, "us-ascii"))
+        return true;
+    if (A.kind == UCK_CJK)
+        return B.kind == UCK_CJK && isJapanese(A.MIMEname) && isJapanese(B.MIMEname);
+    return true;
+}
+
+bool UCIsTranslatableCharset(UCHandle handle)
+{
+    return handle >= 0 && UCCharsetKind(handle) != UCK_CJK && !isTransparent(handle);
+}
+
+namespace {
+
+struct CJKRow {
+    const char *name;
+    int kanji;
+    int kind;
+};
+
+constexpr CJKRow cjkRows[] = {
+    {"euc-cn", EUC, CHINESE}, {"euc-jp", EUC, JAPANESE}, {"shift_jis", SJIS, JAPANESE},
+    {"euc-kr", EUC, KOREAN},  {"big5", EUC, TAIPEI},
+};
+
+void setCJKHandling(UCHandle display, UCHandle assumed)
+{
+    for (const CJKRow &row : cjkRows)
+        if (named(UCInfo(display), row.name)) {
+            setting::kanji_code = row.kanji;
+            ZBCJKKind = row.kind;
+        }
+    ZBPass8BitRaw = ZBLatin1Display = ZBPassC1Raw = false;
+    if (ZBDefaultRawMode) {
+        ZBRawMode = ZBCJKKind != NOCJK;
+        ZBHighCtrlShown = ZBRawMode;
+    } else {
+        ZBCJKKind = NOCJK;
+        ZBRawMode = false;
+        ZBHighCtrlShown = false;
+    }
+    if (ZBRawMode)
+        UCZBhndl_for_unspec = display;
+    else if (assumed == display || UCCharsetKind(assumed) == UCK_CJK)
+        UCZBhndl_for_unspec = UCHandleLatin1;
+    else
+        UCZBhndl_for_unspec = assumed;
+}
+
+void setByteHandling(UCHandle display, UCHandle assumed)
+{
+    setting::kanji_code = NOKANJI;
+    ZBCJKKind = NOCJK;
+    ZBRawMode = display == assumed ? ZBDefaultRawMode : !ZBDefaultRawMode;
+    const UCCharsetInfo &info = UCInfo(display);
+    ZBLatin1Display = (info.compat & UCC_FROM_LATIN1) || (info.ranges_b & UCB_LATIN1_BYTES);
+    ZBPassC1Raw = false;
+    if (ZBRawMode) {
+        ZBPass8BitRaw = UCLowestShown(display) <= 160;
+        ZBHighCtrlShown = UCLowestShown(display) <= 130;
+        UCZBhndl_for_unspec = display;
+    } else {
+        ZBPass8BitRaw = false;
+        if (display == assumed) {
+            ZBHighCtrlShown = UCLowestShown(assumed) <= 130;
+            UCZBhndl_for_unspec = UCHandleLatin1;
+        } else {
+            ZBHighCtrlShown = false;
+            UCZBhndl_for_unspec = assumed;
+        }
+    }
+}
+
+} // namespace
+
+void HTMLSetCharacterHandling(UCHandle display)
+{
+    bool oldRaw = ZBRawMode;
+    UCHandle oldUnspec = UCZBhndl_for_unspec;
+    UCHandle assumed = assumedCharset();
+    if (UCCharsetKind(display) == UCK_CJK)
+        setCJKHandling(display, assumed);
+    else
+        setByteHandling(display, assumed);
+    ZBCSIIsEscape = UCLowestShown(display) > 155;
+    if (oldRaw != ZBRawMode)
+        ZB_TRACE("HTMLSetCharacterHandling: ZBRawMode changed %s -> %s\n", oldRaw ? "ON" : "OFF",
+                 ZBRawMode ? "ON" : "OFF");
+    if (oldUnspec != UCZBhndl_for_unspec)
+        ZB_TRACE("HTMLSetCharacterHandling: UCZBhndl_for_unspec changed %d -> %d\n", oldUnspec, UCZBhndl_for_unspec);
+}
+
+void ZBSelectDisplayCharset(UCHandle display)
+{
+    ZBDisplayIsCJK = UCCharsetKind(display) == UCK_CJK;
+    ZBEntityStringsForDisplay = UCEntityStrings(display);
+    HTMLSetCharacterHandling(display);
+    std::string_view name = UCMIMEName(display);
+    if (ZBDisplayIsCJK)
+        ZBFold8BitCase = true;
+    else if (startsWithNoCase(name, "cp") || startsWithNoCase(name, "windows"))
+        ZBFold8BitCase = false;
+    else
+        ZBFold8BitCase = !setting::force_8bit_toupper;
+}
+
+void ZBSetCJKPairKind(const char *documentMIME, const char *displayMIME)
+{
+    std::string_view document = documentMIME ? documentMIME : "";
+    std::string_view display = displayMIME ? displayMIME : "";
+    auto both = [&](std::string_view name) { return document == name && display == name; };
+    auto japanese = [](std::string_view name) { return name == "euc-jp" || name == "shift_jis"; };
+    if (!ZBRawMode)
+        ZBCJKKind = NOCJK;
+    else if (japanese(document) && japanese(display))
+        ZBCJKKind = JAPANESE;
+    else if (both("euc-cn"))
+        ZBCJKKind = CHINESE;
+    else if (both("big5"))
+        ZBCJKKind = TAIPEI;
+    else if (both("euc-kr"))
+        ZBCJKKind = KOREAN;
+    else
+        ZBCJKKind = NOCJK;
+}
+
+void ZBSetDefaultRawModeFlag(UCHandle display, bool wanted)
+{
+    bool direct = UCCharsetKind(display) == UCK_CJK || display == assumedCharset();
+    ZBDefaultRawMode = direct ? wanted : !wanted;
+}
+
+void UCLineDrawingChars(UCHandle display, int &vertical, int &horizontal, int verticalDefault, int horizontalDefault)
+{
+    vertical = verticalDefault;
+    horizontal = horizontalDefault;
+    if (display < 0)
+        return;
+    auto plain = [](UCHandle h) { return h >= 0 && (h == UCHandleAscii || h == UCHandleLatin1); };
+    if (plain(display) && plain(ZBLocaleCharset)) {
+        vertical = horizontal = 0;
+        return;
+    }
+    if (UCCharsetKind(display) == UCK_UTF8) {
+        if (!vertical)
+            vertical = '|';
+        if (!horizontal)
+            horizontal = '-';
+    }
+}

@@ -1,0 +1,600 @@
+#include "charsets/UCRegistry.h"
+
+#include "base/HTAtom.h"
+#include "base/HTString.h"
+#include "base/Trace.h"
+#include "base/ZBStrings.h"
+#include "charsets/UCAux.h"
+#include "charsets/UCTables.h"
+
+#include <array>
+#include <langinfo.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct CharsetEntry {
+    UCCharsetInfo info;
+    const char *display_name = nullptr;
+    int lowest_shown = 999;
+    const char *const *entity_strings = UCSevenBitEntityStrings;
+    /// Entity strings built for this charset, when they differ from the seven-bit ones.
+    std::unique_ptr<const char *[]> own_entity_strings;
+};
+
+struct UCTranslationTable {
+    const char *MIMEname = "";
+    const char *display_name = "";
+    UCTableData data{};
+    bool is_default = false;
+    bool try_default = false;
+    int reserved = 0;
+    UCHandle charset_handle = UCNoCharset;
+    int lowest_shown = 128;
+    int kind = 0;
+    int codepage = 0;
+};
+
+struct Registry {
+    std::array<CharsetEntry, UC_MAX_CHARSETS> charsets;
+    int charsetCount = 0;
+    std::array<UCTranslationTable, UC_MAX_CHARSETS> tables;
+    int tableCount = 0;
+    bool ready = false;
+    int retryDepth = 0;
+
+    Registry()
+    {
+        charsets[0].info = {-1, "iso-8859-1", UCK_ISO_8BIT, 819, 3, 3, 0x1b0, 0x1b0};
+        charsets[0].display_name = "Western (ISO-8859-1)";
+        charsets[0].lowest_shown = 160;
+        charsets[0].entity_strings = UCLatin1EntityStrings;
+        charsets[1].info = {-1, "us-ascii", UCK_SEVEN_BIT, 0, 1, 1, 0x30, 0x30};
+        charsets[1].display_name = "7 bit approximations (US-ASCII)";
+        charsets[1].lowest_shown = 999;
+    }
+
+    /// The number of charsets, counting the two preset entries before the first registration.
+    int &count()
+    {
+        if (charsetCount == 0)
+            while (charsetCount < UC_MAX_CHARSETS && charsets[charsetCount].display_name)
+                ++charsetCount;
+        return charsetCount;
+    }
+};
+
+Registry &registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+const UCCharsetInfo noCharset{};
+
+/// One row of the built-in charsets, in the order of registration.
+struct BuiltIn {
+    const char *MIMEname;
+    const char *display_name;
+    int kind;
+    int codepage;
+    int lowest_shown;
+    /// Registered without a table.
+    bool tableless = false;
+};
+
+constexpr BuiltIn builtIns[] = {
+    {"iso-8859-1", "Western (ISO-8859-1)", UCK_ISO_8BIT, 819, 160},
+    {"iso-8859-15", "Western (ISO-8859-15)", UCK_ISO_8BIT, 0, 160},
+    {"cp850", "Western (cp850)", UCK_EIGHT_BIT, 850, 128},
+    {"windows-1252", "Western (windows-1252)", UCK_EIGHT_BIT, 1252, 128},
+    {"cp437", "IBM PC US codepage (cp437)", UCK_EIGHT_BIT, 437, 128},
+    {"dec-mcs", "DEC Multinational", UCK_ISO_8BIT, 0, 161},
+    {"macintosh", "Macintosh (8 bit)", UCK_EIGHT_BIT, 0, 128},
+    {"next", "NeXT character set", UCK_EIGHT_BIT, 0, 128},
+    {"hp-roman8", "HP Roman8", UCK_EIGHT_BIT, 0, 160},
+    {"euc-cn", "Chinese", UCK_CJK, 0, 128, true},
+    {"euc-jp", "Japanese (EUC-JP)", UCK_CJK, 0, 128, true},
+    {"shift_jis", "Japanese (Shift_JIS)", UCK_CJK, 0, 128, true},
+    {"euc-kr", "Korean", UCK_CJK, 0, 128, true},
+    {"big5", "Taipei (Big5)", UCK_CJK, 0, 128, true},
+    {"viscii", "Vietnamese (VISCII)", UCK_C0_GRAPHIC, 0, 128},
+    {"us-ascii", "7 bit approximations (US-ASCII)", UCK_SEVEN_BIT, 0, 999},
+    {"x-transparent", "Transparent", UCK_EIGHT_BIT, UC_NO_DEFAULT, 128, true},
+    {"iso-8859-2", "Eastern European (ISO-8859-2)", UCK_ISO_8BIT, 912, 160},
+    {"cp852", "Eastern European (cp852)", UCK_EIGHT_BIT, 852, 128},
+    {"windows-1250", "Eastern European (windows-1250)", UCK_EIGHT_BIT, 1250, 128},
+    {"iso-8859-3", "Latin 3 (ISO-8859-3)", UCK_ISO_8BIT, 913, 160},
+    {"iso-8859-4", "Latin 4 (ISO-8859-4)", UCK_ISO_8BIT, 914, 160},
+    {"iso-8859-13", "Baltic Rim (ISO-8859-13)", UCK_ISO_8BIT, 0, 160},
+    {"cp775", "Baltic Rim (cp775)", UCK_EIGHT_BIT, 775, 128},
+    {"windows-1257", "Baltic Rim (windows-1257)", UCK_EIGHT_BIT, 1257, 128},
+    {"iso-8859-5", "Cyrillic (ISO-8859-5)", UCK_ISO_8BIT, 915, 160},
+    {"cp866", "Cyrillic (cp866)", UCK_EIGHT_BIT, 866, 128},
+    {"windows-1251", "Cyrillic (windows-1251)", UCK_EIGHT_BIT, 1251, 128},
+    {"koi8-r", "Cyrillic (KOI8-R)", UCK_EIGHT_BIT, 878, 128},
+    {"iso-8859-6", "Arabic (ISO-8859-6)", UCK_ISO_8BIT, 1089, 160},
+    {"cp864", "Arabic (cp864)", UCK_EIGHT_BIT, 864, 128},
+    {"windows-1256", "Arabic (windows-1256)", UCK_EIGHT_BIT, 1256, 128},
+    {"iso-8859-14", "Celtic (ISO-8859-14)", UCK_ISO_8BIT, 0, 160},
+    {"iso-8859-7", "Greek (ISO-8859-7)", UCK_ISO_8BIT, 813, 160},
+    {"cp737", "Greek (cp737)", UCK_EIGHT_BIT, 737, 128},
+    {"cp869", "Greek2 (cp869)", UCK_EIGHT_BIT, 869, 134},
+    {"windows-1253", "Greek (windows-1253)", UCK_EIGHT_BIT, 1253, 128},
+    {"iso-8859-8", "Hebrew (ISO-8859-8)", UCK_ISO_8BIT, 916, 160},
+    {"cp862", "Hebrew (cp862)", UCK_EIGHT_BIT, 862, 128},
+    {"windows-1255", "Hebrew (windows-1255)", UCK_EIGHT_BIT, 1255, 128},
+    {"iso-8859-9", "Turkish (ISO-8859-9)", UCK_ISO_8BIT, 920, 160},
+    {"cp857", "Turkish (cp857)", UCK_EIGHT_BIT, 857, 128},
+    {"iso-8859-10", "North European (ISO-8859-10)", UCK_ISO_8BIT, 0, 160},
+    {"utf-8", "UNICODE (UTF-8)", UCK_UTF8, UC_NOT_FOUND, 128, true},
+    {"mnemonic+ascii+0", "RFC 1345 w/o Intro", UCK_SEVEN_BIT, 0, 999},
+    {"mnemonic", "RFC 1345 Mnemonic", UCK_SEVEN_BIT, 0, 999},
+    {"cp866u", "Ukrainian Cyrillic (cp866u)", UCK_EIGHT_BIT, 0, 128},
+    {"koi8-u", "Ukrainian Cyrillic (KOI8-U)", UCK_EIGHT_BIT, 0, 128},
+    {"ptcp154", "Cyrillic-Asian (PT154)", UCK_EIGHT_BIT, 1540, 128},
+};
+
+bool isBareMnemonic(std::string_view name) { return name == "us-ascii" || name.starts_with("mnemonic"); }
+
+/// Entity strings for a new display charset: the seven-bit strings, except where the charset has the Latin-1
+/// character as a byte it shows, or a replacement of its own for it.
+void buildEntityStrings(CharsetEntry &entry, const UCTranslationTable &table)
+{
+    std::array<int, 96> byteFor{};
+    std::array<const char *, 96> replacementFor{};
+    for (int b = std::max(entry.lowest_shown, 0); b < 256; ++b) {
+        long u = firstValue(table.data, static_cast<unsigned char>(b));
+        if (u >= 160 && u <= 255)
+            byteFor[u - 160] = b;
+    }
+    for (int i = 0; i < table.data.replacement_count; ++i) {
+        const UCReplacement &row = table.data.replacements[i];
+        if (row.unicode >= 160 && row.unicode <= 255)
+            replacementFor[row.unicode - 160] = row.text;
+    }
+    auto strings = std::make_unique<const char *[]>(UC_ENTITY_STRINGS);
+    bool differs = false;
+    for (int i = 0; i < UC_ENTITY_STRINGS; ++i) {
+        const char *seven = UCSevenBitEntityStrings[i];
+        const char *latin1 = UCLatin1EntityStrings[i];
+        const char *chosen = seven;
+        int c = byteOf(latin1[0]);
+        if (c >= 160 && latin1[1] == '\0') {
+            int t = byteFor[c - 160];
+            if (t < entry.lowest_shown || (byteOf(seven[0]) == t && seven[1] == '\0')) {
+                const char *replacement = replacementFor[c - 160];
+                if (replacement && std::string_view(replacement) != seven)
+                    chosen = replacement;
+            } else if (t == c) {
+                chosen = latin1;
+            } else {
+                chosen = HTAtom_for(std::string(1, static_cast<char>(t)))->name.c_str();
+            }
+        }
+        differs |= chosen != seven;
+        strings[i] = chosen;
+    }
+    if (differs) {
+        entry.entity_strings = strings.get();
+        entry.own_entity_strings = std::move(strings);
+    }
+}
+
+/// A charset entry for `MIMEname`: the existing one, or a new one appended; nullptr when the list is full.
+CharsetEntry *findOrAppendCharset(const char *MIMEname, const char *displayName, const char *tooMany, bool &appended)
+{
+    Registry &r = registry();
+    int &count = r.count();
+    appended = false;
+    for (int i = 0; i < count && r.charsets[i].display_name; ++i)
+        if (std::string_view(r.charsets[i].info.MIMEname) == MIMEname)
+            return &r.charsets[i];
+    if (count >= UC_MAX_CHARSETS) {
+        ZB_TRACE(tooMany, MIMEname, displayName);
+        return nullptr;
+    }
+    CharsetEntry &entry = r.charsets[count++];
+    entry.lowest_shown = 999;
+    entry.entity_strings = UCSevenBitEntityStrings;
+    entry.display_name = displayName;
+    appended = true;
+    return &entry;
+}
+
+/// A retry of the MIME lookup with a rewritten name; a retry within a retry is refused.
+UCHandle retryLookup(std::string name)
+{
+    Registry &r = registry();
+    if (r.retryDepth > 0)
+        return UCNoCharset;
+    ++r.retryDepth;
+    UCHandle handle = UCGetZBhndl_byMIME(name);
+    --r.retryDepth;
+    return handle;
+}
+
+struct Alias {
+    const char *from;
+    const char *to;
+};
+
+constexpr Alias mimeAliases[] = {
+    {"iso-8859-8-i", "iso-8859-8"},
+    {"iso-8859-8-e", "iso-8859-8"},
+    {"x-euc-jp", "euc-jp"},
+    {"eucjp", "euc-jp"},
+    {"x-shift-jis", "shift_jis"},
+    {"x-sjis", "shift_jis"},
+    {"pck", "shift_jis"},
+    {"iso-2022-kr", "euc-kr"},
+    {"gb2312", "euc-cn"},
+    {"iso-2022-cn", "euc-cn"},
+    {"cn-big5", "big5"},
+    {"x-mac-roman", "macintosh"},
+    {"mac-roman", "macintosh"},
+    {"x-next", "next"},
+    {"nextstep", "next"},
+    {"x-nextstep", "next"},
+    {"iso-8859-1-windows-3.1-latin-1", "windows-1252"},
+    {"cp1252", "windows-1252"},
+    {"cp-1252", "windows-1252"},
+    {"ibm1252", "windows-1252"},
+    {"iso-8859-1-windows-3.0-latin-1", "windows-1252"},
+    {"ansi-1251", "windows-1251"},
+    {"iso-8859-2-windows-latin-2", "windows-1250"},
+    {"cp1250", "windows-1250"},
+    {"cp-1250", "windows-1250"},
+    {"ibm1250", "windows-1250"},
+};
+
+constexpr Alias oldDisplayNames[] = {
+    {"ISO Latin 1", "iso-8859-1"},
+    {"ISO Latin 2", "iso-8859-2"},
+    {"WinLatin1 (cp1252)", "windows-1252"},
+    {"DEC Multinational", "dec-mcs"},
+    {"Macintosh (8 bit)", "macintosh"},
+    {"NeXT character set", "next"},
+    {"KOI8-R Cyrillic", "koi8-r"},
+    {"Chinese", "euc-cn"},
+    {"Japanese (EUC)", "euc-jp"},
+    {"Japanese (SJIS)", "shift_jis"},
+    {"Korean", "euc-kr"},
+    {"Taipei (Big5)", "big5"},
+    {"Vietnamese (VISCII)", "viscii"},
+    {"7 bit approximations", "us-ascii"},
+    {"Transparent", "x-transparent"},
+    {"DosLatinUS (cp437)", "cp437"},
+    {"IBM PC character set", "cp437"},
+    {"DosLatin1 (cp850)", "cp850"},
+    {"IBM PC codepage 850", "cp850"},
+    {"DosLatin2 (cp852)", "cp852"},
+    {"PC Latin2 CP 852", "cp852"},
+    {"DosCyrillic (cp866)", "cp866"},
+    {"DosArabic (cp864)", "cp864"},
+    {"DosGreek (cp737)", "cp737"},
+    {"DosBaltRim (cp775)", "cp775"},
+    {"DosGreek2 (cp869)", "cp869"},
+    {"DosHebrew (cp862)", "cp862"},
+    {"WinLatin2 (cp1250)", "windows-1250"},
+    {"WinCyrillic (cp1251)", "windows-1251"},
+    {"WinGreek (cp1253)", "windows-1253"},
+    {"WinHebrew (cp1255)", "windows-1255"},
+    {"WinArabic (cp1256)", "windows-1256"},
+    {"WinBaltRim (cp1257)", "windows-1257"},
+    {"ISO Latin 3", "iso-8859-3"},
+    {"ISO Latin 4", "iso-8859-4"},
+    {"ISO 8859-5 Cyrillic", "iso-8859-5"},
+    {"ISO 8859-6 Arabic", "iso-8859-6"},
+    {"ISO 8859-7 Greek", "iso-8859-7"},
+    {"ISO 8859-8 Hebrew", "iso-8859-8"},
+    {"ISO-8859-8-I", "iso-8859-8"},
+    {"ISO-8859-8-E", "iso-8859-8"},
+    {"ISO 8859-9 (Latin 5)", "iso-8859-9"},
+    {"ISO 8859-10", "iso-8859-10"},
+    {"UNICODE UTF 8", "utf-8"},
+    {"RFC 1345 w/o Intro", "mnemonic+ascii+0"},
+    {"RFC 1345 Mnemonic", "mnemonic"},
+};
+
+bool threeDigitsAt(std::string_view name, size_t at)
+{
+    return name.size() >= at + 3 && isAsciiDigit(name[at]) && isAsciiDigit(name[at + 1]) && isAsciiDigit(name[at + 2]);
+}
+
+/// Where a rewrite by the alias rules leads; empty when none applies.
+std::string_view aliasFor(std::string_view name)
+{
+    for (const Alias &alias : mimeAliases)
+        if (equalsNoCase(name, alias.from))
+            return alias.to;
+    if (startsWithNoCase(name, "cn-gb"))
+        return "euc-cn";
+    if (equalsNoCase(name, "koi-8"))
+        return "koi8-r";
+    return {};
+}
+
+UCHandle lookupByMIME(std::string_view name)
+{
+    Registry &r = registry();
+    for (int rewrites = 0; rewrites < 4; ++rewrites) {
+        if (name.empty()) {
+            ZB_TRACE("UCGetZBhndl_byMIME: NULL argument instead of MIME name.\n");
+            return UCNoCharset;
+        }
+        for (int i = 0; i < r.charsetCount && r.charsets[i].display_name; ++i)
+            if (equalsNoCase(r.charsets[i].info.MIMEname, name))
+                return i;
+        if (equalsNoCase(name, "unicode-1-1-utf-8") || equalsNoCase(name, "utf8")) {
+            name = "utf-8";
+            continue;
+        }
+        if (startsWithNoCase(name, "iso") && name.substr(3, 4) == "8859")
+            return retryLookup("iso-" + std::string(name.substr(3)));
+        if (std::string_view alias = aliasFor(name); !alias.empty()) {
+            name = alias;
+            continue;
+        }
+        if ((startsWithNoCase(name, "ibm") || startsWithNoCase(name, "cp-")) && threeDigitsAt(name, 3)) {
+            UCHandle handle = retryLookup("cp" + std::string(name.substr(3)));
+            return handle >= 0 ? handle : retryLookup("windows-" + std::string(name.substr(3)));
+        }
+        if (startsWithNoCase(name, "windows-") && threeDigitsAt(name, 8))
+            return retryLookup("cp" + std::string(name.substr(8)));
+        if (name == "ANSI_X3.4-1968")
+            return UCHandleAscii;
+        break;
+    }
+    ZB_TRACE("UCGetZBhndl_byMIME: unrecognized MIME name \"%s\"\n", name);
+    return UCNoCharset;
+}
+
+} // namespace
+
+void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTableData &data,
+                      const UCSetupArguments &arguments)
+{
+    Registry &r = registry();
+    int tableHandle = 0;
+    while (tableHandle < r.tableCount && std::string_view(r.tables[tableHandle].MIMEname) != MIMEname)
+        ++tableHandle;
+    bool newTable = tableHandle == r.tableCount;
+    if (newTable && r.tableCount >= UC_MAX_CHARSETS) {
+        ZB_TRACE("UC_Charset_Setup: Too many.  Ignoring %s/%s.", MIMEname, displayName);
+        return;
+    }
+    UCTranslationTable &table = r.tables[tableHandle];
+    table.MIMEname = MIMEname;
+    table.display_name = displayName;
+    table.data = data;
+    table.is_default = arguments.is_default;
+    table.try_default = arguments.try_default;
+    if (arguments.is_default)
+        UCDefaultTable = tableHandle;
+    table.kind = arguments.kind;
+    table.codepage = arguments.codepage;
+    table.lowest_shown = arguments.kind == UCK_UTF8 ? 128 : arguments.lowest_shown;
+
+    bool appended = false;
+    CharsetEntry *entry = findOrAppendCharset(MIMEname, displayName,
+                                              "UC_Register_with_ZBCharSets: Too many.  "
+                                              "Ignoring %s/%s.",
+                                              appended);
+    table.charset_handle = UCNoCharset;
+    if (entry) {
+        entry->info.table_handle = tableHandle;
+        entry->info.MIMEname = MIMEname;
+        entry->info.kind = arguments.kind;
+        entry->info.codepage = arguments.codepage;
+        int lowest = std::min(entry->lowest_shown, table.lowest_shown);
+        entry->lowest_shown = table.lowest_shown = lowest;
+        if (appended)
+            buildEntityStrings(*entry, table);
+        table.charset_handle = static_cast<int>(entry - r.charsets.data());
+    }
+    table.reserved = 0;
+    ZB_TRACE_IF(TraceGroup::Configuration, "registered charset %d mime \"%s\" zorbel \"%s\"\n", tableHandle, MIMEname,
+                displayName);
+    if (newTable)
+        ++r.tableCount;
+}
+
+void UC_NoUctb_Register_with_ZBCharSets(const char *MIMEname, const char *displayName, bool has_codepage, int kind,
+                                        int code)
+{
+    Registry &r = registry();
+    for (int t = 0; t < r.tableCount; ++t)
+        if (std::string_view(r.tables[t].MIMEname) == MIMEname)
+            return;
+    int &count = r.count();
+    for (int i = 0; i < count && r.charsets[i].display_name; ++i)
+        if (std::string_view(r.charsets[i].info.MIMEname) == MIMEname)
+            return;
+    if (count >= UC_MAX_CHARSETS) {
+        ZB_TRACE("UC_NoUctb_Register_with_ZBCharSets: Too many.  Ignoring %s/%s.", MIMEname, displayName);
+        return;
+    }
+    CharsetEntry &entry = r.charsets[count++];
+    entry.lowest_shown = 128;
+    entry.entity_strings = UCSevenBitEntityStrings;
+    entry.display_name = displayName;
+    entry.info = {};
+    entry.info.table_handle = -1;
+    entry.info.MIMEname = MIMEname;
+    entry.info.kind = kind;
+    entry.info.codepage = (has_codepage || code) ? code : UC_NO_DEFAULT;
+}
+
+int UCRegisterAllCharsets()
+{
+    Registry &r = registry();
+    r.ready = true;
+    for (const BuiltIn &row : builtIns) {
+        if (row.tableless) {
+            UC_NoUctb_Register_with_ZBCharSets(row.MIMEname, row.display_name, row.codepage != 0, row.kind,
+                                               row.codepage);
+            continue;
+        }
+        const UCTableData *data = generatedTable(row.MIMEname);
+        if (!data)
+            continue;
+        bool ascii = std::string_view(row.MIMEname) == "us-ascii";
+        UC_Charset_Setup(row.MIMEname, row.display_name, *data,
+                         {.is_default = ascii,
+                          .try_default = !isBareMnemonic(row.MIMEname),
+                          .lowest_shown = row.lowest_shown,
+                          .kind = row.kind,
+                          .codepage = row.codepage});
+    }
+    UCHandleLatin1 = UCGetZBhndl_byMIME("iso-8859-1");
+    UCHandleAscii = UCGetZBhndl_byMIME("us-ascii");
+    UCHandleUtf8 = UCGetZBhndl_byMIME("utf-8");
+    UCHandleTransparent = UCGetZBhndl_byMIME("x-transparent");
+    return UCHandleTransparent;
+}
+
+int ZBStartCharsets()
+{
+    UCRegisterAllCharsets();
+    return registry().ready ? 1 : 0;
+}
+
+int UCCharsetCount() { return registry().count(); }
+
+namespace {
+
+const CharsetEntry *entryOf(UCHandle handle)
+{
+    Registry &r = registry();
+    if (handle < 0 || handle >= r.count() || !r.charsets[handle].display_name)
+        return nullptr;
+    return &r.charsets[handle];
+}
+
+const UCTranslationTable *tableOf(UCHandle handle)
+{
+    const CharsetEntry *entry = entryOf(handle);
+    if (!entry || entry->info.table_handle < 0 || entry->info.table_handle >= registry().tableCount)
+        return nullptr;
+    return &registry().tables[entry->info.table_handle];
+}
+
+} // namespace
+
+const UCCharsetInfo &UCInfo(UCHandle handle)
+{
+    const CharsetEntry *entry = entryOf(handle);
+    return entry ? entry->info : noCharset;
+}
+
+const char *UCDisplayName(UCHandle handle)
+{
+    const CharsetEntry *entry = entryOf(handle);
+    return entry ? entry->display_name : nullptr;
+}
+
+const char *UCMIMEName(UCHandle handle) { return UCInfo(handle).MIMEname; }
+
+int UCLowestShown(UCHandle handle)
+{
+    const CharsetEntry *entry = entryOf(handle);
+    return entry ? entry->lowest_shown : 999;
+}
+
+int UCCharsetKind(UCHandle handle) { return handle < 0 ? 0 : UCInfo(handle).kind; }
+
+bool UCHasTable(UCHandle handle) { return tableOf(handle) != nullptr; }
+
+const UCTableData *UCTable(UCHandle handle)
+{
+    const UCTranslationTable *table = tableOf(handle);
+    return table ? &table->data : nullptr;
+}
+
+bool UCTryDefault(UCHandle handle)
+{
+    const UCTranslationTable *table = tableOf(handle);
+    return table && table->try_default;
+}
+
+bool UCIsDefaultTable(UCHandle handle)
+{
+    const UCTranslationTable *table = tableOf(handle);
+    return table && table->is_default;
+}
+
+const UCTableData *UCDefaultTableData()
+{
+    Registry &r = registry();
+    return UCDefaultTable >= 0 && UCDefaultTable < r.tableCount ? &r.tables[UCDefaultTable].data : nullptr;
+}
+
+UCHandle UCGetZBhndl_byMIME(std::string_view name) { return lookupByMIME(name); }
+
+UCHandle safeUCGetZBhndl_byMIME(std::string_view name)
+{
+    UCHandle handle = UCGetZBhndl_byMIME(name);
+    if (handle >= 0)
+        return handle;
+    ZB_TRACE("safeUCGetZBhndl_byMIME: ISO-8859-1 assumed.\n");
+    return UCHandleLatin1 >= 0 ? UCHandleLatin1 : 0;
+}
+
+UCHandle UCGetZBhndl_byAnyName(std::string_view name)
+{
+    name = ZBTrimTrailing(name);
+    ZB_TRACE("UCGetZBhndl_byAnyName(%s)\n", name);
+    Registry &r = registry();
+    for (int i = 0; i < r.count() && r.charsets[i].display_name; ++i)
+        if (name == r.charsets[i].display_name)
+            return i;
+    for (const Alias &old : oldDisplayNames)
+        if (name == old.from)
+            return UCGetZBhndl_byMIME(old.to);
+    return UCGetZBhndl_byMIME(name);
+}
+
+const char *const *UCEntityStrings(UCHandle handle)
+{
+    const CharsetEntry *entry = entryOf(handle);
+    return entry ? entry->entity_strings : UCSevenBitEntityStrings;
+}
+
+const char *UCEntityString(UCHandle handle, int entity)
+{
+    return entity >= 0 && entity < UC_ENTITY_STRINGS ? UCEntityStrings(handle)[entity] : "";
+}
+
+void ZBFindLocaleCharset()
+{
+    ZB_TRACE("ZBFindLocaleCharset(%d)\n", setting::locale_charset);
+    const char *codeset = nl_langinfo(CODESET);
+    if (!codeset || !*codeset) {
+        ZB_TRACE("Cannot find a MIME name for locale\n");
+        return;
+    }
+    UCHandle handle = UCGetZBhndl_byMIME(codeset);
+    if (handle < 0) {
+        ZB_TRACE("Cannot find a handle for MIME name \"%s\"\n", codeset);
+        return;
+    }
+    ZBLocaleCharset = handle;
+    ZB_TRACE("Found name \"%s\" -> %d\n", codeset, handle);
+    if (!setting::locale_charset)
+        return;
+    ZB_TRACE("...prior LocaleCharset '%s'\n", setting::assume_charset);
+    if (handle == UCHandleAscii) {
+        ZB_TRACE("...prefer existing charset to ASCII\n");
+        return;
+    }
+    if (!setting::assume_charset.empty()) {
+        ZB_TRACE("...already assumed-charset\n");
+        return;
+    }
+    setting::character_set = handle;
+    UCZBhndl_for_unspec = handle;
+    setting::assume_charset = codeset;
+    ZB_TRACE("...using LocaleCharset '%s'\n", codeset);
+}

@@ -1,0 +1,489 @@
+// The load dispatcher and the protocol registry.
+#include "library/access/HTAccess.h"
+
+#include "base/HTString.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
+#include "charsets/UCRegistry.h"
+#include "library/access/HTRules.h"
+#include "library/access/Settings.h"
+#include "library/address/HTAnchor.h"
+#include "library/address/HTParse.h"
+#include "library/host/Host.h"
+#include "library/net/HTTCP.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+HTList<const HTProtocol *> &protocols()
+{
+    static HTList<const HTProtocol *> list;
+    return list;
+}
+
+const HTProtocol *findProtocol(std::string_view scheme)
+{
+    if (protocols().empty()) {
+        HTAccess_registerProtocols();
+        ZBRegisterInternalProtocols();
+    }
+    for (const HTProtocol *protocol : protocols())
+        if (scheme == protocol->name)
+            return protocol;
+    return nullptr;
+}
+
+constexpr int redirectionLimit = 10;
+
+bool redirectionLimitReached()
+{
+    HTAccess_redirectionCount = 0;
+    ZBShowAlert(_("Redirection limit of 10 URL's reached."));
+    return false;
+}
+
+void endRedirection()
+{
+    HTAccess_redirectionLocation.reset();
+    HTAccess_permanentRedirection = false;
+}
+
+/// Shows the rendered copy again.
+bool reuse(HTParentAnchor *anchor, HText *doc)
+{
+    HText_select(doc);
+    if (HTAnchor_format(anchor) == WWW_DIRED())
+        ZBDiredMode = true;
+    HTAccess_redirectionCount = 0;
+    return true;
+}
+
+enum class Decision { Reuse, Reload };
+
+Decision reuseOrReload(std::string_view address, HTParentAnchor *anchor, HText *doc)
+{
+    if (HTAccess_forceReload == 2)
+        return Decision::Reload;
+    if (ZBUseLoadedCopy)
+        return Decision::Reuse;
+    bool noCache = HText_isNoCache(doc);
+    if (!setting::track_internal_links)
+        return noCache && HText_isOtherMapDoc(anchor, address) ? Decision::Reload : Decision::Reuse;
+    if (!ZBInternalLinkLoad && noCache)
+        return Decision::Reload;
+    return startsWithNoCase(address, "ZORBELIMGMAP:") ? Decision::Reload : Decision::Reuse;
+}
+
+void prepareReload(HTParentAnchor *anchor, HText *doc, bool wasReloading)
+{
+    if (doc && HText_hasChangedFields(doc))
+        ZBShowAlert(_("Reloading document.  Any form entries will be lost!"));
+    ZBReloading = false;
+    // The POST data stays: a reload that the user confirms posts the same data again.
+    if (wasReloading)
+        anchor->title.reset();
+}
+
+/// The address on which the no_proxy list decides, or none when the host names a port of its own.
+std::optional<std::string> noProxyTestAddress(std::string_view scheme, std::string_view address)
+{
+    auto withDefaultPort = [&](std::string_view prefix, std::string_view port,
+                               std::optional<std::string_view> fallback) -> std::optional<std::string> {
+        std::string host = HTParse(address, "", PARSE_HOST);
+        if (!host.empty()) {
+            if (HTParsePort(host))
+                return std::nullopt;
+            return std::string(prefix) + host + std::string(port);
+        }
+        if (fallback)
+            return std::string(*fallback);
+        return std::nullopt;
+    };
+    if (scheme == "news") {
+        std::optional<std::string> server;
+        if (auto value = ZBGetEnvNonEmpty("NNTPSERVER"))
+            server = "news://" + std::string(*value) + ":119/";
+        return withDefaultPort("news://", ":119/", server);
+    }
+    if (scheme == "wais")
+        return withDefaultPort("wais://", ":210/", address);
+    return std::string(address);
+}
+
+/// The physical address through a proxy or a gateway from the environment; false when neither is set.
+bool applyProxy(std::string_view scheme, std::string &physical)
+{
+    std::string name = scheme == "file" ? "ftp" : std::string(scheme);
+    std::optional<std::string_view> gateway = ZBGetEnvNonEmpty(HTSprintf("WWW_%s_GATEWAY", name).c_str());
+    std::optional<std::string_view> proxy = ZBGetEnvNonEmpty(HTSprintf("%s_proxy", name).c_str());
+    if (proxy) {
+        std::string through(*proxy);
+        size_t lastSlash = through.rfind('/');
+        if (through.starts_with("http") && (lastSlash == std::string::npos || lastSlash < 8) &&
+            !through.ends_with('/'))
+            through += '/';
+        // The address after the rules, which already carries an image map's "?0,0".
+        std::string target = physical;
+        if (target.starts_with("file"))
+            target.replace(0, 4, "ftp");
+        through += target;
+        physical = std::move(through);
+        HTAccess_usingProxy = true;
+        return true;
+    }
+    if (gateway) {
+        std::string path = HTParse(physical, "", PARSE_HOST | PARSE_PATH | PARSE_PUNCTUATION);
+        while (path.starts_with('/'))
+            path.erase(0, 1);
+        physical = HTParse(path, *gateway, PARSE_ALL);
+        return true;
+    }
+    return false;
+}
+
+[[noreturn]] void internalError(HTLoadStatus status)
+{
+    std::fputs(_("**** HTAccess: socket or file number returned by obsolete load routine!\n"), stderr);
+    std::fputs(_("**** HTAccess: Internal software error.  Please report this to the program's maintainers.\n"),
+               stderr);
+    writeFormatted(stderr, _("**** HTAccess: Status returned was: %d\n"), {status});
+    ZBExitRestoringSignals(1);
+}
+
+bool isChild(const HTAnchor *anchor, const HTParentAnchor *parent)
+{
+    return anchor != parent && anchor != parent->core();
+}
+
+} // namespace
+
+bool HTAccess_addProtocol(const HTProtocol *protocol)
+{
+    protocols().addObject(protocol);
+    return true;
+}
+
+bool HTAccess_noProxyFor(std::string_view url)
+{
+    std::optional<std::string_view> noProxy = ZBGetEnvNonEmpty("no_proxy");
+    if (noProxy && *noProxy == "*")
+        return true;
+    std::string hostPart = HTParse(url, "", PARSE_HOST);
+    std::string_view host = hostPart;
+    if (size_t at = host.rfind('@'); at != std::string_view::npos)
+        host.remove_prefix(at + 1);
+    if (host.empty())
+        return false;
+    std::string scheme = HTParse(url, "", PARSE_ACCESS);
+    std::optional<HTPortAt> explicitPort = HTParsePort(host);
+    if (explicitPort)
+        host = host.substr(0, explicitPort->colon);
+    if (scheme == "file" && (equalsNoCase(host, "localhost") || equalsNoCase(host, HTLocalHostName())))
+        return true;
+    if (!noProxy)
+        return false;
+    static constexpr std::pair<std::string_view, int> defaultPorts[] = {
+        {"http", 80},         {"https", 443},     {"ftp", 21},        {"gopher", 70},    {"cso", 105},
+        {"news", 119},        {"nntp", 119},      {"newspost", 119},  {"newsreply", 119}, {"snews", 563},
+        {"snewspost", 563},   {"snewsreply", 563}, {"wais", 210},     {"finger", 79},    {"telnet", 23},
+        {"tn3270", 23},       {"rlogin", 513},
+    };
+    int port = explicitPort ? explicitPort->port : 0;
+    for (auto [name, value] : defaultPorts)
+        if (!explicitPort && scheme == name)
+            port = value;
+    if (port == 0)
+        port = 80;
+    std::string_view list = *noProxy;
+    while (!list.empty()) {
+        size_t end = 0;
+        while (end < list.size() && list[end] != ',' && static_cast<unsigned char>(list[end]) > ' ')
+            ++end;
+        std::string_view entry = list.substr(0, end);
+        list.remove_prefix(std::min(end + 1, list.size()));
+        int depth = 0;
+        size_t colon = std::string_view::npos;
+        for (size_t i = 0; i < entry.size(); ++i) {
+            if (entry[i] == '[')
+                ++depth;
+            else if (entry[i] == ']')
+                depth = std::max(depth - 1, 0);
+            else if (entry[i] == ':' && depth == 0)
+                colon = i;
+        }
+        int wantedPort = 0;
+        if (colon != std::string_view::npos) {
+            wantedPort = leadingInt(entry.substr(colon + 1));
+            entry = entry.substr(0, colon);
+        }
+        if (wantedPort != 0 && wantedPort != port)
+            continue;
+        if (!entry.empty() && entry.size() <= host.size() && endsWithNoCase(host, entry))
+            return true;
+    }
+    return false;
+}
+
+bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+{
+    if (address.empty() || !anchor)
+        return false;
+    HTAccess_pendingRedirection.reset();
+    HTAccess_permanentRedirection = false;
+    if (HTAccess_redirectionCount > redirectionLimit)
+        return redirectionLimitReached();
+
+    HText *doc = HTAnchor_document(anchor);
+    if (ZBInternalLinkLoad && !doc && !ZBReloading && anchor->post_data && !anchor->safe &&
+        !startsWithNoCase(address, "ZORBELIMGMAP:") &&
+        !ZBConfirm(_("Document with POST content not found in cache.  Resubmit?")))
+        return false;
+
+    if (!anchor->post_data) {
+        while (anchor->physical.view().starts_with("Location=")) {
+            if (++HTAccess_redirectionCount > redirectionLimit) {
+                HTAccess_pendingRedirection.reset();
+                return redirectionLimitReached();
+            }
+            HTSACopy(HTAccess_pendingRedirection, anchor->physical.view().substr(9));
+            HTParentAnchor *old = anchor;
+            anchor = HTAnchor_findAddress({.address = HTAccess_pendingRedirection.view(),
+                                           .bookmark = old->bookmark.view(),
+                                           .head_request = old->head_request,
+                                           .safe = old->safe});
+        }
+        if (HTAccess_pendingRedirection) {
+            HTAccess_redirectionLocation.reset();
+            return false;
+        }
+    }
+
+    doc = HTAnchor_document(anchor);
+    bool reloading = false;
+    if (!doc || ZBReloading) {
+        reloading = ZBReloading;
+        prepareReload(anchor, doc, ZBReloading);
+    } else if (reuseOrReload(address, anchor, doc) == Decision::Reuse) {
+        return reuse(anchor, doc);
+    } else {
+        reloading = true;
+        prepareReload(anchor, doc, true);
+    }
+
+    HTLoadStatus status = 0;
+    HTAccess_usingProxy = false;
+    std::optional<std::string> translated = HTTranslateByRules(address);
+    std::string physical;
+    if (HTAccess_forceReload) {
+        anchor->charset.reset();
+        anchor->charset_stages.reset();
+    }
+    if (!translated) {
+        if (HTAccess_redirectionLocation) {
+            status = load::Redirecting;
+        } else {
+            ZBEnsureCurses("show alert:");
+            status = HTReportLoadError(sink.get(), 500, _("Access forbidden by rule"));
+        }
+    } else {
+        physical = std::move(*translated);
+        if (HTAnchor_isISMAPScript(anchor))
+            physical += "?0,0";
+        bool choose = true;
+        if (physical.starts_with("Proxied=")) {
+            physical.erase(0, 8);
+            HTAccess_usingProxy = true;
+            choose = false;
+        } else if (physical.starts_with("NoProxy=")) {
+            physical.erase(0, 8);
+            choose = false;
+        }
+        std::string scheme = HTParse(physical, "file:", PARSE_ACCESS);
+        if (choose) {
+            std::optional<std::string> test = noProxyTestAddress(scheme, physical);
+            if (!(test && HTAccess_noProxyFor(*test)) && applyProxy(scheme, physical))
+                scheme = HTParse(physical, "http:", PARSE_ACCESS);
+        }
+        HTAnchor_setPhysical(anchor, physical);
+        const HTProtocol *protocol = findProtocol(scheme);
+        if (!protocol) {
+            status = load::NoProtocol;
+        } else {
+            HTAnchor_setProtocol(anchor, protocol);
+            ZBRejectUnexpectedAccess(address, physical);
+            anchor->core()->guarded = true;
+            status = protocol->load(anchor->physical.view(), anchor, format_out, std::move(sink));
+            anchor->core()->guarded = false;
+            ZBUCPopAssumed();
+        }
+    }
+
+    if (status < 0 && doc && HTAnchor_document(anchor) == doc) {
+        ZBShowAlert(_("Loading failed, use a previous copy."));
+        endRedirection();
+        return reuse(anchor, doc);
+    }
+    if (status == load::Redirecting) {
+        ++HTAccess_redirectionCount;
+        if (HTAccess_redirectionLocation == address) {
+            endRedirection();
+            return true;
+        }
+        if (HTAccess_permanentRedirection)
+            HTAnchor_setPhysical(anchor, "Location=" + std::string(HTAccess_redirectionLocation.view()));
+        HTAccess_pendingRedirection = HTAccess_redirectionLocation;
+        if (reloading)
+            ZBReloading = true;
+        endRedirection();
+        return false;
+    }
+    HTAccess_redirectionCount = 0;
+    endRedirection();
+    switch (status) {
+    case load::Loaded:
+        return true;
+    case load::Partial:
+        ZBShowAlert(_("Loading incomplete."));
+        HTAccess_loadIncomplete = true;
+        return true;
+    case load::NoData:
+    case load::NotLoaded:
+    case load::Interrupted:
+        return false;
+    default:
+        break;
+    }
+    if (status > 0)
+        internalError(status);
+    ZBSetStatusMessageShown();
+    ZBShowProgress(HTSprintf("%s `%s'", _("Can't Access"), address));
+    HTReportLoadError(nullptr, 500, _("Unable to access document."));
+    return false;
+}
+
+bool HTAccess_loadAbsolute(const HTDocAddress &request)
+{
+    HTParentAnchor *anchor = HTAnchor_findAddress(request);
+    HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
+    bool loaded = HTAccess_loadDocument(request.address, anchor,
+                                        HTAccess_outputFormat ? HTAccess_outputFormat : WWW_PRESENT(),
+                                        std::move(sink));
+    if (!loaded && anchor)
+        HTAnchor_delete(anchor->core());
+    return loaded;
+}
+
+bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here)
+{
+    std::string address(HTTrimWhitespace(relative));
+    std::string full = HTParse(address, here ? here->address() : "",
+                               PARSE_ACCESS | PARSE_HOST | PARSE_PATH | PARSE_PUNCTUATION);
+    return HTAccess_loadAbsolute({.address = full});
+}
+
+bool HTAccess_loadAnchor(HTAnchor *anchor)
+{
+    HTParentAnchor *parent = HTAnchor_parent(anchor);
+    if (!parent)
+        return false;
+    auto *child = isChild(anchor, parent) ? static_cast<HTChildAnchor *>(anchor) : nullptr;
+    auto show = [&](HText *doc) {
+        if (child)
+            HText_selectAnchor(doc, child);
+        else
+            HText_select(doc);
+        return true;
+    };
+    if (HText *doc = HTAnchor_document(parent))
+        return show(doc);
+    HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
+    if (!HTAccess_loadDocument(parent->address(), parent,
+                               HTAccess_outputFormat ? HTAccess_outputFormat : WWW_PRESENT(), std::move(sink)))
+        return false;
+    if (child)
+        if (HText *doc = HTAnchor_document(parent))
+            HText_selectAnchor(doc, child);
+    return true;
+}
+
+bool HTSearch(std::string_view keywords, HTParentAnchor *here)
+{
+    if (!here || !here->search_action)
+        return false;
+    while (!keywords.empty() && static_cast<unsigned char>(keywords.front()) >= 1 &&
+           static_cast<unsigned char>(keywords.front()) <= 32)
+        keywords.remove_prefix(1);
+    while (!keywords.empty() && static_cast<unsigned char>(keywords.back()) <= 32)
+        keywords.remove_suffix(1);
+    std::string escaped;
+    escaped.reserve(3 * keywords.size() + 1);
+    for (char c : keywords) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ')
+            escaped += '+';
+        else if (ZBCJKKind != NOCJK || isAsciiAlnum(c) || contains("*-.@_", c))
+            escaped += c;
+        else
+            escaped += HTSprintf("%%%02X", byte);
+    }
+    std::string_view action = here->search_action.view();
+    std::string address(action.substr(0, action.find('?')));
+    address += '?';
+    address += escaped;
+    return HTAccess_loadRelative(address, here);
+}
+
+bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address)
+{
+    return HTSearch(keywords, HTAnchor_findSimpleAddress(index_address));
+}
+
+HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor)
+{
+    const HTProtocol *protocol = HTAnchor_protocol(anchor);
+    return protocol && protocol->saveStream ? protocol->saveStream(anchor) : nullptr;
+}
+
+// The charset assumed for unlabelled documents follows the document shown again.
+
+namespace {
+
+/// The handle and the name that were assumed before the push.
+bool HTAccess_pushed = false;
+int HTAccess_pushedCharset = -1;
+std::optional<std::string> HTAccess_pushedCharsetName;
+
+} // namespace
+
+void ZBUCPushAssumed(HTParentAnchor *anchor)
+{
+    int handle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
+    if (handle >= 0 && *UCMIMEName(handle)) {
+        std::string previous = setting::assume_charset;
+        HTAccess_pushedCharsetName = previous;
+        setting::assume_charset = ZBCJKKind == JAPANESE ? previous : std::string(UCMIMEName(handle));
+        HTAccess_pushedCharset = UCZBhndl_for_unspec;
+        HTAccess_pushed = true;
+        UCZBhndl_for_unspec = handle;
+    } else {
+        HTAccess_pushed = false;
+        HTAccess_pushedCharsetName.reset();
+    }
+}
+
+int ZBUCPopAssumed()
+{
+    if (!std::exchange(HTAccess_pushed, false))
+        return -1;
+    int restored = HTAccess_pushedCharset;
+    UCZBhndl_for_unspec = restored;
+    if (HTAccess_pushedCharsetName)
+        setting::assume_charset = std::move(*HTAccess_pushedCharsetName);
+    HTAccess_pushedCharsetName.reset();
+    return restored;
+}

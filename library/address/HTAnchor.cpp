@@ -1,0 +1,404 @@
+#include "library/address/HTAnchor.h"
+
+#include "base/Ascii.h"
+#include "base/Trace.h"
+#include "library/address/HTParse.h"
+
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+/// The anchor table: for each address, the newest of its cores, which leads to the others.
+using AnchorTable = std::unordered_map<std::string_view, HTParentAnchor0 *>;
+
+AnchorTable &anchorTable()
+{
+    static auto &table = *new AnchorTable;
+    return table;
+}
+
+/// The number that identifies an address in traces.
+unsigned addressHash(std::string_view address)
+{
+    unsigned hash = 0;
+    for (char c : address)
+        hash = (hash * 3 + byteOf(c)) % 997;
+    return hash;
+}
+
+HTParentAnchor0 *olderSameAddress(const HTParentAnchor0 *core) { return core->sameAddress.older; }
+
+bool isSpecial(const HTDocAddress &request)
+{
+    return request.post_data || !request.post_content_type.empty() || !request.bookmark.empty() ||
+           request.head_request || request.safe;
+}
+
+bool matches(const HTParentAnchor0 &core, const HTDocAddress &request)
+{
+    if (!core.info)
+        return !isSpecial(request);
+    const HTParentAnchor &info = *core.info;
+    bool samePost = info.post_data ? request.post_data && *info.post_data == *request.post_data : !request.post_data;
+    return samePost && info.head_request == request.head_request;
+}
+
+void linkIntoTable(HTParentAnchor0 &core)
+{
+    AnchorTable &table = anchorTable();
+    auto found = table.find(core.address);
+    if (found == table.end()) {
+        table.emplace(core.address, &core);
+        return;
+    }
+    HTParentAnchor0 *newest = found->second;
+    core.sameAddress.older = newest;
+    newest->sameAddress.newer = &core;
+    // The key must view the address of the core it leads to.
+    table.erase(found);
+    table.emplace(core.address, &core);
+}
+
+void unlinkFromTable(HTParentAnchor0 &core)
+{
+    HTListNode<HTParentAnchor0> &links = core.sameAddress;
+    if (links.newer) {
+        links.newer->sameAddress.older = links.older;
+    } else {
+        AnchorTable &table = anchorTable();
+        table.erase(core.address);
+        if (links.older)
+            table.emplace(links.older->address, links.older);
+    }
+    if (links.older)
+        links.older->sameAddress.newer = links.newer;
+    links = {};
+}
+
+/// The core for a request, found or made.
+HTParentAnchor0 *HTParentAnchor0_new(const HTDocAddress &request)
+{
+    AnchorTable &table = anchorTable();
+    if (auto found = table.find(request.address); found != table.end()) {
+        for (HTParentAnchor0 *core = found->second; core; core = olderSameAddress(core)) {
+            if (matches(*core, request)) {
+                ZB_TRACE("Anchor %p with address `%s' already exists.\n", core, request.address);
+                return core;
+            }
+        }
+    }
+    auto *core = new HTParentAnchor0;
+    core->parent = core;
+    core->address = request.address;
+    ZB_TRACE("New anchor %p has hash %d and address `%s'\n", core, addressHash(core->address), core->address);
+    if (isSpecial(request)) {
+        HTParentAnchor *info = HTAnchor_parent(core);
+        if (request.post_data)
+            info->post_data = *request.post_data;
+        if (!request.post_content_type.empty())
+            HTSACopy(info->post_content_type, request.post_content_type);
+        if (!request.bookmark.empty())
+            HTSACopy(info->bookmark, request.bookmark);
+        info->head_request = request.head_request;
+        info->safe = request.safe;
+    }
+    linkIntoTable(*core);
+    return core;
+}
+
+bool isRendered(const HTParentAnchor0 &core) { return core.info && core.info->text; }
+
+// Deletion. A deletion frees documents that only the deleted one linked to, which may free others in turn: the
+// cores still to try are kept in a list rather than on the stack.
+
+class Deletion {
+public:
+    /// Tries to delete `core` (if any) and the documents that only the links detached so far kept; true when `core`
+    /// went.
+    bool run(HTParentAnchor0 *core)
+    {
+        first_ = core;
+        if (core)
+            consider(core);
+        while (!pending_.empty()) {
+            HTParentAnchor0 *next = pending_.back();
+            pending_.pop_back();
+            queued_.erase(next);
+            tryDelete(next);
+        }
+        return firstDeleted_;
+    }
+
+    /// Takes a child off its destination; the destination document is then tried.
+    void detach(HTChildAnchor &child)
+    {
+        HTParentAnchor0 *target = child.dest->parent;
+        child.dest = nullptr;
+        if (target != child.parent) {
+            target->sources.unlink(child);
+            if (!target->guarded && !isRendered(*target))
+                consider(target);
+        }
+    }
+
+private:
+    void consider(HTParentAnchor0 *core)
+    {
+        if (queued_.insert(core).second)
+            pending_.push_back(core);
+    }
+
+    void tryDelete(HTParentAnchor0 *core)
+    {
+        if (core->guarded || isRendered(*core))
+            return;
+        core->guarded = true;
+        if (core->children) {
+            for (const std::unique_ptr<HTChildAnchor> &child : *core->children) {
+                if (child->dest)
+                    detach(*child);
+                child->type = nullptr;
+            }
+        }
+        core->guarded = false;
+        if (!core->sources.empty())
+            return;
+        if (core == first_)
+            firstDeleted_ = true;
+        freeCore(core);
+    }
+
+    void freeCore(HTParentAnchor0 *core)
+    {
+        if (HTParentAnchor *info = core->info.get()) {
+            // The unnamed children of a detached document are no one's sources any more.
+            for (HTChildAnchor &child : info->unnamed_children)
+                if (child.dest)
+                    detach(child);
+            HTAnchor_clearSourceCache(info);
+            if (!info->local_copy_file.empty()) {
+                if (std::FILE *file = std::fopen(info->local_copy_file.c_str(), "r")) {
+                    std::fclose(file);
+                    std::remove(info->local_copy_file.c_str());
+                }
+            }
+        }
+        unlinkFromTable(*core);
+        delete core;
+    }
+
+    HTParentAnchor0 *first_ = nullptr;
+    bool firstDeleted_ = false;
+    std::vector<HTParentAnchor0 *> pending_;
+    std::unordered_set<HTParentAnchor0 *> queued_;
+};
+
+/// Detaches and forgets the unnamed children of the rendered document.
+void freeUnnamedChildren(HTParentAnchor *info)
+{
+    Deletion deletion;
+    for (HTChildAnchor &child : info->unnamed_children)
+        if (child.dest)
+            deletion.detach(child);
+    info->unnamed_children.clear();
+    deletion.run(nullptr);
+}
+
+HTAnchor *destinationIn(HTParentAnchor0 *core, std::string_view fragment)
+{
+    if (fragment.empty())
+        return core;
+    return HTAnchor_findNamedChild(core, fragment);
+}
+
+} // namespace
+
+std::string_view HTParentAnchor::address() const { return parent->address; }
+
+const HTAtom *HTInternalLink()
+{
+    static const HTAtom *internal = HTAtom_for("internal link");
+    return internal;
+}
+
+HTParentAnchor *HTAnchor_findAddress(const HTDocAddress &request)
+{
+    ZB_TRACE("Entered HTAnchor_findAddress\n");
+    std::string_view fragment = HTFindFragment(request.address);
+    if (fragment.empty())
+        return HTAnchor_parent(HTParentAnchor0_new(request));
+    std::string address = HTParse(request.address, "", PARSE_ALL_WITHOUT_ANCHOR);
+    HTDocAddress document = request;
+    document.address = address;
+    HTParentAnchor0 *core = HTParentAnchor0_new(document);
+    HTAnchor_findNamedChild(core, fragment);
+    return HTAnchor_parent(core);
+}
+
+HTParentAnchor *HTAnchor_findSimpleAddress(std::string_view address)
+{
+    return HTAnchor_findAddress(HTDocAddress{.address = address});
+}
+
+HTParentAnchor *HTAnchor_parent(HTAnchor *anchor)
+{
+    if (!anchor)
+        return nullptr;
+    HTParentAnchor0 *core = anchor->parent;
+    if (!core->info) {
+        core->info = std::make_unique<HTParentAnchor>();
+        core->info->parent = core;
+    }
+    return core->info.get();
+}
+
+HTChildAnchor *HTAnchor_findNamedChild(HTParentAnchor0 *core, std::string_view name)
+{
+    if (!core || name.empty()) {
+        ZB_TRACE("HTAnchor_findNamedChild called with NULL parent.\n");
+        return nullptr;
+    }
+    if (!core->children)
+        core->children = std::make_unique<HTBTree<std::unique_ptr<HTChildAnchor>, HTAnchor_compareNames>>();
+    if (auto found = core->children->find(name); found != core->children->end())
+        return found->get();
+    auto child = std::make_unique<HTChildAnchor>();
+    child->parent = core;
+    HTSACopy(child->name, name);
+    return core->children->insert(std::move(child))->get();
+}
+
+HTChildAnchor *HTAnchor_addChild(HTParentAnchor *info)
+{
+    if (!info) {
+        ZB_TRACE("HTAnchor_addChild called with NULL parent.\n");
+        return nullptr;
+    }
+    HTChildAnchor &child = info->unnamed_children.emplace_back();
+    child.parent = info->parent;
+    ZB_TRACE("HTAnchor: New unnamed Anchor %p is child of %p\n", &child, info->parent);
+    return &child;
+}
+
+HTChildAnchor *HTAnchor_findChildAndLink(HTParentAnchor *info, std::string_view tag, std::string_view href,
+                                         const HTAtom *linkType)
+{
+    if (!info)
+        return nullptr;
+    bool internal = linkType && linkType == HTInternalLink();
+    ZB_TRACE("Entered HTAnchor_findChildAndLink:  tag=`%s',%s href=`%s'\n", tag, internal ? " (internal link)" : "",
+             href);
+    HTChildAnchor *child = tag.empty() ? HTAnchor_addChild(info) : HTAnchor_findNamedChild(info->parent, tag);
+    if (href.empty())
+        return child;
+
+    HTParentAnchor0 *target;
+    if (internal && href.starts_with('#')) {
+        target = info->parent;
+    } else {
+        bool fromBase = info->base_from_document && !info->content_base.empty() && !href.starts_with('#');
+        std::string address =
+            HTParse(href, fromBase ? info->content_base.view() : info->address(), PARSE_ALL_WITHOUT_ANCHOR);
+        HTDocAddress request{.address = address};
+        if (internal && info->post_data) {
+            request.post_data = &*info->post_data;
+            request.post_content_type = info->post_content_type;
+        }
+        target = HTParentAnchor0_new(request);
+    }
+    std::string_view fragment = href.starts_with('#') ? href.substr(1) : HTFindFragment(href);
+    HTAnchor *dest = destinationIn(target, fragment);
+
+    if (child->dest && !tag.empty()) {
+        ZB_TRACE("*** Duplicate ChildAnchor %p named `%s'", child, tag);
+        if (child->dest == dest && child->type == linkType) {
+            ZB_TRACE("\n");
+            return child;
+        }
+        ZB_TRACE(", different dest %p or type, creating unnamed child\n", child->dest);
+        child = HTAnchor_addChild(info);
+    }
+    ZB_TRACE("Linking child %p to anchor %p\n", child, dest);
+    if (child->dest) {
+        ZB_TRACE("*** child anchor already has destination, exiting!\n");
+        return child;
+    }
+    child->dest = dest;
+    child->type = linkType;
+    if (dest && dest->parent != child->parent)
+        dest->parent->sources.link(*child);
+    return child;
+}
+
+HTAnchor *HTAnchor_followLink(const HTChildAnchor *child) { return child ? child->dest : nullptr; }
+
+HTAnchor *HTAnchor_followTypedLink(const HTChildAnchor *child, const HTAtom *type)
+{
+    return child && child->type == type ? child->dest : nullptr;
+}
+
+HTList<const HTAtom *> &HTAnchor_methods(HTParentAnchor *info)
+{
+    if (!info->methods)
+        info->methods = std::make_unique<HTList<const HTAtom *>>();
+    return *info->methods;
+}
+
+HTParentAnchor *HTAnchor_setDocument(HTParentAnchor *info, HText *text)
+{
+    if (!info)
+        return nullptr;
+    if (info->text != text)
+        freeUnnamedChildren(info);
+    info->text = text;
+    return info;
+}
+
+HText *HTAnchor_document(const HTParentAnchor *info) { return info ? info->text : nullptr; }
+
+std::optional<std::string> HTAnchor_address(const HTAnchor *anchor)
+{
+    if (!anchor)
+        return std::nullopt;
+    std::string address = anchor->parent->address;
+    bool isChild = anchor != anchor->parent && anchor != anchor->parent->info.get();
+    if (isChild) {
+        const auto *child = static_cast<const HTChildAnchor *>(anchor);
+        if (child->name)
+            address += "#" + std::string(child->name.view());
+    }
+    return address;
+}
+
+std::optional<std::string> HTAnchor_shortAddress(const HTAnchor *anchor)
+{
+    std::optional<std::string> address = HTAnchor_address(anchor);
+    constexpr std::string_view localhost = "file://localhost/";
+    if (address && address->starts_with(localhost))
+        address->replace(0, localhost.size(), "file:///");
+    return address;
+}
+
+bool HTAnchor_delete(HTParentAnchor0 *core)
+{
+    if (!core || core->guarded || isRendered(*core))
+        return false;
+    return Deletion().run(core);
+}
+
+void HTAnchor_unlinkChildren(HTParentAnchor *info)
+{
+    if (!info || !info->text)
+        return;
+    HTParentAnchor0 *core = info->parent;
+    core->guarded = true;
+    Deletion deletion;
+    for (auto child = info->unnamed_children.rbegin(); child != info->unnamed_children.rend(); ++child)
+        if (child->dest)
+            deletion.detach(*child);
+    deletion.run(nullptr);
+    core->guarded = false;
+}

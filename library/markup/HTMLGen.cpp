@@ -1,0 +1,336 @@
+// The HTML regenerator and the plain-text-to-HTML converter. Both build each output line in a small buffer and break
+// it at the best place that the text, the tags or the attribute values offer.
+#include "library/markup/HTMLGen.h"
+#include "library/markup/HTMLDTD.h"
+#include "library/markup/SGML.h"
+#include "library/markup/Settings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+/// Break candidates, a higher one preferred.
+enum BreakPriority : int {
+    BREAK_BEFORE_END_TAG = 1,
+    BREAK_AFTER_START_TAG = 2,
+    BREAK_BLANK = 3,
+    BREAK_BEFORE_ATTRIBUTE = 11,
+    BREAK_BEFORE_CLOSING_BRACKET = 12,
+    BREAK_TEXT_BLANK = 13,
+    BREAK_BEFORE_ELEMENT_END_TAG = 14,
+    BREAK_AFTER_ELEMENT_START_TAG = 15,
+    BREAK_PRIORITIES = 21,
+};
+
+constexpr int LINE_BUFFER = 204;
+
+class HTMLGen : public HTStructured {
+public:
+    HTMLGen(HTStreamPtr target, int width, bool escapeSpaces)
+        : target_(std::move(target)), buffer_len_(width), escape_spaces_(escapeSpaces)
+    {
+        clearBreaks();
+    }
+
+    std::string_view className() const override { return "HTMLGen"; }
+
+    void free() override
+    {
+        flushLine();
+        target_->put_character('\n');
+        target_->free();
+    }
+
+    /// A cancelled document is cancelled downstream too.
+    void abort(int error) override
+    {
+        clearLine();
+        target_->abort(error);
+    }
+
+    void put_character(char c) override
+    {
+        if (literal_.empty() && (c == '<' || c == '&'))
+            return writeText(c == '<' ? "&lt;" : "&amp;");
+        writeCharacter(c);
+    }
+
+    void put_block(std::string_view text) override
+    {
+        for (char c : text)
+            put_character(c);
+    }
+
+    int start_element(int element, const bool *present, const char **value, int, HeapString *) override
+    {
+        const HTTag &tag = HTML_dtd.tags[element];
+        bool was = preformatted_;
+        preformatted_ = true;
+        writeCharacter('<');
+        writeText(tag.name);
+        bool any = false;
+        for (int i = 0; present && i < tag.number_of_attributes; ++i) {
+            if (!present[i])
+                continue;
+            any = true;
+            writeCharacter(' ');
+            allowBreak(BREAK_BEFORE_ATTRIBUTE, length_ - 1, length_ > 1);
+            writeText(tag.attributes[i].name);
+            if (value && value[i]) {
+                no_space_ = true;
+                preformatted_ = was;
+                writeValue(value[i]);
+                no_space_ = false;
+                preformatted_ = true;
+            }
+        }
+        if (any)
+            allowBreak(BREAK_BEFORE_CLOSING_BRACKET, length_, false);
+        writeCharacter('>');
+        if (element == HTML_PRE) {
+            preformatted_ = true;
+        } else {
+            preformatted_ = was;
+            if (!preformatted_ && tag.contents != CONTENT_EMPTY)
+                allowBreak(tag.contents == CONTENT_ELEMENT ? BREAK_AFTER_ELEMENT_START_TAG : BREAK_AFTER_START_TAG,
+                           length_, false);
+        }
+        if (tag.contents == CONTENT_LITERAL || tag.contents == CONTENT_CDATA || tag.contents == CONTENT_SCRIPT)
+            literal_.push_back(element);
+        return element == HTML_OBJECT && parseObjectContent(present, value) ? HT_OTHER_CONTENT_MODEL : 0;
+    }
+
+    int end_element(int element, HeapString *) override
+    {
+        const HTTag &tag = HTML_dtd.tags[element];
+        if (!preformatted_ && tag.contents != CONTENT_EMPTY)
+            allowBreak(tag.contents == CONTENT_ELEMENT ? BREAK_BEFORE_ELEMENT_END_TAG : BREAK_BEFORE_END_TAG, length_,
+                       false);
+        if (!literal_.empty() && literal_.back() == element)
+            literal_.pop_back();
+        writeText("</");
+        writeText(tag.name);
+        writeCharacter('>');
+        if (element == HTML_PRE)
+            preformatted_ = false;
+        return 0;
+    }
+
+    int put_entity(int entity) override
+    {
+        writeCharacter('&');
+        if (entity >= 0 && entity < HTML_ENTITIES)
+            writeText(HTML_dtd.entity_names[entity]);
+        writeCharacter(';');
+        return 0;
+    }
+
+    /// Writes "</" and the name of an element.
+    void endTag(int element) { end_element(element, nullptr); }
+
+    void startPlainText()
+    {
+        writeText("<HTML>\n<BODY>\n<PRE>\n");
+        no_space_ = false;
+        preformatted_ = true;
+        escape_spaces_ = false;
+    }
+
+    void endPlainTextDocument() { writeText("</PRE>\n</BODY>\n</HTML>"); }
+
+private:
+    /// An OBJECT whose content is HTML rather than its own data: not declared, not named and not an image map.
+    static bool parseObjectContent(const bool *present, const char **value)
+    {
+        if (HTML_dtd.tags[HTML_OBJECT].contents != CONTENT_LITERAL)
+            return false;
+        if (!present)
+            return true;
+        auto given = [&](int i) { return present[i] && value && value[i] && *value[i]; };
+        if (present[HTML_OBJECT_DECLARE] || given(HTML_OBJECT_NAME))
+            return false;
+        return !(given(HTML_OBJECT_USEMAP) && !present[HTML_OBJECT_SHAPES]);
+    }
+
+    void writeValue(const char *text)
+    {
+        std::string_view value = text;
+        bool dquote = value.find('"') != std::string_view::npos;
+        bool squote = value.find('\'') != std::string_view::npos;
+        char quote = dquote && !squote ? '\'' : '"';
+        writeCharacter('=');
+        writeCharacter(quote);
+        for (char c : value) {
+            if (c == '"' && quote == '"')
+                writeText("&#34;");
+            else
+                writeCharacter(c);
+        }
+        writeCharacter(quote);
+    }
+
+    void writeText(std::string_view text)
+    {
+        for (char c : text)
+            writeCharacter(c);
+    }
+
+    void writeCharacter(char c)
+    {
+        if (escape_spaces_ && (c == HT_NON_BREAK_SPACE || c == HT_EN_SPACE || c == LY_SOFT_HYPHEN))
+            return writeText(c == HT_NON_BREAK_SPACE ? "&#xA0;" : c == HT_EN_SPACE ? "&#x2002;" : "&#xAD;");
+        buffer_[length_++] = c;
+        if (c == '\n') {
+            target_->put_block(std::string_view(buffer_, length_));
+            clearLine();
+            return;
+        }
+        if (!preformatted_ && (c == ' ' || c == '\t'))
+            blankCandidate();
+        if (length_ >= buffer_len_) {
+            if (cleanness_ != 0)
+                breakLine(cleanness_);
+            // Without a place to break, the line goes out as it is.
+            if (length_ >= buffer_len_) {
+                target_->put_block(std::string_view(buffer_, length_));
+                clearLine();
+                overflowed_ = true;
+            }
+        } else if (overflowed_ && cleanness_ != 0) {
+            breakLine(cleanness_);
+        }
+    }
+
+    void blankCandidate()
+    {
+        int at = length_ - 1;
+        int index = BREAK_BLANK;
+        if (at > 0) {
+            const char *after = strchr(",;:.", buffer_[at - 1]);
+            if (after && buffer_[at - 1])
+                index = 6 + static_cast<int>(after - ",;:.");
+            if (!no_space_)
+                index += 10;
+        }
+        line_break_[index] = at;
+        delete_char_[index] = true;
+        if (index >= cleanness_ && (at > 0 || overflowed_))
+            cleanness_ = index;
+    }
+
+    void allowBreak(int index, int at, bool dropped)
+    {
+        line_break_[index] = at;
+        delete_char_[index] = dropped;
+        if (index >= cleanness_)
+            cleanness_ = index;
+    }
+
+    void breakLine(int k)
+    {
+        int at = line_break_[k];
+        bool progress = at > 0 || (at == 0 && delete_char_[k]);
+        if (at >= length_ || !progress)
+            return;
+        char saved = buffer_[at];
+        buffer_[at] = '\n';
+        target_->put_block(std::string_view(buffer_, at + 1));
+        buffer_[at] = saved;
+        int start = delete_char_[k] ? at + 1 : at;
+        std::memmove(buffer_, buffer_ + start, length_ - start);
+        length_ -= start;
+        cleanness_ = 0;
+        for (int i = 0; i < BREAK_PRIORITIES; ++i) {
+            if (line_break_[i] >= start) {
+                line_break_[i] -= start;
+                cleanness_ = i;
+            } else {
+                line_break_[i] = -1;
+            }
+        }
+        overflowed_ = false;
+    }
+
+    void flushLine()
+    {
+        if (length_ > 0)
+            target_->put_block(std::string_view(buffer_, length_));
+        clearLine();
+    }
+
+    void clearBreaks()
+    {
+        std::fill(std::begin(line_break_), std::end(line_break_), -1);
+        std::fill(std::begin(delete_char_), std::end(delete_char_), false);
+        cleanness_ = 0;
+    }
+
+    void clearLine()
+    {
+        length_ = 0;
+        clearBreaks();
+    }
+
+    HTStreamPtr target_;
+    char buffer_[LINE_BUFFER];
+    int buffer_len_;
+    int length_ = 0;
+    int line_break_[BREAK_PRIORITIES];
+    bool delete_char_[BREAK_PRIORITIES];
+    int cleanness_ = 0;
+    bool overflowed_ = false;
+    bool preformatted_ = false;
+    bool escape_spaces_;
+    bool no_space_ = false;
+    /// The literal, CDATA and script elements open, whose text is written as it is.
+    std::vector<int> literal_;
+};
+
+/// A line width that fits the buffer.
+int fittingWidth(int width)
+{
+    if (width > 900)
+        return 78;
+    if (width > 200)
+        return 198;
+    return width;
+}
+
+class PlainToHTMLStream final : public HTStream {
+public:
+    explicit PlainToHTMLStream(HTStreamPtr sink) : html_(std::move(sink), fittingWidth(80), false)
+    {
+        html_.startPlainText();
+    }
+    std::string_view className() const override { return "plaintexttoHTML"; }
+    void free() override
+    {
+        html_.endPlainTextDocument();
+        html_.free();
+    }
+    void abort(int error) override
+    {
+        html_.endTag(HTML_PRE);
+        html_.abort(error);
+    }
+    void put_character(char c) override { html_.put_character(c); }
+    void put_block(std::string_view text) override { html_.put_block(text); }
+
+private:
+    HTMLGen html_;
+};
+
+} // namespace
+
+HTStructuredPtr HTMLGenerator(HTStreamPtr target)
+{
+    class_value.clear();
+    return std::make_unique<HTMLGen>(std::move(target), 80, setting::preparsed);
+}
+
+HTStreamPtr PlainToHTML(const HTPresentation &, HTParentAnchor *, HTStreamPtr &sink)
+{
+    return std::make_unique<PlainToHTMLStream>(std::move(sink));
+}

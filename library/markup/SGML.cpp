@@ -1,0 +1,413 @@
+// The tokenizer's frame: creation and end, block input with its byte-order marks, the preamble that decodes and
+// translates each character, the dispatch to the families of states, and the loop that reads inserted text.
+#include "library/markup/HTMLSourceMarks.h"
+#include "library/markup/SGMLParser.h"
+#include "library/markup/Settings.h"
+
+#include "base/ScopeGuards.h"
+#include "base/Trace.h"
+
+namespace {
+
+constexpr const char *stateNames[SGML_STATES] = {
+    "S_text",          "S_attr",          "S_attr_gap",       "S_comment",          "S_cro",
+    "S_doctype",       "S_dollar",        "S_dollar_dq",      "S_dollar_paren",     "S_dollar_paren_dq",
+    "S_dollar_paren_sq", "S_dollar_sq",   "S_dquoted",        "S_end",              "S_entity",
+    "S_equals",        "S_ero",           "S_esc",            "S_esc_dq",           "S_esc_sq",
+    "S_exclamation",   "S_in_kanji",      "S_incro",          "S_junk_tag",         "S_litteral",
+    "S_marked",        "S_nonascii_text", "S_nonascii_text_dq", "S_nonascii_text_sq", "S_paren",
+    "S_paren_dq",      "S_paren_sq",      "S_pcdata",         "S_pi",               "S_script",
+    "S_sgmlatt",       "S_sgmlele",       "S_sgmlent",        "S_squoted",          "S_tag",
+    "S_tag_gap",       "S_tagname_slash", "S_value",
+};
+
+using StateHandler = void (*)(SGMLParser &, SGMLChar);
+
+/// The family of states that handles each state.
+constexpr StateHandler stateHandlers[SGML_STATES] = {
+    SGML_textState,          // S_text
+    SGML_tagStates,          // S_attr
+    SGML_tagStates,          // S_attr_gap
+    SGML_declarationStates,  // S_comment
+    SGML_referenceStates,    // S_cro
+    SGML_declarationStates,  // S_doctype
+    SGML_iso2022States,      // S_dollar
+    SGML_iso2022States,      // S_dollar_dq
+    SGML_iso2022States,      // S_dollar_paren
+    SGML_iso2022States,      // S_dollar_paren_dq
+    SGML_iso2022States,      // S_dollar_paren_sq
+    SGML_iso2022States,      // S_dollar_sq
+    SGML_tagStates,          // S_dquoted
+    SGML_tagStates,          // S_end
+    SGML_entityStates,       // S_entity
+    SGML_tagStates,          // S_equals
+    SGML_entityStates,       // S_ero
+    SGML_iso2022States,      // S_esc
+    SGML_iso2022States,      // S_esc_dq
+    SGML_iso2022States,      // S_esc_sq
+    SGML_declarationStates,  // S_exclamation
+    SGML_iso2022States,      // S_in_kanji
+    SGML_referenceStates,    // S_incro
+    SGML_declarationStates,  // S_junk_tag
+    SGML_literalStates,      // S_litteral
+    SGML_declarationStates,  // S_marked
+    SGML_iso2022States,      // S_nonascii_text
+    SGML_iso2022States,      // S_nonascii_text_dq
+    SGML_iso2022States,      // S_nonascii_text_sq
+    SGML_iso2022States,      // S_paren
+    SGML_iso2022States,      // S_paren_dq
+    SGML_iso2022States,      // S_paren_sq
+    SGML_literalStates,      // S_pcdata
+    SGML_declarationStates,  // S_pi
+    SGML_literalStates,      // S_script
+    SGML_declarationStates,  // S_sgmlatt
+    SGML_declarationStates,  // S_sgmlele
+    SGML_declarationStates,  // S_sgmlent
+    SGML_tagStates,          // S_squoted
+    SGML_tagStates,          // S_tag
+    SGML_tagStates,          // S_tag_gap
+    SGML_tagStates,          // S_tagname_slash
+    SGML_tagStates,          // S_value
+};
+
+/// Bytes that text passes on in a run: everything printable but the two that open markup, and TAB, LF and CR.
+constexpr auto plainTextBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int b = ' '; b <= '~'; ++b)
+        plain[b] = b != '<' && b != '&';
+    plain['\t'] = plain['\n'] = plain['\r'] = true;
+    return plain;
+}();
+
+} // namespace
+
+const char *SGML_stateName(int state)
+{
+    return state >= 0 && state < SGML_STATES ? stateNames[state] : "?";
+}
+
+int SGML_charCount() { return sgml_char_count + (setting::ZBpsrcView ? 1 : 0); }
+
+SGMLParser::SGMLParser(const HTDTD &dtd, HTParentAnchor *anchor, HTStructuredPtr target)
+    : dtd(dtd), target(std::move(target)), node_anchor(anchor)
+{
+    string.reserve(128);
+    element_stack.reserve(16);
+    in_handle = sgml::document_charset;
+    SGML_setupCharsets(*this, -1);
+}
+
+HTStreamPtr SGML_begin(const HTDTD &dtd, HTParentAnchor *anchor, HTStructuredPtr target)
+{
+    sgml::declared_charset = -1;
+    auto me = std::make_unique<SGMLParser>(dtd, anchor, std::move(target));
+    if (setting::ZBpsrcView) {
+        HText_nextIsSource = true;
+        {
+            ScopedValue<bool> off(setting::ZBpsrcView, false);
+            me->write("<HTML><HEAD><TITLE>source</TITLE></HEAD><BODY><PRE>");
+        }
+        HTML_translateNextString = false;
+        me->bom_checked = false;
+        me->bom_pending.clear();
+    }
+    sgml_char_count = 0;
+    return me;
+}
+
+void SGMLParser::free()
+{
+    if (ended)
+        return;
+    if (!bom_checked) {
+        bom_checked = true;
+        std::string pending = std::move(bom_pending);
+        write(pending);
+    }
+    ended = true;
+    recover = {};
+    includes.clear();
+    csi = {};
+    csi_address.reset();
+    while (!element_stack.empty()) {
+        const HTTag *tag = element_stack.back();
+        element_stack.pop_back();
+        --open_count[HTMLDTD_elementNumber(tag)];
+        if (!setting::ZBpsrcView)
+            target->end_element(HTMLDTD_elementNumber(tag), &include);
+        include.reset();
+    }
+    target->free();
+}
+
+void SGMLParser::abort(int error)
+{
+    if (ended)
+        return;
+    ended = true;
+    target->abort(error);
+    recover = {};
+    includes.clear();
+    csi = {};
+    include.reset();
+    element_stack.clear();
+}
+
+namespace {
+
+/// How many of the first bytes decide whether they are a byte-order mark; 0 once they are no mark.
+size_t byteOrderMarkLength(std::string_view head)
+{
+    static constexpr std::string_view marks[] = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+    for (std::string_view mark : marks)
+        if (mark.starts_with(head.substr(0, mark.size())))
+            return mark.size();
+    return 0;
+}
+
+} // namespace
+
+void SGMLParser::write(std::string_view bytes)
+{
+    if (ended)
+        return;
+    if (!bom_checked) {
+        // The first bytes are held until they show whether they are a byte-order mark, however they arrive.
+        size_t wanted = 3;
+        while (!bytes.empty() && bom_pending.size() < wanted) {
+            bom_pending += bytes.front();
+            bytes.remove_prefix(1);
+            wanted = byteOrderMarkLength(bom_pending);
+            if (wanted == 0)
+                break;
+        }
+        if (wanted != 0 && bom_pending.size() < wanted)
+            return;
+        bom_checked = true;
+        std::string pending = std::move(bom_pending);
+        if (wanted != 0) {
+            bool utf8 = pending.size() == 3;
+            ZB_TRACE(utf8 ? "SGML_write found UTF-8 BOM\n"
+                          : pending[0] == '\xFF' ? "SGML_write found UCS-2 LE BOM\n"
+                                                 : "SGML_write found UCS-2 BE BOM\n");
+            in_handle = sgml::UTF8_HANDLE;
+            SGML_setupCharsets(*this, out_handle);
+            if (!utf8)
+                T.ucs2_order = pending[0] == '\xFF' ? -1 : 1;
+        } else {
+            write(pending);
+        }
+    }
+    if (T.ucs2_order != 0) {
+        for (char byte : bytes) {
+            if (ucs2_pending < 0) {
+                ucs2_pending = byteOf(byte);
+                continue;
+            }
+            int unit = T.ucs2_order < 0 ? ucs2_pending | byteOf(byte) << 8 : ucs2_pending << 8 | byteOf(byte);
+            ucs2_pending = -1;
+            std::string utf8;
+            if (!sgml::appendUtf8(utf8, unit))
+                character(unit);
+            for (char b : utf8)
+                character(byteOf(b));
+        }
+        return;
+    }
+    bool runs = !isTracing(TraceGroup::Tokenizer) && sgml::cjk_kind == 0 && !T.c0_via_unicode &&
+                sgml::lowestShownByte(in_handle) > 126;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        if (runs && state == S_text && utf.expected == 0 && !slashed_tag) {
+            size_t end = i;
+            while (end < bytes.size() && plainTextBytes[byteOf(bytes[end])])
+                ++end;
+            if (end > i) {
+                sgml_char_count += static_cast<int>(end - i);
+                target->put_string(bytes.substr(i, end - i));
+                i = end;
+                continue;
+            }
+        }
+        character(byteOf(bytes[i++]));
+    }
+}
+
+void SGMLParser::character(int c)
+{
+    ++sgml_char_count;
+    SGMLChar ch{c, c, 0};
+    if (T.input_utf8) {
+        bool midSequence = utf.expected > 0;
+        switch (utf.decode(static_cast<unsigned char>(c))) {
+        case sgml::Utf8Decoder::Incomplete: return;
+        case sgml::Utf8Decoder::Ascii: break;
+        case sgml::Utf8Decoder::Complete:
+        case sgml::Utf8Decoder::Invalid:
+            ch.U = utf.value;
+            ch.c = ch.U < 256 ? ch.U : c;
+            handle(ch);
+            utf.clear();
+            // A byte that cut a sequence short is read for itself.
+            if (midSequence && (c < 0x80 || (c >= 0xC2 && c < 0xF5)) && ch.U == 0xFFFD) {
+                --sgml_char_count;
+                character(c);
+            }
+            return;
+        }
+    }
+    if (T.via_unicode && ch.U >= sgml::lowestShownByte(in_handle)) {
+        int32_t u = sgml::byteToUnicode(c, in_handle);
+        if (u > 0) {
+            ch.saved = c;
+            ch.U = u;
+            if (u < 256)
+                ch.c = u;
+        }
+    }
+    bool cjk = sgml::cjk_kind != 0;
+    for (;;) {
+        if (ch.U < 32) {
+            if (ch.U != '\t' && ch.U != '\n' && ch.U != '\r' && !cjk)
+                return;
+        } else if (ch.U == 127) {
+            if (!T.pass_all && sgml::lowestShownByte(in_handle) > 127 && !cjk)
+                return;
+        } else if (ch.U >= 128 && ch.U < 160) {
+            if (!T.pass_all && ch.U < sgml::lowestShownByte(in_handle) && !cjk) {
+                bool webCharset = in_handle == sgml::LATIN1_HANDLE || in_handle == sgml::US_ASCII_HANDLE;
+                int32_t mapped = sgml::windowsC1ToUnicode(ch.U);
+                if (!webCharset || !setting::html5_charsets || mapped == ch.U)
+                    return;
+                ch.U = mapped;
+                continue;
+            }
+        }
+        break;
+    }
+    handle(ch);
+}
+
+void SGMLParser::handleState(SGMLChar ch)
+{
+    ZB_TRACE_IF(TraceGroup::Tokenizer, "SGML before %s|%s|%c|\n", SGML_stateName(state), string, ch.c);
+    stateHandlers[state](*this, ch);
+    ZB_TRACE_IF(TraceGroup::Tokenizer, "SGML after  %s|%s|%c|\n", SGML_stateName(state), string, ch.c);
+}
+
+namespace {
+
+/// The next character of an insertion text, a UTF-8 sequence when `utf8`.
+SGMLChar nextInserted(SGMLInput &input, bool utf8)
+{
+    int c = byteOf(input.text[input.index++]);
+    if (!utf8 || c < 0x80)
+        return {c, c, 0};
+    sgml::Utf8Decoder decoder;
+    decoder.decode(static_cast<unsigned char>(c));
+    while (decoder.expected > 0 && !input.exhausted()) {
+        auto result = decoder.decode(byteOf(input.text[input.index]));
+        if (result == sgml::Utf8Decoder::Invalid)
+            break;
+        ++input.index;
+    }
+    int32_t U = decoder.expected == 0 && decoder.filled > 1 ? decoder.value : 0xFFFD;
+    return {U < 256 ? static_cast<int>(U) : c, U, 0};
+}
+
+} // namespace
+
+void SGMLParser::handle(SGMLChar ch)
+{
+    handleState(ch);
+    // Text that this character caused to be read is read to its end before the next character.
+    for (;;) {
+        SGML_takeInclude(*this);
+        if (!recover.exhausted()) {
+            int c = byteOf(recover.text[recover.index++]);
+            if (recover.exhausted())
+                recover = {};
+            utf.clear();
+            handleState({c, c, 0});
+        } else if (!includes.empty()) {
+            SGMLInput &top = includes.back();
+            SGMLChar next = nextInserted(top, tag_charset == sgml::UTF8_HANDLE || T.from_unicode);
+            if (top.exhausted())
+                includes.pop_back();
+            utf.clear();
+            handleState(next);
+        } else if (!csi.exhausted()) {
+            int c = byteOf(csi.text[csi.index++]);
+            if (csi.exhausted())
+                csi = {};
+            utf.clear();
+            handleState({c, c, 0});
+        } else {
+            return;
+        }
+    }
+}
+
+void SGML_recover(SGMLParser &me, std::string_view text)
+{
+    if (me.recover.exhausted())
+        me.recover = {};
+    me.recover.text += text;
+}
+
+void SGML_takeInclude(SGMLParser &me)
+{
+    if (!me.include)
+        return;
+    if (!me.include.empty())
+        me.includes.push_back({std::string(me.include.view())});
+    me.include.reset();
+}
+
+void SGML_setupCharsets(SGMLParser &me, int handle)
+{
+    if (handle < 0)
+        me.out_handle = sgml::display_charset;
+    sgml::setTransParams(me.T, me.in_handle, me.out_handle);
+    if (sgml::cjk_kind != 0)
+        me.tag_charset = -1;
+    else if (me.T.pass_all || me.T.input_utf8 || me.T.same_charset_raw || me.T.raw_8bit)
+        me.tag_charset = me.in_handle;
+    else if (me.T.output_utf8 || me.T.from_unicode)
+        me.tag_charset = sgml::UTF8_HANDLE;
+    else
+        me.tag_charset = sgml::LATIN1_HANDLE;
+}
+
+void SGML_checkDeclaredCharset(SGMLParser &me)
+{
+    int declared = sgml::declared_charset;
+    if (declared >= 0 && declared != me.in_handle) {
+        me.in_handle = declared;
+        SGML_setupCharsets(me, me.out_handle);
+    }
+}
+
+void SGML_psrcMarks(SGMLParser &me, int kind, bool start)
+{
+    static bool noPresent[MAX_ATTRIBUTES];
+    static const char *noValues[MAX_ATTRIBUTES];
+    for (const HTMLSRC_tagspec &item : start ? HTMLSRC_startList[kind] : HTMLSRC_endList[kind]) {
+        if (item.is_start) {
+            HTML_forcedClassName = item.class_name;
+            HTML_forcedStyle = item.style;
+            ZB_TRACE("SRCSTART %d\n", kind);
+            me.target->start_element(item.element, noPresent, noValues, me.tag_charset, &me.include);
+        } else {
+            ZB_TRACE("SRCSTOP %d\n", kind);
+            me.target->end_element(item.element, &me.include);
+        }
+    }
+}
+
+void SGML_psrcWrap(SGMLParser &me, int kind, std::string_view text)
+{
+    SGML_psrcMarks(me, kind, true);
+    me.target->put_string(text);
+    SGML_psrcMarks(me, kind, false);
+}

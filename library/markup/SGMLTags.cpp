@@ -1,0 +1,352 @@
+// Start tags, end-tag names and attributes with their values in three quoting styles.
+#include "library/markup/SGMLParser.h"
+#include "library/markup/Settings.h"
+
+#include "base/HTString.h"
+#include "base/Trace.h"
+
+namespace {
+
+bool sourceView() { return setting::ZBpsrcView; }
+
+bool isNameCharacter(int c) { return isAsciiAlnum(c) || c == ':' || c == '-' || c == '.' || c == '_'; }
+
+/// A name in the case that the source view writes it in.
+std::string sourceCase(std::string_view name, int xform)
+{
+    return xform == 0 ? asciiLower(name) : xform == 2 ? asciiUpper(name) : std::string(name);
+}
+
+void completeStartTag(SGMLParser &me)
+{
+    if (sourceView()) {
+        if (me.psrc_badtag_open) {
+            me.target->put_string(">");
+            SGML_psrcMarks(me, HTL_badtag, false);
+            me.psrc_badtag_open = false;
+        } else {
+            SGML_psrcWrap(me, HTL_abracket, ">");
+        }
+    } else if (me.current_tag && me.current_tag->name) {
+        SGML_startElement(me);
+    }
+    me.state = S_text;
+}
+
+/// The name of a start tag is complete; `ch` ended it.
+void startTagNamed(SGMLParser &me, SGMLChar ch)
+{
+    int c = ch.c;
+    const HTTag *tag = SGML_findTag(me.dtd, me.string);
+    if (c == '/')
+        ZB_TRACE("SGML: `<%s/' found!\n", me.string);
+    if (tag == &HTML_unknownTag && startsWithNoCase(me.string, "URL:")) {
+        ZB_TRACE("SGML: Treating <%s%c as text\n", me.string, c);
+        std::string text = "<" + me.string;
+        me.target->put_string(text);
+        me.string.clear();
+        me.state = S_text;
+        return SGML_putText(me, ch);
+    }
+    if (tag == &HTML_unknownTag)
+        ZB_TRACE("SGML: *** Unknown element \"%s\"\n", me.string);
+    if (sourceView()) {
+        bool known = tag != &HTML_unknownTag;
+        std::string name = me.xml_declared ? me.string : sourceCase(me.string, setting::htmlsrc_tagname_xform);
+        if (known) {
+            SGML_psrcWrap(me, HTL_abracket, "<");
+            SGML_psrcWrap(me, HTL_tag, name);
+        } else {
+            SGML_psrcMarks(me, HTL_badtag, true);
+            me.target->put_string("<" + name);
+            me.psrc_badtag_open = true;
+        }
+    }
+    me.current_tag = tag;
+    if (c == '/')
+        me.slashed_tag = tag;
+    std::fill(me.present, me.present + MAX_ATTRIBUTES, false);
+    me.current_attribute = -1;
+    me.string.clear();
+    if (c == '>' || c == '<') {
+        completeStartTag(me);
+        me.state = c == '>' ? S_text : S_tag;
+    } else if (c == '/') {
+        if (sourceView())
+            SGML_psrcWrap(me, HTL_abracket, "/");
+        else if (tag->name)
+            SGML_startElement(me);
+        me.state = S_tagname_slash;
+    } else {
+        me.state = S_tag_gap;
+    }
+}
+
+void tagState(SGMLParser &me, SGMLChar ch)
+{
+    int c = ch.c;
+    if (ch.U <= 126) {
+        if (me.string.empty() ? isAsciiAlpha(c) : isNameCharacter(c)) {
+            me.string += static_cast<char>(c);
+            return;
+        }
+        if (me.string.empty() && c == '!') {
+            me.string = "!";
+            me.after_bang = true;
+            me.dash_seen = me.dashes_closed = me.in_doctype_bracket = false;
+            me.first_bracket = me.second_bracket = false;
+            me.state = S_exclamation;
+            return;
+        }
+    }
+    if (!me.string.empty())
+        return startTagNamed(me, ch);
+    if (c == '/' && ch.U <= 126) {
+        me.state = S_end;
+        return;
+    }
+    if (c == '?' && ch.U <= 126) {
+        ZB_TRACE("SGML: Found PI, looking for '>'\n");
+        me.string = "?";
+        me.state = S_pi;
+        if (sourceView())
+            SGML_psrcWrap(me, HTL_abracket, "<?");
+        return;
+    }
+    if ((ch.U <= 126 && (c == '_' || c == ':')) || ch.U > 160) {
+        ZB_TRACE("SGML: *** Invalid element %s\n", me.string);
+        me.state = S_junk_tag;
+        if (sourceView()) {
+            SGML_psrcMarks(me, HTL_badtag, true);
+            me.target->put_string("<");
+            me.psrc_badtag_open = true;
+            SGML_appendToken(me, ch);
+            me.target->put_string(me.string);
+            me.string.clear();
+        }
+        return;
+    }
+    if (sourceView())
+        SGML_psrcWrap(me, HTL_badseq, "<");
+    else
+        me.target->put_string("<");
+    me.state = S_text;
+    SGML_textState(me, ch);
+}
+
+/// Stores a value for the current attribute; in the source view writes it instead.
+void setAttrValue(SGMLParser &me, std::string_view quote)
+{
+    std::string text = std::move(me.string);
+    me.string.clear();
+    if (sourceView()) {
+        std::string shown = std::string(quote) + text + std::string(quote);
+        bool href = me.psrc_href_value, name = me.psrc_name_value;
+        me.psrc_href_value = me.psrc_name_value = false;
+        if (name) {
+            HTMLDTD_startAnchor(*me.target, text.c_str(), nullptr);
+            me.target->end_element(HTML_A, &me.include);
+        }
+        if (href) {
+            SGML_psrcMarks(me, HTL_href, true);
+            HTMLDTD_startAnchor(*me.target, nullptr, text.c_str());
+        }
+        SGML_psrcWrap(me, HTL_attrval, shown);
+        if (href) {
+            me.target->end_element(HTML_A, &me.include);
+            SGML_psrcMarks(me, HTL_href, false);
+        }
+        return;
+    }
+    if (me.current_attribute < 0) {
+        ZB_TRACE("SGML: Attribute value %s ***ignored\n", text);
+        return;
+    }
+    if (me.current_is_class) {
+        class_value = text.substr(0, 255);
+        ZB_TRACE("SGML: class is '%s'\n", class_value);
+    } else {
+        ZB_TRACE("SGML: attribute value is '%s'\n", text);
+    }
+    HTSACopy(me.value[me.current_attribute], text);
+    me.current_attribute = -1;
+}
+
+/// An empty-element tag in the XHTML form, "/>": an element that would be empty is dropped.
+void emptyElementTag(SGMLParser &me)
+{
+    const HTTag *t = me.current_tag;
+    bool drop = me.extended_html && setting::xhtml_parsing && !setting::preparsed && t && t->name &&
+                !t->has(TAG_START_AS_END) && t->contents != CONTENT_EMPTY && t->tagclass != 0x100 &&
+                (t->tagclass == 0x40 || (t->contains != 0 && t->icontains != 0));
+    ZB_TRACE("SGML Do%s ignore_when_empty:%s\n", drop ? "" : " not", "/");
+    if (drop) {
+        ZB_TRACE("SGML discarding empty %s\n", t->name);
+        static const HTTag nothing = {};
+        me.current_tag = &nothing;
+    }
+}
+
+/// The name of an attribute is complete; `ch` ended it.
+void attributeNamed(SGMLParser &me, SGMLChar ch)
+{
+    int c = ch.c;
+    if (c == '>' && me.string == "/") {
+        if (sourceView())
+            SGML_psrcWrap(me, HTL_abracket, "/");
+        emptyElementTag(me);
+        me.string.clear();
+        return completeStartTag(me);
+    }
+    // "<input checked/>": the slash closes the tag and is no part of the name.
+    bool slashed = c == '>' && me.string.size() > 1 && me.string.back() == '/';
+    if (slashed)
+        me.string.pop_back();
+    const HTTag *t = me.current_tag;
+    me.current_attribute = -1;
+    if (t && t != &HTML_unknownTag) {
+        int i = HTMLDTD_attributeNumber(*t, me.string);
+        if (i < 0) {
+            ZB_TRACE("SGML: Unknown attribute %s for tag %s\n", me.string, t->name ? t->name : "");
+        } else {
+            me.current_attribute = i;
+            me.present[i] = true;
+            HTSACopy(me.value[i], "");
+            me.current_is_class = t->attributes[i].type == HTMLA_CLASS;
+            me.psrc_href_value = t->attributes[i].type == HTMLA_URL;
+            me.psrc_name_value = t->attributes[i].type == HTMLA_ID;
+            ZB_TRACE("SGML: found attribute %s, %d\n", me.string, me.current_is_class ? 1 : 0);
+        }
+    }
+    if (sourceView()) {
+        bool bad = t && t != &HTML_unknownTag && me.current_attribute < 0;
+        me.target->put_string(" ");
+        SGML_psrcWrap(me, bad ? HTL_badattr : HTL_attrib, sourceCase(me.string, setting::htmlsrc_attrname_xform));
+        if (c == '=' || c == ' ')
+            me.target->put_character(static_cast<char>(c));
+    }
+    me.string.clear();
+    if (c == '>') {
+        if (slashed) {
+            if (sourceView())
+                SGML_psrcWrap(me, HTL_abracket, "/");
+            emptyElementTag(me);
+        }
+        completeStartTag(me);
+    } else {
+        me.state = c == '=' ? S_equals : S_attr_gap;
+    }
+}
+
+} // namespace
+
+void SGML_appendToken(SGMLParser &me, SGMLChar ch)
+{
+    const sgml::TransParams &T = me.T;
+    if (T.input_utf8 && me.utf.filled > 0) {
+        me.string += me.utf.bytes();
+    } else if (sgml::cjk_kind != 0 || (!T.output_utf8 && !T.from_unicode)) {
+        me.string += static_cast<char>(T.same_charset_raw && ch.saved ? ch.saved : ch.c);
+    } else if (ch.U >= 128) {
+        bool rawByte =
+            ch.U == 0xFFFD && ch.saved && sgml::pass_8bit_raw && ch.saved >= sgml::lowestShownByte(me.out_handle);
+        sgml::appendUtf8(me.string, rawByte ? 0xF000 + ch.saved : ch.U);
+    } else {
+        me.string += static_cast<char>(ch.c);
+    }
+}
+
+void SGML_tagStates(SGMLParser &me, SGMLChar ch)
+{
+    int c = ch.c;
+    bool blank = ch.U <= ' ';
+    switch (me.state) {
+    case S_tag: return tagState(me, ch);
+    case S_end:
+        if (ch.U <= 126 && (me.string.empty() ? isAsciiAlpha(c) : isNameCharacter(c))) {
+            me.string += static_cast<char>(c);
+            return;
+        }
+        return SGML_endTagArrived(me, ch);
+    case S_tag_gap:
+        if (blank)
+            return;
+        if (c == '>')
+            return completeStartTag(me);
+        SGML_appendToken(me, ch);
+        me.state = S_attr;
+        return;
+    case S_attr:
+        if (!blank && c != '=' && c != '>') {
+            SGML_appendToken(me, ch);
+            return;
+        }
+        return attributeNamed(me, ch);
+    case S_attr_gap:
+        if (blank)
+            return;
+        if (c == '>')
+            return completeStartTag(me);
+        if (c == '=') {
+            if (sourceView())
+                me.target->put_character('=');
+            me.state = S_equals;
+            return;
+        }
+        SGML_appendToken(me, ch);
+        me.state = S_attr;
+        return;
+    case S_equals:
+        if (blank)
+            return;
+        if (c == '>') {
+            ZB_TRACE("SGML: found = but no value\n");
+            return completeStartTag(me);
+        }
+        if (c == '\'' || c == '"') {
+            me.state = c == '\'' ? S_squoted : S_dquoted;
+            return;
+        }
+        SGML_appendToken(me, ch);
+        me.state = S_value;
+        return;
+    case S_value:
+        if (!blank && c != '>') {
+            SGML_appendToken(me, ch);
+            return;
+        }
+        setAttrValue(me, "");
+        me.state = S_tag_gap;
+        if (c == '>')
+            completeStartTag(me);
+        return;
+    case S_squoted:
+    case S_dquoted: {
+        char quote = me.state == S_squoted ? '\'' : '"';
+        if (c == quote) {
+            setAttrValue(me, std::string_view(&quote, 1));
+            me.state = S_tag_gap;
+            return;
+        }
+        if (c == '>' && quote == '"' && setting::soft_dquotes) {
+            setAttrValue(me, "\"");
+            return completeStartTag(me);
+        }
+        SGML_appendToken(me, ch);
+        if (c == 27)
+            me.state = me.state == S_squoted ? S_esc_sq : S_esc_dq;
+        return;
+    }
+    case S_tagname_slash:
+        if (c == '>' && me.slashed_tag && ch.U <= 126) {
+            // Also for an unknown element, whose "/>" closes nothing.
+            if (!SGML_nullEndTag(me, ch))
+                me.slashed_tag = nullptr;
+            me.state = S_text;
+            return;
+        }
+        me.state = S_text;
+        return SGML_textState(me, ch);
+    default: return;
+    }
+}

@@ -1,0 +1,296 @@
+// The pumps and the byte-at-a-time input.
+#include "library/streams/HTPump.h"
+
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "library/address/HTAnchor.h"
+#include "library/host/Host.h"
+#include "library/streams/Settings.h"
+
+#include <array>
+#include <cerrno>
+
+namespace {
+
+/// One transfer at a time uses it.
+std::array<char, HTFormat_blockSize> HTFormat_inputBuffer;
+
+/// Every return of a pump switches partial display off.
+struct EndsPartialDisplay {
+    ~EndsPartialDisplay() { partial_display_active = false; }
+};
+
+HTLoadStatus interrupted(HTStreamPtr &sink, int64_t total)
+{
+    ZBSetStatusMessageShown();
+    ZBShowProgress(_("Data transfer interrupted."));
+    HTStream_abort(sink);
+    return total > 0 ? load::Interrupted : load::Failed;
+}
+
+/// The part of a block that is body: what the response parser did not count as header.
+int64_t bodyPart(long n, int64_t headerGrowth) { return headerGrowth > 0 ? std::max<int64_t>(n - headerGrowth, 0) : n; }
+
+} // namespace
+
+HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &sink)
+{
+    EndsPartialDisplay ends;
+    int64_t total = 0;
+    rateBAR(0, 0);
+    auto limit = [&] { return anchor ? anchor->content_length : 0; };
+    // Whether what was announced has all come: the parser at the head knows the length or the last chunk, which it
+    // learns only from the headers, wherever the reads were cut.
+    auto announced = [&] {
+        HTBodyEnd end = sink->bodyEnd();
+        if (end == HTBodyEnd::Unknown && limit() > 0)
+            end = total >= limit() ? HTBodyEnd::Complete : HTBodyEnd::Incomplete;
+        return end;
+    };
+    auto complete = [&] {
+        HTLoadStatus status = announced() == HTBodyEnd::Incomplete ? load::Partial : load::Loaded;
+        if (anchor)
+            anchor->actual_length = total;
+        ZBSetStatusMessageShown();
+        ZBShowProgress(_("Data transfer complete"));
+        source.close();
+        return status;
+    };
+    for (;;) {
+        if (HTFormat_errorStreamWritten) {
+            HTFormat_errorStreamWritten = false;
+            HTStream_abort(sink);
+            return load::Failed;
+        }
+        if (ZBPollInterrupt())
+            return interrupted(sink, total);
+        long n = source.read(HTFormat_inputBuffer);
+        if (n == load::Interrupted)
+            return interrupted(sink, total);
+        if (n == 0)
+            return complete();
+        if (n < 0) {
+            int error = errno;
+            if (error == ENOTCONN || error == ECONNRESET || error == EPIPE) {
+                if (total == 0)
+                    return load::ResetBeforeData;
+                ZBShowAlert(_("Unexpected server disconnect."));
+                return complete();
+            }
+            ZBShowAlert(_("Unexpected read error."));
+            if (total == 0) {
+                HTStream_abort(sink);
+                return load::Failed;
+            }
+            // A read error cuts the body short: what came is kept, and the load reports it as partial.
+            if (anchor)
+                anchor->actual_length = total;
+            source.close();
+            return load::Partial;
+        }
+        std::string_view block(HTFormat_inputBuffer.data(), static_cast<size_t>(n));
+        if (!anchor) {
+            sink->put_block(block);
+            total += n;
+            rateBAR(total, 0);
+        } else {
+            int64_t headerBefore = anchor->header_length;
+            bool wasReadingHeaders = anchor->counting_headers;
+            sink->put_block(block);
+            bool redirection = anchor->content_type == "message/x-http-redirection";
+            if (wasReadingHeaders && anchor->counting_headers) {
+                if (!redirection)
+                    ZBShowStatus(_("Reading headers..."));
+            } else {
+                total += bodyPart(n, anchor->header_length - headerBefore);
+                if (!redirection)
+                    rateBAR(total, limit());
+            }
+        }
+        if (partial_display_active)
+            HTFormat_partialDisplay();
+        if (announced() == HTBodyEnd::Complete)
+            return complete();
+    }
+}
+
+namespace {
+
+template <class NextBlock> HTLoadStatus pumpBlocks(HTStream &sink, NextBlock next, bool partialByLength)
+{
+    int64_t total = 0;
+    for (std::string_view block; next(block);) {
+        sink.put_block(block);
+        total += static_cast<int64_t>(block.size());
+        rateBAR(total, 0);
+        if (partial_display_active && (!partialByLength || total != HTMainAnchor_contentLength()))
+            HTFormat_partialDisplay();
+        if (ZBPollInterrupt()) {
+            ZBSetStatusMessageShown();
+            ZBShowProgress(_("Data transfer interrupted."));
+            return total > 0 ? load::Interrupted : load::Failed;
+        }
+    }
+    return load::Loaded;
+}
+
+} // namespace
+
+HTLoadStatus HTFormat_copyFile(std::FILE *file, HTStream &sink)
+{
+    bool gotData = false;
+    HTLoadStatus status = pumpBlocks(
+        sink,
+        [&](std::string_view &block) {
+            size_t n = std::fread(HTFormat_inputBuffer.data(), 1, HTFormat_inputBuffer.size(), file);
+            block = {HTFormat_inputBuffer.data(), n};
+            gotData |= n > 0;
+            return n > 0;
+        },
+        true);
+    if (status != load::Loaded)
+        return status;
+    if (std::ferror(file))
+        return gotData ? load::Partial : load::Failed;
+    return load::Loaded;
+}
+
+HTLoadStatus HTFormat_copyMem(const HTChunk &data, HTStream &sink)
+{
+    bool given = false;
+    HTLoadStatus status = pumpBlocks(
+        sink,
+        [&](std::string_view &block) {
+            if (given || data.empty())
+                return false;
+            given = true;
+            block = data.view();
+            return true;
+        },
+        false);
+    return status == load::Loaded ? 0 : status;
+}
+
+// The byte-at-a-time input.
+
+namespace {
+
+HTByteSource *HTFormat_inputSource = nullptr;
+const char *inputCursor = nullptr;
+const char *inputEnd = nullptr;
+
+} // namespace
+
+void HTFormat_initInput(HTByteSource &source)
+{
+    HTFormat_inputSource = &source;
+    inputCursor = inputEnd = HTFormat_inputBuffer.data();
+}
+
+int HTGetCharacter()
+{
+    HTGetCharacter_interrupted = false;
+    for (;;) {
+        if (inputCursor == inputEnd) {
+            long n = HTFormat_inputSource ? HTFormat_inputSource->read(HTFormat_inputBuffer) : -1;
+            if (n <= 0) {
+                HTGetCharacter_interrupted = n == load::Interrupted;
+                return -1;
+            }
+            inputCursor = HTFormat_inputBuffer.data();
+            inputEnd = inputCursor + n;
+        }
+        unsigned char c = static_cast<unsigned char>(*inputCursor++);
+        if (c != '\r')
+            return c;
+    }
+}
+
+HTLoadStatus HTFormat_copyNoCR(HTByteSource &source, HTStream &sink)
+{
+    HTFormat_initInput(source);
+    for (int c; (c = HTGetCharacter()) != -1;)
+        sink.put_character(static_cast<char>(c));
+    return load::Failed;
+}
+
+// Stacks and pumps together.
+
+namespace {
+
+/// The message for a stack that cannot be built; silent when the error sink was already written.
+HTLoadStatus noStack(HTFormat rep_in, HTFormat rep_out, HTStream *sink, bool silentAfterError)
+{
+    if (silentAfterError && HTFormat_errorStreamWritten) {
+        HTFormat_errorStreamWritten = false;
+        return load::Failed;
+    }
+    return HTReportLoadError(sink, 501,
+                             HTSprintf(_("Sorry, no known way of converting %s to %s."), rep_in->name, rep_out->name));
+}
+
+} // namespace
+
+HTLoadStatus HTParseSocket(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, HTByteSource &source,
+                           HTStreamPtr &sink)
+{
+    HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor);
+    if (!stack)
+        return noStack(rep_in, rep_out, sink.get(), true);
+    HTLoadStatus status = HTCopy(anchor, source, stack);
+    HTStream_free(stack); // nothing for an aborted one
+    return status;
+}
+
+HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, std::FILE *file,
+                         HTStreamPtr &sink)
+{
+    EndsPartialDisplay ends;
+    if (!file)
+        return load::Loaded;
+    HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor);
+    if (!stack)
+        return noStack(rep_in, rep_out, sink.get(), true);
+    HTLoadStatus status = HTFormat_copyFile(file, *stack);
+    if (status == load::Failed || status == load::Interrupted) {
+        HTStream_abort(stack);
+        return status == load::Failed ? load::NoData : load::Partial;
+    }
+    HTStream_free(stack);
+    return status == load::Loaded || status <= 0 ? load::Loaded : load::Partial;
+}
+
+HTLoadStatus HTParseMem(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, const HTChunk &data,
+                        HTStreamPtr &sink)
+{
+    EndsPartialDisplay ends;
+    HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor);
+    if (!stack)
+        return noStack(rep_in, rep_out, sink.get(), false);
+    HTFormat_copyMem(data, *stack);
+    HTStream_free(stack);
+    return load::Loaded;
+}
+
+// Partial display.
+
+void HTFormat_partialDisplay()
+{
+    int top = ZBGetTopLine();
+    int lines = ZBDisplayLines();
+    if (top + lines - 1 <= partial_display_line_count)
+        return;
+    int needed = setting::partial_thres > 0 ? top + setting::partial_thres - 1 : top + lines - 1;
+    if (HTdocument_line_count() < needed)
+        return;
+    if (ZBShowTopLine(top))
+        partial_display_line_count = HTdocument_line_count();
+}
+
+void HTFormat_maybeDisplay()
+{
+    if (partial_display_active)
+        HTFormat_partialDisplay();
+}
+
+void HTFormat_endPartial() { partial_display_active = false; }

@@ -1,0 +1,168 @@
+// UTF-8, cell widths, escaping for generated pages, trimming and comment declarations.
+#include "charsets/CellWidth.h"
+#include "charsets/PageWriter.h"
+#include "charsets/Utf8.h"
+#include "charsets/ZBCharUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Utf8, StrictDecoding)
+{
+    struct Row {
+        const char *bytes;
+        char32_t value;
+        size_t length;
+        bool valid;
+    };
+    const Row rows[] = {
+        {"A", 'A', 1, true},
+        {"\xC3\xA9", 0xE9, 2, true},
+        {"\xF0\x9F\x98\x80", 0x1F600, 4, true},
+        {"\xC0\xAF", 0xFFFD, 1, false},
+        {"\xE0\x80\xAF", 0xFFFD, 1, false},
+        {"\xED\xA0\x80", 0xFFFD, 1, false},
+        {"\xF4\x90\x80\x80", 0xFFFD, 1, false},
+        {"\xE2\x82", 0xFFFD, 2, false},
+        {"\x80", 0xFFFD, 1, false},
+    };
+    for (const Row &row : rows) {
+        Utf8Char c = utf8Next(row.bytes, 0);
+        EXPECT_EQ(c.value, row.value) << row.bytes;
+        EXPECT_EQ(c.length, row.length) << row.bytes;
+        EXPECT_EQ(c.valid, row.valid) << row.bytes;
+    }
+    EXPECT_EQ(utf8Of(0xD800), "\xEF\xBF\xBD");
+    EXPECT_EQ(utf8Of(0x110000), "\xEF\xBF\xBD");
+    EXPECT_EQ(utf8Sanitized("a\xFF"
+                            "b"),
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(utf8CompletePrefix("ab\xE2\x82"), 2u);
+    EXPECT_EQ(utf8CompletePrefix("ab\xE2\x82\xAC"), 5u);
+}
+
+TEST(Utf8, TranslatorCodecs)
+{
+    char buffer[8];
+    EXPECT_EQ(UCUtf8Encode(0x20AC, buffer), 1);
+    EXPECT_STREQ(buffer, "\xE2\x82\xAC");
+    EXPECT_EQ(UCUtf8Encode(0, buffer), 0);
+    EXPECT_STREQ(buffer, "");
+    std::string sent;
+    EXPECT_EQ(UCUtf8Put(0x4000000, [&](char c) { sent += c; }), 6);
+    EXPECT_EQ(sent, "\xFC\x84\x80\x80\x80\x80");
+    EXPECT_EQ(UCUtf8Put('a', [&](char) {}), 0);
+
+    const char *text = "\xE4\xB8\xAD!";
+    const char *p = text;
+    EXPECT_EQ(UCUtf8DecodeChar(p), 0x4E2D);
+    EXPECT_EQ(p, text + 2);
+    p = "\xBF";
+    EXPECT_EQ(UCUtf8DecodeChar(p), -1);
+
+    auto decode = [](std::string_view bytes) {
+        UCUtf8State state;
+        std::string steps;
+        long u = -1;
+        for (char c : bytes) {
+            char byte = c;
+            steps += static_cast<char>('0' + UCUtf8DecodeByte(state, byte, u));
+        }
+        return std::pair(steps, u);
+    };
+    EXPECT_EQ(decode("\xC3\xA9"), std::pair(std::string("20"), 0xE9L));
+    EXPECT_EQ(decode("\xC0\x80"), std::pair(std::string("21"), 0xFFFDL));
+    EXPECT_EQ(decode("\xED\xA0\x80"), std::pair(std::string("221"), 0xFFFDL));
+    EXPECT_EQ(decode("\xE2\x80\x8E"), std::pair(std::string("220"), 0L));
+    EXPECT_EQ(decode("\xC3\xC3\xA9"), std::pair(std::string("220"), 0xE9L));
+    EXPECT_EQ(decode("\xBF"), std::pair(std::string("1"), -1L));
+}
+
+TEST(CellWidth, WidthsOfCharactersAndTexts)
+{
+    struct Row {
+        char32_t u;
+        int width;
+    };
+    const Row rows[] = {{'a', 1},     {0x301, 0},  {0x200B, 0}, {0xAD, 0}, {0x4E2D, 2}, {0xFF21, 2},
+                        {0x1F600, 2}, {0xAC00, 2}, {0x1160, 0}, {0x85, 0}, {0xE9, 1},   {0x3000, 2}};
+    for (const Row &row : rows)
+        EXPECT_EQ(ZBCellWidth(row.u), row.width) << std::hex << static_cast<unsigned>(row.u);
+    EXPECT_EQ(ZBTextWidth("e\xCC\x81\xE4\xB8\xAD", {.utf8 = true}), 3u);
+    EXPECT_EQ(ZBTextWidth("\xE4\xB8\xAD", {}), 3u);
+    EXPECT_EQ(ZBTextWidth("a\x01"
+                          "b\x05"
+                          "c\x07",
+                          {.markers = true}),
+              4u);
+    EXPECT_EQ(ZBTextWidth("a\xFF"
+                          "b",
+                          {.utf8 = true}),
+              3u);
+    CellPrefix prefix = ZBTextPrefixForWidth("ab\xE4\xB8\xAD"
+                                             "c",
+                                             3, {.utf8 = true});
+    EXPECT_EQ(prefix.bytes, 2u);
+    EXPECT_EQ(prefix.columns, 2u);
+}
+
+TEST(Escaping, GeneratedPages)
+{
+    EXPECT_EQ(ZBEntified("a<b&c", true), "a&lt;b&amp;c");
+    EXPECT_EQ(ZBEntified("a<b&c", false), "a<b&amp;c");
+    EXPECT_EQ(ZBAttributeEscaped("say \"<hi>\" & go"), "say &quot;&lt;hi&gt;&quot; &amp; go");
+
+    HeapString text("nothing to do");
+    const char *before = text.c_str();
+    ZBEntify(text, true);
+    EXPECT_EQ(text.c_str(), before);
+
+    std::string buffer;
+    std::string_view plain = "plain";
+    EXPECT_EQ(ZBEntifyIfNeeded(buffer, plain).data(), plain.data());
+    EXPECT_EQ(ZBEntifyIfNeeded(buffer, "a>b"), "a&gt;b");
+    EXPECT_EQ(ZBEntifyAmpIfNeeded(buffer, "a<b&c"), "a<b&amp;c");
+
+    PageWriter page;
+    page.markup("<p>").text("1 < 2").markup("<a title=\"").attribute("\"x\"").markup("\">");
+    page.link("http://h/a b?x=1&y=\"2\"", "<it>");
+    EXPECT_EQ(page.page(), "<p>1 &lt; 2<a title=\"&quot;x&quot;\">"
+                           "<a href=\"http://h/a%20b?x=1&amp;y=%222%22\">&lt;it&gt;</a>");
+}
+
+TEST(Trimming, EndsAndComments)
+{
+    EXPECT_EQ(ZBTrimHead("  x "), "x ");
+    EXPECT_EQ(ZBTrimHead("\x1B  x"), "\x1B  x");
+    EXPECT_EQ(ZBTrimHead("\t\x1B"
+                         "x"),
+              "\x1B"
+              "x");
+    EXPECT_EQ(ZBTrimTail("x \x1B\n"), "x");
+    std::string s = "\n a \t";
+    ZBTrimHead(s);
+    ZBTrimTail(s);
+    EXPECT_EQ(s, "a");
+
+    struct Row {
+        const char *text;
+        size_t end;
+    };
+    const Row rows[] = {
+        {"<!-- a -- -- b -->", 17},
+        {"<!-- a > b -- x -->", 7},
+        {"<!-->x", 4},
+        {"<!--->x", 5},
+        {"<!-- unclosed", 0},
+        {"<p>", 0},
+        {"<!-- a --  >", 11},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(ZBSkipComment(row.text), row.end) << row.text;
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+#include "library/address/HTAnchor.h"
+#include "base/ScopeGuards.h"
+#include "charsets/UCAux.h"
+#include "charsets/UCRegistry.h"
+#include "library/address/Settings.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+/// Anchors never look inside a rendered document, so any address serves as one.
+HText *fakeText(int &storage) { return reinterpret_cast<HText *>(&storage); }
+
+TEST(HTAnchor, OneRecordPerIdentity)
+{
+    HTParentAnchor *plain = HTAnchor_findSimpleAddress("http://id.test/a");
+    EXPECT_EQ(HTAnchor_findSimpleAddress("http://id.test/a"), plain);
+    EXPECT_EQ(plain->address(), "http://id.test/a");
+
+    HTByteString post = "q=1";
+    HTParentAnchor *posted = HTAnchor_findAddress({.address = "http://id.test/a", .post_data = &post});
+    EXPECT_NE(posted, plain);
+    EXPECT_EQ(HTAnchor_findAddress({.address = "http://id.test/a", .post_data = &post}), posted);
+    HTByteString other = "q=2";
+    EXPECT_NE(HTAnchor_findAddress({.address = "http://id.test/a", .post_data = &other}), posted);
+    HTByteString empty;
+    HTParentAnchor *emptyPost = HTAnchor_findAddress({.address = "http://id.test/a", .post_data = &empty});
+    EXPECT_NE(emptyPost, plain);
+    EXPECT_EQ(HTAnchor_findAddress({.address = "http://id.test/a", .post_data = &empty}), emptyPost);
+
+    HTParentAnchor *head = HTAnchor_findAddress({.address = "http://id.test/a", .head_request = true});
+    EXPECT_NE(head, plain);
+    EXPECT_TRUE(head->head_request);
+}
+
+TEST(HTAnchor, ABookmarkSkipsACoreWithoutRecord)
+{
+    HTChildAnchor *link = HTAnchor_findChildAndLink(HTAnchor_findSimpleAddress("http://bm.test/"), "", "page", nullptr);
+    HTParentAnchor0 *bare = link->dest->parent;
+    ASSERT_FALSE(bare->info);
+    HTParentAnchor *marked = HTAnchor_findAddress({.address = "http://bm.test/page", .bookmark = "marks.html"});
+    EXPECT_NE(marked->core(), bare);
+    EXPECT_EQ(HTAnchor_bookmark(marked), "marks.html");
+    EXPECT_EQ(HTAnchor_findSimpleAddress("http://bm.test/page")->core(), marked->core());
+}
+
+TEST(HTAnchor, FragmentsAreNamedChildren)
+{
+    HTParentAnchor *info = HTAnchor_findSimpleAddress("http://frag.test/p#sec");
+    EXPECT_EQ(info->address(), "http://frag.test/p");
+    HTChildAnchor *section = HTAnchor_findNamedChild(info->core(), "sec");
+    ASSERT_TRUE(section);
+    EXPECT_EQ(HTAnchor_findSimpleAddress("http://frag.test/p#sec"), info);
+    EXPECT_EQ(HTAnchor_findNamedChild(info->core(), "sec"), section);
+    EXPECT_FALSE(HTAnchor_findNamedChild(info->core(), ""));
+
+    EXPECT_EQ(HTAnchor_address(section), "http://frag.test/p#sec");
+    EXPECT_EQ(HTAnchor_address(info), "http://frag.test/p");
+    EXPECT_EQ(HTAnchor_address(info->core()), "http://frag.test/p");
+    EXPECT_FALSE(HTAnchor_address(nullptr));
+    EXPECT_EQ(HTAnchor_shortAddress(HTAnchor_findSimpleAddress("file://localhost/tmp/x")), "file:///tmp/x");
+}
+
+TEST(HTAnchor, Links)
+{
+    int text;
+    HTParentAnchor *page = HTAnchor_findSimpleAddress("http://link.test/dir/page");
+    HTAnchor_setDocument(page, fakeText(text));
+
+    HTChildAnchor *inside = HTAnchor_findChildAndLink(page, "", "#top", HTInternalLink());
+    ASSERT_TRUE(inside->dest);
+    EXPECT_EQ(inside->dest, HTAnchor_findNamedChild(page->core(), "top"));
+    EXPECT_TRUE(page->core()->sources.empty());
+
+    HTChildAnchor *away = HTAnchor_findChildAndLink(page, "", "other#part", nullptr);
+    HTParentAnchor0 *other = away->dest->parent;
+    EXPECT_EQ(other->address, "http://link.test/dir/other");
+    EXPECT_EQ(HTAnchor_address(away->dest), "http://link.test/dir/other#part");
+    EXPECT_EQ(other->sources.first(), away);
+    EXPECT_EQ(HTAnchor_followLink(away), away->dest);
+    EXPECT_FALSE(HTAnchor_followTypedLink(away, HTInternalLink()));
+
+    page->base_from_document = true;
+    HTSACopy(page->content_base, "http://base.test/b/");
+    EXPECT_EQ(HTAnchor_findChildAndLink(page, "", "x", nullptr)->dest->parent->address, "http://base.test/b/x");
+
+    HTChildAnchor *named = HTAnchor_findChildAndLink(page, "n", "one", nullptr);
+    EXPECT_EQ(HTAnchor_findChildAndLink(page, "n", "one", nullptr), named);
+    HTChildAnchor *again = HTAnchor_findChildAndLink(page, "n", "two", nullptr);
+    EXPECT_NE(again, named);
+    EXPECT_FALSE(again->name);
+    EXPECT_EQ(again->dest->parent->address, "http://base.test/b/two");
+
+    HTAnchor_unlinkChildren(page);
+    HTAnchor_setDocument(page, nullptr);
+}
+
+TEST(HTAnchor, InternalLinksOfAPostResultStayInIt)
+{
+    int text;
+    HTByteString post = "a=b";
+    HTParentAnchor *result = HTAnchor_findAddress({.address = "http://post.test/form", .post_data = &post});
+    HTAnchor_setDocument(result, fakeText(text));
+    HTChildAnchor *link = HTAnchor_findChildAndLink(result, "", "form#end", HTInternalLink());
+    EXPECT_EQ(link->dest->parent, result->core());
+    HTAnchor_unlinkChildren(result);
+    HTAnchor_setDocument(result, nullptr);
+}
+
+TEST(HTAnchor, ADocumentThatIsLinkedToStays)
+{
+    int text;
+    HTParentAnchor *page = HTAnchor_findSimpleAddress("http://keep.test/page");
+    HTAnchor_setDocument(page, fakeText(text));
+    HTParentAnchor *target = HTAnchor_parent(HTAnchor_findChildAndLink(page, "", "target", nullptr)->dest);
+    HTAnchor_setTitle(target, "remembered");
+
+    EXPECT_FALSE(HTAnchor_delete(page->core()));
+    EXPECT_FALSE(HTAnchor_delete(target->core()));
+    EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress("http://keep.test/target")), "remembered");
+
+    // Releasing the linking document's links lets the target go with them.
+    HTAnchor_unlinkChildren(page);
+    HTAnchor_setDocument(page, nullptr);
+    EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress("http://keep.test/target")), "");
+    EXPECT_TRUE(HTAnchor_delete(page->core()));
+}
+
+TEST(HTAnchor, AGuardedDocumentStays)
+{
+    HTParentAnchor *page = HTAnchor_findSimpleAddress("http://guard.test/");
+    page->core()->guarded = true;
+    EXPECT_FALSE(HTAnchor_delete(page->core()));
+    page->core()->guarded = false;
+    EXPECT_TRUE(HTAnchor_delete(page->core()));
+    EXPECT_FALSE(HTAnchor_delete(nullptr));
+}
+
+TEST(HTAnchor, DocumentsThatOnlyLinkToEachOtherGoTogether)
+{
+    HTParentAnchor *one = HTAnchor_findSimpleAddress("http://cycle.test/one");
+    HTAnchor_findChildAndLink(one, "to-two", "two", nullptr);
+    HTParentAnchor *two = HTAnchor_findSimpleAddress("http://cycle.test/two");
+    HTAnchor_findChildAndLink(two, "to-one", "one", nullptr);
+    HTAnchor_setTitle(two, "two");
+    EXPECT_TRUE(HTAnchor_delete(one->core()));
+    EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress("http://cycle.test/two")), "");
+}
+
+TEST(HTAnchor, ScalesToManyLinksAndLongChains)
+{
+    constexpr int count = 100000;
+    int text;
+    HTParentAnchor *page = HTAnchor_findSimpleAddress("http://many.test/");
+    HTAnchor_setDocument(page, fakeText(text));
+    for (int i = 0; i < count; ++i)
+        HTAnchor_findChildAndLink(page, "", "p" + std::to_string(i % 1000), nullptr);
+    HTParentAnchor0 *first = HTAnchor_findSimpleAddress("http://many.test/p0")->core();
+    EXPECT_EQ(first->sources.count(), size_t(count / 1000));
+    HTAnchor_unlinkChildren(page);
+    HTAnchor_setDocument(page, nullptr);
+    EXPECT_TRUE(HTAnchor_delete(page->core()));
+
+    // Each document of a chain keeps the next through a named link; deleting the first lets all go.
+    auto link = [](int i) { return "http://chain.test/" + std::to_string(i); };
+    for (int i = 0; i < count; ++i)
+        HTAnchor_findChildAndLink(HTAnchor_findSimpleAddress(link(i)), "next", link(i + 1), nullptr);
+    HTAnchor_setTitle(HTAnchor_findSimpleAddress(link(count - 1)), "last");
+    EXPECT_TRUE(HTAnchor_delete(HTAnchor_findSimpleAddress(link(0))->core()));
+    EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress(link(count - 1))), "");
+}
+
+TEST(HTAnchorInfo, Texts)
+{
+    HTParentAnchor *info = HTAnchor_findSimpleAddress("http://info.test/");
+    HTAnchor_setTitle(info, "a\x01"
+                            "b\x02"
+                            "c");
+    EXPECT_EQ(HTAnchor_title(info), "a b c");
+    HTAnchor_appendTitle(info, "\x01"
+                               "d");
+    EXPECT_EQ(HTAnchor_title(info), "a b c d");
+    HTAnchor_setTitle(info, std::nullopt);
+    EXPECT_FALSE(info->title);
+
+    EXPECT_TRUE(HTAnchor_setMessageID(info, "<id@host>"));
+    EXPECT_FALSE(HTAnchor_setMessageID(info, ""));
+    EXPECT_EQ(HTAnchor_messageID(info), "<id@host>");
+
+    EXPECT_EQ(HTAnchor_title(nullptr), "");
+    HTAnchor_setTitle(nullptr, "ignored");
+    EXPECT_FALSE(HTAnchor_isIndex(nullptr));
+    HTAnchor_setIndex(info, "http://info.test/search");
+    EXPECT_TRUE(HTAnchor_isIndex(info));
+}
+
+TEST(HTAnchorInfo, CharsetStages)
+{
+    ZBStartCharsets();
+    HTParentAnchor *info = HTAnchor_findSimpleAddress("http://stages.test/");
+    HTSACopy(info->charset, "iso-8859-2");
+    UCHandle latin2 = UCGetZBhndl_byMIME("iso-8859-2");
+    ASSERT_GE(latin2, 0);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(info, UC_STAGE_DELIVERED), latin2);
+    EXPECT_STREQ(HTAnchor_getUCInfoStage(info, UC_STAGE_DELIVERED)->info.MIMEname, UCInfo(latin2).MIMEname);
+
+    HTParentAnchor *unknown = HTAnchor_findSimpleAddress("http://stages.test/unknown");
+    HTSACopy(unknown->charset, "no-such-charset");
+    {
+        ScopedValue assumed(setting::assume_unrec_charset, latin2);
+        EXPECT_EQ(HTAnchor_getUCZBhndl(unknown, UC_STAGE_DELIVERED), latin2);
+    }
+    EXPECT_EQ(HTAnchor_getUCZBhndl(HTAnchor_findSimpleAddress("http://stages.test/none"), UC_STAGE_DELIVERED),
+              UCZBhndl_for_unspec);
+    for (int stage : {UC_STAGE_PARSER, UC_STAGE_STRUCTURED, UC_STAGE_TEXT})
+        EXPECT_EQ(HTAnchor_getUCZBhndl(info, stage), -1);
+
+    EXPECT_TRUE(HTAnchor_setUCInfoStage(info, 3, UC_STAGE_PARSER, 3));
+    EXPECT_FALSE(HTAnchor_setUCInfoStage(info, 4, UC_STAGE_PARSER, 2));
+    EXPECT_EQ(HTAnchor_getUCZBhndl(info, UC_STAGE_PARSER), 3);
+    EXPECT_TRUE(HTAnchor_setUCInfoStage(info, 5, UC_STAGE_PARSER, 3));
+    EXPECT_EQ(HTAnchor_getUCZBhndl(info, UC_STAGE_PARSER), 5);
+
+    UCInfoStage *copy = HTAnchor_copyUCInfoStage(info, UC_STAGE_TEXT, UC_STAGE_PARSER, -1);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->lock, 3);
+    EXPECT_EQ(copy->handle, 5);
+    EXPECT_FALSE(HTAnchor_copyUCInfoStage(info, UC_STAGE_TEXT, UC_STAGE_STRUCTURED, 2));
+
+    EXPECT_TRUE(HTAnchor_resetUCInfoStage(info, -1, UC_STAGE_TEXT, 0));
+    EXPECT_EQ(HTAnchor_getUCZBhndl(info, UC_STAGE_TEXT), -1);
+    EXPECT_FALSE(HTAnchor_resetUCInfoStage(HTAnchor_findSimpleAddress("http://stages.test/new"), 1, 0, 1));
+    EXPECT_FALSE(HTAnchor_getUCInfoStage(nullptr, 0));
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+#include "EventLog.h"
+
+#include "library/markup/HTMLSourceMarks.h"
+#include "library/markup/SGML.h"
+#include "library/markup/SGMLCharsets.h"
+#include "library/markup/Settings.h"
+
+#include "base/ScopeGuards.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::literals;
+
+namespace {
+
+enum class Feed { Whole, ByteAtATime, InThirds };
+
+/// The events of a document, fed in one way.
+std::string parse(std::string_view html, Feed feed = Feed::Whole, EventLog **sink = nullptr,
+                  std::function<int(int, bool, HeapString *)> answer = {})
+{
+    std::string log;
+    auto target = std::make_unique<EventLog>(log);
+    target->answer = std::move(answer);
+    if (sink)
+        *sink = target.get();
+    HTStreamPtr parser = SGML_begin(HTML_dtd, nullptr, std::move(target));
+    switch (feed) {
+    case Feed::Whole: parser->put_block(html); break;
+    case Feed::ByteAtATime:
+        for (char c : html)
+            parser->put_character(c);
+        break;
+    case Feed::InThirds:
+        for (size_t i = 0; i < html.size(); i += html.size() / 3 + 1)
+            parser->put_block(html.substr(i, html.size() / 3 + 1));
+        break;
+    }
+    HTStream_free(parser);
+    return log;
+}
+
+/// The events, after checking that they do not depend on how the input is cut.
+std::string events(std::string_view html)
+{
+    std::string whole = parse(html);
+    EXPECT_EQ(whole, parse(html, Feed::ByteAtATime)) << html;
+    EXPECT_EQ(whole, parse(html, Feed::InThirds)) << html;
+    return whole;
+}
+
+struct Case {
+    std::string_view html;
+    const char *events;
+};
+
+class Tokenizer : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        setting::tagsoup = GetParam();
+        HTMLDTD_select(!GetParam());
+    }
+    void TearDown() override
+    {
+        setting::tagsoup = 0;
+        HTMLDTD_select(1);
+    }
+    ScopedValue<int> display{sgml::display_charset, sgml::UTF8_HANDLE};
+    ScopedValue<int> document{sgml::document_charset, sgml::LATIN1_HANDLE};
+};
+
+class Strict : public Tokenizer {};
+class TagSoup : public Tokenizer {};
+
+void expectEvents(std::initializer_list<Case> cases)
+{
+    for (const Case &c : cases)
+        EXPECT_EQ(events(c.html), c.events) << c.html;
+}
+
+TEST_P(Strict, References)
+{
+    expectEvents({
+        {"a&amp;b", "a&b|free"},
+        {"a&amp b", "a& b|free"},
+        {"&foo;", "&foo;|free"},
+        {"&#65;&#x41;", "AA|free"},
+        {"&#;", "&#;|free"},
+        {"&#x;", "&#x;|free"},
+        {"&#99999999999;", "&#99999999999;|free"},
+        {"&nbsp;", "\x01|free"},
+        {"<textarea>&nbsp;</textarea>", "<TEXTAREA>\xC2\xA0</TEXTAREA>|free"},
+        {"<p>a&zwnj;b", "<P>a<WBR>b</P>|free"},
+        {"<p>a&#8204;b", "<P>a<WBR>b</P>|free"},
+        {"a&", "a|free"},
+        {"&<b>", "&<B></B>|free"},
+    });
+}
+
+TEST_P(Strict, TagsAndAttributes)
+{
+    expectEvents({
+        {"<b>x</b>", "<B>x</B>|free"},
+        {"<A HREF=\"u\" name='n'>x</a>", "<A HREF=u NAME=n>x</A>|free"},
+        {"<a href='x>y'>", "<A HREF=x>y></A>|free"},
+        {"<a href=1 href=2>", "<A HREF=2></A>|free"},
+        {"<input checked/>", "<INPUT CHECKED=>|free"},
+        {"<a href=x><a name>", "<A HREF=x></A><A NAME=></A>|free"},
+        {"<foo bar=1>text</foo>", "text|free"},
+        {"<URL:http://x/>", "<URL:http://x/>|free"},
+        {"<em/stressed/ rest", "<EM>stressed</EM> rest|free"},
+        {"<br/>x", "<BR>x|free"},
+        {"a < b", "a < b|free"},
+        {"<_x>y", "y|free"},
+        {"<b", "|free"},
+        {"<!-- c -->x", "x|free"},
+        {"<!DOCTYPE html>x", "x|free"},
+        {"<?xml version='1.0'?>x", "x|free"},
+        {"<![CDATA[a<b]]>c", "a<bc|free"},
+        {"<![INCLUDE[<b>x</b>]]>", "<B>x</B>|free"},
+        {"<![IGNORE[x]]>y", "y|free"},
+        {"<!-- open", "|free"},
+    });
+}
+
+TEST_P(Strict, LiteralContent)
+{
+    expectEvents({
+        {"<script>a<b>c</b></script>", "<SCRIPT>a<b>c</b></SCRIPT>|free"},
+        {"<script>x</SCRIPT >y", "<SCRIPT>x</SCRIPT>y|free"},
+        {"<script>a<!b</script>c", "<SCRIPT>a<!b</SCRIPT>c|free"},
+        {"<script>a<!--x-->b</script>", "<SCRIPT>ab</SCRIPT>|free"},
+        {"<xmp>&amp;<i></xmp>", "<XMP>&amp;<i></XMP>|free"},
+        {"<title>a<b>c</b></title>", "<TITLE>ac</TITLE>|free"},
+        {"<textarea><b></textarea>", "<TEXTAREA><b></TEXTAREA>|free"},
+        {"<title>t</tit le>x", "<TITLE>t</TITLE>x|free"},
+        {"<script>x</scr", "<SCRIPT>x</SCRIPT>|free"},
+    });
+}
+
+TEST_P(Strict, ImpliedCloses)
+{
+    expectEvents({
+        {"<ul><li><p>a<li>b</ul>", "<UL><LI><P>a</P></LI><LI>b</LI></UL>|free"},
+        {"<p>a<table>", "<P>a</P><TABLE></TABLE>|free"},
+        {"<b>x<p>y</b>z", "<B>x</B><P>y</P>z|free"},
+        {"<html></body>x", "<HTML>x</HTML>|free"},
+        {"<select><option>a<b>c<input>", "<SELECT><OPTION>a</OPTION>c</SELECT><INPUT>|free"},
+        {"<title>a<p>b</title>", "<TITLE>ab</TITLE>|free"},
+    });
+}
+
+TEST_P(TagSoup, Recovery)
+{
+    expectEvents({
+        {"<b>x</b>", "<B>x</B>|free"},
+        {"<td>x</td>", "<TD>x|free"},
+        {"x</p>y", "x<P>y|free"},
+        {"<div><span>x</div>y", "<DIV><SPAN>x</SPAN>y</DIV>|free"},
+        {"<select><option>a</form>", "<SELECT><OPTION>a</SELECT></FORM>|free"},
+        {"<select><b>x</b></select>", "<SELECT>x</SELECT>|free"},
+        {"<script>a<b>c</script>", "<SCRIPT>a<b>c</SCRIPT>|free"},
+    });
+}
+
+/// Documents in one charset shown in another.
+struct CharsetCase {
+    int document;
+    int display;
+    const char *html;
+    const char *events;
+};
+
+TEST_P(Strict, Charsets)
+{
+    ScopedValue<bool> html5(setting::html5_charsets, true);
+    const CharsetCase cases[] = {
+        {sgml::LATIN1_HANDLE, sgml::UTF8_HANDLE, "caf\xE9 \x96", "caf\xC3\xA9 \xE2\x80\x93|free"},
+        {sgml::LATIN1_HANDLE, sgml::UTF8_HANDLE, "&#150;", "\xE2\x80\x93|free"},
+        {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE, "caf\xE9\xA0\xAD" "!", "cafe\x01\x07!|free"},
+        {sgml::LATIN1_HANDLE, sgml::LATIN1_HANDLE, "&#8205;&#8206;&#8207;\xE9", "\xE9|free"},
+        {sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE, "caf\xC3\xA9", "caf\xE9|free"},
+        // A character the display cannot show is dropped whole.
+        {sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE, "a\xE2\x98\xBA" "b", "ab|free"},
+        // A broken sequence is one replacement character; the byte that broke it is read for itself.
+        {sgml::UTF8_HANDLE, sgml::UTF8_HANDLE, "\xC3<b>", "\xEF\xBF\xBD<B></B>|free"},
+        {sgml::UTF8_HANDLE, sgml::UTF8_HANDLE, "<a title=\"\xC3\xA9\">", "<A TITLE=\xC3\xA9></A>|free"},
+        // The content of a CDATA section is translated as other text is.
+        {sgml::LATIN1_HANDLE, sgml::UTF8_HANDLE, "<![CDATA[\xE9]]>", "\xC3\xA9|free"},
+        {sgml::LATIN1_HANDLE, sgml::UTF8_HANDLE, "<![CDATA[a]b]]>", "a]b|free"},
+    };
+    for (const CharsetCase &c : cases) {
+        ScopedValue<int> document(sgml::document_charset, c.document);
+        ScopedValue<int> display(sgml::display_charset, c.display);
+        EXPECT_EQ(events(c.html), c.events) << c.html;
+    }
+}
+
+TEST_P(Strict, ByteOrderMarks)
+{
+    ScopedValue<int> document(sgml::document_charset, sgml::LATIN1_HANDLE);
+    expectEvents({
+        {"\xEF\xBB\xBF\xC3\xA9", "\xC3\xA9|free"},
+        {"\xEF\xBB\xBF", "|free"},
+        {"\xEF\xBB" "x", "\xC3\xAF\xC2\xBB" "x|free"},
+        {"\xFF\xFE<\0b\0>\0\xE9\0"sv, "<B>\xC3\xA9</B>|free"},
+        {"\xFE\xFF\0<\0b\0>\x26\x3A"sv, "<B>\xE2\x98\xBA</B>|free"},
+    });
+}
+
+TEST_P(Strict, XmlDeclarationSetsUtf8)
+{
+    ScopedValue<int> document(sgml::document_charset, sgml::LATIN1_HANDLE);
+    expectEvents({
+        {"<?xml version='1.0' encoding='UTF-8'?><a title='\xC3\xA9'>\xC3\xA9", "<A TITLE=\xC3\xA9>\xC3\xA9</A>|free"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\xC3\xA9", "\xC3\xA9|free"},
+        {"<?xml version='1.0' encoding='iso-8859-1'?>\xE9", "\xC3\xA9|free"},
+    });
+}
+
+TEST_P(Strict, EscapeSequencesInCjkMode)
+{
+    ScopedValue<int> cjk(sgml::cjk_kind, 1);
+    ScopedValue<int> display(sgml::display_charset, sgml::LATIN1_HANDLE);
+    expectEvents({
+        {"\x1B$B<&\x1B(Bx<b>", "\x1B$B<&\x1B(Bx<B></B>|free"},
+        // An unknown byte after ESC $ returns to text, where markup counts again.
+        {"\x1B$x<b>", "\x1B$x<B></B>|free"},
+        {"\xB0" "A", "\xB0" "A|free"},
+    });
+}
+
+TEST_P(Strict, InsertedMarkupIsReadBeforeTheRest)
+{
+    auto insertAtB = [](int element, bool start, HeapString *insert) {
+        if (start && element == HTML_B)
+            HTSACopy(*insert, "<i>in</i>");
+        return 0;
+    };
+    EXPECT_EQ(parse("<b>x</b>", Feed::Whole, nullptr, insertAtB), "<B><I>in</I>x</B>|free");
+    EXPECT_EQ(parse("<b>x</b>", Feed::ByteAtATime, nullptr, insertAtB), "<B><I>in</I>x</B>|free");
+    // Text inserted while inserted text is read goes first, and nothing is read twice.
+    auto nested = [](int element, bool start, HeapString *insert) {
+        if (start && element == HTML_B)
+            HTSACopy(*insert, "<i>1</i>2");
+        if (start && element == HTML_I)
+            HTSACopy(*insert, "<u>3</u>");
+        return 0;
+    };
+    EXPECT_EQ(parse("<b>x", Feed::Whole, nullptr, nested), "<B><I><U>3</U>1</I>2x</B>|free");
+}
+
+TEST_P(Strict, AnswersOfTheTarget)
+{
+    int restarts = 0;
+    auto restartOnce = [&](int element, bool start, HeapString *) {
+        return !start && element == HTML_DIV && restarts++ == 0 ? HT_RESTART_ELEMENT : 0;
+    };
+    EXPECT_EQ(parse("<div class=c>x</div>y", Feed::Whole, nullptr, restartOnce),
+              "<DIV CLASS=c>x</DIV><DIV>y</DIV>|free");
+    auto mixedObject = [](int element, bool start, HeapString *) {
+        return start && element == HTML_OBJECT ? HT_OTHER_CONTENT_MODEL : 0;
+    };
+    EXPECT_EQ(parse("<object><b>x</b></object>", Feed::Whole, nullptr, mixedObject),
+              "<OBJECT><B>x</B></OBJECT>|free");
+    EXPECT_EQ(parse("<object><b>x</b></object>"), "<OBJECT><b>x</b></OBJECT>|free");
+}
+
+TEST_P(Strict, AbortEndsTheTargetWithoutEndTags)
+{
+    std::string log;
+    HTStreamPtr parser = SGML_begin(HTML_dtd, nullptr, std::make_unique<EventLog>(log));
+    parser->put_block("<ul><li>x");
+    HTStream_abort(parser);
+    EXPECT_EQ(log, "<UL><LI>x|abort");
+}
+
+TEST_P(Strict, DeepNestingAndLongTokens)
+{
+    std::string html;
+    for (int i = 0; i < 100000; ++i)
+        html += "<div>";
+    std::string log = parse(html);
+    EXPECT_EQ(log.size(), 100000 * (5 + 6) + 5);
+    std::string comment = "<!--" + std::string(4 << 20, 'x') + "-->y";
+    EXPECT_EQ(parse(comment), "y|free");
+    std::string value = "<a title=\"" + std::string(4 << 20, 'v') + "\">";
+    EXPECT_EQ(parse(value).size(), (4u << 20) + 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Strict, testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(Modes, TagSoup, testing::Values(true));
+
+} // namespace
+
+namespace {
+
+class SourceView : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        HTMLDTD_select(1);
+        for (auto [lexeme, element] : {std::pair{HTL_tag, HTML_B}, {HTL_attrib, HTML_I}, {HTL_attrval, HTML_U},
+                                       {HTL_comm, HTML_EM}, {HTL_entity, HTML_TT}, {HTL_badseq, HTML_S}}) {
+            HTMLSRC_startList[lexeme] = {{0, "", element, true}};
+            HTMLSRC_endList[lexeme] = {{0, "", element, false}};
+        }
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < HTL_num_lexemes; ++i)
+            HTMLSRC_startList[i].clear(), HTMLSRC_endList[i].clear();
+    }
+    ScopedValue<bool> view{setting::ZBpsrcView, true};
+};
+
+TEST_F(SourceView, TokensAreWrappedInTheirElements)
+{
+    constexpr std::string_view header = "<HTML><HEAD><TITLE>source</TITLE></HEAD><BODY><PRE>";
+    std::string shown = events("<p class=x>a &amp; b &zz; <!-- c --></p>");
+    ASSERT_TRUE(shown.starts_with(header)) << shown;
+    EXPECT_EQ(shown.substr(header.size()),
+              "<<B>P</B> <I>CLASS</I>=<U>x</U>>a <TT>&amp;</TT> b <S>&zz</S>; <EM><!-- c --></EM></<B>P</B>>|free");
+}
+
+} // namespace

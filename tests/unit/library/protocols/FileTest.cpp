@@ -1,0 +1,169 @@
+#include "application/features/viewers/HTInit.h"
+#include "application/features/viewers/Settings.h"
+#include "library/markup/HTMLElements.h"
+#include "library/protocols/file/DirectoryListing.h"
+#include "library/protocols/file/HTFile.h"
+#include "library/protocols/file/Settings.h"
+#include "library/streams/HTStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+/// Records element events and text as a small markup.
+class Recorder : public HTStructured {
+public:
+    std::string_view className() const override { return "Recorder"; }
+    void free() override {}
+    void abort(int) override {}
+    void put_character(char c) override { out += c; }
+    void put_block(std::string_view bytes) override { out += bytes; }
+    int start_element(int element, const bool *present, const char **value, int, HeapString *) override
+    {
+        out += "<" + std::to_string(element);
+        if (element == HTML_A && present[HTML_A_HREF])
+            out += std::string(" href=") + value[HTML_A_HREF];
+        out += ">";
+        return 0;
+    }
+    int end_element(int element, HeapString *) override
+    {
+        out += "</" + std::to_string(element) + ">";
+        return 0;
+    }
+    int put_entity(int) override { return 0; }
+    std::string out;
+};
+
+class Suffixes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setting::global_extension_map.clear();
+        setting::personal_extension_map.clear();
+        HTFileInit();
+    }
+};
+
+TEST_F(Suffixes, TypesOfNames)
+{
+    struct Case {
+        const char *name;
+        const char *type;
+        const char *encoding;
+    };
+    for (Case c : {Case{"a.html", "text/html", "8bit"}, Case{"A.HTML", "text/html", "8bit"},
+                   Case{"x.tar.gz", "application/x-tar", "gzip"}, Case{"page.html.gz", "text/html", "gzip"},
+                   Case{"pic.gif?v=1", "image/gif", "binary"}, Case{"README", "text/plain", "8bit"},
+                   Case{"odd.qqq", "text/plain", "8bit"}, Case{"prog.exe.Z", "application/octet-stream", "compress"}}) {
+        const HTAtom *encoding = nullptr;
+        EXPECT_EQ(HTFile_formatOfName(c.name, &encoding)->name, c.type) << c.name;
+        ASSERT_NE(encoding, nullptr) << c.name;
+        EXPECT_EQ(encoding->name, c.encoding) << c.name;
+    }
+    EXPECT_EQ(HTFile_valueOf("lib.so"), 0.5);
+    EXPECT_EQ(HTFile_valueOf("LIB.SO"), 0.3);
+    EXPECT_EQ(HTFile_suffixOf(HTAtom_for("application/x-tar"), HTAtom_for("gzip")), ".tgz");
+}
+
+TEST_F(Suffixes, TypeMapFiles)
+{
+    char path[] = "/tmp/zbtypesXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::string longLine = "application/x-long" + std::string(300, ' ') + " lng";
+    std::string text = "# comment\nText/X-Foo foo\r\napplication/vnd.ms-excel xls\napplication/x-sh sh2\n" +
+                       longLine + "\nimage/x-last last";
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    HTLoadExtensionsConfigFile(path);
+    unlink(path);
+    struct Case {
+        const char *name;
+        const char *type;
+        const char *encoding;
+    };
+    for (Case c : {Case{"a.foo", "text/x-foo", "8bit"}, Case{"a.xls", "application/vnd.ms-excel", "binary"},
+                   Case{"a.sh2", "application/x-sh", "8bit"}, Case{"a.lng", "application/x-long", "binary"},
+                   Case{"a.last", "image/x-last", "binary"}}) {
+        const HTAtom *encoding = nullptr;
+        EXPECT_EQ(HTFile_formatOfName(c.name, &encoding)->name, c.type) << c.name;
+        EXPECT_EQ(encoding->name, c.encoding) << c.name;
+    }
+}
+
+TEST(Compression, TypesBySuffix)
+{
+    struct Case {
+        const char *name;
+        const char *separators;
+        CompressType type;
+        size_t root;
+    };
+    for (Case c : {Case{"a.BZ2", ".", cftBzip2, 1}, Case{"file.Z", ".", cftCompress, 4}, Case{"file.z", ".", cftNone, 6},
+                   Case{"f.gz?x", ".", cftGzip, 1}, Case{"f-gz", "-_", cftGzip, 1}, Case{"f.zz", ".", cftDeflate, 1}}) {
+        size_t root = 0;
+        EXPECT_EQ(HTCompressFileType(c.name, c.separators, root), c.type) << c.name;
+        EXPECT_EQ(root, c.root) << c.name;
+    }
+    EXPECT_EQ(HTEncodingToCompressType("X-GZIP"), cftGzip);
+    EXPECT_EQ(HTContentTypeToCompressType("application/x-bzip2; q=1"), cftBzip2);
+}
+
+TEST(LocalNames, OfAddresses)
+{
+    setenv("HOME", "/home/u", 1);
+    EXPECT_EQ(HTnameOfFile_WWW("http://host/a%20b", true, true), "/home/u/WWW/http/host/a b");
+    EXPECT_EQ(HTnameOfFile_WWW("file://localhost/tmp/a%2Fb%20c", true, false), "/tmp/a/b%20c");
+    EXPECT_EQ(HTnameOfFile_WWW("file://elsewhere/x", true, true), "/Net/elsewhere/x");
+}
+
+TEST(Listing, EntryLines)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    HTDirEntry file;
+    file.mode = S_IFREG | 0644;
+    file.size = 1025;
+    file.links = 1;
+    file.name = "a<b>&\"c";
+    file.modified = 1000000000;
+    time_t now = 1000000000 + 100;
+    Recorder escaped;
+    HTFile_writeEntry(escaped, "%5k|%s|%p|%d|%A", "dir", file, true, now);
+    EXPECT_EQ(escaped.out.substr(0, escaped.out.find("<0")), "    2K|1025|-rw-r--r--|" +
+                                                                    std::string("Sep  9 01:46") + "|");
+    EXPECT_NE(escaped.out.find("href=dir/a%3Cb%3E%26%22c"), std::string::npos) << escaped.out;
+    EXPECT_NE(escaped.out.find("a&lt;b&gt;&amp;\"c"), std::string::npos) << escaped.out;
+
+    Recorder old;
+    HTFile_writeEntry(old, "%d", "", file, false, now + 20000000);
+    EXPECT_EQ(old.out, "Sep  9  2001 ");
+
+    HTDirEntry directory;
+    directory.mode = S_IFDIR | 04755;
+    directory.name = "sub/";
+    Recorder rendered;
+    HTFile_writeEntry(rendered, "%p %K%t %a", "", directory, false, now);
+    EXPECT_EQ(rendered.out, "drwsr-xr-x  Directory <0 href=sub>sub/</0>");
+}
+
+TEST(Listing, Order)
+{
+    setting::dir_list_order = setting::ORDER_BY_SIZE;
+    HTDirEntry parent{.kind = 'A', .name = ".."}, dir{.kind = 'D', .name = "z"};
+    HTDirEntry small{.size = 1, .kind = 'F', .name = "a"}, big{.size = 9, .kind = 'F', .name = "b"};
+    EXPECT_TRUE(HTFile_compareEntries(parent, dir));
+    EXPECT_TRUE(HTFile_compareEntries(dir, small));
+    EXPECT_TRUE(HTFile_compareEntries(big, small));
+    setting::dir_list_order = setting::ORDER_BY_NAME;
+    EXPECT_TRUE(HTFile_compareEntries(small, big));
+}
+
+} // namespace

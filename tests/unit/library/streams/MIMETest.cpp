@@ -1,0 +1,141 @@
+#include "charsets/UCRegistry.h"
+#include "library/access/HTAccess.h"
+#include "library/address/HTAnchor.h"
+#include "library/streams/HTFormat.h"
+#include "library/streams/HTMIME.h"
+#include "tests/unit/library/streams/StreamHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+HTStreamPtr passOn(const HTPresentation &, HTParentAnchor *, HTStreamPtr &sink) { return std::move(sink); }
+
+class ResponseParser : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ZBStartCharsets(); }
+
+    void SetUp() override
+    {
+        HTFormat_presentationList().clear();
+        HTSetConversion("www/mime", "www/present", HTMIMEConvert, {});
+        HTSetConversion("message/x-http-redirection", "www/present", HTMIMERedirectConvert, {});
+        for (const char *type : {"text/html", "text/plain", "application/octet-stream", "image/gif"})
+            HTSetConversion(type, "www/present", passOn, {});
+    }
+    void TearDown() override { HTFormat_presentationList().clear(); }
+
+    /// Parses a response (after its status line) into a fresh anchor, whole or a byte at a time; the body that
+    /// reached the end of the chain.
+    std::string parse(std::string_view response, bool byteAtATime = false, HTFormat type = WWW_MIME())
+    {
+        anchor = HTAnchor_findSimpleAddress("http://example.test/" + std::to_string(++count));
+        auto collected = std::make_shared<Collected>();
+        HTStreamPtr sink = collectInto(collected);
+        HTStreamPtr parser = StreamStack(type, WWW_PRESENT(), sink, anchor);
+        feed(*parser, response, byteAtATime);
+        end = parser->bodyEnd();
+        HTStream_free(parser);
+        return collected->bytes;
+    }
+
+    HTParentAnchor *anchor = nullptr;
+    HTBodyEnd end = HTBodyEnd::Unknown;
+    int count = 0;
+};
+
+TEST_F(ResponseParser, HeadersReachTheRecordWhateverTheCuts)
+{
+    const std::string response = "Content-Type: TEXT/HTML; charset=\"ISO-8859-2\"\r\n"
+                                 "Content-Language: a\r\n   b\r\n"
+                                 "Content-Length: 4\r\n"
+                                 "Content-Type : text/plain\r\n"
+                                 "X-Junk: 1\r\n"
+                                 "Last-Modified: \"yesterday\"\r\n"
+                                 "\r\nbody";
+    for (bool byteAtATime : {false, true}) {
+        EXPECT_EQ(parse(response, byteAtATime), "body");
+        EXPECT_EQ(anchor->content_type, "text/html");
+        EXPECT_EQ(anchor->charset, "iso-8859-2");
+        EXPECT_EQ(anchor->content_language, "a   b");
+        EXPECT_EQ(anchor->content_length, 4);
+        EXPECT_EQ(anchor->last_modified, "yesterday");
+        EXPECT_EQ(anchor->header_length, static_cast<int64_t>(response.size() - 4));
+        EXPECT_EQ(end, HTBodyEnd::Complete);
+    }
+}
+
+TEST_F(ResponseParser, CacheControlAndPragma)
+{
+    struct Case {
+        const char *header;
+        bool noCache;
+    };
+    for (Case c : {Case{"Cache-Control: max-age=0", true}, Case{"Cache-Control: max-age=00", false},
+                   Case{"Cache-Control: no-cache=x", false}, Case{"Cache-Control: private, no-cache", true},
+                   Case{"Cache-Control: no-cache, no-store", true}, Case{"Pragma: no-cache", true},
+                   Case{"Expires: 0", true}}) {
+        parse(std::string(c.header) + "\n\n");
+        EXPECT_EQ(anchor->no_cache, c.noCache) << c.header;
+    }
+}
+
+TEST_F(ResponseParser, SuggestedFileNames)
+{
+    struct Case {
+        const char *header;
+        const char *name;
+    };
+    for (Case c : {Case{"attachment; filename=\"a b.pdf\"", "a b.pdf"}, Case{"attachment; filename=a.pdf;x=1", "a.pdf"},
+                   Case{"attachment; FILENAME = c.txt", "c.txt"}, Case{"attachment; filename=\"open", ""}}) {
+        parse(std::string("Content-Disposition: ") + c.header + "\n\n");
+        EXPECT_EQ(anchor->suggested_filename, c.name) << c.header;
+    }
+}
+
+TEST_F(ResponseParser, ChunkedBodiesWhateverTheCuts)
+{
+    const std::string response = "Transfer-Encoding: Chunked\r\n\r\n"
+                                 "5;ext=1\r\nhello\r\n6\r\n world\r\n0\r\nTrailer: 12\r\n\r\nafter";
+    for (bool byteAtATime : {false, true}) {
+        EXPECT_EQ(parse(response, byteAtATime), "hello world");
+        EXPECT_EQ(end, HTBodyEnd::Complete);
+    }
+    EXPECT_EQ(parse("Transfer-Encoding: chunked\n\n5\r\nhel"), "hel");
+    EXPECT_EQ(end, HTBodyEnd::Incomplete);
+    EXPECT_EQ(parse("Transfer-Encoding: chunked\n\nffffffffffffffffff\r\nxyz"), "");
+}
+
+TEST_F(ResponseParser, BodyWithoutHeaderLinesKeepsItsStart)
+{
+    EXPECT_EQ(parse("\r\n<p>body"), "<p>body");
+    EXPECT_EQ(parse("\n<p>body"), "<p>body");
+}
+
+TEST_F(ResponseParser, InternalFormatsCannotBeNamed)
+{
+    parse("Content-Type: www/mime\n\nContent-Type: www/mime\n\nx");
+    EXPECT_EQ(anchor->content_type, "application/octet-stream");
+}
+
+TEST_F(ResponseParser, LengthDecidesTheEnd)
+{
+    parse("Content-Length: 10\n\n12345");
+    EXPECT_EQ(end, HTBodyEnd::Incomplete);
+    parse("Content-Length: -3\n\n12345");
+    EXPECT_EQ(anchor->content_length, 0);
+    EXPECT_EQ(end, HTBodyEnd::Unknown);
+    parse("Content-Type: text/html");
+    EXPECT_EQ(end, HTBodyEnd::Incomplete);
+}
+
+TEST_F(ResponseParser, RedirectionTakesTheLocationAndDropsTheBody)
+{
+    HTAccess_redirectionLocation.reset();
+    EXPECT_EQ(parse("Location: http://other.test/\nContent-Type: text/html\n\nmoved", false, WWW_REDIRECTION()),
+              "");
+    EXPECT_EQ(HTAccess_redirectionLocation, "http://other.test/");
+    HTAccess_redirectionLocation.reset();
+}
+
+} // namespace
