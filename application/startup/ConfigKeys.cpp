@@ -665,15 +665,16 @@ void setSmallNumber(std::string_view value, int &target, int smallest)
         target = std::max(*number, smallest);
 }
 
-void setSourceCase(std::string_view value, int &target, const char *name)
+/// The case of names in the source view: 0, 1 or 2. The traces name the key.
+void setSourceCase(std::string_view value, int &target, const char *badText, const char *badNumber)
 {
     std::optional<int> number = decimal(value);
     if (!number) {
-        ZB_TRACE("bad value for %s (ignored): %s\n", name, value);
+        ZB_TRACE(badText, value);
         return;
     }
     if (*number < 0 || *number > 2) {
-        ZB_TRACE("bad value for %s (ignored - must be one of 0,1,2): %d\n", name, *number);
+        ZB_TRACE(badNumber, *number);
         return;
     }
     target = *number;
@@ -747,11 +748,13 @@ void enable_zorbelrc(std::string_view value) { ZBEnableRcKey(value); }
 void hiddenlinks(std::string_view value) { ZBSetHiddenLinks(value); }
 void htmlsrc_attrname_xform(std::string_view value)
 {
-    setSourceCase(value, setting::htmlsrc_attrname_xform, "htmlsrc_attrname_xform");
+    setSourceCase(value, setting::htmlsrc_attrname_xform, "bad value for htmlsrc_attrname_xform (ignored): %s\n",
+                  "bad value for htmlsrc_attrname_xform (ignored - must be one of 0,1,2): %d\n");
 }
 void htmlsrc_tagname_xform(std::string_view value)
 {
-    setSourceCase(value, setting::htmlsrc_tagname_xform, "htmlsrc_tagname_xform");
+    setSourceCase(value, setting::htmlsrc_tagname_xform, "bad value for htmlsrc_tagname_xform (ignored): %s\n",
+                  "bad value for htmlsrc_tagname_xform (ignored - must be one of 0,1,2): %d\n");
 }
 void http_protocol(std::string_view value) { ZBEnumLookup(choices::http_protocol, value, setting::http_protocol); }
 

@@ -10,6 +10,7 @@
 #include "application/system/TempFiles.h"
 #include "application/terminal/Settings.h"
 #include "base/HTString.h"
+#include "base/Settings.h"
 #include "library/Settings.h"
 #include "library/address/Settings.h"
 #include "library/markup/Settings.h"
@@ -102,6 +103,25 @@ TEST(ConfigKeys, TableHasEveryKeyOnce)
     EXPECT_EQ(ZBConfigKeyLookup("no_such_key"), nullptr);
     EXPECT_FALSE(ZBSetConfigValue("no_such_key", "1"));
     EXPECT_FALSE(ZBSetConfigValue("include", "file"));
+}
+
+TEST(ConfigKeys, TheShippedFileExplainsEveryKeyAndReadsCleanly)
+{
+    std::string path = ZBDefaultConfigFile();
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty()) << path;
+    for (const ConfigKey &key : ZBConfigKeyTable())
+        EXPECT_NE(text.find("\n# " + asciiUpper(key.name) + ": "), std::string::npos) << key.name;
+    setting::trace = true;
+    testing::internal::CaptureStderr();
+    read_cfg(path, "main program", 1, nullptr);
+    std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(trace.find("ignored"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("missing"), std::string::npos) << trace;
+    EXPECT_EQ(setting::connect_timeout, 30);
+    EXPECT_EQ(setting::source_cache, 2);
+    EXPECT_EQ(setting::alertsecs, 1500);
 }
 
 TEST(ConfigKeys, ValuesByType)
