@@ -126,3 +126,36 @@ void ZBWriteConfigInfo(std::FILE *page, std::string_view primary)
     ZBReadConfigFile(primary, "", 1, page, nullptr);
     HTFprintf(page, "</pre>\n");
 }
+
+void ZBWriteCompileOptions(std::FILE *page)
+{
+    struct Definition {
+        const char *name;
+        std::string value;
+    };
+    const Definition derived[] = {
+        {"", ""},
+        {"VERSION", ZBVersion},
+        {"CONFIG_DIRECTORY", ZBConfigDirectory},
+        {"HELP_DIRECTORY", ZBHelpDirectory},
+        {"LOCALE_DIRECTORY", ZBLocaleDirectory},
+        {"COMPILER", __VERSION__},
+        {"BUILT", __DATE__ " " __TIME__},
+    };
+    const Definition defined[] = {
+        {"ALT_CHAR_SET", "acs_map"},   {"TLS", "OpenSSL"},      {"COLOUR_STYLES", "yes"},
+        {"PERSISTENT_COOKIES", "yes"}, {"SOURCE_CACHE", "yes"},
+    };
+    HTFprintf(page, "<pre>\n");
+    HTFprintf(page, "\n%s<br>\n<em>config.cache</em>\n",
+              _("The following data were derived during the automatic configuration/build\nprocess of this copy of "
+                "Zorbel.  When reporting a bug, please include a copy\nof this page."));
+    for (const Definition &row : derived)
+        HTFprintf(page, "%-35s %s\n", row.name, escaped(row.value));
+    HTFprintf(page, "\n%s<br>\n<em>zorbel_cfg.h</em>\n",
+              _("The following data were used as automatically-configured compile-time\ndefinitions when this copy "
+                "of Zorbel was built."));
+    for (const Definition &row : defined)
+        HTFprintf(page, "%-35s %s\n", row.name, escaped(row.value));
+    HTFprintf(page, "</pre>\n");
+}

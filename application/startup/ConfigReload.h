@@ -15,3 +15,6 @@ void ZBReloadConfiguration();
 /// Writes the body of the configuration page for `primary`: the notes, links and every line of the files, as HTML.
 /// Nothing is set while it is written.
 void ZBWriteConfigInfo(std::FILE *page, std::string_view primary);
+
+/// Writes the body of the page of build definitions: what the build chose, one name and value a line.
+void ZBWriteCompileOptions(std::FILE *page);

@@ -2,6 +2,7 @@
 
 #include "application/startup/CommandLine.h"
 #include "application/startup/ExitAndSignals.h"
+#include "application/startup/Startup.h"
 #include "base/BuildConfig.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
@@ -55,6 +56,7 @@ std::string ZBVersionText()
 void ZBPrintVersion()
 {
     std::setlocale(LC_ALL, "");
+    ZBSetupMessageCatalogue();
     std::string text = ZBVersionText();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
