@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+/// The working directory when the program started (PWD when it could not be read).
+inline std::string ZBStartDirectory;
+
 /// Binds the message catalogue to ZORBEL_LOCALEDIR, or to the build's locale directory.
 void ZBSetupMessageCatalogue();
 /// The trace file's path: ZORBEL_TRACE_FILE, an absolute one as it stands, or "Zorbel.trace" in the home directory.

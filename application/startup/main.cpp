@@ -4,6 +4,7 @@
 #include "application/document/Settings.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
+#include "application/html/PrettySource.h"
 #include "application/startup/CommandLine.h"
 #include "application/startup/ConfigFile.h"
 #include "application/startup/ConfigKeys.h"
@@ -128,8 +129,16 @@ void readConfiguration()
         HTFprintf(stderr, "%s", _("\nZorbel character sets not declared.\n\n"));
         ZBExitRestoringSignals(1);
     }
-    if (std::optional<std::string> inHome = ZBHomeFileName(".zorbelsig", 256))
+    ZBStartDirectory = ZBWorkingDirectory();
+    if (ZBStartDirectory == ".")
+        if (std::optional<std::string_view> pwd = ZBGetEnvNonEmpty("PWD"))
+            ZBStartDirectory = *pwd;
+    if (std::optional<std::string> inHome = ZBHomeFileName(".zorbelsig", 256)) {
         HTSACopy(setting::zorbel_sig_file, ZBPathInHome(*inHome, 256));
+        ZB_TRACE("ZORBEL_SIG_FILE set to '%s'\n", setting::zorbel_sig_file);
+    } else {
+        ZB_TRACE("ZORBEL_SIG_FILE '%s' is bad. Ignoring.\n", ".zorbelsig");
+    }
     HTMLDTD_select(1);
     ZBConfigFilePath = config;
     read_cfg(config, "main program", 1, nullptr);
@@ -210,6 +219,8 @@ void chooseNumbering()
 
 void applyLateChoices()
 {
+    if (setting::preparsed)
+        HTPreparsedFormatInit();
     chooseNumbering();
     if (!ZBCommandLine.popup_flag)
         setting::use_select_popups = !setting::use_select_popups;
@@ -283,8 +294,10 @@ int main(int argc, char **argv)
     applyLateChoices();
     ZBInstallSignalHandlers();
     checkStartfile();
-    if (!ZBDumpMode)
+    if (!ZBDumpMode) {
+        HTMLSRC_init_caches(false);
         ZBSetupTerminal(setting::term);
+    }
     HTSACopy(setting::startfile, ZBTypedTextToURL(setting::startfile, "STARTFILE"));
     applyUserLocality();
     ZBSetConfigValue("broken_ftp_retr", "ProFTPD 1.2.5");
