@@ -327,6 +327,8 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
             writeSourceDecorations(stdout, anchor);
         return writer;
     }
+    if (!anchor)
+        return nullptr;
     HTFormat_errorStreamWritten = false;
     if (!download) {
         if (ZBTraversal) {
@@ -378,6 +380,8 @@ HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *ancho
     }
     if (ZBDumpMode)
         return HTSaveToFile(record, anchor, sink);
+    if (!anchor)
+        return nullptr;
     std::string path;
     std::FILE *file = openTemporary(anchor, path, suffixFor(anchor, true));
     if (!file) {
@@ -400,6 +404,8 @@ HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *ancho
 
 HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
+    if (!anchor)
+        return nullptr;
     const HTPresentation *viewer = nullptr;
     std::optional<std::string> unpack;
     CompressType kind = cftNone;

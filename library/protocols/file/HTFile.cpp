@@ -264,6 +264,8 @@ HTLoadStatus loadByFTP(std::string_view address, std::string_view host, HTParent
 
 HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink)
 {
+    if (!info)
+        return load::Failed;
     std::string scheme = HTParse(address, "", PARSE_ACCESS);
     std::string host = HTParse(address, "", PARSE_HOST);
     if (scheme == "ftp" || !isLocalHost(host))
