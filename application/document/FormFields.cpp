@@ -159,7 +159,7 @@ int roomForField(HText *text, TextAnchor *a, const FormField *field, int label_l
 {
     int base =
         text->stbl ? (ZBtableCols > 0 ? ZBtableCols * ZBcols / 12 : (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols)) : ZBcols;
-    int room = base - (ZBShowScrollbar ? 1 : 0) - label_length;
+    int room = base + (ZBShowScrollbar ? 0 : 1) - label_length;
     switch (field->type) {
     case F_TEXT_TYPE:
     case F_SUBMIT_TYPE:

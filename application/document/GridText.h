@@ -25,7 +25,6 @@
 struct HTParentAnchor;
 struct HTChildAnchor;
 struct HTStyle;
-class HTStream;
 struct StblTable;
 
 // ---------------------------------------------------------------------------------------------------------------

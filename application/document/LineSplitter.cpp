@@ -420,7 +420,9 @@ void HText_endAppend(HText *text)
         finishOpenTable(text, false);
     }
     if (setting::trim_blank_lines) {
-        while (text->Lines > 0 && text->lines.back()->size == 0) {
+        // A line that an anchor stands on stays, so that every anchor keeps a line.
+        while (text->Lines > 0 && text->lines.back()->size == 0 &&
+               !(text->last_anchor && text->last_anchor->line_num >= text->Lines)) {
             ZB_TRACE("GridText: Removing bottom blank line: `%s'\n", text->lines.back()->data);
             text->lines.pop_back();
             --text->Lines;

@@ -416,6 +416,7 @@ int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, b
                 growRows(t, t->nrows + rowspan);
                 for (int r = t->nrows; r < t->nrows + rowspan - 1; ++r)
                     reserveCellsInRow(t->rows[r], icell, colspan);
+                row = lastRow(t); // the rows may have moved
             }
         }
     }

@@ -235,3 +235,12 @@ TEST_F(Layout, APartialTrimFixesOnlyFinishedLinesAndGoesOnLater)
     EXPECT_STREQ(text->last_anchor->hightext, "two");
     EXPECT_EQ(text->last_anchor->line_num, 2);
 }
+
+TEST_F(Layout, AnAnchorAtTheVeryEndKeepsItsLine)
+{
+    HText_addString(text, "text\n\n");
+    HText_beginAnchor(text, false, nullptr);
+    HText_endAnchor(text, 0);
+    HText_endAppend(text);
+    EXPECT_LE(text->last_anchor->line_num, text->Lines);
+}
