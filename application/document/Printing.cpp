@@ -227,6 +227,9 @@ void HText_printToFile(std::FILE *file, bool is_email, bool is_reply)
                 std::fputc(' ', file);
         auto found = fields.find(n);
         writeLine(text, out, line, found == fields.end() ? nullptr : &found->second, carry);
+        // Only a field whose text went on to the next line is continued there; trimmed blanks are not.
+        if (std::all_of(carry.rest.begin(), carry.rest.end(), [](char c) { return c == ' '; }))
+            carry = Carry{};
     }
     std::fputc('\n', file);
 }
