@@ -1,12 +1,19 @@
-// Stand-ins for functions whose modules are not built yet. Each one says so when it is reached; the module that
+// Stand-ins for functions whose modules are not built yet. Each one says so when it is first reached; the module that
 // defines the real function deletes its stand-in here.
+#include "application/document/Host.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/html/HTML.h"
+#include "application/html/PrettySource.h"
+#include "application/features/viewers/HTInit.h"
+#include "application/startup/Seams.h"
 #include "application/system/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "base/ZBStrings.h"
+#include "charsets/CellWidth.h"
+#include "base/Printf.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
 #include "library/access/HTRules.h"
@@ -14,26 +21,27 @@
 #include "library/host/Host.h"
 #include "library/markup/HTPlain.h"
 #include "library/net/HTTCP.h"
+#include "library/protocols/file/HTFile.h"
 #include "library/protocols/ftp/HTFTP.h"
 #include "library/protocols/wais/HTWSRC.h"
+#include "library/streams/HTFormat.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-void notBuilt(const char *what) { std::fprintf(stderr, "zorbel: %s is not built yet\n", what); }
+void notBuilt(const char *what)
+{
+    static std::set<std::string> told;
+    if (told.insert(what).second)
+        std::fprintf(stderr, "zorbel: %s is not built yet\n", what);
+}
 
 } // namespace
-
-void ZBExitProgram(int status)
-{
-    notBuilt("the exit path");
-    runExitList();
-    std::exit(status);
-}
 
 void ZBShowAlert(std::string_view) { notBuilt("the status line"); }
 void ZBShowInfo(std::string_view) { notBuilt("the status line"); }
@@ -46,12 +54,6 @@ bool ZBConfirm(std::string_view)
 }
 bool ZBConfirmCancelled() { return false; }
 int ZBCursesActive = 0;
-
-void ZBExitRestoringSignals(int status)
-{
-    notBuilt("the signal handlers");
-    ZBExitProgram(status);
-}
 
 bool ZBHaveCmdScript() { return false; }
 TransferCommand ZBReadTransferCommand()
@@ -118,11 +120,6 @@ HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStre
     return pageNotBuilt("the status-message page", sink);
 }
 
-ZBRestrictionNotes ZBRestrictionsGiven()
-{
-    notBuilt("the restriction table");
-    return {};
-}
 // What the loading code asks of modules that are not built yet.
 
 void ZBShowProgress(std::string_view) { notBuilt("the status line"); }
@@ -138,14 +135,11 @@ HTStructuredPtr HTML_new(HTParentAnchor *, HTFormat, HTStreamPtr)
     notBuilt("the HTML stream");
     return nullptr;
 }
-void HText_select(HText *) { notBuilt("the text model"); }
 bool HText_selectAnchor(HText *, HTChildAnchor *)
 {
     notBuilt("the text model");
     return false;
 }
-bool HText_hasChangedFields(HText *) { return false; }
-bool HText_isNoCache(HText *) { return false; }
 bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
 int ZBGetTopLine() { return 1; }
 bool ZBShowTopLine(int) { return false; }
@@ -161,11 +155,6 @@ void ZBParseRefreshURL(std::string_view, std::string &seconds, std::string &addr
 }
 bool ZBSourceViewActive() { return false; }
 
-HTStreamPtr HTPlain_new(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the plain-text presenter");
-    return nullptr;
-}
 HTStreamPtr HTMLPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
 {
     notBuilt("the HTML converter");
@@ -226,3 +215,88 @@ int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
     notBuilt("the mail-archive comment");
     return 0;
 }
+
+const HTStyle *HTML_element_style(int)
+{
+    notBuilt("the HTML stream");
+    return nullptr;
+}
+
+int ZBStyleHash(std::string_view)
+{
+    notBuilt("the colour styles");
+    return 0;
+}
+
+void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }
+
+int ZBPromptLine(std::string_view, std::string &, bool)
+{
+    notBuilt("the prompt editor");
+    return -1;
+}
+
+bool ZBForceStatus = false;
+// What start-up and the configuration ask of modules that are not built yet.
+
+void ZBLeaveScreen() {}
+void ZBSleepAlert() {}
+void ZBnoVideo(int) { notBuilt("the screen attributes"); }
+void ZBCloseCmdScriptAndLog() {}
+void ZBRemapKeyLine(std::string_view) { notBuilt("the key map"); }
+bool zorbel_chg_color(int, int, int)
+{
+    notBuilt("the colour pairs");
+    return true;
+}
+int ZBDefaultForeground() { return -1; }
+int ZBDefaultBackground() { return -1; }
+void add_to_zss_list(std::string_view) { notBuilt("the colour styles"); }
+void clear_zss_list() { notBuilt("the colour styles"); }
+std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
+bool HTReadRulesFile(std::string_view)
+{
+    notBuilt("the rules file");
+    return true;
+}
+void HTParseRuleLine(std::string_view) { notBuilt("the rules file"); }
+void set_default_bookmark_file(std::string_view) {}
+void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
+bool ZBJumpInit(std::string_view, std::string_view)
+{
+    notBuilt("the jump files");
+    return true;
+}
+void ZBConfigCookies() {}
+void ZBStoreCookies(std::string_view) {}
+void SaveSession() {}
+void ZBTraversalInterrupted() {}
+void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
+void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
+void init_color_styles(std::string_view, std::string_view) {}
+void ZBLoadCookies(std::string_view) {}
+void ZBSetupTerminal(const char *) {}
+void ZBSetNumberArrows() {}
+int ZBRunBatch(const std::vector<std::string> &)
+{
+    notBuilt("the batch run");
+    return 1;
+}
+int ZBRunInteractive()
+{
+    notBuilt("the interactive run");
+    return 1;
+}
+std::string ZBEscapeURL(std::string_view address)
+{
+    std::string out;
+    for (char c : address) {
+        if (byteOf(c) > 32 && byteOf(c) < 127)
+            out += c;
+        else
+            out += HTSprintf("%%%02X", byteOf(c));
+    }
+    return out;
+}
+std::string ZBTypedTextToURL(std::string_view text, std::string_view) { return std::string(text); }
+void HTAddGotoURL(std::string_view) {}

@@ -1,6 +1,8 @@
 /// Lists whose elements carry their own links, so that linking and unlinking allocate nothing and take constant time.
 #pragma once
 
+#include "base/Trace.h"
+
 #include <cstddef>
 
 /// The links that an element of an `HTLinkedList` carries, one pair for each list it may be in. Unlinked, both are
@@ -27,15 +29,20 @@ public:
         return (element.*node).newer || (element.*node).older || list.newest_ == &element;
     }
 
-    /// Links at the newest end. The element must not be in a list of this node already.
-    void link(T &element)
+    /// Links at the newest end. An element that is linked already is refused: false.
+    bool link(T &element)
     {
-        (element.*node).newer = nullptr;
+        if ((element.*node).newer || (element.*node).older || newest_ == &element) {
+            ZB_TRACE("*** HTList: Refuse linking already linked obj %p, node %p, list %p\n", &element, &(element.*node),
+                     this);
+            return false;
+        }
         (element.*node).older = newest_;
         if (newest_)
             (newest_->*node).newer = &element;
         newest_ = &element;
         ++count_;
+        return true;
     }
 
     /// Unlinks an element that is in this list and clears its links.

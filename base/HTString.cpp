@@ -81,6 +81,27 @@ std::string asciiUpper(std::string_view text)
     return upper;
 }
 
+int HTStrCaseCmp8(std::string_view a, std::string_view b)
+{
+    for (size_t i = 0;; ++i) {
+        if (i == a.size() || i == b.size())
+            return (i < a.size()) - (i < b.size());
+        if (int difference = ZBCaseCompareChar(a[i], b[i]))
+            return difference;
+    }
+}
+
+int HTStrNCaseCmp8(std::string_view a, std::string_view b, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        if (i == a.size() || i == b.size())
+            return i < a.size() ? byteOf(a[i]) : i < b.size() ? -byteOf(b[i]) : 0;
+        if (int difference = ZBCaseCompareChar(a[i], b[i]))
+            return difference;
+    }
+    return 0;
+}
+
 int HTHostWildcardCmp(std::string_view host, std::string_view certified)
 {
     if (contains(host, '*'))

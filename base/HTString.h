@@ -36,6 +36,12 @@ constexpr bool endsWithNoCase(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() && equalsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
+/// As `HTStrCaseCmp`, with 8-bit letters folded as the display's charset folds them (`ZBCaseCompareChar`): the
+/// comparison of the in-page search. A string that ends first compares lower.
+int HTStrCaseCmp8(std::string_view a, std::string_view b);
+/// The same over at most `n` bytes; where one string ends first, the other's byte (negated when `a` ended).
+int HTStrNCaseCmp8(std::string_view a, std::string_view b, size_t n);
+
 /// Where `part` first stands in `text`, or `npos`.
 size_t findNoCase(std::string_view text, std::string_view part);
 

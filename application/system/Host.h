@@ -4,6 +4,7 @@
 
 #include "application/system/Interrupts.h"
 #include "library/host/Host.h"
+#include "library/streams/HTFormat.h"
 
 #include <optional>
 #include <string>

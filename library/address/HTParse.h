@@ -18,7 +18,7 @@ enum HTParseParts : int {
     PARSE_ACCESS = 16,
     /// The path without its query.
     PARSE_STRICTPATH = 32,
-    /// Only the query of the path (cut at its '?'), or nothing.
+    /// The query of the path, from its '?' on; nothing when it has none.
     PARSE_QUERY = 64,
     PARSE_ALL = 31,
     /// Everything but the fragment: the form that names a document.

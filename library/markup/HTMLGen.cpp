@@ -190,13 +190,14 @@ private:
         if (!preformatted_ && (c == ' ' || c == '\t'))
             blankCandidate();
         if (length_ >= buffer_len_) {
-            if (cleanness_ == 0) {
+            if (cleanness_ != 0)
+                breakLine(cleanness_);
+            // Without a place to break, the line goes out as it is.
+            if (length_ >= buffer_len_) {
                 target_->put_block(std::string_view(buffer_, length_));
                 clearLine();
                 overflowed_ = true;
-                return;
             }
-            breakLine(cleanness_);
         } else if (overflowed_ && cleanness_ != 0) {
             breakLine(cleanness_);
         }
@@ -230,7 +231,8 @@ private:
     void breakLine(int k)
     {
         int at = line_break_[k];
-        if (at < 0 || at >= length_)
+        bool progress = at > 0 || (at == 0 && delete_char_[k]);
+        if (at >= length_ || !progress)
             return;
         char saved = buffer_[at];
         buffer_[at] = '\n';

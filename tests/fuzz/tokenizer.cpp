@@ -1,6 +1,9 @@
 // Feeds any bytes to the tokenizer, whole and cut at places the input chooses, in both parsing modes and several
 // charsets, and stops when the two runs do not give the same events.
+#include "charsets/UCRegistry.h"
 #include "library/markup/HTMLDTD.h"
+#include "library/markup/HTMLGen.h"
+#include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGML.h"
 #include "library/markup/SGMLCharsets.h"
 #include "library/markup/Settings.h"
@@ -43,10 +46,26 @@ private:
     bool insert_;
 };
 
-std::string run(std::string_view html, unsigned options, size_t step)
+/// Collects what the regenerator writes.
+class Output final : public HTStream {
+public:
+    explicit Output(std::string &log) : log_(log) {}
+    std::string_view className() const override { return "Output"; }
+    void free() override { log_ += "|free"; }
+    void abort(int) override { log_ += "|abort"; }
+    void put_character(char c) override { log_ += c; }
+    void put_block(std::string_view bytes) override { log_ += bytes; }
+
+private:
+    std::string &log_;
+};
+
+std::string run(std::string_view html, unsigned options, size_t step, bool regenerate)
 {
     std::string log;
-    HTStreamPtr parser = SGML_begin(HTML_dtd, nullptr, std::make_unique<Recorder>(log, options & 64));
+    HTStructuredPtr target =
+        regenerate ? HTMLGenerator(std::make_unique<Output>(log)) : std::make_unique<Recorder>(log, options & 64);
+    HTStreamPtr parser = SGML_begin(HTML_dtd, nullptr, std::move(target));
     for (size_t i = 0; i < html.size(); i += step)
         parser->put_block(html.substr(i, step));
     if (options & 128)
@@ -60,20 +79,37 @@ std::string run(std::string_view html, unsigned options, size_t step)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 2)
+    if (size < 3)
         return 0;
     unsigned options = data[0];
     size_t step = data[1] % 7 + 1;
-    std::string_view html(reinterpret_cast<const char *>(data + 2), size - 2);
+    unsigned more = data[2];
+    std::string_view html(reinterpret_cast<const char *>(data + 3), size - 3);
+    static bool marks = [] {
+        for (int i = 0; i < HTL_num_lexemes; ++i) {
+            HTMLSRC_startList[i] = {{0, "x", HTML_SPAN, true}};
+            HTMLSRC_endList[i] = {{0, "", HTML_SPAN, false}};
+        }
+        return true;
+    }();
+    (void)marks;
+    setting::ZBpsrcView = more & 1;
+    setting::historical_comments = more & 2;
+    setting::minimal_comments = more & 4;
+    setting::xhtml_parsing = more & 8;
+    setting::htmlsrc_tagname_xform = (more >> 4) % 3;
     setting::tagsoup = options & 1;
     HTMLDTD_select(!(options & 1));
-    static constexpr int charsets[] = {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE, sgml::UTF8_HANDLE};
+    static bool registered = ZBStartCharsets() != 0;
+    (void)registered;
+    const int charsets[] = {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE, sgml::UTF8_HANDLE};
     sgml::document_charset = charsets[(options >> 1) % 3];
     sgml::display_charset = charsets[(options >> 3) % 3];
-    sgml::cjk_kind = (options & 32) ? 1 : 0;
+    ZBCJKKind = (options & 32) ? 1 : 0;
     setting::html5_charsets = options & 2;
     setting::soft_dquotes = options & 4;
-    if (run(html, options, html.size() + 1) != run(html, options, step))
+    bool regenerate = more & 128;
+    if (run(html, options, html.size() + 1, regenerate) != run(html, options, step, regenerate))
         std::abort();
     return 0;
 }

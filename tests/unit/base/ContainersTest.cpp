@@ -44,6 +44,9 @@ TEST(HTLinkedList, LinksAndUnlinksAnywhere)
         return seen;
     };
     EXPECT_THAT(values(), testing::ElementsAre(3, 2, 1, 0));
+    EXPECT_FALSE(list.link(items[1]));
+    EXPECT_FALSE(list.link(items[3]));
+    EXPECT_EQ(list.count(), 4u);
     list.unlink(items[2]);
     list.unlink(items[0]);
     EXPECT_THAT(values(), testing::ElementsAre(3, 1));

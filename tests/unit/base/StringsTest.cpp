@@ -69,6 +69,18 @@ TEST(HTString, CertificateWildcards)
         EXPECT_EQ(HTHostWildcardCmp(host, certified) == 0, matches) << host << " " << certified;
 }
 
+TEST(HTString, DisplayCaseComparison)
+{
+    EXPECT_EQ(HTStrCaseCmp8("Hello", "hELLO"), 0);
+    EXPECT_EQ(HTStrCaseCmp8("abc", "ab"), 1);
+    EXPECT_EQ(HTStrCaseCmp8("ab", "abc"), -1);
+    EXPECT_LT(HTStrCaseCmp8("abc", "abd"), 0);
+    EXPECT_EQ(HTStrNCaseCmp8("abX", "ABy", 2), 0);
+    EXPECT_EQ(HTStrNCaseCmp8("abc", "ab", 3), 'c');
+    EXPECT_EQ(HTStrNCaseCmp8("ab", "abc", 3), -'c');
+    EXPECT_EQ(HTStrNCaseCmp8("ab", "AB", 5), 0);
+}
+
 TEST(HTString, FieldsAndTokens)
 {
     std::string_view cursor = R"( "a \"b\"" c)";

@@ -1,5 +1,8 @@
 #include "library/address/HTAnchor.h"
+#include "base/ScopeGuards.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
+#include "library/address/Settings.h"
 
 #include <gmock/gmock.h>
 
@@ -193,12 +196,22 @@ TEST(HTAnchorInfo, Texts)
 
 TEST(HTAnchorInfo, CharsetStages)
 {
+    ZBStartCharsets();
     HTParentAnchor *info = HTAnchor_findSimpleAddress("http://stages.test/");
     HTSACopy(info->charset, "iso-8859-2");
     UCHandle latin2 = UCGetZBhndl_byMIME("iso-8859-2");
-    if (latin2 >= 0) {
-        EXPECT_EQ(HTAnchor_getUCZBhndl(info, UC_STAGE_DELIVERED), latin2);
+    ASSERT_GE(latin2, 0);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(info, UC_STAGE_DELIVERED), latin2);
+    EXPECT_STREQ(HTAnchor_getUCInfoStage(info, UC_STAGE_DELIVERED)->info.MIMEname, UCInfo(latin2).MIMEname);
+
+    HTParentAnchor *unknown = HTAnchor_findSimpleAddress("http://stages.test/unknown");
+    HTSACopy(unknown->charset, "no-such-charset");
+    {
+        ScopedValue assumed(setting::assume_unrec_charset, latin2);
+        EXPECT_EQ(HTAnchor_getUCZBhndl(unknown, UC_STAGE_DELIVERED), latin2);
     }
+    EXPECT_EQ(HTAnchor_getUCZBhndl(HTAnchor_findSimpleAddress("http://stages.test/none"), UC_STAGE_DELIVERED),
+              UCZBhndl_for_unspec);
     for (int stage : {UC_STAGE_PARSER, UC_STAGE_STRUCTURED, UC_STAGE_TEXT})
         EXPECT_EQ(HTAnchor_getUCZBhndl(info, stage), -1);
 

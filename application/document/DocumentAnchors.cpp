@@ -1,0 +1,75 @@
+// The seam between the text model and the anchor module.
+#include "application/document/DocumentAnchors.h"
+#include "library/address/HTAnchor.h"
+
+namespace {
+
+/// The anchor module itself.
+class AnchorModule final : public DocumentAnchors {
+public:
+    HText *document(HTParentAnchor *anchor) override { return HTAnchor_document(anchor); }
+    void setDocument(HTParentAnchor *anchor, HText *text) override { HTAnchor_setDocument(anchor, text); }
+    std::string address(HTParentAnchor *anchor) override { return HTAnchor_address(anchor).value_or(""); }
+    std::optional<std::string> postData(HTParentAnchor *anchor) override
+    {
+        return anchor ? anchor->post_data : std::nullopt;
+    }
+    bool isHead(HTParentAnchor *anchor) override { return anchor && anchor->head_request; }
+    bool hasBookmark(HTParentAnchor *anchor) override { return anchor && !anchor->bookmark.empty(); }
+    bool noCache(HTParentAnchor *anchor) override { return anchor && anchor->no_cache; }
+    int textCharset(HTParentAnchor *anchor, int display) override
+    {
+        if (!anchor)
+            return display;
+        if (HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT) < 0)
+            HTAnchor_setUCInfoStage(anchor, display, UC_STAGE_TEXT, 3);
+        return HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
+    }
+    void forgetCharsets(HTParentAnchor *anchor) override
+    {
+        if (anchor)
+            anchor->charset_stages.reset();
+    }
+    void unlinkChildren(HTParentAnchor *anchor) override { HTAnchor_unlinkChildren(anchor); }
+    bool release(HTParentAnchor *anchor) override
+    {
+        HTAnchor_resetUCInfoStage(anchor, -1, UC_STAGE_STRUCTURED, 0);
+        HTAnchor_resetUCInfoStage(anchor, -1, UC_STAGE_TEXT, 0);
+        HTAnchor_clearSourceCache(anchor);
+        HTAnchor_unlinkChildren(anchor);
+        HTAnchor_setDocument(anchor, nullptr);
+        return HTAnchor_delete(anchor->parent);
+    }
+
+    std::optional<std::string> destination(HTChildAnchor *child) override
+    {
+        HTAnchor *dest = HTAnchor_followLink(child);
+        return dest ? HTAnchor_address(dest) : std::nullopt;
+    }
+    std::string destinationDocument(HTChildAnchor *child) override
+    {
+        HTAnchor *dest = HTAnchor_followLink(child);
+        return dest ? dest->parent->address : std::string();
+    }
+    std::string name(HTChildAnchor *child) override { return child ? std::string(child->name.view()) : ""; }
+    bool isInternalLink(HTChildAnchor *child) override { return child && child->type == HTInternalLink(); }
+    bool isServerSideImageMap(HTChildAnchor *child) override
+    {
+        HTAnchor *dest = HTAnchor_followLink(child);
+        return dest && HTAnchor_isISMAPScript(dest);
+    }
+};
+
+AnchorModule module;
+DocumentAnchors *inUse = &module;
+
+} // namespace
+
+DocumentAnchors &documentAnchors() { return *inUse; }
+
+DocumentAnchors *setDocumentAnchors(DocumentAnchors *anchors)
+{
+    DocumentAnchors *old = inUse;
+    inUse = anchors ? anchors : &module;
+    return old;
+}

@@ -1,0 +1,584 @@
+// Forms and their fields in the text model: each field is an anchor with a field record, each form a record in the
+// document's list.
+#include "application/document/DocumentAnchors.h"
+#include "application/document/Host.h"
+#include "application/document/LineText.h"
+#include "application/document/Settings.h"
+#include "base/HTString.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "library/host/Host.h"
+#include "library/markup/HTStyle.h"
+#include "library/markup/SGML.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+/// The SELECT being built.
+struct SelectState {
+    HeapString name;
+    int name_cs = -1;
+    bool multiple = false;
+    HeapString size;
+    std::string width_text; ///< the longest option so far, padded with '.'
+    bool open = false;
+};
+SelectState select_state;
+
+/// The one visible field of the current form, while it has exactly one.
+FormField *lone_field = nullptr;
+
+bool fieldsNumbered() { return setting::keypad_mode == 2 || setting::keypad_mode == 3; }
+
+std::string lowerWithoutBlanks(std::string_view text)
+{
+    std::string out = ZBRemoveBlanks(text);
+    std::transform(out.begin(), out.end(), out.begin(), ZBToLower);
+    return out;
+}
+
+/// A number from an attribute: digits after optional blanks, saturating; none for a negative or absent one.
+std::optional<int> attributeNumber(const std::optional<std::string> &text)
+{
+    if (!text)
+        return std::nullopt;
+    std::string_view digits = ZBSkipSpace(*text);
+    consumePrefix(digits, "+");
+    if (digits.empty() || !isAsciiDigit(digits[0]))
+        return std::nullopt;
+    long long value = 0;
+    for (char c : digits) {
+        if (!isAsciiDigit(c))
+            break;
+        value = std::min<long long>(value * 10 + (c - '0'), INT_MAX);
+    }
+    return static_cast<int>(value);
+}
+
+struct TypeName {
+    const char *name;
+    int type;
+};
+constexpr TypeName field_types[] = {
+    {"password", F_PASSWORD_TYPE},
+    {"checkbox", F_CHECKBOX_TYPE},
+    {"radio", F_RADIO_TYPE},
+    {"submit", F_SUBMIT_TYPE},
+    {"image", F_IMAGE_SUBMIT_TYPE},
+    {"reset", F_RESET_TYPE},
+    {"OPTION_LIST", F_OPTION_LIST_TYPE},
+    {"hidden", F_HIDDEN_TYPE},
+    {"textarea", F_TEXTAREA_TYPE},
+    {"range", F_RANGE_TYPE},
+    {"file", F_FILE_TYPE},
+    {"keygen", F_KEYGEN_TYPE},
+    {"button", F_BUTTON_TYPE},
+};
+
+int typeOf(std::string_view name)
+{
+    for (const TypeName &row : field_types)
+        if (equalsNoCase(name, row.name))
+            return row.type;
+    return F_TEXT_TYPE;
+}
+
+constexpr const char *type_descriptions[] = {
+    N_("unknown form field"), N_("text entry field"),    N_("password entry field"), N_("checkbox"),
+    N_("radio button"),       N_("submit button"),       N_("reset button"),         N_("popup menu"),
+    N_("hidden form field"),  N_("text entry area"),     N_("range entry field"),    N_("file entry field"),
+    N_("text-submit field"),  N_("image-submit button"), N_("keygen field"),         N_("script button"),
+};
+
+std::string groupKey(int form, std::string_view name)
+{
+    std::string key = std::to_string(form);
+    key += '\0';
+    key += name;
+    return key;
+}
+
+bool isChecked(const FormField *field) { return field->num_value != 0; }
+
+/// The fields of the current document that belong to form `number`.
+template <class Action> void forEachFieldOf(int number, Action action)
+{
+    if (!HTMainText)
+        return;
+    for (FormField &field : HTMainText->field_store)
+        if (field.number == number)
+            action(field);
+}
+
+std::string cleanedOptionText(std::string_view text)
+{
+    std::string out;
+    for (char ch : text) {
+        auto c = byteOf(ch);
+        if (c == LY_NBSP || c == LY_WIDE_SPACE)
+            out += ' ';
+        else if (!isMarkerByte(c))
+            out += ch;
+    }
+    return out;
+}
+
+std::string_view trimmedOption(std::string_view text)
+{
+    auto unwanted = [](char c) { return isAsciiSpace(c) || isMarkerByte(byteOf(c)); };
+    while (!text.empty() && unwanted(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && unwanted(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+int columnsOf(const HText *text, std::string_view s) { return displayedColumns(s, measureOf(text)); }
+
+std::string padded(std::string_view text, int columns, int to)
+{
+    std::string out(text);
+    if (columns < to)
+        out.append(to - columns, '.');
+    return out;
+}
+
+void setSubmitData(FormField *field, const FormRecord *form)
+{
+    HTSACopy(field->submit_action, form->action);
+    HTSACopy(field->submit_enctype, form->enctype);
+    HTSACopy(field->submit_title, form->title);
+    field->submit_method = form->method;
+}
+
+/// The width that the field's text may take on its line.
+int roomForField(HText *text, TextAnchor *a, const FormField *field, int label_length)
+{
+    int base =
+        text->stbl ? (ZBtableCols > 0 ? ZBtableCols * ZBcols / 12 : (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols)) : ZBcols;
+    int room = base + (ZBShowScrollbar ? 0 : 1) - label_length;
+    switch (field->type) {
+    case F_TEXT_TYPE:
+    case F_SUBMIT_TYPE:
+    case F_RESET_TYPE:
+    case F_TEXTAREA_TYPE:
+    case F_IMAGE_SUBMIT_TYPE:
+        room -= (text->style ? text->style->left_indent + text->style->right_indent : 0) + 1;
+        if (fieldsNumbered()) {
+            if (setting::number_fields_on_left || field->type != F_TEXT_TYPE || a->column + 10 >= room)
+                room -= label_length;
+            else
+                room -= a->column;
+        }
+        break;
+    default: room -= 10;
+    }
+    return room;
+}
+
+} // namespace
+
+std::string HText_fieldTypeName(int type)
+{
+    bool known = type > 0 && type < static_cast<int>(std::size(type_descriptions));
+    return _(type_descriptions[known ? type : 0]);
+}
+
+void HText_beginForm(std::string_view action, std::string_view method, std::string_view enctype, std::string_view title,
+                     std::string_view accept_cs)
+{
+    ++HTFormNumber;
+    HTFormFields = 0;
+    HTFormDisabled = false;
+    lone_field = nullptr;
+    auto form = std::make_unique<FormRecord>();
+    form->number = HTFormNumber;
+    if (!action.empty())
+        HTSACopy(form->action, action);
+    else
+        HTSACopy(form->action, HTMainText && HTMainText->node_anchor
+                                   ? documentAnchors().address(HTMainText->node_anchor)
+                                   : std::string());
+    if (startsWithNoCase(form->action, "mailto:"))
+        form->method = URL_MAIL_METHOD;
+    else if (equalsNoCase(method, "post") || equalsNoCase(method, "pget") ||
+             startsWithNoCase(enctype, "multipart/form-data"))
+        form->method = URL_POST_METHOD;
+    if (!enctype.empty())
+        HTSACopy(form->enctype, enctype);
+    if (!title.empty())
+        HTSACopy(form->title, title);
+    if (!accept_cs.empty())
+        HTSACopy(form->accept_cp, lowerWithoutBlanks(accept_cs));
+    delete HTCurrentForm;
+    HTCurrentForm = form.release();
+    ZB_TRACE("BeginForm: action:%s Method:%d%s%s%s%s%s%s\n", HTCurrentForm->action, HTCurrentForm->method,
+             HTCurrentForm->title ? " Title:" : "", HTCurrentForm->title, HTCurrentForm->enctype ? " Enctype:" : "",
+             HTCurrentForm->enctype, HTCurrentForm->accept_cp ? " Accept-charset:" : "", HTCurrentForm->accept_cp);
+}
+
+void endForm(HText *text)
+{
+    if (HTCurrentForm && text) {
+        if (HTFormFields == 1 && lone_field &&
+            (lone_field->type == F_TEXT_TYPE || lone_field->type == F_PASSWORD_TYPE ||
+             lone_field->type == F_FILE_TYPE || lone_field->type == F_TEXT_SUBMIT_TYPE)) {
+            // Return in the form's only field submits the form; the field keeps its type, so a password stays hidden.
+            setSubmitData(lone_field, HTCurrentForm);
+            lone_field->submits_on_return = true;
+            if (HTFormDisabled)
+                lone_field->disabled = true;
+        }
+        if (HTFormDisabled)
+            HTCurrentForm->disabled = true;
+        text->forms.appendObject(std::unique_ptr<FormRecord>(HTCurrentForm));
+        HTCurrentForm = nullptr;
+    } else if (!HTCurrentForm) {
+        ZB_TRACE("endForm:    HTCurrentForm is missing!\n");
+    } else {
+        ZB_TRACE("endForm:    HText is missing!\n");
+    }
+    select_state = SelectState{};
+    HTFormFields = 0;
+    HTFormDisabled = false;
+    lone_field = nullptr;
+}
+
+void HText_beginSelect(std::string_view name, int name_cs, bool multiple, std::string_view size)
+{
+    select_state = SelectState{};
+    select_state.open = true;
+    HTSACopy(select_state.name, name);
+    select_state.name_cs = name_cs;
+    select_state.multiple = multiple;
+    HTSACopy(select_state.size, size);
+    ZB_TRACE("HText_beginSelect: name=%s type=%d size=%s\n", name.empty() ? "<NULL>" : select_state.name.c_str(),
+             multiple ? 3 : 4, size.empty() ? "<NULL>" : select_state.size.c_str());
+    ZB_TRACE("HText_beginSelect: name_cs=%d \"%s\"\n", name_cs, name_cs >= 0 ? "" : "<UNKNOWN>");
+}
+
+int HText_beginInput(HText *text, bool underline, InputFieldData &input)
+{
+    if (!text)
+        return 0;
+    std::string type_text = input.type.value_or("");
+    ZB_TRACE("GridText: Entering HText_beginInput type=%s\n", type_text);
+    TextAnchor *a = newAnchorRecord(text);
+    a->sgml_offset = SGML_charCount();
+    a->inUnderline = underline;
+    std::optional<std::string> name = input.name;
+    int name_cs = input.name_cs;
+
+    bool from_select = equalsNoCase(type_text, "OPTION");
+    if (from_select && !select_state.multiple && !setting::use_select_popups) {
+        type_text = "RADIO";
+        name = std::string(select_state.name.view());
+        name_cs = select_state.name_cs;
+        from_select = false;
+    }
+    // Radio buttons of one group: one is checked, the first unless a later one says otherwise.
+    HText::RadioGroup *group = nullptr;
+    if (equalsNoCase(type_text, "radio") && name) {
+        group = &text->radio_groups[groupKey(HTFormNumber, *name)];
+        if (input.checked) {
+            if (group->checked) {
+                group->checked->num_value = 0;
+                HTSACopy(group->checked->orig_value, "0");
+                group->checked->orig_num_value = 0;
+            }
+        } else if (group->members.empty() || !text->first_anchor) {
+            input.checked = true;
+        }
+    }
+
+    FormField *field = &text->field_store.emplace_back();
+    a->link_type = INPUT_ANCHOR;
+    a->show_anchor = true;
+    a->extent = 2;
+    a->input_field = field;
+    field->number = HTFormNumber;
+    field->disabled = HTFormDisabled || input.disabled;
+    field->readonly = input.readonly;
+    if (input.value)
+        HTSACopy(field->value, *input.value);
+    if (from_select) {
+        type_text = select_state.multiple ? "CHECKBOX" : "OPTION_LIST";
+        name = std::string(select_state.name.view());
+        name_cs = select_state.name_cs;
+        field->size_l = attributeNumber(std::string(select_state.size.view())).value_or(0);
+    }
+    field->size = attributeNumber(input.size).value_or(20);
+    field->maxlength = attributeNumber(input.maxlength).value_or(0);
+    field->num_value = input.checked;
+    field->type = typeOf(type_text);
+    if (field->type == F_FILE_TYPE)
+        ZB_TRACE("ok, got a file uploader\n");
+    if (field->type != F_HIDDEN_TYPE)
+        ++HTFormFields;
+    else
+        field->size = 0;
+
+    bool button = field->type == F_SUBMIT_TYPE || field->type == F_RESET_TYPE || field->type == F_IMAGE_SUBMIT_TYPE;
+    if (name)
+        HTSACopy(field->name, *name);
+    else if (button)
+        HTSACopy(field->name, "");
+    else
+        ZB_TRACE("GridText: No name present in input field; it is shown and not submitted\n");
+    field->name_cs = name_cs;
+    linkAnchor(text, a);
+
+    // Values by type.
+    if (input.value) {
+        if (field->type == F_OPTION_LIST_TYPE || field->type == F_CHECKBOX_TYPE)
+            HTSACopy(field->cp_submit_value, *input.value);
+        field->value_cs = input.value_cs;
+    } else if (field->type != F_OPTION_LIST_TYPE) {
+        HTSACopy(field->value, "");
+    }
+    auto useDefault = [field](const char *fallback) {
+        if (field->value.empty())
+            HTSACopy(field->value, fallback);
+        field->size = static_cast<int>(field->value.view().size());
+    };
+    switch (field->type) {
+    case F_RESET_TYPE: useDefault("Reset"); break;
+    case F_BUTTON_TYPE: useDefault("BUTTON"); break;
+    case F_SUBMIT_TYPE:
+    case F_IMAGE_SUBMIT_TYPE:
+        useDefault(field->type == F_SUBMIT_TYPE ? "Submit" : "[IMAGE]-Submit");
+        if (HTCurrentForm)
+            setSubmitData(field, HTCurrentForm);
+        break;
+    case F_CHECKBOX_TYPE:
+    case F_RADIO_TYPE:
+        field->size = 3;
+        if (field->value.empty())
+            HTSACopy(field->value, field->type == F_CHECKBOX_TYPE ? "on" : "");
+        HTSACopy(field->orig_value, field->num_value ? "1" : "0");
+        break;
+    case F_FILE_TYPE:
+        // A page may not choose which local file is sent.
+        HTSACopy(field->value, "");
+        HTSACopy(field->orig_value, "");
+        break;
+    default:
+        if (field->value)
+            HTSACopy(field->orig_value, field->value);
+    }
+    if (input.accept_cp)
+        HTSACopy(field->accept_cp, lowerWithoutBlanks(*input.accept_cp));
+    if (group) {
+        group->members.push_back(field);
+        if (field->num_value)
+            group->checked = field;
+    }
+
+    // Numbering, and the room the field may take.
+    std::string label;
+    bool unnumbered = field->type == F_HIDDEN_TYPE || field->type == F_RANGE_TYPE || field->type == F_KEYGEN_TYPE ||
+                      field->type == F_BUTTON_TYPE;
+    if (!unnumbered && fieldsNumbered()) {
+        a->number = ++text->last_anchor_number;
+        a->display_number = a->number;
+        text->anchor_by_number.try_emplace(a->number, a);
+        label = HTSprintf("[%d]", a->number);
+        if (setting::number_fields_on_left) {
+            HText_addString(text, label);
+            a->line_num = text->Lines;
+            a->column = static_cast<int16_t>(text->lastLine()->size);
+        }
+    }
+    int label_length = static_cast<int>(label.size());
+    int room = roomForField(text, a, field, label_length);
+    field->size = std::max(1, std::min(field->size, room));
+    if (field->type == F_SUBMIT_TYPE)
+        input.value = std::string(field->value.view());
+
+    if (HTCurrentForm) {
+        if (!HTCurrentForm->first_field)
+            HTCurrentForm->first_field = field;
+        ++HTCurrentForm->field_count;
+        HTCurrentForm->last_field = field;
+        if (HTCurrentForm->method == URL_POST_METHOD)
+            field->no_cache = true;
+        if (HTCurrentForm->accept_cp.empty() && field->accept_cp)
+            HTSACopy(HTCurrentForm->accept_cp, field->accept_cp);
+    } else {
+        ZB_TRACE("beginInput: HTCurrentForm is missing!\n");
+    }
+    if (field->type != F_HIDDEN_TYPE)
+        lone_field = HTFormFields == 1 ? field : nullptr;
+    ZB_TRACE("Input link: name=%s\nvalue=%s\nsize=%d\n", field->name,
+             field->type == F_PASSWORD_TYPE ? std::string_view("********") : field->value.view(), field->size);
+    ZB_TRACE("Input link: name_cs=%d \"%s\" (from %d \"%s\")\n", field->name_cs, "", input.name_cs, "");
+    ZB_TRACE("Input link: value_cs=%d \"%s\" (from %d \"%s\")\n", field->value_cs, "", input.value_cs, "");
+
+    // A numbered field on the right keeps room for its label inside the width asked for.
+    if (!label.empty() && !setting::number_fields_on_left && attributeNumber(input.size).value_or(0) > label_length)
+        field->size = std::max(1, field->size - label_length);
+    field->orig_num_value = field->num_value;
+    return field->size;
+}
+
+std::optional<std::string> HText_setLastOptionValue(HText *text, std::string_view value,
+                                                    std::optional<std::string_view> submit_value, int order,
+                                                    bool checked, int value_cs, int submit_value_cs)
+{
+    if (!text || !text->last_anchor || text->last_anchor->link_type != INPUT_ANCHOR)
+        return std::nullopt;
+    FormField *field = text->last_anchor->input_field;
+    ZB_TRACE("Entering HText_setLastOptionValue: value:\"%s\", checked:%s\n", value, checked ? "on" : "off");
+    std::string_view shown = trimmedOption(value);
+
+    if (select_state.open && select_state.multiple) {
+        HTSACopy(field->value, shown);
+        field->value_cs = value_cs;
+        HText_addString(text, shown);
+        return std::nullopt;
+    }
+    if (select_state.open && !setting::use_select_popups) {
+        HTSACopy(field->value, submit_value ? *submit_value : shown);
+        field->value_cs = submit_value ? submit_value_cs : value_cs;
+        HText_addString(text, fieldsNumbered() ? HText_stripOptionNumber(shown) : std::string(shown));
+        return std::nullopt;
+    }
+    if (field->type != F_OPTION_LIST_TYPE) {
+        ZB_TRACE("HText_setLastOptionValue: last input_field not F_OPTION_LIST_TYPE (%d)\n", F_OPTION_LIST_TYPE);
+        ZB_TRACE("                          but %d, ignoring!\n", field->type);
+        return std::nullopt;
+    }
+    FormOption &option = field->select_list.emplace_back();
+    HTSACopy(option.name, cleanedOptionText(shown));
+    option.value_cs = value_cs;
+    if (submit_value) {
+        HTSACopy(option.cp_submit_value, *submit_value);
+        option.value_cs = submit_value_cs;
+    } else {
+        HTSACopy(option.cp_submit_value, HText_stripOptionNumber(option.name));
+    }
+    int width = columnsOf(text, option.name);
+    int widest = columnsOf(text, select_state.width_text);
+    if (field->select_list.size() == 1) {
+        HTSACopy(field->value, option.name);
+        HTSACopy(field->orig_value, option.name);
+        HTSACopy(field->cp_submit_value, option.cp_submit_value);
+        HTSACopy(field->orig_submit_value, option.cp_submit_value);
+        field->num_value = field->orig_num_value = 0;
+        select_state.width_text = std::string(option.name.view());
+    } else if (width > widest) {
+        select_state.width_text = padded(select_state.width_text, widest, width);
+        widest = width;
+    }
+    if (checked) {
+        field->num_value = field->orig_num_value = static_cast<int>(field->select_list.size()) - 1;
+        HTSACopy(field->value, option.name);
+        HTSACopy(field->orig_value, option.name);
+        HTSACopy(field->cp_submit_value, option.cp_submit_value);
+        HTSACopy(field->orig_submit_value, option.cp_submit_value);
+        select_state.width_text = padded(option.name, width, std::max(widest, width));
+    }
+    ZB_TRACE("HText_setLastOptionValue:%s value=\"%s\"\n", order == LAST_ORDER ? " LAST_ORDER" : "", option.name);
+    if (order != LAST_ORDER)
+        return std::nullopt;
+    field->size = columnsOf(text, select_state.width_text);
+    return select_state.width_text;
+}
+
+int HText_getOptionNum(HText *text)
+{
+    if (!text || !text->last_anchor || !text->last_anchor->input_field ||
+        text->last_anchor->input_field->type != F_OPTION_LIST_TYPE)
+        return 0;
+    return static_cast<int>(text->last_anchor->input_field->select_list.size()) + 1;
+}
+
+FormRecord *HText_formByNumber(int n)
+{
+    if (!HTMainText || n < 1 || static_cast<size_t>(n) > HTMainText->forms.count())
+        return nullptr;
+    return HTMainText->forms.oldestFirst()[n - 1].get();
+}
+
+void HText_resetForm(FormField *form_field)
+{
+    if (!form_field)
+        return;
+    ZBForceStatus = true;
+    ZBShowStatus(_("Resetting form..."));
+    forEachFieldOf(form_field->number, [](FormField &field) {
+        switch (field.type) {
+        case F_CHECKBOX_TYPE:
+        case F_RADIO_TYPE: field.num_value = field.orig_value.view().starts_with('0') ? 0 : 1; break;
+        case F_OPTION_LIST_TYPE:
+            HTSACopy(field.value, field.orig_value);
+            HTSACopy(field.cp_submit_value, field.orig_submit_value);
+            field.num_value = field.orig_num_value;
+            break;
+        default: field.value = field.orig_value;
+        }
+    });
+}
+
+bool HText_hasChangedFields(HText *text)
+{
+    if (!text)
+        return false;
+    for (const FormField &field : text->field_store) {
+        switch (field.type) {
+        case F_CHECKBOX_TYPE:
+        case F_RADIO_TYPE:
+            if ((field.num_value != 0) != !field.orig_value.view().starts_with('0'))
+                return true;
+            break;
+        case F_OPTION_LIST_TYPE:
+            if (field.value != field.orig_value || field.cp_submit_value != field.orig_submit_value)
+                return true;
+            break;
+        default:
+            if (field.value != field.orig_value)
+                return true;
+        }
+    }
+    return false;
+}
+
+void HText_checkRadio(FormField *field)
+{
+    if (!field || !HTMainText)
+        return;
+    auto group = HTMainText->radio_groups.find(groupKey(field->number, field->name));
+    if (group != HTMainText->radio_groups.end()) {
+        auto &members = group->second.members;
+        auto checked = std::find_if(members.begin(), members.end(), isChecked);
+        if (checked != members.end())
+            (*checked)->num_value = 0;
+    }
+    field->num_value = 1;
+}
+
+bool HText_copyFormSubmitData(FormField *field)
+{
+    if (!HTCurrentForm || !field)
+        return false;
+    setSubmitData(field, HTCurrentForm);
+    return true;
+}
+
+std::string HText_stripOptionNumber(std::string_view text)
+{
+    if (!fieldsNumbered() || text.size() < 3 || text[0] != '(' || !isAsciiDigit(text[1]))
+        return std::string(text);
+    size_t i = 1;
+    while (i < text.size() && isAsciiDigit(text[i]))
+        ++i;
+    if (i >= text.size() || text[i] != ')')
+        return std::string(text);
+    ++i;
+    while (i < 5 && i < text.size() && text[i] == '_')
+        ++i;
+    return std::string(text.substr(i));
+}

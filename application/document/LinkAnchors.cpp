@@ -1,0 +1,441 @@
+// Link anchors: beginning and ending links while text is built, their numbers and "[n]" labels, links without
+// visible text, and the screen columns and visible text that anchors get once their lines are final.
+#include "application/document/DocumentAnchors.h"
+#include "application/document/LineText.h"
+#include "application/document/Settings.h"
+#include "base/HTString.h"
+#include "base/Trace.h"
+#include "base/ZBStrings.h"
+#include "library/markup/SGML.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <unordered_set>
+
+namespace {
+
+bool linksNumbered() { return setting::keypad_mode == 1 || setting::keypad_mode == 2; }
+
+bool isBlankOrMarker(unsigned char c)
+{
+    return isMarkerByte(c) || isAsciiSpace(c) || c == LY_NBSP || c == LY_WIDE_SPACE;
+}
+
+TextAnchor *newAnchor(HText *text)
+{
+    TextAnchor *a = newAnchorRecord(text);
+    linkAnchor(text, a);
+    return a;
+}
+
+/// unique_urls: links to the same document under the same source name share one number.
+int sharedNumber(HText *text, TextAnchor *a)
+{
+    DocumentAnchors &anchors = documentAnchors();
+    std::string key;
+    if (a->anchor) {
+        key = anchors.destinationDocument(a->anchor);
+        key += '\0';
+        key += anchors.name(a->anchor);
+    }
+    auto [entry, added] = text->number_by_destination.try_emplace(key, 0);
+    if (entry->second == 0)
+        entry->second = text->next_number++;
+    return entry->second;
+}
+
+/// Writes the label of a numbered link, "[n]" or the address in brackets.
+void writeLabel(HText *text, TextAnchor *a, bool before)
+{
+    if (!a->number || (text->source && setting::prettysrc_view_no_anchor_numbering) || !linksNumbered())
+        return;
+    a->display_number = setting::unique_urls ? sharedNumber(text, a) : a->number;
+    HTLine *line = text->lastLine();
+    char previous = line->size ? line->data[line->size - 1] : ' ';
+    std::optional<std::string> address = a->anchor ? documentAnchors().destination(a->anchor) : std::nullopt;
+    if (setting::list_inline && address && !address->empty())
+        HText_addString(text, "[" + *address + "]");
+    else
+        HText_addString(text, HTSprintf("[%d]", a->display_number));
+    if (text->Lines > 0 && previous != ' ')
+        text->last_char = ']';
+    if (before) {
+        a->line_num = text->Lines;
+        a->column = static_cast<int16_t>(text->lastLine()->size);
+    }
+}
+
+TextAnchor *anchorToEnd(HText *text, int number)
+{
+    TextAnchor *a = text->last_anchor;
+    if (a && number >= 1 && a->number != number) {
+        auto found = text->anchor_by_number.find(number);
+        if (found != text->anchor_by_number.end())
+            a = found->second;
+    }
+    return a;
+}
+
+/// Whether the anchor's bytes on line `n` from `from` on hold anything visible; a label does not count.
+bool visibleOn(const HTLine *line, int from, bool label_counts)
+{
+    std::string_view part = line->text().substr(std::min<int>(std::max(from, 0), line->size));
+    if (!label_counts && !part.empty() && part.back() == ']')
+        return false;
+    return std::any_of(part.begin(), part.end(), [](char c) { return !isBlankOrMarker(byteOf(c)); });
+}
+
+/// Removes a "[digits]" label that stands right before the anchor on the last line.
+void removeLabelBefore(HText *text, TextAnchor *a)
+{
+    if (a->line_num != text->Lines)
+        return;
+    HTLine *line = text->lastLine();
+    int end = a->column;
+    if (end < 3 || line->data[end - 1] != ']')
+        return;
+    int start = end - 2;
+    while (start > 0 && isAsciiDigit(line->data[start]))
+        --start;
+    if (line->data[start] != '[' || start == end - 2)
+        return;
+    int length = end - start;
+    std::memmove(line->data + start, line->data + end, line->size - end + 1);
+    line->size = static_cast<uint16_t>(line->size - length);
+    if (text->permissible_split > start)
+        text->permissible_split = std::max(start, text->permissible_split - length);
+    a->column = static_cast<int16_t>(start);
+    for (TextAnchor *later = a->next; later; later = later->next)
+        if (later->line_num == a->line_num && later->column >= end)
+            later->column = static_cast<int16_t>(later->column - length);
+}
+
+void recordHiddenLink(HText *text, TextAnchor *a)
+{
+    std::optional<std::string> address = a->anchor ? documentAnchors().destination(a->anchor) : std::nullopt;
+    if (!address)
+        return;
+    if (text->hiddenlinks == HIDDENLINKS_IGNORE && !text->hidden_links.empty())
+        return;
+    if (setting::unique_urls && text->hidden_link_set.count(*address))
+        return;
+    text->hidden_link_set.insert(*address);
+    text->hidden_links.push_back(*address);
+}
+
+/// Ends or examines the open anchor: 1 when it has no visible text (and `finishing` is off).
+int examineEnd(HText *text, int number, bool finishing)
+{
+    TextAnchor *a = anchorToEnd(text, number);
+    if (!a)
+        return 0;
+    ZB_TRACE("GridText:HText_endAnchor0: number:%d link_type:%d\n", a->number, a->link_type);
+    if (a->link_type == INPUT_ANCHOR) {
+        ZB_TRACE("BUG: HText_endAnchor0: internal error: last anchor was input field!\n");
+        return 0;
+    }
+    if (!a->number) {
+        if (finishing) {
+            a->show_anchor = false;
+            a->extent = 0;
+        }
+        return 0;
+    }
+    HTLine *last = text->lastLine();
+    int saved = a->extent;
+    int extent;
+    if (a->line_num >= text->Lines) {
+        extent = last->size - a->column;
+    } else {
+        extent = text->lines[a->line_num]->size - a->column;
+        for (int n = a->line_num + 1; n < text->Lines; ++n)
+            extent += text->lines[n]->size;
+        extent += static_cast<int>(ZBTrimTrailing(last->text()).size());
+    }
+    bool visible = visibleOn(last, a->line_num >= text->Lines ? a->column : 0, true);
+    for (int n = text->Lines - 1; !visible && n >= a->line_num; --n)
+        visible = visibleOn(text->lines[n], n == a->line_num ? a->column : 0, false);
+
+    if (visible) {
+        if (!finishing) {
+            a->extent = static_cast<int16_t>(saved);
+            return 0;
+        }
+        int trailing = 0;
+        for (int i = last->size; i > 0 && (last->data[i - 1] == ' ' || last->data[i - 1] == LY_NBSP); --i)
+            ++trailing;
+        a->extent = static_cast<int16_t>(std::clamp(extent - trailing, 0, INT16_MAX));
+        a->show_anchor = true;
+        if (!setting::number_links_on_left)
+            writeLabel(text, a, false);
+    } else {
+        if (!finishing)
+            return 1;
+        a->show_anchor = false;
+        ZB_TRACE("HText_endAnchor0: hidden (line,pos,ext,BlankExtent):(%d,%d,%d,%d)", a->line_num, a->column, a->extent,
+                 extent);
+        if (linksNumbered() && (text->hiddenlinks != HIDDENLINKS_MERGE ||
+                                (setting::no_ismap_if_usemap && a->anchor &&
+                                 !(text->node_anchor && documentAnchors().hasBookmark(text->node_anchor)) &&
+                                 documentAnchors().isServerSideImageMap(a->anchor))))
+            removeLabelBefore(text, a);
+        a->extent = 0;
+        // A merged hidden link shows its label alone, so that it can still be chosen.
+        if (text->hiddenlinks == HIDDENLINKS_MERGE && !setting::number_links_on_left)
+            writeLabel(text, a, false);
+        if (text->hiddenlinks != HIDDENLINKS_MERGE) {
+            auto found = text->anchor_by_number.find(a->number);
+            if (found != text->anchor_by_number.end() && found->second == a)
+                text->anchor_by_number.erase(found);
+            a->number = 0;
+            --text->last_anchor_number;
+            recordHiddenLink(text, a);
+        }
+    }
+    ZB_TRACE("->[%d](%d,%d,%d,%d)\n", a->number, a->line_num, a->column, a->extent, extent);
+    return 0;
+}
+
+void addPiece(HText *text, TextAnchor *a, std::string_view piece, int column)
+{
+    a->hightext_extra.push_back({text->pool.copy(piece), static_cast<int16_t>(column)});
+    ++a->hightext_count;
+}
+
+std::string withoutMarkers(std::string_view bytes)
+{
+    std::string out;
+    for (char c : bytes)
+        if (!isMarkerByte(byteOf(c)))
+            out += c;
+    return out;
+}
+
+/// Fixes one anchor's screen column and visible text. False when the lines it needs are not all there yet.
+bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
+{
+    bool is_link = a->link_type != INPUT_ANCHOR;
+    for (;;) {
+        HTLine *line = text->lines[std::min(a->line_num, text->Lines)];
+        a->column = static_cast<int16_t>(std::clamp<int>(a->column, 0, line->size));
+        while (is_link && a->column < line->size && a->extent > 0 && isBlankOrMarker(byteOf(line->data[a->column]))) {
+            ++a->column;
+            --a->extent;
+        }
+        a->extent = std::max<int16_t>(a->extent, 0);
+        if (a->column < line->size || a->line_num >= text->Lines || a->extent == 0) {
+            if (a->column >= line->size)
+                ZB_TRACE("found anchor at end of line, leaving it there\n");
+            break;
+        }
+        ZB_TRACE("found anchor at end of line\n");
+        ++a->line_num;
+        a->column = 0;
+    }
+    HTLine *line = text->lines[std::min(a->line_num, text->Lines)];
+    int first = std::min<int>(a->extent, line->size - a->column);
+    std::string piece = withoutMarkers(std::string_view(line->data + a->column, first));
+    a->hightext_extra.clear();
+    a->hightext_count = 1;
+    int missing = a->extent - first;
+    for (int n = a->line_num + 1; missing > 0 && n <= text->Lines; ++n) {
+        if (!final && n >= stop_line) {
+            a->hightext_extra.clear();
+            a->hightext_count = 0;
+            return false;
+        }
+        HTLine *next = text->lines[n];
+        std::string_view part = next->text().substr(0, std::min<int>(missing, next->size));
+        missing -= static_cast<int>(part.size());
+        int shift = static_cast<int>(std::count(part.begin(), part.end(), static_cast<char>(LY_SOFT_NEWLINE)));
+        std::string extra = withoutMarkers(part);
+        if (is_link)
+            extra = std::string(ZBTrimTrailing(extra));
+        if (!extra.empty() || missing > 0)
+            addPiece(text, a, extra, next->offset + shift);
+        if (next->size == 0 && part.empty())
+            break;
+    }
+    if (is_link)
+        piece = std::string(ZBTrimTrailing(piece));
+    a->hightext = text->pool.copy(piece);
+    a->column = static_cast<int16_t>(line->offset + columnOfByte(line->text(), a->column, measureOf(text)));
+    ZB_TRACE("GridText:     add link on line %d col %d [%d] %s\n", a->line_num, a->column, a->number,
+             "in HText_trimHightext");
+    return true;
+}
+
+} // namespace
+
+TextAnchor *newAnchorRecord(HText *text)
+{
+    TextAnchor *a = &text->anchor_store.emplace_back();
+    a->line_num = text->Lines;
+    a->column = static_cast<int16_t>(text->lastLine()->size);
+    return a;
+}
+
+void linkAnchor(HText *text, TextAnchor *a)
+{
+    if (text->last_anchor)
+        text->last_anchor->next = a;
+    else
+        text->first_anchor = a;
+    text->last_anchor = a;
+}
+
+int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child)
+{
+    if (!text)
+        return 0;
+    TextAnchor *a = newAnchor(text);
+    a->sgml_offset = SGML_charCount();
+    a->inUnderline = underline;
+    a->anchor = child;
+    DocumentAnchors &anchors = documentAnchors();
+    if (child && setting::track_internal_links && anchors.isInternalLink(child)) {
+        a->number = ++text->last_anchor_number;
+        a->link_type = INTERNAL_LINK_ANCHOR;
+    } else if (child && anchors.destination(child)) {
+        a->number = ++text->last_anchor_number;
+    }
+    if (a->number)
+        text->anchor_by_number.try_emplace(a->number, a);
+    if (setting::number_links_on_left)
+        writeLabel(text, a, true);
+    return a->number;
+}
+
+void HText_endAnchor(HText *text, int number)
+{
+    if (text)
+        examineEnd(text, number, true);
+}
+
+bool HText_anchorIsBlank(HText *text, int number) { return text && examineEnd(text, number, false) == 1; }
+
+void HText_appendFieldNumber(HText *text)
+{
+    if (!text || !text->last_anchor || setting::number_fields_on_left)
+        return;
+    if ((setting::keypad_mode == 2 || setting::keypad_mode == 3) && text->last_anchor->number)
+        HText_addString(text, HTSprintf("[%d]", text->last_anchor->display_number));
+}
+
+int HText_displayNumber(TextAnchor *anchor)
+{
+    if (!anchor)
+        return 0;
+    if (!anchor->display_number && anchor->number)
+        anchor->display_number = setting::unique_urls && HTMainText ? sharedNumber(HTMainText, anchor) : anchor->number;
+    return anchor->display_number;
+}
+
+int HText_hiddenLinkCount(HText *text) { return text ? static_cast<int>(text->hidden_links.size()) : 0; }
+
+const char *HText_hiddenLinkAt(HText *text, int n)
+{
+    if (!text || n < 0 || n >= HText_hiddenLinkCount(text))
+        return nullptr;
+    return text->hidden_links[n].c_str();
+}
+
+void HText_trimHightext(HText *text, bool final, int stop_line)
+{
+    if (!text)
+        return;
+    if (final) {
+        ZB_TRACE("GridText: Entering HText_trimHightext (final)\n");
+    } else {
+        stop_line = std::min(stop_line, text->Lines);
+        ZB_TRACE("GridText: Entering HText_trimHightext (partial: 0..%d/%d)\n", stop_line, text->Lines);
+    }
+    // Anchors before `trimmed_up_to` are final; a partial run goes on from there.
+    TextAnchor *a = text->trimmed_up_to ? text->trimmed_up_to->next : text->first_anchor;
+    TextAnchor *table_start = text->stbl ? text->last_anchor_before_stbl : nullptr;
+    bool table_open = text->stbl != nullptr;
+    for (; a; a = a->next) {
+        if (!final) {
+            if (a->line_num >= stop_line || a->line_num >= text->Lines - 1)
+                break;
+            if (table_open && (!table_start || a == table_start->next))
+                break;
+            if (a->link_type != INPUT_ANCHOR && a->extent == 0 && !a->show_anchor &&
+                a->number == text->last_anchor_number)
+                break;
+        }
+        if (table_open && table_start == a)
+            table_start = nullptr;
+        if (!a->hightext && !trimAnchor(text, a, final, stop_line))
+            break;
+        text->trimmed_up_to = a;
+    }
+}
+
+void HText_appendHightextPiece(TextAnchor *anchor, std::string_view piece, int column)
+{
+    if (anchor && HTMainText)
+        addPiece(HTMainText, anchor, piece, column);
+}
+
+namespace {
+
+const char *rawPiece(const TextAnchor *anchor, int k, int &column)
+{
+    if (!anchor || k < 0 || k >= anchor->hightext_count)
+        return nullptr;
+    if (k == 0) {
+        column = anchor->column;
+        return anchor->hightext ? anchor->hightext : "";
+    }
+    const HightextPiece &piece = anchor->hightext_extra[k - 1];
+    column = piece.column;
+    return piece.text;
+}
+
+} // namespace
+
+const char *HText_hightextPiece(const TextAnchor *anchor, int k)
+{
+    int column = 0;
+    const char *piece = rawPiece(anchor, k, column);
+    while (piece && isAsciiSpace(*piece))
+        ++piece;
+    return piece;
+}
+
+int HText_hightextColumn(const TextAnchor *anchor, int k)
+{
+    int column = 0;
+    const char *piece = rawPiece(anchor, k, column);
+    if (!piece)
+        return -1;
+    while (isAsciiSpace(*piece))
+        ++piece, ++column;
+    return column;
+}
+
+bool HText_anchorContains(const TextAnchor *anchor, std::string_view string)
+{
+    if (!anchor || string.empty())
+        return false;
+    std::string joined;
+    for (int k = 0; k < std::min<int>(anchor->hightext_count, 10); ++k)
+        if (const char *piece = HText_hightextPiece(anchor, k))
+            joined += piece;
+    if (joined.empty() && anchor->input_field)
+        joined = anchor->input_field->value.view();
+    return setting::case_sensitive_searching ? contains(joined, string) : containsNoCase(joined, string);
+}
+
+bool HText_sameField(int number_a, const FormField *field_a, int number_b, const FormField *field_b, bool lines)
+{
+    if (number_a > 0 && number_a == number_b)
+        return true;
+    if (field_a && field_a == field_b)
+        return true;
+    return lines && field_a && field_b && field_a->type == F_TEXTAREA_TYPE && field_b->type == F_TEXTAREA_TYPE &&
+           field_a->number == field_b->number &&
+           (field_a->name.empty() || field_b->name.empty() || field_a->name == field_b->name);
+}

@@ -1,0 +1,269 @@
+// The current document as plain text: for printing, mail and the batch dump, and the crawl page files. Also the
+// list of search queries.
+#include "application/document/Host.h"
+#include "application/document/LineText.h"
+#include "application/document/Settings.h"
+#include "base/Trace.h"
+#include "charsets/UCRegistry.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+/// What a form field shows in a dump, in place of the text the line holds for it.
+struct FieldText {
+    int column = 0;    ///< screen column of the field's start
+    int size = 0;      ///< columns it takes
+    std::string shown; ///< its text, cut or padded to `size` columns
+};
+
+bool isIndexed(int type)
+{
+    switch (type) {
+    case F_TEXT_TYPE:
+    case F_PASSWORD_TYPE:
+    case F_CHECKBOX_TYPE:
+    case F_RADIO_TYPE:
+    case F_OPTION_LIST_TYPE:
+    case F_TEXTAREA_TYPE:
+    case F_RANGE_TYPE:
+    case F_FILE_TYPE: return true;
+    default: return false;
+    }
+}
+
+/// The text of a field, as wide as the field: a password never shows.
+std::string fieldText(const HText *text, const FormField &field)
+{
+    std::string value;
+    switch (field.type) {
+    case F_PASSWORD_TYPE: value.assign(displayedColumns(field.value, measureOf(text)), '_'); break;
+    case F_CHECKBOX_TYPE: value = field.num_value ? "[X]" : "[ ]"; break;
+    case F_RADIO_TYPE: value = field.num_value ? "(*)" : "( )"; break;
+    default: value = field.value.view();
+    }
+    char fill = field.type == F_RANGE_TYPE || field.type == F_FILE_TYPE ? ' ' : '_';
+    if (field.type == F_CHECKBOX_TYPE || field.type == F_RADIO_TYPE)
+        fill = ' ';
+    Measure how = measureOf(text);
+    std::string shown = value.substr(0, byteOfColumn(value, field.size, how));
+    int columns = displayedColumns(shown, how);
+    if (columns < field.size)
+        shown.append(field.size - columns, fill);
+    return shown;
+}
+
+using FieldIndex = std::unordered_map<int, std::vector<FieldText>>;
+
+FieldIndex indexFields(const HText *text)
+{
+    FieldIndex index;
+    for (const TextAnchor *a = text->first_anchor; a; a = a->next) {
+        const FormField *field = a->input_field;
+        if (a->link_type != INPUT_ANCHOR || !a->show_anchor || !field || !isIndexed(field->type) ||
+            a->line_num > text->Lines) {
+            ZB_TRACE_IF(TraceGroup(0x80), "skipping\n");
+            continue;
+        }
+        auto &entries = index[a->line_num];
+        FieldText entry{a->column, field->size, fieldText(text, *field)};
+        auto at =
+            std::find_if(entries.begin(), entries.end(), [&](const FieldText &e) { return e.column >= entry.column; });
+        entries.insert(at, std::move(entry));
+    }
+    return index;
+}
+
+/// Writes characters with emphasis by overstriking.
+struct Writer {
+    std::FILE *file;
+    bool overstrike = false;
+    bool bold = false, underline = false;
+
+    void put(std::string_view character)
+    {
+        if (bold) {
+            std::fwrite(character.data(), 1, character.size(), file);
+            for (size_t i = 0; i < character.size(); ++i)
+                std::fputc('\b', file);
+        } else if (underline) {
+            for (size_t i = 0; i < character.size(); ++i)
+                std::fputc('_', file);
+            for (size_t i = 0; i < character.size(); ++i)
+                std::fputc('\b', file);
+        }
+        std::fwrite(character.data(), 1, character.size(), file);
+    }
+
+    void marker(unsigned char c)
+    {
+        if (ZBDumpMode && setting::substitute_underscores && (c == LY_UNDERLINE_ON || c == LY_UNDERLINE_OFF)) {
+            std::fputc('_', file);
+            return;
+        }
+        if (!overstrike)
+            return;
+        switch (c) {
+        case LY_BOLD_ON:
+            bold = true;
+            underline = false;
+            break;
+        case LY_BOLD_OFF: bold = false; break;
+        case LY_UNDERLINE_ON: underline = !bold; break;
+        case LY_UNDERLINE_OFF: underline = false; break;
+        }
+    }
+};
+
+/// The part of a field's text still to be written when its line ended inside it.
+struct Carry {
+    std::string rest;
+    int columns = 0;
+};
+
+/// Writes one line's data, putting field texts over the columns their fields cover.
+void writeLine(HText *text, Writer &out, const HTLine *line, const std::vector<FieldText> *fields, Carry &carry)
+{
+    std::string data(line->text());
+    data.resize(HText_trimLineEnd(text, data.data(), static_cast<int>(data.size())));
+    Measure how = measureOf(text);
+    int column = line->offset;
+    size_t next_field = 0;
+    for (size_t i = 0; i < data.size();) {
+        auto c = byteOf(data[i]);
+        if (c == LY_SOFT_HYPHEN_CHAR && i + 1 == data.size()) {
+            HText_putSoftHyphen(out.file);
+            return;
+        }
+        if (isMarkerByte(c)) {
+            if (c != LY_SOFT_NEWLINE)
+                out.marker(c);
+            ++i;
+            continue;
+        }
+        size_t length = 1;
+        while (how.utf8 && i + length < data.size() && isUtf8Continuation(byteOf(data[i + length])))
+            ++length;
+        int width = displayedColumns(std::string_view(data).substr(i, length), how);
+        if (carry.columns <= 0 && fields) {
+            while (next_field < fields->size() && (*fields)[next_field].column < column)
+                ++next_field;
+            if (next_field < fields->size() && (*fields)[next_field].column == column) {
+                carry.rest = (*fields)[next_field].shown;
+                carry.columns = (*fields)[next_field].size;
+                ++next_field;
+            }
+        }
+        if (carry.columns > 0) {
+            // The field's own text in place of what the line holds for it, column for column.
+            size_t take = byteOfColumn(carry.rest, width, how);
+            if (take == 0 && !carry.rest.empty())
+                take = std::min(carry.rest.size(), length);
+            out.put(carry.rest.substr(0, take));
+            carry.rest.erase(0, take);
+            carry.columns -= width;
+        } else {
+            out.put(std::string_view(data).substr(i, length));
+        }
+        column += width;
+        i += length;
+    }
+}
+
+} // namespace
+
+int HText_trimLineEnd(HText *text, char *data, int size)
+{
+    if ((text && text->source) || size <= 0)
+        return std::max(size, 0);
+    int last = size - 1;
+    while (last >= 0 && (isAsciiSpace(byteOf(data[last])) || isMarkerByte(byteOf(data[last]))))
+        --last;
+    if (last == size - 1)
+        return size;
+    int out = last + 1;
+    for (int i = last + 1; i < size; ++i)
+        if (isMarkerByte(byteOf(data[i])))
+            data[out++] = data[i];
+    data[out] = '\0';
+    return out;
+}
+
+void HText_putSoftHyphen(std::FILE *file)
+{
+    // A raw 8-bit dump writes the soft hyphen itself where the display charset shows it.
+    int display = setting::character_set;
+    if (ZBDumpMode && ZBRawMode && display >= 0 && display < UCCharsetCount() && UCLowestShown(display) <= 173) {
+        const UCCharsetInfo &info = UCInfo(display);
+        if (info.kind == UCK_ISO_8BIT || (info.ranges_b & 0x80)) {
+            std::fputc(173, file);
+            return;
+        }
+    }
+    std::fputc('-', file);
+}
+
+void HText_printToFile(std::FILE *file, bool is_email, bool is_reply)
+{
+    HText *text = HTMainText;
+    if (!text)
+        return;
+    Writer out{file};
+    out.overstrike = !is_email && !is_reply && setting::with_backspaces && !text->T.output_utf8;
+    ZB_TRACE("countHTLines %u\n", text->Lines + 1);
+    FieldIndex fields = indexFields(text);
+    Carry carry;
+    for (int n = 0; n <= text->Lines; ++n) {
+        const HTLine *line = text->lines[n];
+        bool continued = line->size > 0 && line->data[0] == LY_SOFT_NEWLINE;
+        if (n > 0 && !continued)
+            std::fputc('\n', file);
+        if (!continued && (is_reply || (is_email && line->text().starts_with("From "))))
+            std::fputc('>', file);
+        if (line->size > 0)
+            for (int i = 0; i < line->offset; ++i)
+                std::fputc(' ', file);
+        auto found = fields.find(n);
+        writeLine(text, out, line, found == fields.end() ? nullptr : &found->second, carry);
+    }
+    std::fputc('\n', file);
+}
+
+void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_view title)
+{
+    HText *text = HTMainText;
+    if (!text)
+        return;
+    std::fprintf(file, "THE_URL:%.*s\n", static_cast<int>(address.size()), address.data());
+    if (!title.empty())
+        std::fprintf(file, "THE_TITLE:%.*s\n", static_cast<int>(title.size()), title.data());
+    Writer out{file};
+    Carry none;
+    for (int n = 0; n <= text->Lines; ++n) {
+        const HTLine *line = text->lines[n];
+        if (line->size > 0)
+            for (int i = 0; i < line->offset; ++i)
+                std::fputc(' ', file);
+        writeLine(text, out, line, nullptr, none);
+        bool next_continues =
+            n < text->Lines && text->lines[n + 1]->size > 0 && text->lines[n + 1]->data[0] == LY_SOFT_NEWLINE;
+        if (n < text->Lines && !next_continues)
+            std::fputc('\n', file);
+    }
+    std::fputc('\n', file);
+    if (!setting::nolist && !setting::list_inline && (setting::keypad_mode == 1 || setting::keypad_mode == 2))
+        ZBWriteReferences(file, false);
+}
+
+void HTAddSearchQuery(std::string_view query)
+{
+    if (query.empty())
+        return;
+    std::string copy(query);
+    search_queries.removeObject(copy);
+    search_queries.addObject(std::move(copy));
+}
+
+void HTFreeSearchQueries() { search_queries.clear(); }

@@ -1,0 +1,356 @@
+// The document record, its page pool and the list of loaded documents.
+#include "application/document/DocumentAnchors.h"
+#include "application/document/GridText.h"
+#include "application/document/Host.h"
+#include "application/document/LineText.h"
+#include "application/document/Settings.h"
+#include "base/OutOfMemory.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "charsets/UCRegistry.h"
+#include "library/host/Host.h"
+#include "library/markup/HTMLSourceMarks.h"
+#include "library/markup/HTStyle.h"
+#include "library/streams/HTPump.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr size_t CELL = 4;
+constexpr size_t PAGE_BYTES = HTextPool::CELLS * CELL;
+
+/// Whether the heap can still serve `bytes`: they are taken and given back at once.
+bool probe(size_t bytes)
+{
+    void *memory = std::malloc(bytes);
+    std::free(memory);
+    return memory != nullptr;
+}
+
+std::string describe(HText *text)
+{
+    std::string address = text->node_anchor ? documentAnchors().address(text->node_anchor) : std::string();
+    return address.empty() ? std::string("unknown anchor") : address;
+}
+
+bool hasPost(HText *text) { return text->node_anchor && documentAnchors().postData(text->node_anchor); }
+
+void removeFromLoaded(HText *text)
+{
+    loaded_texts.removeIf([text](HText *loaded) { return loaded == text; });
+}
+
+/// Frees older documents until the heap has room again; the newest stays. True when there is room.
+bool freeOlderDocuments()
+{
+    size_t count = loaded_texts.count();
+    for (size_t n = count; n-- > 1;) {
+        HText *victim = loaded_texts.objectAt(n);
+        ZB_TRACE("\nBUG *** Emergency freeing document %d/%d for '%s'%s!\n", n + 1, count, describe(victim),
+                 hasPost(victim) ? " with POST data" : "");
+        loaded_texts.removeObjectAt(n);
+        if (victim == HTMainText)
+            HTMainText = nullptr;
+        HText_freeIfAny(victim);
+        if (probe(8 * PAGE_BYTES / 2))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<uint32_t[]> HText_newPoolPage()
+{
+    if (!probe(4 * PAGE_BYTES) && !freeOlderDocuments()) {
+        ZBSimulatedSuspend(1);
+        HText *current = HTMainText;
+        if (!current || current->memory_state < 2) {
+            if (probe(2 * PAGE_BYTES)) {
+                if ((!current || current->memory_state == 0) && probe(700)) {
+                    ZBShowAlert(_("Memory exhausted, will interrupt transfer!"));
+                    if (current)
+                        current->memory_state = 1;
+                }
+            } else {
+                if (HTFormNumber > 0)
+                    HText_disableCurrentForm();
+                if (current && current->memory_state <= 1)
+                    current->memory_state = 2;
+                if (probe(700))
+                    ZBShowAlert(_("Memory exhausted, display interrupted!"));
+            }
+        }
+    }
+    return std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[HTextPool::CELLS + 2]());
+}
+
+namespace {
+
+void takeSnapshot(HTextSettingsSnapshot &snapshot)
+{
+    snapshot.KEYPAD_MODE = static_cast<short>(setting::keypad_mode);
+    snapshot.lines = static_cast<short>(ZBlines);
+    snapshot.cols = static_cast<short>(ZBwideLines ? WIDE_LINE_WIDTH : ZBcols);
+}
+
+/// How the document's text reaches the display, from its text charset.
+void chooseTranslation(HText *text, HTParentAnchor *anchor)
+{
+    int display = setting::character_set;
+    text->UCZBhndl = documentAnchors().textCharset(anchor, display);
+    int known = UCCharsetCount();
+    if (text->UCZBhndl >= 0 && text->UCZBhndl < known && display >= 0 && display < known) {
+        text->T = UCTransParamsFor(text->UCZBhndl, display);
+        text->lowest_8bit_shown = UCLowestShown(display);
+    }
+}
+
+void setUpFirstLine(HText *text)
+{
+    HTLineBuffer &buffer = text->line_buffers[0];
+    buffer.line = HTLine{.styles = buffer.styles, .data = buffer.data};
+    buffer.data[0] = '\0';
+    text->current_buffer = 0;
+    text->lines.assign(1, &buffer.line);
+}
+
+} // namespace
+
+void *HTextPool::allocate(size_t n, const char *label)
+{
+    size_t cells = ((n ? n : 1) + 7) / 8 * 8 / CELL;
+    if (cells > CELLS) {
+        // A block larger than a page gets a page of its own, kept behind the newest one.
+        auto big = std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[cells]());
+        if (!big)
+            ZBOutOfMemory("GridText", label);
+        void *block = big.get();
+        pages_.insert(pages_.end() - (pages_.empty() ? 0 : 1), std::move(big));
+        return block;
+    }
+    if (used_ + cells > CELLS) {
+        auto page = HText_newPoolPage();
+        if (!page)
+            ZBOutOfMemory("GridText", label);
+        pages_.push_back(std::move(page));
+        used_ = 0;
+    }
+    void *block = pages_.back().get() + used_;
+    used_ += cells;
+    return block;
+}
+
+const char *HTextPool::copy(std::string_view text)
+{
+    char *block = static_cast<char *>(allocate(text.size() + 1));
+    std::memcpy(block, text.data(), text.size());
+    block[text.size()] = '\0';
+    return block;
+}
+
+HText::~HText() = default;
+
+std::string_view HText_dots()
+{
+    static const std::string dots(1023, '.');
+    return dots;
+}
+
+std::string_view HText_underscores()
+{
+    static const std::string underscores(1023, '_');
+    return underscores;
+}
+
+int HText_cacheLimit() { return setting::default_cache_size < 2 ? 2 : setting::default_cache_size; }
+
+HText *HText_New(HTParentAnchor *anchor)
+{
+    DocumentAnchors &anchors = documentAnchors();
+    auto *self = new HText;
+    ZB_TRACE("GridText: start HText_new\n");
+    if (HTMainText) {
+        self->repaint_all = HTMainText->had_utf8;
+        HTMainText->had_utf8 = false;
+    }
+    if (HText *older = anchor ? anchors.document(anchor) : nullptr) {
+        ZB_TRACE("GridText: Auto-uncaching\n");
+        removeFromLoaded(older);
+        anchors.unlinkChildren(anchor);
+        older->node_anchor = nullptr;
+        if (older == HTMainText)
+            HTMainText = nullptr;
+        HText_freeIfAny(older);
+        anchors.setDocument(anchor, nullptr);
+    }
+    loaded_texts.addObject(self);
+    if (loaded_texts.count() > static_cast<size_t>(HText_cacheLimit())) {
+        ZB_TRACE("GridText: Freeing off cached doc.\n");
+        HText *oldest = loaded_texts.removeOldest();
+        if (oldest == HTMainText)
+            HTMainText = nullptr;
+        HText_freeIfAny(oldest);
+    }
+    self->node_anchor = anchor;
+    setUpFirstLine(self);
+    self->style = HTStyle_unstyled();
+    takeSnapshot(self->snapshot);
+    bool merged = anchor && anchors.hasBookmark(anchor);
+    self->hiddenlinks = merged ? HIDDENLINKS_MERGE : setting::hiddenlinks;
+    self->no_cache = anchor && (anchors.noCache(anchor) || anchors.postData(anchor));
+    if (setting::prettysrc) {
+        self->source = HText_nextIsSource;
+        HText_nextIsSource = false;
+    } else {
+        self->source = outputIsSource();
+    }
+    if (anchor)
+        anchors.setDocument(anchor, self);
+    HTFormNumber = 0;
+    chooseTranslation(self, anchor);
+    HTMainText = self;
+    HTMainAnchor = anchor;
+    HText_dots();
+    HText_underscores();
+    resetLineBuilder();
+    if (setting::partial) {
+        partial_display_active = true;
+        partial_display_line_count = 0;
+    }
+    return self;
+}
+
+HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream)
+{
+    HText *text = HText_New(anchor);
+    text->target = stream;
+    return text;
+}
+
+namespace {
+
+/// Frees the document and what it owns, and lets its anchor go.
+void HText_free(HText *text)
+{
+    if (text->stbl)
+        cancelStbl(text);
+    if (text->node_anchor && documentAnchors().release(text->node_anchor) && HTMainAnchor == text->node_anchor)
+        HTMainAnchor = nullptr;
+    if (HTCurrentForm && text == HTMainText) {
+        delete HTCurrentForm;
+        HTCurrentForm = nullptr;
+    }
+    delete text;
+}
+
+} // namespace
+
+void HText_freeIfAny(HText *text)
+{
+    if (text)
+        HText_free(text);
+}
+
+void HText_select(HText *text)
+{
+    if (!text || text == HTMainText)
+        return;
+    text->page_has_target = false;
+    text->first_drawn = text->last_drawn = -1;
+    if (HTMainText) {
+        HTMainText->first_drawn = HTMainText->last_drawn = -1;
+        text->repaint_all = HTMainText->T.output_utf8 && HTMainText->had_8bit && HTMainText->had_utf8;
+        HTMainText->had_utf8 = false;
+        text->had_utf8 = false;
+    }
+    HTMainText = text;
+    HTMainAnchor = text->node_anchor;
+    if (loaded_texts.removeObject(text))
+        loaded_texts.addObject(text);
+}
+
+void HTuncache()
+{
+    if (!HTMainText) {
+        ZB_TRACE("HTuncache.. HTMainText already is NULL!");
+        return;
+    }
+    if (!outputIsSource() && HTMainText->node_anchor)
+        documentAnchors().forgetCharsets(HTMainText->node_anchor);
+    ZB_TRACE("\nHTuncache.. freeing document for '%s'%s\n", describe(HTMainText),
+             hasPost(HTMainText) ? " with POST data" : "");
+    HText *text = HTMainText;
+    removeFromLoaded(text);
+    HTMainText = nullptr;
+    HText_freeIfAny(text);
+}
+
+bool HText_isLoadedPostDoc(std::string_view address, const std::optional<std::string> &post_data, bool head)
+{
+    if (!post_data || address.empty())
+        return false;
+    DocumentAnchors &anchors = documentAnchors();
+    for (HText *text : loaded_texts) {
+        HTParentAnchor *anchor = text->node_anchor;
+        if (anchor && anchors.postData(anchor) == post_data && anchors.address(anchor) == address &&
+            anchors.isHead(anchor) == head)
+            return true;
+    }
+    return false;
+}
+
+void *HText_poolAlloc(HText *text, size_t n) { return text->pool.allocate(n); }
+
+void HText_disableCurrentForm()
+{
+    HTFormDisabled = true;
+    if (!HTMainText)
+        return;
+    for (FormField &field : HTMainText->field_store)
+        if (field.number == HTFormNumber)
+            field.disabled = true;
+}
+
+void HText_setToolbar(HText *text)
+{
+    if (text)
+        text->toolbar = true;
+}
+bool HText_hasToolbar(HText *text) { return text && text->toolbar; }
+void HText_setNoCache(HText *text)
+{
+    if (text)
+        text->no_cache = true;
+}
+bool HText_isNoCache(HText *text) { return text && text->no_cache; }
+bool HText_isUTF8Output(HText *text) { return text && text->T.output_utf8; }
+void HText_setStale(HText *text)
+{
+    if (text)
+        text->stale = true;
+}
+int HText_lastAnchorNumber(HText *text) { return text ? text->last_anchor_number : -1; }
+int HText_lineCount(HText *text) { return text ? text->Lines : 0; }
+HTLine *HText_line(HText *text, int n)
+{
+    if (!text || n < 0 || n > text->Lines)
+        return nullptr;
+    return text->lines[n];
+}
+
+int HText_getKcode(HText *text) { return text ? text->kcode : 0; }
+void HText_setKcode(HText *text, int kcode)
+{
+    if (text)
+        text->kcode = kcode;
+}
+int HText_getSpecifiedKcode(HText *text) { return text ? text->specified_kcode : 0; }
+void HText_setSpecifiedKcode(HText *text, int kcode)
+{
+    if (text)
+        text->specified_kcode = kcode;
+}

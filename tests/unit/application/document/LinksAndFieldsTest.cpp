@@ -1,0 +1,246 @@
+#include "Layout.h"
+
+TEST_F(Layout, NumbersLinksAfterTheirTextOrBeforeIt)
+{
+    link("home", "http://a.test/");
+    HText_addString(text, " and ");
+    link("away", "http://b.test/");
+    EXPECT_EQ(dump(), "home[1] and away[2]\n");
+    EXPECT_EQ(HText_lastAnchorNumber(text), 2);
+
+    TearDown();
+    SetUp();
+    setting::number_links_on_left = true;
+    link("home", "http://a.test/");
+    HText_endAppend(text);
+    EXPECT_STREQ(text->first_anchor->hightext, "home");
+    EXPECT_EQ(text->first_anchor->column, 3);
+}
+
+TEST_F(Layout, NoLabelsWhenNumbersAreArrows)
+{
+    setting::keypad_mode = 0;
+    link("home", "http://a.test/");
+    EXPECT_EQ(dump(), "home\n");
+}
+
+TEST_F(Layout, AWrappedLinkKeepsItsStartAndCoversItsContinuation)
+{
+    HText_addString(text, "Read the ");
+    link("very long link text", "http://a.test/");
+    HText_endAppend(text);
+    TextAnchor *a = text->first_anchor;
+    EXPECT_EQ(a->line_num, 0);
+    EXPECT_EQ(a->column, 9);
+    EXPECT_STREQ(HText_hightextPiece(a, 0), "very long");
+    EXPECT_STREQ(HText_hightextPiece(a, 1), "link text");
+    EXPECT_EQ(HText_hightextColumn(a, 1), 0);
+    EXPECT_EQ(HText_hightextPiece(a, 2), nullptr);
+}
+
+TEST_F(Layout, LinkColumnsCountCellsNotBytes)
+{
+    text->T.output_utf8 = true;
+    HText_addString(text, "\xE6\xBC\xA2\xE5\xAD\x97 ");
+    link("x", "http://a.test/");
+    HText_endAppend(text);
+    EXPECT_EQ(text->first_anchor->column, 5);
+}
+
+TEST_F(Layout, HiddenLinksGiveTheirNumberBackOrKeepIt)
+{
+    link("", "http://hidden.test/");
+    link("shown", "http://shown.test/");
+    EXPECT_EQ(dump(), "shown[1]\n");
+    ASSERT_EQ(HText_hiddenLinkCount(text), 1);
+    EXPECT_STREQ(HText_hiddenLinkAt(text, 0), "http://hidden.test/");
+    EXPECT_EQ(HText_hiddenLinkAt(text, 1), nullptr);
+
+    TearDown();
+    setting::hiddenlinks = HIDDENLINKS_MERGE;
+    SetUp();
+    setting::hiddenlinks = HIDDENLINKS_MERGE;
+    text->hiddenlinks = HIDDENLINKS_MERGE;
+    link("", "http://hidden.test/");
+    link(" shown", "http://shown.test/");
+    EXPECT_EQ(dump(), "[1] shown[2]\n");
+    EXPECT_EQ(HText_hiddenLinkCount(text), 0);
+}
+
+TEST_F(Layout, UniqueAddressesShareANumberAcrossFragments)
+{
+    setting::unique_urls = true;
+    link("a", "http://a.test/doc#one");
+    HText_addChar(text, ' ');
+    link("b", "http://b.test/");
+    HText_addChar(text, ' ');
+    link("c", "http://a.test/doc#two");
+    EXPECT_EQ(dump(), "a[1] b[2] c[1]\n");
+}
+
+namespace {
+
+InputFieldData input(std::string type, std::optional<std::string> name, std::optional<std::string> value = {})
+{
+    InputFieldData data;
+    data.type = std::move(type);
+    data.name = std::move(name);
+    data.value = std::move(value);
+    return data;
+}
+
+/// Begins a field and writes its visible text as the HTML stream does.
+FormField *field(HText *text, InputFieldData data, char fill = '_')
+{
+    int width = HText_beginInput(text, false, data);
+    FormField *made = text->last_anchor->input_field;
+    std::string shown = data.value.value_or("");
+    shown.resize(std::max<size_t>(width, shown.size()), fill);
+    HText_addString(text, shown.substr(0, width));
+    HText_appendFieldNumber(text);
+    return made;
+}
+
+} // namespace
+
+TEST_F(Layout, FieldsShowTheirStateAndAPasswordNever)
+{
+    ZBcols = 60;
+    setting::keypad_mode = 2;
+    HText_beginForm("http://a.test/form", "post", "", "", "");
+    auto user = input("text", "user", "ann");
+    user.size = "6";
+    field(text, user);
+    HText_addChar(text, ' ');
+    auto secret = input("password", "pw", "hunter2");
+    secret.size = "8";
+    field(text, secret);
+    HText_addChar(text, ' ');
+    auto box = input("checkbox", "ok");
+    box.checked = true;
+    field(text, box, ' ');
+    HText_addChar(text, ' ');
+    field(text, input("submit", std::nullopt));
+    endForm(text);
+    // A numbered field keeps room for its label inside the size asked for; a password shows as '_'.
+    EXPECT_EQ(dump(), "ann[1] _____[2] [X][3] Submit[4]\n");
+    FormField *submit = text->last_anchor->input_field;
+    EXPECT_EQ(submit->size, 6);
+    EXPECT_EQ(submit->submit_method, URL_POST_METHOD);
+}
+
+TEST_F(Layout, RadioGroupsKeepOneChecked)
+{
+    HText_beginForm("", "", "", "", "");
+    FormField *first = field(text, input("radio", "r", "a"));
+    FormField *second = field(text, input("radio", "r", "b"));
+    EXPECT_EQ(first->num_value, 1);
+    EXPECT_EQ(second->num_value, 0);
+    auto checked = input("radio", "r", "c");
+    checked.checked = true;
+    FormField *third = field(text, checked);
+    EXPECT_EQ(first->num_value, 0);
+    EXPECT_EQ(third->num_value, 1);
+    HText_checkRadio(second);
+    EXPECT_EQ(third->num_value, 0);
+    EXPECT_EQ(second->num_value, 1);
+    endForm(text);
+}
+
+TEST_F(Layout, AResetRestoresEveryFieldAsLoaded)
+{
+    HText_beginForm("", "", "", "", "");
+    FormField *entry = field(text, input("text", "t", "start"));
+    HText_beginSelect("s", -1, false, "");
+    InputFieldData option = input("OPTION", std::nullopt);
+    HText_beginInput(text, false, option);
+    FormField *list = text->last_anchor->input_field;
+    HText_setLastOptionValue(text, "one", std::nullopt, FIRST_ORDER, false, -1, -1);
+    HText_setLastOptionValue(text, "three", std::nullopt, MIDDLE_ORDER, true, -1, -1);
+    auto shown = HText_setLastOptionValue(text, "second", std::nullopt, LAST_ORDER, false, -1, -1);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, "three.");
+    EXPECT_EQ(list->size, 6);
+    endForm(text);
+    EXPECT_FALSE(HText_hasChangedFields(text));
+
+    HTSACopy(entry->value, "changed");
+    list->num_value = 0;
+    HTSACopy(list->value, "one");
+    HTSACopy(list->cp_submit_value, "one");
+    EXPECT_TRUE(HText_hasChangedFields(text));
+    HText_resetForm(entry);
+    EXPECT_EQ(entry->value, "start");
+    EXPECT_EQ(list->num_value, 1);
+    EXPECT_EQ(list->value, "three");
+    EXPECT_FALSE(HText_hasChangedFields(text));
+}
+
+TEST_F(Layout, AFormsOnlyFieldSubmitsOnReturnAndKeepsItsType)
+{
+    HText_beginForm("http://a.test/login", "get", "", "", "");
+    field(text, input("hidden", "h", "x"));
+    FormField *pw = field(text, input("password", "pw"));
+    endForm(text);
+    EXPECT_EQ(pw->type, F_PASSWORD_TYPE);
+    EXPECT_TRUE(pw->submits_on_return);
+    EXPECT_EQ(pw->submit_action, "http://a.test/login");
+}
+
+TEST_F(Layout, AFileFieldStartsEmptyAndAnUnnamedFieldIsShown)
+{
+    HText_beginForm("", "", "", "", "");
+    FormField *file = field(text, input("file", "f", "/etc/passwd"), ' ');
+    FormField *unnamed = field(text, input("text", std::nullopt, "v"));
+    endForm(text);
+    EXPECT_EQ(file->value, "");
+    EXPECT_EQ(file->orig_value, "");
+    EXPECT_FALSE(unnamed->name);
+    EXPECT_EQ(unnamed->value, "v");
+}
+
+TEST_F(Layout, MailtoActionsTakeTheMailMethodWhateverTheCase)
+{
+    HText_beginForm("MAILTO:someone@a.test", "post", "", "", "");
+    EXPECT_EQ(HTCurrentForm->method, URL_MAIL_METHOD);
+    endForm(text);
+    EXPECT_EQ(HText_formByNumber(1)->method, URL_MAIL_METHOD);
+    EXPECT_EQ(HText_formByNumber(2), nullptr);
+}
+
+TEST_F(Layout, JustifiedLinksMoveWithTheirWords)
+{
+    setting::justify = true;
+    HText_resetJustification();
+    HText_addString(text, "aa bb ");
+    link("cc", "http://a.test/");
+    HText_addString(text, " dd eeeeeeeeeeee");
+    std::string out = dump();
+    // "aa bb cc[1] dd" has 6 spare columns over 3 gaps.
+    EXPECT_EQ(out.substr(0, out.find('\n')), "aa   bb   cc[1]   dd");
+    EXPECT_EQ(text->first_anchor->column, 10);
+    EXPECT_STREQ(text->first_anchor->hightext, "cc");
+}
+
+TEST_F(Layout, APartialTrimFixesOnlyFinishedLinesAndGoesOnLater)
+{
+    link("one", "http://a.test/1");
+    HText_addChar(text, '\n');
+    HText_addChar(text, '\n');
+    link("two", "http://a.test/2");
+    HText_trimHightext(text, false, 5);
+    EXPECT_STREQ(text->first_anchor->hightext, "one");
+    EXPECT_EQ(text->last_anchor->hightext, nullptr);
+    HText_endAppend(text);
+    EXPECT_STREQ(text->last_anchor->hightext, "two");
+    EXPECT_EQ(text->last_anchor->line_num, 2);
+}
+
+TEST_F(Layout, AnAnchorAtTheVeryEndKeepsItsLine)
+{
+    HText_addString(text, "text\n\n");
+    HText_beginAnchor(text, false, nullptr);
+    HText_endAnchor(text, 0);
+    HText_endAppend(text);
+    EXPECT_LE(text->last_anchor->line_num, text->Lines);
+}
