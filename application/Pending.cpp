@@ -298,5 +298,4 @@ std::string ZBEscapeURL(std::string_view address)
     }
     return out;
 }
-std::string ZBTypedTextToURL(std::string_view text, std::string_view) { return std::string(text); }
 void HTAddGotoURL(std::string_view) {}

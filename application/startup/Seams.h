@@ -2,6 +2,9 @@
 /// stands here until its module provides it; the module's header then takes the declaration over.
 #pragma once
 
+#include "application/system/AddressExpansion.h"
+#include "application/system/URLType.h"
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -41,7 +44,6 @@ void HTParseRuleLine(std::string_view line);
 void set_default_bookmark_file(std::string_view name);
 void add_menu_item(std::string_view entry);
 bool ZBJumpInit(std::string_view prefix, std::string_view description);
-void ZBAddLocalhostAlias(std::string_view host);
 /// Rebuilds the per-domain cookie settings from the settings.
 void ZBConfigCookies();
 void ZBStoreCookies(std::string_view path);
@@ -67,7 +69,5 @@ int ZBRunInteractive();
 
 /// An address with every byte outside 33 to 126 written as %XX, unless it is a command-style address.
 std::string ZBEscapeURL(std::string_view address);
-/// A typed text made an address.
-std::string ZBTypedTextToURL(std::string_view text, std::string_view label);
 /// Adds an address to the list of goto addresses, which also holds every address named on the command line.
 void HTAddGotoURL(std::string_view address);
