@@ -198,7 +198,23 @@ void ZBLeaveScreen() {}
 void ZBSleepAlert() {}
 void ZBnoVideo(int) { notBuilt("the screen attributes"); }
 void ZBCloseCmdScriptAndLog() {}
-void ZBRemapKeyLine(std::string_view) { notBuilt("the key map"); }
+int ZBKeyCodeByName(std::string_view)
+{
+    notBuilt("the key map");
+    return -1;
+}
+int ZBRemapKey(std::string_view, std::string_view, bool)
+{
+    notBuilt("the key map");
+    return 0;
+}
+int ZBCommandCodeByName(std::string_view) { return -1; }
+int ZBSetEditKeyAction(int, int, int)
+{
+    notBuilt("the edit-key maps");
+    return 0;
+}
+int ZBEditActionCode(std::string_view) { return -1; }
 bool zorbel_chg_color(int, int, int)
 {
     notBuilt("the colour pairs");

@@ -174,6 +174,36 @@ void setSourceCase(std::string_view value, int &target, const char *badText, con
 
 } // namespace
 
+std::optional<KeymapLine> ZBParseKeymapLine(std::string_view value)
+{
+    Split keySplit = splitAt(value, ':');
+    if (!keySplit.found)
+        return std::nullopt;
+    KeymapLine line;
+    line.key = keySplit.before;
+    Split commandSplit = splitAt(keySplit.after, ':');
+    std::string_view commandPart = commandSplit.before;
+    line.command = ZBSplitToken(commandPart, " \t\r\n:#");
+    if (!commandSplit.found)
+        return line;
+    line.extra = std::string(commandSplit.after);
+    line.dired = startsWithNoCase(commandSplit.after, "DIRED");
+    if (line.dired && !line.command.empty())
+        return line;
+    // Any other third part, or one after an empty command, binds the key in the line editor too.
+    Split actionSplit = splitAt(commandSplit.after, ':');
+    line.action = std::string(actionSplit.before);
+    if (actionSplit.found) {
+        std::string_view number = actionSplit.after;
+        std::optional<int64_t> selection = takeInteger(number);
+        if (selection && trimmed(number).empty())
+            line.selection = static_cast<int>(*selection);
+        else
+            line.badSelection = true;
+    }
+    return line;
+}
+
 int check_color(std::string_view name, int defaultColor)
 {
     ZB_TRACE_IF(TraceGroup::Style, "check_color(%s,%d)\n", name, defaultColor);
@@ -256,7 +286,39 @@ void jumpfile(std::string_view value)
         ZB_TRACE("Failed to register %s\n", value);
 }
 
-void keymap(std::string_view value) { ZBRemapKeyLine(value); }
+void keymap(std::string_view value)
+{
+    std::optional<KeymapLine> line = ZBParseKeymapLine(value);
+    if (!line)
+        return;
+    const char *extra = line->extra ? line->extra->c_str() : "";
+    if (!line->command.empty()) {
+        if (!ZBRemapKey(line->key, line->command, line->dired)) {
+            if (line->extra)
+                HTFprintf(stderr, _("key remapping of %s to %s for %s failed\n"), line->key, line->command, extra);
+            else
+                HTFprintf(stderr, _("key remapping of %s to %s failed\n"), line->key, line->command);
+        } else if (equalsNoCase(line->command, "TOGGLE_HELP")) {
+            ZBNoviceHelpFixed = false;
+        }
+    }
+    if (!line->action)
+        return;
+    if (line->badSelection)
+        HTFprintf(stderr, _("invalid line-editor selection %s for key %s, selecting all\n"), extra, line->key);
+    int keyCode = ZBKeyCodeByName(line->key);
+    if (equalsNoCase(*line->action, "PASS!") && !line->command.empty()) {
+        int code = ZBCommandCodeByName(line->command) | 0x1000;
+        if (!ZBSetEditKeyAction(keyCode, code, line->selection))
+            HTFprintf(stderr, _("setting of line-editor binding for key %s (0x%x) to 0x%x for %s failed\n"), line->key,
+                      keyCode, code, extra);
+        return;
+    }
+    int action = ZBEditActionCode(*line->action);
+    if (action < 0 || !ZBSetEditKeyAction(keyCode, action, line->selection))
+        HTFprintf(stderr, _("setting of line-editor binding for key %s (0x%x) for %s failed\n"), line->key, keyCode,
+                  extra);
+}
 void localhost_alias(std::string_view value) { ZBAddLocalhostAlias(value); }
 
 void message_language(std::string_view value)

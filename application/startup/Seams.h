@@ -18,8 +18,18 @@ void ZBSleepAlert();
 void ZBnoVideo(int flags);
 /// Closes the command script and the command log.
 void ZBCloseCmdScriptAndLog();
-/// Binds keys as a `keymap` line says; the line's own messages go to standard error.
-void ZBRemapKeyLine(std::string_view value);
+/// The key value of a key description; -1 when it is invalid.
+int ZBKeyCodeByName(std::string_view description);
+/// Binds a key to a command in the key map, or in the directory editor's map; 0 when that failed.
+int ZBRemapKey(std::string_view key, std::string_view command, bool forOverrides);
+/// The code of a command, or -1.
+int ZBCommandCodeByName(std::string_view name);
+/// Binds a key to an edit action in the chosen edit-key maps (0 all); 0 when that failed.
+int ZBSetEditKeyAction(int key, int action, int selection);
+/// The code of an edit action, or -1.
+int ZBEditActionCode(std::string_view name);
+/// The novice-mode help line shows its fixed text; binding TOGGLE_HELP to a key lets the user change it.
+inline bool ZBNoviceHelpFixed = true;
 /// Sets colour pair `number`; false when the colours are refused.
 bool zorbel_chg_color(int number, int foreground, int background);
 /// The terminal's default colours.
