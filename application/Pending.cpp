@@ -2,17 +2,17 @@
 // defines the real function deletes its stand-in here.
 #include "application/document/Host.h"
 #include "application/features/cookies/CookieFile.h"
-#include "application/features/viewers/HTInit.h"
 #include "application/html/HTML.h"
 #include "application/html/PrettySource.h"
+#include "application/features/viewers/HTInit.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
-#include "base/Printf.h"
 #include "base/ZBStrings.h"
 #include "charsets/CellWidth.h"
+#include "base/Printf.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
@@ -55,10 +55,69 @@ bool ZBConfirm(std::string_view)
 bool ZBConfirmCancelled() { return false; }
 int ZBCursesActive = 0;
 
-int ZBURLTypeOf(std::string_view)
+bool ZBHaveCmdScript() { return false; }
+TransferCommand ZBReadTransferCommand()
 {
-    notBuilt("the address classification");
-    return 0;
+    notBuilt("the key map");
+    return TransferCommand::None;
+}
+std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
+std::string ZBRequestedAddress()
+{
+    notBuilt("the main loop");
+    return "";
+}
+
+bool HTHostResolves(std::string_view, int)
+{
+    notBuilt("the network layer");
+    return false;
+}
+bool ZBGetHostByName(std::string_view)
+{
+    notBuilt("the network layer");
+    ZBHostLookupStatus = -800;
+    return false;
+}
+
+namespace {
+
+HTLoadStatus pageNotBuilt(const char *page, HTStreamPtr &sink)
+{
+    notBuilt(page);
+    HTStream_abort(sink);
+    return load::NotLoaded;
+}
+
+} // namespace
+
+HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+{
+    return pageNotBuilt("the edit-key map page", sink);
+}
+HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+{
+    return pageNotBuilt("the key map page", sink);
+}
+HTLoadStatus ZBCgiLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+{
+    return pageNotBuilt("the local CGI", sink);
+}
+HTLoadStatus ZBLoadIMGmap(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+{
+    return pageNotBuilt("the image-map page", sink);
+}
+HTLoadStatus ZBCookieJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+{
+    return pageNotBuilt("the cookie jar page", sink);
+}
+HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+{
+    return pageNotBuilt("the cache jar page", sink);
+}
+HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+{
+    return pageNotBuilt("the status-message page", sink);
 }
 
 // What the loading code asks of modules that are not built yet.
@@ -66,8 +125,6 @@ int ZBURLTypeOf(std::string_view)
 void ZBShowProgress(std::string_view) { notBuilt("the status line"); }
 void rateBAR(int64_t, int64_t) {}
 void ZBSetStatusMessageShown() {}
-bool ZBPollInterrupt() { return false; }
-void ZBEnsureCurses(std::string_view) {}
 int HTReportLoadError(HTStream *, int number, std::string_view message)
 {
     std::fprintf(stderr, "zorbel: %.*s\n", static_cast<int>(message.size()), message.data());
@@ -89,8 +146,6 @@ bool ZBShowTopLine(int) { return false; }
 int HTdocument_line_count() { return 0; }
 int ZBDisplayLines() { return 24; }
 int64_t HTMainAnchor_contentLength() { return -1; }
-void ZBRegisterInternalProtocols() {}
-void ZBRejectUnexpectedAccess(std::string_view, std::string_view) {}
 void ZBSetCookie(std::string_view, std::string_view, std::string_view) { notBuilt("the cookie jar"); }
 void ZBParseRefreshURL(std::string_view, std::string &seconds, std::string &address)
 {
@@ -98,15 +153,6 @@ void ZBParseRefreshURL(std::string_view, std::string &seconds, std::string &addr
     seconds.clear();
     address.clear();
 }
-int ZBSystem(std::string_view command) { return std::system(std::string(command).c_str()); }
-int ZBCopyFile(std::string_view from, std::string_view to)
-{
-    notBuilt("file copying");
-    (void)from;
-    (void)to;
-    return -1;
-}
-std::optional<std::string_view> ZBGetDisplayEnv() { return ZBGetEnvNonEmpty("DISPLAY"); }
 bool ZBSourceViewActive() { return false; }
 
 HTStreamPtr HTMLPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
@@ -164,12 +210,6 @@ int ZBLocalFileAddress(HTParentAnchor *, HeapString &)
     return 0;
 }
 
-int ZBHandleCSIComment(std::string_view, std::string_view, HeapString &)
-{
-    notBuilt("the server-side-include comment");
-    return 0;
-}
-
 int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
 {
     notBuilt("the mail-archive comment");
@@ -188,10 +228,15 @@ int ZBStyleHash(std::string_view)
     return 0;
 }
 
-void ZBSimulatedSuspend(int) { notBuilt("the transfer interrupt"); }
-
 void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }
 
+int ZBPromptLine(std::string_view, std::string &, bool)
+{
+    notBuilt("the prompt editor");
+    return -1;
+}
+
+bool ZBForceStatus = false;
 // What start-up and the configuration ask of modules that are not built yet.
 
 void ZBLeaveScreen() {}
@@ -238,7 +283,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
     notBuilt("the jump files");
     return true;
 }
-void ZBAddLocalhostAlias(std::string_view) { notBuilt("the localhost aliases"); }
 void ZBConfigCookies() {}
 void ZBStoreCookies(std::string_view) {}
 void SaveSession() {}
@@ -249,10 +293,6 @@ void init_color_styles(std::string_view, std::string_view) {}
 void ZBLoadCookies(std::string_view) {}
 void ZBSetupTerminal(const char *) {}
 void ZBSetNumberArrows() {}
-bool ZBUsesHTTPHeaders(std::string_view address)
-{
-    return address.starts_with("http:") || address.starts_with("https:");
-}
 int ZBRunBatch(const std::vector<std::string> &)
 {
     notBuilt("the batch run");

@@ -2,7 +2,9 @@
 /// justified, and the size of the screen that lines are laid out for.
 #pragma once
 
+// default_cache_size, ZBDumpMode and ZBTraversal, which the system utilities read too, are settings of application/system.
 #include "library/access/Settings.h"
+#include "application/system/Settings.h"
 
 namespace setting {
 
@@ -42,10 +44,10 @@ inline bool trim_blank_lines = true;
 inline bool no_title = false;
 /// Option lists with one choice are popups, not radio buttons.
 inline bool use_select_popups = true;
-/// How many rendered documents are kept (the -cache option); below 2 counts as 2.
-inline int default_cache_size = 10;
 /// Dumps carry no list of references.
 inline bool nolist = false;
+/// Pages are drawn while they load.
+inline bool partial = true;
 /// Half-width katakana are shown at full width.
 inline bool conv_jisx0201kana = true;
 
@@ -53,8 +55,6 @@ inline bool conv_jisx0201kana = true;
 inline int source_cache = 0;
 /// The source of an interrupted transfer: 0 dropped, 1 kept.
 inline int source_cache_for_aborted = 0;
-/// A partly loaded document is shown while it loads.
-inline bool partial = true;
 /// Traces the redraws of partial display.
 inline bool debug_partial = false;
 /// A break on an empty line adds no line.
@@ -83,7 +83,7 @@ inline bool ZBwideLines = false;
 inline int ZBtableCols = 0;
 /// A scroll bar takes the last column.
 inline bool ZBShowScrollbar = false;
-/// The batch dump writes documents to standard output.
-inline bool ZBDumpMode = false;
 inline bool ZBCrawl = false;
-inline bool ZBTraversal = false;
+
+/// The document goes out as source ("www/source").
+inline bool ZBOutputIsSource = false;

@@ -1,12 +1,11 @@
 /// The settings that the screen, the keys and the status line read.
 #pragma once
+#include "application/system/Settings.h"
 
 #include "base/HeapString.h"
 
 namespace setting {
 
-/// Milliseconds an alert stays before the program goes on.
-inline int alertsecs = 3000;
 /// Milliseconds a progress message stays.
 inline int delaysecs = 0;
 /// Milliseconds an information message stays.
@@ -37,8 +36,6 @@ inline bool vi_keys_always_on = false;
 inline bool leftarrow_in_textfield_prompt = false;
 /// Interrupted system calls are not restarted after a window-size change.
 inline bool nonrestarting_sigwinch = false;
-/// The user mode: 0 novice, 1 intermediate, 2 advanced.
-inline int default_user_mode = 0;
 /// How a transfer's progress is shown: 0 none, 1 bytes, 2 KiB, and with the estimated time and the meter above.
 inline int show_kb_rate = 2;
 /// The unit name shown for kilobytes.
@@ -57,7 +54,5 @@ inline bool show_rate = true;
 inline bool nomore = false;
 /// Ordinary messages are not shown on the status line.
 inline bool nostatus = false;
-/// The 'z' interrupt check: 0 on, 1 off, 2 off while a document first loads.
-inline int nozap = 0;
 
 } // namespace setting
