@@ -2,17 +2,17 @@
 // defines the real function deletes its stand-in here.
 #include "application/document/Host.h"
 #include "application/features/cookies/CookieFile.h"
+#include "application/features/viewers/HTInit.h"
 #include "application/html/HTML.h"
 #include "application/html/PrettySource.h"
-#include "application/features/viewers/HTInit.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
+#include "base/Printf.h"
 #include "base/ZBStrings.h"
 #include "charsets/CellWidth.h"
-#include "base/Printf.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
@@ -303,16 +303,4 @@ int ZBRunInteractive()
     notBuilt("the interactive run");
     return 1;
 }
-std::string ZBEscapeURL(std::string_view address)
-{
-    std::string out;
-    for (char c : address) {
-        if (byteOf(c) > 32 && byteOf(c) < 127)
-            out += c;
-        else
-            out += HTSprintf("%%%02X", byteOf(c));
-    }
-    return out;
-}
-std::string ZBTypedTextToURL(std::string_view text, std::string_view) { return std::string(text); }
 void HTAddGotoURL(std::string_view) {}

@@ -67,17 +67,11 @@ void init_color_styles(std::string_view sheets, std::string_view defaults);
 void ZBLoadCookies(std::string_view path);
 void ZBSetupTerminal(const char *term);
 void ZBSetNumberArrows();
-/// Whether an address is fetched with HTTP headers.
-bool ZBUsesHTTPHeaders(std::string_view address);
 /// The batch run of every document and the interactive run; each gives the exit status.
 int ZBRunBatch(const std::vector<std::string> &addresses);
 int ZBRunInteractive();
 
 // Addresses.
 
-/// An address with every byte outside 33 to 126 written as %XX, unless it is a command-style address.
-std::string ZBEscapeURL(std::string_view address);
-/// A typed text made an address.
-std::string ZBTypedTextToURL(std::string_view text, std::string_view label);
 /// Adds an address to the list of goto addresses, which also holds every address named on the command line.
 void HTAddGotoURL(std::string_view address);

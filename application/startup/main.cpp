@@ -19,6 +19,7 @@
 #include "application/system/Settings.h"
 #include "application/system/TempFiles.h"
 #include "application/system/TraceLog.h"
+#include "application/system/URLType.h"
 #include "application/terminal/Settings.h"
 #include "base/BuildConfig.h"
 #include "base/OutOfMemory.h"
@@ -50,7 +51,7 @@ void setBuiltInDefaults()
 {
     std::string help = std::string("file://localhost") + ZBHelpDirectory;
     HTSACopy(setting::helpfile, help + "/index.html");
-    HTSACopy(setting::startfile, ZBEscapeURL(help + "/start.html"));
+    HTSACopy(setting::startfile, ZBEscapedURL(help + "/start.html"));
     HTSACopy(setting::default_index_file, help + "/search.html");
     HTSACopy(setting::useragent, ZBDefaultUserAgent());
     setenv("ZORBEL_VERSION", ZBVersion, 1);
@@ -175,7 +176,8 @@ void drainUnwantedInput()
 void readLateArguments(int argc, char **argv)
 {
     if (std::optional<std::string_view> home = ZBGetEnvNonEmpty("WWW_HOME"))
-        HTSACopy(setting::startfile, ZBEscapeURL(*home));
+        HTSACopy(setting::startfile, ZBEscapedURL(*home));
+    HTSACopy(setting::homepage, ZBAddressOf(setting::startfile, "ZorbelHome"));
     ZBParseArguments(argc, argv, PASS_3);
     ZBApplyStdinArguments();
     drainUnwantedInput();
@@ -298,7 +300,14 @@ int main(int argc, char **argv)
         HTMLSRC_init_caches(false);
         ZBSetupTerminal(setting::term);
     }
-    HTSACopy(setting::startfile, ZBTypedTextToURL(setting::startfile, "STARTFILE"));
+    HTSACopy(setting::startfile, ZBAddressOf(setting::startfile, "STARTFILE"));
+    if (!ZBCommandLine.homepage.empty()) {
+        ZBCommandLine.homepage = ZBAddressOf(ZBCommandLine.homepage, "HOMEPAGE");
+        if (!ZBCommandLine.homepage.empty())
+            HTSACopy(setting::homepage, ZBCommandLine.homepage);
+    }
+    if (ZBCommandLine.homepage.empty())
+        ZBCommandLine.homepage = setting::startfile;
     applyUserLocality();
     ZBSetConfigValue("broken_ftp_retr", "ProFTPD 1.2.5");
     ZBSetConfigValue("broken_ftp_retr", "spftp/");

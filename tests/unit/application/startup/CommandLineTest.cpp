@@ -152,9 +152,10 @@ TEST(ParseArg, SourceAndBaseInEitherOrder)
 
 TEST(ParseArg, AddressesKeepTheirOrder)
 {
-    Arguments({"a.html", "b.html", "c.html"}).pass(PASS_3);
-    EXPECT_EQ(ZBCommandLine.addresses, (std::vector<std::string>{"a.html", "b.html"}));
-    EXPECT_EQ(setting::startfile, "c.html");
+    Arguments({"/a.html", "/b.html", "/c.html"}).pass(PASS_3);
+    EXPECT_EQ(ZBCommandLine.addresses,
+              (std::vector<std::string>{"file://localhost/a.html", "file://localhost/b.html"}));
+    EXPECT_EQ(setting::startfile, "/c.html");
 }
 
 TEST(Credentials, DecodedStoredAndBlankedInTheArgument)
