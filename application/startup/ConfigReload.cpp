@@ -6,15 +6,20 @@
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/RcFile.h"
 #include "application/startup/Seams.h"
+#include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
 #include "application/terminal/Settings.h"
 #include "base/BuildConfig.h"
+#include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "library/Settings.h"
+#include "library/access/HTAccess.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -158,4 +163,76 @@ void ZBWriteCompileOptions(std::FILE *page)
     for (const Definition &row : defined)
         HTFprintf(page, "%-35s %s\n", row.name, escaped(row.value));
     HTFprintf(page, "</pre>\n");
+}
+
+namespace {
+
+/// A generated page and the file that holds it, kept while the file is there.
+struct CachedPage {
+    std::string path;
+    std::string address;
+};
+
+CachedPage &cachedConfigPage()
+{
+    static CachedPage page;
+    return page;
+}
+
+CachedPage &cachedCompilePage()
+{
+    static CachedPage page;
+    return page;
+}
+
+/// The cached page when it can still be used: its file must be readable, and a forced reload of the -reload
+/// option writes it again.
+std::optional<std::string> reusable(CachedPage &page)
+{
+    if (page.address.empty())
+        return std::nullopt;
+    if ((ZBReloading && HTAccess_forceReload) || access(page.path.c_str(), R_OK) != 0) {
+        page.address.clear();
+        return std::nullopt;
+    }
+    return page.address;
+}
+
+template <class WriteBody>
+std::optional<std::string> writePage(CachedPage &page, const char *title, int kind, WriteBody writeBody)
+{
+    std::FILE *file = ZBOpenInternalPageFile(page.path, true);
+    if (!file)
+        return std::nullopt;
+    page.address = ZBFileURLFromPath(page.path);
+    ZBReloading = true;
+    ZBStartInternalPageTitled(file, _(title), std::nullopt);
+    writeBody(file);
+    ZBFinishInternalPage(file);
+    ZBCloseTempFP(file);
+    ZBRegisterInternalPage(page.address, kind);
+    return page.address;
+}
+
+} // namespace
+
+std::optional<std::string> ZBConfigInfoPage(std::string_view address)
+{
+    CachedPage &page = cachedConfigPage();
+    if (containsNoCase(address, "ZORBELCFG://reload") && !restriction::zorbelcfg_xinfo) {
+        ZBReloadConfiguration();
+        page.address.clear();
+    }
+    if (std::optional<std::string> cached = reusable(page))
+        return cached;
+    return writePage(page, N_("Zorbel.cfg Information"), CONFIG_INFO_PAGE,
+                     [](std::FILE *file) { ZBWriteConfigInfo(file, ZBConfigFilePath); });
+}
+
+std::optional<std::string> ZBCompileOptionsPage()
+{
+    CachedPage &page = cachedCompilePage();
+    if (std::optional<std::string> cached = reusable(page))
+        return cached;
+    return writePage(page, N_("Configuration Definitions"), COMPILE_OPTIONS_PAGE, ZBWriteCompileOptions);
 }

@@ -401,6 +401,24 @@ TEST_F(ConfigFiles, ConfigurationPage)
     EXPECT_FALSE(setting::justify);
 }
 
+TEST_F(ConfigFiles, ConfigurationPageIsWrittenOnceAndAgainAfterAReload)
+{
+    setenv("HOME", directory_.c_str(), 1);
+    ZBSetTempDirectory(directory_ + "/");
+    ZBConfigFilePath = write("main.cfg", "JUSTIFY:TRUE\n");
+    std::optional<std::string> first = ZBConfigInfoPage("ZORBELCFG:");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->starts_with("file://localhost/"));
+    std::ifstream page(first->substr(16));
+    std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Zorbel.cfg Information"), std::string::npos);
+    EXPECT_NE(text.find("JUSTIFY:TRUE"), std::string::npos);
+    EXPECT_FALSE(setting::justify);
+    EXPECT_EQ(ZBConfigInfoPage("ZORBELCFG:"), first) << "the page is kept while its file is there";
+    ZBConfigInfoPage("ZORBELCFG://reload");
+    EXPECT_TRUE(setting::justify) << "the reload link reads the configuration again";
+}
+
 TEST(IncludeLine, Forms)
 {
     IncludeLine withFor = ZBParseIncludeLine("local.cfg for COLOR VIEWER");
