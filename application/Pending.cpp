@@ -278,6 +278,8 @@ bool HTReadRulesFile(std::string_view)
 void HTParseRuleLine(std::string_view) { notBuilt("the rules file"); }
 void set_default_bookmark_file(std::string_view) {}
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
+void ZBDiredFreeMenu() {}
+void ZBSetDisplayLines() {}
 bool ZBJumpInit(std::string_view, std::string_view)
 {
     notBuilt("the jump files");

@@ -492,4 +492,5 @@ void ZBFreeConfigState()
     setting::printers.clear();
     setting::downloaders.clear();
     setting::uploaders.clear();
+    ZBDiredFreeMenu();
 }

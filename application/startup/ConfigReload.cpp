@@ -92,6 +92,7 @@ void ZBReloadConfiguration()
     read_cfg(ZBConfigFilePath, "main program", 1, nullptr);
     read_rc(std::fopen(saved.c_str(), "re"));
     ZBRemoveTemp(saved);
+    ZBSetDisplayLines();
     keepCookieChoice(before);
 }
 

@@ -38,6 +38,8 @@ int ZBDefaultBackground();
 void add_to_zss_list(std::string_view name);
 void clear_zss_list();
 
+/// Recomputes how many document lines the screen shows.
+void ZBSetDisplayLines();
 /// The names of the edit-key maps, in the order of their numbers.
 std::vector<std::string> ZBEditMapNames();
 
@@ -50,6 +52,8 @@ void HTParseRuleLine(std::string_view line);
 
 void set_default_bookmark_file(std::string_view name);
 void add_menu_item(std::string_view entry);
+/// Forgets the directory editor's menu entries of the configuration.
+void ZBDiredFreeMenu();
 bool ZBJumpInit(std::string_view prefix, std::string_view description);
 void ZBAddLocalhostAlias(std::string_view host);
 /// Rebuilds the per-domain cookie settings from the settings.
