@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 
 using namespace config;
 
@@ -100,10 +99,6 @@ constexpr ConfigKey text(const char *name, HeapString &target)
 constexpr ConfigKey text(const char *name, std::string &target)
 {
     return {.name = name, .type = ConfigType::String, .string = &target};
-}
-constexpr ConfigKey text(const char *name, const char *&target)
-{
-    return {.name = name, .type = ConfigType::String, .pointer = &target};
 }
 ConfigKey choice(const char *name, int &target, EnumTable table)
 {
@@ -397,11 +392,8 @@ void setText(const ConfigKey &key, std::string_view value)
 {
     if (key.text) {
         HTSACopy(*key.text, value);
-    } else if (key.string) {
-        *key.string = value;
     } else {
-        static std::deque<std::string> kept;
-        *key.pointer = kept.emplace_back(value).c_str();
+        *key.string = value;
     }
 }
 

@@ -56,8 +56,6 @@ struct ConfigKey {
     int *number = nullptr;
     HeapString *text = nullptr;
     std::string *string = nullptr;
-    /// A setting that other modules keep as a pointer; the key's values are kept alive here.
-    const char **pointer = nullptr;
     void (*handler)(std::string_view value) = nullptr;
     /// The slot of the external-program paths.
     int slot = 0;
