@@ -22,6 +22,7 @@
 #include "application/system/URLType.h"
 #include "application/terminal/Settings.h"
 #include "base/BuildConfig.h"
+#include "base/HTAtom.h"
 #include "base/OutOfMemory.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -30,6 +31,7 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/Settings.h"
+#include "library/access/HTAccess.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/Settings.h"
 
@@ -221,6 +223,10 @@ void chooseNumbering()
 
 void applyLateChoices()
 {
+    if (!ZBCommandLine.output_format.empty())
+        HTAccess_outputFormat = HTAtom_for(ZBCommandLine.output_format);
+    if (setting::reload)
+        HTAccess_forceReload = 1;
     if (setting::preparsed)
         HTPreparsedFormatInit();
     chooseNumbering();
