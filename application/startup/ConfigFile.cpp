@@ -7,6 +7,7 @@
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/ExitAndSignals.h"
 #include "application/startup/Seams.h"
+#include "application/system/SafeFiles.h"
 #include "base/BuildConfig.h"
 #include "base/File.h"
 #include "base/HTString.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int deepestInclude = 10;
 
-bool readable(const std::string &path) { return !path.empty() && access(path.c_str(), R_OK) == 0; }
+bool readable(const std::string &path) { return ZBFileReadable(path); }
 
 /// The directory part of a path, with its '/'; empty when it has none.
 std::string_view directoryOf(std::string_view path)

@@ -16,6 +16,7 @@
 #include "application/startup/Startup.h"
 #include "application/startup/Version.h"
 #include "application/system/Paths.h"
+#include "application/system/SafeFiles.h"
 #include "application/system/Settings.h"
 #include "application/system/TempFiles.h"
 #include "application/system/TraceLog.h"
@@ -124,7 +125,7 @@ void readEarlyArguments(int argc, char **argv)
 void readConfiguration()
 {
     std::string config = ZBConfigFileName();
-    if (access(config.c_str(), R_OK) != 0) {
+    if (!ZBFileReadable(config)) {
         HTFprintf(stderr, _("\nConfiguration file \"%s\" is not available.\n\n"), config);
         ZBExitRestoringSignals(1);
     }
