@@ -116,3 +116,15 @@ def test_an_absolute_trace_file_is_used_as_it_stands(run, environment, tmp_path)
     result = run("-trace", "-tlog", "-restrictions=?")
     assert result.returncode == 0
     assert "Loading cfg file" in trace.read_text()
+
+
+@pytest.mark.parametrize("line, message", [
+    ("COLOR:3:brightred", "Syntax Error parsing COLOR in configuration file:"),
+    ("PRETTYSRC_SPEC:TAG:b", "Bad syntax in TAGSPEC HTMLSRC_TAG:b"),
+])
+def test_configuration_lines_that_end_the_start(run, tmp_path, line, message):
+    config = tmp_path / "bad.cfg"
+    config.write_text(f"# fine so far\n{line}\n")
+    result = run(f"-cfg={config}")
+    assert result.returncode == 1
+    assert message in result.stderr
