@@ -96,7 +96,7 @@ constexpr ConfigKey text(const char *name, HeapString &target)
 {
     return {.name = name, .type = ConfigType::String, .text = &target};
 }
-constexpr ConfigKey text(const char *name, std::string &target)
+[[maybe_unused]] constexpr ConfigKey text(const char *name, std::string &target)
 {
     return {.name = name, .type = ConfigType::String, .string = &target};
 }
