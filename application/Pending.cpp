@@ -53,7 +53,6 @@ bool ZBConfirm(std::string_view)
     return false;
 }
 bool ZBConfirmCancelled() { return false; }
-int ZBCursesActive = 0;
 
 bool ZBHaveCmdScript() { return false; }
 TransferCommand ZBReadTransferCommand()
@@ -123,7 +122,6 @@ HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStre
 // What the loading code asks of modules that are not built yet.
 
 void ZBShowProgress(std::string_view) { notBuilt("the status line"); }
-void rateBAR(int64_t, int64_t) {}
 void ZBSetStatusMessageShown() {}
 int HTReportLoadError(HTStream *, int number, std::string_view message)
 {
@@ -135,16 +133,7 @@ HTStructuredPtr HTML_new(HTParentAnchor *, HTFormat, HTStreamPtr)
     notBuilt("the HTML stream");
     return nullptr;
 }
-bool HText_selectAnchor(HText *, HTChildAnchor *)
-{
-    notBuilt("the text model");
-    return false;
-}
 bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
-int ZBGetTopLine() { return 1; }
-bool ZBShowTopLine(int) { return false; }
-int HTdocument_line_count() { return 0; }
-int ZBDisplayLines() { return 24; }
 int64_t HTMainAnchor_contentLength() { return -1; }
 void ZBSetCookie(std::string_view, std::string_view, std::string_view) { notBuilt("the cookie jar"); }
 void ZBParseRefreshURL(std::string_view, std::string &seconds, std::string &address)
@@ -194,14 +183,13 @@ std::string_view HTLocalHostName()
     return name;
 }
 std::optional<std::string> HTTranslateByRules(std::string_view address) { return std::string(address); }
+int ZBDefineBuiltinKeys() { return 0; }
 int ZBReadUpperKey()
 {
     notBuilt("the key reader");
     return -1;
 }
 bool ZBKeyIsInterrupt(int) { return false; }
-void ZBStopCurses() {}
-void ZBStartCurses() {}
 void ZBStoreCookiesAtExit() {}
 
 int ZBLocalFileAddress(HTParentAnchor *, HeapString &)
@@ -222,11 +210,6 @@ const HTStyle *HTML_element_style(int)
     return nullptr;
 }
 
-int ZBStyleHash(std::string_view)
-{
-    notBuilt("the colour styles");
-    return 0;
-}
 
 void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }
 
@@ -239,9 +222,6 @@ int ZBPromptLine(std::string_view, std::string &, bool)
 bool ZBForceStatus = false;
 // What start-up and the configuration ask of modules that are not built yet.
 
-void ZBLeaveScreen() {}
-void ZBSleepAlert() {}
-void ZBnoVideo(int) { notBuilt("the screen attributes"); }
 void ZBCloseCmdScriptAndLog() {}
 int ZBKeyCodeByName(std::string_view)
 {
@@ -260,15 +240,6 @@ int ZBSetEditKeyAction(int, int, int)
     return 0;
 }
 int ZBEditActionCode(std::string_view) { return -1; }
-bool zorbel_chg_color(int, int, int)
-{
-    notBuilt("the colour pairs");
-    return true;
-}
-int ZBDefaultForeground() { return -1; }
-int ZBDefaultBackground() { return -1; }
-void add_to_zss_list(std::string_view) { notBuilt("the colour styles"); }
-void clear_zss_list() { notBuilt("the colour styles"); }
 std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
 bool HTReadRulesFile(std::string_view)
 {
@@ -279,7 +250,6 @@ void HTParseRuleLine(std::string_view) { notBuilt("the rules file"); }
 void set_default_bookmark_file(std::string_view) {}
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
 void ZBDiredFreeMenu() {}
-void ZBSetDisplayLines() {}
 bool ZBJumpInit(std::string_view, std::string_view)
 {
     notBuilt("the jump files");
@@ -291,9 +261,7 @@ void SaveSession() {}
 void ZBTraversalInterrupted() {}
 void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
 void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
-void init_color_styles(std::string_view, std::string_view) {}
 void ZBLoadCookies(std::string_view) {}
-void ZBSetupTerminal(const char *) {}
 void ZBSetNumberArrows() {}
 int ZBRunBatch(const std::vector<std::string> &)
 {
