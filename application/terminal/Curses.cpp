@@ -44,6 +44,7 @@ ZBBasicColor basicColors[8] = {{0, 7}, {4, 7}, {11, 4}, {2, 7}, {5, 7}, {4, 7}, 
 ZBBasicColor emulationPairs[25] = {};
 
 int limitedColors = 0;
+int assumedPairs = -1;
 
 WINDOW *win(ZBWindow *window) { return window && window->win ? window->win : stdscr; }
 WINDOW *mainWin() { return mainWindow.win ? mainWindow.win : stdscr; }
@@ -71,7 +72,6 @@ int limitColors(int colors)
 
 } // namespace
 
-int ZBLimitColorsForTest(int colors) { return limitColors(colors); }
 
 bool ZBColorInUse() { return ZBColorCapable && (setting::color_mode == 2 || setting::color_mode == 3); }
 
@@ -264,11 +264,23 @@ int ZBDefaultBackground() { return ZBDefaultBg; }
 ZBBasicColor ZBGetBasicColor(int n) { return n >= 0 && n < 8 ? basicColors[n] : ZBBasicColor{-1, -1}; }
 ZBBasicColor ZBGetEmulationPair(int pair) { return pair > 0 && pair <= 24 ? emulationPairs[pair] : ZBBasicColor{-1, -1}; }
 int ZBColors() { return limitedColors; }
-int ZBColorPairs() { return ZBColorCapable ? COLOR_PAIRS : 0; }
+int ZBColorPairs()
+{
+    if (assumedPairs >= 0)
+        return assumedPairs;
+    return ZBColorCapable && cursesInitialised ? COLOR_PAIRS : 0;
+}
+
+void ZBAssumeColors(int colors, int pairs)
+{
+    limitedColors = limitColors(colors);
+    assumedPairs = pairs;
+    ZBColorCapable = colors > 0;
+}
 
 void ZBInitPair(int pair, int fg, int bg)
 {
-    if (ZBColorCapable && ZBCursesActive + static_cast<int>(cursesInitialised) > 0)
+    if (ZBColorCapable && cursesInitialised)
         init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
 }
 
