@@ -150,10 +150,13 @@ void firstStart()
         start_color();
         use_default_colors();
         limitedColors = limitColors(COLORS);
+        // The built-in style set takes its colours from the emulation pairs.
+        zorbel_setup_colors();
     }
     if (!ZBStyleFile.empty() && access(ZBStyleFile.c_str(), R_OK) == 0)
         ZBLoadStyleSheet(ZBStyleFile);
-    initialise_default_stylesheet();
+    // Basic colour 0 takes the default colours before the styles are built from it, so that unstyled elements of
+    // the built-in set are drawn in the terminal's own colours.
     if (ZBColorCapable) {
         basicColors[0] = {ZBDefaultFg, ZBDefaultBg};
         zorbel_map_color(0);
@@ -161,6 +164,7 @@ void firstStart()
     } else if (setting::color_mode != 0) {
         setting::color_mode = 1;
     }
+    initialise_default_stylesheet();
     // The bound ^S and ^Q must reach the key reader.
     struct termios modes = {};
     if (tcgetattr(0, &modes) == 0) {
