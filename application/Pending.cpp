@@ -6,7 +6,9 @@
 #include "application/html/PrettySource.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/startup/Seams.h"
+#include "application/browser/FetchPages.h"
 #include "application/system/Host.h"
+#include "application/terminal/Messages.h"
 #include "application/terminal/KeyInput.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
@@ -43,16 +45,10 @@ void notBuilt(const char *what)
 
 } // namespace
 
-void ZBShowAlert(std::string_view) { notBuilt("the status line"); }
-void ZBShowInfo(std::string_view) { notBuilt("the status line"); }
-void ZBShowUserMsg(std::string_view) { notBuilt("the status line"); }
-void ZBShowStatus(std::string_view) { notBuilt("the status line"); }
-bool ZBConfirm(std::string_view)
-{
-    notBuilt("the status line");
-    return false;
-}
-bool ZBConfirmCancelled() { return false; }
+void statusline(std::string_view) { notBuilt("the status line"); }
+void ZBSleepInfo() {}
+void ZBSleepMessage() {}
+void ZBSleepProgress() {}
 int ZBCursesActive = 0;
 
 bool ZBHaveCmdScript() { return false; }
@@ -62,11 +58,6 @@ TransferCommand ZBReadTransferCommand()
     return TransferCommand::None;
 }
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
-std::string ZBRequestedAddress()
-{
-    notBuilt("the main loop");
-    return "";
-}
 
 bool HTHostResolves(std::string_view, int)
 {
@@ -122,18 +113,17 @@ HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStre
 
 // What the loading code asks of modules that are not built yet.
 
-void ZBShowProgress(std::string_view) { notBuilt("the status line"); }
 void rateBAR(int64_t, int64_t) {}
 void ZBSetStatusMessageShown() {}
-int HTReportLoadError(HTStream *, int number, std::string_view message)
-{
-    std::fprintf(stderr, "zorbel: %.*s\n", static_cast<int>(message.size()), message.data());
-    return -number;
-}
 HTStructuredPtr HTML_new(HTParentAnchor *, HTFormat, HTStreamPtr)
 {
     notBuilt("the HTML stream");
     return nullptr;
+}
+int HTReportLoadError(HTStream *, int number, std::string_view message)
+{
+    ZBShowAlert(message);
+    return -number;
 }
 bool HText_selectAnchor(HText *, HTChildAnchor *)
 {
@@ -141,7 +131,6 @@ bool HText_selectAnchor(HText *, HTChildAnchor *)
     return false;
 }
 bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
-int ZBGetTopLine() { return 1; }
 bool ZBShowTopLine(int) { return false; }
 int HTdocument_line_count() { return 0; }
 int ZBDisplayLines() { return 24; }
@@ -236,7 +225,6 @@ int ZBPromptLine(std::string_view, std::string &, bool)
     return -1;
 }
 
-bool ZBForceStatus = false;
 // What start-up and the configuration ask of modules that are not built yet.
 
 void ZBLeaveScreen() {}
@@ -277,26 +265,48 @@ void init_color_styles(std::string_view, std::string_view) {}
 void ZBLoadCookies(std::string_view) {}
 void ZBSetupTerminal(const char *) {}
 void ZBSetNumberArrows() {}
-int ZBRunBatch(const std::vector<std::string> &)
-{
-    notBuilt("the batch run");
-    return 1;
-}
 int ZBRunInteractive()
 {
     notBuilt("the interactive run");
     return 1;
 }
-std::string ZBEscapeURL(std::string_view address)
-{
-    std::string out;
-    for (char c : address) {
-        if (byteOf(c) > 32 && byteOf(c) < 127)
-            out += c;
-        else
-            out += HTSprintf("%%%02X", byteOf(c));
-    }
-    return out;
-}
-std::string ZBTypedTextToURL(std::string_view text, std::string_view) { return std::string(text); }
 void HTAddGotoURL(std::string_view) {}
+
+// What the fetch dispatcher asks of the pages and features that are not built yet.
+
+namespace {
+
+ZBFetchResult fetchNotBuilt(const char *what)
+{
+    notBuilt(what);
+    return ZB_FETCH_NOTHING_NEW;
+}
+
+} // namespace
+
+ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configuration page"); }
+ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
+ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
+ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
+void ZBDownload(std::string_view) { notBuilt("the download menu"); }
+bool ZBDownloadOptionsPage(std::string_view, std::string_view)
+{
+    notBuilt("the download options page");
+    return false;
+}
+bool local_dired(ZBDocument &)
+{
+    notBuilt("the directory editor");
+    return false;
+}
+bool ZBHistoryJump(ZBDocument &)
+{
+    notBuilt("the history");
+    return false;
+}
+void reply_by_mail(std::string_view, std::string_view, std::string_view, std::string_view)
+{
+    notBuilt("the mail composer");
+}
+bool FindPound(std::string_view) { return false; }
+void ZBAddVisitedLink(const ZBDocument &) {}

@@ -59,8 +59,7 @@ void ZBSetupTerminal(const char *term);
 void ZBSetNumberArrows();
 /// Whether an address is fetched with HTTP headers.
 bool ZBUsesHTTPHeaders(std::string_view address);
-/// The batch run of every document and the interactive run; each gives the exit status.
-int ZBRunBatch(const std::vector<std::string> &addresses);
+/// The interactive run; it gives the exit status. (The batch run is `ZBRunBatch`, application/browser/MainLoop.h.)
 int ZBRunInteractive();
 
 // Addresses.

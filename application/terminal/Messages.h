@@ -42,6 +42,9 @@ inline ZBPresetCredentials ZBServerCredentials, ZBProxyCredentials;
 /// Draws the text on the status line.
 void statusline(std::string_view text);
 /// Pauses of the kinds of message, only while the screen is on.
+void ZBSleepAlert();
 void ZBSleepInfo();
 void ZBSleepMessage();
 void ZBSleepProgress();
+/// The prompt editor: lets the user edit `text` after `prompt`; the key that ended it, negative when cancelled.
+int ZBPromptLine(std::string_view prompt, std::string &text, bool recall);
