@@ -90,10 +90,6 @@ HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStream
 {
     return pageNotBuilt("the key map page", sink);
 }
-HTLoadStatus ZBCgiLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the local CGI", sink);
-}
 HTLoadStatus ZBLoadIMGmap(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the image-map page", sink);
@@ -217,7 +213,6 @@ int ZBStyleHash(std::string_view)
     return 0;
 }
 
-void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }
 
 int ZBPromptLine(std::string_view, std::string &, bool)
 {
