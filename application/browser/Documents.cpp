@@ -156,7 +156,9 @@ bool gotoForbids(int code)
     return false;
 }
 
-bool isLocalFile(int code) { return code == FILE_URL_TYPE; }
+/// A "file:" address of any host: one without a host, or with a host that the loader takes for this machine, reads
+/// a local file too.
+bool isLocalFile(int code, std::string_view address) { return code == FILE_URL_TYPE || startsWithNoCase(address, "file:"); }
 
 } // namespace
 
@@ -172,10 +174,10 @@ bool ZBRedirectionAllowed(std::string_view from, std::string &to)
     std::string target = to;
     int code = ZBURLType(target);
     // A server may not send a batch run to a local file, whose content would then be printed as its answer.
-    bool fromNetwork = ZBURLTypeOf(from) != FILE_URL_TYPE;
+    bool fromNetwork = !isLocalFile(ZBURLTypeOf(from), from);
     bool refused = isProgramPage(code) ||
                    (ZBFetchOptions.validate && code != HTTP_URL_TYPE && code != HTTPS_URL_TYPE) ||
-                   (isLocalFile(code) && (restriction::file_url || restriction::goto_file || fromNetwork)) ||
+                   (isLocalFile(code, target) && (restriction::file_url || restriction::goto_file || fromNetwork)) ||
                    gotoForbids(code);
     if (!refused)
         return true;

@@ -138,6 +138,8 @@ int ZBConfirmWithDefault(std::string_view question, int default_answer)
             answer = 1;
         else if (key == upper(no))
             answer = 0;
+        else if (key < 0)
+            answer = 0; // no key can come any more: the end of the input answers no rather than waiting forever
         else if (key == 7 || key == 3 || ZBKeyIsInterrupt(key)) {
             confirmationCancelled = true;
             answer = 0;

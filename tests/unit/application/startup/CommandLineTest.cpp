@@ -153,7 +153,10 @@ TEST(ParseArg, SourceAndBaseInEitherOrder)
 TEST(ParseArg, AddressesKeepTheirOrder)
 {
     Arguments({"a.html", "b.html", "c.html"}).pass(PASS_3);
-    EXPECT_EQ(ZBCommandLine.addresses, (std::vector<std::string>{"a.html", "b.html"}));
+    ASSERT_EQ(ZBCommandLine.addresses.size(), 2u);
+    EXPECT_TRUE(ZBCommandLine.addresses[0].starts_with("file://localhost/") &&
+                ZBCommandLine.addresses[0].ends_with("/a.html"));
+    EXPECT_TRUE(ZBCommandLine.addresses[1].ends_with("/b.html"));
     EXPECT_EQ(setting::startfile, "c.html");
 }
 
