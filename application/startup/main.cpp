@@ -18,12 +18,15 @@
 #include "application/startup/Startup.h"
 #include "application/startup/Version.h"
 #include "application/system/Paths.h"
+#include "application/system/SafeFiles.h"
 #include "application/system/Settings.h"
 #include "application/system/TempFiles.h"
 #include "application/system/TraceLog.h"
+#include "application/system/URLType.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Settings.h"
 #include "base/BuildConfig.h"
+#include "base/HTAtom.h"
 #include "base/OutOfMemory.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -54,7 +57,7 @@ void setBuiltInDefaults()
 {
     std::string help = std::string("file://localhost") + ZBHelpDirectory;
     HTSACopy(setting::helpfile, help + "/index.html");
-    HTSACopy(setting::startfile, ZBEscapeURL(help + "/start.html"));
+    HTSACopy(setting::startfile, ZBEscapedURL(help + "/start.html"));
     HTSACopy(setting::default_index_file, help + "/search.html");
     HTSACopy(setting::useragent, ZBDefaultUserAgent());
     setenv("ZORBEL_VERSION", ZBVersion, 1);
@@ -125,7 +128,7 @@ void readEarlyArguments(int argc, char **argv)
 void readConfiguration()
 {
     std::string config = ZBConfigFileName();
-    if (access(config.c_str(), R_OK) != 0) {
+    if (!ZBFileReadable(config)) {
         HTFprintf(stderr, _("\nConfiguration file \"%s\" is not available.\n\n"), config);
         ZBExitRestoringSignals(1);
     }
@@ -179,7 +182,8 @@ void drainUnwantedInput()
 void readLateArguments(int argc, char **argv)
 {
     if (std::optional<std::string_view> home = ZBGetEnvNonEmpty("WWW_HOME"))
-        HTSACopy(setting::startfile, ZBEscapeURL(*home));
+        HTSACopy(setting::startfile, ZBEscapedURL(*home));
+    HTSACopy(setting::homepage, ZBAddressOf(setting::startfile, "ZorbelHome"));
     ZBParseArguments(argc, argv, PASS_3);
     ZBApplyStdinArguments();
     drainUnwantedInput();
@@ -223,6 +227,10 @@ void chooseNumbering()
 
 void applyLateChoices()
 {
+    if (!ZBCommandLine.output_format.empty())
+        HTAccess_outputFormat = HTAtom_for(ZBCommandLine.output_format);
+    if (setting::reload)
+        HTAccess_forceReload = 1;
     if (setting::preparsed)
         HTPreparsedFormatInit();
     chooseNumbering();
@@ -276,17 +284,13 @@ void passFetchChoices()
 {
     ZBFetchChoices &fetch = ZBFetchOptions;
     fetch.validate = ZBCommandLine.validate;
-    if (!ZBCommandLine.homepage.empty()) {
-        std::string home = ZBTypedTextToURL(ZBCommandLine.homepage, "HOMEPAGE");
-        if (!home.empty())
-            fetch.homepage = home;
-    }
+    // Only a home page that -homepage named is tried in place of a start file that failed.
+    if (ZBCommandLine.homepage != setting::startfile.view())
+        fetch.homepage = ZBCommandLine.homepage;
     if (ZBCommandLine.post_data)
         fetch.post_data = ZBCommandLine.form_data;
     else if (ZBCommandLine.get_data)
         fetch.get_data = ZBCommandLine.form_data;
-    if (!ZBCommandLine.output_format.empty())
-        HTAccess_outputFormat = HTAtom_for(ZBCommandLine.output_format);
     auto preset = [](const std::string &user, const std::string &password, ZBPresetCredentials &into) {
         if (!user.empty())
             into.user = user;
@@ -328,7 +332,14 @@ int main(int argc, char **argv)
         HTMLSRC_init_caches(false);
         ZBSetupTerminal(setting::term);
     }
-    HTSACopy(setting::startfile, ZBTypedTextToURL(setting::startfile, "STARTFILE"));
+    HTSACopy(setting::startfile, ZBAddressOf(setting::startfile, "STARTFILE"));
+    if (!ZBCommandLine.homepage.empty()) {
+        ZBCommandLine.homepage = ZBAddressOf(ZBCommandLine.homepage, "HOMEPAGE");
+        if (!ZBCommandLine.homepage.empty())
+            HTSACopy(setting::homepage, ZBCommandLine.homepage);
+    }
+    if (ZBCommandLine.homepage.empty())
+        ZBCommandLine.homepage = setting::startfile;
     applyUserLocality();
     ZBSetConfigValue("broken_ftp_retr", "ProFTPD 1.2.5");
     ZBSetConfigValue("broken_ftp_retr", "spftp/");

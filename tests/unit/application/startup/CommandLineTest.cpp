@@ -152,11 +152,8 @@ TEST(ParseArg, SourceAndBaseInEitherOrder)
 
 TEST(ParseArg, AddressesKeepTheirOrder)
 {
-    Arguments({"a.html", "b.html", "c.html"}).pass(PASS_3);
-    ASSERT_EQ(ZBCommandLine.addresses.size(), 2u);
-    EXPECT_TRUE(ZBCommandLine.addresses[0].starts_with("file://localhost/") &&
-                ZBCommandLine.addresses[0].ends_with("/a.html"));
-    EXPECT_TRUE(ZBCommandLine.addresses[1].ends_with("/b.html"));
+    Arguments({"http://a.example/", "http://b.example/", "c.html"}).pass(PASS_3);
+    EXPECT_EQ(ZBCommandLine.addresses, (std::vector<std::string>{"http://a.example/", "http://b.example/"}));
     EXPECT_EQ(setting::startfile, "c.html");
 }
 
