@@ -71,7 +71,7 @@ def test_dump_of_a_directory_lists_its_files(run, tmp_path):
     assert result.returncode == 0, result.stderr
     assert "inside.txt" in result.stdout and "sub" in result.stdout
     assert "References" in result.stdout
-    assert f"file://localhost{folder}/inside.txt" in result.stdout
+    assert f"file://{folder}/inside.txt" in result.stdout
 
 
 def test_dump_of_an_html_page_with_its_references(run, tmp_path):
@@ -82,7 +82,18 @@ def test_dump_of_an_html_page_with_its_references(run, tmp_path):
     needs_html(result)
     assert result.returncode == 0, result.stderr
     text, _, references = result.stdout.partition("\nReferences\n\n")
-    assert "See [1]the first and [2]the second." in text
-    assert references.splitlines() == ["   1. http://a.test/x", f"   2. file://localhost{tmp_path}/other.html"]
+    assert "See the first[1] and the second[2]." in text
+    assert references.splitlines() == ["   1. http://a.test/x", f"   2. file://{tmp_path}/other.html"]
     nolist = run("-dump", "-nolist", page)
     assert "References" not in nolist.stdout and "See the first and the second." in nolist.stdout
+
+
+def test_references_keep_escapes_that_would_forge_lines(run, tmp_path):
+    page = tmp_path / "page.html"
+    page.write_text('<a href="http://a.test/%1B%5B2J%0A%20%20%202.%20http://forged.test/">x</a> '
+                    '<a href="http://a.test/caf%C3%A9">y</a>')
+    result = run("-dump", page)
+    needs_html(result)
+    references = result.stdout.partition("\nReferences\n\n")[2].splitlines()
+    assert references == ["   1. http://a.test/%1B[2J%0A   2. http://forged.test/", "   2. http://a.test/café"]
+    assert "\x1b" not in result.stdout
