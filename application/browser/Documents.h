@@ -55,6 +55,12 @@ enum ZBFetchResult : int {
 /// a fragment found in the document already loaded.
 ZBFetchResult getfile(ZBDocument &doc, int *target_line);
 
+/// The checks that a requested address meets before it is fetched: its port, the restrictions on its scheme,
+/// -localhost, -realm and -validate. Shows why and is false when it may not be fetched.
+bool ZBRequestAllowed(std::string_view address);
+/// The title of the link that led to the current request; empty when none.
+std::string ZBLinkTitle();
+
 /// What the command line decided for fetching, which start-up fills in.
 struct ZBFetchChoices {
     /// -validate: only http and https, and pages under the help directory or just generated.
