@@ -436,6 +436,7 @@ std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
     tracePause();
     status_message_arg(_("Using %s"), target);
     HTSACopy(doc.address, target);
+    HTSACopy(doc.title, _("A URL specified by redirection"));
     if (!ZBkeep_post_on_redirect)
         ZBClearPostData(doc);
     return {Turn::Again, ZB_FETCH_NOTHING_NEW};

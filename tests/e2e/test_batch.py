@@ -97,3 +97,10 @@ def test_references_keep_escapes_that_would_forge_lines(run, tmp_path):
     references = result.stdout.partition("\nReferences\n\n")[2].splitlines()
     assert references == ["   1. http://a.test/%1B[2J%0A   2. http://forged.test/", "   2. http://a.test/café"]
     assert "\x1b" not in result.stdout
+
+
+def test_a_user_agent_without_the_programs_name_is_warned_about(run, text_file):
+    result = run("-useragent=Other/1.0", "-dump", text_file)
+    assert result.returncode == 0
+    assert 'Warning: User-Agent string does not contain "Zorbel" or "Z_o_r_b_e_l"!' in result.stderr
+    assert result.stdout.startswith("First line of the notes.")
