@@ -3,6 +3,8 @@
 #include "application/features/DocumentRecord.h"
 #include "application/features/linklists/LinkLists.h"
 
+#include "application/features/linklists/LinkDestinations.h"
+
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/system/Host.h"
@@ -28,20 +30,6 @@ ListState &lastList()
     return state;
 }
 
-HTAnchor *destinationOf(const TextAnchor &a)
-{
-    if (!a.anchor)
-        return nullptr;
-    HTAnchor *dest = HTAnchor_followLink(a.anchor);
-    return dest == a.anchor ? nullptr : dest;
-}
-
-bool isFragment(HTAnchor *dest)
-{
-    HTParentAnchor *parent = HTAnchor_parent(dest);
-    return parent && dest != parent && dest != parent->core();
-}
-
 /// One visible anchor as a list item; false when it is skipped.
 void listAnchor(PageWriter &page, TextAnchor &a, int mode, std::unordered_set<int> &listed, ZBDocument &doc)
 {
@@ -53,7 +41,7 @@ void listAnchor(PageWriter &page, TextAnchor &a, int mode, std::unordered_set<in
                 .markup("</em>\n");
         return;
     }
-    HTAnchor *dest = destinationOf(a);
+    HTAnchor *dest = ZBLinkDestination(a);
     if (!dest || !listed.insert(HText_displayNumber(&a)).second)
         return;
     bool internal = setting::track_internal_links && a.link_type == INTERNAL_LINK_ANCHOR;
@@ -68,7 +56,7 @@ void listAnchor(PageWriter &page, TextAnchor &a, int mode, std::unordered_set<in
     if (internal)
         page.text(_("(internal)"));
     if (!title.empty()) {
-        if (isFragment(dest))
+        if (ZBIsFragmentDestination(dest))
             page.text(_("in "));
         page.text(title);
         if (size_t hash = address.find('#'); hash != std::string::npos)
