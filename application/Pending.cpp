@@ -243,7 +243,23 @@ void ZBLeaveScreen() {}
 void ZBSleepAlert() {}
 void ZBnoVideo(int) { notBuilt("the screen attributes"); }
 void ZBCloseCmdScriptAndLog() {}
-void ZBRemapKeyLine(std::string_view) { notBuilt("the key map"); }
+int ZBKeyCodeByName(std::string_view)
+{
+    notBuilt("the key map");
+    return -1;
+}
+int ZBRemapKey(std::string_view, std::string_view, bool)
+{
+    notBuilt("the key map");
+    return 0;
+}
+int ZBCommandCodeByName(std::string_view) { return -1; }
+int ZBSetEditKeyAction(int, int, int)
+{
+    notBuilt("the edit-key maps");
+    return 0;
+}
+int ZBEditActionCode(std::string_view) { return -1; }
 bool zorbel_chg_color(int, int, int)
 {
     notBuilt("the colour pairs");
@@ -262,6 +278,8 @@ bool HTReadRulesFile(std::string_view)
 void HTParseRuleLine(std::string_view) { notBuilt("the rules file"); }
 void set_default_bookmark_file(std::string_view) {}
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
+void ZBDiredFreeMenu() {}
+void ZBSetDisplayLines() {}
 bool ZBJumpInit(std::string_view, std::string_view)
 {
     notBuilt("the jump files");
@@ -286,16 +304,5 @@ int ZBRunInteractive()
 {
     notBuilt("the interactive run");
     return 1;
-}
-std::string ZBEscapeURL(std::string_view address)
-{
-    std::string out;
-    for (char c : address) {
-        if (byteOf(c) > 32 && byteOf(c) < 127)
-            out += c;
-        else
-            out += HTSprintf("%%%02X", byteOf(c));
-    }
-    return out;
 }
 void HTAddGotoURL(std::string_view) {}
