@@ -153,6 +153,8 @@ const HTStyle *HTMLHandler::applyStyle()
             textHandle = setting::character_set;
         UCSetTransParams(T, UCZBhndl, UCI, textHandle, UCInfo(textHandle));
         text = HText_NewWithTarget(node_anchor, target.get());
+        text->T = T;
+        text->UCZBhndl = textHandle;
         HText_beginAppend(text);
         HText_setStyle(text, new_style);
         in_word = false;
