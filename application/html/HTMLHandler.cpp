@@ -4,7 +4,9 @@
 
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
+#include "application/Settings.h"
 #include "application/html/Settings.h"
+#include "library/Settings.h"
 #include "application/system/Host.h"
 #include "base/Trace.h"
 #include "charsets/UCRegistry.h"
@@ -526,7 +528,7 @@ bool HTMLHandler::badHtmlWanted()
 
 void HTMLHandler::badHtmlMessage(std::string_view message)
 {
-    if (ZBDumpMode && setting::dump_to_stderr)
+    if (ZBDumpMode && setting::bad_html_to_stderr)
         std::fprintf(stderr, "%.*s", static_cast<int>(message.size()), message.data());
     if (setting::bad_html >= 1 && setting::bad_html <= 3)
         ZB_TRACE("%.*s", static_cast<int>(message.size()), message.data());

@@ -5,6 +5,7 @@
 #include "base/HTList.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "library/protocols/file/HTFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -130,6 +131,8 @@ void ensurePrivateDirectory()
     if (registry.privacy != 0)
         return;
     std::string &directory = registry.directory;
+    if (directory.empty()) // start-up has not chosen one yet
+        directory = "/tmp/";
     struct stat status {};
     if (lstat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         if (status.st_uid == getuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0) {
@@ -239,7 +242,7 @@ std::FILE *ZBOpenTempRewrite(std::string &path, std::string_view suffix, const c
 
     bool present = exists(path);
     bool ours = false;
-    if (access(path.c_str(), W_OK) != 0) {
+    if (!HTFile_isEditable(path)) {
         ZB_TRACE("...%s%s\n", "", "is NOT our file.");
         if (file->stream || present)
             return ZBOpenTemp(path, suffix, mode);

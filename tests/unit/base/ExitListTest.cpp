@@ -1,4 +1,5 @@
 #include "base/ExitList.h"
+#include "base/OutOfMemory.h"
 
 #include <gmock/gmock.h>
 
@@ -29,4 +30,15 @@ TEST(ExitList, RunsEachOnceNewestFirstAndHoldsFifty)
     EXPECT_EQ(ran.front(), 'X') << "the 50th, number 49, runs first";
     runExitList();
     EXPECT_EQ(ran.size(), 50u) << "the list is empty afterwards";
+}
+
+TEST(OutOfMemory, ReportsAndLeavesThroughTheExitPath)
+{
+    EXPECT_EXIT(
+        {
+            installOutOfMemoryHandler();
+            ZBatexit([] { std::fputs("cleaned up\n", stderr); });
+            ZBOutOfMemory("HTStyle", "HTStyleNew");
+        },
+        testing::ExitedWithCode(255), "\n\n\nHTStyle HTStyleNew: Memory exhausted!  Aborting...\n(.|\n)*cleaned up");
 }

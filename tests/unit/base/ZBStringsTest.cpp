@@ -1,4 +1,5 @@
 #include "base/ZBStrings.h"
+#include "base/File.h"
 
 #include <gmock/gmock.h>
 
@@ -121,4 +122,20 @@ TEST(ZBStrings, SearchingRenderedLines)
     match = ZBFindInLineCols("a\xC3\xA9\x05z", "\xC3\xA9z", true, true);
     ASSERT_TRUE(match);
     EXPECT_EQ(std::make_pair(match->before, match->through), std::make_pair(1, 3));
+}
+
+TEST(ZBStrings, ReadingLinesOfAnyLength)
+{
+    std::FILE *stream = std::tmpfile();
+    ASSERT_TRUE(stream);
+    std::string longLine(20000, 'x');
+    std::fprintf(stream, "%s\nlast", longLine.c_str());
+    std::rewind(stream);
+    std::string line;
+    ASSERT_TRUE(ZBReadWholeLine(line, stream));
+    EXPECT_EQ(line, longLine + "\n");
+    ASSERT_TRUE(ZBReadWholeLine(line, stream));
+    EXPECT_EQ(line, "last");
+    EXPECT_FALSE(ZBReadWholeLine(line, stream));
+    std::fclose(stream);
 }

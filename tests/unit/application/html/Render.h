@@ -30,7 +30,8 @@ protected:
         registered = true;
         HTMLDTD_select(1);
         // The tokenizer writes UTF-8, and the display shows it.
-        ZBSelectDisplayCharset(UCGetZBhndl_byMIME("utf-8"));
+        setting::character_set = UCGetZBhndl_byMIME("utf-8");
+        ZBSelectDisplayCharset(setting::character_set);
     }
 
     void TearDown() override
@@ -39,6 +40,7 @@ protected:
             HText_freeIfAny(loaded_texts.removeNewest());
         HTMainText = nullptr;
         ZBcols = 80;
+        setting::character_set = UCHandleLatin1;
         ZBSelectDisplayCharset(UCHandleLatin1);
     }
 

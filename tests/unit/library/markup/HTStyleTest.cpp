@@ -1,5 +1,6 @@
 #include "library/markup/HTStyle.h"
 #include "base/ScopeGuards.h"
+#include "base/Trace.h"
 #include "library/Settings.h"
 
 #include <gmock/gmock.h>
@@ -80,7 +81,15 @@ TEST(HTStyle, FindsByExactName)
     const HTStyleTable *table = nullptr;
     HTStyleSheet *sheet = HTML_default_stylesheet(table);
     EXPECT_EQ(HTStyleNamed(sheet, "Heading1")->style_number, 41);
-    EXPECT_EQ(HTStyleNamed(sheet, "heading1"), nullptr);
+    {
+        ScopedValue trace(setting::trace, true);
+        ScopedValue log(ZBTraceLog, std::tmpfile());
+        EXPECT_EQ(HTStyleNamed(sheet, "heading1"), nullptr);
+        std::rewind(ZBTraceLog);
+        char line[80] = "";
+        EXPECT_STREQ(std::fgets(line, sizeof line, ZBTraceLog), "StyleSheet: No style named `heading1'\n");
+        std::fclose(ZBTraceLog);
+    }
 
     HTStyleSheet own;
     HTStyle *named = HTStyleSheetAddStyle(&own, HTStyleNewNamed("Mine"))->styles.back().get();
