@@ -433,11 +433,17 @@ int startLINK(HTMLHandler &me, const ElementArgs &args, int &)
                 ZB_TRACE("HTML: LINK with REL=\"%s\" and no HREF ignored.\n", std::string(*rel).c_str());
             return 0;
         }
-        // The home page, help file and index belong to the program's settings, which this stream does not know.
-        return 0;
+        const HeapString &page = equalsNoCase(*rel, "Home")   ? setting::startfile
+                                 : equalsNoCase(*rel, "Help") ? setting::helpfile
+                                                              : setting::default_index_file;
+        if (page.empty())
+            return 0;
+        address = page.view();
     }
     auto href = args.get(HTML_LINK_HREF);
-    if (!href || href->empty() || href->front() == '#') {
+    if (!args.has(HTML_LINK_HREF)) {
+        // The address is the program's own page for the relation.
+    } else if (!href || href->empty() || href->front() == '#') {
         internal = !href || href->empty() || href->front() == '#';
         address = href && !href->empty() ? HTParse(*href, documentAddress(me), PARSE_ALL) : baseAddress(me);
     } else {
