@@ -13,9 +13,12 @@
 #include "charsets/ZBCharUtils.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
+#include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/HTStyle.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -62,8 +65,16 @@ int16_t compiledAlignment(const HTStyle *style)
     return HT_LEFT;
 }
 
-/// The lengths of `class_path` before each open element, so that an end tag cuts it back in one step.
-std::vector<size_t> class_marks;
+/// What each open element added to `class_path`, the colour style it began, and the stack depth it holds (an EMPTY
+/// element that keeps its style holds none, and its own end tag closes it), so that an end tag cuts the path back in
+/// one step, and ends that were skipped or never came are made up at the next end below them.
+struct ClassMark {
+    size_t length;
+    int slot;
+    int depth;
+    int element;
+};
+std::vector<ClassMark> class_marks;
 
 } // namespace
 
@@ -297,7 +308,19 @@ void HTMLHandler::putNormal(int c)
     HText_rememberLastChar(text, c == '\t' || c == '\n' ? ' ' : static_cast<char>(c));
 }
 
-void HTMLHandler::put_string(std::string_view s) { put_block(s); }
+void HTMLHandler::put_string(std::string_view s)
+{
+    if (HTML_translateNextString) {
+        // The source view shows an attribute value or comment with its references expanded.
+        HTML_translateNextString = false;
+        std::string copy(s);
+        ZBUCTranslateWithEntities(copy, tag_charset < 0 ? UCZBhndl : tag_charset, setting::character_set, false, true,
+                                  false, UCStringType::Text);
+        put_block(copy);
+        return;
+    }
+    put_block(s);
+}
 
 void HTMLHandler::put_block(std::string_view s)
 {
@@ -369,9 +392,20 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
         ZB_TRACE(" (me->UCZBhndl: %d, tag_charset: %d)\n", UCZBhndl, charset);
         tag_charset = effective;
     }
-    class_marks.push_back(class_path.size());
+    size_t pathLength = class_path.size();
     addClassName(";", elementName(element == HTML_ALT_OBJECT ? HTML_OBJECT : element));
+    int slot = -1;
+    if (HTML_forcedStyle >= 0 || !HTML_forcedClassName.empty()) {
+        // The source view names the colour style of its highlighting elements itself.
+        slot = HTML_forcedStyle;
+        if (slot >= 0 && !HTML_forcedClassName.empty())
+            addClassName(".", HTML_forcedClassName);
+        HTML_forcedStyle = -1;
+        HTML_forcedClassName.clear();
+    }
     HTML_clear_class_value();
+    if (slot >= 0)
+        HText_addStyleChange(text, slot, true);
 
     int number = element == HTML_ALT_OBJECT ? HTML_OBJECT : element;
     ElementArgs args{number, present, value, tag_charset, insert};
@@ -379,12 +413,17 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
     const ElementCase &row = HTML_elementCase(number);
     int status = row.start ? row.start(*this, args, pushed) : 0;
 
+    int depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
     if (isEmptyElement(element)) {
-        if (!class_marks.empty()) {
-            class_path.resize(class_marks.back());
-            class_marks.pop_back();
+        if (HTML_dtd.tags[element].has(TAG_STYLE_CONTAINER)) {
+            class_marks.push_back({pathLength, slot, depth, number});
+        } else {
+            if (slot >= 0)
+                HText_addStyleChange(text, slot, false);
+            class_path.resize(pathLength);
         }
     } else if (internal_calls > 0) {
+        class_path.resize(pathLength);
         ZB_TRACE("HTML:begin_element: internal call (level %d), leaving on stack - `%s'\n", internal_calls,
                  std::string(elementName(number)).c_str());
         --internal_calls;
@@ -395,8 +434,10 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
             ZB_TRACE("HTML: ****** Maximum nesting of %d tags exceeded!\n", MAX_NESTING);
         }
         nesting_reported = true;
+        class_path.resize(pathLength);
         return -1;
     } else {
+        class_marks.push_back({pathLength, slot, depth + 1, pushed});
         --sp;
         sp->style = new_style;
         sp->tag_number = pushed;
@@ -477,11 +518,29 @@ int HTMLHandler::commonEnd(int element, HeapString *insert, bool skipped)
         restoreStyle(false);
     }
     appendUnparsed();
-    if (!skipped && !class_marks.empty() && !isEmptyElement(element)) {
-        class_path.resize(class_marks.back());
-        class_marks.pop_back();
-    }
+    closeClassMarks(element, skipped);
     return status;
+}
+
+void HTMLHandler::closeClassMarks(int element, bool skipped)
+{
+    auto close = [this] {
+        const ClassMark &mark = class_marks.back();
+        if (mark.slot >= 0)
+            HText_addStyleChange(text, mark.slot, false);
+        class_path.resize(std::min(mark.length, class_path.size()));
+        class_marks.pop_back();
+    };
+    if (isEmptyElement(element)) {
+        if (!class_marks.empty() && class_marks.back().element == element)
+            close();
+        return;
+    }
+    if (skipped)
+        return;
+    int depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
+    while (!class_marks.empty() && class_marks.back().depth > depth)
+        close();
 }
 
 void HTMLHandler::appendUnparsed()

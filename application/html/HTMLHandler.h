@@ -261,6 +261,7 @@ private:
     void resetAlignments();
     void appendUnparsed();
     int commonEnd(int element, HeapString *insert, bool skipped);
+    void closeClassMarks(int element, bool skipped);
 };
 
 /// Sets the HTML stage of the document from the text stage or the display charset when it is unset.

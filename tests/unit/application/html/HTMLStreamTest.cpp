@@ -3,6 +3,7 @@
 
 #include "application/html/HTMLHandler.h"
 #include "application/html/Settings.h"
+#include "library/markup/Settings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -350,4 +351,12 @@ TEST_F(Render, DocumentationPageKeepsAllItsTextInOrder)
     EXPECT_THAT(out, HasSubstr("\nArguments\xc2\xb6\n"));
     // Paragraphs are filled to the width, not cut at the source's line ends.
     EXPECT_THAT(out, HasSubstr("\n   Adds options to the COMPILE_OPTIONS directory property. These options\n"));
+}
+
+TEST_F(Render, SourceViewShowsTheMarkupWithAttributeValuesExpanded)
+{
+    setting::ZBpsrcView = true;
+    std::string out = render("<p class=\"x&amp;y\">a &amp; b</p>");
+    setting::ZBpsrcView = false;
+    EXPECT_THAT(out, HasSubstr("<P CLASS=\"x&y\">a &amp; b</P>"));
 }
