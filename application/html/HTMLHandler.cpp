@@ -9,6 +9,7 @@
 #include "library/Settings.h"
 #include "application/system/Host.h"
 #include "base/Trace.h"
+#include "base/Translate.h"
 #include "charsets/UCRegistry.h"
 #include "charsets/ZBCharUtils.h"
 #include "library/address/HTAnchor.h"
@@ -673,7 +674,7 @@ void HTMLHandler::free()
         internalStart(HTML_P);
         put_character('[');
         internalStart(HTML_EM);
-        put_string("Document has only hidden links.  Use the 'l'ist command.");
+        put_string(_("Document has only hidden links.  Use the 'l'ist command."));
         end_element(HTML_EM, nullptr);
         put_character(']');
         end_element(HTML_P, nullptr);

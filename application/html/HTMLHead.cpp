@@ -12,6 +12,7 @@
 #include "base/HTAtom.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
+#include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "charsets/UCRegistry.h"
 #include "charsets/ZBCharUtils.h"
@@ -69,10 +70,36 @@ int startTITLE(HTMLHandler &me, const ElementArgs &, int &)
     return 0;
 }
 
-int endTITLE(HTMLHandler &me, int, HeapString *)
+/// On a bookmark page that is one of the sub-bookmark files, a heading with its description and file.
+void bookmarkHeading(HTMLHandler &me, HeapString *insert)
 {
-    if (me.node_anchor)
+    std::string_view bookmark = me.node_anchor->bookmark.view();
+    if (!insert || bookmark.empty())
+        return;
+    if (!setting::multi_bookmark_support && (setting::bookmark_file.empty() || setting::bookmark_file == bookmark))
+        return;
+    for (int i = 0; i < 26; ++i) {
+        if (setting::sub_bookmark_files[i] != bookmark)
+            continue;
+        std::string description(setting::sub_bookmark_descriptions[i].view());
+        std::string file(setting::sub_bookmark_files[i].view());
+        ZBEntify(description, true);
+        ZBEntify(file, true);
+        std::string heading = std::string(insert->view()) + "<H2><EM>" + _("Description:") + "</EM> " +
+                              (description.empty() ? std::string(_("(none)")) : description) +
+                              "<BR><EM>&nbsp;&nbsp;&nbsp;" + _("Filepath:") + "</EM> " +
+                              (file.empty() ? std::string(_("(unknown)")) : file) + "</H2>";
+        HTSACopy(*insert, heading);
+        return;
+    }
+}
+
+int endTITLE(HTMLHandler &me, int, HeapString *insert)
+{
+    if (me.node_anchor) {
         HTAnchor_setTitle(me.node_anchor, me.title.view());
+        bookmarkHeading(me, insert);
+    }
     me.title.clear();
     return 0;
 }

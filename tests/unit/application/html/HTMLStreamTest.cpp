@@ -1,6 +1,7 @@
 // The HTML stream between the tokenizer and the text model: what pages look like once laid out.
 #include "Render.h"
 
+#include "application/Settings.h"
 #include "application/html/HTMLHandler.h"
 #include "application/html/Settings.h"
 #include "library/markup/Settings.h"
@@ -359,4 +360,21 @@ TEST_F(Render, SourceViewShowsTheMarkupWithAttributeValuesExpanded)
     std::string out = render("<p class=\"x&amp;y\">a &amp; b</p>");
     setting::ZBpsrcView = false;
     EXPECT_THAT(out, HasSubstr("<P CLASS=\"x&y\">a &amp; b</P>"));
+}
+
+TEST_F(Render, ASubBookmarkPageIsHeadedWithItsDescription)
+{
+    setting::multi_bookmark_support = 1;
+    HTSACopy(setting::sub_bookmark_files[1], "/home/u/work.html");
+    HTSACopy(setting::sub_bookmark_descriptions[1], "Work <&> play");
+    anchor = HTAnchor_findSimpleAddress("file://localhost/home/u/work.html");
+    HTSACopy(anchor->bookmark, "/home/u/work.html");
+    load({"<title>Bookmarks</title><p>entries"}, "file://localhost/home/u/work.html");
+    std::string out = squeezed(dumped());
+    setting::multi_bookmark_support = 0;
+    setting::sub_bookmark_files[1].reset();
+    setting::sub_bookmark_descriptions[1].reset();
+    EXPECT_THAT(out, HasSubstr("Description: Work <&> play\n"));
+    EXPECT_THAT(out, HasSubstr("Filepath: /home/u/work.html\n"));
+    EXPECT_THAT(out, HasSubstr("entries\n"));
 }
