@@ -81,10 +81,7 @@ int endHeading(HTMLHandler &me, int, HeapString *)
     if (me.inDivision()) {
         top->alignment = me.division_alignments[me.division_level];
     } else {
-        std::string_view name = top->styleName();
-        top->alignment = name == "Heading1" || name == "HeadingCenter" ? HT_CENTER
-                         : name == "HeadingRight"                      ? HT_RIGHT
-                                                                       : HT_LEFT;
+        top->alignment = HTML_heading_alignment(top);
     }
     me.restoreStyle(true);
     if (me.in_bold_heading && !me.link.inBoldA)
@@ -161,12 +158,6 @@ int ruleWidth(const HTMLHandler &me, std::optional<std::string_view> width)
     return std::max(1, room - 5);
 }
 
-int16_t styleAlignment(const HTStyle *style)
-{
-    std::string_view name = style->styleName();
-    return name == "Heading1" || name == "HeadingCenter" ? HT_CENTER : name == "HeadingRight" ? HT_RIGHT : HT_LEFT;
-}
-
 int startHR(HTMLHandler &me, const ElementArgs &args, int &)
 {
     me.applyPendingStyle();
@@ -187,7 +178,7 @@ int startHR(HTMLHandler &me, const ElementArgs &args, int &)
     me.in_word = false;
     me.text_since_block = false;
     if (me.inList() || !me.inDivision())
-        me.topStyle()->alignment = styleAlignment(me.sp->style);
+        me.topStyle()->alignment = HTML_heading_alignment(me.sp->style);
     else
         me.topStyle()->alignment = me.division_alignments[me.division_level];
     if (me.inList() || me.topElement() == HTML_ADDRESS) {
@@ -317,30 +308,13 @@ int endStyledBlock(HTMLHandler &me, int element, HeapString *)
 
 int startCREDIT(HTMLHandler &me, const ElementArgs &args, int &)
 {
-    me.ensureBlankLine();
-    me.setCurrentAlignment();
-    me.in_credit = true;
-    me.idAnchor(args);
-    me.bracketedLabel("CREDIT:");
-    me.put_character(' ');
-    HText_setJustifyStart(me.text);
-    if (me.obj.inAPPLET)
-        me.obj.inAPPLETwithP = true;
-    if (me.obj.inFIG)
-        me.obj.inFIGwithP = true;
-    me.in_word = false;
-    me.block_just_opened = true;
-    me.text_since_block = false;
+    HTML_start_labelled_block(me, args, "CREDIT:", me.in_credit);
     return 0;
 }
 
 int endCREDIT(HTMLHandler &me, int, HeapString *)
 {
-    me.ensureBlankLine();
-    me.setCurrentAlignment();
-    me.in_credit = false;
-    me.restoreStyle(false);
-    me.block_just_opened = false;
+    HTML_end_labelled_block(me, me.in_credit);
     return 0;
 }
 
@@ -428,8 +402,6 @@ int startSection(HTMLHandler &me, const ElementArgs &args, int &)
     return 0;
 }
 
-int startHTML(HTMLHandler &, const ElementArgs &, int &) { return 0; }
-
 int endDocument(HTMLHandler &me, int element, HeapString *)
 {
     if (!(me.link.inA || me.form.inSELECT || me.form.inTEXTAREA) || !me.badHtmlWanted())
@@ -484,7 +456,7 @@ constexpr ElementCase blockCases[] = {
     {HTML_NAV, startSection, nullptr},
     {HTML_SECTION, startSection, nullptr},
     {HTML_BODY, startSection, endDocument},
-    {HTML_HTML, startHTML, endDocument},
+    {HTML_HTML, HTML_no_start, endDocument},
 };
 
 } // namespace

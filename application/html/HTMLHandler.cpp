@@ -1,6 +1,7 @@
 // The HTML structured stream: the element stack, the rules by which characters reach the text model or a collection
 // buffer, the common part of every start and end tag, and the end of a document.
 #include "application/html/HTMLHandler.h"
+#include "application/html/HTMLDivisions.h"
 
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
@@ -59,11 +60,11 @@ bool notJustifiable(int element)
 int16_t compiledAlignment(const HTStyle *style)
 {
     std::string_view name = style->styleName();
-    if (name == "Heading1" || name == "HeadingCenter" || name == "DivCenter")
+    if (name == "DivCenter")
         return HT_CENTER;
-    if (name == "DivRight" || name == "HeadingRight")
+    if (name == "DivRight")
         return HT_RIGHT;
-    return HT_LEFT;
+    return HTML_heading_alignment(style);
 }
 
 /// What each open element added to `class_path`, the colour style it began, and the stack depth it holds (an EMPTY

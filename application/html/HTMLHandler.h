@@ -103,6 +103,12 @@ ElementCases HTML_linkCases();    ///< A, IMG, OBJECT, APPLET, EMBED, FIG, IFRAM
 ElementCases HTML_formCases();    ///< FORM, INPUT, SELECT, OPTION, TEXTAREA, BUTTON, ISINDEX, KEYGEN, FIELDSET...
 ElementCases HTML_mapCases();     ///< MAP and AREA
 
+/// The cases of rows whose start or end does nothing (an end that keeps the current style).
+int HTML_no_start(HTMLHandler &me, const ElementArgs &args, int &pushed);
+int HTML_keep_style(HTMLHandler &me, int element, HeapString *insert);
+/// The start of elements whose only action is their ID anchor.
+int HTML_id_only(HTMLHandler &me, const ElementArgs &args, int &pushed);
+
 /// The row of an element number (0 to 126), never null; a row without cases for elements that have none.
 const ElementCase &HTML_elementCase(int element);
 

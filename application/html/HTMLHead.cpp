@@ -574,14 +574,12 @@ int endNOFRAMES(HTMLHandler &me, int, HeapString *)
     return 0;
 }
 
-int nothing(HTMLHandler &, const ElementArgs &, int &) { return 0; }
-
 constexpr ElementCase headCases[] = {
     {HTML_TITLE, startTITLE, endTITLE},   {HTML_BASE, startBASE, nullptr},
     {HTML_META, startMETA, nullptr},      {HTML_LINK, startLINK, nullptr},
     {HTML_STYLE, startSTYLE, endSTYLE},   {HTML_SCRIPT, startSCRIPT, endSCRIPT},
-    {HTML_HEAD, nothing, endHEAD},        {HTML_NOFRAMES, startNOFRAMES, endNOFRAMES},
-    {HTML_NEXTID, nothing, nullptr},
+    {HTML_HEAD, HTML_no_start, endHEAD},        {HTML_NOFRAMES, startNOFRAMES, endNOFRAMES},
+    {HTML_NEXTID, HTML_no_start, nullptr},
 };
 
 } // namespace

@@ -260,8 +260,6 @@ int startDD(HTMLHandler &me, const ElementArgs &args, int &)
     return 0;
 }
 
-int keepStyle(HTMLHandler &, int, HeapString *) { return 0; }
-
 constexpr ElementCase listCases[] = {
     {HTML_UL, startUL, endList},
     {HTML_DIR, startMenu, endList},
@@ -269,10 +267,10 @@ constexpr ElementCase listCases[] = {
     {HTML_OL, startOL, endList},
     {HTML_DL, startDL, endList},
     {HTML_DLC, startDL, endList},
-    {HTML_LI, startLI, keepStyle},
-    {HTML_LH, startLH, keepStyle},
-    {HTML_DT, startDT, keepStyle},
-    {HTML_DD, startDD, keepStyle},
+    {HTML_LI, startLI, HTML_keep_style},
+    {HTML_LH, startLH, HTML_keep_style},
+    {HTML_DT, startDT, HTML_keep_style},
+    {HTML_DD, startDD, HTML_keep_style},
 };
 
 // --- Labels ---

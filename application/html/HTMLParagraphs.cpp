@@ -214,3 +214,39 @@ void HTMLHandler::idAnchor(const ElementArgs &args)
     if (id >= 0 && args.nonEmpty(id))
         addTargetAnchor(args, id);
 }
+
+void HTML_start_labelled_block(HTMLHandler &me, const ElementArgs &args, std::string_view label, bool &open)
+{
+    me.ensureBlankLine();
+    me.setCurrentAlignment();
+    open = true;
+    me.idAnchor(args);
+    me.bracketedLabel(label);
+    me.put_character(' ');
+    HText_setJustifyStart(me.text);
+    if (me.obj.inAPPLET)
+        me.obj.inAPPLETwithP = true;
+    if (me.obj.inFIG)
+        me.obj.inFIGwithP = true;
+    me.in_word = false;
+    me.block_just_opened = true;
+    me.text_since_block = false;
+}
+
+void HTML_end_labelled_block(HTMLHandler &me, bool &open)
+{
+    me.ensureBlankLine();
+    me.setCurrentAlignment();
+    open = false;
+    me.restoreStyle(false);
+    me.in_word = false;
+    me.block_just_opened = false;
+}
+
+int16_t HTML_heading_alignment(const HTStyle *style)
+{
+    std::string_view name = style ? style->styleName() : std::string_view();
+    if (name == "Heading1" || name == "HeadingCenter")
+        return HT_CENTER;
+    return name == "HeadingRight" ? HT_RIGHT : HT_LEFT;
+}

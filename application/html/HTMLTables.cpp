@@ -95,31 +95,13 @@ int endTABLE(HTMLHandler &me, int, HeapString *)
 
 int startCAPTION(HTMLHandler &me, const ElementArgs &args, int &)
 {
-    me.ensureBlankLine();
-    me.setCurrentAlignment();
-    me.in_caption = true;
-    me.idAnchor(args);
-    me.bracketedLabel("CAPTION:");
-    me.put_character(' ');
-    HText_setJustifyStart(me.text);
-    if (me.obj.inAPPLET)
-        me.obj.inAPPLETwithP = true;
-    if (me.obj.inFIG)
-        me.obj.inFIGwithP = true;
-    me.in_word = false;
-    me.block_just_opened = true;
-    me.text_since_block = false;
+    HTML_start_labelled_block(me, args, "CAPTION:", me.in_caption);
     return 0;
 }
 
 int endCAPTION(HTMLHandler &me, int, HeapString *)
 {
-    me.ensureBlankLine();
-    me.setCurrentAlignment();
-    me.in_caption = false;
-    me.restoreStyle(false);
-    me.in_word = false;
-    me.block_just_opened = false;
+    HTML_end_labelled_block(me, me.in_caption);
     return 0;
 }
 
@@ -213,14 +195,12 @@ int endTD(HTMLHandler &me, int, HeapString *)
     return 0;
 }
 
-int keepStyle(HTMLHandler &, int, HeapString *) { return 0; }
-
 constexpr ElementCase tableCases[] = {
     {HTML_TABLE, startTABLE, endTABLE},
     {HTML_CAPTION, startCAPTION, endCAPTION},
-    {HTML_THEAD, startRowGroup, keepStyle},
-    {HTML_TBODY, startRowGroup, keepStyle},
-    {HTML_TFOOT, startRowGroup, keepStyle},
+    {HTML_THEAD, startRowGroup, HTML_keep_style},
+    {HTML_TBODY, startRowGroup, HTML_keep_style},
+    {HTML_TFOOT, startRowGroup, HTML_keep_style},
     {HTML_COL, startCOL, nullptr},
     {HTML_COLGROUP, startCOL, endCOLGROUP},
     {HTML_TR, startTR, endTR},
