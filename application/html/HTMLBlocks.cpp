@@ -8,6 +8,7 @@
 #include "application/html/Settings.h"
 #include "library/Settings.h"
 #include "base/Ascii.h"
+#include "base/Printf.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "library/address/HTAnchor.h"
@@ -406,17 +407,11 @@ int endDocument(HTMLHandler &me, int element, HeapString *)
 {
     if (!(me.link.inA || me.form.inSELECT || me.form.inTEXTAREA) || !me.badHtmlWanted())
         return 0;
-    std::string open;
-    for (auto [flag, name] : {std::pair{me.form.inSELECT, "SELECT"}, std::pair{me.form.inTEXTAREA, "TEXTAREA"},
-                              std::pair{me.link.inA, "A"}}) {
-        if (!flag)
-            continue;
-        if (!open.empty())
-            open += ", ";
-        open += name;
-    }
-    me.badHtmlMessage("Bad HTML: " + open + " not closed before " + (element == HTML_BODY ? "BODY" : "HTML") +
-                      " end tag *****\n");
+    bool select = me.form.inSELECT, textarea = me.form.inTEXTAREA, anchor = me.link.inA;
+    const char *format = element == HTML_BODY ? "Bad HTML: %s%s%s%s%s not closed before BODY end tag *****\n"
+                                              : "Bad HTML: %s%s%s%s%s not closed before HTML end tag *****\n";
+    me.badHtmlMessage(HTSprintf(format, select ? "SELECT" : "", select && (textarea || anchor) ? ", " : "",
+                                textarea ? "TEXTAREA" : "", textarea && anchor ? ", " : "", anchor ? "A" : ""));
     return 0;
 }
 

@@ -1,4 +1,5 @@
 // The head of a document: TITLE, META, LINK, BASE, STYLE and SCRIPT, and the comments of mail archives.
+#include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
 
 #include "application/document/GridText.h"
@@ -14,6 +15,9 @@
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
+#include "charsets/JapaneseCodes.h"
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "charsets/ZBCharUtils.h"
 #include "library/address/HTAnchor.h"
@@ -207,6 +211,16 @@ std::string declaredCharset(std::string_view value, bool fromContent)
     return std::string(rest.substr(0, end));
 }
 
+/// The document's Japanese code from the name of its charset: 1 EUC-JP, 2 Shift_JIS, else none.
+void setKcodeFromCharset(HTMLHandler &me, std::string_view name)
+{
+    int kcode = containsNoCase(name, "euc-jp")                                          ? 1
+                : containsNoCase(name, "shift_jis") || containsNoCase(name, "x-sjis") ? 2
+                                                                                         : 0;
+    if (me.text)
+        HText_setSpecifiedKcode(me.text, kcode);
+}
+
 void setDocumentCharset(HTMLHandler &me, std::string_view name, int handle)
 {
     HTParentAnchor *anchor = me.node_anchor;
@@ -222,6 +236,7 @@ void setDocumentCharset(HTMLHandler &me, std::string_view name, int handle)
         textHandle = setting::character_set;
     UCSetTransParams(me.T, me.UCZBhndl, me.UCI, textHandle, UCInfo(textHandle));
     ZB_TRACE("ZBHandleMETA: New charset: %s\n", std::string(name).c_str());
+    setKcodeFromCharset(me, name);
 }
 
 void metaCharset(HTMLHandler &me, std::string_view name)
@@ -407,8 +422,13 @@ int startMETA(HTMLHandler &me, const ElementArgs &args, int &)
     if (!hasCharsetName) {
         if (!charset.empty())
             metaCharset(me, declaredCharset(charset, false));
-        else if (equalsNoCase(equiv, "Content-Type") && !content.empty())
-            metaCharset(me, declaredCharset(expanded(me, content, args.tag_charset), true));
+        else if (equalsNoCase(equiv, "Content-Type") && !content.empty()) {
+            std::string declared = declaredCharset(expanded(me, content, args.tag_charset), true);
+            if (declared.empty())
+                setKcodeFromCharset(me, UCMIMEName(me.inUCZBhndl));
+            else
+                metaCharset(me, declared);
+        }
     }
     if (equiv.empty() || content.empty())
         return 0;
@@ -708,4 +728,15 @@ int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment)
         return HTAnchor_setSubject(anchor, value) ? 1 : 0;
     }
     return 0;
+}
+
+std::string ZBformTitle(std::string_view text)
+{
+    if (ZBCJKKind != JAPANESE)
+        return std::string(text);
+    switch (setting::kanji_code) {
+    case 1: return HTStrToEUC(text);
+    case 2: return HTStrToSJIS(text);
+    default: ZB_TRACE("\nZBformTitle: kanji_code is an unexpected value."); return std::string(text);
+    }
 }

@@ -154,12 +154,14 @@ std::string HTMLHandler::translated(std::string_view value, int charset, bool pl
 
 // --- Divisions ---
 
-void HTML_open_division(HTMLHandler &me, int alignment, int slot, const char *what)
+void HTML_open_division(HTMLHandler &me, int alignment, int slot, bool table)
 {
     if (me.division_level < MAX_DIVISIONS - 2)
         ++me.division_level;
+    else if (table)
+        ZB_TRACE("HTML: ****** Maximum nesting of %d divisions/tables exceeded!\n", MAX_DIVISIONS);
     else
-        ZB_TRACE("HTML: ****** Maximum nesting of %d %s exceeded!\n", MAX_DIVISIONS, what);
+        ZB_TRACE("HTML: ****** Maximum nesting of %d divisions exceeded!\n", MAX_DIVISIONS);
     if (me.division_level < 0)
         me.division_level = 0;
     if (me.text_since_block)

@@ -60,16 +60,16 @@ int startTABLE(HTMLHandler &me, const ElementArgs &args, int &)
     if (align && equalsNoCase(*align, "center")) {
         tableAlignment = HT_CENTER;
         if (setting::no_table_center)
-            HTML_open_division(me, HT_LEFT, HTML_DLEFT, "divisions/tables");
+            HTML_open_division(me, HT_LEFT, HTML_DLEFT, true);
         else
-            HTML_open_division(me, HT_CENTER, HTML_DCENTER, "divisions/tables");
+            HTML_open_division(me, HT_CENTER, HTML_DCENTER, true);
     } else if (align && equalsNoCase(*align, "right")) {
         tableAlignment = HT_RIGHT;
-        HTML_open_division(me, HT_RIGHT, HTML_DRIGHT, "divisions/tables");
+        HTML_open_division(me, HT_RIGHT, HTML_DRIGHT, true);
     } else {
         if (align && (equalsNoCase(*align, "left") || equalsNoCase(*align, "justify")))
             tableAlignment = HT_LEFT;
-        HTML_open_division(me, HT_LEFT, HTML_DLEFT, "divisions/tables");
+        HTML_open_division(me, HT_LEFT, HTML_DLEFT, true);
     }
     me.idAnchor(args);
     startStblTABLE(me.text, tableAlignment);
