@@ -378,3 +378,25 @@ TEST_F(Render, ASubBookmarkPageIsHeadedWithItsDescription)
     EXPECT_THAT(out, HasSubstr("Filepath: /home/u/work.html\n"));
     EXPECT_THAT(out, HasSubstr("entries\n"));
 }
+
+TEST_F(Render, NoChainToTheWantedFormatFailsTheLoadInsteadOfEndingTheProgram)
+{
+    anchor = HTAnchor_findSimpleAddress("http://example.test/nowhere.html");
+    testing::internal::CaptureStderr();
+    HTStructuredPtr stream = HTML_new(anchor, HTAtom_for("x-unknown/x-nothing"), nullptr);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stream, nullptr);
+    EXPECT_THAT(said, HasSubstr("** Internal error: can't parse HTML to x-unknown/x-nothing"));
+}
+
+TEST_F(Render, ACancelledDocumentKeepsWhatArrived)
+{
+    anchor = HTAnchor_findSimpleAddress("http://example.test/cancelled.html");
+    HTPresentation record;
+    record.rep_out = WWW_PRESENT();
+    HTStreamPtr none;
+    HTStreamPtr chain = HTMLPresent(record, anchor, none);
+    chain->put_block("<p>first part <b>bold");
+    HTStream_abort(chain);
+    EXPECT_EQ(squeezed(dumped()), "first part bold\n");
+}
