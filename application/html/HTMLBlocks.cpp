@@ -2,15 +2,15 @@
 // style of their own, divisions, and the preformatted and literal elements.
 #include "application/html/HTMLDivisions.h"
 
+#include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "application/Settings.h"
 #include "application/html/Settings.h"
-#include "library/Settings.h"
 #include "base/Ascii.h"
-#include "base/Printf.h"
 #include "base/HTString.h"
+#include "base/Printf.h"
 #include "base/Trace.h"
+#include "library/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/markup/HTStyle.h"

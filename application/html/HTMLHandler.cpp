@@ -3,16 +3,16 @@
 #include "application/html/HTMLHandler.h"
 #include "application/html/HTMLDivisions.h"
 
+#include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "application/Settings.h"
 #include "application/html/Settings.h"
-#include "library/Settings.h"
 #include "application/system/Host.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "charsets/UCRegistry.h"
 #include "charsets/ZBCharUtils.h"
+#include "library/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/markup/HTMLSourceMarks.h"
@@ -126,8 +126,8 @@ void HTML_setup_charset_stage(HTMLHandler &me)
 
 HTMLHandler::HTMLHandler(HTParentAnchor *anchor, HTStreamPtr sink) : node_anchor(anchor), target(std::move(sink))
 {
-    ZB_TRACE("start HTML_new(parent %s, format %s)\n",
-             anchor ? std::string(anchor->address()).c_str() : "<NULL>", "www/present");
+    ZB_TRACE("start HTML_new(parent %s, format %s)\n", anchor ? std::string(anchor->address()).c_str() : "<NULL>",
+             "www/present");
     HTML_setup_styles();
     sp = &stack[MAX_NESTING - 1];
     HTStyle *normal = const_cast<HTStyle *>(HTML_default_style());
@@ -253,8 +253,7 @@ void HTMLHandler::put_character(char ch)
     bool elementTest = !form.inSELECT;
     if ((elementTest && top == HTML_PRE) || isPreformatted(style)) {
         putPreformatted(c);
-    } else if ((elementTest && (top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP)) ||
-               isLiteral(style)) {
+    } else if ((elementTest && (top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP)) || isLiteral(style)) {
         HText_addChar(text, static_cast<char>(c));
         block_just_opened = false;
         text_since_block = true;
@@ -376,8 +375,7 @@ int HTMLHandler::put_entity(int entity_number)
 
 // --- Start and end tags ---
 
-int HTMLHandler::start_element(int element, const bool *present, const char **value, int charset,
-                               HeapString *insert)
+int HTMLHandler::start_element(int element, const bool *present, const char **value, int charset, HeapString *insert)
 {
     if (element < 0 || element >= HTML_ALL_ELEMENTS)
         return 0;

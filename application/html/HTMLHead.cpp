@@ -2,13 +2,11 @@
 #include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
 
+#include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "application/Settings.h"
 #include "application/html/Settings.h"
-#include "library/Settings.h"
 #include "application/system/Host.h"
-#include "library/address/Settings.h"
 #include "base/Ascii.h"
 #include "base/HTAtom.h"
 #include "base/HTString.h"
@@ -20,8 +18,10 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "charsets/ZBCharUtils.h"
+#include "library/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
+#include "library/address/Settings.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
@@ -172,8 +172,7 @@ int startBASE(HTMLHandler &me, const ElementArgs &args, int &)
         base += path;
     } else if (schemeIs(base, "news:")) {
         base += "*";
-    } else if (startsWithNoCase(base, "news:") || startsWithNoCase(base, "nntp:") ||
-               startsWithNoCase(base, "snews:")) {
+    } else if (startsWithNoCase(base, "news:") || startsWithNoCase(base, "nntp:") || startsWithNoCase(base, "snews:")) {
         base += "/*";
     } else {
         base += "/";
@@ -214,9 +213,9 @@ std::string declaredCharset(std::string_view value, bool fromContent)
 /// The document's Japanese code from the name of its charset: 1 EUC-JP, 2 Shift_JIS, else none.
 void setKcodeFromCharset(HTMLHandler &me, std::string_view name)
 {
-    int kcode = containsNoCase(name, "euc-jp")                                          ? 1
+    int kcode = containsNoCase(name, "euc-jp")                                        ? 1
                 : containsNoCase(name, "shift_jis") || containsNoCase(name, "x-sjis") ? 2
-                                                                                         : 0;
+                                                                                      : 0;
     if (me.text)
         HText_setSpecifiedKcode(me.text, kcode);
 }
@@ -361,8 +360,8 @@ void metaRefresh(HTMLHandler &me, std::string_view content)
         HText_endAnchor(me.ensureText(), me.link.CurrentANum);
         me.link.inA = me.link.inBoldA = false;
     }
-    HTChildAnchor *child = me.node_anchor ? HTAnchor_findChildAndLink(me.node_anchor, fragment, address, nullptr)
-                                          : nullptr;
+    HTChildAnchor *child =
+        me.node_anchor ? HTAnchor_findChildAndLink(me.node_anchor, fragment, address, nullptr) : nullptr;
     HText *text = me.ensureText();
     me.ensureNewLine();
     HText_addChar(text, LY_UNDERLINE_ON);
@@ -415,8 +414,8 @@ int startMETA(HTMLHandler &me, const ElementArgs &args, int &)
     std::string content;
     if (auto value = args.nonEmpty(HTML_META_CONTENT))
         content = std::string(trimmed(ZBCollapseBlanks(*value, false)));
-    ZB_TRACE("ZBHandleMETA: HTTP-EQUIV=\"%s\" NAME=\"%s\" CONTENT=\"%s\" CHARSET=\"%s\"\n", equiv.c_str(),
-             name.c_str(), content.c_str(), charset.c_str());
+    ZB_TRACE("ZBHandleMETA: HTTP-EQUIV=\"%s\" NAME=\"%s\" CONTENT=\"%s\" CHARSET=\"%s\"\n", equiv.c_str(), name.c_str(),
+             content.c_str(), charset.c_str());
 
     bool hasCharsetName = me.node_anchor && !me.node_anchor->charset.empty();
     if (!hasCharsetName) {
@@ -453,14 +452,14 @@ int startMETA(HTMLHandler &me, const ElementArgs &args, int &)
 // --- LINK ---
 
 constexpr const char *titledRels[] = {
-    "Home",     "ToC",        "Contents",  "Index",     "Glossary",      "Copyright",   "Help",
-    "Search",   "Bookmark",   "Banner",    "Top",       "Origin",        "Navigator",   "Disclaimer",
-    "Author",   "Editor",     "Publisher", "Trademark", "Hotlist",       "Begin",       "First",
-    "End",      "Last",       "Documentation", "Biblioentry", "Bibliography", "Start", "Appendix",
+    "Home",   "ToC",      "Contents",      "Index",       "Glossary",     "Copyright", "Help",
+    "Search", "Bookmark", "Banner",        "Top",         "Origin",       "Navigator", "Disclaimer",
+    "Author", "Editor",   "Publisher",     "Trademark",   "Hotlist",      "Begin",     "First",
+    "End",    "Last",     "Documentation", "Biblioentry", "Bibliography", "Start",     "Appendix",
 };
 constexpr const char *typedRels[] = {
-    "Up",   "Next",        "Previous",   "Prev",    "Child",   "Sibling",    "Parent",  "Meta",
-    "URC",  "Pointer",     "Translation", "Definition", "Alternate", "Section", "Subsection", "Chapter",
+    "Up",  "Next",    "Previous",    "Prev",       "Child",     "Sibling", "Parent",     "Meta",
+    "URC", "Pointer", "Translation", "Definition", "Alternate", "Section", "Subsection", "Chapter",
 };
 
 bool oneOf(std::string_view word, std::span<const char *const> words)
@@ -499,8 +498,7 @@ int startLINK(HTMLHandler &me, const ElementArgs &args, int &)
         address = HTParse(address, baseAddress(me), PARSE_ALL);
     }
     auto rev = args.get(HTML_LINK_REV);
-    if ((rev && (equalsNoCase(*rev, "made") || equalsNoCase(*rev, "owner"))) ||
-        (rel && equalsNoCase(*rel, "author"))) {
+    if ((rev && (equalsNoCase(*rev, "made") || equalsNoCase(*rev, "owner"))) || (rel && equalsNoCase(*rel, "author"))) {
         if (me.node_anchor) {
             HTAnchor_setOwner(me.node_anchor, address);
             ZB_TRACE("HTML: DOC OWNER '%s' found\n", address.c_str());
@@ -595,10 +593,10 @@ int endNOFRAMES(HTMLHandler &me, int, HeapString *)
 }
 
 constexpr ElementCase headCases[] = {
-    {HTML_TITLE, startTITLE, endTITLE},   {HTML_BASE, startBASE, nullptr},
-    {HTML_META, startMETA, nullptr},      {HTML_LINK, startLINK, nullptr},
-    {HTML_STYLE, startSTYLE, endSTYLE},   {HTML_SCRIPT, startSCRIPT, endSCRIPT},
-    {HTML_HEAD, HTML_no_start, endHEAD},        {HTML_NOFRAMES, startNOFRAMES, endNOFRAMES},
+    {HTML_TITLE, startTITLE, endTITLE},    {HTML_BASE, startBASE, nullptr},
+    {HTML_META, startMETA, nullptr},       {HTML_LINK, startLINK, nullptr},
+    {HTML_STYLE, startSTYLE, endSTYLE},    {HTML_SCRIPT, startSCRIPT, endSCRIPT},
+    {HTML_HEAD, HTML_no_start, endHEAD},   {HTML_NOFRAMES, startNOFRAMES, endNOFRAMES},
     {HTML_NEXTID, HTML_no_start, nullptr},
 };
 

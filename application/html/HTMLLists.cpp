@@ -261,15 +261,9 @@ int startDD(HTMLHandler &me, const ElementArgs &args, int &)
 }
 
 constexpr ElementCase listCases[] = {
-    {HTML_UL, startUL, endList},
-    {HTML_DIR, startMenu, endList},
-    {HTML_MENU, startMenu, endList},
-    {HTML_OL, startOL, endList},
-    {HTML_DL, startDL, endList},
-    {HTML_DLC, startDL, endList},
-    {HTML_LI, startLI, HTML_keep_style},
-    {HTML_LH, startLH, HTML_keep_style},
-    {HTML_DT, startDT, HTML_keep_style},
+    {HTML_UL, startUL, endList},         {HTML_DIR, startMenu, endList},      {HTML_MENU, startMenu, endList},
+    {HTML_OL, startOL, endList},         {HTML_DL, startDL, endList},         {HTML_DLC, startDL, endList},
+    {HTML_LI, startLI, HTML_keep_style}, {HTML_LH, startLH, HTML_keep_style}, {HTML_DT, startDT, HTML_keep_style},
     {HTML_DD, startDD, HTML_keep_style},
 };
 
@@ -303,7 +297,8 @@ std::string romanLabel(int n, bool upper)
     };
     if (n >= 3000)
         return cased("MMM.");
-    for (auto [value, letter] : {std::pair{1, 'I'}, {5, 'V'}, {10, 'X'}, {50, 'L'}, {100, 'C'}, {500, 'D'}, {1000, 'M'}})
+    for (auto [value, letter] :
+         {std::pair{1, 'I'}, {5, 'V'}, {10, 'X'}, {50, 'L'}, {100, 'C'}, {500, 'D'}, {1000, 'M'}})
         if (n == value)
             return cased(std::string{' ', letter, '.'});
     std::string out;

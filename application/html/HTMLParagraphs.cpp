@@ -2,8 +2,8 @@
 #include "application/html/HTMLDivisions.h"
 
 #include "application/document/GridText.h"
-#include "base/Trace.h"
 #include "base/HTString.h"
+#include "base/Trace.h"
 #include "charsets/ZBCharUtils.h"
 #include "library/markup/HTStyle.h"
 

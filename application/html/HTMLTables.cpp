@@ -2,12 +2,12 @@
 // the text model lays the innermost table out.
 #include "application/html/HTMLDivisions.h"
 
-#include "application/document/GridText.h"
 #include "application/Settings.h"
+#include "application/document/GridText.h"
 #include "application/html/Settings.h"
-#include "library/Settings.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
+#include "library/Settings.h"
 #include "library/markup/HTStyle.h"
 
 #include <algorithm>

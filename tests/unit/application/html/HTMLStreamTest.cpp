@@ -47,35 +47,27 @@ class Words : public Render, public testing::WithParamInterface<TextCase> {};
 
 // A line end in the source separates the words around it, whatever tags stand between them and however it is
 // spelt; white space collapses; a document's leading blanks are dropped.
-TEST_P(Words, LaidOut)
-{
-    EXPECT_EQ(squeezed(render(GetParam().html)), GetParam().text);
-}
+TEST_P(Words, LaidOut) { EXPECT_EQ(squeezed(render(GetParam().html)), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(Render, Words,
-                         testing::Values(TextCase{"a\r\nb", "a b\n"}, TextCase{"a\rb", "a b\n"},
-                                         TextCase{"a\nb", "a b\n"}, TextCase{"  \n\n  lead", "lead\n"},
-                                         TextCase{"x<em>y</em>\nz", "xy z\n"}, TextCase{"<span>x</span>\ny", "x y\n"},
-                                         TextCase{"<a name=n>x</a>\ny", "x y\n"},
-                                         TextCase{"<bodytext>x</bodytext>\ny", "x y\n"},
-                                         TextCase{"<code>x</code>\r\n<code>y</code>", "x y\n"},
-                                         TextCase{"<b>bold</b>\n<i>it</i>", "bold it\n"},
-                                         TextCase{"a \t \n b", "a b\n"},
-                                         TextCase{"<p>one</p>\n<p>two</p>", "one\ntwo\n"},
-                                         TextCase{"<q>a <q>b</q> c</q>", "\"a `b' c\"\n"},
-                                         TextCase{"x<del>gone</del>y", "x[DEL: gone :DEL] y\n"},
-                                         TextCase{"x<ins>new</ins>y", "x[INS: new :INS] y\n"},
-                                         TextCase{"H<sub>2</sub>O x<sup>2</sup>", "H[2]O x^2\n"},
-                                         TextCase{"<ul><li>one<li>two</ul>", "* one\n* two\n"},
-                                         TextCase{"<ol start=3><li>a<li>b</ol>", "3. a\n4. b\n"},
-                                         TextCase{"<ol type=i><li>a<li>b<li>c<li>d</ol>", "i. a\nii. b\niii. c\niv. d\n"},
-                                         TextCase{"<ol start=0 type=A><li>a</ol>", "A. a\n"},
-                                         TextCase{"<ol start=0><li>a</ol>", "0. a\n"},
-                                         TextCase{"<ol><li>a<li value=10>b<li>c</ol>", "1. a\n10. b\n11. c\n"},
-                                         TextCase{"<ol><li>a<ol continue><li>b</ol></ol>", "1. a\n2. b\n"},
-                                         TextCase{"<ul><li>a<ul><li>b<ul><li>c</ul></ul></ul>", "* a\n+ b\no c\n"},
-                                         TextCase{"<dl><dt>term<dd>meaning</dl>", "term\nmeaning\n"},
-                                         TextCase{"</ul></ol>after<ul><li>x</ul>", "after\n* x\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Render, Words,
+    testing::Values(
+        TextCase{"a\r\nb", "a b\n"}, TextCase{"a\rb", "a b\n"}, TextCase{"a\nb", "a b\n"},
+        TextCase{"  \n\n  lead", "lead\n"}, TextCase{"x<em>y</em>\nz", "xy z\n"},
+        TextCase{"<span>x</span>\ny", "x y\n"}, TextCase{"<a name=n>x</a>\ny", "x y\n"},
+        TextCase{"<bodytext>x</bodytext>\ny", "x y\n"}, TextCase{"<code>x</code>\r\n<code>y</code>", "x y\n"},
+        TextCase{"<b>bold</b>\n<i>it</i>", "bold it\n"}, TextCase{"a \t \n b", "a b\n"},
+        TextCase{"<p>one</p>\n<p>two</p>", "one\ntwo\n"}, TextCase{"<q>a <q>b</q> c</q>", "\"a `b' c\"\n"},
+        TextCase{"x<del>gone</del>y", "x[DEL: gone :DEL] y\n"}, TextCase{"x<ins>new</ins>y", "x[INS: new :INS] y\n"},
+        TextCase{"H<sub>2</sub>O x<sup>2</sup>", "H[2]O x^2\n"}, TextCase{"<ul><li>one<li>two</ul>", "* one\n* two\n"},
+        TextCase{"<ol start=3><li>a<li>b</ol>", "3. a\n4. b\n"},
+        TextCase{"<ol type=i><li>a<li>b<li>c<li>d</ol>", "i. a\nii. b\niii. c\niv. d\n"},
+        TextCase{"<ol start=0 type=A><li>a</ol>", "A. a\n"}, TextCase{"<ol start=0><li>a</ol>", "0. a\n"},
+        TextCase{"<ol><li>a<li value=10>b<li>c</ol>", "1. a\n10. b\n11. c\n"},
+        TextCase{"<ol><li>a<ol continue><li>b</ol></ol>", "1. a\n2. b\n"},
+        TextCase{"<ul><li>a<ul><li>b<ul><li>c</ul></ul></ul>", "* a\n+ b\no c\n"},
+        TextCase{"<dl><dt>term<dd>meaning</dl>", "term\nmeaning\n"},
+        TextCase{"</ul></ol>after<ul><li>x</ul>", "after\n* x\n"}));
 
 TEST_F(Render, InputCutAnywhereGivesTheSameDocument)
 {
@@ -223,10 +215,7 @@ TEST_F(Render, StyleAndScriptAreNotShown)
     EXPECT_EQ(out, "shown\n");
 }
 
-TEST_F(Render, MathIsLabelled)
-{
-    EXPECT_THAT(squeezed(render("<math>x+y</math>")), HasSubstr("[MATH: x+y :MATH]\n"));
-}
+TEST_F(Render, MathIsLabelled) { EXPECT_THAT(squeezed(render("<math>x+y</math>")), HasSubstr("[MATH: x+y :MATH]\n")); }
 
 TEST(HTMLLabels, LettersAndRomanNumerals)
 {
@@ -234,10 +223,20 @@ TEST(HTMLLabels, LettersAndRomanNumerals)
         int n;
         const char *upper, *roman;
     };
-    for (Case c : {Case{1, " A.", " I."}, {2, " B.", "II."}, {4, " D.", "IV."}, {9, " I.", "IX."},
-                   {14, " N.", "XIV."}, {20, " T.", "XX."}, {26, " Z.", "XXVI."}, {27, "AA.", "XXVII."},
-                   {40, "AN.", "XL."}, {702, "ZZ.", "DCCII."}, {703, "AAA.", "DCCIII."}, {1999, "BXW.", "MCMXCIX."},
-                   {3000, "DKJ.", "MMM."}, {20000, "ZZZ.", "MMM."}}) {
+    for (Case c : {Case{1, " A.", " I."},
+                   {2, " B.", "II."},
+                   {4, " D.", "IV."},
+                   {9, " I.", "IX."},
+                   {14, " N.", "XIV."},
+                   {20, " T.", "XX."},
+                   {26, " Z.", "XXVI."},
+                   {27, "AA.", "XXVII."},
+                   {40, "AN.", "XL."},
+                   {702, "ZZ.", "DCCII."},
+                   {703, "AAA.", "DCCIII."},
+                   {1999, "BXW.", "MCMXCIX."},
+                   {3000, "DKJ.", "MMM."},
+                   {20000, "ZZZ.", "MMM."}}) {
         EXPECT_EQ(ZBAlphaNumberUpper(c.n), c.upper) << c.n;
         EXPECT_EQ(ZBRomanNumberUpper(c.n), c.roman) << c.n;
     }
