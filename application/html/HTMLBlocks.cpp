@@ -223,7 +223,7 @@ int startTAB(HTMLHandler &me, const ElementArgs &args, int &)
                 target = HText_tabColumn(me.text, name);
         } else {
             long n = std::strtol(std::string(*indent).c_str(), nullptr, 10);
-            target = static_cast<int>(std::min<long>(n, 100000) * 0.5 + 0.5);
+            target = static_cast<int>((std::min<long>(n, 100000) + 1) / 2); // half of it, rounded up
         }
         int column = HText_currentColumn(me.text);
         if (!target || column > *target || *target > HText_maxColumn(me.text)) {
