@@ -3,7 +3,8 @@
 #include "application/document/Host.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/features/viewers/HTInit.h"
-#include "application/html/HTML.h"
+#include "application/html/HTMLHandler.h"
+#include "library/address/HTParse.h"
 #include "application/html/PrettySource.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
@@ -130,11 +131,6 @@ int HTReportLoadError(HTStream *, int number, std::string_view message)
     std::fprintf(stderr, "zorbel: %.*s\n", static_cast<int>(message.size()), message.data());
     return -number;
 }
-HTStructuredPtr HTML_new(HTParentAnchor *, HTFormat, HTStreamPtr)
-{
-    notBuilt("the HTML stream");
-    return nullptr;
-}
 bool HText_selectAnchor(HText *, HTChildAnchor *)
 {
     notBuilt("the text model");
@@ -147,34 +143,8 @@ int HTdocument_line_count() { return 0; }
 int ZBDisplayLines() { return 24; }
 int64_t HTMainAnchor_contentLength() { return -1; }
 void ZBSetCookie(std::string_view, std::string_view, std::string_view) { notBuilt("the cookie jar"); }
-void ZBParseRefreshURL(std::string_view, std::string &seconds, std::string &address)
-{
-    notBuilt("the refresh parser");
-    seconds.clear();
-    address.clear();
-}
 bool ZBSourceViewActive() { return false; }
 
-HTStreamPtr HTMLPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the HTML converter");
-    return nullptr;
-}
-HTStreamPtr HTMLToPlain(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the HTML converter");
-    return nullptr;
-}
-HTStreamPtr HTMLToC(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the HTML converter");
-    return nullptr;
-}
-HTStreamPtr HTMLParsedPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the HTML converter");
-    return nullptr;
-}
 HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
 {
     notBuilt("the WAIS source parser");
@@ -204,23 +174,8 @@ void ZBStopCurses() {}
 void ZBStartCurses() {}
 void ZBStoreCookiesAtExit() {}
 
-int ZBLocalFileAddress(HTParentAnchor *, HeapString &)
-{
-    notBuilt("the local-file check of comments");
-    return 0;
-}
 
-int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
-{
-    notBuilt("the mail-archive comment");
-    return 0;
-}
 
-const HTStyle *HTML_element_style(int)
-{
-    notBuilt("the HTML stream");
-    return nullptr;
-}
 
 int ZBStyleHash(std::string_view)
 {
@@ -306,3 +261,25 @@ int ZBRunInteractive()
     return 1;
 }
 void HTAddGotoURL(std::string_view) {}
+
+// The link, image, object, form and image-map families of the HTML stream.
+ElementCases HTML_linkCases() { return {}; }
+ElementCases HTML_formCases() { return {}; }
+ElementCases HTML_mapCases() { return {}; }
+// Named anchors come with the link family; until then elements get none (said once, not for every element).
+void HTMLHandler::addTargetAnchor(const ElementArgs &, int)
+{
+    static bool said = false;
+    if (!said)
+        notBuilt("the named anchors of the HTML stream");
+    said = true;
+}
+bool HTML_object_end_pops(HTMLHandler &) { return true; }
+int ZBLegitimizeHREF(HTMLHandler &, std::string &href, bool, bool)
+{
+    while (!href.empty() && (href.front() == ' ' || href.front() == '\t' || href.front() == '\n'))
+        href.erase(0, 1);
+    while (!href.empty() && (href.back() == ' ' || href.back() == '\t' || href.back() == '\n'))
+        href.pop_back();
+    return HTScanURL(href).access ? 2 : 0;
+}
