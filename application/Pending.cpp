@@ -5,6 +5,7 @@
 #include "application/html/HTML.h"
 #include "application/html/PrettySource.h"
 #include "application/features/viewers/HTInit.h"
+#include "application/document/Settings.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
 #include "application/terminal/KeyInput.h"
@@ -16,9 +17,11 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
+#include "library/access/HTAABrow.h"
 #include "library/access/HTRules.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
+#include "library/host/Requests.h"
 #include "library/markup/HTPlain.h"
 #include "library/net/HTTCP.h"
 #include "library/protocols/file/HTFile.h"
@@ -68,17 +71,6 @@ std::string ZBRequestedAddress()
     return "";
 }
 
-bool HTHostResolves(std::string_view, int)
-{
-    notBuilt("the network layer");
-    return false;
-}
-bool ZBGetHostByName(std::string_view)
-{
-    notBuilt("the network layer");
-    ZBHostLookupStatus = -800;
-    return false;
-}
 
 namespace {
 
@@ -184,14 +176,6 @@ HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr
 {
     notBuilt("FTP");
     return load::Failed;
-}
-std::string_view HTLocalHostName()
-{
-    static std::string name = [] {
-        char buffer[256] = {};
-        return gethostname(buffer, sizeof buffer - 1) == 0 ? std::string(buffer) : std::string("localhost");
-    }();
-    return name;
 }
 std::optional<std::string> HTTranslateByRules(std::string_view address) { return std::string(address); }
 int ZBReadUpperKey()
@@ -300,3 +284,34 @@ std::string ZBEscapeURL(std::string_view address)
 }
 std::string ZBTypedTextToURL(std::string_view text, std::string_view) { return std::string(text); }
 void HTAddGotoURL(std::string_view) {}
+
+// What the HTTP client asks of modules that are not built yet.
+
+std::optional<std::string> ZBCookieRequestHeader(std::string_view, std::string_view, int, bool)
+{
+    notBuilt("the cookie jar");
+    return std::nullopt;
+}
+int ZBConfirmOrForced(int mode, std::string_view question, int default_answer)
+{
+    if (mode == 1 || mode == 2)
+        return mode == 1;
+    return ZBConfirm(question) ? 1 : default_answer;
+}
+int ZBConfirmPostRedirect(std::string_view, int)
+{
+    notBuilt("the question about redirected POST content");
+    return 0;
+}
+std::string HTdocument_address() { return ""; }
+int ZBScreenColumns() { return ZBcols; }
+std::optional<std::string> HTAA_composeAuth(const Authority &, int, std::string_view, bool, bool)
+{
+    return std::nullopt;
+}
+bool HTAA_shouldRetryWithAuth(std::string_view, bool, HTAAReadMore)
+{
+    notBuilt("HTTP authorisation");
+    return false;
+}
+bool HTAA_hasUserPassInURL(std::string_view) { return false; }
