@@ -34,6 +34,9 @@
 #include "application/html/HTML.h"
 #include "application/browser/FetchPages.h"
 #include "application/terminal/Messages.h"
+#include "application/document/Settings.h"
+#include "library/access/HTAABrow.h"
+#include "library/host/Requests.h"
 
 namespace {
 
@@ -57,19 +60,6 @@ TransferCommand ZBReadTransferCommand()
 }
 
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
-
-bool HTHostResolves(std::string_view, int)
-{
-    notBuilt("the network layer");
-    return false;
-}
-
-bool ZBGetHostByName(std::string_view)
-{
-    notBuilt("the network layer");
-    ZBHostLookupStatus = -800;
-    return false;
-}
 
 namespace {
 
@@ -152,15 +142,6 @@ HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr
 {
     notBuilt("FTP");
     return load::Failed;
-}
-
-std::string_view HTLocalHostName()
-{
-    static std::string name = [] {
-        char buffer[256] = {};
-        return gethostname(buffer, sizeof buffer - 1) == 0 ? std::string(buffer) : std::string("localhost");
-    }();
-    return name;
 }
 
 std::optional<std::string> HTTranslateByRules(std::string_view address) { return std::string(address); }
@@ -370,3 +351,33 @@ void reply_by_mail(std::string_view, std::string_view, std::string_view, std::st
 bool FindPound(std::string_view) { return false; }
 
 void ZBAddVisitedLink(const ZBDocument &) {}
+
+// What the HTTP client asks of modules that are not built yet.
+std::optional<std::string> ZBCookieRequestHeader(std::string_view, std::string_view, int, bool)
+{
+    notBuilt("the cookie jar");
+    return std::nullopt;
+}
+
+int ZBConfirmPostRedirect(std::string_view, int)
+{
+    notBuilt("the question about redirected POST content");
+    return 0;
+}
+
+std::string HTdocument_address() { return ""; }
+
+int ZBScreenColumns() { return ZBcols; }
+
+std::optional<std::string> HTAA_composeAuth(const Authority &, int, std::string_view, bool, bool)
+{
+    return std::nullopt;
+}
+
+bool HTAA_shouldRetryWithAuth(std::string_view, bool, HTAAReadMore)
+{
+    notBuilt("HTTP authorisation");
+    return false;
+}
+
+bool HTAA_hasUserPassInURL(std::string_view) { return false; }
