@@ -2,8 +2,10 @@
 // defines the real function deletes its stand-in here.
 #include "application/document/Host.h"
 #include "application/features/cookies/CookieFile.h"
+#include "application/features/cookies/Cookies.h"
 #include "application/html/HTML.h"
 #include "application/html/PrettySource.h"
+#include "application/Settings.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
@@ -147,6 +149,40 @@ int HTdocument_line_count() { return 0; }
 int ZBDisplayLines() { return 24; }
 int64_t HTMainAnchor_contentLength() { return -1; }
 void ZBSetCookie(std::string_view, std::string_view, std::string_view) { notBuilt("the cookie jar"); }
+std::optional<std::string> ZBCookieRequestHeader(std::string_view, std::string_view, int, bool) { return std::nullopt; }
+void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text)
+{
+    if (prefix)
+        std::fprintf(stderr, "%.*s %.*s!\n", static_cast<int>(prefix->size()), prefix->data(),
+                     static_cast<int>(text.size()), text.data());
+    else
+        std::fprintf(stderr, "Alert!: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+void ZBShowUserMsgFmt(std::string_view, std::string_view) { notBuilt("the status line"); }
+void ZBSleepMessage() {}
+bool ZBConfirmOrForced(int mode, std::string_view, bool default_answer)
+{
+    if (mode == 1 || mode == 2)
+        return mode == 1;
+    notBuilt("the status line");
+    return default_answer;
+}
+// As a dump answers: the user's part of the address, or "WWWuser".
+void ZBPromptUserPassword(std::string_view, HeapString &user, HeapString &password, bool)
+{
+    notBuilt("the password prompt");
+    if (user.empty())
+        HTSACopy(user, "WWWuser");
+    if (!password)
+        HTSACopy(password, "");
+}
+// As a dump answers: the domain's setting, else whether cookies are taken at all.
+bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
+{
+    if (!domain || domain->bv == COOKIE_REJECT_ALWAYS)
+        return false;
+    return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
+}
 void ZBParseRefreshURL(std::string_view, std::string &seconds, std::string &address)
 {
     notBuilt("the refresh parser");
@@ -259,7 +295,11 @@ bool HTReadRulesFile(std::string_view)
     notBuilt("the rules file");
     return true;
 }
-void HTParseRuleLine(std::string_view) { notBuilt("the rules file"); }
+int HTParseRuleLine(std::string_view)
+{
+    notBuilt("the rules file");
+    return 0;
+}
 void set_default_bookmark_file(std::string_view) {}
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
 bool ZBJumpInit(std::string_view, std::string_view)
@@ -268,7 +308,7 @@ bool ZBJumpInit(std::string_view, std::string_view)
     return true;
 }
 void ZBConfigCookies() {}
-void ZBStoreCookies(std::string_view) {}
+bool ZBStoreCookies(std::string_view) { return true; }
 void SaveSession() {}
 void ZBTraversalInterrupted() {}
 void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }

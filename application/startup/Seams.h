@@ -31,20 +31,12 @@ void clear_zss_list();
 /// The names of the edit-key maps, in the order of their numbers.
 std::vector<std::string> ZBEditMapNames();
 
-// Formats, files and rules.
-
-bool HTReadRulesFile(std::string_view name);
-void HTParseRuleLine(std::string_view line);
-
 // Features.
 
 void set_default_bookmark_file(std::string_view name);
 void add_menu_item(std::string_view entry);
 bool ZBJumpInit(std::string_view prefix, std::string_view description);
 void ZBAddLocalhostAlias(std::string_view host);
-/// Rebuilds the per-domain cookie settings from the settings.
-void ZBConfigCookies();
-void ZBStoreCookies(std::string_view path);
 void SaveSession();
 /// A traversal was interrupted.
 void ZBTraversalInterrupted();
@@ -54,7 +46,6 @@ void ZBTraversalInterrupted();
 void ZBOpenCmdScript(std::string_view path);
 void ZBOpenCmdLog(const std::vector<std::string> &arguments);
 void init_color_styles(std::string_view sheets, std::string_view defaults);
-void ZBLoadCookies(std::string_view path);
 void ZBSetupTerminal(const char *term);
 void ZBSetNumberArrows();
 /// Whether an address is fetched with HTTP headers.

@@ -1,5 +1,17 @@
-/// The cookie file.
+/// The cookie file, which keeps cookies with an expiry time between runs, and the cookie jar page.
 #pragma once
 
+#include "library/host/Host.h"
+#include "library/streams/HTFormat.h"
+
+#include <string_view>
+
+/// Reads the cookie file into the jar; a file that cannot be read adds nothing.
+void ZBLoadCookies(std::string_view path);
+/// Writes the jar's lasting cookies to `path`, replacing the file whole; false, after an alert, when it cannot.
+bool ZBStoreCookies(std::string_view path);
 /// Stores the cookie jar in the cookie file when cookies are kept between runs; a batch run calls it before it ends.
 void ZBStoreCookiesAtExit();
+
+/// The page of the jar ("ZORBELCOOKIE:"), and the actions of its links on cookies and domains.
+HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
