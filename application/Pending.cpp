@@ -229,7 +229,6 @@ std::string_view HTLocalHostName()
     }();
     return name;
 }
-std::optional<std::string> HTTranslateByRules(std::string_view address) { return std::string(address); }
 int ZBReadUpperKey()
 {
     notBuilt("the key reader");
@@ -290,16 +289,6 @@ int ZBDefaultBackground() { return -1; }
 void add_to_zss_list(std::string_view) { notBuilt("the colour styles"); }
 void clear_zss_list() { notBuilt("the colour styles"); }
 std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
-bool HTReadRulesFile(std::string_view)
-{
-    notBuilt("the rules file");
-    return true;
-}
-int HTParseRuleLine(std::string_view)
-{
-    notBuilt("the rules file");
-    return 0;
-}
 void set_default_bookmark_file(std::string_view) {}
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
 bool ZBJumpInit(std::string_view, std::string_view)
