@@ -109,10 +109,6 @@ HTLoadStatus ZBLoadIMGmap(std::string_view, HTParentAnchor *, HTFormat, HTStream
 {
     return pageNotBuilt("the image-map page", sink);
 }
-HTLoadStatus ZBCookieJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the cookie jar page", sink);
-}
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the cache jar page", sink);
@@ -148,8 +144,6 @@ bool ZBShowTopLine(int) { return false; }
 int HTdocument_line_count() { return 0; }
 int ZBDisplayLines() { return 24; }
 int64_t HTMainAnchor_contentLength() { return -1; }
-void ZBSetCookie(std::string_view, std::string_view, std::string_view) { notBuilt("the cookie jar"); }
-std::optional<std::string> ZBCookieRequestHeader(std::string_view, std::string_view, int, bool) { return std::nullopt; }
 void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text)
 {
     if (prefix)
@@ -237,7 +231,6 @@ int ZBReadUpperKey()
 bool ZBKeyIsInterrupt(int) { return false; }
 void ZBStopCurses() {}
 void ZBStartCurses() {}
-void ZBStoreCookiesAtExit() {}
 
 int ZBLocalFileAddress(HTParentAnchor *, HeapString &)
 {
@@ -296,14 +289,11 @@ bool ZBJumpInit(std::string_view, std::string_view)
     notBuilt("the jump files");
     return true;
 }
-void ZBConfigCookies() {}
-bool ZBStoreCookies(std::string_view) { return true; }
 void SaveSession() {}
 void ZBTraversalInterrupted() {}
 void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
 void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
 void init_color_styles(std::string_view, std::string_view) {}
-void ZBLoadCookies(std::string_view) {}
 void ZBSetupTerminal(const char *) {}
 void ZBSetNumberArrows() {}
 int ZBRunBatch(const std::vector<std::string> &)
