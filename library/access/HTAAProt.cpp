@@ -147,6 +147,7 @@ HTAAProt *HTAAProt_new(std::optional<std::string_view> address, std::optional<st
         auto made = std::make_unique<HTAAProt>();
         File opened = file ? File(*file, "r") : File();
         if (opened) {
+            HTAALexStart(opened.get());
             while (readField(opened.get(), *made)) {
             }
             prot = state.cache.emplace_back(CachedProt{std::string(*file), std::move(made)}).prot.get();

@@ -76,6 +76,13 @@ HTAALexItem HTAALexNext(std::FILE *file)
     }
 }
 
+void HTAALexStart(std::FILE *file)
+{
+    lexer.file = file;
+    lexer.line = 1;
+    lexer.pushedBack = LEX_NONE;
+}
+
 void HTAALexPushBack(HTAALexItem item) { lexer.pushedBack = item; }
 
 std::string_view HTAALexText() { return lexer.word; }

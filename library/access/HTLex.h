@@ -19,6 +19,8 @@ enum HTAALexItem : int {
     LEX_TMPL_STR = 9,
 };
 
+/// Starts reading a newly opened file: lines count from 1 and nothing is pushed back.
+void HTAALexStart(std::FILE *file);
 /// The next item of the file: a word (its text in `HTAALexText`), a separator, a line end or the end of the file.
 HTAALexItem HTAALexNext(std::FILE *file);
 /// The next call of `HTAALexNext` gives `item` again.
