@@ -37,6 +37,8 @@
 #include "application/document/Settings.h"
 #include "library/access/HTAABrow.h"
 #include "library/host/Requests.h"
+#include "application/features/cookies/Cookies.h"
+#include "application/Settings.h"
 
 namespace {
 
@@ -87,11 +89,6 @@ HTLoadStatus ZBLoadIMGmap(std::string_view, HTParentAnchor *, HTFormat, HTStream
     return pageNotBuilt("the image-map page", sink);
 }
 
-HTLoadStatus ZBCookieJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the cookie jar page", sink);
-}
-
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the cache jar page", sink);
@@ -128,8 +125,6 @@ int ZBDisplayLines() { return 24; }
 
 int64_t HTMainAnchor_contentLength() { return -1; }
 
-void ZBSetCookie(std::string_view, std::string_view, std::string_view) { notBuilt("the cookie jar"); }
-
 bool ZBSourceViewActive() { return false; }
 
 HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
@@ -144,8 +139,6 @@ HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr
     return load::Failed;
 }
 
-std::optional<std::string> HTTranslateByRules(std::string_view address) { return std::string(address); }
-
 int ZBReadUpperKey()
 {
     notBuilt("the key reader");
@@ -157,8 +150,6 @@ bool ZBKeyIsInterrupt(int) { return false; }
 void ZBStopCurses() {}
 
 void ZBStartCurses() {}
-
-void ZBStoreCookiesAtExit() {}
 
 int ZBStyleHash(std::string_view)
 {
@@ -219,14 +210,6 @@ void clear_zss_list() { notBuilt("the colour styles"); }
 
 std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
 
-bool HTReadRulesFile(std::string_view)
-{
-    notBuilt("the rules file");
-    return true;
-}
-
-void HTParseRuleLine(std::string_view) { notBuilt("the rules file"); }
-
 void set_default_bookmark_file(std::string_view) {}
 
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
@@ -241,10 +224,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
     return true;
 }
 
-void ZBConfigCookies() {}
-
-void ZBStoreCookies(std::string_view) {}
-
 void SaveSession() {}
 
 void ZBTraversalInterrupted() {}
@@ -254,8 +233,6 @@ void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
 void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
 
 void init_color_styles(std::string_view, std::string_view) {}
-
-void ZBLoadCookies(std::string_view) {}
 
 void ZBSetupTerminal(const char *) {}
 
@@ -353,11 +330,6 @@ bool FindPound(std::string_view) { return false; }
 void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
-std::optional<std::string> ZBCookieRequestHeader(std::string_view, std::string_view, int, bool)
-{
-    notBuilt("the cookie jar");
-    return std::nullopt;
-}
 
 int ZBConfirmPostRedirect(std::string_view, int)
 {
@@ -369,15 +341,39 @@ std::string HTdocument_address() { return ""; }
 
 int ZBScreenColumns() { return ZBcols; }
 
-std::optional<std::string> HTAA_composeAuth(const Authority &, int, std::string_view, bool, bool)
+void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text)
 {
-    return std::nullopt;
+    if (prefix)
+        std::fprintf(stderr, "%.*s %.*s!\n", static_cast<int>(prefix->size()), prefix->data(),
+                     static_cast<int>(text.size()), text.data());
+    else
+        std::fprintf(stderr, "Alert!: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-bool HTAA_shouldRetryWithAuth(std::string_view, bool, HTAAReadMore)
+void ZBShowUserMsgFmt(std::string_view, std::string_view) { notBuilt("the status line"); }
+
+bool ZBConfirmOrForced(int mode, std::string_view, bool default_answer)
 {
-    notBuilt("HTTP authorisation");
-    return false;
+    if (mode == 1 || mode == 2)
+        return mode == 1;
+    notBuilt("the status line");
+    return default_answer;
 }
 
-bool HTAA_hasUserPassInURL(std::string_view) { return false; }
+// As a dump answers: the user's part of the address, or "WWWuser".
+void ZBPromptUserPassword(std::string_view, HeapString &user, HeapString &password, bool)
+{
+    notBuilt("the password prompt");
+    if (user.empty())
+        HTSACopy(user, "WWWuser");
+    if (!password)
+        HTSACopy(password, "");
+}
+
+// As a dump answers: the domain's setting, else whether cookies are taken at all.
+bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
+{
+    if (!domain || domain->bv == COOKIE_REJECT_ALWAYS)
+        return false;
+    return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
+}
