@@ -4,7 +4,6 @@
 #include "application/features/linklists/LinkLists.h"
 
 #include "application/features/linklists/LinkDestinations.h"
-
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/system/Host.h"

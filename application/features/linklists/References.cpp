@@ -3,7 +3,6 @@
 #include "application/features/linklists/LinkLists.h"
 
 #include "application/features/linklists/LinkDestinations.h"
-
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
