@@ -113,3 +113,24 @@ def test_a_user_agent_without_the_programs_name_is_warned_about(run, text_file):
     assert result.returncode == 0
     assert 'Warning: User-Agent string does not contain "Zorbel" or "Z_o_r_b_e_l"!' in result.stderr
     assert result.stdout.startswith("First line of the notes.")
+
+
+def test_crawl_output_names_the_page(run, tmp_path):
+    page = tmp_path / "page.html"
+    page.write_text("<title>Crawled</title><p>Body text.")
+    result = run("-crawl", "-dump", page)
+    needs_html(result)
+    assert result.returncode == 0, result.stderr
+    lines = result.stdout.splitlines()
+    assert lines[:2] == [f"THE_URL:file://localhost{page}", "THE_TITLE:Crawled"]
+    assert "Body text." in result.stdout
+
+
+def test_width_sets_where_lines_wrap(run, tmp_path):
+    page = tmp_path / "page.html"
+    page.write_text("<p>" + " ".join(["word"] * 40))
+    result = run("-dump", "-width=30", page)
+    needs_html(result)
+    assert result.returncode == 0, result.stderr
+    lines = [line for line in result.stdout.splitlines() if line.strip()]
+    assert len(lines) > 5 and max(len(line) for line in lines) <= 30
