@@ -24,13 +24,18 @@ struct LinkState {
     bool inBoldA = false;
     /// The name of the MAP being read.
     HeapString map_address;
+    /// The "Bad partial reference!" message was shown for this document.
+    bool bad_partial_reported = false;
 };
 
 /// The OBJECT being collected.
 struct ObjectState {
     HTChunk object;
     bool object_started = false;
-    bool object_declare = false, object_shapes = false;
+    bool object_declare = false, object_shapes = false, object_ismap = false;
+    HeapString object_usemap;
+    /// What each open OBJECT put on the element stack, innermost last, so that its end pops only that.
+    std::string object_pushes;
     HeapString object_id, object_title, object_data, object_type, object_classid, object_codebase,
         object_codetype, object_name;
     int objects_mixed_open = 0, objects_figged_open = 0;
@@ -54,4 +59,8 @@ struct FormState {
     int textarea_rows = 4;
     bool textarea_disabled = false, textarea_readonly = false;
     bool inFORM = false, inSELECT = false, inTEXTAREA = false, inLABEL = false, inBUTTON = false;
+    /// Bold text that a SELECT interrupted, resumed at its end.
+    bool resume_bold = false;
+    /// The open SELECT allows several choices.
+    bool select_multiple = false;
 };
