@@ -9,7 +9,9 @@
 #include "charsets/CellWidth.h"
 #include "library/host/Addresses.h"
 #include "application/features/cookies/CookieFile.h"
-#include "application/html/HTML.h"
+#include "application/html/HTMLHandler.h"
+#include "application/html/Host.h"
+#include "library/address/HTParse.h"
 #include "application/terminal/KeyInput.h"
 #include "base/ZBStrings.h"
 #include "library/access/HTRules.h"
@@ -79,11 +81,6 @@ int HTReportLoadError(HTStream *, int number, std::string_view message)
     std::fprintf(stderr, "zorbel: %.*s\n", static_cast<int>(message.size()), message.data());
     return -number;
 }
-HTStructuredPtr HTML_new(HTParentAnchor *, HTFormat, HTStreamPtr)
-{
-    notBuilt("the HTML stream");
-    return nullptr;
-}
 bool HText_selectAnchor(HText *, HTChildAnchor *)
 {
     notBuilt("the text model");
@@ -98,12 +95,6 @@ int64_t HTMainAnchor_contentLength() { return -1; }
 void ZBRegisterInternalProtocols() {}
 void ZBRejectUnexpectedAccess(std::string_view, std::string_view) {}
 void ZBSetCookie(std::string_view, std::string_view, std::string_view) { notBuilt("the cookie jar"); }
-void ZBParseRefreshURL(std::string_view, std::string &seconds, std::string &address)
-{
-    notBuilt("the refresh parser");
-    seconds.clear();
-    address.clear();
-}
 int ZBSystem(std::string_view command) { return std::system(std::string(command).c_str()); }
 int ZBCopyFile(std::string_view from, std::string_view to)
 {
@@ -115,26 +106,6 @@ int ZBCopyFile(std::string_view from, std::string_view to)
 std::optional<std::string_view> ZBGetDisplayEnv() { return ZBGetEnvNonEmpty("DISPLAY"); }
 bool ZBSourceViewActive() { return false; }
 
-HTStreamPtr HTMLPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the HTML converter");
-    return nullptr;
-}
-HTStreamPtr HTMLToPlain(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the HTML converter");
-    return nullptr;
-}
-HTStreamPtr HTMLToC(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the HTML converter");
-    return nullptr;
-}
-HTStreamPtr HTMLParsedPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the HTML converter");
-    return nullptr;
-}
 HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
 {
     notBuilt("the WAIS source parser");
@@ -164,11 +135,6 @@ void ZBStopCurses() {}
 void ZBStartCurses() {}
 void ZBStoreCookiesAtExit() {}
 
-int ZBLocalFileAddress(HTParentAnchor *, HeapString &)
-{
-    notBuilt("the local-file check of comments");
-    return 0;
-}
 
 int ZBHandleCSIComment(std::string_view, std::string_view, HeapString &)
 {
@@ -176,17 +142,7 @@ int ZBHandleCSIComment(std::string_view, std::string_view, HeapString &)
     return 0;
 }
 
-int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
-{
-    notBuilt("the mail-archive comment");
-    return 0;
-}
 
-const HTStyle *HTML_element_style(int)
-{
-    notBuilt("the HTML stream");
-    return nullptr;
-}
 
 int ZBStyleHash(std::string_view)
 {
@@ -197,3 +153,11 @@ int ZBStyleHash(std::string_view)
 void ZBSimulatedSuspend(int) { notBuilt("the transfer interrupt"); }
 
 void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }
+
+bool ZBRequestAllowed(std::string_view)
+{
+    notBuilt("the request checks");
+    return true;
+}
+
+std::string ZBLinkTitle() { return {}; }

@@ -110,6 +110,8 @@ const ElementCase &HTML_elementCase(int element);
 const HTStyle *HTML_element_style(int slot);
 /// Resets the default style sheet and fills the style table from it.
 void HTML_setup_styles();
+/// The style of the bottom entry, "Normal".
+const HTStyle *HTML_default_style();
 
 /// One entry of the element stack.
 struct HTMLStackEntry {
@@ -161,8 +163,10 @@ public:
     void internalEnd(int element);
     /// Starts an element from inside the stream (no attributes unless given).
     void internalStart(int element, const bool *present = nullptr, const char **value = nullptr);
-    /// The ID anchor of an element (named anchors belong to the link family).
+    /// A named anchor for the value of attribute `id_attribute`, when given (named anchors belong to the link family).
     void addTargetAnchor(const ElementArgs &args, int id_attribute);
+    /// The element's ID anchor, from its ID attribute.
+    void idAnchor(const ElementArgs &args);
     /// An attribute value with references expanded and translated to the display charset.
     std::string translated(std::string_view value, int tag_charset, bool plain_space = true) const;
     /// Whether bad-HTML messages are wanted, and sending one.
@@ -256,11 +260,17 @@ private:
     void writeLeftovers(bool write);
     void resetAlignments();
     void appendUnparsed();
-    int commonEnd(int element, HeapString *insert);
+    int commonEnd(int element, HeapString *insert, bool skipped);
 };
 
 /// Sets the HTML stage of the document from the text stage or the display charset when it is unset.
 void HTML_setup_charset_stage(HTMLHandler &me);
+/// Sends the BASE that the response's Content-Base or Content-Location gives, when the text model is created.
+void HTML_base_from_headers(HTMLHandler &me);
+/// The value of parameter `name` in the parts after ';' of a META or header content, or none.
+std::optional<std::string> ZBContentParameter(std::string_view content, std::string_view name);
+/// Whether the OBJECT end now being handled pops the stack: only an OBJECT whose start pushed an entry does.
+bool HTML_object_end_pops(HTMLHandler &me);
 /// List counters back to "no counter", types to '1'.
 void HTML_reset_list_counters(HTMLHandler &me);
 
@@ -273,5 +283,7 @@ std::string ZBRomanNumberLower(int n);
 /// Colour-style class path of the open elements, and its growth.
 inline std::string class_path;
 void addClassName(std::string_view prefix, std::string_view name);
+/// Empties the CLASS value that the tokenizer copied for the tag being handled.
+void HTML_clear_class_value();
 /// Lower-cases the ASCII letters of `s` in place.
 void ZBLowerCaseSimple(std::string &s);

@@ -1,0 +1,62 @@
+// Renders HTML through the tokenizer, the HTML stream and the text model, and reads back what a dump shows.
+#pragma once
+
+#include "application/document/GridText.h"
+#include "application/document/Settings.h"
+#include "library/address/HTAnchor.h"
+#include "library/host/Host.h"
+#include "library/markup/HTMLDTD.h"
+#include "application/html/HTML.h"
+#include "library/streams/HTFormat.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+
+class Render : public testing::Test {
+protected:
+    HTParentAnchor *anchor = nullptr;
+
+    void TearDown() override
+    {
+        while (!loaded_texts.empty())
+            HText_freeIfAny(loaded_texts.removeNewest());
+        HTMainText = nullptr;
+        ZBcols = 80;
+    }
+
+    /// The parsed document, still loaded, for `address`; `pieces` are given to the tokenizer one after another.
+    void load(std::initializer_list<std::string_view> pieces, std::string_view address = "http://example.test/dir/page.html")
+    {
+        anchor = HTAnchor_findSimpleAddress(address);
+        HTPresentation record;
+        record.rep_out = WWW_PRESENT();
+        HTStreamPtr none;
+        HTStreamPtr chain = HTMLPresent(record, anchor, none);
+        for (std::string_view piece : pieces)
+            chain->put_block(piece);
+        HTStream_free(chain);
+    }
+
+    /// What a dump of the document shows.
+    static std::string dumped()
+    {
+        char *buffer = nullptr;
+        size_t size = 0;
+        std::FILE *file = open_memstream(&buffer, &size);
+        HText_printToFile(file, false, false);
+        std::fclose(file);
+        std::string out(buffer, size);
+        std::free(buffer);
+        return out;
+    }
+
+    std::string render(std::string_view html, int cols = 80)
+    {
+        ZBcols = cols;
+        load({html});
+        return dumped();
+    }
+};
