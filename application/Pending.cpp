@@ -1,44 +1,49 @@
-// Stand-ins for functions whose modules are not built yet. Each one says so when it is reached; the module that
+// Stand-ins for functions whose modules are not built yet. Each one says so when it is first reached; the module that
 // defines the real function deletes its stand-in here.
-#include "application/system/Host.h"
-#include "base/ExitList.h"
 #include "application/document/Host.h"
-#include "base/Host.h"
-#include "charsets/UCMap.h"
-#include "charsets/UCRegistry.h"
-#include "charsets/CellWidth.h"
-#include "library/host/Addresses.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/html/HTMLHandler.h"
 #include "application/html/Host.h"
 #include "library/address/HTParse.h"
+#include "application/html/PrettySource.h"
+#include "application/features/viewers/HTInit.h"
+#include "application/startup/Seams.h"
+#include "application/system/Host.h"
 #include "application/terminal/KeyInput.h"
+#include "base/ExitList.h"
+#include "base/Host.h"
 #include "base/ZBStrings.h"
+#include "charsets/CellWidth.h"
+#include "base/Printf.h"
+#include "charsets/UCAux.h"
+#include "charsets/UCMap.h"
+#include "charsets/UCRegistry.h"
 #include "library/access/HTRules.h"
+#include "library/host/Addresses.h"
+#include "library/host/Host.h"
 #include "library/markup/HTPlain.h"
 #include "library/net/HTTCP.h"
+#include "library/protocols/file/HTFile.h"
 #include "library/protocols/ftp/HTFTP.h"
 #include "library/protocols/wais/HTWSRC.h"
-#include "application/html/PrettySource.h"
-#include "library/host/Host.h"
+#include "library/streams/HTFormat.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-void notBuilt(const char *what) { std::fprintf(stderr, "zorbel: %s is not built yet\n", what); }
+void notBuilt(const char *what)
+{
+    static std::set<std::string> told;
+    if (told.insert(what).second)
+        std::fprintf(stderr, "zorbel: %s is not built yet\n", what);
+}
 
 } // namespace
-
-void ZBExitProgram(int status)
-{
-    notBuilt("the exit path");
-    runExitList();
-    std::exit(status);
-}
 
 void ZBShowAlert(std::string_view) { notBuilt("the status line"); }
 void ZBShowInfo(std::string_view) { notBuilt("the status line"); }
@@ -52,30 +57,72 @@ bool ZBConfirm(std::string_view)
 bool ZBConfirmCancelled() { return false; }
 int ZBCursesActive = 0;
 
-void ZBExitRestoringSignals(int status)
+bool ZBHaveCmdScript() { return false; }
+TransferCommand ZBReadTransferCommand()
 {
-    notBuilt("the signal handlers");
-    ZBExitProgram(status);
+    notBuilt("the key map");
+    return TransferCommand::None;
+}
+std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
+std::string ZBRequestedAddress()
+{
+    notBuilt("the main loop");
+    return "";
 }
 
-int ZBURLTypeOf(std::string_view)
+bool HTHostResolves(std::string_view, int)
 {
-    notBuilt("the address classification");
-    return 0;
+    notBuilt("the network layer");
+    return false;
+}
+bool ZBGetHostByName(std::string_view)
+{
+    notBuilt("the network layer");
+    ZBHostLookupStatus = -800;
+    return false;
 }
 
-ZBRestrictionNotes ZBRestrictionsGiven()
+namespace {
+
+HTLoadStatus pageNotBuilt(const char *page, HTStreamPtr &sink)
 {
-    notBuilt("the restriction table");
-    return {};
+    notBuilt(page);
+    HTStream_abort(sink);
+    return load::NotLoaded;
 }
+
+} // namespace
+
+HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+{
+    return pageNotBuilt("the edit-key map page", sink);
+}
+HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+{
+    return pageNotBuilt("the key map page", sink);
+}
+HTLoadStatus ZBCgiLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+{
+    return pageNotBuilt("the local CGI", sink);
+}
+HTLoadStatus ZBCookieJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+{
+    return pageNotBuilt("the cookie jar page", sink);
+}
+HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+{
+    return pageNotBuilt("the cache jar page", sink);
+}
+HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+{
+    return pageNotBuilt("the status-message page", sink);
+}
+
 // What the loading code asks of modules that are not built yet.
 
 void ZBShowProgress(std::string_view) { notBuilt("the status line"); }
 void rateBAR(int64_t, int64_t) {}
 void ZBSetStatusMessageShown() {}
-bool ZBPollInterrupt() { return false; }
-void ZBEnsureCurses(std::string_view) {}
 int HTReportLoadError(HTStream *, int number, std::string_view message)
 {
     std::fprintf(stderr, "zorbel: %.*s\n", static_cast<int>(message.size()), message.data());
@@ -92,18 +139,7 @@ bool ZBShowTopLine(int) { return false; }
 int HTdocument_line_count() { return 0; }
 int ZBDisplayLines() { return 24; }
 int64_t HTMainAnchor_contentLength() { return -1; }
-void ZBRegisterInternalProtocols() {}
-void ZBRejectUnexpectedAccess(std::string_view, std::string_view) {}
 void ZBSetCookie(std::string_view, std::string_view, std::string_view) { notBuilt("the cookie jar"); }
-int ZBSystem(std::string_view command) { return std::system(std::string(command).c_str()); }
-int ZBCopyFile(std::string_view from, std::string_view to)
-{
-    notBuilt("file copying");
-    (void)from;
-    (void)to;
-    return -1;
-}
-std::optional<std::string_view> ZBGetDisplayEnv() { return ZBGetEnvNonEmpty("DISPLAY"); }
 bool ZBSourceViewActive() { return false; }
 
 HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
@@ -136,12 +172,6 @@ void ZBStartCurses() {}
 void ZBStoreCookiesAtExit() {}
 
 
-int ZBHandleCSIComment(std::string_view, std::string_view, HeapString &)
-{
-    notBuilt("the server-side-include comment");
-    return 0;
-}
-
 
 
 int ZBStyleHash(std::string_view)
@@ -150,9 +180,78 @@ int ZBStyleHash(std::string_view)
     return 0;
 }
 
-void ZBSimulatedSuspend(int) { notBuilt("the transfer interrupt"); }
-
 void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }
+
+int ZBPromptLine(std::string_view, std::string &, bool)
+{
+    notBuilt("the prompt editor");
+    return -1;
+}
+
+bool ZBForceStatus = false;
+// What start-up and the configuration ask of modules that are not built yet.
+
+void ZBLeaveScreen() {}
+void ZBSleepAlert() {}
+void ZBnoVideo(int) { notBuilt("the screen attributes"); }
+void ZBCloseCmdScriptAndLog() {}
+void ZBRemapKeyLine(std::string_view) { notBuilt("the key map"); }
+bool zorbel_chg_color(int, int, int)
+{
+    notBuilt("the colour pairs");
+    return true;
+}
+int ZBDefaultForeground() { return -1; }
+int ZBDefaultBackground() { return -1; }
+void add_to_zss_list(std::string_view) { notBuilt("the colour styles"); }
+void clear_zss_list() { notBuilt("the colour styles"); }
+std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
+bool HTReadRulesFile(std::string_view)
+{
+    notBuilt("the rules file");
+    return true;
+}
+void HTParseRuleLine(std::string_view) { notBuilt("the rules file"); }
+void set_default_bookmark_file(std::string_view) {}
+void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
+bool ZBJumpInit(std::string_view, std::string_view)
+{
+    notBuilt("the jump files");
+    return true;
+}
+void ZBConfigCookies() {}
+void ZBStoreCookies(std::string_view) {}
+void SaveSession() {}
+void ZBTraversalInterrupted() {}
+void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
+void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
+void init_color_styles(std::string_view, std::string_view) {}
+void ZBLoadCookies(std::string_view) {}
+void ZBSetupTerminal(const char *) {}
+void ZBSetNumberArrows() {}
+int ZBRunBatch(const std::vector<std::string> &)
+{
+    notBuilt("the batch run");
+    return 1;
+}
+int ZBRunInteractive()
+{
+    notBuilt("the interactive run");
+    return 1;
+}
+std::string ZBEscapeURL(std::string_view address)
+{
+    std::string out;
+    for (char c : address) {
+        if (byteOf(c) > 32 && byteOf(c) < 127)
+            out += c;
+        else
+            out += HTSprintf("%%%02X", byteOf(c));
+    }
+    return out;
+}
+std::string ZBTypedTextToURL(std::string_view text, std::string_view) { return std::string(text); }
+void HTAddGotoURL(std::string_view) {}
 
 bool ZBRequestAllowed(std::string_view)
 {

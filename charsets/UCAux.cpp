@@ -17,7 +17,10 @@ bool isTransparent(UCHandle handle) { return handle >= 0 && named(UCInfo(handle)
 bool isJapanese(std::string_view name) { return equalsNoCase(name, "euc-jp") || equalsNoCase(name, "shift_jis"); }
 
 /// The handle of the charset assumed for documents that declare none.
-UCHandle assumedCharset() { return safeUCGetZBhndl_byMIME(setting::assume_charset); }
+UCHandle assumedCharset()
+{
+    return setting::assume_charset.empty() ? UCHandleLatin1 : safeUCGetZBhndl_byMIME(setting::assume_charset);
+}
 
 } // namespace
 

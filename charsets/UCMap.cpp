@@ -70,30 +70,27 @@ Shown show(long u, UCHandle handle, bool single_byte_first)
             return {.status = UC_NO_DEFAULT};
     }
     bool isDefault = own && UCIsDefaultTable(handle);
-    bool withDefault = defaults && (!own || isDefault || UCTryDefault(handle));
     const UCTableData *first = own ? own : defaults;
-    for (long value : {u, static_cast<long>(UC_REPLACEMENT)}) {
-        bool lastResort = value == UC_REPLACEMENT && u != UC_REPLACEMENT;
-        if (single_byte_first && !lastResort) {
-            if (int byte = byteIn(first, value); byte > 31)
-                return asByte(byte);
-            if (withDefault && first != defaults)
-                if (int byte = byteIn(defaults, value); byte > 31)
-                    return asByte(byte);
-        }
-        if (const char *text = stringIn(first, value, status))
-            return asText(text);
-        if (withDefault && first != defaults)
-            if (const char *text = stringIn(defaults, value, status))
-                return asText(text);
-        if (single_byte_first && lastResort) {
-            if (int byte = byteIn(first, value); byte > 31)
-                return asByte(byte);
-            if (withDefault && first != defaults)
-                if (int byte = byteIn(defaults, value); byte > 31)
-                    return asByte(byte);
-        }
-    }
+    // The default table is asked second, where there is one to ask.
+    const UCTableData *second = own && !isDefault && UCTryDefault(handle) ? defaults : nullptr;
+    Shown found;
+    auto byte = [&](const UCTableData *table, long value) {
+        int b = table && single_byte_first ? byteIn(table, value) : -1;
+        if (b > 31)
+            found = asByte(b);
+        return b > 31;
+    };
+    auto text = [&](const UCTableData *table, long value) {
+        const char *t = table ? stringIn(table, value, status) : nullptr;
+        if (t)
+            found = asText(t);
+        return t != nullptr;
+    };
+    if (byte(first, u) || text(first, u) || byte(second, u) || text(second, u))
+        return found;
+    if (text(first, UC_REPLACEMENT) || text(second, UC_REPLACEMENT) || byte(first, UC_REPLACEMENT) ||
+        byte(second, UC_REPLACEMENT))
+        return found;
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "base/Ascii.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
+#include "charsets/DisplayLadder.h"
 #include "charsets/Entities.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
@@ -11,6 +12,7 @@
 #include "charsets/ZBCharUtils.h"
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -387,24 +389,20 @@ void Translator::shy(Source source, size_t start)
 
 void Translator::translate(long u, Source source, size_t start)
 {
-    int r = UCTransUniChar(u, to);
-    if (r >= 32 && r <= 255 && (r < 127 || r >= lowestShown))
-        return writeByte(static_cast<unsigned char>(r), source);
-    if (r == UC_NOT_FOUND || (r >= 1 && r <= 31 && c0Replaced)) {
-        char buffer[60];
-        int length = UCUnicodeToString(buffer, sizeof buffer, u, to, false);
-        if (length >= 0)
-            return writeString({buffer, static_cast<size_t>(length)});
+    DisplayRung rung = climbLadder(u, to, {lowestShown, outputUtf8, c0Replaced});
+    switch (rung.form) {
+    case UCDisplayForm::Byte: return writeByte(rung.byte, source);
+    case UCDisplayForm::Replacement: return writeString(rung.text());
+    case UCDisplayForm::Utf8: return writeUtf8(u);
+    case UCDisplayForm::Dropped: break;
     }
-    if (outputUtf8 && u >= 128)
-        return writeUtf8(u);
     if (u == 0x2002 || u == 0x2003 || u == 0x2009) {
         if (flags.hidden)
             return fallback(u, source, start);
         out += flags.plain_space ? ' ' : UC_MARK_WIDE_SPACE;
         return;
     }
-    if (r == UC_IGNORABLE || (u >= 0x200C && u <= 0x200F)) {
+    if (rung.status == UC_IGNORABLE || (u >= 0x200C && u <= 0x200F)) {
         ZB_TRACE("ZBUCFullyTranslateString: Ignoring '%lX'.\n", u);
         return;
     }
@@ -474,6 +472,22 @@ int UCScanNumber(long &value, std::string_view text, bool hex)
 
 namespace {
 
+/// Well-formed UTF-8 without a C1 control.
+bool isDisplayableUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        if (byteOf(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        Utf8Char c = utf8Next(text, i);
+        if (!c.valid || c.value <= 0x9F)
+            return false;
+        i += c.length;
+    }
+    return true;
+}
+
 /// Decides the set-up; false when the pair cannot be translated. `done` when the text stays as it is.
 bool setUp(Translator &t, std::string_view text, bool &done)
 {
@@ -494,7 +508,7 @@ bool setUp(Translator &t, std::string_view text, bool &done)
         nt = UCCharsetPassesUnchanged(t.from, t.to);
     bool entitiesOnly = false;
     // Text for a UTF-8 display that is not UTF-8 is mended on the way.
-    bool mend = UCCharsetKind(t.to) == UCK_UTF8 && t.displayed() && !isValidUtf8(text);
+    bool mend = UCCharsetKind(t.to) == UCK_UTF8 && t.displayed() && !isDisplayableUtf8(text);
     if (UCCanConvertCharset(t.from, t.to)) {
         if (t.to < 0 || (nt && !f.use_entities && !mend)) {
             done = true;
@@ -525,15 +539,30 @@ bool setUp(Translator &t, std::string_view text, bool &done)
     return true;
 }
 
+/// Text that no step of the translation would change: printable ASCII, tabs and line feeds, without a reference,
+/// with nothing to trim.
+bool leftAsItIs(std::string_view text, const Translator &t)
+{
+    for (char c : text)
+        if (!(isAsciiPrint(c) || c == '\t' || c == '\n') || (c == '&' && t.entities))
+            return false;
+    return t.flags.stype == UCStringType::Text ||
+           (ZBTrimHead(text).size() == text.size() && ZBTrimTail(text).size() == text.size());
+}
+
 } // namespace
 
-bool ZBUCFullyTranslateString(std::string &text, UCHandle from, UCHandle to, const UCTranslateFlags &flags)
+namespace {
+
+/// What the translation of `text` gives; nothing when it stays as it is. False when the pair cannot be translated.
+bool translated(std::string_view text, UCHandle from, UCHandle to, const UCTranslateFlags &flags,
+                std::optional<std::string> &result)
 {
     Translator t{.in = text, .from = from, .to = to, .flags = flags};
     bool done = false;
     if (!setUp(t, text, done))
         return false;
-    if (done)
+    if (done || leftAsItIs(text, t))
         return true;
     t.out.reserve(text.size());
     t.run();
@@ -541,17 +570,30 @@ bool ZBUCFullyTranslateString(std::string &text, UCHandle from, UCHandle to, con
         ZBTrimHead(t.out);
         ZBTrimTail(t.out);
     }
-    text = std::move(t.out);
+    if (t.out != text)
+        result = std::move(t.out);
+    return true;
+}
+
+} // namespace
+
+bool ZBUCFullyTranslateString(std::string &text, UCHandle from, UCHandle to, const UCTranslateFlags &flags)
+{
+    std::optional<std::string> result;
+    if (!translated(text, from, to, flags, result))
+        return false;
+    if (result)
+        text = std::move(*result);
     return true;
 }
 
 bool ZBUCFullyTranslateString(HeapString &text, UCHandle from, UCHandle to, const UCTranslateFlags &flags)
 {
-    std::string work(text.view());
-    if (!ZBUCFullyTranslateString(work, from, to, flags))
+    std::optional<std::string> result;
+    if (!translated(text.view(), from, to, flags, result))
         return false;
-    if (work != text.view())
-        HTSACopy(text, work);
+    if (result)
+        HTSACopy(text, *result);
     return true;
 }
 
@@ -587,39 +629,4 @@ bool ZBUCTranslateBack(HeapString &text, UCHandle from, UCHandle to, bool plain_
 bool ZBUCTranslateBack(std::string &text, UCHandle from, UCHandle to, bool plain_space)
 {
     return ZBUCFullyTranslateString(text, from, to, backFlags(plain_space));
-}
-
-UCDisplayForm UCAppendForDisplay(std::string &out, char32_t u, UCHandle display)
-{
-    if (u < 32 || u == 127) {
-        if (u != '\t' && u != '\n' && u != '\r')
-            return UCDisplayForm::Dropped;
-        out += static_cast<char>(u);
-        return UCDisplayForm::Byte;
-    }
-    if (u < 127) {
-        out += static_cast<char>(u);
-        return UCDisplayForm::Byte;
-    }
-    bool utf8 = UCCharsetKind(display) == UCK_UTF8;
-    if (u <= 159)
-        return UCDisplayForm::Dropped;
-    int r = UCTransUniChar(static_cast<long>(u), display);
-    if (r >= 32 && r <= 255 && (r < 127 || r >= UCLowestShown(display))) {
-        out += static_cast<char>(r);
-        return UCDisplayForm::Byte;
-    }
-    if (r == UC_IGNORABLE && !utf8)
-        return UCDisplayForm::Dropped;
-    char buffer[60];
-    int length = UCUnicodeToString(buffer, sizeof buffer, static_cast<long>(u), display, false);
-    if (length >= 0) {
-        out.append(buffer, static_cast<size_t>(length));
-        return UCDisplayForm::Replacement;
-    }
-    if (utf8) {
-        utf8Append(out, u);
-        return UCDisplayForm::Utf8;
-    }
-    return UCDisplayForm::Dropped;
 }

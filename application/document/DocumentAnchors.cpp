@@ -1,32 +1,67 @@
 // The seam between the text model and the anchor module.
 #include "application/document/DocumentAnchors.h"
+#include "library/address/HTAnchor.h"
 
 namespace {
 
-/// Knows nothing of anchors: documents stand alone, and every link leads to a place without an address.
-class Unlinked final : public DocumentAnchors {
+/// The anchor module itself.
+class AnchorModule final : public DocumentAnchors {
 public:
-    HText *document(HTParentAnchor *) override { return nullptr; }
-    void setDocument(HTParentAnchor *, HText *) override {}
-    std::string address(HTParentAnchor *) override { return {}; }
-    std::optional<std::string> postData(HTParentAnchor *) override { return std::nullopt; }
-    bool isHead(HTParentAnchor *) override { return false; }
-    bool hasBookmark(HTParentAnchor *) override { return false; }
-    bool noCache(HTParentAnchor *) override { return false; }
-    void unlinkChildren(HTParentAnchor *) override {}
-    bool release(HTParentAnchor *) override { return false; }
+    HText *document(HTParentAnchor *anchor) override { return HTAnchor_document(anchor); }
+    void setDocument(HTParentAnchor *anchor, HText *text) override { HTAnchor_setDocument(anchor, text); }
+    std::string address(HTParentAnchor *anchor) override { return HTAnchor_address(anchor).value_or(""); }
+    std::optional<std::string> postData(HTParentAnchor *anchor) override
+    {
+        return anchor ? anchor->post_data : std::nullopt;
+    }
+    bool isHead(HTParentAnchor *anchor) override { return anchor && anchor->head_request; }
+    bool hasBookmark(HTParentAnchor *anchor) override { return anchor && !anchor->bookmark.empty(); }
+    bool noCache(HTParentAnchor *anchor) override { return anchor && anchor->no_cache; }
+    int textCharset(HTParentAnchor *anchor, int display) override
+    {
+        if (!anchor)
+            return display;
+        if (HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT) < 0)
+            HTAnchor_setUCInfoStage(anchor, display, UC_STAGE_TEXT, 3);
+        return HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
+    }
+    void forgetCharsets(HTParentAnchor *anchor) override
+    {
+        if (anchor)
+            anchor->charset_stages.reset();
+    }
+    void unlinkChildren(HTParentAnchor *anchor) override { HTAnchor_unlinkChildren(anchor); }
+    bool release(HTParentAnchor *anchor) override
+    {
+        HTAnchor_resetUCInfoStage(anchor, -1, UC_STAGE_STRUCTURED, 0);
+        HTAnchor_resetUCInfoStage(anchor, -1, UC_STAGE_TEXT, 0);
+        HTAnchor_clearSourceCache(anchor);
+        HTAnchor_unlinkChildren(anchor);
+        HTAnchor_setDocument(anchor, nullptr);
+        return HTAnchor_delete(anchor->parent);
+    }
+
     std::optional<std::string> destination(HTChildAnchor *child) override
     {
-        return child ? std::optional<std::string>("") : std::nullopt;
+        HTAnchor *dest = HTAnchor_followLink(child);
+        return dest ? HTAnchor_address(dest) : std::nullopt;
     }
-    std::string destinationDocument(HTChildAnchor *) override { return {}; }
-    std::string name(HTChildAnchor *) override { return {}; }
-    bool isInternalLink(HTChildAnchor *) override { return false; }
-    bool isServerSideImageMap(HTChildAnchor *) override { return false; }
+    std::string destinationDocument(HTChildAnchor *child) override
+    {
+        HTAnchor *dest = HTAnchor_followLink(child);
+        return dest ? dest->parent->address : std::string();
+    }
+    std::string name(HTChildAnchor *child) override { return child ? std::string(child->name.view()) : ""; }
+    bool isInternalLink(HTChildAnchor *child) override { return child && child->type == HTInternalLink(); }
+    bool isServerSideImageMap(HTChildAnchor *child) override
+    {
+        HTAnchor *dest = HTAnchor_followLink(child);
+        return dest && HTAnchor_isISMAPScript(dest);
+    }
 };
 
-Unlinked unlinked;
-DocumentAnchors *inUse = &unlinked;
+AnchorModule module;
+DocumentAnchors *inUse = &module;
 
 } // namespace
 
@@ -35,6 +70,6 @@ DocumentAnchors &documentAnchors() { return *inUse; }
 DocumentAnchors *setDocumentAnchors(DocumentAnchors *anchors)
 {
     DocumentAnchors *old = inUse;
-    inUse = anchors ? anchors : &unlinked;
+    inUse = anchors ? anchors : &module;
     return old;
 }

@@ -22,6 +22,10 @@ public:
     virtual bool isHead(HTParentAnchor *anchor) = 0;
     virtual bool hasBookmark(HTParentAnchor *anchor) = 0;
     virtual bool noCache(HTParentAnchor *anchor) = 0;
+    /// The charset of the document's rendered text; an unset one becomes `display` first.
+    virtual int textCharset(HTParentAnchor *anchor, int display) = 0;
+    /// Forgets the document's charset stages, which the next load sets again.
+    virtual void forgetCharsets(HTParentAnchor *anchor) = 0;
     /// Detaches the document's unnamed children from their destinations.
     virtual void unlinkChildren(HTParentAnchor *anchor) = 0;
     /// A document is being freed: reset its charset stages, drop its cached source, unlink its children, detach it

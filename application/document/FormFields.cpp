@@ -1,13 +1,16 @@
 // Forms and their fields in the text model: each field is an anchor with a field record, each form a record in the
 // document's list.
 #include "application/document/DocumentAnchors.h"
+#include "application/document/Host.h"
 #include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
+#include "library/host/Host.h"
 #include "library/markup/HTStyle.h"
+#include "library/markup/SGML.h"
 
 #include <algorithm>
 #include <climits>
@@ -60,10 +63,18 @@ struct TypeName {
     int type;
 };
 constexpr TypeName field_types[] = {
-    {"password", F_PASSWORD_TYPE}, {"checkbox", F_CHECKBOX_TYPE}, {"radio", F_RADIO_TYPE},
-    {"submit", F_SUBMIT_TYPE},     {"image", F_IMAGE_SUBMIT_TYPE}, {"reset", F_RESET_TYPE},
-    {"OPTION_LIST", F_OPTION_LIST_TYPE}, {"hidden", F_HIDDEN_TYPE}, {"textarea", F_TEXTAREA_TYPE},
-    {"range", F_RANGE_TYPE},       {"file", F_FILE_TYPE},          {"keygen", F_KEYGEN_TYPE},
+    {"password", F_PASSWORD_TYPE},
+    {"checkbox", F_CHECKBOX_TYPE},
+    {"radio", F_RADIO_TYPE},
+    {"submit", F_SUBMIT_TYPE},
+    {"image", F_IMAGE_SUBMIT_TYPE},
+    {"reset", F_RESET_TYPE},
+    {"OPTION_LIST", F_OPTION_LIST_TYPE},
+    {"hidden", F_HIDDEN_TYPE},
+    {"textarea", F_TEXTAREA_TYPE},
+    {"range", F_RANGE_TYPE},
+    {"file", F_FILE_TYPE},
+    {"keygen", F_KEYGEN_TYPE},
     {"button", F_BUTTON_TYPE},
 };
 
@@ -76,10 +87,10 @@ int typeOf(std::string_view name)
 }
 
 constexpr const char *type_descriptions[] = {
-    N_("unknown form field"),   N_("text entry field"),  N_("password entry field"), N_("checkbox"),
-    N_("radio button"),         N_("submit button"),     N_("reset button"),         N_("popup menu"),
-    N_("hidden form field"),    N_("text entry area"),   N_("range entry field"),    N_("file entry field"),
-    N_("text-submit field"),    N_("image-submit button"), N_("keygen field"),       N_("script button"),
+    N_("unknown form field"), N_("text entry field"),    N_("password entry field"), N_("checkbox"),
+    N_("radio button"),       N_("submit button"),       N_("reset button"),         N_("popup menu"),
+    N_("hidden form field"),  N_("text entry area"),     N_("range entry field"),    N_("file entry field"),
+    N_("text-submit field"),  N_("image-submit button"), N_("keygen field"),         N_("script button"),
 };
 
 std::string groupKey(int form, std::string_view name)
@@ -146,9 +157,9 @@ void setSubmitData(FormField *field, const FormRecord *form)
 /// The width that the field's text may take on its line.
 int roomForField(HText *text, TextAnchor *a, const FormField *field, int label_length)
 {
-    int base = text->stbl ? (ZBtableCols > 0 ? ZBtableCols * ZBcols / 12 : (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols))
-                          : ZBcols;
-    int room = base - (ZBShowScrollbar ? 1 : 0) - label_length;
+    int base =
+        text->stbl ? (ZBtableCols > 0 ? ZBtableCols * ZBcols / 12 : (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols)) : ZBcols;
+    int room = base + (ZBShowScrollbar ? 0 : 1) - label_length;
     switch (field->type) {
     case F_TEXT_TYPE:
     case F_SUBMIT_TYPE:
@@ -163,8 +174,7 @@ int roomForField(HText *text, TextAnchor *a, const FormField *field, int label_l
                 room -= a->column;
         }
         break;
-    default:
-        room -= 10;
+    default: room -= 10;
     }
     return room;
 }
@@ -177,8 +187,8 @@ std::string HText_fieldTypeName(int type)
     return _(type_descriptions[known ? type : 0]);
 }
 
-void HText_beginForm(std::string_view action, std::string_view method, std::string_view enctype,
-                     std::string_view title, std::string_view accept_cs)
+void HText_beginForm(std::string_view action, std::string_view method, std::string_view enctype, std::string_view title,
+                     std::string_view accept_cs)
 {
     ++HTFormNumber;
     HTFormFields = 0;
@@ -257,6 +267,7 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
     std::string type_text = input.type.value_or("");
     ZB_TRACE("GridText: Entering HText_beginInput type=%s\n", type_text);
     TextAnchor *a = newAnchorRecord(text);
+    a->sgml_offset = SGML_charCount();
     a->inUnderline = underline;
     std::optional<std::string> name = input.name;
     int name_cs = input.name_cs;
@@ -334,12 +345,8 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
         field->size = static_cast<int>(field->value.view().size());
     };
     switch (field->type) {
-    case F_RESET_TYPE:
-        useDefault("Reset");
-        break;
-    case F_BUTTON_TYPE:
-        useDefault("BUTTON");
-        break;
+    case F_RESET_TYPE: useDefault("Reset"); break;
+    case F_BUTTON_TYPE: useDefault("BUTTON"); break;
     case F_SUBMIT_TYPE:
     case F_IMAGE_SUBMIT_TYPE:
         useDefault(field->type == F_SUBMIT_TYPE ? "Submit" : "[IMAGE]-Submit");
@@ -500,19 +507,18 @@ void HText_resetForm(FormField *form_field)
 {
     if (!form_field)
         return;
+    ZBForceStatus = true;
+    ZBShowStatus(_("Resetting form..."));
     forEachFieldOf(form_field->number, [](FormField &field) {
         switch (field.type) {
         case F_CHECKBOX_TYPE:
-        case F_RADIO_TYPE:
-            field.num_value = field.orig_value.view().starts_with('0') ? 0 : 1;
-            break;
+        case F_RADIO_TYPE: field.num_value = field.orig_value.view().starts_with('0') ? 0 : 1; break;
         case F_OPTION_LIST_TYPE:
             HTSACopy(field.value, field.orig_value);
             HTSACopy(field.cp_submit_value, field.orig_submit_value);
             field.num_value = field.orig_num_value;
             break;
-        default:
-            field.value = field.orig_value;
+        default: field.value = field.orig_value;
         }
     });
 }

@@ -9,6 +9,7 @@
 #include "base/HTList.h"
 #include "base/HeapString.h"
 #include "charsets/UCAux.h"
+#include "library/host/Host.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +25,6 @@
 struct HTParentAnchor;
 struct HTChildAnchor;
 struct HTStyle;
-struct HTStream;
 struct StblTable;
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -32,14 +32,14 @@ struct StblTable;
 
 /// Bytes below 9 in line data are markers, never text.
 enum HTLineMarker : unsigned char {
-    LY_NBSP = 1,           ///< a non-breaking space while the line may still be justified; a blank once finished
-    LY_WIDE_SPACE = 2,     ///< never stored: appended as a blank
-    LY_UNDERLINE_ON = 3,   ///< takes no column
-    LY_UNDERLINE_OFF = 4,  ///< takes no column
-    LY_BOLD_ON = 5,        ///< takes no column
-    LY_BOLD_OFF = 6,       ///< takes no column
-    LY_SOFT_HYPHEN = 7,    ///< a permitted break; shown as '-' only when it ends a line
-    LY_SOFT_NEWLINE = 8,   ///< starts the continuation of a wrapped source or preformatted line; shown as '+'
+    LY_NBSP = 1,             ///< a non-breaking space while the line may still be justified; a blank once finished
+    LY_WIDE_SPACE = 2,       ///< never stored: appended as a blank
+    LY_UNDERLINE_ON = 3,     ///< takes no column
+    LY_UNDERLINE_OFF = 4,    ///< takes no column
+    LY_BOLD_ON = 5,          ///< takes no column
+    LY_BOLD_OFF = 6,         ///< takes no column
+    LY_SOFT_HYPHEN_CHAR = 7, ///< a permitted break; shown as '-' only when it ends a line
+    LY_SOFT_NEWLINE = 8,     ///< starts the continuation of a wrapped source or preformatted line; shown as '+'
 };
 
 /// Lines are kept below this many bytes, so that the last line always fits in its buffer.
@@ -58,11 +58,11 @@ struct StyleChange {
 
 /// One line. Finished lines live in the document's pool and are never freed one by one.
 struct HTLine {
-    uint16_t offset = 0;             ///< leading blank columns not stored in the data
-    uint16_t size = 0;               ///< bytes of data
-    StyleChange *styles = nullptr;   ///< `numstyles` colour-style changes
+    uint16_t offset = 0;           ///< leading blank columns not stored in the data
+    uint16_t size = 0;             ///< bytes of data
+    StyleChange *styles = nullptr; ///< `numstyles` colour-style changes
     uint16_t numstyles = 0;
-    char *data = nullptr;            ///< `size` bytes and a NUL
+    char *data = nullptr; ///< `size` bytes and a NUL
 
     std::string_view text() const { return {data, size}; }
 };
@@ -86,22 +86,22 @@ struct HightextPiece {
 
 /// A link or a form field of a document, in creation order.
 struct TextAnchor {
-    TextAnchor *next = nullptr;      ///< the next anchor in creation order
-    TextAnchor *prev = nullptr;      ///< filled by the page display when it needs it
-    int sgml_offset = 0;             ///< the tokenizer's character count when the anchor began
-    int number = 0;                  ///< link number; 0 for an anchor that is not a numbered link
-    int display_number = 0;          ///< the number shown in "[n]" labels, 0 until set
-    int line_num = 0;                ///< the line of the anchor's start
-    int16_t column = 0;              ///< byte position while building; screen column after `HText_trimHightext`
-    int16_t extent = 0;              ///< bytes of the anchor's text, across line breaks
-    bool show_anchor = false;        ///< the anchor has visible text
-    bool inUnderline = false;        ///< it began inside underlined text
+    TextAnchor *next = nullptr; ///< the next anchor in creation order
+    TextAnchor *prev = nullptr; ///< filled by the page display when it needs it
+    int sgml_offset = 0;        ///< the tokenizer's character count when the anchor began
+    int number = 0;             ///< link number; 0 for an anchor that is not a numbered link
+    int display_number = 0;     ///< the number shown in "[n]" labels, 0 until set
+    int line_num = 0;           ///< the line of the anchor's start
+    int16_t column = 0;         ///< byte position while building; screen column after `HText_trimHightext`
+    int16_t extent = 0;         ///< bytes of the anchor's text, across line breaks
+    bool show_anchor = false;   ///< the anchor has visible text
+    bool inUnderline = false;   ///< it began inside underlined text
     HTLinkType link_type = HYPERTEXT_ANCHOR;
     FormField *input_field = nullptr;
     std::vector<HightextPiece> hightext_extra; ///< pieces on the lines after the first
-    const char *hightext = nullptr;  ///< the visible text on the first line, in the pool
-    int16_t hightext_count = 0;      ///< pieces of visible text, 0 before trimming
-    HTChildAnchor *anchor = nullptr; ///< the link source in the anchor module
+    const char *hightext = nullptr;            ///< the visible text on the first line, in the pool
+    int16_t hightext_count = 0;                ///< pieces of visible text, 0 before trimming
+    HTChildAnchor *anchor = nullptr;           ///< the link source in the anchor module
 };
 
 /// Field types, in the numbers that stored forms and the submission use.
@@ -138,45 +138,45 @@ struct FormOption {
 
 /// One field of a form.
 struct FormField {
-    HeapString name;                  ///< empty allowed for submit, reset and image buttons
-    int number = 0;                   ///< the number of its form
-    int type = F_TEXT_TYPE;           ///< a `FormFieldType`
-    HeapString value;                 ///< the current value; for option lists the chosen option's text
-    HeapString orig_value;            ///< the value at load time; "1" or "0" for checkboxes and radio buttons
-    int size = 0;                     ///< width in columns
-    int maxlength = 0;                ///< 0 for none
-    int num_value = 0;                ///< checked, or the index of the chosen option
+    HeapString name;                     ///< empty allowed for submit, reset and image buttons
+    int number = 0;                      ///< the number of its form
+    int type = F_TEXT_TYPE;              ///< a `FormFieldType`
+    HeapString value;                    ///< the current value; for option lists the chosen option's text
+    HeapString orig_value;               ///< the value at load time; "1" or "0" for checkboxes and radio buttons
+    int size = 0;                        ///< width in columns
+    int maxlength = 0;                   ///< 0 for none
+    int num_value = 0;                   ///< checked, or the index of the chosen option
     std::vector<FormOption> select_list; ///< options of an option list, in order
     HeapString submit_action;
     int submit_method = 0;
     HeapString submit_enctype;
     HeapString submit_title;
-    bool no_cache = false;            ///< the field belongs to a POST form
-    HeapString cp_submit_value;       ///< submit value of the chosen option
-    HeapString orig_submit_value;     ///< and at load time
-    int orig_num_value = 0;           ///< the option chosen at load time
-    int size_l = 0;                   ///< list size of a SELECT
+    bool no_cache = false;        ///< the field belongs to a POST form
+    HeapString cp_submit_value;   ///< submit value of the chosen option
+    HeapString orig_submit_value; ///< and at load time
+    int orig_num_value = 0;       ///< the option chosen at load time
+    int size_l = 0;               ///< list size of a SELECT
     bool disabled = false;
     bool readonly = false;
-    bool submits_on_return = false;   ///< the form's only field: Return in it submits the form
+    bool submits_on_return = false; ///< the form's only field: Return in it submits the form
     int name_cs = -1;
     int value_cs = -1;
-    HeapString accept_cp;             ///< accepted charsets, without blanks, lower case
+    HeapString accept_cp; ///< accepted charsets, without blanks, lower case
 };
 
 /// One FORM of a document.
 struct FormRecord {
-    int number = 0;                   ///< from 1, in document order
-    bool disabled = false;            ///< memory ran out while the form was built
-    HeapString action;                ///< the document's address when the FORM gives none
+    int number = 0;        ///< from 1, in document order
+    bool disabled = false; ///< memory ran out while the form was built
+    HeapString action;     ///< the document's address when the FORM gives none
     int method = URL_GET_METHOD;
     HeapString enctype;
     HeapString title;
     FormField *first_field = nullptr;
     FormField *last_field = nullptr;
     int field_count = 0;
-    HeapString accept_cp;             ///< without blanks, lower case
-    HeapString thisacceptcs;          ///< for the submission
+    HeapString accept_cp;    ///< without blanks, lower case
+    HeapString thisacceptcs; ///< for the submission
 };
 
 /// What the HTML stream knows of one INPUT, BUTTON, SELECT option or TEXTAREA.
@@ -224,7 +224,7 @@ struct HTLineBuffer {
 class HTextPool {
 public:
     /// `n` bytes, rounded up to 8; a request that does not fit starts a new page.
-    void *allocate(size_t n);
+    void *allocate(size_t n, const char *label = "ALLOC_IN_POOL");
     size_t pageCount() const { return pages_.size(); }
     /// Cells of 4 bytes used on the newest page.
     size_t usedCells() const { return used_; }
@@ -248,17 +248,17 @@ struct HText {
     TextAnchor *last_anchor_before_split = nullptr; ///< where line splitting looks for the anchors of the last line
     HTList<std::unique_ptr<FormRecord>> forms;      ///< the finished forms
     int last_anchor_number = 0;
-    bool source = false;          ///< a source view
+    bool source = false; ///< a source view
     bool toolbar = false;
-    std::vector<TabStop> tabs;    ///< in creation order
+    std::vector<TabStop> tabs;             ///< in creation order
     std::vector<std::string> hidden_links; ///< in document order
     int hiddenlinks = HIDDENLINKS_SEPARATE;
     bool no_cache = false;
     char last_char = 0;
     const HTStyle *style = nullptr;
     int top_of_screen = 0;
-    HTLine *top_line = nullptr;   ///< the first line drawn
-    HTLine *next_line = nullptr;  ///< the line after the last row of the page last drawn
+    HTLine *top_line = nullptr;  ///< the first line drawn
+    HTLine *next_line = nullptr; ///< the line after the last row of the page last drawn
     int permissible_split = 0;
     bool in_line_1 = false;
     bool stale = true;
@@ -268,7 +268,14 @@ struct HText {
     int next_number = 1;
     int first_drawn = -1, last_drawn = -1;
     StblTable *stbl = nullptr;
+    /// The Japanese code: 0 none, 1 EUC, 2 Shift_JIS; 3 while an escape sequence has switched to two-byte codes.
     int kcode = 0, specified_kcode = 0;
+    /// Automatic detection of the Japanese code: overall 2 undecided, 1 EUC, 0 Shift_JIS, 3 mixed; and the state of
+    /// a Shift_JIS and of an EUC pair.
+    int detected_code = 2, sjis_state = 0, euc_state = 0;
+    /// Where an ISO-2022 escape sequence stands (0 none).
+    int escape_state = 0;
+    /// The first byte of a two-byte character waiting for its second.
     int pending_byte = 0;
     int memory_state = 0;
     bool had_8bit = false;
@@ -322,15 +329,17 @@ std::string_view HText_underscores();
 
 // ---------------------------------------------------------------------------------------------------------------
 // Documents and the pool
+//
+// Declared with the library's seam and defined here: `HText_New` (a new empty document for the anchor, made current
+// and put at the front of the loaded list), `HText_select` (makes a loaded document current and moves it to the
+// front), `HText_beginAppend`, `HText_setStyle` (a null style does nothing), `HText_addChar` and `HText_addString`
+// (bytes of the display's text or marker bytes, appended while memory allows; a run is taken in one step with the
+// result of appending it byte by byte), `HText_hasChangedFields` and `HText_isNoCache`.
 
-/// A new empty document for `anchor`, made current and put at the front of the loaded list.
-HText *HText_New(HTParentAnchor *anchor);
 /// `HText_New`, recording the stream that the HTML converter writes to.
 HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream);
 /// Frees a document that may be null; it must be out of `loaded_texts` already.
 void HText_freeIfAny(HText *text);
-/// Makes a loaded document current and moves it to the front of the list.
-void HText_select(HText *text);
 /// Frees the current document and takes it off the list.
 void HTuncache();
 /// For a document with POST data: whether a loaded document has the same data, address and HEAD flag.
@@ -348,13 +357,8 @@ int HText_cacheLimit();
 // ---------------------------------------------------------------------------------------------------------------
 // Line building
 
-/// Appends one byte of the display's text (or a marker byte) while memory allows.
-void HText_addChar(HText *text, char ch);
-/// Appends a run of bytes in one step; the result is that of appending them one by one.
-void HText_addString(HText *text, std::string_view string);
 /// A colour-style change at the current column of the last line; `start` false ends it.
 void HText_addStyleChange(HText *text, int style, bool start);
-void HText_beginAppend(HText *text);
 /// Remembers the current column under `name`.
 void HText_setTabID(HText *text, std::string_view name);
 /// The column remembered under `name`, 0 for none.
@@ -400,15 +404,13 @@ void split_line(HText *text, unsigned split);
 void HText_ensureBlankLines(HText *text, int n);
 /// Blank lines for the end of a paragraph in the current style.
 void HText_endParagraph(HText *text);
-/// Changes the paragraph style, with the blank lines between the two styles. A null style does nothing.
-void HText_setStyle(HText *text, const HTStyle *style);
 /// Closes the document: the last line is finished, an open table laid out, anchors given their screen columns.
 void HText_endAppend(HText *text);
 void HText_resetJustification();
 /// Rebuilds line `line_number` with blanks so that the text at each `oldpos[i]` moves to `newpos[i]` (displayed
 /// columns). Anchors from `*cursor` on move with the text. The new line, or null when nothing could be done.
-HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAnchor **cursor, int n,
-                           const int *oldpos, const int *newpos);
+HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAnchor **cursor, int n, const int *oldpos,
+                           const int *newpos);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Links
@@ -442,12 +444,12 @@ HTLine *HText_line(HText *text, int n);
 // Forms
 
 inline FormRecord *HTCurrentForm = nullptr; ///< the form being built, owned here until `endForm`
-inline int HTFormNumber = 0;               ///< the number of the last form begun
-inline int HTFormFields = 0;               ///< visible fields begun in the current form
-inline bool HTFormDisabled = false;        ///< fields are created disabled
+inline int HTFormNumber = 0;                ///< the number of the last form begun
+inline int HTFormFields = 0;                ///< visible fields begun in the current form
+inline bool HTFormDisabled = false;         ///< fields are created disabled
 
-void HText_beginForm(std::string_view action, std::string_view method, std::string_view enctype,
-                     std::string_view title, std::string_view accept_cs);
+void HText_beginForm(std::string_view action, std::string_view method, std::string_view enctype, std::string_view title,
+                     std::string_view accept_cs);
 void endForm(HText *text);
 void HText_beginSelect(std::string_view name, int name_cs, bool multiple, std::string_view size);
 /// Makes a field anchor; the width to give its visible text, or 0 when the field is dropped.
@@ -462,7 +464,6 @@ FormRecord *HText_formByNumber(int n);
 /// Gives every field of the field's form its load-time state again.
 void HText_resetForm(FormField *field);
 void HText_checkRadio(FormField *field);
-bool HText_hasChangedFields(HText *text);
 bool HText_copyFormSubmitData(FormField *field);
 std::string HText_stripOptionNumber(std::string_view text);
 /// The translated description of a field type.
@@ -493,6 +494,12 @@ void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_v
 int HText_trimLineEnd(HText *text, char *data, int size);
 void HText_putSoftHyphen(std::FILE *file);
 
+/// Reads a query for the searchable index at `address` and loads the search: 1 when `address` is now the address of
+/// the result, 0 when the search failed, 3 when there was nothing to do.
+int do_www_search(HeapString &address);
+/// Shows `format` with `argument` in the place of its "%s" on the status line; no format ends a forced message.
+void status_message_arg(const char *format, std::string_view argument);
+
 /// The search queries, newest first.
 inline HTList<std::string> search_queries;
 void HTAddSearchQuery(std::string_view query);
@@ -504,7 +511,6 @@ void HTFreeSearchQueries();
 void HText_setToolbar(HText *text);
 bool HText_hasToolbar(HText *text);
 void HText_setNoCache(HText *text);
-bool HText_isNoCache(HText *text);
 bool HText_isUTF8Output(HText *text);
 void HText_setStale(HText *text);
 /// The document's Japanese code (0 none, 1 EUC, 2 Shift_JIS), as detected and as declared.

@@ -24,8 +24,8 @@ struct Shifts {
 
 } // namespace
 
-HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAnchor **cursor, int n,
-                           const int *oldpos, const int *newpos)
+HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAnchor **cursor, int n, const int *oldpos,
+                           const int *newpos)
 {
     if (n <= 0 || !line || line->size == 0)
         return nullptr;
@@ -75,7 +75,7 @@ HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAncho
         std::copy(line->styles, line->styles + line->numstyles, other.styles);
         text->current_buffer = 1 - text->current_buffer;
     } else {
-        rebuilt = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine)));
+        rebuilt = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine), "split_line_4"));
         *rebuilt = *line;
         rebuilt->data = static_cast<char *>(text->pool.allocate(out.size() + 20));
         if (line->numstyles) {

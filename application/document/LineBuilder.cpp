@@ -2,8 +2,8 @@
 // is broken when it would pass the right margin.
 #include "application/document/LineText.h"
 #include "application/document/Settings.h"
-#include "base/Translate.h"
 #include "base/HTAtom.h"
+#include "base/Translate.h"
 #include "library/access/HTAccess.h"
 #include "library/markup/HTStyle.h"
 
@@ -20,7 +20,10 @@ int rightIndent(const HText *text) { return text->style ? text->style->right_ind
 
 bool wraps(const HText *text) { return text->style && text->style->word_wrap; }
 
-bool endsInSoftHyphen(const HTLine *line) { return line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN; }
+bool endsInSoftHyphen(const HTLine *line)
+{
+    return line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN_CHAR;
+}
 
 /// Preformatted text that is broken at the margin and continued after a '+' instead of being wrapped.
 bool continuesWithMark(const HText *text)
@@ -54,20 +57,22 @@ void continueOnNextLine(HText *text)
         appendRaw(text, " ");
 }
 
-/// Stores one character of `bytes.size()` bytes that takes `width` columns, breaking the line first when it would
-/// pass the margin. A character of no width (a combining mark) stays with the character before it.
+/// A character of no width (a combining mark) stays with the character before it.
 void appendUnit(HText *text, std::string_view bytes, int width)
 {
     auto c = byteOf(bytes[0]);
     int n = static_cast<int>(bytes.size());
-    if (width > 0 || c == LY_SOFT_HYPHEN) {
+    if (width > 0 || c == LY_SOFT_HYPHEN_CHAR) {
         HTLine *line = lastOf(text);
         if (continuesWithMark(text) &&
             (line->offset + line->size - builder.marker_count + width > widthLimit(text) - rightIndent(text) ||
              line->size + n > LAST_BYTE))
             continueOnNextLine(text);
-        if (c == ' ')
+        if (c == ' ') {
             text->permissible_split = lastOf(text)->size;
+            if (ZBCJKKind == JAPANESE)
+                text->kcode = 0;
+        }
         line = lastOf(text);
         int column = lastLineColumn(text);
         bool fits = (ZBwideLines && text->permissible_split == 0) ||
@@ -104,7 +109,7 @@ void appendUnit(HText *text, std::string_view bytes, int width)
         builder.marker_count += n - width;
         if (n > 1)
             builder.utf8_extra_count += n - 1;
-        if (c == LY_SOFT_HYPHEN)
+        if (c == LY_SOFT_HYPHEN_CHAR)
             text->permissible_split = lastOf(text)->size;
     }
     if (text->style && (text->style->font_flags & HT_DOUBLE_SPACED) && c != LY_NBSP)
@@ -178,7 +183,7 @@ void collectUtf8(HText *text, unsigned char c)
 
 void acceptMarker(HText *text, unsigned char c)
 {
-    if (lastOf(text)->size > LAST_BYTE - 1 || !setting::with_backspaces || text->T.output_utf8)
+    if (lastOf(text)->size > LAST_BYTE - 1 || !setting::with_backspaces || text->T.output_utf8 || ZBCJKKind != NOCJK)
         return;
     bool counted = !(ZBDumpMode && setting::substitute_underscores);
     switch (c) {
@@ -202,14 +207,18 @@ void acceptMarker(HText *text, unsigned char c)
 
 void HText_appendCharacter(HText *text, unsigned char c)
 {
-    if (c == 27)
+    if (ZBCJKKind != NOCJK) {
+        if (takeCjkByte(text, c))
+            return;
+    } else if (c == 27) {
         return;
+    }
     if (text->T.output_utf8 && c >= 0x80) {
         collectUtf8(text, c);
         return;
     }
     builder.pending_need = builder.pending_have = 0;
-    if (c >= 0x80 && !text->T.pass_all && c < text->lowest_8bit_shown)
+    if (c >= 0x80 && ZBCJKKind == NOCJK && !text->T.pass_all && c < text->lowest_8bit_shown)
         return;
     if (isEmphasisOrHyphen(c)) {
         acceptMarker(text, c);
@@ -221,19 +230,14 @@ void HText_appendCharacter(HText *text, unsigned char c)
             appendRaw(text, std::string_view("\x08", 1));
         return;
     case '\n':
-        split_line(text, 0);
-        text->in_line_1 = true;
-        return;
     case '\r':
         split_line(text, 0);
-        text->in_line_1 = false;
+        text->in_line_1 = c == '\n';
+        if (ZBCJKKind == JAPANESE)
+            text->kcode = 0;
         return;
-    case '\t':
-        expandTab(text);
-        return;
-    case LY_WIDE_SPACE:
-        c = ' ';
-        break;
+    case '\t': expandTab(text); return;
+    case LY_WIDE_SPACE: c = ' '; break;
     default:
         if (c < ' ' && c != LY_NBSP)
             return;
@@ -245,7 +249,8 @@ void HText_appendCharacter(HText *text, unsigned char c)
 /// The length of the leading run of plain printable ASCII that fits on the last line as it is.
 size_t fittingRun(HText *text, std::string_view string)
 {
-    if (builder.pending_need || (text->style && text->style->font_flags) || currentIndent(text) < 0)
+    if (builder.pending_need || text->pending_byte || text->escape_state || (text->style && text->style->font_flags) ||
+        currentIndent(text) < 0)
         return 0;
     HTLine *line = lastOf(text);
     int room = std::min(widthLimit(text) - rightIndent(text) - lastLineColumn(text), LAST_BYTE - line->size);
@@ -333,7 +338,7 @@ int widthLimit(const HText *text)
 bool mayJustify(const HText *text)
 {
     int alignment = text->style ? text->style->alignment : int16_t{HT_LEFT};
-    return justification::justify_wait_depth < 0 && (alignment == HT_LEFT || alignment <= 0) &&
+    return justification::justify_wait_depth < 0 && (alignment == HT_LEFT || alignment <= 0) && ZBCJKKind == NOCJK &&
            justification::can_justify_here && justification::can_justify_this_line && !justification::in_DT &&
            !justification::form_in_htext;
 }
@@ -343,6 +348,8 @@ int lastLineColumn(const HText *text)
     const HTLine *line = text->lines.back();
     return currentIndent(text) + line->offset + line->size - builder.marker_count + (endsInSoftHyphen(line) ? 1 : 0);
 }
+
+void appendCharacterUnit(HText *text, std::string_view bytes, int width) { appendUnit(text, bytes, width); }
 
 void appendRaw(HText *text, std::string_view bytes)
 {
@@ -465,10 +472,7 @@ int HText_currentColumn(HText *text)
     return currentIndent(text) + line->offset + lineWidth(text, line, false);
 }
 
-int HText_maxColumn(HText *text)
-{
-    return (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols) - (text ? rightIndent(text) : 0);
-}
+int HText_maxColumn(HText *text) { return (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols) - (text ? rightIndent(text) : 0); }
 
 void HText_markSplitPoint(HText *text)
 {

@@ -7,6 +7,7 @@
 #include "library/markup/HTStyle.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -21,18 +22,15 @@ bool preformattedStyle(const HText *text)
     return !style || (!style->word_wrap && !style->free_format && style->space_before == 0 && style->space_after == 0);
 }
 
-bool isSkippedAtBreak(unsigned char c) { return c == ' ' || c == LY_NBSP || c == LY_SOFT_HYPHEN; }
+bool isSkippedAtBreak(unsigned char c) { return c == ' ' || c == LY_NBSP || c == LY_SOFT_HYPHEN_CHAR; }
 
-void nbspToBlanks(HTLine *line)
-{
-    std::replace(line->data, line->data + line->size, static_cast<char>(LY_NBSP), ' ');
-}
+void nbspToBlanks(HTLine *line) { std::replace(line->data, line->data + line->size, static_cast<char>(LY_NBSP), ' '); }
 
 /// The columns the finished line shows: markers take none, a soft hyphen at the end one.
 int shownWidth(const HText *text, const HTLine *line)
 {
     int width = displayedColumns(line->text(), measureOf(text));
-    if (line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN)
+    if (line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN_CHAR)
         ++width;
     return width;
 }
@@ -125,9 +123,9 @@ void carryStyles(HTLine *finished, HTLine *next, int end_column, int moved_from_
 /// A pool copy of a line with its style changes.
 HTLine *storeLine(HText *text, const HTLine *line)
 {
-    auto *stored = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine)));
+    auto *stored = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine), "split_line_2"));
     *stored = *line;
-    char *data = static_cast<char *>(text->pool.allocate(line->size + 20u));
+    char *data = static_cast<char *>(text->pool.allocate(line->size + 20u, "split_line_2"));
     std::memcpy(data, line->data, line->size);
     data[line->size] = '\0';
     stored->data = data;
@@ -176,7 +174,7 @@ void moveAnchors(HText *text, int line_number, const SplitGeometry &g)
             moved_one = true;
         } else if (S < g.end && S + X > g.end) {
             if (S + X > g.split + g.skipped)
-                a->extent = static_cast<int16_t>(g.carried + X - g.skipped - g.trimmed);
+                a->extent = static_cast<int16_t>(std::min(g.carried + X - g.skipped - g.trimmed, int{INT16_MAX}));
             else
                 a->extent = static_cast<int16_t>(g.end - S);
         }
@@ -270,8 +268,7 @@ void split_line(HText *text, unsigned split)
     }
 
     // The text after the split goes to the new line, without the blanks at the break.
-    bool keep_blanks = !text->first_anchor && alignmentOf(text) == HT_LEFT && g.carried == 0 &&
-                       preformattedStyle(text);
+    bool keep_blanks = !text->first_anchor && alignmentOf(text) == HT_LEFT && g.carried == 0 && preformattedStyle(text);
     int from = g.split;
     if (!keep_blanks)
         while (from < line->size && isSkippedAtBreak(byteOf(line->data[from])))
@@ -283,11 +280,10 @@ void split_line(HText *text, unsigned split)
     next->data[next->size] = '\0';
     if (!moved.empty()) {
         builder.marker_count += hiddenBytes(moved, {.utf8 = text->T.output_utf8, .soft_newline = true});
-        builder.utf8_extra_count +=
-            static_cast<int>(std::count_if(moved.begin(), moved.end(), [text](char c) {
-                return text->T.output_utf8 && isUtf8Continuation(byteOf(c));
-            }));
-        size_t hyphen = moved.rfind(static_cast<char>(LY_SOFT_HYPHEN));
+        builder.utf8_extra_count += static_cast<int>(std::count_if(moved.begin(), moved.end(), [text](char c) {
+            return text->T.output_utf8 && isUtf8Continuation(byteOf(c));
+        }));
+        size_t hyphen = moved.rfind(static_cast<char>(LY_SOFT_HYPHEN_CHAR));
         if (hyphen != std::string_view::npos)
             text->permissible_split = static_cast<int>(g.carried + hyphen + 1);
     }
@@ -424,7 +420,9 @@ void HText_endAppend(HText *text)
         finishOpenTable(text, false);
     }
     if (setting::trim_blank_lines) {
-        while (text->Lines > 0 && text->lines.back()->size == 0) {
+        // A line that an anchor stands on stays, so that every anchor keeps a line.
+        while (text->Lines > 0 && text->lines.back()->size == 0 &&
+               !(text->last_anchor && text->last_anchor->line_num >= text->Lines)) {
             ZB_TRACE("GridText: Removing bottom blank line: `%s'\n", text->lines.back()->data);
             text->lines.pop_back();
             --text->Lines;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 /// Markers 3 to 7 never take a column.
-constexpr bool isEmphasisOrHyphen(unsigned char c) { return c >= LY_UNDERLINE_ON && c <= LY_SOFT_HYPHEN; }
+constexpr bool isEmphasisOrHyphen(unsigned char c) { return c >= LY_UNDERLINE_ON && c <= LY_SOFT_HYPHEN_CHAR; }
 /// Markers 3 to 8: what the anchor and print code skip.
 constexpr bool isMarkerByte(unsigned char c) { return c >= LY_UNDERLINE_ON && c <= LY_SOFT_NEWLINE; }
 constexpr bool isUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -27,8 +27,8 @@ constexpr int utf8Length(unsigned char lead)
 
 /// Which bytes count when a line is measured.
 struct Measure {
-    bool utf8 = false;          ///< characters take their cell width
-    bool soft_newline = true;   ///< the continuation mark takes a column
+    bool utf8 = false;        ///< characters take their cell width
+    bool soft_newline = true; ///< the continuation mark takes a column
 };
 
 /// The columns that `data` takes: markers 3 to 7 none, a UTF-8 character its cell width, a CJK pair two.
@@ -69,6 +69,10 @@ inline Measure measureOf(const HText *text) { return {.utf8 = text->T.output_utf
 /// The screen column of the current end of the last line, before any character is added.
 int lastLineColumn(const HText *text);
 
+/// Stores one character of `bytes` that takes `width` columns, breaking the line first when it would pass the margin.
+void appendCharacterUnit(HText *text, std::string_view bytes, int width);
+/// The CJK handling of one byte; true when it consumed the byte, else the byte, perhaps changed, goes on as usual.
+bool takeCjkByte(HText *text, unsigned char &c);
 /// Appends to the last line without any checks (the caller has made room).
 void appendRaw(HText *text, std::string_view bytes);
 /// The line before the last.

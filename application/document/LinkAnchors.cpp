@@ -6,8 +6,10 @@
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
+#include "library/markup/SGML.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
@@ -163,7 +165,7 @@ int examineEnd(HText *text, int number, bool finishing)
         int trailing = 0;
         for (int i = last->size; i > 0 && (last->data[i - 1] == ' ' || last->data[i - 1] == LY_NBSP); --i)
             ++trailing;
-        a->extent = static_cast<int16_t>(std::max(0, extent - trailing));
+        a->extent = static_cast<int16_t>(std::clamp(extent - trailing, 0, INT16_MAX));
         a->show_anchor = true;
         if (!setting::number_links_on_left)
             writeLabel(text, a, false);
@@ -171,10 +173,11 @@ int examineEnd(HText *text, int number, bool finishing)
         if (!finishing)
             return 1;
         a->show_anchor = false;
-        ZB_TRACE("HText_endAnchor0: hidden (line,pos,ext,BlankExtent):(%d,%d,%d,%d)", a->line_num, a->column,
-                 a->extent, extent);
+        ZB_TRACE("HText_endAnchor0: hidden (line,pos,ext,BlankExtent):(%d,%d,%d,%d)", a->line_num, a->column, a->extent,
+                 extent);
         if (linksNumbered() && (text->hiddenlinks != HIDDENLINKS_MERGE ||
-                                (setting::no_ismap_if_usemap && a->anchor && !(text->node_anchor && documentAnchors().hasBookmark(text->node_anchor)) &&
+                                (setting::no_ismap_if_usemap && a->anchor &&
+                                 !(text->node_anchor && documentAnchors().hasBookmark(text->node_anchor)) &&
                                  documentAnchors().isServerSideImageMap(a->anchor))))
             removeLabelBefore(text, a);
         a->extent = 0;
@@ -216,8 +219,7 @@ bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
     for (;;) {
         HTLine *line = text->lines[std::min(a->line_num, text->Lines)];
         a->column = static_cast<int16_t>(std::clamp<int>(a->column, 0, line->size));
-        while (is_link && a->column < line->size && a->extent > 0 &&
-               isBlankOrMarker(byteOf(line->data[a->column]))) {
+        while (is_link && a->column < line->size && a->extent > 0 && isBlankOrMarker(byteOf(line->data[a->column]))) {
             ++a->column;
             --a->extent;
         }
@@ -288,6 +290,7 @@ int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child)
     if (!text)
         return 0;
     TextAnchor *a = newAnchor(text);
+    a->sgml_offset = SGML_charCount();
     a->inUnderline = underline;
     a->anchor = child;
     DocumentAnchors &anchors = documentAnchors();
@@ -325,8 +328,7 @@ int HText_displayNumber(TextAnchor *anchor)
     if (!anchor)
         return 0;
     if (!anchor->display_number && anchor->number)
-        anchor->display_number =
-            setting::unique_urls && HTMainText ? sharedNumber(HTMainText, anchor) : anchor->number;
+        anchor->display_number = setting::unique_urls && HTMainText ? sharedNumber(HTMainText, anchor) : anchor->number;
     return anchor->display_number;
 }
 

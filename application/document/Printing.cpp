@@ -4,6 +4,7 @@
 #include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "base/Trace.h"
+#include "charsets/UCRegistry.h"
 
 #include <algorithm>
 #include <string>
@@ -13,9 +14,9 @@ namespace {
 
 /// What a form field shows in a dump, in place of the text the line holds for it.
 struct FieldText {
-    int column = 0;      ///< screen column of the field's start
-    int size = 0;        ///< columns it takes
-    std::string shown;   ///< its text, cut or padded to `size` columns
+    int column = 0;    ///< screen column of the field's start
+    int size = 0;      ///< columns it takes
+    std::string shown; ///< its text, cut or padded to `size` columns
 };
 
 bool isIndexed(int type)
@@ -28,10 +29,8 @@ bool isIndexed(int type)
     case F_OPTION_LIST_TYPE:
     case F_TEXTAREA_TYPE:
     case F_RANGE_TYPE:
-    case F_FILE_TYPE:
-        return true;
-    default:
-        return false;
+    case F_FILE_TYPE: return true;
+    default: return false;
     }
 }
 
@@ -40,17 +39,10 @@ std::string fieldText(const HText *text, const FormField &field)
 {
     std::string value;
     switch (field.type) {
-    case F_PASSWORD_TYPE:
-        value.assign(displayedColumns(field.value, measureOf(text)), '_');
-        break;
-    case F_CHECKBOX_TYPE:
-        value = field.num_value ? "[X]" : "[ ]";
-        break;
-    case F_RADIO_TYPE:
-        value = field.num_value ? "(*)" : "( )";
-        break;
-    default:
-        value = field.value.view();
+    case F_PASSWORD_TYPE: value.assign(displayedColumns(field.value, measureOf(text)), '_'); break;
+    case F_CHECKBOX_TYPE: value = field.num_value ? "[X]" : "[ ]"; break;
+    case F_RADIO_TYPE: value = field.num_value ? "(*)" : "( )"; break;
+    default: value = field.value.view();
     }
     char fill = field.type == F_RANGE_TYPE || field.type == F_FILE_TYPE ? ' ' : '_';
     if (field.type == F_CHECKBOX_TYPE || field.type == F_RADIO_TYPE)
@@ -77,8 +69,8 @@ FieldIndex indexFields(const HText *text)
         }
         auto &entries = index[a->line_num];
         FieldText entry{a->column, field->size, fieldText(text, *field)};
-        auto at = std::find_if(entries.begin(), entries.end(),
-                               [&](const FieldText &e) { return e.column >= entry.column; });
+        auto at =
+            std::find_if(entries.begin(), entries.end(), [&](const FieldText &e) { return e.column >= entry.column; });
         entries.insert(at, std::move(entry));
     }
     return index;
@@ -118,15 +110,9 @@ struct Writer {
             bold = true;
             underline = false;
             break;
-        case LY_BOLD_OFF:
-            bold = false;
-            break;
-        case LY_UNDERLINE_ON:
-            underline = !bold;
-            break;
-        case LY_UNDERLINE_OFF:
-            underline = false;
-            break;
+        case LY_BOLD_OFF: bold = false; break;
+        case LY_UNDERLINE_ON: underline = !bold; break;
+        case LY_UNDERLINE_OFF: underline = false; break;
         }
     }
 };
@@ -147,7 +133,7 @@ void writeLine(HText *text, Writer &out, const HTLine *line, const std::vector<F
     size_t next_field = 0;
     for (size_t i = 0; i < data.size();) {
         auto c = byteOf(data[i]);
-        if (c == LY_SOFT_HYPHEN && i + 1 == data.size()) {
+        if (c == LY_SOFT_HYPHEN_CHAR && i + 1 == data.size()) {
             HText_putSoftHyphen(out.file);
             return;
         }
@@ -205,7 +191,19 @@ int HText_trimLineEnd(HText *text, char *data, int size)
     return out;
 }
 
-void HText_putSoftHyphen(std::FILE *file) { std::fputc('-', file); }
+void HText_putSoftHyphen(std::FILE *file)
+{
+    // A raw 8-bit dump writes the soft hyphen itself where the display charset shows it.
+    int display = setting::character_set;
+    if (ZBDumpMode && ZBRawMode && display >= 0 && display < UCCharsetCount() && UCLowestShown(display) <= 173) {
+        const UCCharsetInfo &info = UCInfo(display);
+        if (info.kind == UCK_ISO_8BIT || (info.ranges_b & 0x80)) {
+            std::fputc(173, file);
+            return;
+        }
+    }
+    std::fputc('-', file);
+}
 
 void HText_printToFile(std::FILE *file, bool is_email, bool is_reply)
 {
@@ -249,8 +247,8 @@ void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_v
             for (int i = 0; i < line->offset; ++i)
                 std::fputc(' ', file);
         writeLine(text, out, line, nullptr, none);
-        bool next_continues = n < text->Lines && text->lines[n + 1]->size > 0 &&
-                              text->lines[n + 1]->data[0] == LY_SOFT_NEWLINE;
+        bool next_continues =
+            n < text->Lines && text->lines[n + 1]->size > 0 && text->lines[n + 1]->data[0] == LY_SOFT_NEWLINE;
         if (n < text->Lines && !next_continues)
             std::fputc('\n', file);
     }

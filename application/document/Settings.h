@@ -2,6 +2,10 @@
 /// justified, and the size of the screen that lines are laid out for.
 #pragma once
 
+// default_cache_size, ZBDumpMode and ZBTraversal, which the system utilities read too, are settings of application/system.
+#include "library/access/Settings.h"
+#include "application/system/Settings.h"
+
 namespace setting {
 
 /// How numbers show: 0 numbers are arrows, 1 links are numbered, 2 links and fields, 3 fields only.
@@ -14,8 +18,6 @@ inline bool number_fields_on_left = false;
 inline bool unique_urls = false;
 /// Link labels show the address instead of a number.
 inline bool list_inline = false;
-/// Links within the same document are told apart from others.
-inline bool track_internal_links = false;
 /// A link to a server-side image map is hidden when the image also has a client-side map.
 inline bool no_ismap_if_usemap = false;
 /// The highlighted source view shows no link numbers.
@@ -42,12 +44,33 @@ inline bool trim_blank_lines = true;
 inline bool no_title = false;
 /// Option lists with one choice are popups, not radio buttons.
 inline bool use_select_popups = true;
-/// How many rendered documents are kept (the -cache option); below 2 counts as 2.
-inline int default_cache_size = 10;
 /// Dumps carry no list of references.
 inline bool nolist = false;
+/// Pages are drawn while they load.
+inline bool partial = true;
 /// Half-width katakana are shown at full width.
 inline bool conv_jisx0201kana = true;
+
+/// Where document sources are kept for re-rendering: 0 none, 1 in a file, 2 in memory.
+inline int source_cache = 0;
+/// The source of an interrupted transfer: 0 dropped, 1 kept.
+inline int source_cache_for_aborted = 0;
+/// Traces the redraws of partial display.
+inline bool debug_partial = false;
+/// A break on an empty line adds no line.
+inline bool collapse_br_tags = true;
+/// Trailing white space is removed from edited field text.
+inline bool trim_input_fields = false;
+/// Fields of type text become editable only when activated.
+inline bool textfields_need_activation = false;
+/// The dump width given with -width; 0 until given.
+inline int width = 0;
+/// Only the list of references is written in a dump.
+inline bool listonly = false;
+/// Links are numbered (-number_links), form fields too (-number_fields), or nothing (-nonumbers).
+inline bool number_links = false;
+inline bool number_fields = false;
+inline bool nonumbers = false;
 
 } // namespace setting
 
@@ -60,7 +83,7 @@ inline bool ZBwideLines = false;
 inline int ZBtableCols = 0;
 /// A scroll bar takes the last column.
 inline bool ZBShowScrollbar = false;
-/// The batch dump writes documents to standard output.
-inline bool ZBDumpMode = false;
 inline bool ZBCrawl = false;
-inline bool ZBTraversal = false;
+
+/// The document goes out as source ("www/source").
+inline bool ZBOutputIsSource = false;

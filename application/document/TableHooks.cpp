@@ -5,6 +5,7 @@
 #include "application/document/TableLayout.h"
 #include "base/Trace.h"
 #include "library/markup/HTStyle.h"
+#include "library/streams/HTPump.h"
 
 #include <algorithm>
 
@@ -130,8 +131,8 @@ void endStblTD(HText *text)
 {
     if (!text || !text->stbl)
         return;
-    failed(text, Stbl_finishCellInTable(text->stbl, true, text->Lines, text->lastLine()->offset,
-                                        displayedPosition(text)));
+    failed(text,
+           Stbl_finishCellInTable(text->stbl, true, text->Lines, text->lastLine()->offset, displayedPosition(text)));
 }
 
 void tableLineFinished(HText *text, int lineno, int offset, int width)
@@ -179,8 +180,8 @@ int endStblTABLE(HText *text)
                 }
                 HTLine *current = text->lines[line];
                 if (n > 0) {
-                    if (HTLine *rebuilt = HText_insertBlanks(current, line, text, &cursor, n, oldpos.data(),
-                                                             newpos.data())) {
+                    if (HTLine *rebuilt =
+                            HText_insertBlanks(current, line, text, &cursor, n, oldpos.data(), newpos.data())) {
                         replaceLine(text, line, rebuilt);
                         current = rebuilt;
                         ++changed;
@@ -239,6 +240,9 @@ int endStblTABLE(HText *text)
             }
         }
     }
+    // A partial redraw shows the rebuilt lines again.
+    if (changed > 0)
+        partial_display_line_count = std::max(0, partial_display_line_count - changed);
     ZB_TRACE("endStblTABLE: changed %d lines, done.\n", changed);
     Stbl_free(table);
     text->stbl = nullptr;

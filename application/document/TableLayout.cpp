@@ -9,10 +9,8 @@ namespace {
 constexpr int GROWBY = 16;
 constexpr int MAX_SPAN = 200;
 
-
-constexpr const char *state_names[] = {"CS_invalid", "CS__new",  "CS__0new", "CS__0eb", "CS__eb",
-                                       "CS__0cb",    "CS__cb",   "CS__0ef",  "CS__ef",  "CS__0cf",
-                                       "CS__cf",     "CS__ebc",  "CS__cbc"};
+constexpr const char *state_names[] = {"CS_invalid", "CS__new", "CS__0new", "CS__0eb", "CS__eb",  "CS__0cb", "CS__cb",
+                                       "CS__0ef",    "CS__ef",  "CS__0cf",  "CS__cf",  "CS__ebc", "CS__cbc"};
 
 StblRow *lastRow(StblTable *t) { return t->nrows > 0 ? &t->rows[t->nrows - 1] : nullptr; }
 
@@ -38,10 +36,7 @@ void growColumns(StblTable *t, size_t needed)
     }
 }
 
-void updateWidth(StblTable *t)
-{
-    t->width = t->ncols > 0 ? t->sumcols[t->ncols - 1].pos : 0;
-}
+void updateWidth(StblTable *t) { t->width = t->ncols > 0 ? t->sumcols[t->ncols - 1].pos : 0; }
 
 /// Fixes the row to `line`; false when it is fixed to another one already.
 bool fixRow(StblRow *row, int line)
@@ -112,85 +107,83 @@ Outcome nextState(StblTable *t, StblRow *row, StblCell *cell, bool own, bool end
     int here = pos - cell->pos;
     int recorded = std::max(cell->len, 0);
     auto fixToCell = [&](Outcome o) {
-        if (!fixRow(row, cell->Line) || t->pstate == CS__cbc)
+        if (!fixRow(row, cell->Line) || t->pstate == CS_cbc)
             o.fail = true;
         return o;
     };
     switch (state) {
-    case CS__new:
+    case CS_new:
         if (own)
-            return end_td ? (text ? fixToCell({CS__cf, here}) : Outcome{CS__ef, 0})
-                          : (text ? fixToCell({CS__cb, here}) : Outcome{CS__eb});
-        return end_td ? Outcome{text ? CS__cf : CS__ef} : Outcome{text ? CS__cb : CS__eb};
-    case CS__0new:
+            return end_td ? (text ? fixToCell({CS_cf, here}) : Outcome{CS_ef, 0})
+                          : (text ? fixToCell({CS_cb, here}) : Outcome{CS_eb});
+        return end_td ? Outcome{text ? CS_cf : CS_ef} : Outcome{text ? CS_cb : CS_eb};
+    case CS_0new:
     case CS_invalid:
         if (own) {
             if (end_td)
-                return {text ? CS__0cf : CS__0ef, here};
+                return {text ? CS_0cf : CS_0ef, here};
             if (text)
                 t->pending_len = here;
-            return {text ? CS__0cb : CS__0eb};
+            return {text ? CS_0cb : CS_0eb};
         }
         if (state == CS_invalid) {
             if (!text)
                 return {state};
             if (end_td && recorded == 0) {
                 cell->Line = -1;
-                return {CS__cbc, 0};
+                return {CS_cbc, 0};
             }
-            return {CS__cbc, -1, true};
+            return {CS_cbc, -1, true};
         }
-        return end_td ? Outcome{text ? CS__0cf : CS__0ef} : Outcome{text ? CS__0cb : CS__0eb};
-    case CS__0eb:
-    case CS__eb:
+        return end_td ? Outcome{text ? CS_0cf : CS_0ef} : Outcome{text ? CS_0cb : CS_0eb};
+    case CS_0eb:
+    case CS_eb:
         if (own) {
             if (end_td)
-                return state == CS__0eb ? Outcome{CS__0ef, here} : Outcome{text ? CS__cf : CS__ef, here};
-            return state == CS__0eb ? Outcome{CS__eb} : Outcome{text ? CS__ebc : state};
+                return state == CS_0eb ? Outcome{CS_0ef, here} : Outcome{text ? CS_cf : CS_ef, here};
+            return state == CS_0eb ? Outcome{CS_eb} : Outcome{text ? CS_ebc : state};
         }
         if (end_td) {
-            int next = state == CS__0eb ? (text ? CS__0cf : CS__0ef) : CS__ef;
+            int next = state == CS_0eb ? (text ? CS_0cf : CS_0ef) : CS_ef;
             return {next, -1, text && recorded > 0};
         }
-        return text ? Outcome{CS__ebc, -1, recorded > 0} : Outcome{state};
-    case CS__0cb:
+        return text ? Outcome{CS_ebc, -1, recorded > 0} : Outcome{state};
+    case CS_0cb:
         if (own)
-            return end_td ? Outcome{text ? CS__cbc : CS__0cf, here} : Outcome{CS__cb};
+            return end_td ? Outcome{text ? CS_cbc : CS_0cf, here} : Outcome{CS_cb};
         if (end_td) {
             int L = text ? 0 : t->pending_len;
             t->pending_len = 0;
             if (!text && !row->fixed_line && t->first_broken_cell < 0)
                 t->first_broken_cell = row->last_cell;
-            return {text ? CS__cbc : CS__0cf, L};
+            return {text ? CS_cbc : CS_0cf, L};
         }
         if (text && !row->fixed_line)
-            return {CS__cbc};
+            return {CS_cbc};
         return {state, t->pending_len};
-    case CS__cb:
+    case CS_cb:
         if (own)
-            return end_td ? Outcome{CS__cf, here} : Outcome{text ? CS__cbc : state};
+            return end_td ? Outcome{CS_cf, here} : Outcome{text ? CS_cbc : state};
         if (text)
-            return {CS__cbc, -1, true};
-        return {end_td ? CS__cf : state, t->pending_len, !fixRow(row, cell->Line)};
-    case CS__0ef:
+            return {CS_cbc, -1, true};
+        return {end_td ? CS_cf : state, t->pending_len, !fixRow(row, cell->Line)};
+    case CS_0ef:
         if (own && end_td)
-            return {CS__0ef, here};
+            return {CS_0ef, here};
         return {end_td ? state : CS_invalid};
-    case CS__ef:
-    case CS__cf:
-        return {end_td ? CS_invalid : state};
-    case CS__ebc:
+    case CS_ef:
+    case CS_cf: return {end_td ? CS_invalid : state};
+    case CS_ebc:
         if (!own && end_td)
-            return {text ? CS__cbc : CS_invalid, 0};
+            return {text ? CS_cbc : CS_invalid, 0};
         return {CS_invalid};
-    case CS__cbc:
+    case CS_cbc:
         if (own)
             return {CS_invalid};
         if (end_td)
-            return {text ? CS__cbc : CS_invalid, 0, row->fixed_line && row->Line == cell->Line};
-        return {text ? CS__cbc : CS_invalid};
-    default:
-        return {CS_invalid};
+            return {text ? CS_cbc : CS_invalid, 0, row->fixed_line && row->Line == cell->Line};
+        return {text ? CS_cbc : CS_invalid};
+    default: return {CS_invalid};
     }
 }
 
@@ -212,20 +205,20 @@ int remainingColspan(StblTable *t, int icell)
 
 void reserveCellsInRow(StblRow &row, int icell, int colspan)
 {
-    size_t growby = row.cells.size() < static_cast<size_t>(icell + colspan + 1)
-                        ? icell + colspan + 1 - row.cells.size()
-                        : 0;
-    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_reserveCellsInRow(icell=%d, colspan=%d) growby=%d\n", icell, colspan, growby);
+    size_t needed = static_cast<size_t>(icell) + colspan + 1;
+    size_t growby = row.cells.size() < needed ? needed - row.cells.size() : 0;
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_reserveCellsInRow(icell=%d, colspan=%d) growby=%d\n", icell, colspan,
+                growby);
     if (growby)
-        row.cells.resize(icell + colspan + 1);
+        row.cells.resize(needed);
     for (int i = icell; i < icell + colspan; ++i)
         row.cells[i] = {.Line = -1, .pos = 0, .len = -1, .colspan = i == icell ? colspan : 0, .alignment = -2};
 }
 
 bool isPreviousAtStart(int pstate)
 {
-    return pstate == CS_invalid || pstate == CS__0new || pstate == CS__0eb || pstate == CS__0cb ||
-           pstate == CS__0ef || pstate == CS__0cf;
+    return pstate == CS_invalid || pstate == CS_0new || pstate == CS_0eb || pstate == CS_0cb || pstate == CS_0ef ||
+           pstate == CS_0cf;
 }
 
 /// Settles the row's line and the cell's position for a cell that starts on `lineno`; false on failure.
@@ -234,7 +227,7 @@ bool placeCell(StblTable *t, StblRow *row, int lineno, int &pos)
     StblCell *prev = lastCell(row);
     int ps = t->pstate;
     if (lineno == t->stateLine) {
-        if ((ps == CS__new || ps == CS__cf) && !fixRow(row, lineno))
+        if ((ps == CS_new || ps == CS_cf) && !fixRow(row, lineno))
             return false;
     } else if (!row->fixed_line && (!prev || pos == 0)) {
         if (isPreviousAtStart(ps)) {
@@ -244,52 +237,43 @@ bool placeCell(StblTable *t, StblRow *row, int lineno, int &pos)
                     row->cells[i].Line = lineno, row->cells[i].pos = pos;
             }
             row->Line = lineno;
-        } else if (ps == CS__cb && prev) {
+        } else if (ps == CS_cb && prev) {
             pos = prev->pos + std::max(prev->len, 0);
         }
         t->stateLine = lineno;
         return true;
     } else if (!row->fixed_line) {
         switch (ps) {
-        case CS__0new:
-        case CS__0eb:
-        case CS__0ef:
-            t->stateLine = lineno;
-            return true;
-        case CS__cb:
-        case CS__cf:
-        case CS__cbc:
-            return false;
-        case CS__0cb:
-        case CS__0cf:
-            fixRow(row, !row->cells.empty() && row->cells[0].pos < pos ? lineno : row->Line);
-            break;
-        default:
-            fixRow(row, row->Line);
+        case CS_0new:
+        case CS_0eb:
+        case CS_0ef: t->stateLine = lineno; return true;
+        case CS_cb:
+        case CS_cf:
+        case CS_cbc: return false;
+        case CS_0cb:
+        case CS_0cf: fixRow(row, !row->cells.empty() && row->cells[0].pos < pos ? lineno : row->Line); break;
+        default: fixRow(row, row->Line);
         }
     }
     if (lineno != row->Line && prev) {
         int first_pos = row->cells.empty() ? 0 : row->cells[0].pos;
         switch (ps) {
-        case CS__new:
-        case CS__eb:
-        case CS__ef:
-        case CS__ebc:
-            pos = prev->pos;
-            break;
-        case CS__0cb:
-        case CS__0cf:
+        case CS_new:
+        case CS_eb:
+        case CS_ef:
+        case CS_ebc: pos = prev->pos; break;
+        case CS_0cb:
+        case CS_0cf:
             if (pos == 0 || pos <= first_pos)
                 pos = prev->pos + std::max(prev->len, 0);
             break;
-        case CS__cb:
-        case CS__cf:
+        case CS_cb:
+        case CS_cf:
             if (pos > 0)
                 return false;
             pos = prev->pos + std::max(prev->len, 0);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     t->stateLine = lineno;
@@ -300,7 +284,7 @@ bool placeCell(StblTable *t, StblRow *row, int lineno, int &pos)
 
 const char *Stbl_cellStateName(int state)
 {
-    return state >= CS_invalid && state <= CS__cbc ? state_names[state + 1] : "?";
+    return state >= CS_invalid && state <= CS_cbc ? state_names[state + 1] : "?";
 }
 
 StblTable *Stbl_startTABLE(int alignment, int width_limit)
@@ -363,11 +347,10 @@ void Stbl_finishRowInTable(StblTable *t)
     t->first_broken_cell = -1;
 }
 
-int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, bool isheader, int lineno, int,
-                        int pos)
+int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, bool isheader, int lineno, int, int pos)
 {
-    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_addCellToTable(lineno=%d, pos=%d, isheader=%d, cs=%d, rs=%d, al=%d)\n", lineno, pos, isheader,
-         colspan, rowspan, alignment);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_addCellToTable(lineno=%d, pos=%d, isheader=%d, cs=%d, rs=%d, al=%d)\n",
+                lineno, pos, isheader, colspan, rowspan, alignment);
     StblRow *row = t ? lastRow(t) : nullptr;
     if (!row)
         return -1;
@@ -385,29 +368,32 @@ int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, b
     if (colspan == 0)
         colspan = remainingColspan(t, icell);
     ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_addCellToRow, line=%d, pos=%d, colspan=%d\n", lineno, pos, colspan);
-    ZB_TRACE_IF(TraceGroup::Table, "TRST: ncells=%d, stateLine=%d, pending_len=%d, pstate=%s, state=%s\n", row->ncells, t->stateLine,
-         t->pending_len, Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state));
-    if (!(t->pstate != CS_invalid && (t->state == CS__0ef || t->state == CS__ef || t->state == CS__0new)))
+    ZB_TRACE_IF(TraceGroup::Table, "TRST: ncells=%d, stateLine=%d, pending_len=%d, pstate=%s, state=%s\n", row->ncells,
+                t->stateLine, t->pending_len, Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state));
+    if (!(t->pstate != CS_invalid && (t->state == CS_0ef || t->state == CS_ef || t->state == CS_0new)))
         t->pstate = t->state;
-    if (t->pstate != CS__cbc)
+    if (t->pstate != CS_cbc)
         takePendingLength(t);
     t->pending_len = 0;
     if (!placeCell(t, row, lineno, pos))
         return -1;
     t->open_cell_pos = pos;
-    t->state = (row->last_cell < 0 || pos == 0) ? CS__0new : CS__new;
+    t->state = (row->last_cell < 0 || pos == 0) ? CS_0new : CS_new;
 
-    if (row->cells.size() < static_cast<size_t>(icell + colspan))
+    if (row->cells.size() < static_cast<size_t>(icell) + colspan)
         row->cells.resize((icell + colspan + GROWBY) / GROWBY * GROWBY,
                           StblCell{.Line = -1, .pos = 0, .len = -1, .colspan = 1, .alignment = -1});
     int col_alignment = icell < t->ncolinfo ? t->sumcols[icell].alignment : -1;
     StblCell &cell = row->cells[icell];
-    cell = {.Line = lineno, .pos = pos, .len = -1, .colspan = colspan,
-            .alignment = alignment > 0   ? alignment
-                         : col_alignment > 0 ? col_alignment
+    cell = {.Line = lineno,
+            .pos = pos,
+            .len = -1,
+            .colspan = colspan,
+            .alignment = alignment > 0        ? alignment
+                         : col_alignment > 0  ? col_alignment
                          : row->alignment > 0 ? row->alignment
-                         : isheader         ? 3
-                                            : 1};
+                         : isheader           ? 3
+                                              : 1};
     for (int i = icell + 1; i < icell + colspan; ++i)
         row->cells[i] = {.Line = lineno, .pos = pos, .len = -1, .colspan = 0, .alignment = 1};
     int previous = row->last_cell;
@@ -420,7 +406,8 @@ int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, b
         } else if (rowspan > MAX_SPAN) {
             ZB_TRACE_IF(TraceGroup::Table, "TRST:*** ROWSPAN=%d is too large, ignored!\n", rowspan);
         } else {
-            ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_reserveCellsInTable(icell=%d, colspan=%d, rowspan=%d)\n", icell, colspan, rowspan);
+            ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_reserveCellsInTable(icell=%d, colspan=%d, rowspan=%d)\n", icell,
+                        colspan, rowspan);
             if (rowspan == 0) {
                 reserveCellsInRow(t->group_template, icell, colspan);
                 for (size_t r = t->nrows; r < t->rows.size(); ++r)
@@ -429,6 +416,7 @@ int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, b
                 growRows(t, t->nrows + rowspan);
                 for (int r = t->nrows; r < t->nrows + rowspan - 1; ++r)
                     reserveCellsInRow(t->rows[r], icell, colspan);
+                row = lastRow(t); // the rows may have moved
             }
         }
     }
@@ -454,7 +442,8 @@ int Stbl_addCellToTable(StblTable *t, int colspan, int rowspan, int alignment, b
 
 int Stbl_finishCellInTable(StblTable *t, bool end_td, int lineno, int off, int pos)
 {
-    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_finishCellInTable(lineno=%d, pos=%d, off=%d, end_td=%d)\n", lineno, pos, off, end_td);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_finishCellInTable(lineno=%d, pos=%d, off=%d, end_td=%d)\n", lineno, pos,
+                off, end_td);
     StblRow *row = t ? lastRow(t) : nullptr;
     StblCell *cell = lastCell(row);
     if (!row)
@@ -466,25 +455,25 @@ int Stbl_finishCellInTable(StblTable *t, bool end_td, int lineno, int off, int p
     }
     if (!cell)
         return -1;
-    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_finishCellInRow line=%d pos=%d end_td=%d ncells=%d pnd_len=%d\n", lineno, pos, end_td, row->ncells,
-         t->pending_len);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST:Stbl_finishCellInRow line=%d pos=%d end_td=%d ncells=%d pnd_len=%d\n", lineno,
+                pos, end_td, row->ncells, t->pending_len);
     bool own = lineno == cell->Line && lineno == t->stateLine;
     bool text = own ? pos > t->open_cell_pos : pos > 0;
-    ZB_TRACE_IF(TraceGroup::Table, "TRST: [lines: lastCell=%d state=%d multi=%d] empty=%d (prev)state=(%s) %s\n", cell->Line, t->stateLine,
-         !own, !text, Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state));
+    ZB_TRACE_IF(TraceGroup::Table, "TRST: [lines: lastCell=%d state=%d multi=%d] empty=%d (prev)state=(%s) %s\n",
+                cell->Line, t->stateLine, !own, !text, Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state));
     if (end_td)
         t->open_cell_pos = -1;
     Outcome o = nextState(t, row, cell, own, end_td, text, pos);
     t->state = o.state;
-    int result = o.fail || o.state == CS__cbc ? -1 : 0;
+    int result = o.fail || o.state == CS_cbc ? -1 : 0;
     if (result == 0 && o.L >= 0) {
         if (!accountWidth(t, row, o.L))
             result = -1;
         if (!end_td)
             row->ended = 2;
     }
-    ZB_TRACE_IF(TraceGroup::Table, "TRST: => prev_state=%s, state=%s, return=%d\n", Stbl_cellStateName(t->pstate), Stbl_cellStateName(t->state),
-         result);
+    ZB_TRACE_IF(TraceGroup::Table, "TRST: => prev_state=%s, state=%s, return=%d\n", Stbl_cellStateName(t->pstate),
+                Stbl_cellStateName(t->state), result);
     return result;
 }
 

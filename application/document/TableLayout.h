@@ -11,18 +11,18 @@
 /// States of the open cell, in the numbers the traces show.
 enum StblCellState : int {
     CS_invalid = -1,
-    CS__new = 0,  ///< opened in the middle of a line
-    CS__0new = 1, ///< opened at the start of a line, or as the row's first cell
-    CS__0eb = 2,  ///< as CS__0new, empty so far, a line break followed
-    CS__eb = 3,   ///< as CS__new, empty so far, a line break followed
-    CS__0cb = 4,  ///< as CS__0new, text on its first line, then a line break
-    CS__cb = 5,   ///< as CS__new, text on its first line, then a line break
-    CS__0ef = 6,  ///< as CS__0new, finished empty
-    CS__ef = 7,   ///< as CS__new, finished empty
-    CS__0cf = 8,  ///< as CS__0new, finished with text
-    CS__cf = 9,   ///< as CS__new, finished with text
-    CS__ebc = 10, ///< empty first line, text on a later line
-    CS__cbc = 11, ///< text, line break, more text: more than one line
+    CS_new = 0,  ///< opened in the middle of a line
+    CS_0new = 1, ///< opened at the start of a line, or as the row's first cell
+    CS_0eb = 2,  ///< as CS_0new, empty so far, a line break followed
+    CS_eb = 3,   ///< as CS_new, empty so far, a line break followed
+    CS_0cb = 4,  ///< as CS_0new, text on its first line, then a line break
+    CS_cb = 5,   ///< as CS_new, text on its first line, then a line break
+    CS_0ef = 6,  ///< as CS_0new, finished empty
+    CS_ef = 7,   ///< as CS_new, finished empty
+    CS_0cf = 8,  ///< as CS_0new, finished with text
+    CS_cf = 9,   ///< as CS_new, finished with text
+    CS_ebc = 10, ///< empty first line, text on a later line
+    CS_cbc = 11, ///< text, line break, more text: more than one line
 };
 
 struct StblCell {
@@ -34,17 +34,17 @@ struct StblCell {
 };
 
 struct StblRow {
-    int Line = -1;     ///< the line the row is fixed to, -1 while not settled
+    int Line = -1; ///< the line the row is fixed to, -1 while not settled
     int ncells = 0;
     bool fixed_line = false;
-    int ended = 0;     ///< 0 open, 1 finished, 2 a line break arrived: the next cell starts a new row
+    int ended = 0; ///< 0 open, 1 finished, 2 a line break arrived: the next cell starts a new row
     std::vector<StblCell> cells;
     int alignment = -1;
     int last_cell = -1; ///< the index of the last cell added, -1 for none
 };
 
 struct StblColInfo {
-    int Line = 0;       ///< -2 marks the last column of a COLGROUP
+    int Line = 0; ///< -2 marks the last column of a COLGROUP
     int pos = 0;
     int len = 0;        ///< the widest cell text of the column
     int colspan = 0;    ///< -n marks the end column of a span of n
@@ -68,7 +68,7 @@ struct StblTable {
     int first_broken_cell = -1;
     int open_cell_pos = -1;
     int pending_len = 0;
-    int limit = 0;      ///< the widest a table may be
+    int limit = 0; ///< the widest a table may be
     /// The first row on each line, built when the table is finished.
     std::unordered_map<int, int> row_of_line;
 };

@@ -7,8 +7,11 @@
 #include "base/OutOfMemory.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "charsets/UCRegistry.h"
 #include "library/host/Host.h"
+#include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/HTStyle.h"
+#include "library/streams/HTPump.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +97,18 @@ void takeSnapshot(HTextSettingsSnapshot &snapshot)
     snapshot.cols = static_cast<short>(ZBwideLines ? WIDE_LINE_WIDTH : ZBcols);
 }
 
+/// How the document's text reaches the display, from its text charset.
+void chooseTranslation(HText *text, HTParentAnchor *anchor)
+{
+    int display = setting::character_set;
+    text->UCZBhndl = documentAnchors().textCharset(anchor, display);
+    int known = UCCharsetCount();
+    if (text->UCZBhndl >= 0 && text->UCZBhndl < known && display >= 0 && display < known) {
+        text->T = UCTransParamsFor(text->UCZBhndl, display);
+        text->lowest_8bit_shown = UCLowestShown(display);
+    }
+}
+
 void setUpFirstLine(HText *text)
 {
     HTLineBuffer &buffer = text->line_buffers[0];
@@ -105,14 +120,14 @@ void setUpFirstLine(HText *text)
 
 } // namespace
 
-void *HTextPool::allocate(size_t n)
+void *HTextPool::allocate(size_t n, const char *label)
 {
     size_t cells = ((n ? n : 1) + 7) / 8 * 8 / CELL;
     if (cells > CELLS) {
         // A block larger than a page gets a page of its own, kept behind the newest one.
         auto big = std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[cells]());
         if (!big)
-            ZBOutOfMemory("GridText", "ALLOC_IN_POOL");
+            ZBOutOfMemory("GridText", label);
         void *block = big.get();
         pages_.insert(pages_.end() - (pages_.empty() ? 0 : 1), std::move(big));
         return block;
@@ -120,7 +135,7 @@ void *HTextPool::allocate(size_t n)
     if (used_ + cells > CELLS) {
         auto page = HText_newPoolPage();
         if (!page)
-            ZBOutOfMemory("GridText", "ALLOC_IN_POOL");
+            ZBOutOfMemory("GridText", label);
         pages_.push_back(std::move(page));
         used_ = 0;
     }
@@ -187,15 +202,25 @@ HText *HText_New(HTParentAnchor *anchor)
     bool merged = anchor && anchors.hasBookmark(anchor);
     self->hiddenlinks = merged ? HIDDENLINKS_MERGE : setting::hiddenlinks;
     self->no_cache = anchor && (anchors.noCache(anchor) || anchors.postData(anchor));
-    self->source = outputIsSource();
+    if (setting::prettysrc) {
+        self->source = HText_nextIsSource;
+        HText_nextIsSource = false;
+    } else {
+        self->source = outputIsSource();
+    }
     if (anchor)
         anchors.setDocument(anchor, self);
     HTFormNumber = 0;
+    chooseTranslation(self, anchor);
     HTMainText = self;
     HTMainAnchor = anchor;
     HText_dots();
     HText_underscores();
     resetLineBuilder();
+    if (setting::partial) {
+        partial_display_active = true;
+        partial_display_line_count = 0;
+    }
     return self;
 }
 
@@ -254,6 +279,8 @@ void HTuncache()
         ZB_TRACE("HTuncache.. HTMainText already is NULL!");
         return;
     }
+    if (!outputIsSource() && HTMainText->node_anchor)
+        documentAnchors().forgetCharsets(HTMainText->node_anchor);
     ZB_TRACE("\nHTuncache.. freeing document for '%s'%s\n", describe(HTMainText),
              hasPost(HTMainText) ? " with POST data" : "");
     HText *text = HTMainText;

@@ -3,6 +3,7 @@
 #include "application/html/LinkElements.h"
 
 #include "application/document/GridText.h"
+#include "application/Settings.h"
 #include "application/html/Settings.h"
 #include "application/system/CommandAddresses.h"
 #include "base/HTString.h"

@@ -1,7 +1,9 @@
 // The source cache: every byte goes on to the tokenizer at once, and a copy goes to a temporary file or to memory.
 #include "application/html/CacheThru.h"
 
-#include "application/html/Settings.h"
+#include "application/Settings.h"
+#include "application/document/Settings.h"
+#include "library/Settings.h"
 #include "base/HTChunk.h"
 #include "base/Trace.h"
 #include "library/access/HTAccess.h"

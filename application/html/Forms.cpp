@@ -4,6 +4,7 @@
 
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
+#include "application/Settings.h"
 #include "application/html/Settings.h"
 #include "base/HTString.h"
 #include "base/Translate.h"

@@ -4,7 +4,9 @@
 
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
+#include "application/Settings.h"
 #include "application/html/Settings.h"
+#include "library/Settings.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
@@ -139,7 +141,7 @@ int startHY(HTMLHandler &me, const ElementArgs &args, int &)
 {
     me.applyPendingStyle();
     me.idAnchor(args);
-    HText_addChar(me.text, LY_SOFT_HYPHEN);
+    HText_addChar(me.text, LY_SOFT_HYPHEN_CHAR);
     return 0;
 }
 

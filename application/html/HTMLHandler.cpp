@@ -4,7 +4,9 @@
 
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
+#include "application/Settings.h"
 #include "application/html/Settings.h"
+#include "library/Settings.h"
 #include "application/system/Host.h"
 #include "base/Trace.h"
 #include "charsets/UCRegistry.h"
@@ -153,6 +155,8 @@ const HTStyle *HTMLHandler::applyStyle()
             textHandle = setting::character_set;
         UCSetTransParams(T, UCZBhndl, UCI, textHandle, UCInfo(textHandle));
         text = HText_NewWithTarget(node_anchor, target.get());
+        text->T = T;
+        text->UCZBhndl = textHandle;
         HText_beginAppend(text);
         HText_setStyle(text, new_style);
         in_word = false;
@@ -524,7 +528,7 @@ bool HTMLHandler::badHtmlWanted()
 
 void HTMLHandler::badHtmlMessage(std::string_view message)
 {
-    if (ZBDumpMode && setting::dump_to_stderr)
+    if (ZBDumpMode && setting::bad_html_to_stderr)
         std::fprintf(stderr, "%.*s", static_cast<int>(message.size()), message.data());
     if (setting::bad_html >= 1 && setting::bad_html <= 3)
         ZB_TRACE("%.*s", static_cast<int>(message.size()), message.data());

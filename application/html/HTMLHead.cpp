@@ -3,7 +3,9 @@
 
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
+#include "application/Settings.h"
 #include "application/html/Settings.h"
+#include "library/Settings.h"
 #include "application/system/Host.h"
 #include "library/address/Settings.h"
 #include "base/Ascii.h"
@@ -17,7 +19,6 @@
 #include "library/address/HTParse.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
-#include "library/markup/SGMLCharsets.h"
 #include "library/net/HTTCP.h"
 #include "library/streams/HTMIME.h"
 
@@ -109,7 +110,7 @@ bool schemeIs(std::string_view base, std::string_view scheme) { return equalsNoC
 int startBASE(HTMLHandler &me, const ElementArgs &args, int &)
 {
     auto href = args.nonEmpty(HTML_BASE_HREF);
-    if (!href || restriction::localhost)
+    if (!href || setting::localhost)
         return 0;
     ZB_TRACE("*HTML_BASE: initial href=`%s'\n", std::string(*href).c_str());
     std::string value(*href);
@@ -187,13 +188,6 @@ void setDocumentCharset(HTMLHandler &me, std::string_view name, int handle)
         HTAnchor_setUCInfoStage(anchor, handle, UC_STAGE_PARSER, 3);
         HTAnchor_setUCInfoStage(anchor, setting::character_set, UC_STAGE_TEXT, 1);
     }
-    // The tokenizer reads the rest of the document in the declared charset when it knows it.
-    if (name == "utf-8" || name == "utf8")
-        sgml::declared_charset = sgml::UTF8_HANDLE;
-    else if (name == "iso-8859-1")
-        sgml::declared_charset = sgml::LATIN1_HANDLE;
-    else if (name == "us-ascii")
-        sgml::declared_charset = sgml::US_ASCII_HANDLE;
     HTML_setup_charset_stage(me);
     me.inUCZBhndl = handle;
     int textHandle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);

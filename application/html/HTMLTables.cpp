@@ -3,7 +3,9 @@
 #include "application/html/HTMLDivisions.h"
 
 #include "application/document/GridText.h"
+#include "application/Settings.h"
 #include "application/html/Settings.h"
+#include "library/Settings.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
 #include "library/markup/HTStyle.h"

@@ -4,6 +4,7 @@
 #include "application/document/Settings.h"
 #include "application/html/Host.h"
 #include "application/html/ImageMaps.h"
+#include "application/Settings.h"
 #include "application/html/Settings.h"
 #include "application/system/Host.h"
 #include "base/HTString.h"

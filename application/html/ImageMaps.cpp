@@ -4,6 +4,7 @@
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/html/LinkElements.h"
+#include "application/Settings.h"
 #include "application/html/Settings.h"
 #include "base/Trace.h"
 #include "library/address/HTAnchor.h"

@@ -67,6 +67,4 @@ void ZBPrintImageMaps(std::FILE *file);
 ZBImageMaps *ZBFindMapList(HTDocAddress &request, std::string &address_holder, std::string_view map_address,
                            HTParentAnchor *page, HTParentAnchor **document);
 
-/// The load function of "ZORBELIMGMAP:" addresses: writes the page of one map, loading its document first (for its
-/// maps only) when the map is not known yet.
-HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+// The load function of "ZORBELIMGMAP:" addresses, `ZBLoadIMGmap`, is declared with the other internal pages.

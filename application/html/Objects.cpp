@@ -3,6 +3,7 @@
 // shapes, or its own content); any other OBJECT shows its content, with a link to its data when images are links.
 #include "application/html/LinkElements.h"
 
+#include "application/Settings.h"
 #include "application/html/Settings.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"

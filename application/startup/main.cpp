@@ -1,1 +1,313 @@
-int main() { return 0; }
+// The program's entry: the settings are gathered from the environment, the command line, the configuration file and
+// the settings file, in that order of precedence from weakest to strongest, and then one run begins.
+#include "application/Settings.h"
+#include "application/document/Settings.h"
+#include "application/features/viewers/HTInit.h"
+#include "application/features/viewers/Settings.h"
+#include "application/html/PrettySource.h"
+#include "application/startup/CommandLine.h"
+#include "application/startup/ConfigFile.h"
+#include "application/startup/ConfigKeys.h"
+#include "application/startup/ConfigReload.h"
+#include "application/startup/ExitAndSignals.h"
+#include "application/startup/RcFile.h"
+#include "application/startup/Restrictions.h"
+#include "application/startup/Seams.h"
+#include "application/startup/Startup.h"
+#include "application/startup/Version.h"
+#include "application/system/Paths.h"
+#include "application/system/Settings.h"
+#include "application/system/TempFiles.h"
+#include "application/system/TraceLog.h"
+#include "application/terminal/Settings.h"
+#include "base/BuildConfig.h"
+#include "base/OutOfMemory.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
+#include "charsets/UCRegistry.h"
+#include "library/Settings.h"
+#include "library/markup/HTMLDTD.h"
+#include "library/markup/Settings.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void takeProgramName(const char *path)
+{
+    std::string_view name = path ? path : "";
+    size_t slash = name.rfind('/');
+    ZBProgramName = slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+void setBuiltInDefaults()
+{
+    std::string help = std::string("file://localhost") + ZBHelpDirectory;
+    HTSACopy(setting::helpfile, help + "/index.html");
+    HTSACopy(setting::startfile, ZBEscapeURL(help + "/start.html"));
+    HTSACopy(setting::default_index_file, help + "/search.html");
+    HTSACopy(setting::useragent, ZBDefaultUserAgent());
+    setenv("ZORBEL_VERSION", ZBVersion, 1);
+}
+
+/// The private temporary directory: created when missing, and it must be a directory.
+void prepareTemporaryDirectory()
+{
+    std::optional<std::string_view> chosen = ZBGetEnvNonEmpty("ZORBEL_TEMP_SPACE");
+    if (!chosen)
+        chosen = ZBGetEnvNonEmpty("TMPDIR");
+    std::string path = ZBTildeExpand(chosen ? *chosen : "/tmp/", false);
+    if (std::optional<std::string_view> user = ZBGetEnvNonEmpty("USER"))
+        if (size_t at = path.find("$USER"); at != std::string::npos)
+            path.replace(at, 5, *user);
+    if (!path.ends_with('/'))
+        path += '/';
+    struct stat status = {};
+    if (stat(path.c_str(), &status) != 0)
+        mkdir(path.c_str(), 0700);
+    if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        HTFprintf(stderr, "%s: %s\n", path, _("No such directory"));
+        ZBExitRestoringSignals(1);
+    }
+    ZBSetTempDirectory(path);
+}
+
+void setHostDefaults()
+{
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0)
+        HTSACopy(setting::zorbel_host_name, host);
+    restriction::news_post = !setting::news_posting;
+}
+
+void openCommandFiles(int argc, char **argv)
+{
+    if (!setting::cmd_script.empty())
+        ZBOpenCmdScript(ZBTildeExpand(setting::cmd_script, false));
+    if (!setting::cmd_log.empty())
+        ZBOpenCmdLog(ZBMaskedArguments(argc, argv));
+}
+
+/// Everything before the configuration file: the first two passes and the arguments from standard input.
+void readEarlyArguments(int argc, char **argv)
+{
+    if (ZBGetEnvNonEmpty("ZORBEL_TRACE"))
+        setting::trace = true;
+    ZBSetTraceLogName(ZBTraceFilePath());
+    ZBParseArguments(argc, argv, PASS_1);
+    std::setlocale(LC_ALL, "");
+    ZBSetupMessageCatalogue();
+    setBuiltInDefaults();
+    prepareTemporaryDirectory();
+    setHostDefaults();
+    ZBParseArguments(argc, argv, PASS_2);
+    ZBReadStdinArguments(argc, argv);
+    if (setting::trace)
+        ZBOpenTraceLog();
+    if (ZBCommandLine.validate) {
+        ZBApplyRestrictions("all");
+        setting::tlog = false;
+    }
+    openCommandFiles(argc, argv);
+    HTSACopy(setting::jump_prompt, _("Jump to (use '?' for list): "));
+}
+
+void readConfiguration()
+{
+    std::string config = ZBConfigFileName();
+    if (access(config.c_str(), R_OK) != 0) {
+        HTFprintf(stderr, _("\nConfiguration file \"%s\" is not available.\n\n"), config);
+        ZBExitRestoringSignals(1);
+    }
+    if (ZBStartCharsets() <= 0) {
+        HTFprintf(stderr, "%s", _("\nZorbel character sets not declared.\n\n"));
+        ZBExitRestoringSignals(1);
+    }
+    ZBStartDirectory = ZBWorkingDirectory();
+    if (ZBStartDirectory == ".")
+        if (std::optional<std::string_view> pwd = ZBGetEnvNonEmpty("PWD"))
+            ZBStartDirectory = *pwd;
+    if (std::optional<std::string> inHome = ZBHomeFileName(".zorbelsig", 256)) {
+        HTSACopy(setting::zorbel_sig_file, ZBPathInHome(*inHome, 256));
+        ZB_TRACE("ZORBEL_SIG_FILE set to '%s'\n", setting::zorbel_sig_file);
+    } else {
+        ZB_TRACE("ZORBEL_SIG_FILE '%s' is bad. Ignoring.\n", ".zorbelsig");
+    }
+    HTMLDTD_select(1);
+    ZBConfigFilePath = config;
+    read_cfg(config, "main program", 1, nullptr);
+    if (std::optional<std::string_view> key = ZBGetEnvNonEmpty("SSL_CLIENT_KEY_FILE")) {
+        HTSACopy(setting::ssl_client_key_file, *key);
+        ZB_TRACE("HTGetSSLHandle: client keyfile is set to %s by SSL_CLIENT_KEY_FILE\n", *key);
+    }
+    if (std::optional<std::string_view> cert = ZBGetEnvNonEmpty("SSL_CLIENT_CERT_FILE")) {
+        HTSACopy(setting::ssl_client_cert_file, *cert);
+        ZB_TRACE("HTGetSSLHandle: client certfile is set to %s by SSL_CLIENT_CERT_FILE\n", *cert);
+    }
+    if (!ZBDumpMode)
+        init_color_styles(setting::zss, "zorbel.zss;blue-background.zss;bright-blue.zss;midnight.zss;"
+                                        "mild-colors.zss;opaque.zss");
+    read_rc(nullptr);
+    ZBFindLocaleCharset();
+}
+
+/// Piped input that no option asked for is read and counted, so that the writer is not left blocked.
+void drainUnwantedInput()
+{
+    if (ZBCommandLine.stdin_used || setting::stdin_startfile || isatty(0) || !(isatty(1) || isatty(2)))
+        return;
+    size_t count = 0;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
+        count += got;
+    if (count > 0) {
+        HTFprintf(stderr, _("Ignored %d characters from standard input.\n"), count);
+        HTFprintf(stderr, "%s", _("Use \"-stdin\" or \"-\" to tell how to handle piped input.\n"));
+    }
+}
+
+void readLateArguments(int argc, char **argv)
+{
+    if (std::optional<std::string_view> home = ZBGetEnvNonEmpty("WWW_HOME"))
+        HTSACopy(setting::startfile, ZBEscapeURL(*home));
+    ZBParseArguments(argc, argv, PASS_3);
+    ZBApplyStdinArguments();
+    drainUnwantedInput();
+    if (setting::stdin_startfile)
+        ZBReadStartfileFromStdin();
+    if (setting::tagsoup)
+        HTMLDTD_select(0);
+    ZBSelectDisplayCharset(setting::character_set);
+    ZBChooseCookieFiles();
+    if (setting::persistent_cookies)
+        ZBLoadCookies(setting::cookie_file);
+    if (std::optional<std::string_view> help = ZBGetEnvNonEmpty("ZORBEL_HELPFILE"))
+        HTSACopy(setting::helpfile, *help);
+    if (std::optional<std::string_view> space = ZBGetEnvNonEmpty("ZORBEL_SAVE_SPACE"))
+        setting::save_space = *space;
+    if (!setting::save_space.empty()) {
+        setting::save_space = ZBTildeExpand(setting::save_space, false);
+        if (!setting::save_space.ends_with('/'))
+            setting::save_space += '/';
+    }
+    HTFormatInit();
+    if (!ZBSuffixesSetUp)
+        HTFileInit();
+}
+
+void chooseNumbering()
+{
+    int &mode = setting::keypad_mode;
+    if (setting::nonumbers) {
+        setting::number_links = false;
+        setting::number_fields = false;
+        mode = 0;
+    }
+    if (ZBCrawl && !setting::number_links)
+        mode = setting::number_fields ? 2 : 0;
+    else if (mode != 1 && mode != 2)
+        mode = setting::number_links ? 1 : setting::number_fields ? 2 : mode;
+    if (mode == 0)
+        ZBSetNumberArrows();
+}
+
+void applyLateChoices()
+{
+    if (setting::preparsed)
+        HTPreparsedFormatInit();
+    chooseNumbering();
+    if (!ZBCommandLine.popup_flag)
+        setting::use_select_popups = !setting::use_select_popups;
+    if (!ZBCommandLine.show_cursor_flag)
+        setting::show_cursor = !setting::show_cursor;
+    if (ZBCommandLine.base && ZBCommandLine.output_format == "www/download")
+        setting::prepend_base_to_source = true;
+    if (ZBDumpMode || restriction::multibook || setting::block_multi_bookmarks) {
+        setting::block_multi_bookmarks = true;
+        setting::multi_bookmark_support = 0;
+        restriction::multibook = true;
+    }
+    if (ZBDumpMode) {
+        setting::source_cache = 0;
+        setting::partial = false;
+    }
+}
+
+[[noreturn]] void refuseStartfile(const char *message)
+{
+    HTFprintf(stderr, message, setting::startfile);
+    ZBExitRestoringSignals(1);
+}
+
+void checkStartfile()
+{
+    std::string_view start = setting::startfile;
+    if (setting::head && !ZBUsesHTTPHeaders(start))
+        refuseStartfile("The '-head' switch is for http HEAD requests and cannot be used for\n'%s'.\n");
+    if (ZBCommandLine.mime_header && !ZBUsesHTTPHeaders(start))
+        refuseStartfile("The '-mime_header' switch is for http URLs and cannot be used for\n'%s'.\n");
+    if (ZBTraversal && !start.starts_with("http"))
+        refuseStartfile("The '-traversal' switch is for http URLs and cannot be used for\n'%s'.\n");
+}
+
+void applyUserLocality()
+{
+    bool local = ZBUserIsLocal();
+    ZB_TRACE(local ? "ZBMain: User in Local domain\n" : "ZBMain: User in REMOTE domain\n");
+    using namespace restriction;
+    setting::telnet_access = setting::telnet_access && !(local ? inside_telnet : outside_telnet);
+    setting::news_access = setting::news_access && !(local ? inside_news : outside_news);
+    setting::ftp_access = setting::ftp_access && !(local ? inside_ftp : outside_ftp);
+    setting::rlogin_access = setting::rlogin_access && !(local ? inside_rlogin : outside_rlogin);
+}
+
+/// The documents of a batch run: every address named, the start page last.
+std::vector<std::string> batchAddresses()
+{
+    std::vector<std::string> addresses = ZBCommandLine.addresses;
+    addresses.push_back(std::string(setting::startfile));
+    HTAddGotoURL(setting::startfile);
+    return addresses;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    installOutOfMemoryHandler();
+    takeProgramName(argc > 0 ? argv[0] : nullptr);
+    readEarlyArguments(argc, argv);
+    readConfiguration();
+    readLateArguments(argc, argv);
+    if (setting::show_cfg) {
+        // Listing the configuration leaves the user's files as they were: no session is saved.
+        ZBCleanupTemp();
+        ZBRestoreSignals();
+        ZBExitProgram(0);
+    }
+    applyLateChoices();
+    ZBInstallSignalHandlers();
+    checkStartfile();
+    if (!ZBDumpMode) {
+        HTMLSRC_init_caches(false);
+        ZBSetupTerminal(setting::term);
+    }
+    HTSACopy(setting::startfile, ZBTypedTextToURL(setting::startfile, "STARTFILE"));
+    applyUserLocality();
+    ZBSetConfigValue("broken_ftp_retr", "ProFTPD 1.2.5");
+    ZBSetConfigValue("broken_ftp_retr", "spftp/");
+    ZBSetConfigValue("broken_ftp_epsv", "(Version wu-2.6.2-12)");
+    if (setting::bookmark_file.empty())
+        set_default_bookmark_file("zorbel_bookmarks.html");
+    int status = ZBDumpMode ? ZBRunBatch(batchAddresses()) : ZBRunInteractive();
+    if (!ZBDumpMode)
+        ZBShutdown();
+    ZBRestoreSignals();
+    ZBExitProgram(status);
+}

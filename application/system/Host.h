@@ -2,8 +2,12 @@
 /// Declarations only.
 #pragma once
 
+#include "application/system/Interrupts.h"
 #include "library/host/Host.h"
+#include "library/streams/HTFormat.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 /// A user message, with the message pause.
@@ -12,6 +16,30 @@ void ZBShowUserMsg(std::string_view message);
 bool ZBConfirmCancelled();
 /// 1 while the screen is running; the curses layer defines it.
 extern int ZBCursesActive;
+
+// The screen and the keys, which the terminal layer provides.
+/// Stops the screen for an external program, and starts it again (or for the first time).
+void ZBStopCurses();
+void ZBStartCurses();
+/// A command script is playing the keys.
+bool ZBHaveCmdScript();
+/// Reads one pending key and says what it means during a transfer (Control-C and Control-G interrupt).
+TransferCommand ZBReadTransferCommand();
+
+// The main loop and the view, above.
+/// The address of the document that the main loop fetches.
+std::string ZBRequestedAddress();
+/// The partly loaded page on the screen, when there is one with at least 3 lines.
+std::optional<PartialPage> ZBPartialPageOnScreen();
+
+// The loaders of the program's own schemes, which the modules of their pages provide.
+HTLoadStatus ZBEditMapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus ZBKeymapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus ZBCgiLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus ZBCacheJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus ZBMessagesPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
 
 /// What the command line said of restrictions, for the heading of the trace log.
 struct ZBRestrictionNotes {

@@ -28,7 +28,8 @@ HTList<const HTProtocol *> &protocols()
 
 const HTProtocol *findProtocol(std::string_view scheme)
 {
-    if (protocols().empty()) {
+    static bool filled = false;
+    if (!std::exchange(filled, true)) {
         HTAccess_registerProtocols();
         ZBRegisterInternalProtocols();
     }
@@ -124,8 +125,7 @@ bool applyProxy(std::string_view scheme, std::string &physical)
     if (proxy) {
         std::string through(*proxy);
         size_t lastSlash = through.rfind('/');
-        if (through.starts_with("http") && (lastSlash == std::string::npos || lastSlash < 8) &&
-            !through.ends_with('/'))
+        if (through.starts_with("http") && (lastSlash == std::string::npos || lastSlash < 8) && !through.ends_with('/'))
             through += '/';
         // The address after the rules, which already carries an image map's "?0,0".
         std::string target = physical;
@@ -188,10 +188,9 @@ bool HTAccess_noProxyFor(std::string_view url)
     if (!noProxy)
         return false;
     static constexpr std::pair<std::string_view, int> defaultPorts[] = {
-        {"http", 80},         {"https", 443},     {"ftp", 21},        {"gopher", 70},    {"cso", 105},
-        {"news", 119},        {"nntp", 119},      {"newspost", 119},  {"newsreply", 119}, {"snews", 563},
-        {"snewspost", 563},   {"snewsreply", 563}, {"wais", 210},     {"finger", 79},    {"telnet", 23},
-        {"tn3270", 23},       {"rlogin", 513},
+        {"http", 80},  {"https", 443},    {"ftp", 21},        {"gopher", 70}, {"cso", 105},       {"news", 119},
+        {"nntp", 119}, {"newspost", 119}, {"newsreply", 119}, {"snews", 563}, {"snewspost", 563}, {"snewsreply", 563},
+        {"wais", 210}, {"finger", 79},    {"telnet", 23},     {"tn3270", 23}, {"rlogin", 513},
     };
     int port = explicitPort ? explicitPort->port : 0;
     for (auto [name, value] : defaultPorts)
@@ -345,18 +344,15 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
     HTAccess_redirectionCount = 0;
     endRedirection();
     switch (status) {
-    case load::Loaded:
-        return true;
+    case load::Loaded: return true;
     case load::Partial:
         ZBShowAlert(_("Loading incomplete."));
         HTAccess_loadIncomplete = true;
         return true;
     case load::NoData:
     case load::NotLoaded:
-    case load::Interrupted:
-        return false;
-    default:
-        break;
+    case load::Interrupted: return false;
+    default: break;
     }
     if (status > 0)
         internalError(status);
@@ -371,8 +367,7 @@ bool HTAccess_loadAbsolute(const HTDocAddress &request)
     HTParentAnchor *anchor = HTAnchor_findAddress(request);
     HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
     bool loaded = HTAccess_loadDocument(request.address, anchor,
-                                        HTAccess_outputFormat ? HTAccess_outputFormat : WWW_PRESENT(),
-                                        std::move(sink));
+                                        HTAccess_outputFormat ? HTAccess_outputFormat : WWW_PRESENT(), std::move(sink));
     if (!loaded && anchor)
         HTAnchor_delete(anchor->core());
     return loaded;
@@ -381,8 +376,8 @@ bool HTAccess_loadAbsolute(const HTDocAddress &request)
 bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here)
 {
     std::string address(HTTrimWhitespace(relative));
-    std::string full = HTParse(address, here ? here->address() : "",
-                               PARSE_ACCESS | PARSE_HOST | PARSE_PATH | PARSE_PUNCTUATION);
+    std::string full =
+        HTParse(address, here ? here->address() : "", PARSE_ACCESS | PARSE_HOST | PARSE_PATH | PARSE_PUNCTUATION);
     return HTAccess_loadAbsolute({.address = full});
 }
 
@@ -402,8 +397,8 @@ bool HTAccess_loadAnchor(HTAnchor *anchor)
     if (HText *doc = HTAnchor_document(parent))
         return show(doc);
     HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
-    if (!HTAccess_loadDocument(parent->address(), parent,
-                               HTAccess_outputFormat ? HTAccess_outputFormat : WWW_PRESENT(), std::move(sink)))
+    if (!HTAccess_loadDocument(parent->address(), parent, HTAccess_outputFormat ? HTAccess_outputFormat : WWW_PRESENT(),
+                               std::move(sink)))
         return false;
     if (child)
         if (HText *doc = HTAnchor_document(parent))

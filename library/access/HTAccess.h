@@ -5,6 +5,7 @@
 
 #include "base/HeapString.h"
 #include "library/streams/HTFormat.h"
+#include "library/streams/Redirection.h"
 
 #include <string_view>
 
@@ -58,10 +59,6 @@ int ZBUCPopAssumed();
 inline int HTAccess_redirectionCount = 0;
 /// The address the caller must fetch next.
 inline HeapString HTAccess_pendingRedirection;
-/// Set by a protocol, the rules or the response parser together with `load::Redirecting`.
-inline HeapString HTAccess_redirectionLocation;
-/// The redirection just reported is permanent.
-inline bool HTAccess_permanentRedirection = false;
 /// 0 off; 1 from the "-reload" option; 2 set by the RELOAD command.
 inline int HTAccess_forceReload = 0;
 /// The current load goes through a proxy.

@@ -3,7 +3,7 @@
 /// defines them.
 #pragma once
 
-#include "library/streams/HTFormat.h"
+#include "base/HeapString.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,9 +12,17 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+
+struct HTAtom;
 struct HTParentAnchor;
 struct HTChildAnchor;
+struct HTPresentation;
 struct HText;
+class HTStream;
+class HTStructured;
+using HTFormat = const HTAtom *;
+using HTStreamPtr = std::unique_ptr<HTStream>;
 
 // Messages and questions.
 /// A message that stays a moment, for what went wrong.
@@ -39,7 +47,7 @@ void ZBEnsureCurses(std::string_view why);
 /// Shows the message (and, where the output is not the screen, writes it to the sink); returns -number.
 int HTReportLoadError(HTStream *sink, int number, std::string_view message);
 /// The HTML structured stream that renders a document for `format_out` into `sink`.
-HTStructuredPtr HTML_new(HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+std::unique_ptr<HTStructured> HTML_new(HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
 
 // Rendered documents and partial display.
 void HText_select(HText *text);

@@ -2,6 +2,8 @@
 // pages removed, CR and CR LF as line ends, and the document's charset translated for the display.
 #include "library/markup/HTPlain.h"
 
+#include "charsets/UCMap.h"
+#include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/SGMLCharsets.h"
@@ -10,6 +12,9 @@
 #include "base/Trace.h"
 
 namespace {
+
+/// A control byte that a charset may show as a graphic; TAB, LF and CR keep their meaning.
+bool isGraphicControl(int32_t U) { return U >= 1 && U <= 31 && U != '\t' && U != '\n' && U != '\r'; }
 
 enum Overstrike {
     /// Nothing pending.
@@ -39,10 +44,22 @@ private:
 
 class HTPlain final : public HTStream {
 public:
-    explicit HTPlain(std::unique_ptr<HTPlainOutput> output) : text_(std::move(output))
+    HTPlain(std::unique_ptr<HTPlainOutput> output, HTParentAnchor *anchor) : text_(std::move(output))
     {
-        in_handle_ = sgml::document_charset;
-        out_handle_ = sgml::display_charset;
+        out_handle_ = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
+        in_handle_ = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
+        if (in_handle_ < 0 && anchor) {
+            HTAnchor_copyUCInfoStage(anchor, UC_STAGE_PARSER, UC_STAGE_DELIVERED, 4);
+            in_handle_ = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
+        }
+        if (in_handle_ < 0)
+            in_handle_ = sgml::document_charset >= 0 ? sgml::document_charset : UCZBhndl_for_unspec;
+        if (out_handle_ < 0 && anchor) {
+            HTAnchor_setUCInfoStage(anchor, sgml::display_charset, UC_STAGE_TEXT, 1);
+            out_handle_ = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
+        }
+        if (out_handle_ < 0)
+            out_handle_ = sgml::display_charset;
         sgml::setTransParams(T, in_handle_, out_handle_);
     }
 
@@ -58,11 +75,12 @@ public:
             last_char_ = -1;
             return;
         }
-        if (c != '\b' && c != '_' && bs_state_ == BS_NONE && c <= 126 && utf_.expected == 0) {
+        bool translatedControl = c < 32 && c != '\t' && c != '\n' && c != '\r' && T.c0_via_unicode;
+        if (c != '\b' && c != '_' && bs_state_ == BS_NONE && c <= 126 && utf_.expected == 0 && !translatedControl) {
             last_char_ = c;
             if (c == '\r')
                 text_->addChar('\n');
-            else if ((c >= 32 && c <= 126) || c == '\t' || c == '\n' || sgml::cjk_kind != 0)
+            else if ((c >= 32 && c <= 126) || c == '\t' || c == '\n' || ZBCJKKind != 0)
                 text_->addChar(ch);
             return;
         }
@@ -157,16 +175,26 @@ private:
                 whole = false;
                 c = U < 256 ? U : c;
             }
-        } else if (T.via_unicode && U >= sgml::lowestShownByte(in_handle_)) {
+        } else if (T.via_unicode &&
+                   (U >= sgml::lowestShownByte(in_handle_) || (isGraphicControl(U) && T.c0_via_unicode))) {
             int32_t u = sgml::byteToUnicode(c, in_handle_);
             if (u > 0) {
                 f = c;
                 U = u;
                 c = u < 256 ? u : c;
             }
+        } else if (isGraphicControl(U) && T.c0_via_unicode) {
+            char buffer[60];
+            int r = UCByteToString(buffer, sizeof buffer, static_cast<unsigned char>(c), in_handle_, out_handle_, true);
+            if (r == 0)
+                return;
+            if (r > 1 && buffer[0] != '\0')
+                return text_->addString(std::string_view(buffer, static_cast<size_t>(r)));
+            if (r > 0)
+                c = U = buffer[0] == '\0' ? r : byteOf(buffer[0]);
         }
         auto done = [&] { utf_.clear(); };
-        if (sgml::cjk_kind != 0)
+        if (ZBCJKKind != 0)
             return add(c), done();
         if (U == 173) {
             if (T.pass_nbsp_shy_raw)
@@ -206,8 +234,7 @@ private:
                 return done();
             }
         }
-        if (whole && U < 256 && c != 0 && c >= sgml::lowestShownByte(out_handle_) &&
-            (!T.from_unicode || sgml::pass_8bit_raw))
+        if (whole && U < 256 && c != 0 && c >= sgml::lowestShownByte(out_handle_) && (!T.from_unicode || ZBPass8BitRaw))
             return add(c), done();
         if (out_handle_ != sgml::US_ASCII_HANDLE) {
             int32_t r = sgml::transUniChar(U, sgml::US_ASCII_HANDLE);
@@ -234,10 +261,10 @@ private:
 
 HTStreamPtr HTPlain_new(const HTPresentation &, HTParentAnchor *anchor, HTStreamPtr &)
 {
-    return std::make_unique<HTPlain>(std::make_unique<TextModelOutput>(anchor));
+    return std::make_unique<HTPlain>(std::make_unique<TextModelOutput>(anchor), anchor);
 }
 
 HTStreamPtr HTPlain_newWithOutput(std::unique_ptr<HTPlainOutput> output)
 {
-    return std::make_unique<HTPlain>(std::move(output));
+    return std::make_unique<HTPlain>(std::move(output), nullptr);
 }

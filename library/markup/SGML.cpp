@@ -1,5 +1,7 @@
 // The tokenizer's frame: creation and end, block input with its byte-order marks, the preamble that decodes and
 // translates each character, the dispatch to the families of states, and the loop that reads inserted text.
+#include "charsets/UCMap.h"
+#include "library/address/HTAnchor.h"
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGMLParser.h"
 #include "library/markup/Settings.h"
@@ -7,67 +9,103 @@
 #include "base/ScopeGuards.h"
 #include "base/Trace.h"
 
+#include <utility>
+
 namespace {
 
 constexpr const char *stateNames[SGML_STATES] = {
-    "S_text",          "S_attr",          "S_attr_gap",       "S_comment",          "S_cro",
-    "S_doctype",       "S_dollar",        "S_dollar_dq",      "S_dollar_paren",     "S_dollar_paren_dq",
-    "S_dollar_paren_sq", "S_dollar_sq",   "S_dquoted",        "S_end",              "S_entity",
-    "S_equals",        "S_ero",           "S_esc",            "S_esc_dq",           "S_esc_sq",
-    "S_exclamation",   "S_in_kanji",      "S_incro",          "S_junk_tag",         "S_litteral",
-    "S_marked",        "S_nonascii_text", "S_nonascii_text_dq", "S_nonascii_text_sq", "S_paren",
-    "S_paren_dq",      "S_paren_sq",      "S_pcdata",         "S_pi",               "S_script",
-    "S_sgmlatt",       "S_sgmlele",       "S_sgmlent",        "S_squoted",          "S_tag",
-    "S_tag_gap",       "S_tagname_slash", "S_value",
+    "S_text",
+    "S_attr",
+    "S_attr_gap",
+    "S_comment",
+    "S_cro",
+    "S_doctype",
+    "S_dollar",
+    "S_dollar_dq",
+    "S_dollar_paren",
+    "S_dollar_paren_dq",
+    "S_dollar_paren_sq",
+    "S_dollar_sq",
+    "S_dquoted",
+    "S_end",
+    "S_entity",
+    "S_equals",
+    "S_ero",
+    "S_esc",
+    "S_esc_dq",
+    "S_esc_sq",
+    "S_exclamation",
+    "S_in_kanji",
+    "S_incro",
+    "S_junk_tag",
+    "S_litteral",
+    "S_marked",
+    "S_nonascii_text",
+    "S_nonascii_text_dq",
+    "S_nonascii_text_sq",
+    "S_paren",
+    "S_paren_dq",
+    "S_paren_sq",
+    "S_pcdata",
+    "S_pi",
+    "S_script",
+    "S_sgmlatt",
+    "S_sgmlele",
+    "S_sgmlent",
+    "S_squoted",
+    "S_tag",
+    "S_tag_gap",
+    "S_tagname_slash",
+    "S_value",
 };
 
 using StateHandler = void (*)(SGMLParser &, SGMLChar);
 
 /// The family of states that handles each state.
 constexpr StateHandler stateHandlers[SGML_STATES] = {
-    SGML_textState,          // S_text
-    SGML_tagStates,          // S_attr
-    SGML_tagStates,          // S_attr_gap
-    SGML_declarationStates,  // S_comment
-    SGML_referenceStates,    // S_cro
-    SGML_declarationStates,  // S_doctype
-    SGML_iso2022States,      // S_dollar
-    SGML_iso2022States,      // S_dollar_dq
-    SGML_iso2022States,      // S_dollar_paren
-    SGML_iso2022States,      // S_dollar_paren_dq
-    SGML_iso2022States,      // S_dollar_paren_sq
-    SGML_iso2022States,      // S_dollar_sq
-    SGML_tagStates,          // S_dquoted
-    SGML_tagStates,          // S_end
-    SGML_entityStates,       // S_entity
-    SGML_tagStates,          // S_equals
-    SGML_entityStates,       // S_ero
-    SGML_iso2022States,      // S_esc
-    SGML_iso2022States,      // S_esc_dq
-    SGML_iso2022States,      // S_esc_sq
-    SGML_declarationStates,  // S_exclamation
-    SGML_iso2022States,      // S_in_kanji
-    SGML_referenceStates,    // S_incro
-    SGML_declarationStates,  // S_junk_tag
-    SGML_literalStates,      // S_litteral
-    SGML_declarationStates,  // S_marked
-    SGML_iso2022States,      // S_nonascii_text
-    SGML_iso2022States,      // S_nonascii_text_dq
-    SGML_iso2022States,      // S_nonascii_text_sq
-    SGML_iso2022States,      // S_paren
-    SGML_iso2022States,      // S_paren_dq
-    SGML_iso2022States,      // S_paren_sq
-    SGML_literalStates,      // S_pcdata
-    SGML_declarationStates,  // S_pi
-    SGML_literalStates,      // S_script
-    SGML_declarationStates,  // S_sgmlatt
-    SGML_declarationStates,  // S_sgmlele
-    SGML_declarationStates,  // S_sgmlent
-    SGML_tagStates,          // S_squoted
-    SGML_tagStates,          // S_tag
-    SGML_tagStates,          // S_tag_gap
-    SGML_tagStates,          // S_tagname_slash
-    SGML_tagStates,          // S_value
+    SGML_textState,         // S_text
+    SGML_tagStates,         // S_attr
+    SGML_tagStates,         // S_attr_gap
+    SGML_declarationStates, // S_comment
+    SGML_referenceStates,   // S_cro
+    SGML_declarationStates, // S_doctype
+    SGML_iso2022States,     // S_dollar
+    SGML_iso2022States,     // S_dollar_dq
+    SGML_iso2022States,     // S_dollar_paren
+    SGML_iso2022States,     // S_dollar_paren_dq
+    SGML_iso2022States,     // S_dollar_paren_sq
+    SGML_iso2022States,     // S_dollar_sq
+    SGML_tagStates,         // S_dquoted
+    SGML_tagStates,         // S_end
+    SGML_entityStates,      // S_entity
+    SGML_tagStates,         // S_equals
+    SGML_entityStates,      // S_ero
+    SGML_iso2022States,     // S_esc
+    SGML_iso2022States,     // S_esc_dq
+    SGML_iso2022States,     // S_esc_sq
+    SGML_declarationStates, // S_exclamation
+    SGML_iso2022States,     // S_in_kanji
+    SGML_referenceStates,   // S_incro
+    SGML_declarationStates, // S_junk_tag
+    SGML_literalStates,     // S_litteral
+    SGML_declarationStates, // S_marked
+    SGML_iso2022States,     // S_nonascii_text
+    SGML_iso2022States,     // S_nonascii_text_dq
+    SGML_iso2022States,     // S_nonascii_text_sq
+    SGML_iso2022States,     // S_paren
+    SGML_iso2022States,     // S_paren_dq
+    SGML_iso2022States,     // S_paren_sq
+    SGML_literalStates,     // S_pcdata
+    SGML_declarationStates, // S_pi
+    SGML_literalStates,     // S_script
+    SGML_declarationStates, // S_sgmlatt
+    SGML_declarationStates, // S_sgmlele
+    SGML_declarationStates, // S_sgmlent
+    SGML_tagStates,         // S_squoted
+    SGML_tagStates,         // S_tag
+    SGML_tagStates,         // S_tag_gap
+    SGML_tagStates,         // S_tagname_slash
+    SGML_tagStates,         // S_value
 };
 
 /// Bytes that text passes on in a run: everything printable but the two that open markup, and TAB, LF and CR.
@@ -81,10 +119,7 @@ constexpr auto plainTextBytes = [] {
 
 } // namespace
 
-const char *SGML_stateName(int state)
-{
-    return state >= 0 && state < SGML_STATES ? stateNames[state] : "?";
-}
+const char *SGML_stateName(int state) { return state >= 0 && state < SGML_STATES ? stateNames[state] : "?"; }
 
 int SGML_charCount() { return sgml_char_count + (setting::ZBpsrcView ? 1 : 0); }
 
@@ -93,7 +128,13 @@ SGMLParser::SGMLParser(const HTDTD &dtd, HTParentAnchor *anchor, HTStructuredPtr
 {
     string.reserve(128);
     element_stack.reserve(16);
-    in_handle = sgml::document_charset;
+    in_handle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
+    if (in_handle < 0 && anchor) {
+        HTAnchor_copyUCInfoStage(anchor, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
+        in_handle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
+    }
+    if (in_handle < 0)
+        in_handle = sgml::document_charset >= 0 ? sgml::document_charset : UCZBhndl_for_unspec;
     SGML_setupCharsets(*this, -1);
 }
 
@@ -121,7 +162,7 @@ void SGMLParser::free()
         return;
     if (!bom_checked) {
         bom_checked = true;
-        std::string pending = std::move(bom_pending);
+        std::string pending = std::exchange(bom_pending, {});
         write(pending);
     }
     ended = true;
@@ -184,27 +225,26 @@ void SGMLParser::write(std::string_view bytes)
         if (wanted != 0 && bom_pending.size() < wanted)
             return;
         bom_checked = true;
-        std::string pending = std::move(bom_pending);
+        std::string pending = std::exchange(bom_pending, {});
         if (wanted != 0) {
             bool utf8 = pending.size() == 3;
-            ZB_TRACE(utf8 ? "SGML_write found UTF-8 BOM\n"
-                          : pending[0] == '\xFF' ? "SGML_write found UCS-2 LE BOM\n"
-                                                 : "SGML_write found UCS-2 BE BOM\n");
-            in_handle = sgml::UTF8_HANDLE;
-            SGML_setupCharsets(*this, out_handle);
+            ZB_TRACE(utf8                   ? "SGML_write found UTF-8 BOM\n"
+                     : pending[0] == '\xFF' ? "SGML_write found UCS-2 LE BOM\n"
+                                            : "SGML_write found UCS-2 BE BOM\n");
+            SGML_declareCharset(*this, sgml::UTF8_HANDLE, 4);
             if (!utf8)
-                T.ucs2_order = pending[0] == '\xFF' ? -1 : 1;
+                T.reserved = pending[0] == '\xFF' ? -1 : 1;
         } else {
             write(pending);
         }
     }
-    if (T.ucs2_order != 0) {
+    if (T.reserved != 0) {
         for (char byte : bytes) {
             if (ucs2_pending < 0) {
                 ucs2_pending = byteOf(byte);
                 continue;
             }
-            int unit = T.ucs2_order < 0 ? ucs2_pending | byteOf(byte) << 8 : ucs2_pending << 8 | byteOf(byte);
+            int unit = T.reserved < 0 ? ucs2_pending | byteOf(byte) << 8 : ucs2_pending << 8 | byteOf(byte);
             ucs2_pending = -1;
             std::string utf8;
             if (!sgml::appendUtf8(utf8, unit))
@@ -214,7 +254,7 @@ void SGMLParser::write(std::string_view bytes)
         }
         return;
     }
-    bool runs = !isTracing(TraceGroup::Tokenizer) && sgml::cjk_kind == 0 && !T.c0_via_unicode &&
+    bool runs = !isTracing(TraceGroup::Tokenizer) && ZBCJKKind == 0 && !T.c0_via_unicode &&
                 sgml::lowestShownByte(in_handle) > 126;
     size_t i = 0;
     while (i < bytes.size()) {
@@ -256,7 +296,9 @@ void SGMLParser::character(int c)
             return;
         }
     }
-    if (T.via_unicode && ch.U >= sgml::lowestShownByte(in_handle)) {
+    // TAB, LF and CR keep their meaning in a charset that shows graphics at the other control bytes.
+    bool c0 = ch.U >= 1 && ch.U <= 31 && ch.U != '\t' && ch.U != '\n' && ch.U != '\r' && T.c0_via_unicode;
+    if (T.via_unicode && (ch.U >= sgml::lowestShownByte(in_handle) || c0)) {
         int32_t u = sgml::byteToUnicode(c, in_handle);
         if (u > 0) {
             ch.saved = c;
@@ -264,8 +306,10 @@ void SGMLParser::character(int c)
             if (u < 256)
                 ch.c = u;
         }
+    } else if (c0 && !translateC0(ch)) {
+        return;
     }
-    bool cjk = sgml::cjk_kind != 0;
+    bool cjk = ZBCJKKind != 0;
     for (;;) {
         if (ch.U < 32) {
             if (ch.U != '\t' && ch.U != '\n' && ch.U != '\r' && !cjk)
@@ -286,6 +330,42 @@ void SGMLParser::character(int c)
         break;
     }
     handle(ch);
+}
+
+bool SGMLParser::translateC0(SGMLChar &ch)
+{
+    if (T.from_unicode) {
+        int32_t u = sgml::byteToUnicode(ch.c, in_handle);
+        if (u > 31 || (T.pass_all && u > 0)) {
+            ch.saved = ch.c;
+            ch.U = u;
+            if (u < 256)
+                ch.c = u;
+        }
+        return true;
+    }
+    char buffer[60];
+    auto byte = static_cast<unsigned char>(ch.c);
+    int r = T.pass_all ? UCByteToString(buffer, sizeof buffer, byte, in_handle, in_handle, false)
+                       : UCByteToString(buffer, sizeof buffer, byte, in_handle, out_handle, true);
+    if (r == 0)
+        return false;
+    if (r < 0)
+        return true;
+    if (buffer[0] == '\0') {
+        // A control byte of the output charset.
+        ch.c = ch.U = r;
+        return true;
+    }
+    ch.c = ch.U = byteOf(buffer[0]);
+    if (r > 1) {
+        if (state == S_text) {
+            target->put_string(std::string_view(buffer, static_cast<size_t>(r)));
+            return false;
+        }
+        SGML_recover(*this, std::string_view(buffer + 1, static_cast<size_t>(r - 1)));
+    }
+    return true;
 }
 
 void SGMLParser::handleState(SGMLChar ch)
@@ -366,10 +446,20 @@ void SGML_takeInclude(SGMLParser &me)
 
 void SGML_setupCharsets(SGMLParser &me, int handle)
 {
-    if (handle < 0)
-        me.out_handle = sgml::display_charset;
+    if (handle < 0) {
+        HTParentAnchor *anchor = me.node_anchor;
+        int c = HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED);
+        if (c < 0)
+            c = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
+        if (c < 0)
+            c = sgml::display_charset;
+        HTAnchor_setUCInfoStage(anchor, c, UC_STAGE_TEXT, 1);
+        HTAnchor_setUCInfoStage(anchor, c, UC_STAGE_STRUCTURED, 1);
+        int staged = HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED);
+        me.out_handle = staged >= 0 ? staged : c;
+    }
     sgml::setTransParams(me.T, me.in_handle, me.out_handle);
-    if (sgml::cjk_kind != 0)
+    if (ZBCJKKind != 0)
         me.tag_charset = -1;
     else if (me.T.pass_all || me.T.input_utf8 || me.T.same_charset_raw || me.T.raw_8bit)
         me.tag_charset = me.in_handle;
@@ -381,11 +471,23 @@ void SGML_setupCharsets(SGMLParser &me, int handle)
 
 void SGML_checkDeclaredCharset(SGMLParser &me)
 {
-    int declared = sgml::declared_charset;
+    int declared = me.node_anchor ? HTAnchor_getUCZBhndl(me.node_anchor, UC_STAGE_PARSER) : sgml::declared_charset;
     if (declared >= 0 && declared != me.in_handle) {
         me.in_handle = declared;
+        int staged = HTAnchor_getUCZBhndl(me.node_anchor, UC_STAGE_STRUCTURED);
+        if (staged >= 0)
+            me.out_handle = staged;
         SGML_setupCharsets(me, me.out_handle);
     }
+}
+
+void SGML_declareCharset(SGMLParser &me, int handle, int lock)
+{
+    if (me.node_anchor)
+        HTAnchor_setUCInfoStage(me.node_anchor, handle, UC_STAGE_PARSER, lock);
+    else
+        sgml::declared_charset = handle;
+    SGML_checkDeclaredCharset(me);
 }
 
 void SGML_psrcMarks(SGMLParser &me, int kind, bool start)

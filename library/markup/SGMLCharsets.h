@@ -1,6 +1,10 @@
-/// The charset decisions of the tokenizer: which translation each character of a document takes on its way to the
-/// HTML stream. The tokenizer knows three charsets by itself (ISO-8859-1, US-ASCII and UTF-8), by these handles.
+/// The charset decisions of the tokenizer and the plain-text presenter, on top of the charset registry: which
+/// translation each character of a document takes on its way to the HTML stream or the text model.
 #pragma once
+
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
+#include "charsets/UCRegistry.h"
 
 #include <cstdint>
 #include <string>
@@ -8,60 +12,33 @@
 
 namespace sgml {
 
-enum CharsetHandle : int {
-    LATIN1_HANDLE = 0,
-    US_ASCII_HANDLE = 1,
-    UTF8_HANDLE = 2,
-};
+/// The well-known handles of the registry.
+inline const UCHandle &LATIN1_HANDLE = UCHandleLatin1;
+inline const UCHandle &US_ASCII_HANDLE = UCHandleAscii;
+inline const UCHandle &UTF8_HANDLE = UCHandleUtf8;
 
-/// The charset of documents that name none, and that of the display.
-inline int document_charset = LATIN1_HANDLE;
-inline int display_charset = UTF8_HANDLE;
+/// The charset of a document whose anchor names none; -1 for the one assumed for documents that declare none.
+inline int document_charset = -1;
+/// The display charset.
+inline int &display_charset = setting::character_set;
 
 /// The charset that the document declared for itself (META, an XML declaration), -1 for none.
 inline int declared_charset = -1;
 
-/// The CJK mode of the display: 0 none, 1 Japanese, 2 Chinese, 3 Korean, 4 Big5.
-inline int cjk_kind = 0;
-/// Pass bytes of 128 and above that have no translation as they are.
-inline bool pass_8bit_raw = false;
-/// Show the C1 controls and DEL that references name.
-inline bool pass_c1_raw = false;
-inline bool high_ctrl_shown = false;
-/// The display shows ISO-8859-1 as it is.
-inline bool latin1_display = false;
+using TransParams = UCTransParams;
 
-/// Kinds of charset: bit 2 set for the ISO 8-bit sets, whose upper half needs no entity names.
-enum CharsetKind : int { KIND_7BIT = 0, KIND_8BIT = 1, KIND_ISO_8BIT = 2, KIND_UTF8 = 7 };
-
-/// The decisions for one pair of document and output charsets.
-struct TransParams {
-    bool pass_all = false;
-    bool input_utf8 = false;
-    bool output_utf8 = false;
-    bool same_charset_raw = false;
-    bool pass_nbsp_shy_raw = false;
-    bool raw_8bit = false;
-    bool via_unicode = false;
-    bool c0_via_unicode = false;
-    bool c0_replaced = false;
-    bool from_unicode = false;
-    /// Byte order of 16-bit input: 0 none, -1 little-endian, 1 big-endian.
-    int ucs2_order = 0;
-};
-
-/// Sets every flag of `T` for the pair, keeping its byte order.
+/// Sets every flag of `T` for the pair.
 void setTransParams(TransParams &T, int in_handle, int out_handle);
 
 /// The lowest byte of 128 and above that a charset shows (999 for none).
-int lowestShownByte(int handle);
-int charsetKind(int handle);
+inline int lowestShownByte(int handle) { return UCLowestShown(handle); }
+inline int charsetKind(int handle) { return UCCharsetKind(handle); }
 
 /// The code point of a byte in a charset, or a negative code.
 int32_t byteToUnicode(int c, int handle);
-/// The byte that stands for a code point in a charset; -4 when there is none.
+/// The byte that shows a code point in a charset, or a negative code (-4 when there is none).
 int32_t transUniChar(int32_t unicode, int handle);
-/// A text that approximates a code point in a charset, or the empty text.
+/// A text that shows a code point in a charset, or the empty text.
 std::string unicodeToString(int32_t unicode, int handle);
 
 /// The code point of an entity name (case matters), or 0.

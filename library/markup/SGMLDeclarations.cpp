@@ -5,8 +5,8 @@
 #include "library/markup/Settings.h"
 
 #include "base/HTString.h"
-#include "base/ZBStrings.h"
 #include "base/Trace.h"
+#include "base/ZBStrings.h"
 
 namespace {
 
@@ -16,9 +16,10 @@ bool isBlank(int32_t U) { return U <= ' '; }
 void endDeclaration(SGMLParser &me, std::string_view trace, int lexeme = HTL_sgmlspecial)
 {
     if (sourceView()) {
-        if (lexeme == HTL_comm)
-            HTML_translateNextString = true;
-        SGML_psrcWrap(me, lexeme, "<" + me.string + ">");
+        SGML_psrcMarks(me, lexeme, true);
+        HTML_translateNextString = lexeme == HTL_comm;
+        me.target->put_string("<" + me.string + ">");
+        SGML_psrcMarks(me, lexeme, false);
     } else if (!trace.empty()) {
         ZB_TRACE(trace, me.string);
     }
@@ -186,10 +187,9 @@ void markedSectionEnd(SGMLParser &me)
     constexpr std::string_view include = "![INCLUDE[";
     if (section.starts_with(include)) {
         size_t end = section.rfind("]]");
-        std::string_view content =
-            section.substr(include.size(), end != std::string_view::npos && end >= include.size()
-                                               ? end - include.size()
-                                               : std::string_view::npos);
+        std::string_view content = section.substr(include.size(), end != std::string_view::npos && end >= include.size()
+                                                                      ? end - include.size()
+                                                                      : std::string_view::npos);
         HTSACat(me.include, content);
     }
     me.string.clear();
@@ -258,8 +258,7 @@ void instructionState(SGMLParser &me, SGMLChar ch)
             me.xml_declared = true;
             if (!me.T.input_utf8 && declaresUtf8(me.string)) {
                 ZB_TRACE("...Use UTF-8 for XML\n");
-                sgml::declared_charset = sgml::UTF8_HANDLE;
-                SGML_checkDeclaredCharset(me);
+                SGML_declareCharset(me, sgml::UTF8_HANDLE, 3);
             }
         }
     }

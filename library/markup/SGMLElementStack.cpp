@@ -321,7 +321,7 @@ void SGML_endTagArrived(SGMLParser &me, SGMLChar ch)
     const HTTag *t = me.string.empty() ? innermost(me) : SGML_findTag(me.dtd, me.string);
     bool known = t && t != &HTML_unknownTag;
     if (setting::ZBpsrcView) {
-        std::string name = me.xml_declared                           ? me.string
+        std::string name = me.xml_declared                       ? me.string
                            : setting::htmlsrc_tagname_xform == 0 ? asciiLower(me.string)
                            : setting::htmlsrc_tagname_xform == 2 ? asciiUpper(me.string)
                                                                  : me.string;

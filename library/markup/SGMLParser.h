@@ -1,8 +1,8 @@
 /// The tokenizer's own record and the functions its families of states share. Only the tokenizer's files include it.
 #pragma once
 
-#include "library/markup/SGML.h"
 #include "library/markup/HTMLSourceMarks.h"
+#include "library/markup/SGML.h"
 #include "library/markup/SGMLCharsets.h"
 
 #include "base/Ascii.h"
@@ -93,6 +93,8 @@ struct SGMLParser final : HTStream {
     /// A character that passed the preamble, and everything it caused to be read again.
     void handle(SGMLChar ch);
     void handleState(SGMLChar ch);
+    /// Translates a C0 byte of a charset that has graphic characters there; false when it is finished or dropped.
+    bool translateC0(SGMLChar &ch);
 
     const HTDTD &dtd;
     HTStructuredPtr target;
@@ -122,10 +124,10 @@ struct SGMLParser final : HTStream {
     bool in_cdata = false;
     int cdata_brackets = 0;
     HTParentAnchor *node_anchor;
-    int in_handle = sgml::LATIN1_HANDLE, out_handle = sgml::UTF8_HANDLE;
+    int in_handle = -1, out_handle = -1;
     sgml::Utf8Decoder utf;
     sgml::TransParams T;
-    int tag_charset = sgml::LATIN1_HANDLE;
+    int tag_charset = -1;
     /// Bytes held while the first bytes may still be a byte-order mark; a byte of 16-bit input waiting for its pair.
     std::string bom_pending;
     bool bom_checked = false;
@@ -178,6 +180,8 @@ void SGML_endTagArrived(SGMLParser &me, SGMLChar ch);
 // Charsets
 void SGML_setupCharsets(SGMLParser &me, int handle);
 void SGML_checkDeclaredCharset(SGMLParser &me);
+/// The document says it is in charset `handle` (a byte-order mark, an XML declaration), with that lock level.
+void SGML_declareCharset(SGMLParser &me, int handle, int lock);
 /// Text that the tokenizer reads again before anything else.
 void SGML_recover(SGMLParser &me, std::string_view text);
 /// Takes insertion text that the target left in `include`.

@@ -1,4 +1,5 @@
 // Start tags, end-tag names and attributes with their values in three quoting styles.
+#include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGMLParser.h"
 #include "library/markup/Settings.h"
 
@@ -151,7 +152,11 @@ void setAttrValue(SGMLParser &me, std::string_view quote)
             SGML_psrcMarks(me, HTL_href, true);
             HTMLDTD_startAnchor(*me.target, nullptr, text.c_str());
         }
-        SGML_psrcWrap(me, HTL_attrval, shown);
+        // The HTML stream expands the references of a value it shows.
+        SGML_psrcMarks(me, HTL_attrval, true);
+        HTML_translateNextString = true;
+        me.target->put_string(shown);
+        SGML_psrcMarks(me, HTL_attrval, false);
         if (href) {
             me.target->end_element(HTML_A, &me.include);
             SGML_psrcMarks(me, HTL_href, false);
@@ -245,11 +250,10 @@ void SGML_appendToken(SGMLParser &me, SGMLChar ch)
     const sgml::TransParams &T = me.T;
     if (T.input_utf8 && me.utf.filled > 0) {
         me.string += me.utf.bytes();
-    } else if (sgml::cjk_kind != 0 || (!T.output_utf8 && !T.from_unicode)) {
+    } else if (ZBCJKKind != 0 || (!T.output_utf8 && !T.from_unicode)) {
         me.string += static_cast<char>(T.same_charset_raw && ch.saved ? ch.saved : ch.c);
     } else if (ch.U >= 128) {
-        bool rawByte =
-            ch.U == 0xFFFD && ch.saved && sgml::pass_8bit_raw && ch.saved >= sgml::lowestShownByte(me.out_handle);
+        bool rawByte = ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw && ch.saved >= sgml::lowestShownByte(me.out_handle);
         sgml::appendUtf8(me.string, rawByte ? 0xF000 + ch.saved : ch.U);
     } else {
         me.string += static_cast<char>(ch.c);

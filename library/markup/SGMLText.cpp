@@ -9,7 +9,7 @@
 
 namespace {
 
-bool cjkMode() { return sgml::cjk_kind != 0; }
+bool cjkMode() { return ZBCJKKind != 0; }
 bool sourceView() { return setting::ZBpsrcView; }
 
 void putCharacter(SGMLParser &me, int c) { me.target->put_character(static_cast<char>(c)); }
@@ -48,7 +48,10 @@ bool specialSpace(SGMLParser &me, int32_t U)
 {
     if (me.keep_spaces)
         return false;
-    int code = U == 160 ? HT_NON_BREAK_SPACE : U == 173 ? LY_SOFT_HYPHEN : (U == 8194 || U == 8195 || U == 8201) ? HT_EN_SPACE : 0;
+    int code = U == 160                                ? HT_NON_BREAK_SPACE
+               : U == 173                              ? LY_SOFT_HYPHEN
+               : (U == 8194 || U == 8195 || U == 8201) ? HT_EN_SPACE
+                                                       : 0;
     if (code == 0)
         return false;
     if (!sourceView())
@@ -161,8 +164,7 @@ void putRawContent(SGMLParser &me, SGMLChar ch)
         putCharacter(me, me.T.same_charset_raw && ch.saved ? ch.saved : ch.c);
     } else if (ch.U >= 128) {
         std::string bytes;
-        bool rawByte = ch.U == 0xFFFD && ch.saved && sgml::pass_8bit_raw &&
-                       ch.saved >= sgml::lowestShownByte(me.out_handle);
+        bool rawByte = ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw && ch.saved >= sgml::lowestShownByte(me.out_handle);
         sgml::appendUtf8(bytes, rawByte ? 0xF000 + ch.saved : ch.U);
         putUtf8(me, bytes);
     } else {
@@ -201,7 +203,7 @@ void SGML_putText(SGMLParser &me, SGMLChar ch)
         return;
     if (U >= 1 && U <= 126)
         return putCharacter(me, ch.c);
-    if (U >= 161 && U <= 255 && !sgml::pass_8bit_raw && (!T.raw_8bit || T.from_unicode) && !cjkMode() &&
+    if (U >= 161 && U <= 255 && !ZBPass8BitRaw && (!T.raw_8bit || T.from_unicode) && !cjkMode() &&
         wantsEntityNames(me) && putByEntityName(me, U))
         return;
     if (T.output_utf8 && me.utf.filled > 0) {
@@ -212,7 +214,7 @@ void SGML_putText(SGMLParser &me, SGMLChar ch)
     // A character beyond one byte that has no translation is dropped whole, never by its last byte.
     if (U > 255 || ch.c < sgml::lowestShownByte(me.out_handle))
         return;
-    if (!T.from_unicode || sgml::pass_8bit_raw)
+    if (!T.from_unicode || ZBPass8BitRaw)
         putCharacter(me, ch.c);
 }
 
@@ -252,7 +254,7 @@ void SGML_textState(SGMLParser &me, SGMLChar ch)
         if (c == '<') {
             me.string.clear();
             me.slashed_tag = nullptr;
-            me.state = cm == CONTENT_PCDATA                              ? S_pcdata
+            me.state = cm == CONTENT_PCDATA                           ? S_pcdata
                        : cm == CONTENT_LITERAL || cm == CONTENT_CDATA ? S_litteral
                        : cm == CONTENT_SCRIPT                         ? S_script
                                                                       : S_tag;
@@ -339,10 +341,10 @@ Reference putReference(SGMLParser &me, int32_t N)
     bool asCharacter;
     if (N == 9 || N == 10 || N == 13 || N >= 32) {
         if (N == 127)
-            asCharacter = sgml::high_ctrl_shown || cjkMode();
+            asCharacter = ZBHighCtrlShown || cjkMode();
         else if (N >= 128 && N <= 159)
-            asCharacter = sgml::pass_c1_raw;
-        else if (N > 160 && !sgml::latin1_display && wantsEntityNames(me))
+            asCharacter = ZBPassC1Raw;
+        else if (N > 160 && !ZBLatin1Display && wantsEntityNames(me))
             return !view && putByEntityName(me, N) ? Reference::Written : view ? Reference::Written : Reference::AsText;
         else
             asCharacter = true;
@@ -488,7 +490,7 @@ void SGML_iso2022States(SGMLParser &me, SGMLChar ch)
     int c = ch.c;
     switch (me.state) {
     case S_in_kanji:
-        if (sgml::cjk_kind == 1 && !validKanjiPair(me.kanji_lead, c)) {
+        if (ZBCJKKind == 1 && !validKanjiPair(me.kanji_lead, c)) {
             putCharacter(me, me.kanji_lead);
             me.state = S_text;
             return SGML_textState(me, ch);

@@ -78,6 +78,21 @@ bool isSubtypeWildcard(std::string_view type)
 
 } // namespace
 
+std::optional<int> HTMediaMaskFor(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, int> masks[] = {
+        {"INTERNAL", MEDIA_INTERNAL},
+        {"CONFIGFILE", MEDIA_INTERNAL | MEDIA_CONFIGURED},
+        {"USER", MEDIA_INTERNAL | MEDIA_CONFIGURED | MEDIA_PERSONAL_MAILCAP},
+        {"SYSTEM", MEDIA_INTERNAL | MEDIA_CONFIGURED | MEDIA_PERSONAL_MAILCAP | MEDIA_SYSTEM_MAILCAP},
+        {"ALL", 31},
+    };
+    for (auto [known, mask] : masks)
+        if (equalsNoCase(known, name))
+            return mask;
+    return std::nullopt;
+}
+
 HTList<std::unique_ptr<HTPresentation>> &HTFormat_presentationList()
 {
     static HTList<std::unique_ptr<HTPresentation>> list;
@@ -107,8 +122,7 @@ void HTSetConversion(std::string_view rep_in, std::string_view rep_out, HTConver
     HTFormat_presentationList().addObject(std::move(record));
 }
 
-const HTPresentation *FindPresentation(HTFormat rep_in, HTFormat rep_out, HTPresentation *fill,
-                                       HTParentAnchor *anchor)
+const HTPresentation *FindPresentation(HTFormat rep_in, HTFormat rep_out, HTPresentation *fill, HTParentAnchor *anchor)
 {
     const HTPresentation *strongWildcard = nullptr, *subtypeWildcard = nullptr, *weakWildcard = nullptr,
                          *sourceToAny = nullptr;
@@ -126,8 +140,7 @@ const HTPresentation *FindPresentation(HTFormat rep_in, HTFormat rep_out, HTPres
             if (!strongWildcard && testPasses(record, anchor))
                 strongWildcard = &record;
         } else if (!subtypeWildcard && isSubtypeWildcard(record.rep->name) && record.rep_out == rep_out &&
-                   equalsNoCase(majorType(record.rep->name), majorType(rep_in->name)) &&
-                   testPasses(record, anchor)) {
+                   equalsNoCase(majorType(record.rep->name), majorType(rep_in->name)) && testPasses(record, anchor)) {
             subtypeWildcard = &record;
         } else if (record.rep == source) {
             if (record.rep_out == rep_out) {
@@ -138,7 +151,7 @@ const HTPresentation *FindPresentation(HTFormat rep_in, HTFormat rep_out, HTPres
             }
         }
     }
-    const HTPresentation *chosen = subtypeWildcard   ? subtypeWildcard
+    const HTPresentation *chosen = subtypeWildcard  ? subtypeWildcard
                                    : strongWildcard ? strongWildcard
                                    : weakWildcard   ? weakWildcard
                                                     : sourceToAny;

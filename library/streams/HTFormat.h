@@ -59,12 +59,16 @@ inline constexpr HTLoadStatus ResetBeforeData = -2;
 
 /// Media classes of presentations, one bit each; `setting::preferred_media_types` is a mask of them.
 enum MediaClass : int {
-    MEDIA_INTERNAL = 1,         // built-in internal conversions
-    MEDIA_BUILTIN_VIEWER = 2,   // built-in viewers and save conversions
-    MEDIA_CONFIGURED = 4,       // viewers of the configuration and rules files
+    MEDIA_INTERNAL = 1,       // built-in internal conversions
+    MEDIA_BUILTIN_VIEWER = 2, // built-in viewers and save conversions
+    MEDIA_CONFIGURED = 4,     // viewers of the configuration and rules files
     MEDIA_PERSONAL_MAILCAP = 8,
     MEDIA_SYSTEM_MAILCAP = 16,
 };
+
+/// The mask of a "preferred_media_types" name: "INTERNAL" 1, "CONFIGFILE" 5, "USER" 13, "SYSTEM" 29, "ALL" 31; none
+/// for another name.
+std::optional<int> HTMediaMaskFor(std::string_view name);
 
 struct HTPresentation;
 
@@ -112,8 +116,7 @@ void HTSetConversion(std::string_view rep_in, std::string_view rep_out, HTConver
 
 /// The record for the pair: an exact match from the list, or, with `fill`, the best wildcard match copied into `fill`
 /// with the asked pair; null when none fits. A record's test runs with the anchor's Content-Type parameters.
-const HTPresentation *FindPresentation(HTFormat rep_in, HTFormat rep_out, HTPresentation *fill,
-                                       HTParentAnchor *anchor);
+const HTPresentation *FindPresentation(HTFormat rep_in, HTFormat rep_out, HTPresentation *fill, HTParentAnchor *anchor);
 
 /// The head of a chain that turns `rep_in` into `rep_out` and writes into `sink`, which it takes over; the sink
 /// itself when the two are the same. Null when nothing fits or the converter fails: the caller still has the sink.

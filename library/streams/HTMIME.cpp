@@ -6,14 +6,14 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "charsets/PageWriter.h"
+#include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
-#include "charsets/Settings.h"
-#include "library/access/HTAccess.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
-#include "library/protocols/file/HTFile.h"
+#include "library/streams/HTFileTypes.h"
 #include "library/streams/MIMECharset.h"
+#include "library/streams/Redirection.h"
 #include "library/streams/Settings.h"
 
 #include <climits>
@@ -22,6 +22,8 @@ namespace {
 
 /// The longest header value; a longer one drops its line.
 constexpr size_t maxValueLength = 5119;
+/// Longer than any name that is taken.
+constexpr size_t longestName = 32;
 
 class MIMEParser;
 using HeaderAction = void (*)(MIMEParser &parser, std::string &value);
@@ -80,12 +82,11 @@ public:
                 anchor_->actual_length += static_cast<int64_t>(bytes.size());
                 target_->put_block(bytes);
                 return;
-            case State::Ignore:
-                bodyBytes_ += static_cast<int64_t>(bytes.size());
-                return;
+            case State::Ignore: bodyBytes_ += static_cast<int64_t>(bytes.size()); return;
             case State::ChunkData: {
                 size_t run = static_cast<size_t>(std::min<int64_t>(chunkLeft_, bytes.size()));
-                target_->put_block(bytes.substr(0, run));
+                if (target_)
+                    target_->put_block(bytes.substr(0, run));
                 bodyBytes_ += static_cast<int64_t>(run);
                 chunkLeft_ -= static_cast<int64_t>(run);
                 bytes.remove_prefix(run);
@@ -168,7 +169,7 @@ private:
             if (c == ':') {
                 header_ = findHeader(name_);
                 state_ = header_ ? State::SkipBlanks : State::Junk;
-            } else if (name_.size() < 24) {
+            } else if (name_.size() < longestName) {
                 name_ += c;
             } else {
                 state_ = State::Junk;
@@ -196,8 +197,7 @@ private:
             if (c == '\n')
                 lineEnded(State::Junk);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -231,6 +231,9 @@ private:
     void endOfHeaders();
     void startBody();
 
+    /// A body that nobody reads is still followed to its last chunk, so that the pump knows where it ends.
+    void dropBody() { state_ = chunked_ ? State::ChunkSize : State::Ignore; }
+
     void chunkCharacter(char c)
     {
         bodyBytes_ += 1;
@@ -260,13 +263,12 @@ private:
             } else { // not chunked after all: what follows goes on as it is
                 sawCR_ = false;
                 bodyBytes_ -= 1;
-                state_ = State::Transparent;
+                state_ = target_ ? State::Transparent : State::Ignore;
                 chunked_ = false;
                 put_block({&c, 1});
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -567,7 +569,7 @@ void MIMEParser::endOfHeaders()
         } else {
             HTSACopy(HTAccess_redirectionLocation, location);
             if (!(targetFormat_ == WWW_DEBUG() && !sink_)) {
-                state_ = State::Ignore;
+                dropBody();
                 anchor_->headers.push_back('\0');
                 return;
             }
@@ -589,7 +591,7 @@ void MIMEParser::startBody()
     if (!target_ && sink_)
         target_ = std::move(sink_);
     if (!target_) {
-        state_ = State::Ignore;
+        dropBody();
         anchor_->headers.push_back('\0');
         return;
     }
@@ -602,14 +604,8 @@ void MIMEParser::startBody()
         ZBParseRefreshURL(*refresh, seconds, address);
         if (address.size() >= 2 && address.front() == '\'' && address.back() == '\'')
             address = address.substr(1, address.size() - 2);
-        if (!address.empty()) {
-            PageWriter line;
-            line.text(_("Refresh: "));
-            if (!seconds.empty())
-                line.text(HTSprintf(_("%s seconds "), seconds));
-            line.link(address, address).markup("<br>");
-            target_->put_string(line.page());
-        }
+        if (!address.empty())
+            target_->put_string(HTMIME_refreshLine(seconds, address));
     }
 }
 
@@ -622,11 +618,12 @@ HTStreamPtr makeParser(const HTPresentation &record, HTParentAnchor *anchor, HTS
     anchor->suggested_filename.reset();
     anchor->charset.reset();
     anchor->no_cache = false;
+    anchor->no_content_encoding = false;
     anchor->headers = HTChunk();
-    for (HeapString *field : {&anchor->content_type_params, &anchor->content_language, &anchor->content_encoding,
-                              &anchor->content_base, &anchor->content_disposition, &anchor->content_location,
-                              &anchor->content_md5, &anchor->date, &anchor->expires, &anchor->last_modified,
-                              &anchor->etag, &anchor->server})
+    for (HeapString *field :
+         {&anchor->content_type_params, &anchor->content_language, &anchor->content_encoding, &anchor->content_base,
+          &anchor->content_disposition, &anchor->content_location, &anchor->content_md5, &anchor->date,
+          &anchor->expires, &anchor->last_modified, &anchor->etag, &anchor->server})
         field->reset();
     anchor->counting_headers = true;
     anchor->header_length = 0;
@@ -651,6 +648,16 @@ HTStreamPtr HTMIMEConvertNet(const HTPresentation &record, HTParentAnchor *ancho
 HTStreamPtr HTMIMERedirectConvert(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
     return makeParser(record, anchor, sink, true);
+}
+
+std::string HTMIME_refreshLine(std::string_view seconds, std::string_view address)
+{
+    PageWriter line;
+    line.text(_("Refresh: "));
+    if (!seconds.empty())
+        line.text(HTSprintf(_("%s seconds "), seconds));
+    line.link(address, address).markup("<br>");
+    return line.take();
 }
 
 void HTMIME_unquote(std::string &text)

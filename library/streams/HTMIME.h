@@ -17,6 +17,9 @@ HTStreamPtr HTMIMEConvertNet(const HTPresentation &record, HTParentAnchor *ancho
 /// The parser of a redirection response.
 HTStreamPtr HTMIMERedirectConvert(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
 
+/// The line that heads a rendered page with a Refresh header: the seconds (left out when not given) and a link to the
+/// address, escaped.
+[[nodiscard]] std::string HTMIME_refreshLine(std::string_view seconds, std::string_view address);
 /// Removes one pair of enclosing double quotes.
 void HTMIME_unquote(std::string &text);
 /// The document's content encoding names a compression.

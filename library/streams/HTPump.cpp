@@ -229,25 +229,34 @@ HTLoadStatus noStack(HTFormat rep_in, HTFormat rep_out, HTStream *sink, bool sil
                              HTSprintf(_("Sorry, no known way of converting %s to %s."), rep_in->name, rep_out->name));
 }
 
+/// Ends the chain normally. A writer at its end that could not write its file turns the load into a failure.
+HTLoadStatus endChain(HTStreamPtr &stack, HTLoadStatus status)
+{
+    HTStream_free(stack); // nothing for an aborted one
+    if (std::exchange(HTFormat_outputFailed, false))
+        return load::Failed;
+    return status;
+}
+
 } // namespace
 
 HTLoadStatus HTParseSocket(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, HTByteSource &source,
                            HTStreamPtr &sink)
 {
+    HTFormat_outputFailed = false;
     HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor);
     if (!stack)
         return noStack(rep_in, rep_out, sink.get(), true);
     HTLoadStatus status = HTCopy(anchor, source, stack);
-    HTStream_free(stack); // nothing for an aborted one
-    return status;
+    return endChain(stack, status);
 }
 
-HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, std::FILE *file,
-                         HTStreamPtr &sink)
+HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, std::FILE *file, HTStreamPtr &sink)
 {
     EndsPartialDisplay ends;
     if (!file)
         return load::Loaded;
+    HTFormat_outputFailed = false;
     HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor);
     if (!stack)
         return noStack(rep_in, rep_out, sink.get(), true);
@@ -256,20 +265,19 @@ HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anch
         HTStream_abort(stack);
         return status == load::Failed ? load::NoData : load::Partial;
     }
-    HTStream_free(stack);
-    return status == load::Loaded || status <= 0 ? load::Loaded : load::Partial;
+    return endChain(stack, status == load::Loaded || status <= 0 ? load::Loaded : load::Partial);
 }
 
 HTLoadStatus HTParseMem(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, const HTChunk &data,
                         HTStreamPtr &sink)
 {
     EndsPartialDisplay ends;
+    HTFormat_outputFailed = false;
     HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor);
     if (!stack)
         return noStack(rep_in, rep_out, sink.get(), false);
     HTFormat_copyMem(data, *stack);
-    HTStream_free(stack);
-    return load::Loaded;
+    return endChain(stack, load::Loaded);
 }
 
 // Partial display.

@@ -42,8 +42,7 @@ HTLoadStatus HTFormat_copyNoCR(HTByteSource &source, HTStream &sink);
 HTLoadStatus HTParseSocket(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, HTByteSource &source,
                            HTStreamPtr &sink);
 /// The same from an open file; a null file gives 200 at once.
-HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, std::FILE *file,
-                         HTStreamPtr &sink);
+HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, std::FILE *file, HTStreamPtr &sink);
 /// The same from memory; 200 whatever the copy gave.
 HTLoadStatus HTParseMem(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, const HTChunk &data,
                         HTStreamPtr &sink);

@@ -19,12 +19,14 @@ std::optional<std::string> HTCharset_parameter(std::string_view lowerType)
         return std::nullopt;
     std::string_view rest = lowerType.substr(at + 7);
     takeWhile(rest, [](char c) { return isAsciiSpace(c) || c == '"' || c == '='; });
-    return std::string(takeWhile(rest, [](char c) {
-        return c != '"' && c != ':' && c != ';' && static_cast<unsigned char>(c) > ' ';
-    }));
+    return std::string(takeWhile(
+        rest, [](char c) { return c != '"' && c != ':' && c != ';' && static_cast<unsigned char>(c) > ' '; }));
 }
 
-HTFormat HTCharset_bareType(std::string_view type) { return HTAtom_for(ZBTrimTrailing(type.substr(0, type.find(';')))); }
+HTFormat HTCharset_bareType(std::string_view type)
+{
+    return HTAtom_for(ZBTrimTrailing(type.substr(0, type.find(';'))));
+}
 
 void HTCharset_settleStages(HTParentAnchor *anchor, int handle)
 {

@@ -1,5 +1,6 @@
 // Feeds any bytes to the tokenizer, whole and cut at places the input chooses, in both parsing modes and several
 // charsets, and stops when the two runs do not give the same events.
+#include "charsets/UCRegistry.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/HTMLGen.h"
 #include "library/markup/HTMLSourceMarks.h"
@@ -62,8 +63,8 @@ private:
 std::string run(std::string_view html, unsigned options, size_t step, bool regenerate)
 {
     std::string log;
-    HTStructuredPtr target = regenerate ? HTMLGenerator(std::make_unique<Output>(log))
-                                        : std::make_unique<Recorder>(log, options & 64);
+    HTStructuredPtr target =
+        regenerate ? HTMLGenerator(std::make_unique<Output>(log)) : std::make_unique<Recorder>(log, options & 64);
     HTStreamPtr parser = SGML_begin(HTML_dtd, nullptr, std::move(target));
     for (size_t i = 0; i < html.size(); i += step)
         parser->put_block(html.substr(i, step));
@@ -99,10 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     setting::htmlsrc_tagname_xform = (more >> 4) % 3;
     setting::tagsoup = options & 1;
     HTMLDTD_select(!(options & 1));
-    static constexpr int charsets[] = {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE, sgml::UTF8_HANDLE};
+    static bool registered = ZBStartCharsets() != 0;
+    (void)registered;
+    const int charsets[] = {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE, sgml::UTF8_HANDLE};
     sgml::document_charset = charsets[(options >> 1) % 3];
     sgml::display_charset = charsets[(options >> 3) % 3];
-    sgml::cjk_kind = (options & 32) ? 1 : 0;
+    ZBCJKKind = (options & 32) ? 1 : 0;
     setting::html5_charsets = options & 2;
     setting::soft_dquotes = options & 4;
     bool regenerate = more & 128;

@@ -82,8 +82,8 @@ void registerViewers()
     };
     viewer("application/postscript", "ghostview %s&", 1.0);
     if (!setting::xloadimage_command.empty()) {
-        for (const char *type : {"image/gif", "image/x-xbm", "image/x-xbitmap", "image/png", "image/x-rgb",
-                                 "image/tiff", "image/jpeg"})
+        for (const char *type :
+             {"image/gif", "image/x-xbm", "image/x-xbitmap", "image/png", "image/x-rgb", "image/tiff", "image/jpeg"})
             viewer(type, setting::xloadimage_command, 1.0);
         for (const char *type : {"image/x-png", "image/x-tiff"})
             viewer(type, setting::xloadimage_command, 2.0);

@@ -103,13 +103,13 @@ private:
             return;
         chmod(removeOnAbort_.c_str(), 0600);
         if (unlink(removeOnAbort_.c_str()) != 0 && errno != ENOENT)
-            ZBShowAlert(HTSprintf("%.60s '%.400s': %.60s", _("Error deleting file"), removeOnAbort_,
-                                  std::strerror(errno)));
+            ZBShowAlert(
+                HTSprintf("%.60s '%.400s': %.60s", _("Error deleting file"), removeOnAbort_, std::strerror(errno)));
         ZBRemoveTemp(removeOnAbort_);
         removeOnAbort_.clear();
     }
 
-    void unpackSavedGzip();
+    void HTFWriter_gunzipSaved();
     void finishCompressed();
     void runViewer(const std::string &command);
     [[noreturn]] void endBatchRun();
@@ -127,7 +127,7 @@ void FileWriter::runViewer(const std::string &command)
         ZBStartCurses();
 }
 
-void FileWriter::unpackSavedGzip()
+void FileWriter::HTFWriter_gunzipSaved()
 {
     std::string saved(anchor_->local_copy_file.view());
     std::string copy;
@@ -206,23 +206,25 @@ void FileWriter::free()
         if (!closed)
             writeFailed();
         if (failed_) {
-            // A short file goes nowhere.
+            // A short file goes nowhere: no viewer, no download page.
             removeFile();
             endCommand_.reset();
+            HTFWriter_lastSaved.reset();
+            anchor_->local_copy_file.reset();
         } else if (input_ == WWW_COMPRESSED()) {
             finishCompressed();
         } else {
             if (anchor_->local_copy_file && !anchor_->no_content_encoding &&
-                input_ == HTAtom_for("application/x-gzip") && anchor_->content_encoding == "gzip")
-                unpackSavedGzip();
+                HTContentTypeToCompressType(input_->name) == cftGzip &&
+                HTEncodingToCompressType(anchor_->content_encoding) == cftGzip)
+                HTFWriter_gunzipSaved();
             if (*endCommand_ != saveToFileMarker)
                 runViewer(*endCommand_);
             else if (!ZBDumpMode)
                 ZBStartCurses();
             removeOnAbort_.clear();
         }
-    }
-    else if (file_ != stdout && !closeFile())
+    } else if (file_ != stdout && !closeFile())
         writeFailed();
     viewer_.reset();
     endCommand_.reset();
@@ -249,7 +251,8 @@ std::string suffixFor(HTParentAnchor *anchor, bool registryBeforeApplication)
         return ".txt";
     if (!registryBeforeApplication && type.starts_with("application/"))
         return ".bin";
-    std::string suffix = HTFile_suffixOf(HTAtom_for(type), anchor->content_encoding ? HTAtom_for(anchor->content_encoding) : nullptr);
+    std::string suffix =
+        HTFile_suffixOf(HTAtom_for(type), anchor->content_encoding ? HTAtom_for(anchor->content_encoding) : nullptr);
     if (suffix.starts_with('.'))
         return suffix;
     if (registryBeforeApplication && type.starts_with("application/"))
@@ -324,6 +327,8 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
             writeSourceDecorations(stdout, anchor);
         return writer;
     }
+    if (!anchor)
+        return nullptr;
     HTFormat_errorStreamWritten = false;
     if (!download) {
         if (ZBTraversal) {
@@ -375,6 +380,8 @@ HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *ancho
     }
     if (ZBDumpMode)
         return HTSaveToFile(record, anchor, sink);
+    if (!anchor)
+        return nullptr;
     std::string path;
     std::FILE *file = openTemporary(anchor, path, suffixFor(anchor, true));
     if (!file) {
@@ -397,6 +404,8 @@ HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *ancho
 
 HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
+    if (!anchor)
+        return nullptr;
     const HTPresentation *viewer = nullptr;
     std::optional<std::string> unpack;
     CompressType kind = cftNone;
@@ -407,8 +416,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
                 viewer = candidate.get();
         kind = HTEncodingToCompressType(anchor->content_encoding);
         static constexpr std::pair<int, const char *> programs[] = {
-            {0, nullptr}, {ppUNCOMPRESS, " %s"}, {ppGZIP, " -d --no-name %s"}, {ppBZIP2, " -d %s"},
-            {ppINFLATE, " %s"}};
+            {0, nullptr}, {ppUNCOMPRESS, " %s"}, {ppGZIP, " -d --no-name %s"}, {ppBZIP2, " -d %s"}, {ppINFLATE, " %s"}};
         if (kind != cftNone)
             if (const char *program = HTGetProgramPath(programs[kind].first))
                 unpack = std::string(program) + programs[kind].second;
@@ -427,10 +435,10 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
     if (anchor->local_copy_file)
         ZBRemoveTemp(anchor->local_copy_file);
     anchor->local_copy_file.reset();
-    std::string suffix = type == "text/html"          ? ".html"
-                         : type.starts_with("text/")  ? ".txt"
+    std::string suffix = type == "text/html"                ? ".html"
+                         : type.starts_with("text/")        ? ".txt"
                          : type.starts_with("application/") ? ".bin"
-                                                      : HTFile_suffixOf(HTAtom_for(type), nullptr);
+                                                            : HTFile_suffixOf(HTAtom_for(type), nullptr);
     suffix += std::string(".") + (HTCompressTypeSuffix(kind) + 1);
     std::string path;
     std::FILE *file = ZBOpenTemp(path, suffix, "b");

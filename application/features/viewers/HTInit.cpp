@@ -25,10 +25,7 @@
 
 namespace {
 
-bool isParameterSpecial(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ' || contains(R"("()<>@,;:\/[]?.=)", c);
-}
+bool isParameterSpecial(char c) { return static_cast<unsigned char>(c) <= ' ' || contains(R"("()<>@,;:\/[]?.=)", c); }
 
 /// The value of the Content-Type parameter `name` in `params`.
 std::optional<std::string> parameterValue(std::string_view params, std::string_view name)
@@ -77,12 +74,8 @@ int BuildCommand(std::string &out, std::string_view templ, std::string_view file
         }
         char code = templ[++i];
         switch (code) {
-        case '%':
-            out += '%';
-            break;
-        case 's':
-            appendShellLiteral(out, file_name);
-            break;
+        case '%': out += '%'; break;
+        case 's': appendShellLiteral(out, file_name); break;
         case 't':
             if (params)
                 appendShellLiteral(out, params->substr(0, params->find_first_of(" \t\r\n\f\v")));
@@ -173,6 +166,11 @@ struct MailcapEntry {
     std::optional<std::string> test;
     double quality = 1.0;
     int maxbytes = 0;
+    // Read and kept with the entry, though nothing that is registered uses them.
+    bool needsterminal = false;
+    bool copiousoutput = false;
+    std::string description;
+    std::string print;
 };
 
 /// Takes the next field off `cursor`: up to an unescaped ';', after leading white space. A backslash makes the next
@@ -256,16 +254,24 @@ std::optional<MailcapEntry> parseMailcapEntry(std::string_view line)
         Split split = splitAt(field, '=');
         std::string name = asciiLower(trimmed(split.before));
         std::string_view value = ZBSkipSpace(split.after);
-        if (name == "test" && split.found) {
+        if (name == "needsterminal") {
+            entry.needsterminal = true;
+        } else if (name == "copiousoutput") {
+            entry.copiousoutput = true;
+        } else if (!split.found || name == "textualnewlines" || name == "notes") {
+            continue;
+        } else if (name == "test") {
             entry.test = std::string(value);
-        } else if (name == "q" && split.found) {
+        } else if (name == "description" || name == "label") {
+            entry.description = value;
+        } else if (name == "print") {
+            entry.print = value;
+        } else if (name == "q") {
             if (auto q = ZBscanFloatStr(value))
                 entry.quality = *q > 0 && *q < 0.001 ? 0.001 : *q;
-        } else if (name == "mxb" && split.found) {
+        } else if (name == "mxb") {
             entry.maxbytes = std::max(0, leadingInt(value));
         }
-        // needsterminal, copiousoutput, description, label, print, textualnewlines, notes and the rest change
-        // nothing that reaches the registry.
     }
     return entry;
 }
@@ -303,8 +309,8 @@ void ProcessMailcapFile(std::string_view path, int media)
         return;
     }
     auto &list = HTFormat_presentationList();
-    auto before = std::move(list);
-    list.clear();
+    HTList<std::unique_ptr<HTPresentation>> before;
+    std::swap(before, list);
     // The result of each test met in this file: true passed, false failed or deferred.
     StringMap<bool> remembered;
     for (const std::string &line : mailcapLines(file.get())) {
@@ -334,8 +340,9 @@ void ProcessMailcapFile(std::string_view path, int media)
         HTSetPresentation(entry->type, entry->command, kept,
                           {.quality = entry->quality, .secs = 3.0, .maxbytes = entry->maxbytes, .media = media});
     }
-    auto fromFile = std::move(list);
-    list = std::move(before);
+    HTList<std::unique_ptr<HTPresentation>> fromFile;
+    std::swap(fromFile, list);
+    std::swap(list, before);
     for (auto &record : fromFile) // newest first, so the file's first entry ends at the head
         list.addObject(std::move(record));
 }

@@ -1,6 +1,8 @@
 /// The settings that the format set-up and the file writer read.
 #pragma once
 
+#include "library/markup/Settings.h"
+
 #include <string>
 
 namespace setting {
@@ -14,10 +16,8 @@ inline std::string global_extension_map = "/etc/mime.types";
 /// The personal MIME-type file.
 inline std::string personal_extension_map = "~/.mime.types";
 /// The X image viewer for the built-in image presentations; empty for none.
-inline std::string xloadimage_command = "";
-/// HTML source is shown parsed and regenerated.
-inline bool preparsed = false;
-/// The built-in file suffixes are registered before the MIME-type files.
+inline std::string xloadimage_command;
+/// The built-in file suffixes are registered before the MIME-type files; "suffix_order" can turn them off.
 inline bool builtin_suffixes = true;
 /// A saved HTML source begins with its address, dates and base.
 inline bool prepend_base_to_source = true;

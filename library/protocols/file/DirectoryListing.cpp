@@ -179,26 +179,13 @@ bool HTFile_compareEntries(const HTDirEntry &a, const HTDirEntry &b)
         return static_cast<unsigned char>(a.kind) < static_cast<unsigned char>(b.kind);
     int order = 0;
     switch (setting::dir_list_order) {
-    case setting::ORDER_BY_SIZE:
-        order = compareKeys(b.size, a.size);
-        break;
-    case setting::ORDER_BY_DATE:
-        order = compareKeys(b.modified, a.modified);
-        break;
-    case setting::ORDER_BY_MODE:
-        order = compareKeys(a.mode, b.mode);
-        break;
-    case setting::ORDER_BY_TYPE:
-        order = typeKey(a.name).compare(typeKey(b.name));
-        break;
-    case setting::ORDER_BY_USER:
-        order = compareKeys(a.owner, b.owner);
-        break;
-    case setting::ORDER_BY_GROUP:
-        order = compareKeys(a.group, b.group);
-        break;
-    default:
-        break;
+    case setting::ORDER_BY_SIZE: order = compareKeys(b.size, a.size); break;
+    case setting::ORDER_BY_DATE: order = compareKeys(b.modified, a.modified); break;
+    case setting::ORDER_BY_MODE: order = compareKeys(a.mode, b.mode); break;
+    case setting::ORDER_BY_TYPE: order = typeKey(a.name).compare(typeKey(b.name)); break;
+    case setting::ORDER_BY_USER: order = compareKeys(a.owner, b.owner); break;
+    case setting::ORDER_BY_GROUP: order = compareKeys(a.group, b.group); break;
+    default: break;
     }
     return order != 0 ? order < 0 : a.name < b.name;
 }
@@ -209,8 +196,14 @@ namespace {
 
 std::string modeText(mode_t mode)
 {
-    char type = S_ISDIR(mode) ? 'd' : S_ISLNK(mode) ? 'l' : S_ISBLK(mode) ? 'b' : S_ISCHR(mode) ? 'c'
-              : S_ISFIFO(mode) ? 'p' : S_ISSOCK(mode) ? 's' : S_ISREG(mode) ? '-' : '?';
+    char type = S_ISDIR(mode)    ? 'd'
+                : S_ISLNK(mode)  ? 'l'
+                : S_ISBLK(mode)  ? 'b'
+                : S_ISCHR(mode)  ? 'c'
+                : S_ISFIFO(mode) ? 'p'
+                : S_ISSOCK(mode) ? 's'
+                : S_ISREG(mode)  ? '-'
+                                 : '?';
     std::string text(1, type);
     auto triplet = [&](mode_t r, mode_t w, mode_t x, mode_t special, char set, char unset) {
         text += mode & r ? 'r' : '-';
@@ -267,8 +260,8 @@ std::string typeText(const HTDirEntry &entry, bool described)
 
 } // namespace
 
-void HTFile_writeEntry(HTStructured &target, std::string_view format, std::string_view base,
-                       const HTDirEntry &entry, bool escapeText, time_t now)
+void HTFile_writeEntry(HTStructured &target, std::string_view format, std::string_view base, const HTDirEntry &entry,
+                       bool escapeText, time_t now)
 {
     std::string pending;
     auto flush = [&] {
@@ -309,39 +302,17 @@ void HTFile_writeEntry(HTStructured &target, std::string_view format, std::strin
                 break;
             }
             [[fallthrough]];
-        case 'k':
-            pending += asNumber((entry.size + 1023) / 1024) + "K";
-            break;
-        case 's':
-            pending += asNumber(entry.size);
-            break;
-        case 'd':
-            pending += asString(dateText(entry.modified, now));
-            break;
-        case 'l':
-            pending += asNumber(static_cast<int64_t>(entry.links));
-            break;
-        case 'o':
-            text(asString(ownerName(entry.owner)));
-            break;
-        case 'g':
-            text(asString(groupName(entry.group)));
-            break;
-        case 'p':
-            pending += asString(modeText(entry.mode));
-            break;
-        case 't':
-            text(asString(typeText(entry, true)));
-            break;
-        case 'T':
-            text(asString(typeText(entry, false)));
-            break;
-        case '%':
-            pending += '%';
-            break;
-        default:
-            writeFormatted(stderr, "Unknown format character `%c' in list format\n", {format[i]});
-            break;
+        case 'k': pending += asNumber((entry.size + 1023) / 1024) + "K"; break;
+        case 's': pending += asNumber(entry.size); break;
+        case 'd': pending += asString(dateText(entry.modified, now)); break;
+        case 'l': pending += asNumber(static_cast<int64_t>(entry.links)); break;
+        case 'o': text(asString(ownerName(entry.owner))); break;
+        case 'g': text(asString(groupName(entry.group))); break;
+        case 'p': pending += asString(modeText(entry.mode)); break;
+        case 't': text(asString(typeText(entry, true))); break;
+        case 'T': text(asString(typeText(entry, false))); break;
+        case '%': pending += '%'; break;
+        default: writeFormatted(stderr, "Unknown format character `%c' in list format\n", {format[i]}); break;
         }
     }
     flush();
@@ -355,10 +326,7 @@ struct EntryLess {
     bool operator()(const HTDirEntry &a, const HTDirEntry &b) const { return HTFile_compareEntries(a, b); }
 };
 
-int pollEvery()
-{
-    return setting::partial_thres >= 1 ? setting::partial_thres : std::max(ZBDisplayLines(), 1);
-}
+int pollEvery() { return setting::partial_thres >= 1 ? setting::partial_thres : std::max(ZBDisplayLines(), 1); }
 
 /// Reads the entries into the tree; false when the user interrupted.
 bool readEntries(DIR *dir, const std::string &localName, bool allowParent, HTBTree<HTDirEntry, EntryLess> &tree)
@@ -406,7 +374,7 @@ bool readEntries(DIR *dir, const std::string &localName, bool allowParent, HTBTr
             }
         } else {
             entry.kind = setting::dir_list_style == setting::DIRECTORIES_FIRST ? 'F'
-                         : setting::dir_list_style == setting::FILES_FIRST   ? 'C'
+                         : setting::dir_list_style == setting::FILES_FIRST     ? 'C'
                                                                                : ' ';
         }
         tree.insert(std::move(entry));
@@ -442,6 +410,10 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
             HTAnchor_setUCInfoStage(info, handle, UC_STAGE_PARSER, 1);
     }
     HTStructuredPtr target = HTML_new(info, format_out, std::move(sink));
+    if (!target) {
+        closedir(dir);
+        return HTReportLoadError(nullptr, 500, _("Unable to access document."));
+    }
     bool allowParent = HTFile_writeDirHeading(*target, info, format_out, false);
     if (!startsWithNoCase(address, "zorbelcgi:")) {
         HTAnchor_setFormat(info, WWW_DIRED());

@@ -218,9 +218,8 @@ std::optional<Variant> bestVariant(std::string_view multi, HTFormat format_out, 
         if (value <= 0 && compression != cftNone) {
             value = HTFormat_stackValue(HTFile_formatOfName(name.substr(0, root)), format_out, initial, 0);
             if (value <= 0) {
-                static constexpr const char *compressedTypes[] = {"", "application/x-compressed",
-                                                                  "application/x-gzip", "application/x-bzip2",
-                                                                  "application/x-deflate"};
+                static constexpr const char *compressedTypes[] = {"", "application/x-compressed", "application/x-gzip",
+                                                                  "application/x-bzip2", "application/x-deflate"};
                 value = HTFormat_stackValue(HTAtom_for(compressedTypes[compression]), format_out, initial, 0);
             }
             if (value <= 0)
@@ -265,11 +264,15 @@ HTLoadStatus loadByFTP(std::string_view address, std::string_view host, HTParent
 
 HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink)
 {
+    if (!info)
+        return load::Failed;
     std::string scheme = HTParse(address, "", PARSE_ACCESS);
     std::string host = HTParse(address, "", PARSE_HOST);
     if (scheme == "ftp" || !isLocalHost(host))
         return loadByFTP(address, host, info, format_out, std::move(sink));
 
+    // No response carried an encoding: a saved copy of a packed file stays packed.
+    info->no_content_encoding = true;
     HTFormat format;
     const HTAtom *encoding = nullptr;
     if (info->content_type && info->content_encoding) {
@@ -318,8 +321,8 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
         bool plain = !encoding || equalsNoCase(encoding->name, "identity") || equalsNoCase(encoding->name, "8bit") ||
                      equalsNoCase(encoding->name, "binary") || equalsNoCase(encoding->name, "7bit");
         if (plain && compression != cftNone) {
-            HTFormat inner = HTCharsetFormat(HTFile_formatOfName(localName.substr(0, root)), info,
-                                             localCharsetHandle());
+            HTFormat inner =
+                HTCharsetFormat(HTFile_formatOfName(localName.substr(0, root)), info, localCharsetHandle());
             HTSACopy(info->content_type, inner->name);
             HTSACopy(info->content_encoding, HTSprintf("x-%s", HTCompressTypeEncoding(compression)));
             format = WWW_COMPRESSED();
@@ -333,11 +336,32 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
         return result;
     }
     if (!equalsNoCase(host, HTLocalHostName()))
-        return startsWithNoCase(address, "file://localhost") || host.empty() ? load::Failed
-                                                             : loadByFTP(address, host, info, format_out,
-                                                                         std::move(sink));
+        return startsWithNoCase(address, "file://localhost") || host.empty()
+                   ? load::Failed
+                   : loadByFTP(address, host, info, format_out, std::move(sink));
     ZB_TRACE("Can't open `%s', errno=%d\n", localName, errno);
     return HTReportLoadError(sink.get(), 403, _("Can't access requested file."));
+}
+
+HTFileInfo GetFileInfo(std::string_view path)
+{
+    HTFileInfo result;
+    std::string url = "file://localhost" + HTEscape(path, URL_SAFE_PATH);
+    result.info = HTAnchor_findSimpleAddress(url);
+    result.format = HTCharsetFormat(HTFile_formatOfName(path, &result.encoding, &result.description), result.info,
+                                    localCharsetHandle());
+    result.handle = HTAnchor_getUCZBhndl(result.info, UC_STAGE_DELIVERED);
+    if (result.info->charset)
+        result.charset = std::string(result.info->charset.view());
+    else if (result.handle >= 0)
+        result.charset = UCMIMEName(result.handle);
+    else
+        result.charset = "display character set";
+    std::string_view encoding = result.encoding ? std::string_view(result.encoding->name) : "";
+    bool an = encoding.empty() ? result.format->name.starts_with('a') : encoding.starts_with('8');
+    ZB_TRACE("GetFileInfo: '%s' is a%s %s %s file, charset=%s (%d).\n", path, an ? "n" : "", encoding,
+             result.format->name, result.charset, result.handle);
+    return result;
 }
 
 HTStreamPtr HTFile_saveStream(HTParentAnchor *info)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/HeapString.h"
+#include "library/streams/HTFileTypes.h"
 #include "library/streams/HTFormat.h"
 
 #include <cstdint>
@@ -35,38 +36,50 @@ bool HTFile_isEditable(std::string_view path);
 [[nodiscard]] std::string HTFile_localToURL(std::string_view path);
 [[nodiscard]] std::string HTFile_cacheFileName(std::string_view address);
 
-/// Registers or updates the record of a suffix ("*": names without a dot, "*.*": names with one). A null type keeps
-/// the record's type.
-void HTSetSuffix(std::string_view suffix, const char *type, const char *encoding, const char *description,
-                 double quality);
-/// The content type of a file name; the encoding and description of its suffix when asked for.
-HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding = nullptr,
-                             std::string *description = nullptr);
-/// The first registered suffix for a type and encoding class, or "".
-[[nodiscard]] std::string HTFile_suffixOf(HTFormat type, const HTAtom *encoding);
-/// The quality of the name's suffix; 0.3 when none is registered.
-double HTFile_valueOf(std::string_view name);
 /// The format without its parameters where the charset can be shown, after the charset has been recorded in the
 /// information record and its charset stages.
 HTFormat HTCharsetFormat(HTFormat format, HTParentAnchor *info, int defaultHandle);
 
-/// Compression types.
-enum CompressType { cftNone = 0, cftCompress = 1, cftGzip = 2, cftBzip2 = 3, cftDeflate = 4 };
-/// The compression type of a file name, and the length of the name without the compression suffix.
-CompressType HTCompressFileType(std::string_view name, std::string_view separators, size_t &rootLength);
-const char *HTCompressTypeSuffix(CompressType type);
-/// "compress", "gzip", "bzip2", "deflate", or null.
-const char *HTCompressTypeEncoding(CompressType type);
-CompressType HTEncodingToCompressType(std::string_view encoding);
-CompressType HTContentTypeToCompressType(std::string_view type);
+/// The information record of the local file `path`, with its content type, encoding, description and charset.
+struct HTFileInfo {
+    HTParentAnchor *info = nullptr;
+    HTFormat format = nullptr;
+    const HTAtom *encoding = nullptr;
+    std::string description;
+    std::string charset;
+    int handle = -1;
+};
+HTFileInfo GetFileInfo(std::string_view path);
+
+/// From the record's content type when it has one, else from its content encoding.
 CompressType HTCompressTypeOfAnchor(const HTParentAnchor *info);
 
 /// The configured external programs, by slot.
 enum ProgramPath {
-    ppBZIP2 = 1, ppCHMOD = 2, ppCOMPRESS = 3, ppCOPY = 4, ppGZIP = 6, ppINFLATE = 7, ppINSTALL = 8, ppMKDIR = 9,
-    ppMV = 10, ppRLOGIN = 11, ppRM = 12, ppRMDIR = 13, ppTAR = 15, ppTELNET = 16, ppTN3270 = 17, ppTOUCH = 18,
-    ppUNCOMPRESS = 19, ppUNZIP = 20, ppUUDECODE = 21, ppZCAT = 22, ppZIP = 23,
+    ppBZIP2 = 1,
+    ppCHMOD = 2,
+    ppCOMPRESS = 3,
+    ppCOPY = 4,
+    ppGZIP = 6,
+    ppINFLATE = 7,
+    ppINSTALL = 8,
+    ppMKDIR = 9,
+    ppMV = 10,
+    ppRLOGIN = 11,
+    ppRM = 12,
+    ppRMDIR = 13,
+    ppTAR = 15,
+    ppTELNET = 16,
+    ppTN3270 = 17,
+    ppTOUCH = 18,
+    ppUNCOMPRESS = 19,
+    ppUNZIP = 20,
+    ppUUDECODE = 21,
+    ppZCAT = 22,
+    ppZIP = 23,
 };
+/// The slot of a configuration key such as "gzip_path"; 0 for none.
+int HTProgramPathSlot(std::string_view key);
 /// Null outside the slots or when unset.
 const char *HTGetProgramPath(int slot);
 /// An empty path unsets the slot.

@@ -9,7 +9,13 @@ namespace setting {
 
 enum DirListStyle { DIRECTORIES_FIRST = 0, FILES_FIRST = 1, MIXED_STYLE = 2 };
 enum DirListOrder {
-    ORDER_BY_NAME = 0, ORDER_BY_SIZE, ORDER_BY_DATE, ORDER_BY_MODE, ORDER_BY_TYPE, ORDER_BY_USER, ORDER_BY_GROUP,
+    ORDER_BY_NAME = 0,
+    ORDER_BY_SIZE,
+    ORDER_BY_DATE,
+    ORDER_BY_MODE,
+    ORDER_BY_TYPE,
+    ORDER_BY_USER,
+    ORDER_BY_GROUP,
 };
 
 /// Whether directories come before files, after them or mixed with them in a listing.
@@ -24,8 +30,6 @@ inline bool no_dot_files = true;
 inline bool show_dotfiles = false;
 /// 2: directories may be listed; 1: only those holding ".www_browsable"; 0: none.
 inline int dir_access = 2;
-/// Every local file is taken as HTML.
-inline bool force_html = false;
 /// FTP uses passive mode.
 inline bool ftp_passive = true;
 } // namespace setting

@@ -3,6 +3,7 @@
 #include "charsets/Entities.h"
 #include "charsets/UCMap.h"
 
+#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -174,6 +175,28 @@ TEST_F(Registry, DisplayCharsetSetsTheCharacterHandling)
     EXPECT_EQ(ZBCJKKind, JAPANESE);
     ZBSetCJKPairKind("euc-kr", "big5");
     EXPECT_EQ(ZBCJKKind, NOCJK);
+}
+
+TEST_F(Registry, LocaleCharset)
+{
+    const char *saved = std::setlocale(LC_CTYPE, nullptr);
+    std::string before = saved ? saved : "C";
+    std::setlocale(LC_CTYPE, "C");
+    setting::locale_charset = true;
+    setting::character_set = 0;
+    ZBFindLocaleCharset();
+    // The C locale's ASCII does not displace the display charset.
+    EXPECT_EQ(ZBLocaleCharset, UCHandleAscii);
+    EXPECT_EQ(setting::character_set, 0);
+    if (std::setlocale(LC_CTYPE, "C.UTF-8")) {
+        ZBFindLocaleCharset();
+        EXPECT_EQ(setting::character_set, UCHandleUtf8);
+        EXPECT_EQ(UCZBhndl_for_unspec, UCHandleUtf8);
+        EXPECT_EQ(setting::assume_charset, "UTF-8");
+    }
+    setting::character_set = 0;
+    setting::locale_charset = false;
+    std::setlocale(LC_CTYPE, before.c_str());
 }
 
 } // namespace

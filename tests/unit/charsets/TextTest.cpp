@@ -1,6 +1,7 @@
 // UTF-8, cell widths, escaping for generated pages, trimming and comment declarations.
 #include "charsets/CellWidth.h"
 #include "charsets/PageWriter.h"
+#include "charsets/UCCase.h"
 #include "charsets/Utf8.h"
 #include "charsets/ZBCharUtils.h"
 
@@ -89,7 +90,7 @@ TEST(CellWidth, WidthsOfCharactersAndTexts)
         int width;
     };
     const Row rows[] = {{'a', 1},     {0x301, 0},  {0x200B, 0}, {0xAD, 0}, {0x4E2D, 2}, {0xFF21, 2},
-                        {0x1F600, 2}, {0xAC00, 2}, {0x1160, 0}, {0x85, 0}, {0xE9, 1},   {0x3000, 2}};
+                        {0x1F600, 2}, {0xAC00, 2}, {0x1160, 1}, {0x85, 0}, {0xE9, 1},   {0x3000, 2}};
     for (const Row &row : rows)
         EXPECT_EQ(ZBCellWidth(row.u), row.width) << std::hex << static_cast<unsigned>(row.u);
     EXPECT_EQ(ZBTextWidth("e\xCC\x81\xE4\xB8\xAD", {.utf8 = true}), 3u);
@@ -163,6 +164,25 @@ TEST(Trimming, EndsAndComments)
     };
     for (const Row &row : rows)
         EXPECT_EQ(ZBSkipComment(row.text), row.end) << row.text;
+}
+
+} // namespace
+
+namespace {
+
+TEST(Case, SimplePairs)
+{
+    struct Row {
+        char32_t lower, upper;
+    };
+    const Row rows[] = {{'a', 'A'},     {0xE9, 0xC9},   {0xFF, 0x178},      {0x101, 0x100}, {0x3B1, 0x391},
+                        {0x430, 0x410}, {0x451, 0x401}, {0x1F600, 0x1F600}, {'1', '1'}};
+    for (const Row &row : rows) {
+        EXPECT_EQ(UCToUpper(row.lower), row.upper) << std::hex << static_cast<unsigned>(row.lower);
+        EXPECT_EQ(UCToLower(row.upper), row.lower) << std::hex << static_cast<unsigned>(row.upper);
+    }
+    EXPECT_EQ(UCToUpper(0x100), 0x100u);
+    EXPECT_EQ(UCToUpper(0xDF), 0xDFu);
 }
 
 } // namespace

@@ -89,6 +89,7 @@ TEST_F(Translate, Cases)
         {"a\xC2\x85"
          "b",
          "utf-8", "utf-8", entities, "ab"},
+        {"a\xC2\x85\x1B", "utf-8", "utf-8", {}, "a"},
         // Escape sequences pass only in CJK mode; elsewhere ESC is dropped from text.
         {"a\x1B$Bb", "iso-8859-1", "iso-8859-1", entities, "a$Bb"},
         // Addresses: references to controls, non-ASCII results and escapes are %XX; the ends are trimmed.

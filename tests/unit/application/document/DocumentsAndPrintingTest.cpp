@@ -41,7 +41,8 @@ TEST_F(Layout, MailQuotesFromLinesAndRepliesQuoteEveryLine)
 TEST_F(Layout, BoldAndUnderlineOverstrikeInDumps)
 {
     setting::with_backspaces = true;
-    HText_addString(text, "\x05" "b\x06 \x03u\x04");
+    HText_addString(text, "\x05"
+                          "b\x06 \x03u\x04");
     HText_endAppend(text);
     EXPECT_EQ(printed(false, false), "b\bb _\bu\n");
     EXPECT_EQ(printed(true, false), "b u\n");

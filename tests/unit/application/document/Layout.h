@@ -38,6 +38,8 @@ public:
     bool isHead(HTParentAnchor *) override { return false; }
     bool hasBookmark(HTParentAnchor *) override { return false; }
     bool noCache(HTParentAnchor *) override { return false; }
+    int textCharset(HTParentAnchor *, int) override { return -1; }
+    void forgetCharsets(HTParentAnchor *) override {}
     void unlinkChildren(HTParentAnchor *) override {}
     bool release(HTParentAnchor *) override { return false; }
     std::optional<std::string> destination(HTChildAnchor *child) override

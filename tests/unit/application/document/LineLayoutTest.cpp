@@ -117,3 +117,36 @@ TEST(LineTrimming, TrailingBlanksGoAndMarkersStay)
     EXPECT_EQ(HText_trimLineEnd(nullptr, data, 8), 5);
     EXPECT_EQ(std::string(data, 5), "word\x06");
 }
+
+TEST_F(Layout, TwoByteCharactersOfCjkModeStayWhole)
+{
+    ZBCJKKind = CHINESE;
+    // Nineteen columns of ASCII leave one: the two-column character goes to the next line whole.
+    HText_addString(text, "xxxxxxxxxxxxxxxxxxx\xB0\xA1y");
+    std::string out = dump();
+    ZBCJKKind = NOCJK;
+    EXPECT_EQ(out, "xxxxxxxxxxxxxxxxxxx\n\xB0\xA1y\n");
+}
+
+TEST_F(Layout, JapaneseIsStoredInTheDisplaysCode)
+{
+    ZBCJKKind = JAPANESE;
+    setting::kanji_code = EUC;
+    struct Case {
+        int specified;
+        std::string in, out;
+    };
+    for (const Case &c : {Case{2, "\x82\xA0", "\xA4\xA2"},               // Shift_JIS hiragana
+                          Case{0, "\x1B$B\x24\x22\x1B(Bz", "\xA4\xA2z"}, // ISO-2022-JP
+                          Case{1, "\xA4\xA2", "\xA4\xA2"},               // EUC as it is
+                          Case{1, "\xA4\x22", "=="}}) {                  // not Japanese
+        TearDown();
+        SetUp();
+        ZBCJKKind = JAPANESE;
+        text->specified_kcode = c.specified;
+        HText_addString(text, c.in);
+        EXPECT_EQ(dump(), c.out + "\n") << c.in;
+    }
+    ZBCJKKind = NOCJK;
+    setting::kanji_code = 0;
+}

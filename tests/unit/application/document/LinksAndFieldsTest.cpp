@@ -207,3 +207,40 @@ TEST_F(Layout, MailtoActionsTakeTheMailMethodWhateverTheCase)
     EXPECT_EQ(HText_formByNumber(1)->method, URL_MAIL_METHOD);
     EXPECT_EQ(HText_formByNumber(2), nullptr);
 }
+
+TEST_F(Layout, JustifiedLinksMoveWithTheirWords)
+{
+    setting::justify = true;
+    HText_resetJustification();
+    HText_addString(text, "aa bb ");
+    link("cc", "http://a.test/");
+    HText_addString(text, " dd eeeeeeeeeeee");
+    std::string out = dump();
+    // "aa bb cc[1] dd" has 6 spare columns over 3 gaps.
+    EXPECT_EQ(out.substr(0, out.find('\n')), "aa   bb   cc[1]   dd");
+    EXPECT_EQ(text->first_anchor->column, 10);
+    EXPECT_STREQ(text->first_anchor->hightext, "cc");
+}
+
+TEST_F(Layout, APartialTrimFixesOnlyFinishedLinesAndGoesOnLater)
+{
+    link("one", "http://a.test/1");
+    HText_addChar(text, '\n');
+    HText_addChar(text, '\n');
+    link("two", "http://a.test/2");
+    HText_trimHightext(text, false, 5);
+    EXPECT_STREQ(text->first_anchor->hightext, "one");
+    EXPECT_EQ(text->last_anchor->hightext, nullptr);
+    HText_endAppend(text);
+    EXPECT_STREQ(text->last_anchor->hightext, "two");
+    EXPECT_EQ(text->last_anchor->line_num, 2);
+}
+
+TEST_F(Layout, AnAnchorAtTheVeryEndKeepsItsLine)
+{
+    HText_addString(text, "text\n\n");
+    HText_beginAnchor(text, false, nullptr);
+    HText_endAnchor(text, 0);
+    HText_endAppend(text);
+    EXPECT_LE(text->last_anchor->line_num, text->Lines);
+}

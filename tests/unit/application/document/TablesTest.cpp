@@ -144,6 +144,17 @@ TEST(TableEngine, SpansAndLimits)
     Stbl_addCellToTable(t, 1, 1, -1, false, 2, 0, 0);
     EXPECT_EQ(t->rows[2].last_cell, 0);
     Stbl_free(t);
-    EXPECT_STREQ(Stbl_cellStateName(CS__cbc), "CS__cbc");
+    EXPECT_STREQ(Stbl_cellStateName(CS_cbc), "CS__cbc");
     EXPECT_STREQ(Stbl_cellStateName(42), "?");
+}
+
+TEST(TableEngine, ALongRowspanDoesNotLoseTheRowBeingFilled)
+{
+    StblTable *t = Stbl_startTABLE(-1, 80);
+    Stbl_addRowToTable(t, -1, 0);
+    EXPECT_EQ(Stbl_addCellToTable(t, 1, 40, -1, false, 0, 0, 0), 0);
+    EXPECT_EQ(Stbl_finishCellInTable(t, true, 0, 0, 2), 0);
+    EXPECT_EQ(Stbl_addCellToTable(t, 1, 1, -1, false, 0, 0, 3), 0);
+    EXPECT_EQ(t->rows[0].last_cell, 1);
+    Stbl_free(t);
 }

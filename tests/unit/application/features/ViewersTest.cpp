@@ -1,7 +1,11 @@
 #include "application/features/viewers/HTFWriter.h"
 #include "application/features/viewers/HTInit.h"
+#include "application/system/TempFiles.h"
+#include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/streams/HTFormat.h"
+#include "library/streams/HTPump.h"
+#include "tests/unit/library/streams/StreamHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +34,8 @@ TEST(CommandTemplates, OutsideTextStaysLiteralInAnyQuotes)
     std::string quoted; // the same text as a quoted Content-Type parameter
     for (char c : hostile)
         quoted += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
-    for (std::string templ : {"printf %%s %s", "printf %%s '%s'", "printf %%s \"%s\"", "printf %%s x%{name}y",
-                              "printf %%s '%{name}'"}) {
+    for (std::string templ :
+         {"printf %%s %s", "printf %%s '%s'", "printf %%s \"%s\"", "printf %%s x%{name}y", "printf %%s '%{name}'"}) {
         std::string command = HTInit_expandCommand(templ, hostile, "text/x; name=\"" + quoted + "\"") + " > " + output;
         bool parameter = templ.find("%{") != std::string::npos;
         std::string expected = parameter && templ.find('x') != std::string::npos ? "x" + hostile + "y" : hostile;
@@ -115,6 +119,129 @@ TEST(FileWriter, AFailedWriteFailsTheLoadOnce)
     HTStream_free(writer);
     EXPECT_TRUE(HTFormat_outputFailed);
     HTFormat_outputFailed = false;
+}
+
+} // namespace
+
+namespace {
+
+HTStreamPtr fullDisk(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    return HTFWriter_new(std::fopen("/dev/full", "w"));
+}
+
+TEST(FileWriter, AFailedWriteFailsTheLoad)
+{
+    HTFormat_presentationList().clear();
+    HTSetConversion("text/plain", "www/present", fullDisk, {});
+    std::FILE *input = std::tmpfile();
+    ASSERT_NE(input, nullptr);
+    std::fputs(std::string(10000, 'x').c_str(), input);
+    std::rewind(input);
+    HTStreamPtr none;
+    EXPECT_EQ(HTParseFile(HTAtom_for("text/plain"), WWW_PRESENT(), nullptr, input, none), load::Failed);
+    EXPECT_FALSE(HTFormat_outputFailed);
+    std::fclose(input);
+    HTFormat_presentationList().clear();
+}
+
+} // namespace
+
+namespace {
+
+std::string shown;
+
+HTStreamPtr showHere(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    return std::make_unique<AppendingStream>(shown);
+}
+
+class Handing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string name = "/tmp/zb-viewers-XXXXXX";
+        ASSERT_TRUE(mkdtemp(name.data()));
+        root = name;
+        ZBSetTempDirectory(root);
+        HTFormat_presentationList().clear();
+        shown.clear();
+    }
+    void TearDown() override
+    {
+        HTFormat_presentationList().clear();
+        ZBCleanupTemp();
+        EXPECT_EQ(std::system(("rm -rf " + root).c_str()), 0);
+    }
+
+    /// Pumps `bytes` through the chain that the registry builds for the anchor's type.
+    HTLoadStatus pump(HTParentAnchor *anchor, HTFormat type, const std::string &bytes)
+    {
+        std::FILE *input = std::tmpfile();
+        std::fwrite(bytes.data(), 1, bytes.size(), input);
+        std::rewind(input);
+        HTStreamPtr none;
+        HTLoadStatus status = HTParseFile(type, WWW_PRESENT(), anchor, input, none);
+        std::fclose(input);
+        return status;
+    }
+
+    std::string root;
+};
+
+TEST_F(Handing, ViewerGetsTheSavedFile)
+{
+    std::string out = root + "/viewed";
+    HTSetPresentation("image/x-test", "cp %s " + out, std::nullopt, {});
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://viewer.test/pic");
+    HTSACopy(anchor->content_type, "image/x-test");
+    EXPECT_EQ(pump(anchor, HTAtom_for("image/x-test"), "picture bytes"), load::Loaded);
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "picture bytes");
+}
+
+TEST_F(Handing, PackedPageIsUnpackedAndShown)
+{
+    std::string plain = root + "/page.txt";
+    std::ofstream(plain) << "unpacked text\n";
+    ASSERT_EQ(std::system(("/usr/bin/gzip -n " + plain).c_str()), 0);
+    std::ifstream packed(plain + ".gz");
+    std::stringstream bytes;
+    bytes << packed.rdbuf();
+
+    HTSetConversion("text/plain", "www/present", showHere, {});
+    HTSetConversion("www/compressed", "www/present", HTCompressed, {});
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://packed.test/page");
+    HTSACopy(anchor->content_type, "text/plain");
+    HTSACopy(anchor->content_encoding, "gzip");
+    EXPECT_EQ(pump(anchor, WWW_COMPRESSED(), bytes.str()), load::Loaded);
+    EXPECT_EQ(shown, "unpacked text\n");
+    EXPECT_TRUE(anchor->local_copy_file.view().ends_with(".txt")) << anchor->local_copy_file.view();
+}
+
+TEST_F(Handing, FailedUnpackingLeavesNoFile)
+{
+    HTSetConversion("text/plain", "www/present", showHere, {});
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://broken.test/page");
+    HTSACopy(anchor->content_type, "text/plain");
+    HTSACopy(anchor->content_encoding, "gzip");
+    HTStreamPtr none;
+    HTPresentation record;
+    record.rep = WWW_COMPRESSED();
+    record.rep_out = WWW_PRESENT();
+    HTStreamPtr writer = HTCompressed(record, anchor, none);
+    ASSERT_NE(writer, nullptr);
+    std::string saved(anchor->local_copy_file.view());
+    writer->put_block("not gzip at all");
+    HTFormat_outputFailed = false;
+    HTStream_free(writer);
+    EXPECT_TRUE(HTFormat_outputFailed);
+    HTFormat_outputFailed = false;
+    EXPECT_EQ(shown, "");
+    EXPECT_NE(access(saved.c_str(), F_OK), 0);
+    EXPECT_FALSE(anchor->local_copy_file);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "application/document/GridText.h"
 #include "application/html/ImageMaps.h"
 #include "application/html/LinkElements.h"
+#include "application/Settings.h"
 #include "application/html/Settings.h"
+#include "application/system/Host.h"
 #include "charsets/UCRegistry.h"
 #include "library/access/HTAccess.h"
 
@@ -67,6 +69,9 @@ protected:
         return out;
     }
 
+    /// The address of the document last rendered.
+    std::string document() const { return std::string(anchor->address()); }
+
     /// The page of a map, as HTML, and the load status.
     static HTLoadStatus mapPage(std::string_view address, std::string &page)
     {
@@ -82,8 +87,7 @@ TEST_F(Links, AnchorsLinkToTheirDestinationsAndNameTheirPlace)
     std::string out = render("<p>See <a href=\"a.html\">the A page</a>, <a href=\"\">top</a> and "
                              "<a name=here>here</a>; <a href=\"other.html#sec\" id=x>more</a>.");
     EXPECT_THAT(out, HasSubstr("See the A page, top and here; more."));
-    EXPECT_EQ(destinations(), (std::vector<std::string>{"http://example.test/dir/a.html",
-                                                        "http://example.test/dir/page.html",
+    EXPECT_EQ(destinations(), (std::vector<std::string>{"http://example.test/dir/a.html", document(),
                                                         "http://example.test/dir/other.html#sec"}));
     HTParentAnchor0 *core = anchor->parent;
     ASSERT_TRUE(core->children);
@@ -161,16 +165,17 @@ TEST_F(Links, ImageMapsLinkToTheirPage)
 {
     render("<p><a href=map.cgi><img src=m.gif ismap></a> <img src=z.gif usemap=#m>"
            "<map name=m title=\"The map\"><area href=one.html alt=One><area href=\"#two\"></map>");
-    EXPECT_EQ(destinations(), (std::vector<std::string>{"http://example.test/dir/map.cgi",
-                                                        "ZORBELIMGMAP:http://example.test/dir/page.html#m"}));
+    std::string map_address = document() + "#m";
+    EXPECT_EQ(destinations(),
+              (std::vector<std::string>{"http://example.test/dir/map.cgi", "ZORBELIMGMAP:" + map_address}));
     EXPECT_TRUE(HTAnchor_isISMAPScript(HTAnchor_findSimpleAddress("http://example.test/dir/map.cgi")));
-    ASSERT_TRUE(ZBHaveImageMap("http://example.test/dir/page.html#m"));
-    const ZBImageMap *map = ZBGlobalImageMaps->find("http://example.test/dir/page.html#m");
+    ASSERT_TRUE(ZBHaveImageMap(map_address));
+    const ZBImageMap *map = ZBGlobalImageMaps->find(map_address);
     ASSERT_EQ(map->areas.size(), 2u);
     EXPECT_EQ(map->title.value_or(""), "The map");
     EXPECT_EQ(map->areas.front().address, "http://example.test/dir/one.html");
     EXPECT_EQ(map->areas.front().title, "One");
-    EXPECT_EQ(map->areas.back().title, "http://example.test/dir/page.html#two");
+    EXPECT_EQ(map->areas.back().title, document() + "#two");
 }
 
 TEST_F(Links, EveryImageCanBeALink)
@@ -193,10 +198,10 @@ TEST_F(Links, ObjectsWithMapsBecomeImages)
     // The OBJECT's values reach the image unchanged, quotes and all.
     EXPECT_THAT(out, HasSubstr("Say \"hi\" & go"));
     EXPECT_THAT(out, HasSubstr("after"));
-    EXPECT_EQ(destinations(),
-              std::vector<std::string>{"ZORBELIMGMAP:http://example.test/dir/page.html#m"});
-    ASSERT_TRUE(ZBHaveImageMap("http://example.test/dir/page.html#m"));
-    EXPECT_EQ(ZBGlobalImageMaps->find("http://example.test/dir/page.html#m")->areas.size(), 1u);
+    std::string map_address = document() + "#m";
+    EXPECT_EQ(destinations(), std::vector<std::string>{"ZORBELIMGMAP:" + map_address});
+    ASSERT_TRUE(ZBHaveImageMap(map_address));
+    EXPECT_EQ(ZBGlobalImageMaps->find(map_address)->areas.size(), 1u);
 }
 
 TEST_F(Links, ObjectsShowTheirContentOrHideIt)
@@ -309,23 +314,24 @@ TEST_F(Links, MapPages)
 {
     render("<map name=m title='Map &lt;one&gt;'><area href='a\"b.html' alt='Say \"<hi>\"'>"
            "<area href=two.html></map><map name=empty></map>");
+    std::string map_page = "ZORBELIMGMAP:" + document() + "#m";
     std::string page;
-    ASSERT_EQ(mapPage("ZORBELIMGMAP:http://example.test/dir/page.html#m", page), load::Loaded);
+    ASSERT_EQ(mapPage(map_page, page), load::Loaded);
     EXPECT_THAT(page, HasSubstr("<title>Map &lt;one&gt;</title>"));
     EXPECT_THAT(page, HasSubstr("<ol compact>"));
     EXPECT_THAT(page, HasSubstr("<li><a href=\"http://example.test/dir/a%22b.html\"\n>Say &quot;&lt;hi&gt;&quot;</a>"));
     EXPECT_THAT(page, HasSubstr("<li><a href=\"http://example.test/dir/two.html\"\n>http://example.test/dir/two.html</a>"));
     // Each map has a page of its own, made again for every request.
-    EXPECT_TRUE(HTAnchor_findSimpleAddress("ZORBELIMGMAP:http://example.test/dir/page.html#m")->no_cache);
+    EXPECT_TRUE(HTAnchor_findSimpleAddress(map_page)->no_cache);
 
     setting::keypad_mode = 1;
     page.clear();
-    mapPage("ZORBELIMGMAP:http://example.test/dir/page.html#m", page);
+    mapPage(map_page, page);
     EXPECT_THAT(page, HasSubstr("<ul compact>"));
 
     page.clear();
-    EXPECT_EQ(mapPage("ZORBELIMGMAP:http://example.test/dir/page.html#empty", page), load::Redirecting);
-    EXPECT_EQ(HTAccess_redirectionLocation.view(), "http://example.test/dir/page.html");
+    EXPECT_EQ(mapPage("ZORBELIMGMAP:" + document() + "#empty", page), load::Redirecting);
+    EXPECT_EQ(HTAccess_redirectionLocation.view(), document());
     EXPECT_EQ(mapPage("ZORBELIMGMAP:nowhere", page), load::NotLoaded);
     EXPECT_EQ(mapPage("http://example.test/", page), load::NotLoaded);
     EXPECT_TRUE(page.empty());

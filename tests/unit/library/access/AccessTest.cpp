@@ -1,3 +1,4 @@
+#include "application/document/GridText.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
@@ -52,12 +53,13 @@ TEST_F(Dispatcher, NoProxyList)
         const char *url;
         bool bypass;
     };
-    for (Case c : {Case{"*", "http://any.test/", true}, Case{"example.test", "http://www.example.test/", true},
-                   Case{"ample.test", "http://www.example.test/", true}, Case{"other.test", "http://example.test/", false},
-                   Case{"example.test:8080", "http://example.test:8080/", true},
-                   Case{"example.test:8080", "http://example.test/", false},
-                   Case{"example.test:80", "http://user@example.test/", true},
-                   Case{"a.test, b.test", "http://b.test/", true}, Case{"[::1]:0", "http://[::1]:99/", true}}) {
+    for (Case c :
+         {Case{"*", "http://any.test/", true}, Case{"example.test", "http://www.example.test/", true},
+          Case{"ample.test", "http://www.example.test/", true}, Case{"other.test", "http://example.test/", false},
+          Case{"example.test:8080", "http://example.test:8080/", true},
+          Case{"example.test:8080", "http://example.test/", false},
+          Case{"example.test:80", "http://user@example.test/", true}, Case{"a.test, b.test", "http://b.test/", true},
+          Case{"[::1]:0", "http://[::1]:99/", true}}) {
         setenv("no_proxy", c.list, 1);
         EXPECT_EQ(HTAccess_noProxyFor(c.url), c.bypass) << c.list << " " << c.url;
     }
@@ -129,8 +131,11 @@ TEST_F(Dispatcher, PermanentRedirectionIsRemembered)
 
 TEST_F(Dispatcher, StatusesBecomeAnswers)
 {
-    for (auto [status, shown] : {std::pair{load::Loaded, true}, {load::Partial, true}, {load::NoData, false},
-                                 {load::Interrupted, false}, {load::Failed, false}}) {
+    for (auto [status, shown] : {std::pair{load::Loaded, true},
+                                 {load::Partial, true},
+                                 {load::NoData, false},
+                                 {load::Interrupted, false},
+                                 {load::Failed, false}}) {
         answer = [status = status](std::string_view) { return status; };
         HTAccess_loadIncomplete = false;
         EXPECT_EQ(load("zbt://status.test/" + std::to_string(status)), shown) << status;
@@ -148,6 +153,17 @@ TEST_F(Dispatcher, ReloadPostsTheSameData)
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(calls[0].hadPost);
     EXPECT_FALSE(ZBReloading);
+
+    // A rendered copy that the RELOAD command fetches again posts the same data too.
+    HTParentAnchor *anchor = HTAnchor_findAddress(request);
+    HText *text = HText_New(anchor);
+    HText_endAppend(text);
+    HTAnchor_setDocument(anchor, text);
+    HTAccess_forceReload = 2;
+    EXPECT_TRUE(HTAccess_loadDocument(request.address, anchor, WWW_PRESENT(), nullptr));
+    HTAccess_forceReload = 0;
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(calls[1].hadPost);
 }
 
 TEST_F(Dispatcher, SearchBuildsTheQuery)
@@ -175,6 +191,28 @@ TEST(AssumedCharset, PopRestoresWhatWasAssumedBefore)
     EXPECT_EQ(UCZBhndl_for_unspec, 0);
     EXPECT_EQ(setting::assume_charset, "iso-8859-1");
     EXPECT_EQ(ZBUCPopAssumed(), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Dispatcher, FailedReloadShowsThePreviousCopy)
+{
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("zbt://copy.test/");
+    HText *text = HText_New(anchor);
+    HText_endAppend(text);
+    HTAnchor_setDocument(anchor, text);
+    ASSERT_EQ(HTAnchor_document(anchor), text);
+    answer = [](std::string_view) { return load::Failed; };
+    ZBReloading = true;
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr));
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(HTAnchor_document(anchor), text);
+
+    calls.clear();
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr));
+    EXPECT_TRUE(calls.empty()); // shown again without a load
 }
 
 } // namespace

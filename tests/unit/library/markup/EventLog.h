@@ -4,8 +4,17 @@
 #include "library/markup/HTMLDTD.h"
 #include "library/streams/HTStream.h"
 
+#include "charsets/UCRegistry.h"
+
 #include <functional>
 #include <string>
+
+/// Registers the charsets once for all tests.
+inline void startCharsets()
+{
+    static bool started = ZBStartCharsets() != 0;
+    (void)started;
+}
 
 /// Writes start tags as <NAME attr=value>, end tags as </NAME>, text as it comes (consecutive text runs read as one),
 /// and the end as "|free" or "|abort".

@@ -1,3 +1,5 @@
+#include "EventLog.h"
+
 #include "library/markup/HTPlain.h"
 #include "library/markup/SGMLCharsets.h"
 
@@ -18,8 +20,11 @@ private:
 };
 
 /// What the presenter shows of a text, fed whole and a byte at a time.
-std::string shown(std::string_view text, int document = sgml::LATIN1_HANDLE, int display = sgml::UTF8_HANDLE)
+std::string shown(std::string_view text, int document = -2, int display = -2)
 {
+    startCharsets();
+    document = document == -2 ? sgml::LATIN1_HANDLE : document;
+    display = display == -2 ? sgml::UTF8_HANDLE : display;
     ScopedValue<int> in(sgml::document_charset, document);
     ScopedValue<int> out(sgml::display_charset, display);
     std::string whole, bytes;
@@ -43,7 +48,9 @@ TEST(PlainText, Overstriking)
         {"__x", "__x"},
         {"end_", "end_"},
         {"a\r\nb\rc\nd", "a\nb\nc\nd"},
-        {"tab\tand\x01" "control", "tab\tandcontrol"},
+        {"tab\tand\x01"
+         "control",
+         "tab\tandcontrol"},
     };
     for (auto [text, expected] : cases)
         EXPECT_EQ(shown(text), expected) << text;
@@ -55,7 +62,10 @@ TEST(PlainText, CharsetsAreTranslated)
     EXPECT_EQ(shown("caf\xC3\xA9", sgml::UTF8_HANDLE, sgml::UTF8_HANDLE), "caf\xC3\xA9");
     EXPECT_EQ(shown("caf\xC3\xA9", sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE), "caf\xE9");
     EXPECT_EQ(shown("\xA0\xAD\xE9", sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE), " e");
-    EXPECT_EQ(shown("a\xE2\x98\xBA" "b", sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE), "ab");
+    EXPECT_EQ(shown("a\xE4\xB8\x80"
+                    "b",
+                    sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE),
+              "ab");
 }
 
 } // namespace

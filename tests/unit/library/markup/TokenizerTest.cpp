@@ -1,5 +1,6 @@
 #include "EventLog.h"
 
+#include "library/address/HTAnchor.h"
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGML.h"
 #include "library/markup/SGMLCharsets.h"
@@ -58,6 +59,7 @@ class Tokenizer : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
+        startCharsets();
         setting::tagsoup = GetParam();
         HTMLDTD_select(!GetParam());
     }
@@ -66,7 +68,7 @@ protected:
         setting::tagsoup = 0;
         HTMLDTD_select(1);
     }
-    ScopedValue<int> display{sgml::display_charset, sgml::UTF8_HANDLE};
+    ScopedValue<int> display{sgml::display_charset, (startCharsets(), sgml::UTF8_HANDLE)};
     ScopedValue<int> document{sgml::document_charset, sgml::LATIN1_HANDLE};
 };
 
@@ -124,6 +126,29 @@ TEST_P(Strict, TagsAndAttributes)
     });
 }
 
+TEST_P(Strict, CommentsAndQuotesBySetting)
+{
+    expectEvents({
+        {"<!-- a -- -- b -->c", "c|free"},
+        {"<a title=\"x>y", "|free"},
+    });
+    {
+        ScopedValue<bool> historical(setting::historical_comments, true);
+        expectEvents({{"<!-- a > b -->c", " b -->c|free"}});
+    }
+    ScopedValue<bool> soft(setting::soft_dquotes, true);
+    expectEvents({{"<a title=\"x>y", "<A TITLE=x>y</A>|free"}});
+}
+
+TEST_P(Strict, EmptyXhtmlElements)
+{
+    ScopedValue<bool> xhtml(setting::xhtml_parsing, true);
+    expectEvents({
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0//EN\"><span />x<br />", "x<BR>|free"},
+        {"<span />x", "<SPAN>x</SPAN>|free"},
+    });
+}
+
 TEST_P(Strict, LiteralContent)
 {
     expectEvents({
@@ -148,6 +173,8 @@ TEST_P(Strict, ImpliedCloses)
         {"<html></body>x", "<HTML>x</HTML>|free"},
         {"<select><option>a<b>c<input>", "<SELECT><OPTION>a</OPTION>c</SELECT><INPUT>|free"},
         {"<title>a<p>b</title>", "<TITLE>ab</TITLE>|free"},
+        {"<ul><div>x</ul>", "<UL>x</UL>|free"},
+        {"<ul><div class=a>x", "<UL><DIV CLASS=a>x</DIV></UL>|free"},
     });
 }
 
@@ -178,11 +205,17 @@ TEST_P(Strict, Charsets)
     const CharsetCase cases[] = {
         {sgml::LATIN1_HANDLE, sgml::UTF8_HANDLE, "caf\xE9 \x96", "caf\xC3\xA9 \xE2\x80\x93|free"},
         {sgml::LATIN1_HANDLE, sgml::UTF8_HANDLE, "&#150;", "\xE2\x80\x93|free"},
-        {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE, "caf\xE9\xA0\xAD" "!", "cafe\x01\x07!|free"},
+        {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE,
+         "caf\xE9\xA0\xAD"
+         "!",
+         "cafe\x01\x07!|free"},
         {sgml::LATIN1_HANDLE, sgml::LATIN1_HANDLE, "&#8205;&#8206;&#8207;\xE9", "\xE9|free"},
         {sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE, "caf\xC3\xA9", "caf\xE9|free"},
         // A character the display cannot show is dropped whole.
-        {sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE, "a\xE2\x98\xBA" "b", "ab|free"},
+        {sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE,
+         "a\xE4\xB8\x80"
+         "b",
+         "ab|free"},
         // A broken sequence is one replacement character; the byte that broke it is read for itself.
         {sgml::UTF8_HANDLE, sgml::UTF8_HANDLE, "\xC3<b>", "\xEF\xBF\xBD<B></B>|free"},
         {sgml::UTF8_HANDLE, sgml::UTF8_HANDLE, "<a title=\"\xC3\xA9\">", "<A TITLE=\xC3\xA9></A>|free"},
@@ -195,6 +228,13 @@ TEST_P(Strict, Charsets)
         ScopedValue<int> display(sgml::display_charset, c.display);
         EXPECT_EQ(events(c.html), c.events) << c.html;
     }
+    // Even where raw bytes may pass, the last byte of a character that cannot be shown is no character.
+    ScopedValue<bool> raw(ZBPass8BitRaw, true);
+    ScopedValue<int> document(sgml::document_charset, sgml::UTF8_HANDLE);
+    ScopedValue<int> display(sgml::display_charset, sgml::LATIN1_HANDLE);
+    EXPECT_EQ(events("a\xE4\xB8\xAD"
+                     "b"),
+              "ab|free");
 }
 
 TEST_P(Strict, ByteOrderMarks)
@@ -203,10 +243,36 @@ TEST_P(Strict, ByteOrderMarks)
     expectEvents({
         {"\xEF\xBB\xBF\xC3\xA9", "\xC3\xA9|free"},
         {"\xEF\xBB\xBF", "|free"},
-        {"\xEF\xBB" "x", "\xC3\xAF\xC2\xBB" "x|free"},
+        {"\xEF\xBB"
+         "x",
+         "\xC3\xAF\xC2\xBB"
+         "x|free"},
         {"\xFF\xFE<\0b\0>\0\xE9\0"sv, "<B>\xC3\xA9</B>|free"},
         {"\xFE\xFF\0<\0b\0>\x26\x3A"sv, "<B>\xE2\x98\xBA</B>|free"},
     });
+}
+
+TEST_P(Strict, TheDocumentsCharsetStagesDecide)
+{
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://example.invalid/stages.html");
+    HTAnchor_setUCInfoStage(anchor, sgml::UTF8_HANDLE, UC_STAGE_DELIVERED, 5);
+    HTAnchor_setUCInfoStage(anchor, sgml::LATIN1_HANDLE, UC_STAGE_TEXT, 1);
+    std::string log;
+    HTStreamPtr parser = SGML_begin(HTML_dtd, anchor, std::make_unique<EventLog>(log));
+    parser->put_block("caf\xC3\xA9");
+    HTStream_free(parser);
+    EXPECT_EQ(log, "caf\xE9|free");
+    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER), sgml::UTF8_HANDLE);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED), sgml::LATIN1_HANDLE);
+
+    // A byte-order mark sets the parser stage of a document that did not name its charset.
+    HTParentAnchor *marked = HTAnchor_findSimpleAddress("http://example.invalid/marked.html");
+    log.clear();
+    parser = SGML_begin(HTML_dtd, marked, std::make_unique<EventLog>(log));
+    parser->put_block("\xEF\xBB\xBF\xC3\xA9");
+    HTStream_free(parser);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(marked, UC_STAGE_PARSER), sgml::UTF8_HANDLE);
+    EXPECT_EQ(log, "\xC3\xA9|free");
 }
 
 TEST_P(Strict, XmlDeclarationSetsUtf8)
@@ -221,13 +287,16 @@ TEST_P(Strict, XmlDeclarationSetsUtf8)
 
 TEST_P(Strict, EscapeSequencesInCjkMode)
 {
-    ScopedValue<int> cjk(sgml::cjk_kind, 1);
+    ScopedValue<int> cjk(ZBCJKKind, 1);
     ScopedValue<int> display(sgml::display_charset, sgml::LATIN1_HANDLE);
     expectEvents({
         {"\x1B$B<&\x1B(Bx<b>", "\x1B$B<&\x1B(Bx<B></B>|free"},
         // An unknown byte after ESC $ returns to text, where markup counts again.
         {"\x1B$x<b>", "\x1B$x<B></B>|free"},
-        {"\xB0" "A", "\xB0" "A|free"},
+        {"\xB0"
+         "A",
+         "\xB0"
+         "A|free"},
     });
 }
 
@@ -262,9 +331,16 @@ TEST_P(Strict, AnswersOfTheTarget)
     auto mixedObject = [](int element, bool start, HeapString *) {
         return start && element == HTML_OBJECT ? HT_OTHER_CONTENT_MODEL : 0;
     };
-    EXPECT_EQ(parse("<object><b>x</b></object>", Feed::Whole, nullptr, mixedObject),
-              "<OBJECT><B>x</B></OBJECT>|free");
+    EXPECT_EQ(parse("<object><b>x</b></object>", Feed::Whole, nullptr, mixedObject), "<OBJECT><B>x</B></OBJECT>|free");
     EXPECT_EQ(parse("<object><b>x</b></object>"), "<OBJECT><b>x</b></OBJECT>|free");
+}
+
+TEST_P(Strict, CharactersAreCounted)
+{
+    for (Feed feed : {Feed::Whole, Feed::ByteAtATime}) {
+        parse("ab<b>c&amp;", feed);
+        EXPECT_EQ(SGML_charCount(), 11);
+    }
 }
 
 TEST_P(Strict, AbortEndsTheTargetWithoutEndTags)
@@ -301,8 +377,12 @@ protected:
     void SetUp() override
     {
         HTMLDTD_select(1);
-        for (auto [lexeme, element] : {std::pair{HTL_tag, HTML_B}, {HTL_attrib, HTML_I}, {HTL_attrval, HTML_U},
-                                       {HTL_comm, HTML_EM}, {HTL_entity, HTML_TT}, {HTL_badseq, HTML_S}}) {
+        for (auto [lexeme, element] : {std::pair{HTL_tag, HTML_B},
+                                       {HTL_attrib, HTML_I},
+                                       {HTL_attrval, HTML_U},
+                                       {HTL_comm, HTML_EM},
+                                       {HTL_entity, HTML_TT},
+                                       {HTL_badseq, HTML_S}}) {
             HTMLSRC_startList[lexeme] = {{0, "", element, true}};
             HTMLSRC_endList[lexeme] = {{0, "", element, false}};
         }
@@ -313,6 +393,7 @@ protected:
             HTMLSRC_startList[i].clear(), HTMLSRC_endList[i].clear();
     }
     ScopedValue<bool> view{setting::ZBpsrcView, true};
+    ScopedValue<int> display{sgml::display_charset, (startCharsets(), sgml::UTF8_HANDLE)};
 };
 
 TEST_F(SourceView, TokensAreWrappedInTheirElements)

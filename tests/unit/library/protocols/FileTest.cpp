@@ -1,18 +1,21 @@
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
+#include "library/address/HTAnchor.h"
 #include "library/markup/HTMLElements.h"
 #include "library/protocols/file/DirectoryListing.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/protocols/file/Settings.h"
+#include "library/streams/HTFormat.h"
 #include "library/streams/HTStream.h"
+#include "tests/unit/library/streams/StreamHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
-#include <unistd.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,8 +81,8 @@ TEST_F(Suffixes, TypeMapFiles)
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     std::string longLine = "application/x-long" + std::string(300, ' ') + " lng";
-    std::string text = "# comment\nText/X-Foo foo\r\napplication/vnd.ms-excel xls\napplication/x-sh sh2\n" +
-                       longLine + "\nimage/x-last last";
+    std::string text = "# comment\nText/X-Foo foo\r\napplication/vnd.ms-excel xls\napplication/x-sh sh2\n" + longLine +
+                       "\nimage/x-last last";
     ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     close(fd);
     HTLoadExtensionsConfigFile(path);
@@ -106,8 +109,9 @@ TEST(Compression, TypesBySuffix)
         CompressType type;
         size_t root;
     };
-    for (Case c : {Case{"a.BZ2", ".", cftBzip2, 1}, Case{"file.Z", ".", cftCompress, 4}, Case{"file.z", ".", cftNone, 6},
-                   Case{"f.gz?x", ".", cftGzip, 1}, Case{"f-gz", "-_", cftGzip, 1}, Case{"f.zz", ".", cftDeflate, 1}}) {
+    for (Case c :
+         {Case{"a.BZ2", ".", cftBzip2, 1}, Case{"file.Z", ".", cftCompress, 4}, Case{"file.z", ".", cftNone, 6},
+          Case{"f.gz?x", ".", cftGzip, 1}, Case{"f-gz", "-_", cftGzip, 1}, Case{"f.zz", ".", cftDeflate, 1}}) {
         size_t root = 0;
         EXPECT_EQ(HTCompressFileType(c.name, c.separators, root), c.type) << c.name;
         EXPECT_EQ(root, c.root) << c.name;
@@ -137,8 +141,8 @@ TEST(Listing, EntryLines)
     time_t now = 1000000000 + 100;
     Recorder escaped;
     HTFile_writeEntry(escaped, "%5k|%s|%p|%d|%A", "dir", file, true, now);
-    EXPECT_EQ(escaped.out.substr(0, escaped.out.find("<0")), "    2K|1025|-rw-r--r--|" +
-                                                                    std::string("Sep  9 01:46") + "|");
+    EXPECT_EQ(escaped.out.substr(0, escaped.out.find("<0")),
+              "    2K|1025|-rw-r--r--|" + std::string("Sep  9 01:46") + "|");
     EXPECT_NE(escaped.out.find("href=dir/a%3Cb%3E%26%22c"), std::string::npos) << escaped.out;
     EXPECT_NE(escaped.out.find("a&lt;b&gt;&amp;\"c"), std::string::npos) << escaped.out;
 
@@ -164,6 +168,125 @@ TEST(Listing, Order)
     EXPECT_TRUE(HTFile_compareEntries(big, small));
     setting::dir_list_order = setting::ORDER_BY_NAME;
     EXPECT_TRUE(HTFile_compareEntries(small, big));
+}
+
+} // namespace
+
+namespace {
+
+struct Loaded {
+    std::string bytes;
+    std::string converter;
+};
+Loaded loaded;
+
+template <char Name> HTStreamPtr capture(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+{
+    loaded.converter = std::string(1, Name);
+    return std::make_unique<AppendingStream>(loaded.bytes);
+}
+
+class LocalFiles : public Suffixes {
+protected:
+    void SetUp() override
+    {
+        HTFormat_presentationList().clear();
+        HTSetConversion("text/plain", "www/present", capture<'t'>, {});
+        HTSetConversion("www/compressed", "www/present", capture<'z'>, {});
+        loaded = {};
+        directory = "/tmp/zbfiles-" + std::to_string(getpid());
+        mkdir(directory.c_str(), 0700);
+    }
+    void TearDown() override
+    {
+        HTFormat_presentationList().clear();
+        EXPECT_EQ(std::system(("rm -rf " + directory).c_str()), 0);
+    }
+
+    HTLoadStatus loadFile(const std::string &name, const std::string &contents)
+    {
+        std::string path = directory + "/" + name;
+        if (!contents.empty())
+            std::ofstream(path) << contents;
+        address = "file://localhost" + path;
+        anchor = HTAnchor_findSimpleAddress(address);
+        return HTLoadFile(address, anchor, WWW_PRESENT(), nullptr);
+    }
+
+    std::string directory, address;
+    HTParentAnchor *anchor = nullptr;
+};
+
+TEST_F(LocalFiles, TextAndPackedFiles)
+{
+    EXPECT_EQ(loadFile("a.txt", "hello\n"), load::Loaded);
+    EXPECT_EQ(loaded.converter, "t");
+    EXPECT_EQ(loaded.bytes, "hello\n");
+    EXPECT_EQ(anchor->content_length, 6);
+
+    loaded = {};
+    EXPECT_EQ(loadFile("notes.txt.gz", "packed"), load::Loaded);
+    EXPECT_EQ(loaded.converter, "z");
+    EXPECT_EQ(anchor->content_type, "text/plain");
+    EXPECT_EQ(anchor->content_encoding, "gzip");
+    EXPECT_TRUE(anchor->no_content_encoding);
+
+    EXPECT_EQ(loadFile("bare.gz", "packed"), load::Loaded);
+    EXPECT_EQ(anchor->content_type, "text/plain");
+    EXPECT_EQ(anchor->content_encoding, "x-gzip");
+
+    loaded = {};
+    EXPECT_EQ(loadFile("archive.tar.gz", "packed"), load::Loaded);
+    EXPECT_EQ(anchor->content_type, "application/x-tar");
+    EXPECT_EQ(anchor->content_encoding, "gzip");
+
+    EXPECT_EQ(loadFile("missing.txt", ""), load::Failed);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListingHead, ParentEntryOnlyForLocalDirectoriesThatOpen)
+{
+    Recorder local;
+    HTParentAnchor *tmp = HTAnchor_findSimpleAddress("file://localhost/tmp/sub");
+    EXPECT_TRUE(HTFile_writeDirHeading(local, tmp, WWW_PRESENT(), false));
+    EXPECT_NE(local.out.find("Current directory is /tmp/sub"), std::string::npos) << local.out;
+
+    Recorder missing;
+    EXPECT_FALSE(HTFile_writeDirHeading(missing, HTAnchor_findSimpleAddress("file://localhost/no/such/dir/x"),
+                                        WWW_PRESENT(), false));
+
+    Recorder remote;
+    EXPECT_FALSE(
+        HTFile_writeDirHeading(remote, HTAnchor_findSimpleAddress("ftp://ftp.test/pub/a%3Cb"), WWW_SOURCE(), false));
+    EXPECT_NE(remote.out.find("/pub/a&lt;b directory"), std::string::npos) << remote.out;
+    EXPECT_NE(remote.out.find("href=a%3Cb/..>Up to pub"), std::string::npos) << remote.out;
+}
+
+} // namespace
+
+namespace {
+
+class Variants : public LocalFiles {};
+
+TEST_F(Variants, TheBestPresentationWins)
+{
+    HTFormat_presentationList().clear();
+    HTSetConversion("text/plain", "www/present", capture<'t'>, {.quality = 0.5});
+    HTSetConversion("text/html", "www/present", capture<'h'>, {.quality = 1.0});
+    std::ofstream(directory + "/doc.txt") << "plain";
+    std::ofstream(directory + "/doc.html") << "<p>html";
+    std::ofstream(directory + "/other.html") << "no";
+    EXPECT_EQ(loadFile("doc.multi", ""), load::Loaded);
+    EXPECT_EQ(loaded.converter, "h");
+    EXPECT_EQ(loaded.bytes, "<p>html");
+
+    loaded = {};
+    std::ofstream(directory + "/pic.gif") << "GIF";
+    EXPECT_EQ(loadFile("pic.multi", ""), load::Forbidden);
+    EXPECT_EQ(loaded.converter, "");
 }
 
 } // namespace

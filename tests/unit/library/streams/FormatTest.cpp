@@ -17,7 +17,11 @@ HTStreamPtr failing(const HTPresentation &, HTParentAnchor *, HTStreamPtr &) { r
 
 class Registry : public ::testing::Test {
 protected:
-    void SetUp() override { HTFormat_presentationList().clear(); lastConverter.clear(); }
+    void SetUp() override
+    {
+        HTFormat_presentationList().clear();
+        lastConverter.clear();
+    }
     void TearDown() override { HTFormat_presentationList().clear(); }
 
     /// The converter that `StreamStack` picks for the pair, or "" when it builds nothing.

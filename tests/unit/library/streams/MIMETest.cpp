@@ -71,10 +71,10 @@ TEST_F(ResponseParser, CacheControlAndPragma)
         const char *header;
         bool noCache;
     };
-    for (Case c : {Case{"Cache-Control: max-age=0", true}, Case{"Cache-Control: max-age=00", false},
-                   Case{"Cache-Control: no-cache=x", false}, Case{"Cache-Control: private, no-cache", true},
-                   Case{"Cache-Control: no-cache, no-store", true}, Case{"Pragma: no-cache", true},
-                   Case{"Expires: 0", true}}) {
+    for (Case c :
+         {Case{"Cache-Control: max-age=0", true}, Case{"Cache-Control: max-age=00", false},
+          Case{"Cache-Control: no-cache=x", false}, Case{"Cache-Control: private, no-cache", true},
+          Case{"Cache-Control: no-cache, no-store", true}, Case{"Pragma: no-cache", true}, Case{"Expires: 0", true}}) {
         parse(std::string(c.header) + "\n\n");
         EXPECT_EQ(anchor->no_cache, c.noCache) << c.header;
     }
@@ -132,10 +132,24 @@ TEST_F(ResponseParser, LengthDecidesTheEnd)
 TEST_F(ResponseParser, RedirectionTakesTheLocationAndDropsTheBody)
 {
     HTAccess_redirectionLocation.reset();
-    EXPECT_EQ(parse("Location: http://other.test/\nContent-Type: text/html\n\nmoved", false, WWW_REDIRECTION()),
-              "");
+    EXPECT_EQ(parse("Location: http://other.test/\nContent-Type: text/html\n\nmoved", false, WWW_REDIRECTION()), "");
     EXPECT_EQ(HTAccess_redirectionLocation, "http://other.test/");
+    EXPECT_EQ(parse("Location: http://other.test/\nTransfer-Encoding: chunked\n\n5\r\nmoved\r\n0\r\n\r\n", false,
+                    WWW_REDIRECTION()),
+              "");
+    EXPECT_EQ(end, HTBodyEnd::Complete);
     HTAccess_redirectionLocation.reset();
+}
+
+} // namespace
+
+namespace {
+
+TEST(RefreshLine, AddressIsEscapedAndAbsentSecondsLeftOut)
+{
+    EXPECT_EQ(HTMIME_refreshLine("5", "http://a.test/?x=1&y=\"2\""),
+              "Refresh: 5 seconds <a href=\"http://a.test/?x=1&amp;y=%222%22\">http://a.test/?x=1&amp;y=\"2\"</a><br>");
+    EXPECT_EQ(HTMIME_refreshLine("", "<b>"), "Refresh: <a href=\"&lt;b&gt;\">&lt;b&gt;</a><br>");
 }
 
 } // namespace

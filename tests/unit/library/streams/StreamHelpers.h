@@ -29,6 +29,20 @@ private:
     std::shared_ptr<Collected> into_;
 };
 
+/// Appends what it is given to a text that outlives it.
+class AppendingStream : public HTStream {
+public:
+    explicit AppendingStream(std::string &into) : into_(into) {}
+    std::string_view className() const override { return "Appending"; }
+    void free() override {}
+    void abort(int) override {}
+    void put_character(char c) override { into_ += c; }
+    void put_block(std::string_view bytes) override { into_ += bytes; }
+
+private:
+    std::string &into_;
+};
+
 inline HTStreamPtr collectInto(const std::shared_ptr<Collected> &into)
 {
     return std::make_unique<CollectingStream>(into);

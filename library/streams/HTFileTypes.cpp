@@ -1,11 +1,11 @@
-// The registry of file suffixes, the compression types and the paths of external programs.
-#include "library/protocols/file/HTFile.h"
+// The registry of file suffixes and the compression types.
+#include "library/streams/HTFileTypes.h"
 
 #include "base/HTString.h"
 #include "base/StringMap.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
-#include "library/protocols/file/Settings.h"
+#include "library/streams/Settings.h"
 
 #include <algorithm>
 #include <array>
@@ -258,57 +258,4 @@ CompressType HTContentTypeToCompressType(std::string_view type)
             if (name && startsWithNoCase(type, name))
                 return row.type;
     return cftNone;
-}
-
-// Program paths.
-
-namespace {
-
-constexpr int programSlots = 23;
-
-std::array<HeapString, programSlots + 1> &programPaths()
-{
-    static std::array<HeapString, programSlots + 1> paths = [] {
-        std::array<HeapString, programSlots + 1> initial;
-        return initial;
-    }();
-    static bool initialised = false;
-    if (!initialised) {
-        initialised = true;
-        HTInitProgramPaths();
-    }
-    return paths;
-}
-
-} // namespace
-
-const char *HTGetProgramPath(int slot)
-{
-    if (slot < 1 || slot > programSlots)
-        return nullptr;
-    const HeapString &path = programPaths()[slot];
-    return path ? path.c_str() : nullptr;
-}
-
-void HTSetProgramPath(int slot, std::string_view path)
-{
-    if (slot < 1 || slot > programSlots)
-        return;
-    if (path.empty())
-        programPaths()[slot].reset();
-    else
-        HTSACopy(programPaths()[slot], path);
-}
-
-void HTInitProgramPaths()
-{
-    static constexpr std::pair<int, const char *> defaults[] = {
-        {ppBZIP2, "/usr/bin/bzip2"}, {ppGZIP, "/usr/bin/gzip"}, {ppINSTALL, "/usr/bin/install"},
-        {ppMV, "/usr/bin/mv"},       {ppRM, "/usr/bin/rm"},     {ppTAR, "/usr/bin/tar"},
-        {ppUNCOMPRESS, "/usr/bin/gunzip"}, {ppZCAT, "/usr/bin/zcat"},
-    };
-    for (int slot = 1; slot <= programSlots; ++slot)
-        HTSetProgramPath(slot, "");
-    for (auto [slot, path] : defaults)
-        HTSetProgramPath(slot, path);
 }

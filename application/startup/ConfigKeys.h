@@ -1,0 +1,110 @@
+/// The configuration keys: for each its type and the setting or handler behind it.
+#pragma once
+
+#include "application/startup/Enumerations.h"
+#include "base/HTList.h"
+#include "base/HeapString.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class ConfigType {
+    Boolean = 1,
+    Handler,
+    /// Seconds, held in milliseconds.
+    Time,
+    Enumeration,
+    Integer,
+    String,
+    ProgramPath,
+    /// An environment variable named by the key in lower case, or in upper case.
+    EnvironmentLower,
+    EnvironmentUpper,
+    Include,
+    ListItem,
+    StringList,
+};
+
+/// A printer, downloader or uploader of the menus.
+struct ZBListItem {
+    std::string name;
+    std::string command;
+    bool always_enabled = false;
+    /// Downloaders and uploaders: the second flag.
+    bool override_flag = false;
+    /// Printers: lines to a page.
+    int pagelen = 66;
+};
+
+namespace setting {
+/// The menus' printers, downloaders and uploaders, in file order.
+inline std::vector<ZBListItem> printers;
+inline std::vector<ZBListItem> downloaders;
+inline std::vector<ZBListItem> uploaders;
+} // namespace setting
+
+/// The suffix table was set up while the configuration was read, so that start-up does not set it up again.
+inline bool ZBSuffixesSetUp = false;
+
+struct ConfigKey {
+    const char *name;
+    ConfigType type;
+    bool *flag = nullptr;
+    int *number = nullptr;
+    HeapString *text = nullptr;
+    std::string *string = nullptr;
+    /// A setting that other modules keep as a pointer; the key's values are kept alive here.
+    const char **pointer = nullptr;
+    void (*handler)(std::string_view value) = nullptr;
+    /// The slot of the external-program paths.
+    int slot = 0;
+    HTList<std::string> *list = nullptr;
+    std::vector<ZBListItem> *items = nullptr;
+    EnumTable choices = {};
+};
+
+/// The 223 keys in table order.
+std::span<const ConfigKey> ZBConfigKeyTable();
+/// The key of `name`, ignoring case; null for an unknown name.
+const ConfigKey *ZBConfigKeyLookup(std::string_view name);
+/// The position of a key in the table.
+size_t ZBConfigKeyIndex(const ConfigKey &key);
+
+/// Sets one key as a configuration line would. False for an unknown key and for include.
+bool ZBSetConfigValue(std::string_view key, std::string_view value);
+/// Sets the key of a row.
+bool ZBSetConfigRow(const ConfigKey &key, std::string_view value);
+
+/// Removes backslash escapes: a backslash makes the next character literal.
+[[nodiscard]] std::string ZBUnescapeBackslashes(std::string_view text);
+
+/// Forgets what reading the configuration adds to: environment variables set by keys, the menu lists.
+void ZBFreeConfigState();
+
+// The parts of handlers that decide, apart from their effects.
+
+/// A `suffix` line taken apart.
+struct SuffixLine {
+    std::string suffix, type, encoding, description;
+    double quality = 1.0;
+};
+/// Nothing for a line that is ignored.
+std::optional<SuffixLine> ZBParseSuffixLine(std::string_view value);
+
+/// A `viewer` line taken apart: `wanted` is false when its X condition does not hold.
+struct ViewerLine {
+    std::string type, command;
+    bool wanted = true;
+};
+std::optional<ViewerLine> ZBParseViewerLine(std::string_view value);
+
+/// A `printer`, `downloader` or `uploader` line; nothing when it adds no item.
+std::optional<ZBListItem> ZBParseListItem(std::string_view value, bool isPrinter);
+
+/// A colour by name: the default for "default", -2 for "nocolor", 0 to 15 for the 16 names, else -3.
+int check_color(std::string_view name, int defaultColor);
+/// The name of colours 0 to 15, "default" for others.
+const char *ZBColorNameOf(int color);

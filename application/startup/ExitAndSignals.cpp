@@ -1,0 +1,284 @@
+#include "application/startup/ExitAndSignals.h"
+#include "application/document/Settings.h"
+#include "application/system/Host.h"
+#include "application/system/TempFiles.h"
+#include "application/system/TraceLog.h"
+
+#include "application/Settings.h"
+#include "application/startup/Seams.h"
+#include "application/terminal/Settings.h"
+#include "base/BuildConfig.h"
+#include "base/ExitList.h"
+#include "base/OutOfMemory.h"
+#include "base/Printf.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "library/Settings.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <utmp.h>
+
+namespace {
+
+void ignoreTerminatingSignals()
+{
+    std::signal(SIGHUP, SIG_IGN);
+    std::signal(SIGTERM, SIG_IGN);
+    std::signal(SIGINT, SIG_IGN);
+}
+
+void flushOutputs()
+{
+    std::fflush(stderr);
+    std::fflush(stdout);
+}
+
+/// The first steps after memory ran out: nothing may interrupt the clean-up, and the alert stays visible.
+void beginOutOfMemoryExit()
+{
+    ignoreTerminatingSignals();
+    std::signal(SIGSEGV, SIG_IGN);
+    std::signal(SIGILL, SIG_IGN);
+    flushOutputs();
+    if (ZBCursesActive)
+        ZBSleepAlert();
+    ZBInterruptHandler(0);
+    std::signal(SIGSEGV, SIG_DFL);
+    std::signal(SIGILL, SIG_DFL);
+}
+
+void reportOutOfMemory()
+{
+    ZBMemoryExhausted = false;
+    HTFprintf(stdout, "\r\n%s\r\n\r\n", _("Memory exhausted!  Program aborted!"));
+    std::fflush(stdout);
+}
+
+void storeCookies()
+{
+    if (setting::persistent_cookies && !setting::cookie_save_file.empty())
+        ZBStoreCookies(setting::cookie_save_file);
+}
+
+} // namespace
+
+void ZBExitProgram(int status)
+{
+    if (ZBMemoryExhausted)
+        beginOutOfMemoryExit();
+    runExitList();
+    ZBCloseCmdScriptAndLog();
+    ZBRemoveTempsAtExit();
+    std::fflush(stderr);
+    if (ZBMemoryExhausted)
+        reportOutOfMemory();
+    ZBCloseTraceLog();
+    std::exit(status);
+}
+
+void ZBRestoreSignals()
+{
+    std::signal(SIGHUP, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    if (restriction::suspend)
+        std::signal(SIGTSTP, SIG_DFL);
+}
+
+void ZBExitRestoringSignals(int status)
+{
+    ZBRestoreSignals();
+    ZBExitProgram(status);
+}
+
+void ZBShutdown()
+{
+    ignoreTerminatingSignals();
+    if (ZBCursesActive)
+        ZBLeaveScreen();
+    storeCookies();
+    SaveSession();
+    ZBCleanupTemp();
+    ZBCloseTraceLog();
+}
+
+void ZBInterruptHandler(int signal_number)
+{
+    ignoreTerminatingSignals();
+    if (ZBTraversal)
+        ZBTraversalInterrupted();
+    if (signal_number == SIGHUP) {
+        // A hang-up keeps what the user gathered: the cookies as well as the session.
+        storeCookies();
+        SaveSession();
+        ZBCleanupTemp();
+        ZBExitRestoringSignals(0);
+    }
+    if (!ZBDumpMode)
+        ZBShutdown();
+    if (signal_number == 0) {
+        ZBRestoreSignals();
+        return;
+    }
+    HTFprintf(stdout, "\n\n%s %d\n\n", _("Exiting via interrupt:"), signal_number);
+    std::fflush(stdout);
+    // A batch run that was ended did not finish its output, and says so in its status.
+    ZBExitRestoringSignals(ZBDumpMode && signal_number == SIGTERM ? 1 : 0);
+}
+
+void ZBFatalSignalHandler(int signal_number)
+{
+    ignoreTerminatingSignals();
+    std::signal(SIGSEGV, SIG_IGN);
+    std::signal(SIGILL, SIG_IGN);
+    flushOutputs();
+    if (ZBMemoryExhausted && ZBCursesActive)
+        ZBSleepAlert();
+    ZBInterruptHandler(0);
+    std::signal(SIGSEGV, SIG_DFL);
+    std::signal(SIGILL, SIG_DFL);
+    if (ZBMemoryExhausted) {
+        reportOutOfMemory();
+        ZBRestoreSignals();
+        ZBExitProgram(1);
+    }
+    HTFprintf(stderr, "\r\nA Fatal error has occurred in %s Ver. %s\r\n", "Zorbel", ZBVersion);
+    HTFprintf(stderr, "%s",
+              "\r\nPlease ask your system administrator to confirm this fault and, if it is one,\r\n"
+              "report it to the developers of Zorbel with a short description of the command\r\n"
+              "or the address that led to it, the operating system and its version, the network\r\n"
+              "software and anything else that may matter.\r\n");
+    HTFprintf(stderr, "\r\nDo NOT mail the core file if one was generated.\r\n");
+    HTFprintf(stderr, "\r\nZorbel now exiting with signal:  %d\r\n\r\n", signal_number);
+    if (setting::no_forced_core_dump) {
+        ZBRestoreSignals();
+        ZBExitProgram(1);
+    }
+    std::abort();
+}
+
+void ZBSetSignalHandler(int signal_number, void (*handler)(int))
+{
+    if (signal_number == SIGWINCH && setting::nonrestarting_sigwinch) {
+        struct sigaction action = {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        sigaction(signal_number, &action, nullptr);
+    } else {
+        std::signal(signal_number, handler);
+    }
+}
+
+void ZBOnWindowResize(int)
+{
+    int oldLines = ZBlines;
+    int oldColumns = ZBcols;
+    struct winsize size = {};
+    if (ioctl(0, TIOCGWINSZ, &size) == 0) {
+        if (size.ws_row != 0)
+            ZBlines = size.ws_row;
+        if (size.ws_col != 0)
+            ZBcols = size.ws_col;
+    }
+    if (ZBlines <= 0)
+        ZBlines = 24;
+    if (ZBcols <= 0)
+        ZBcols = 80;
+    if (ZBlines != oldLines || ZBcols != oldColumns) {
+        ZBWindowSizeChanged = 1;
+        ZB_TRACE("Window size changed from (%d,%d) to (%d,%d)\n", oldLines, oldColumns, ZBlines, ZBcols);
+    }
+    ZBSetSignalHandler(SIGWINCH, ZBOnWindowResize);
+}
+
+void ZBInstallSignalHandlers()
+{
+    if (!ZBDumpMode)
+        std::signal(SIGHUP, ZBInterruptHandler);
+    std::signal(SIGTERM, ZBInterruptHandler);
+    ZBSetSignalHandler(SIGWINCH, ZBOnWindowResize);
+    if (!setting::trace && !ZBDumpMode && !setting::stack_dump) {
+        std::signal(SIGINT, ZBInterruptHandler);
+        std::signal(SIGSEGV, ZBFatalSignalHandler);
+        std::signal(SIGILL, ZBFatalSignalHandler);
+        if (std::signal(SIGPIPE, SIG_IGN) != SIG_IGN)
+            ZBPipeIgnored = true;
+    }
+    if (restriction::suspend)
+        std::signal(SIGTSTP, SIG_IGN);
+}
+
+int ZBToggleSigDfl(struct sigaction *saved, int mode)
+{
+    int result = 0;
+    if (mode == 1) {
+        struct sigaction current = {};
+        if (sigaction(SIGTSTP, nullptr, &current) == 0) {
+            if (current.sa_handler == SIG_DFL) {
+                *saved = current;
+                result = 1;
+            } else {
+                struct sigaction fallback = {};
+                fallback.sa_handler = SIG_DFL;
+                sigemptyset(&fallback.sa_mask);
+                result = sigaction(SIGTSTP, &fallback, saved) == 0;
+            }
+        }
+    } else {
+        result = sigaction(SIGTSTP, saved, nullptr) == 0;
+    }
+    if (!result)
+        ZB_TRACE("Error in ZBToggleSigDfl: %s\n", std::strerror(errno));
+    return result;
+}
+
+bool ZBRemoteHostIsLocal(std::string_view remoteHost, std::string_view localDomain)
+{
+    if (remoteHost.empty())
+        return true;
+    // The domain counts only as whole labels: "evilexample.com" is not within "example.com".
+    return remoteHost.size() > localDomain.size() && remoteHost.ends_with(localDomain) &&
+           remoteHost[remoteHost.size() - localDomain.size() - 1] == '.';
+}
+
+bool ZBUserIsLocal()
+{
+    const char *utmpFile = "/var/run/utmp";
+    const char *terminal = ttyname(0);
+    if (!terminal) {
+        ZB_TRACE("Could not get ttyname (returned %s) or open UTMP file %s\n", "(null)", utmpFile);
+        return false;
+    }
+    std::string_view path = terminal;
+    std::string_view line;
+    if (path.starts_with("/dev/"))
+        line = path.substr(5);
+    else if (size_t slash = path.rfind('/'); slash != std::string_view::npos)
+        line = path.substr(slash + 1);
+    if (line.empty()) {
+        ZB_TRACE("Could not get ttyname (returned %s) or open UTMP file %s\n", terminal, utmpFile);
+        return false;
+    }
+    std::FILE *file = std::fopen(utmpFile, "rbe");
+    if (!file)
+        return false;
+    struct utmp record = {};
+    bool local = false;
+    while (std::fread(&record, sizeof record, 1, file) == 1) {
+        std::string_view recordLine(record.ut_line, strnlen(record.ut_line, sizeof record.ut_line));
+        // The whole name must agree: "pts/1" is not "pts/10".
+        if (recordLine != line)
+            continue;
+        std::string_view host(record.ut_host, strnlen(record.ut_host, sizeof record.ut_host));
+        local = ZBRemoteHostIsLocal(host, setting::local_domain);
+        break;
+    }
+    std::fclose(file);
+    return local;
+}

@@ -1,0 +1,463 @@
+#include "application/startup/RcFile.h"
+#include "application/startup/Charsets.h"
+#include "application/system/Paths.h"
+#include "application/system/TempFiles.h"
+#include "library/host/Host.h"
+#include "library/protocols/file/Settings.h"
+
+#include "application/Settings.h"
+#include "application/document/Settings.h"
+#include "application/features/viewers/Settings.h"
+#include "application/startup/ConfigKeys.h"
+#include "application/startup/Seams.h"
+#include "application/terminal/Settings.h"
+#include "base/File.h"
+#include "base/HTString.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "charsets/Settings.h"
+#include "library/Settings.h"
+#include "library/markup/Settings.h"
+#include "library/streams/Settings.h"
+
+#include <algorithm>
+#include <bitset>
+
+namespace key {
+void http_protocol(std::string_view value);
+void tagsoup(std::string_view value);
+} // namespace key
+
+namespace {
+
+using namespace setting;
+
+constexpr std::string_view subBookmarkKey = "multi_bookmark";
+
+// Readers and writers of the rows that need more than a variable.
+
+bool readAssumeCharset(std::string_view value)
+{
+    for (const std::string &name : ZBCharsetMimeNames())
+        if (equalsNoCase(name, value)) {
+            ZBAssumeCharset(name);
+            return true;
+        }
+    return false;
+}
+
+void writeAssumeCharset(std::string &out, const RcKey &key)
+{
+    for (const std::string &name : ZBCharsetMimeNames())
+        HTSAPrintfCat(out, "#    %s\n", name);
+    HTSAPrintfCat(out, "%s=%s\n\n", key.name, assume_charset);
+}
+
+bool readCharacterSet(std::string_view value) { return ZBSetDisplayCharsetByName(value); }
+
+void writeCharacterSet(std::string &out, const RcKey &key)
+{
+    for (const std::string &name : ZBDisplayCharsetNames())
+        HTSAPrintfCat(out, "#    %s\n", name);
+    HTSAPrintfCat(out, "%s=%s\n\n", key.name, ZBDisplayCharsetName());
+}
+
+bool readFileEditor(std::string_view value)
+{
+    if (!editor_fixed)
+        HTSACopy(editor, value);
+    return true;
+}
+
+void writeFileEditor(std::string &out, const RcKey &key) { HTSAPrintfCat(out, "%s=%s\n\n", key.name, editor); }
+
+bool readHttpProtocol(std::string_view value)
+{
+    key::http_protocol(value);
+    return true;
+}
+
+void writeHttpProtocol(std::string &out, const RcKey &key)
+{
+    HTSAPrintfCat(out, "%s=%s\n\n", key.name, ZBEnumName(choices::http_protocol, http_protocol));
+}
+
+bool readTagsoup(std::string_view value)
+{
+    key::tagsoup(value);
+    return true;
+}
+
+void writeTagsoup(std::string &out, const RcKey &key)
+{
+    HTSAPrintfCat(out, "%s=%s\n\n", key.name, ZBEnumName(choices::tagsoup, tagsoup));
+}
+
+constexpr RcKey flagRow(const char *name, bool &target, const char *note)
+{
+    return {.name = name, .type = RcType::Boolean, .flag = &target, .note = note};
+}
+constexpr RcKey textRow(const char *name, HeapString &target, const char *note)
+{
+    return {.name = name, .type = RcType::String, .text = &target, .note = note};
+}
+constexpr RcKey listRow(const char *name, HeapString &target, const char *note)
+{
+    return {.name = name, .type = RcType::CommaList, .text = &target, .note = note};
+}
+RcKey enumRow(const char *name, int &target, EnumTable table, const char *note)
+{
+    return {.name = name, .type = RcType::Enumeration, .number = &target, .choices = table, .note = note};
+}
+constexpr RcKey functionRow(const char *name, bool (*read)(std::string_view),
+                            void (*write)(std::string &, const RcKey &), const char *note)
+{
+    return {.name = name, .type = RcType::Functions, .read = read, .write = write, .note = note};
+}
+
+// clang-format off
+const RcKey rcKeys[] = {
+    flagRow("accept_all_cookies", accept_all_cookies, N_("on: every cookie is accepted without asking;\noff: each one is asked about.")),
+    functionRow("assume_charset", readAssumeCharset, writeAssumeCharset, N_("The charset assumed for documents that name none.")),
+    textRow("anonftp_password", anonftp_password, N_("The password given for anonymous FTP; empty means your mail address.")),
+    enumRow("bad_html", bad_html, choices::bad_html, N_("What is done about bad HTML: ignore, trace, message or warn.")),
+    textRow("bookmark_file", bookmark_file, N_("The bookmark file, relative to your home directory.")),
+    flagRow("case_sensitive_searching", case_sensitive_searching, N_("on: searches tell upper from lower case.")),
+    functionRow("character_set", readCharacterSet, writeCharacterSet, N_("The charset your terminal shows.")),
+    flagRow("collapse_br_tags", collapse_br_tags, N_("on: a line break on an empty line adds no line.")),
+    listRow("cookie_accept_domains", user_cookie_accept_domains, N_("Domains whose cookies are accepted without asking, separated by commas.")),
+    textRow("cookie_file", cookie_file, N_("The file that keeps cookies between runs.")),
+    listRow("cookie_loose_invalid_domains", user_cookie_loose_invalid_domains, N_("Domains whose cookies are checked loosely.")),
+    listRow("cookie_query_invalid_domains", user_cookie_query_invalid_domains, N_("Domains for whose invalid cookies you are asked.")),
+    listRow("cookie_reject_domains", user_cookie_reject_domains, N_("Domains whose cookies are refused, separated by commas.")),
+    listRow("cookie_strict_invalid_domains", user_cookie_strict_invalid_domains, N_("Domains whose invalid cookies are refused.")),
+    enumRow("dir_list_order", dir_list_order, choices::dir_list_order, N_("The order of local directory listings.")),
+    enumRow("dir_list_style", dir_list_style, choices::dir_list_style, N_("Whether directories or files come first in listings, or neither.")),
+    textRow("display", display, N_("The X display for programs that are started.")),
+    flagRow("emacs_keys", emacs_keys_always_on, N_("on: the keys of Emacs move around.")),
+    functionRow("file_editor", readFileEditor, writeFileEditor, N_("The editor for text fields and files.")),
+    enumRow("file_sorting_method", file_sorting_method, choices::file_sorting_method, N_("The order of FTP listings.")),
+    enumRow("force_cookie_prompt", force_cookie_prompt, choices::prompt, N_("The answer to questions about cookies: prompt, yes or no.")),
+    enumRow("force_ssl_prompt", force_ssl_prompt, choices::prompt, N_("The answer to questions about certificates: prompt, yes or no.")),
+    flagRow("ftp_passive", ftp_passive, N_("on: FTP data connections are passive.")),
+    flagRow("html5_charsets", html5_charsets, N_("on: ISO-8859-1 and US-ASCII pages are read as windows-1252.")),
+    functionRow("http_protocol", readHttpProtocol, writeHttpProtocol, N_("The HTTP version of requests: 1.0 or 1.1.")),
+    enumRow("keypad_mode", keypad_mode, choices::keypad_mode, nullptr),
+    {.name = "lineedit_mode", .type = RcType::Choice, .number = &lineedit_mode, .names = ZBEditMapNames, .note = N_("The keys of the line editor.")},
+    flagRow("locale_charset", locale_charset, N_("on: the locale chooses the display charset.")),
+    flagRow("make_pseudo_alts_for_inlines", make_pseudo_alts_for_inlines, N_("on: images without ALT text show a label.")),
+    flagRow("make_links_for_all_images", make_links_for_all_images, N_("on: every image is a link to itself.")),
+    {.name = "multi_bookmark", .type = RcType::SubBookmarks, .note = N_("The sub-bookmark files, each with a description after a comma.")},
+    textRow("personal_mail_address", personal_mail_address, N_("Your mail address.")),
+    textRow("personal_mail_name", personal_mail_name, N_("Your name in mail.")),
+    textRow("preferred_charset", preferred_charset, N_("The charsets asked of servers.")),
+    enumRow("preferred_content_type", preferred_content_type, choices::content_type, N_("The type of documents that say none.")),
+    enumRow("preferred_encoding", preferred_encoding, choices::encoding, N_("The compressions offered to servers.")),
+    textRow("preferred_language", preferred_language, N_("The languages asked of servers, best first.")),
+    enumRow("preferred_media_types", preferred_media_types, choices::media_types, N_("The viewers whose types are offered to servers.")),
+    flagRow("raw_mode", raw_mode, N_("on: 8-bit or CJK characters are shown as they come.")),
+    flagRow("scrollbar", scrollbar, N_("on: a scroll bar takes the rightmost column.")),
+    flagRow("select_popups", use_select_popups, N_("on: selections of one choice are popup lists;\noff: they are lists of radio buttons.")),
+    flagRow("send_useragent", send_useragent, N_("on: the User-Agent header is sent.")),
+    flagRow("set_cookies", set_cookies, N_("on: cookies are handled.")),
+    enumRow("show_color", show_color, choices::show_color, N_("Colour: default, never or always.")),
+    flagRow("show_cursor", show_cursor, N_("on: the cursor stays visible on the current link.")),
+    flagRow("show_dotfiles", show_dotfiles, N_("on: files whose names begin with '.' are listed.")),
+    enumRow("show_kb_rate", show_kb_rate, choices::kb_rate, N_("How the progress of transfers is shown.")),
+    enumRow("sub_bookmarks", multi_bookmark_support, choices::multi_bookmark, N_("Sub-bookmark files: OFF, STANDARD or ADVANCED.")),
+    functionRow("tagsoup", readTagsoup, writeTagsoup, N_("on: HTML is read as tag soup; off: strictly.")),
+    flagRow("trim_blank_lines", trim_blank_lines, N_("on: blank lines at the end of documents are dropped.")),
+    flagRow("underline_links", underline_links, N_("on: links are underlined; off: bold.")),
+    enumRow("user_mode", default_user_mode, choices::user_mode, N_("NOVICE, INTERMEDIATE or ADVANCED.")),
+    textRow("useragent", setting::useragent, N_("The User-Agent header's text.")),
+    flagRow("verbose_images", verbose_images, N_("on: image labels show file names.")),
+    flagRow("vi_keys", vi_keys_always_on, N_("on: the keys of vi move around.")),
+    enumRow("visited_links", visited_links, choices::visited_links, N_("The order of the visited-links page.")),
+    flagRow("auto_session", auto_session, N_("on: the session is saved at the end and restored at the start.")),
+    textRow("session_file", session_file, N_("The file of the saved session.")),
+    flagRow("no_pause", no_pause, N_("on: messages do not pause.")),
+};
+// clang-format on
+
+constexpr size_t rowCount = std::size(rcKeys);
+
+std::bitset<rowCount> &enabledRows()
+{
+    static std::bitset<rowCount> enabled = [] {
+        std::bitset<rowCount> rows;
+        for (const char *name : {"accept_all_cookies",
+                                 "anonftp_password",
+                                 "bookmark_file",
+                                 "case_sensitive_searching",
+                                 "character_set",
+                                 "cookie_accept_domains",
+                                 "cookie_file",
+                                 "cookie_loose_invalid_domains",
+                                 "cookie_query_invalid_domains",
+                                 "cookie_reject_domains",
+                                 "cookie_strict_invalid_domains",
+                                 "dir_list_order",
+                                 "dir_list_style",
+                                 "emacs_keys",
+                                 "file_editor",
+                                 "file_sorting_method",
+                                 "keypad_mode",
+                                 "lineedit_mode",
+                                 "multi_bookmark",
+                                 "personal_mail_address",
+                                 "personal_mail_name",
+                                 "preferred_charset",
+                                 "preferred_language",
+                                 "select_popups",
+                                 "show_color",
+                                 "show_cursor",
+                                 "show_dotfiles",
+                                 "sub_bookmarks",
+                                 "user_mode",
+                                 "verbose_images",
+                                 "vi_keys",
+                                 "visited_links"})
+            for (size_t i = 0; i < rowCount; ++i)
+                if (std::string_view(rcKeys[i].name) == name)
+                    rows.set(i);
+        return rows;
+    }();
+    return enabled;
+}
+
+const RcKey *findRow(std::string_view name, bool enabledOnly)
+{
+    for (size_t i = 0; i < rowCount; ++i)
+        if (equalsNoCase(rcKeys[i].name, name) && (!enabledOnly || enabledRows()[i]))
+            return &rcKeys[i];
+    return nullptr;
+}
+
+bool beginsOnOrTrue(std::string_view value) { return startsWithNoCase(value, "on") || startsWithNoCase(value, "true"); }
+
+/// The slot of a sub-bookmark key: "multi_bookmark" and one of the letters B to Z.
+std::optional<int> subBookmarkSlot(std::string_view name)
+{
+    if (name.size() != subBookmarkKey.size() + 1 || !startsWithNoCase(name, subBookmarkKey))
+        return std::nullopt;
+    char letter = ZBToUpper(name.back());
+    if (letter < 'B' || letter > 'Z')
+        return std::nullopt;
+    return letter - 'A';
+}
+
+bool readSubBookmark(std::string_view name, std::string_view value)
+{
+    std::optional<int> slot = subBookmarkSlot(name);
+    if (!slot)
+        return false;
+    Split split = splitAt(value, ',');
+    HTSACopy(sub_bookmark_files[*slot], ZBTrimTrailing(split.before));
+    HTSACopy(sub_bookmark_descriptions[*slot], split.found ? ZBSkipSpace(split.after) : "");
+    return true;
+}
+
+void appendComment(std::string &out, std::string_view text);
+
+void appendNote(std::string &out, const char *note)
+{
+    if (note)
+        appendComment(out, _(note));
+}
+
+void appendRow(std::string &out, const RcKey &key)
+{
+    if (std::string_view(key.name) == "keypad_mode") {
+        appendNote(out, N_("NUMBERS_AS_ARROWS: links are not numbered, and the number keys move as arrows."));
+        appendNote(out, N_("LINKS_ARE_NUMBERED: links get numbers, which reach them."));
+        appendNote(out, N_("LINKS_AND_FIELDS_ARE_NUMBERED: links and form fields get numbers."));
+        appendNote(out, N_("FIELDS_ARE_NUMBERED: only form fields get numbers."));
+    }
+    appendNote(out, key.note);
+    switch (key.type) {
+    case RcType::None: break;
+    case RcType::Choice: {
+        std::vector<std::string> names = key.names();
+        for (const std::string &name : names)
+            HTSAPrintfCat(out, "#    %s\n", name);
+        std::string chosen =
+            *key.number >= 0 && static_cast<size_t>(*key.number) < names.size() ? names[*key.number] : "";
+        HTSAPrintfCat(out, "%s=%s\n\n", key.name, chosen);
+        break;
+    }
+    case RcType::Boolean: HTSAPrintfCat(out, "%s=%s\n\n", key.name, *key.flag ? "on" : "off"); break;
+    case RcType::Functions: key.write(out, key); break;
+    case RcType::Integer: HTSAPrintfCat(out, "%s=%d\n\n", key.name, *key.number); break;
+    case RcType::Enumeration: HTSAPrintfCat(out, "%s=%s\n\n", key.name, ZBEnumName(key.choices, *key.number)); break;
+    case RcType::CommaList:
+    case RcType::String: HTSAPrintfCat(out, "%s=%s\n\n", key.name, *key.text); break;
+    case RcType::SubBookmarks:
+        for (int slot = 1; slot < 26; ++slot) {
+            HTSAPrintfCat(out, "multi_bookmark%c=%s", static_cast<char>('A' + slot), sub_bookmark_files[slot]);
+            if (!sub_bookmark_descriptions[slot].empty())
+                HTSAPrintfCat(out, ",%s", sub_bookmark_descriptions[slot]);
+            out += '\n';
+        }
+        out += '\n';
+        break;
+    }
+}
+
+/// Each line of `text` as a comment line.
+void appendComment(std::string &out, std::string_view text)
+{
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        out += line.empty() ? std::string("#\n") : "# " + std::string(line) + "\n";
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+}
+
+void appendHeader(std::string &out)
+{
+    appendComment(out, _("Zorbel User Defaults File\n\n"));
+    appendComment(out, _("This file contains options saved from the Zorbel Options Screen (normally\nwith the 'o' "
+                         "key).  To save options with that screen, you must select the\ncheckbox:\n"));
+    HTSAPrintfCat(out, "#\t%s\n#\n", _("Save options to disk"));
+    appendComment(out, _("You must then save the settings using the link on the line above the\ncheckbox:\n"));
+    HTSAPrintfCat(out, "#\t%s\n#\n", _("Accept Changes"));
+    appendComment(out, _("You may also use the command-line option \"-forms_options\", which displays\nthe simpler "
+                         "Options Menu instead.  Save options with that using the '>' key.\n\n"));
+    appendComment(out, _("There is normally no need to edit this file manually, since the defaults\nhere can be "
+                         "controlled from the Options Screen, and the next time options\nare saved from the Options "
+                         "Screen this file will be completely rewritten.\nYou have been warned...\n\nIf you are "
+                         "looking for the general configuration file - it is normally\ncalled \"zorbel.cfg\".  It "
+                         "has different content and a different format.\nIt is not this file.\n"));
+    out += '\n';
+}
+
+} // namespace
+
+std::span<const RcKey> ZBRcKeyTable() { return rcKeys; }
+
+bool ZBRcRowEnabled(size_t index) { return index < rowCount && enabledRows()[index]; }
+
+const RcKey *ZBrcLookup(std::string_view name) { return findRow(name, true); }
+
+bool ZBrcKeyEnabled(std::string_view name) { return ZBrcLookup(name) != nullptr; }
+
+void ZBEnableRcKey(std::string_view value)
+{
+    Split split = splitAt(value, ':');
+    if (!split.found)
+        return;
+    const RcKey *row = findRow(trimmed(split.before), false);
+    if (!row)
+        return;
+    enabledRows().set(row - rcKeys, beginsOnOrTrue(ZBSkipSpace(split.after)));
+}
+
+bool ZBsetRcValue(std::string_view name, std::string_view value)
+{
+    value = ZBSkipSpace(value);
+    ZB_TRACE_IF(TraceGroup::Configuration, "ZBrcFile %s:%s\n", name, value);
+    const RcKey *key = ZBrcLookup(name);
+    if (!key && startsWithNoCase(name, subBookmarkKey))
+        key = ZBrcLookup(subBookmarkKey);
+    if (!key || key->type == RcType::None) {
+        ZB_TRACE("ZBrcFile: ignored %s=%s\n", name, value);
+        return false;
+    }
+    switch (key->type) {
+    case RcType::None: break;
+    case RcType::Choice: {
+        std::vector<std::string> names = key->names();
+        auto found = std::find_if(names.begin(), names.end(),
+                                  [&](const std::string &choice) { return equalsNoCase(choice, value); });
+        if (found != names.end())
+            *key->number = static_cast<int>(found - names.begin());
+        break;
+    }
+    case RcType::Boolean: *key->flag = beginsOnOrTrue(value); break;
+    case RcType::Functions: key->read(value); break;
+    case RcType::Integer:
+        if (std::optional<int64_t> number = takeInteger(value))
+            *key->number = static_cast<int>(*number);
+        break;
+    case RcType::Enumeration: ZBEnumLookup(key->choices, value, *key->number); break;
+    case RcType::CommaList:
+        if (!key->text->empty())
+            HTSACat(*key->text, ",");
+        HTSACat(*key->text, value);
+        break;
+    case RcType::SubBookmarks: readSubBookmark(name, value); break;
+    case RcType::String: HTSACopy(*key->text, value); break;
+    }
+    return true;
+}
+
+void ZBReadRcText(std::string_view text)
+{
+    while (!text.empty()) {
+        std::string_view line = trimmed(takeLine(text));
+        if (line.empty() || ispunct(byteOf(line[0])))
+            continue;
+        Split split = splitAt(line, '=');
+        if (!split.found) {
+            ZB_TRACE("ZBrcFile: missing '=' %s\n", line);
+            continue;
+        }
+        ZBsetRcValue(ZBTrimTrailing(split.before), split.after);
+    }
+}
+
+std::string ZBRcFilePath() { return ZBPathInHome(".zorbelrc", 256); }
+
+void read_rc(std::FILE *stream)
+{
+    std::optional<std::string> text;
+    if (stream) {
+        ZB_TRACE("read_rc used passed-in stream\n");
+        text = readToEnd(stream);
+        std::fclose(stream);
+    } else {
+        std::string path = ZBRcFilePath();
+        text = readWholeFile(path);
+        if (!text)
+            return;
+        ZB_TRACE("read_rc opened %s\n", path);
+    }
+    ZBReadRcText(text ? *text : "");
+    ZBConfigCookies();
+    if (show_color == 3 && color_mode != 0)
+        color_mode = 3;
+    else if (show_color == 0 && color_mode == 2)
+        color_mode = 1;
+    set_default_bookmark_file(bookmark_file);
+}
+
+std::string ZBRcFileText()
+{
+    std::string out;
+    appendHeader(out);
+    for (size_t i = 0; i < rowCount; ++i)
+        if (enabledRows()[i])
+            appendRow(out, rcKeys[i]);
+    return out;
+}
+
+bool ZBWriteRcFile(std::FILE *stream)
+{
+    bool written = writeBytes(stream, ZBRcFileText()) && std::fflush(stream) == 0 && !std::ferror(stream);
+    ZBCloseTempFP(stream);
+    return written;
+}
+
+bool ZBSaveRcFile()
+{
+    std::string path = ZBRcFilePath();
+    if (ZBReplaceFile(path, ZBRcFileText(), 0600))
+        return true;
+    ZB_TRACE("cannot write %s\n", path);
+    ZBShowAlert(_("Cannot write to file."));
+    return false;
+}

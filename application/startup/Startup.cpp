@@ -1,0 +1,106 @@
+#include "application/startup/Startup.h"
+#include "application/document/Settings.h"
+#include "application/system/Paths.h"
+
+#include "application/Settings.h"
+#include "application/startup/Seams.h"
+#include "base/BuildConfig.h"
+#include "base/File.h"
+#include "base/Trace.h"
+#include "base/ZBStrings.h"
+#include "library/Settings.h"
+#include "library/host/TempFiles.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <libintl.h>
+#include <unistd.h>
+#include <vector>
+
+void ZBSetupMessageCatalogue()
+{
+    std::optional<std::string_view> directory = ZBGetEnvNonEmpty("ZORBEL_LOCALEDIR");
+    bindtextdomain("zorbel", directory ? std::string(*directory).c_str() : ZBLocaleDirectory);
+    textdomain("zorbel");
+}
+
+std::string ZBTraceFilePath()
+{
+    std::optional<std::string_view> name = ZBGetEnvNonEmpty("ZORBEL_TRACE_FILE");
+    if (name && name->starts_with('/'))
+        return std::string(*name);
+    return ZBPathInHome(name ? *name : "Zorbel.trace", 256);
+}
+
+std::string ZBConfigFileName()
+{
+    std::string name;
+    if (!setting::cfg.empty())
+        name = setting::cfg;
+    else if (std::optional<std::string_view> env = ZBGetEnvNonEmpty("ZORBEL_CFG"))
+        name = *env;
+    else if (std::optional<std::string_view> lower = ZBGetEnvNonEmpty("zorbel_cfg"))
+        name = *lower;
+    else
+        name = std::string(ZBConfigDirectory) + "/zorbel.cfg";
+    return ZBTildeExpand(name, false);
+}
+
+void ZBChooseCookieFiles()
+{
+    // An empty cookie_file is as good as none: the file in the home directory is meant.
+    if (setting::cookie_file.empty())
+        HTSACopy(setting::cookie_file, ZBPathInHome(".zorbel_cookies", 256));
+    else
+        HTSACopy(setting::cookie_file, ZBTildeExpand(setting::cookie_file, false));
+    if (!setting::cookie_save_file)
+        HTSACopy(setting::cookie_save_file, ZBDumpMode ? std::string("/dev/null") : std::string(setting::cookie_file));
+    else if (!setting::cookie_save_file.empty())
+        HTSACopy(setting::cookie_save_file, ZBTildeExpand(setting::cookie_save_file, false));
+}
+
+int ZBReopenInput()
+{
+    if (fileno(stdin) != 0 || isatty(0))
+        return 0;
+    std::vector<std::string> candidates;
+    for (int descriptor : {1, 2})
+        if (const char *name = isatty(descriptor) ? ttyname(descriptor) : nullptr)
+            candidates.emplace_back(name);
+    char controlling[L_ctermid] = {};
+    if (ctermid(controlling) && *controlling)
+        candidates.emplace_back(controlling);
+    candidates.emplace_back("/dev/tty");
+    for (const std::string &candidate : candidates) {
+        const char *name = candidate.c_str();
+        int descriptor = open(name, O_RDONLY | O_CLOEXEC);
+        ZB_TRACE("ZBReopenInput open(%s) returned %d.\n", name, descriptor);
+        if (descriptor < 0)
+            continue;
+        close(descriptor);
+        std::FILE *reopened = std::freopen(name, "r", stdin);
+        ZB_TRACE("ZBReopenInput freopen(%s,\"r\",stdin) returned %p, stdin is now %p with fd %d.\n", name,
+                 static_cast<const void *>(reopened), static_cast<const void *>(stdin), reopened ? fileno(stdin) : -1);
+        if (reopened)
+            return 1;
+    }
+    return -1;
+}
+
+void ZBReadStartfileFromStdin()
+{
+    std::string path;
+    std::FILE *file = ZBOpenTemp(path, ".html", "w");
+    if (!file)
+        return;
+    HTSACopy(setting::startfile, path);
+    ZB_TRACE("processing stdin startfile\n");
+    std::string line;
+    // The page runs to the end of the input: a line of "---" ends only arguments and form data.
+    while (ZBReadWholeLine(line, stdin)) {
+        writeBytes(file, ZBTrimNewline(line));
+        std::fputc('\n', file);
+    }
+    ZBCloseTempFP(file);
+    ZB_TRACE("...done stdin startfile\n");
+}

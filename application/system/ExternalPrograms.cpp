@@ -1,0 +1,234 @@
+#include "application/system/ExternalPrograms.h"
+
+#include "application/system/Host.h"
+#include "application/system/Settings.h"
+#include "application/system/TempFiles.h"
+#include "base/File.h"
+#include "base/Printf.h"
+#include "base/ShellCommand.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "library/protocols/file/HTFile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+/// Sets a signal's action for its lifetime and puts the old one back.
+class SignalAction {
+public:
+    SignalAction(int signal, void (*handler)(int)) : signal_(signal)
+    {
+        struct sigaction action = {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        changed_ = sigaction(signal, &action, &old_) == 0;
+    }
+    ~SignalAction()
+    {
+        if (changed_)
+            sigaction(signal_, &old_, nullptr);
+    }
+    SignalAction(const SignalAction &) = delete;
+    SignalAction &operator=(const SignalAction &) = delete;
+
+private:
+    int signal_;
+    struct sigaction old_ = {};
+    bool changed_ = false;
+};
+
+bool isIgnored(int signal)
+{
+    struct sigaction current = {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void flushOutput()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+int runShell(const std::string &command)
+{
+    flushOutput();
+    ZB_TRACE("ZBSystem(%s)\n", command);
+    if (setting::trace)
+        std::fflush(ZBTraceStream());
+    // The program ignores broken pipes; what it runs must not inherit that.
+    std::optional<SignalAction> pipe;
+    if (isIgnored(SIGPIPE))
+        pipe.emplace(SIGPIPE, SIG_DFL);
+    std::optional<SignalAction> stop;
+    if (!ZBDumpMode && !ZBCursesActive && !restriction::suspend)
+        stop.emplace(SIGTSTP, SIG_DFL);
+    int status = std::system(command.c_str());
+    int error = errno;
+    stop.reset();
+    pipe.reset();
+    flushOutput();
+    errno = error;
+    return status;
+}
+
+int copyWithProgram(const char *program, std::string_view from, std::string_view to)
+{
+    std::string command = HTBuildCommand("%s %s %s", {program, from, to});
+    ZB_TRACE("command: %s\n", command);
+    ZBStopCurses();
+    int status = ZBSystem(command);
+    ZBStartCurses();
+    return status;
+}
+
+int copyBuiltIn(std::string_view from, std::string_view to)
+{
+    int result = -1;
+    std::FILE *source = std::fopen(std::string(from).c_str(), "rb");
+    if (source) {
+        if (std::FILE *target = std::fopen(std::string(to).c_str(), "wb")) {
+            char block[8192];
+            result = 0;
+            size_t got;
+            while ((got = std::fread(block, 1, sizeof block, source)) > 0)
+                if (std::fwrite(block, 1, got, target) != got) {
+                    result = -1;
+                    break;
+                }
+            if (std::ferror(source))
+                result = -1;
+            if (!ZBCloseOutputFile(target))
+                result = -1;
+        }
+        ZBCloseInputFile(source);
+    }
+    ZB_TRACE("builtin copy ->%d\n\tsource=%s\n\ttarget=%s\n", result, from, to);
+    return result;
+}
+
+struct PasteState {
+    std::FILE *pipe = nullptr;
+    void close()
+    {
+        if (pipe)
+            pclose(pipe);
+        pipe = nullptr;
+    }
+};
+
+PasteState &paste()
+{
+    static PasteState state;
+    return state;
+}
+
+} // namespace
+
+int ZBSystem(std::string_view command) { return runShell(std::string(command)); }
+
+std::string_view ZBSystemPath(std::string_view path) { return path; }
+
+int ZBCopyFile(std::string_view from, std::string_view to)
+{
+    const char *program = HTGetProgramPath(ppCOPY);
+    int result = program && *program ? copyWithProgram(program, from, to) : copyBuiltIn(from, to);
+    if (result != 0)
+        ZBShowAlert(_("Cannot write to file."));
+    return result;
+}
+
+std::string_view ZBShellCommand() { return "exec $SHELL"; }
+
+std::optional<std::string_view> ZBGetDisplayEnv() { return ZBGetEnvNonEmpty("DISPLAY"); }
+
+void ZBSleepMs(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+std::optional<std::string> ZBPasteFromClipboard()
+{
+    paste().close();
+    std::optional<std::string_view> command = ZBGetEnvNonEmpty("RL_PASTE_CMD");
+    if (!command)
+        return std::nullopt;
+    paste().pipe = popen(std::string(*command).c_str(), "r");
+    if (!paste().pipe)
+        return std::nullopt;
+    // Line by line, in pieces of at most 1007 bytes, up to a piece that is short or ends a line.
+    constexpr int chunk = 1007;
+    std::string text;
+    char buffer[chunk + 1];
+    while (std::fgets(buffer, sizeof buffer, paste().pipe)) {
+        std::string_view part(buffer);
+        text += part;
+        if (part.size() < chunk || part.find_first_of("\r\n") != std::string_view::npos)
+            break;
+    }
+    return text;
+}
+
+void ZBEndPaste() { paste().close(); }
+
+int ZBPasteToClipboard(std::string_view text)
+{
+    std::optional<std::string_view> command = ZBGetEnvNonEmpty("RL_CLCOPY_CMD");
+    if (!command)
+        return -1;
+    std::FILE *pipe = popen(std::string(*command).c_str(), "w");
+    if (!pipe)
+        return -1;
+    bool written = writeBytes(pipe, text);
+    return pclose(pipe) == 0 && written ? 0 : -1;
+}
+
+std::optional<const char *> MailWatch::look(const MailSpool &spool)
+{
+    std::optional<const char *> message;
+    if (spool.size > 0) {
+        if (spool.modified != modified_ && spool.accessed < spool.modified)
+            message = N_("*** You have new mail. ***");
+        else if (!size_)
+            message = N_("*** You have mail. ***");
+        else if (spool.size > *size_)
+            message = N_("*** You have new mail. ***");
+    }
+    size_ = spool.size;
+    modified_ = spool.modified;
+    return message;
+}
+
+void ZBCheckMail()
+{
+    static bool disabled = false;
+    static std::optional<std::string> spoolPath;
+    static MailWatch watch;
+    static time_t lastCheck = 0;
+    if (disabled)
+        return;
+    time_t now = std::time(nullptr);
+    if (!spoolPath) {
+        std::optional<std::string_view> mail = ZBGetEnvNonEmpty("MAIL");
+        if (!mail) {
+            disabled = true;
+            return;
+        }
+        spoolPath = std::string(*mail);
+        watch.startAt(now);
+    }
+    if (lastCheck != 0 && now - lastCheck < 60)
+        return;
+    lastCheck = now;
+    struct stat status;
+    if (stat(spoolPath->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        disabled = true;
+        return;
+    }
+    if (std::optional<const char *> message = watch.look({status.st_size, status.st_mtime, status.st_atime}))
+        ZBShowUserMsg(_(*message));
+}

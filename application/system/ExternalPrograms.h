@@ -1,0 +1,55 @@
+/// Running external programs: the one runner of shell commands, the file copier, the clipboard commands and the
+/// check for new mail.
+#pragma once
+
+#include "library/host/Host.h"
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Runs a shell command, the one way the program does so. The user may suspend the program it runs with Control-Z
+/// unless the `suspend` restriction forbids it. The result is system()'s, and errno is left as system() left it.
+int ZBSystem(std::string_view command);
+/// The path as the shell wants it.
+std::string_view ZBSystemPath(std::string_view path);
+/// Copies a file with the configured copy program, or itself in blocks; 0 on success. A failure is alerted.
+int ZBCopyFile(std::string_view from, std::string_view to);
+/// The command of the shell escape.
+std::string_view ZBShellCommand();
+/// The DISPLAY value when it is set and not empty.
+std::optional<std::string_view> ZBGetDisplayEnv();
+/// Sleeps.
+void ZBSleepMs(int milliseconds);
+
+/// Reads the clipboard through the command in RL_PASTE_CMD, up to the end of its first line; nothing without one.
+/// The command's pipe stays open until `ZBEndPaste` or the next paste.
+std::optional<std::string> ZBPasteFromClipboard();
+void ZBEndPaste();
+/// Writes the text to the command in RL_CLCOPY_CMD: 0 when all was taken and the command succeeded, else -1.
+int ZBPasteToClipboard(std::string_view text);
+
+/// What the mail spool looks like at one check.
+struct MailSpool {
+    off_t size;
+    time_t modified;
+    time_t accessed;
+};
+
+/// The decisions of the mail check, kept apart from the clock and the file system.
+class MailWatch {
+public:
+    /// The message for the spool as it is now, or nothing.
+    std::optional<const char *> look(const MailSpool &spool);
+    /// The modification time known before the first look.
+    void startAt(time_t now) { modified_ = now; }
+
+private:
+    std::optional<off_t> size_;
+    time_t modified_ = 0;
+};
+
+/// Checks the spool in MAIL, at most once a minute, and tells the user about new mail. A missing spool stops the
+/// checks for good.
+void ZBCheckMail();

@@ -1,0 +1,97 @@
+"""Start-up from the outside: the version and usage texts, the command line, and the errors that end a start."""
+import pytest
+
+
+def test_version(run):
+    result = run("-version")
+    assert result.returncode == 0
+    first, second = result.stdout.splitlines()[:2]
+    assert first.startswith("Zorbel Version ")
+    assert second.startswith("protolib-QK ") and "OpenSSL" in second
+
+
+def test_help_lists_every_option_with_its_value(run):
+    result = run("-help")
+    assert result.returncode == 0
+    lines = result.stdout.splitlines()
+    assert lines[0] == "USAGE: zorbel [options] [file]"
+    options = [line.split()[0] for line in lines if line.startswith("  -")]
+    assert len(options) == 141  # the options and "-" alone
+    assert "  -justify          justify text to both margins (off)" in lines
+
+
+def test_unknown_option(run):
+    result = run("-no_such_option")
+    assert result.returncode == 255
+    assert "zorbel: Invalid Option: -no_such_option" in result.stderr
+    assert result.stdout.startswith("USAGE: zorbel [options] [file]")
+
+
+@pytest.mark.parametrize("arguments, status, where, message", [
+    (["-cfg=/nonexistent/zorbel.cfg"], 1, "stderr", 'Configuration file "/nonexistent/zorbel.cfg" is not available.'),
+    (["-restrictions=bookmark,nonsense"], 1, "stdout", "unknown restriction: nonsense"),
+    (["-hiddenlinks=sometimes"], 255, "stdout", "USAGE: zorbel"),
+    (["-head", "page.html"], 1, "stderr", "The '-head' switch is for http HEAD requests and cannot be used for\n'page.html'."),
+    (["-mime_header", "page.html"], 1, "stderr", "The '-mime_header' switch is for http URLs"),
+    (["-traversal", "ftp://example.invalid/"], 1, "stderr", "The '-traversal' switch is for http URLs"),
+])
+def test_fatal_start_up_errors(run, arguments, status, where, message):
+    result = run(*arguments)
+    assert result.returncode == status, result.stderr
+    assert message in getattr(result, where)
+
+
+def test_temporary_directory_that_cannot_be_made(run, environment, tmp_path):
+    blocker = tmp_path / "file"
+    blocker.write_text("not a directory")
+    environment["TMPDIR"] = str(blocker / "below")
+    result = run("-version")
+    assert result.returncode == 0, "the version comes before the temporary directory"
+    result = run("-restrictions=?")
+    assert result.returncode == 1
+    assert f"{blocker}/below/: No such directory" in result.stderr
+
+
+def test_include_loop(run, tmp_path):
+    config = tmp_path / "loop.cfg"
+    config.write_text(f"include:{config}\n")
+    result = run(f"-cfg={config}")
+    assert result.returncode == 1
+    assert "More than 10 nested zorbel.cfg includes -- perhaps there is a loop?!?" in result.stderr
+
+
+def test_show_cfg_lists_the_configuration_and_changes_no_file(run, home, tmp_path):
+    config = tmp_path / "small.cfg"
+    config.write_text("# a comment\nJUSTIFY:TRUE\nNO_SUCH_KEY:1\n")
+    result = run(f"-cfg={config}", "-show_cfg")
+    assert result.returncode == 0
+    assert result.stdout.startswith("### Zorbel ")
+    assert result.stdout.splitlines()[1:] == ["JUSTIFY:TRUE"]
+    assert list(home.iterdir()) == []
+
+
+def test_restrictions(run):
+    result = run("-restrictions=bookmark,mail", "-restrictions=?")
+    assert result.returncode == 0
+    assert result.stdout == "Restrictions set:\n   bookmark\n   mail\n"
+    help = run("-restrictions")
+    assert help.returncode == 0
+    assert "  dotfiles          disallow access to, or creation of, hidden (dot) files (off)" in help.stdout
+
+
+def test_arguments_from_standard_input(run):
+    result = run("-", "-restrictions=?", input="-restrictions=mail\n-cfg=/nonexistent.cfg\n---\n")
+    assert result.returncode == 1, "a pass-2 option from standard input acts before the configuration is read"
+    assert "/nonexistent.cfg" in result.stderr
+    result = run("-restrictions=bookmark", "-", input="-restrictions=mail\n-restrictions=?\n")
+    assert result.returncode == 0, "the other options from standard input act after the command line's"
+    assert result.stdout == "Restrictions set:\n   bookmark\n   mail\n"
+
+
+def test_credentials_never_reach_the_trace(run):
+    result = run("-trace", "-auth=jo:topsecret", "-pauth", "jo:hidden", "-", "-restrictions=?",
+                 input="-auth=jo:fromstdin\n")
+    assert result.returncode == 0
+    assert "parse_arg" in result.stderr
+    for secret in ("topsecret", "hidden", "fromstdin"):
+        assert secret not in result.stderr

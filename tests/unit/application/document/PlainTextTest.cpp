@@ -1,0 +1,26 @@
+#include "Layout.h"
+
+#include "library/markup/HTPlain.h"
+#include "library/streams/HTFormat.h"
+
+TEST(PlainText, ThePresenterLaysTextOutThroughTheTextModel)
+{
+    setDocumentAnchors(nullptr);
+    ZBcols = 20;
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("file:///tmp/plain.txt");
+    HTPresentation record;
+    HTStreamPtr sink;
+    HTStreamPtr plain = HTPlain_new(record, anchor, sink);
+    ASSERT_TRUE(plain);
+    plain->put_block("one\r\nbold b\bbo\bol\bld\nabcdefghijklmnopqrstuvwxyz\n");
+    plain->free();
+    HText *text = HTMainText;
+    ASSERT_TRUE(text);
+    HText_endAppend(text);
+    std::string out = captured([](std::FILE *file) { HText_printToFile(file, false, false); });
+    EXPECT_EQ(out, "one\nbold bold\nabcdefghijklmnopqrst\nuvwxyz\n");
+    while (!loaded_texts.empty())
+        HText_freeIfAny(loaded_texts.removeNewest());
+    HTMainText = nullptr;
+    ZBcols = 80;
+}

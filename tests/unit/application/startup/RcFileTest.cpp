@@ -1,0 +1,111 @@
+#include "application/startup/RcFile.h"
+#include "application/Settings.h"
+#include "application/features/viewers/Settings.h"
+#include "application/startup/ConfigKeys.h"
+#include "application/terminal/Settings.h"
+#include "library/Settings.h"
+#include "library/markup/Settings.h"
+#include "library/protocols/file/Settings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RcFile, TableHasItsRows)
+{
+    EXPECT_EQ(ZBRcKeyTable().size(), 59u);
+    EXPECT_TRUE(ZBrcKeyEnabled("vi_keys"));
+    EXPECT_FALSE(ZBrcKeyEnabled("useragent"));
+}
+
+TEST(RcFile, ValuesByType)
+{
+    ZBReadRcText("vi_keys=onward\n"
+                 "  # a comment\n"
+                 "user_mode = adv\n"
+                 "show_kb_rate=k\n"
+                 "cookie_accept_domains=a.example\n"
+                 "cookie_accept_domains=b.example\n"
+                 "multi_bookmarkC=work.html, Work things\n"
+                 "multi_bookmarkA=ignored.html\n"
+                 "useragent=Someone/1.0\n"
+                 "no equals sign\n");
+    EXPECT_TRUE(setting::vi_keys_always_on);
+    EXPECT_EQ(setting::default_user_mode, 2);
+    EXPECT_EQ(setting::show_kb_rate, 2) << "'k' begins three names";
+    EXPECT_EQ(setting::user_cookie_accept_domains, "a.example,b.example");
+    EXPECT_EQ(setting::sub_bookmark_files[2], "work.html");
+    EXPECT_EQ(setting::sub_bookmark_descriptions[2], "Work things");
+    EXPECT_TRUE(setting::sub_bookmark_files[0].empty());
+    EXPECT_NE(setting::useragent, "Someone/1.0") << "a disabled row is not read";
+    ZBsetRcValue("vi_keys", "yes");
+    EXPECT_FALSE(setting::vi_keys_always_on);
+}
+
+TEST(RcFile, EnablingARowReadsAndWritesIt)
+{
+    EXPECT_EQ(ZBRcFileText().find("\nuseragent="), std::string::npos);
+    ZBSetConfigValue("enable_zorbelrc", "USERAGENT:on");
+    ZBsetRcValue("useragent", "Someone/1.0");
+    EXPECT_EQ(setting::useragent, "Someone/1.0");
+    EXPECT_NE(ZBRcFileText().find("\nuseragent=Someone/1.0\n"), std::string::npos);
+}
+
+TEST(RcFile, WrittenTextReadsBackTheSame)
+{
+    setting::show_dotfiles = true;
+    setting::dir_list_order = 2;
+    HTSACopy(setting::personal_mail_name, "Jo Bloggs");
+    HTSACopy(setting::sub_bookmark_files[3], "d.html");
+    std::string text = ZBRcFileText();
+    EXPECT_TRUE(text.starts_with("# Zorbel User Defaults File\n#\n"));
+    EXPECT_NE(text.find("\nshow_dotfiles=on\n"), std::string::npos);
+    EXPECT_NE(text.find("\ndir_list_order=ORDER_BY_DATE\n"), std::string::npos);
+    EXPECT_NE(text.find("\nmulti_bookmarkD=d.html\n"), std::string::npos);
+    setting::show_dotfiles = false;
+    setting::dir_list_order = 0;
+    HTSACopy(setting::personal_mail_name, "");
+    ZBReadRcText(text);
+    EXPECT_TRUE(setting::show_dotfiles);
+    EXPECT_EQ(setting::dir_list_order, 2);
+    EXPECT_EQ(setting::personal_mail_name, "Jo Bloggs");
+}
+
+TEST(RcFile, ColourModeFollowsShowColor)
+{
+    setting::color_mode = 2;
+    ZBReadRcText("show_color=never\n");
+    std::FILE *empty = std::tmpfile();
+    read_rc(empty);
+    EXPECT_EQ(setting::color_mode, 1);
+    setting::color_mode = 0;
+    ZBReadRcText("show_color=always\n");
+    read_rc(std::tmpfile());
+    EXPECT_EQ(setting::color_mode, 0) << "-nocolor wins";
+}
+
+TEST(RcFile, SavingReplacesTheFileOrReportsFailure)
+{
+    char name[] = "/tmp/zorbel-home-XXXXXX";
+    std::string home = mkdtemp(name);
+    setenv("HOME", home.c_str(), 1);
+    setting::vi_keys_always_on = true;
+    ASSERT_TRUE(ZBSaveRcFile());
+    std::ifstream saved(home + "/.zorbelrc");
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\nvi_keys=on\n"), std::string::npos);
+
+    fs::remove(home + "/.zorbelrc");
+    fs::create_directory(home + "/.zorbelrc");
+    EXPECT_FALSE(ZBSaveRcFile()) << "a failure is not reported as success";
+    EXPECT_TRUE(fs::is_directory(home + "/.zorbelrc"));
+    fs::remove_all(home);
+}
+
+} // namespace
