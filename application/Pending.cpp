@@ -2,19 +2,20 @@
 // defines the real function deletes its stand-in here.
 #include "application/document/Host.h"
 #include "application/features/cookies/CookieFile.h"
+#include "application/features/viewers/HTInit.h"
+#include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
 #include "application/html/Host.h"
 #include "library/address/HTParse.h"
 #include "application/html/PrettySource.h"
-#include "application/features/viewers/HTInit.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
+#include "base/Printf.h"
 #include "base/ZBStrings.h"
 #include "charsets/CellWidth.h"
-#include "base/Printf.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
@@ -195,7 +196,23 @@ void ZBLeaveScreen() {}
 void ZBSleepAlert() {}
 void ZBnoVideo(int) { notBuilt("the screen attributes"); }
 void ZBCloseCmdScriptAndLog() {}
-void ZBRemapKeyLine(std::string_view) { notBuilt("the key map"); }
+int ZBKeyCodeByName(std::string_view)
+{
+    notBuilt("the key map");
+    return -1;
+}
+int ZBRemapKey(std::string_view, std::string_view, bool)
+{
+    notBuilt("the key map");
+    return 0;
+}
+int ZBCommandCodeByName(std::string_view) { return -1; }
+int ZBSetEditKeyAction(int, int, int)
+{
+    notBuilt("the edit-key maps");
+    return 0;
+}
+int ZBEditActionCode(std::string_view) { return -1; }
 bool zorbel_chg_color(int, int, int)
 {
     notBuilt("the colour pairs");
@@ -214,6 +231,8 @@ bool HTReadRulesFile(std::string_view)
 void HTParseRuleLine(std::string_view) { notBuilt("the rules file"); }
 void set_default_bookmark_file(std::string_view) {}
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
+void ZBDiredFreeMenu() {}
+void ZBSetDisplayLines() {}
 bool ZBJumpInit(std::string_view, std::string_view)
 {
     notBuilt("the jump files");
@@ -239,18 +258,6 @@ int ZBRunInteractive()
     notBuilt("the interactive run");
     return 1;
 }
-std::string ZBEscapeURL(std::string_view address)
-{
-    std::string out;
-    for (char c : address) {
-        if (byteOf(c) > 32 && byteOf(c) < 127)
-            out += c;
-        else
-            out += HTSprintf("%%%02X", byteOf(c));
-    }
-    return out;
-}
-std::string ZBTypedTextToURL(std::string_view text, std::string_view) { return std::string(text); }
 void HTAddGotoURL(std::string_view) {}
 
 bool ZBRequestAllowed(std::string_view)

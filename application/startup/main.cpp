@@ -16,11 +16,14 @@
 #include "application/startup/Startup.h"
 #include "application/startup/Version.h"
 #include "application/system/Paths.h"
+#include "application/system/SafeFiles.h"
 #include "application/system/Settings.h"
 #include "application/system/TempFiles.h"
 #include "application/system/TraceLog.h"
+#include "application/system/URLType.h"
 #include "application/terminal/Settings.h"
 #include "base/BuildConfig.h"
+#include "base/HTAtom.h"
 #include "base/OutOfMemory.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -29,6 +32,7 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/Settings.h"
+#include "library/access/HTAccess.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/Settings.h"
 
@@ -50,7 +54,7 @@ void setBuiltInDefaults()
 {
     std::string help = std::string("file://localhost") + ZBHelpDirectory;
     HTSACopy(setting::helpfile, help + "/index.html");
-    HTSACopy(setting::startfile, ZBEscapeURL(help + "/start.html"));
+    HTSACopy(setting::startfile, ZBEscapedURL(help + "/start.html"));
     HTSACopy(setting::default_index_file, help + "/search.html");
     HTSACopy(setting::useragent, ZBDefaultUserAgent());
     setenv("ZORBEL_VERSION", ZBVersion, 1);
@@ -121,7 +125,7 @@ void readEarlyArguments(int argc, char **argv)
 void readConfiguration()
 {
     std::string config = ZBConfigFileName();
-    if (access(config.c_str(), R_OK) != 0) {
+    if (!ZBFileReadable(config)) {
         HTFprintf(stderr, _("\nConfiguration file \"%s\" is not available.\n\n"), config);
         ZBExitRestoringSignals(1);
     }
@@ -175,7 +179,8 @@ void drainUnwantedInput()
 void readLateArguments(int argc, char **argv)
 {
     if (std::optional<std::string_view> home = ZBGetEnvNonEmpty("WWW_HOME"))
-        HTSACopy(setting::startfile, ZBEscapeURL(*home));
+        HTSACopy(setting::startfile, ZBEscapedURL(*home));
+    HTSACopy(setting::homepage, ZBAddressOf(setting::startfile, "ZorbelHome"));
     ZBParseArguments(argc, argv, PASS_3);
     ZBApplyStdinArguments();
     drainUnwantedInput();
@@ -219,6 +224,10 @@ void chooseNumbering()
 
 void applyLateChoices()
 {
+    if (!ZBCommandLine.output_format.empty())
+        HTAccess_outputFormat = HTAtom_for(ZBCommandLine.output_format);
+    if (setting::reload)
+        HTAccess_forceReload = 1;
     if (setting::preparsed)
         HTPreparsedFormatInit();
     chooseNumbering();
@@ -298,7 +307,14 @@ int main(int argc, char **argv)
         HTMLSRC_init_caches(false);
         ZBSetupTerminal(setting::term);
     }
-    HTSACopy(setting::startfile, ZBTypedTextToURL(setting::startfile, "STARTFILE"));
+    HTSACopy(setting::startfile, ZBAddressOf(setting::startfile, "STARTFILE"));
+    if (!ZBCommandLine.homepage.empty()) {
+        ZBCommandLine.homepage = ZBAddressOf(ZBCommandLine.homepage, "HOMEPAGE");
+        if (!ZBCommandLine.homepage.empty())
+            HTSACopy(setting::homepage, ZBCommandLine.homepage);
+    }
+    if (ZBCommandLine.homepage.empty())
+        ZBCommandLine.homepage = setting::startfile;
     applyUserLocality();
     ZBSetConfigValue("broken_ftp_retr", "ProFTPD 1.2.5");
     ZBSetConfigValue("broken_ftp_retr", "spftp/");
