@@ -100,6 +100,17 @@ void HTMLHandler::addTargetAnchor(const ElementArgs &args, int id_attribute)
     HTML_add_target_anchor(*this, args, id_attribute);
 }
 
+namespace {
+
+/// What follows the last '/', or all of it.
+std::string_view fileName(std::string_view address)
+{
+    Split split = splitAtLast(address, '/');
+    return split.found ? split.after : address;
+}
+
+} // namespace
+
 bool HTML_src_names_file(std::optional<std::string_view> src)
 {
     return src && !src->empty() && !startsWithNoCase(*src, "data:");
@@ -108,16 +119,13 @@ bool HTML_src_names_file(std::optional<std::string_view> src)
 std::string HTML_image_label(std::optional<std::string_view> src, std::string_view word)
 {
     if (setting::verbose_images && HTML_src_names_file(src))
-        return HTSprintf("[%s:%s]", word, HTML_basename_label(src).substr(1) );
+        return HTSprintf("[%s:%s]", word, fileName(*src));
     return HTSprintf("[%s]", word);
 }
 
 std::string HTML_basename_label(std::optional<std::string_view> value)
 {
-    if (!value)
-        return "[]";
-    Split split = splitAtLast(*value, '/');
-    return HTSprintf("[%s]", split.found ? split.after : *value);
+    return value ? HTSprintf("[%s]", fileName(*value)) : std::string("[]");
 }
 
 // ---------------------------------------------------------------------------------------------------------------

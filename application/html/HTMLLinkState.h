@@ -28,8 +28,22 @@ struct LinkState {
     bool bad_partial_reported = false;
 };
 
+/// What the collected source of an OBJECT holds so far: the tags that decide what becomes of it, with the offsets
+/// where they first (or last) stand. The scan goes on from `scanned` as the source grows.
+struct ObjectScan {
+    size_t scanned = 0;
+    bool param_seen = false;
+    int starts = 0;
+    int ends = 0;
+    size_t first_start = std::string::npos;
+    size_t first_end = std::string::npos;
+    size_t first_map = std::string::npos;
+    size_t last_map_tag = std::string::npos;
+};
+
 /// The OBJECT being collected.
 struct ObjectState {
+    ObjectScan object_scan;
     HTChunk object;
     bool object_started = false;
     bool object_declare = false, object_shapes = false, object_ismap = false;

@@ -24,6 +24,7 @@ void clearObject(HTMLHandler &me)
 {
     ObjectState &o = me.obj;
     o.object.clear();
+    o.object_scan = ObjectScan{};
     o.object_started = false;
     o.object_declare = o.object_shapes = o.object_ismap = false;
     for (HeapString *s : {&o.object_usemap, &o.object_id, &o.object_title, &o.object_data, &o.object_type,
@@ -52,17 +53,6 @@ std::string_view dataLabel(const HTMLHandler &me)
     return startsWithNoCase(me.obj.object_type.view(), "image/") ? "(IMAGE)" : "(OBJECT)";
 }
 
-/// Where the tags that decide what becomes of the content lie.
-struct ContentScan {
-    bool param_seen = false;
-    int starts = 0;
-    int ends = 0;
-    size_t first_start = std::string::npos;
-    size_t first_end = std::string::npos;
-    size_t first_map = std::string::npos;
-    size_t last_map_tag = std::string::npos;
-};
-
 bool tagAt(std::string_view content, size_t at, std::string_view tag)
 {
     if (!startsWithNoCase(content.substr(at), tag))
@@ -74,10 +64,10 @@ bool tagAt(std::string_view content, size_t at, std::string_view tag)
     return !(isAsciiAlnum(c) || c == '-' || c == '.' || c == ':' || c == '_');
 }
 
-ContentScan scanContent(std::string_view content)
+/// Scans what was added to the content since the last scan.
+const ObjectScan &scanContent(ObjectScan &scan, std::string_view content)
 {
-    ContentScan scan;
-    size_t at = content.find('<');
+    size_t at = content.find('<', scan.scanned);
     while (at != std::string::npos) {
         if (size_t skip = ZBSkipComment(content.substr(at))) {
             at = content.find('<', at + skip);
@@ -100,6 +90,7 @@ ContentScan scanContent(std::string_view content)
         }
         at = content.find('<', at + 1);
     }
+    scan.scanned = content.size();
     return scan;
 }
 
@@ -154,7 +145,7 @@ void include(HTMLHandler &me, HeapString *insert, std::string_view markup)
 }
 
 /// The content of an OBJECT whose nested OBJECTs balance, while only maps are read: the part with the maps.
-std::string mapsOfNested(std::string_view content, const ContentScan &scan)
+std::string mapsOfNested(std::string_view content, const ObjectScan &scan)
 {
     bool map_first = scan.first_map != std::string::npos && scan.first_map < scan.first_start;
     bool map_after_end = scan.last_map_tag != std::string::npos && scan.last_map_tag >= scan.first_end;
@@ -167,7 +158,7 @@ std::string mapsOfNested(std::string_view content, const ContentScan &scan)
     return piece;
 }
 
-void endBalanced(HTMLHandler &me, HeapString *insert, std::string_view content, const ContentScan &scan)
+void endBalanced(HTMLHandler &me, HeapString *insert, std::string_view content, const ObjectScan &scan)
 {
     ObjectState &o = me.obj;
     bool maps_only = setting::image_maps_only;
@@ -199,7 +190,10 @@ void endBalanced(HTMLHandler &me, HeapString *insert, std::string_view content, 
         ZB_TRACE("HTML: OBJECT has USEMAP.  Converting to IMG.\n");
         std::string markup = imgTag(o);
         if (scan.first_map != std::string::npos) {
-            ZB_TRACE("HTML: MAP found, recycling object contents.\n");
+            if (scan.starts > 0)
+                ZB_TRACE("%s:\n%s\n", "HTML: MAP and nested OBJECT tags.  Recycling parts", content);
+            else
+                ZB_TRACE("HTML: MAP found, recycling object contents.\n");
             markup += content;
         }
         include(me, insert, markup);
@@ -332,7 +326,7 @@ int HTML_end_OBJECT(HTMLHandler &me, int, HeapString *insert)
     }
 
     std::string content(o.object.view());
-    ContentScan scan = scanContent(content);
+    ObjectScan scan = scanContent(o.object_scan, content);
     if (scan.starts > scan.ends)
         return endNested(me, insert);
     if (scan.ends > scan.starts) {

@@ -139,17 +139,18 @@ TEST_F(Links, ImageLabels)
         const char *html;
         const char *shown;
     } cases[] = {
-        {true, true, "<img src=\"/pics/a.gif\">", "[a.gif]"},
-        {false, true, "<img src=\"/pics/a.gif\">", "[INLINE]"},
-        {true, true, "<img src=\"data:image/png;base64,iVBORw0KGgo/AAAA\">", "[INLINE]"},
-        {true, true, "<img alt=\"A picture\" src=a.gif>", "A picture"},
-        {true, true, "<img alt=\"\" src=a.gif>x", "x"},
-        {true, true, "<img title=\"Titled\" src=a.gif>", "Titled"},
-        {true, true, "<a href=b.html><img src=/p/b.png></a>", "[b.png]"},
-        {false, true, "<a href=b.html><img src=/p/b.png></a>", "[LINK]"},
-        {true, true, "<a href=map.cgi><img src=m.gif ismap></a>", "[ISMAP:m.gif]"},
-        {true, true, "<img src=\"/p/z.gif\" usemap=\"#m\">", "[USEMAP:z.gif]"},
-        {false, true, "<img src=\"/p/z.gif\" usemap=\"#m\">", "[USEMAP]"},
+        {true, true, "<img src=\"/pics/a.gif\">", "[a.gif] )"},
+        {false, true, "<img src=\"/pics/a.gif\">", "[INLINE] )"},
+        {true, true, "<img src=\"data:image/png;base64,iVBORw0KGgo/AAAA\">", "[INLINE] )"},
+        {true, true, "<img alt=\"A picture\" src=a.gif>", "A picture )"},
+        {true, true, "<img alt=\"\" src=a.gif>", ")"},
+        {true, true, "<img title=\"Titled\" src=a.gif>", "Titled )"},
+        {true, true, "<a href=b.html><img src=/p/b.png></a>", "[b.png] )"},
+        {false, true, "<a href=b.html><img src=/p/b.png></a>", "[LINK] )"},
+        {true, true, "<a href=map.cgi><img src=m.gif ismap></a>", "[ISMAP:m.gif] )"},
+        {true, true, "<img src=\"/p/z.gif\" usemap=\"#m\">", "[USEMAP:z.gif])"},
+        {true, true, "<img src=\"z.gif\" usemap=\"#m\">", "[USEMAP:z.gif])"},
+        {false, true, "<img src=\"/p/z.gif\" usemap=\"#m\">", "[USEMAP])"},
     };
     for (const Case &c : cases) {
         setting::verbose_images = c.verbose;
@@ -189,6 +190,15 @@ TEST_F(Links, EveryImageCanBeALink)
     EXPECT_EQ(destinations(), (std::vector<std::string>{"http://example.test/p/a.gif",
                                                         "http://example.test/dir/x.png",
                                                         "http://example.test/dir/s.mid"}));
+
+    // Inside a link the image's own links follow the link's text, each after a '-'.
+    out = render("<p><a href=x.html>see <img src=/i/p.png></a> <a href=y.html><img src=r.gif usemap=#mm></a> "
+                 "<applet code=A.class codebase=/cls/ alt=Applet></applet>");
+    EXPECT_THAT(out, HasSubstr("see [p.png]-[p.png] [LINK]-[USEMAP:r.gif]-[r.gif] Applet"));
+    EXPECT_EQ(destinations(), (std::vector<std::string>{
+                                  "http://example.test/dir/x.html", "http://example.test/i/p.png",
+                                  "http://example.test/dir/y.html", "ZORBELIMGMAP:" + document() + "#mm",
+                                  "http://example.test/dir/r.gif", "http://example.test/cls/A.class"}));
 }
 
 TEST_F(Links, ObjectsWithMapsBecomeImages)
