@@ -9,11 +9,13 @@
 #include "application/html/Settings.h"
 #include "application/system/Host.h"
 #include "charsets/UCRegistry.h"
+#include "application/features/viewers/HTInit.h"
 #include "library/access/HTAccess.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <unistd.h>
 #include <vector>
 
 using testing::HasSubstr;
@@ -345,4 +347,24 @@ TEST_F(Links, MapPages)
     EXPECT_EQ(mapPage("ZORBELIMGMAP:nowhere", page), load::NotLoaded);
     EXPECT_EQ(mapPage("http://example.test/", page), load::NotLoaded);
     EXPECT_TRUE(page.empty());
+}
+
+TEST_F(Links, AMapNotSeenYetIsReadFromItsDocument)
+{
+    HTFormatInit();
+    HTFileInit();
+    char path[] = "/tmp/zorbel-mapXXXXXX.html";
+    int fd = mkstemps(path, 5);
+    ASSERT_GE(fd, 0);
+    std::string html = "<p>text<img src=m.gif usemap=#far><map name=far><area href=dest.html alt=Dest></map>";
+    ASSERT_EQ(write(fd, html.data(), html.size()), static_cast<ssize_t>(html.size()));
+    close(fd);
+    std::string document = std::string("file://localhost") + path;
+
+    std::string page;
+    EXPECT_EQ(mapPage("ZORBELIMGMAP:" + document + "#far", page), load::Loaded);
+    EXPECT_THAT(page, HasSubstr(">Dest</a>"));
+    EXPECT_FALSE(setting::image_maps_only);
+    EXPECT_EQ(mapPage("ZORBELIMGMAP:" + document + "#nosuch", page), load::NotLoaded);
+    unlink(path);
 }
