@@ -2,10 +2,11 @@
 // embedded thing by a label that may be a link (APPLET, EMBED, BGSOUND, FRAME, IFRAME, OVERLAY, FIG).
 #include "application/html/LinkElements.h"
 
-#include "application/document/GridText.h"
 #include "application/Settings.h"
+#include "application/document/GridText.h"
 #include "application/html/Settings.h"
 #include "application/system/CommandAddresses.h"
+#include "application/system/Host.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
@@ -16,7 +17,6 @@
 #include "library/address/Settings.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
-#include "application/system/Host.h"
 
 #include <array>
 
@@ -59,6 +59,14 @@ void HTML_add_char(HTMLHandler &me, char c)
 void HTML_blank(HTMLHandler &me) { me.put_character(' '); }
 
 void HTML_add_text(HTMLHandler &me, std::string_view text) { me.put_string(text); }
+
+bool HTML_has_attributes(const ElementArgs &args, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (args.has(i))
+            return true;
+    return false;
+}
 
 void HTML_bold_start(HTMLHandler &me)
 {
@@ -562,7 +570,7 @@ int startOVERLAY(HTMLHandler &me, const ElementArgs &args, int &)
 
 int startFIG(HTMLHandler &me, const ElementArgs &args, int &)
 {
-    if (args.present && args.value) {
+    if (HTML_has_attributes(args, HTML_FIG_ATTRIBUTES)) {
         HTML_figure_start(me,
                           FigureArgs{.isobject = args.has(HTML_FIG_ISOBJECT),
                                      .imagemap = args.has(HTML_FIG_IMAGEMAP),
@@ -642,8 +650,7 @@ void HTML_figure_start(HTMLHandler &me, const FigureArgs &figure, int tag_charse
     ZBLegitimizeHREF(me, address, true, true);
     if (address.empty())
         return;
-    me.link.CurrentA =
-        HTAnchor_findChildAndLink(me.node_anchor, "", address, internal ? HTInternalLink() : nullptr);
+    me.link.CurrentA = HTAnchor_findChildAndLink(me.node_anchor, "", address, internal ? HTInternalLink() : nullptr);
     HText_beginAnchor(me.text, me.in_underline, me.link.CurrentA);
     HTML_bold_start(me);
     HTML_add_text(me, figure.isobject ? (figure.imagemap ? "(IMAGE)" : "(OBJECT)") : "[FIGURE]");

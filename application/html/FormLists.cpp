@@ -39,8 +39,8 @@ std::optional<std::string_view> lastOptionValue(const HTMLHandler &me)
 std::optional<std::string> finishOption(HTMLHandler &me, int order)
 {
     std::string option(me.form.option.view());
-    return HText_setLastOptionValue(me.text, option, lastOptionValue(me), order, me.form.LastOptionChecked,
-                                    me.UCZBhndl, me.tag_charset);
+    return HText_setLastOptionValue(me.text, option, lastOptionValue(me), order, me.form.LastOptionChecked, me.UCZBhndl,
+                                    me.tag_charset);
 }
 
 /// A number of columns or rows from an attribute that begins with a digit.

@@ -2,13 +2,13 @@
 // field is handed to the text model, which decides its width; what is written around it is decided here.
 #include "application/html/FormElements.h"
 
+#include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "application/Settings.h"
 #include "application/html/Settings.h"
 #include "base/HTString.h"
-#include "base/Translate.h"
 #include "base/Trace.h"
+#include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "charsets/CellWidth.h"
 #include "charsets/Settings.h"
@@ -24,10 +24,7 @@ namespace {
 
 constexpr int MAX_INPUT_SIZE = 1024;
 
-bool isType(std::optional<std::string_view> type, std::string_view name)
-{
-    return type && equalsNoCase(*type, name);
-}
+bool isType(std::optional<std::string_view> type, std::string_view name) { return type && equalsNoCase(*type, name); }
 
 /// The field's value as the text model keeps it, which holds the default of a button without one.
 std::string fieldValue(HTMLHandler &me)
@@ -202,8 +199,7 @@ int startBUTTON(HTMLHandler &me, const ElementArgs &args, int &)
         I.name = contains(*name, '&') ? HTML_expanded(*name, me.tag_charset) : std::string(*name);
     if (auto value = args.nonEmpty(HTML_BUTTON_VALUE)) {
         std::string text(*value);
-        ZBUCTranslateWithEntities(text, me.tag_charset, setting::character_set, false, true, false,
-                                  UCStringType::Text);
+        ZBUCTranslateWithEntities(text, me.tag_charset, setting::character_set, false, true, false, UCStringType::Text);
         I.value = ZBTrimAndCollapse(text);
         I.value_cs = setting::character_set;
     } else if (isType(type, "button")) {
@@ -349,16 +345,11 @@ int endFrameBlock(HTMLHandler &me, int, HeapString *)
 }
 
 constexpr ElementCase form_cases[] = {
-    {HTML_FORM, startFORM, endFORM},
-    {HTML_INPUT, startINPUT, nullptr},
-    {HTML_BUTTON, startBUTTON, nullptr},
-    {HTML_SELECT, HTML_start_SELECT, HTML_end_SELECT},
-    {HTML_OPTION, HTML_start_OPTION, nullptr},
-    {HTML_TEXTAREA, HTML_start_TEXTAREA, HTML_end_TEXTAREA},
-    {HTML_ISINDEX, startISINDEX, nullptr},
-    {HTML_LABEL, startLABEL, nullptr},
-    {HTML_KEYGEN, startKEYGEN, nullptr},
-    {HTML_FIELDSET, startFIELDSET, endFrameBlock},
+    {HTML_FORM, startFORM, endFORM},           {HTML_INPUT, startINPUT, nullptr},
+    {HTML_BUTTON, startBUTTON, nullptr},       {HTML_SELECT, HTML_start_SELECT, HTML_end_SELECT},
+    {HTML_OPTION, HTML_start_OPTION, nullptr}, {HTML_TEXTAREA, HTML_start_TEXTAREA, HTML_end_TEXTAREA},
+    {HTML_ISINDEX, startISINDEX, nullptr},     {HTML_LABEL, startLABEL, nullptr},
+    {HTML_KEYGEN, startKEYGEN, nullptr},       {HTML_FIELDSET, startFIELDSET, endFrameBlock},
     {HTML_LEGEND, startLEGEND, endFrameBlock},
 };
 

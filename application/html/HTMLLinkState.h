@@ -50,8 +50,8 @@ struct ObjectState {
     HeapString object_usemap;
     /// What each open OBJECT put on the element stack, innermost last, so that its end pops only that.
     std::string object_pushes;
-    HeapString object_id, object_title, object_data, object_type, object_classid, object_codebase,
-        object_codetype, object_name;
+    HeapString object_id, object_title, object_data, object_type, object_classid, object_codebase, object_codetype,
+        object_name;
     int objects_mixed_open = 0, objects_figged_open = 0;
     /// An APPLET or FIG is open; it received block content.
     bool inAPPLET = false, inAPPLETwithP = false;

@@ -1,10 +1,10 @@
 // The page of one client-side image map: a list of links to its areas, written as HTML into the chain of the
 // request. When the map is not known yet, its document is read first, for its maps only.
+#include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/html/Host.h"
 #include "application/html/ImageMaps.h"
-#include "application/Settings.h"
 #include "application/html/Settings.h"
 #include "application/system/Host.h"
 #include "base/HTString.h"

@@ -1,10 +1,10 @@
 // The store of client-side image maps, and what MAP and AREA do in the HTML stream.
 #include "application/html/ImageMaps.h"
 
+#include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/html/LinkElements.h"
-#include "application/Settings.h"
 #include "application/html/Settings.h"
 #include "base/Trace.h"
 #include "library/address/HTAnchor.h"

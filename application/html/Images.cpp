@@ -2,9 +2,9 @@
 // map page, to the server-side map of an enclosing link, and to the image itself.
 #include "application/html/LinkElements.h"
 
+#include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "application/Settings.h"
 #include "application/html/Settings.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
@@ -32,12 +32,14 @@ struct Image {
 std::string fileLabel(const Image &image, std::string_view plain)
 {
     return setting::verbose_images && HTML_src_names_file(image.src) ? HTML_basename_label(image.src)
-                                                                      : std::string(plain);
+                                                                     : std::string(plain);
 }
 
 std::string orTitle(const Image &image, std::string fallback)
 {
-    return image.title.empty() ? std::move(fallback) : image.title;
+    if (!image.title.empty())
+        return image.title;
+    return fallback;
 }
 
 void findServerSideMap(HTMLHandler &me, const ElementArgs &args, Image &image)
@@ -131,8 +133,8 @@ void closeEnclosing(HTMLHandler &me, const Image &image)
 
 void beginMapLink(HTMLHandler &me, const Image &image)
 {
-    me.link.CurrentA = HTAnchor_findChildAndLink(me.node_anchor, "", image.map_link,
-                                                 image.map_internal ? HTInternalLink() : nullptr);
+    me.link.CurrentA =
+        HTAnchor_findChildAndLink(me.node_anchor, "", image.map_link, image.map_internal ? HTInternalLink() : nullptr);
     HTParentAnchor *dest = HTAnchor_parent(HTAnchor_followLink(me.link.CurrentA));
     if (dest && !image.title.empty() && HTAnchor_title(dest).empty())
         HTAnchor_setTitle(dest, image.title);
@@ -230,7 +232,7 @@ int HTML_start_IMG(HTMLHandler &me, const ElementArgs &args, int &)
 {
     me.applyPendingStyle();
     Image image;
-    if (!args.present || !args.value) {
+    if (!HTML_has_attributes(args, HTML_IMG_ATTRIBUTES)) {
         HTML_blank(me);
         if (setting::make_pseudo_alts_for_inlines || setting::make_links_for_all_images)
             HTML_add_text(me, "[INLINE]");
@@ -246,8 +248,8 @@ int HTML_start_IMG(HTMLHandler &me, const ElementArgs &args, int &)
     image.label = imageLabel(me, args, image);
     if (!image.map_link.empty() && image.label.empty())
         image.label = HTML_image_label(image.src, "USEMAP");
-    ZB_TRACE("HTML IMG: USEMAP=%d ISMAP=%d ANCHOR=%d PARA=%d\n", !image.map_link.empty(), image.ismap,
-             me.link.inA, me.text ? !HText_atParagraphStart(me.text) : 0);
+    ZB_TRACE("HTML IMG: USEMAP=%d ISMAP=%d ANCHOR=%d PARA=%d\n", !image.map_link.empty(), image.ismap, me.link.inA,
+             me.text ? !HText_atParagraphStart(me.text) : 0);
     if (auto id = args.nonEmpty(HTML_IMG_ID))
         image.id = HTML_expanded(*id, me.tag_charset);
     if (!me.text)

@@ -38,6 +38,9 @@ std::string HTML_expanded(std::string_view value, int tag_charset);
 /// A value converted to the display charset and trimmed of blanks and control characters at both ends.
 std::string HTML_display_value(const HTMLHandler &me, std::string_view value, int tag_charset);
 
+/// Whether the tag has any of its `count` attributes.
+bool HTML_has_attributes(const ElementArgs &args, int count);
+
 /// Bold markers around link text, left out while bold text is on already.
 void HTML_bold_start(HTMLHandler &me);
 void HTML_bold_end(HTMLHandler &me);

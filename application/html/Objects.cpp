@@ -210,9 +210,9 @@ void endBalanced(HTMLHandler &me, HeapString *insert, std::string_view content, 
 int endNested(HTMLHandler &me, HeapString *insert)
 {
     ObjectState &o = me.obj;
-    bool shows_as_is = o.object_name.empty() && !o.object_declare &&
-                       ((o.object_shapes || !o.object_usemap.empty()) ? setting::image_maps_only
-                                                                      : !dataLinkWanted(me, false));
+    bool shows_as_is =
+        o.object_name.empty() && !o.object_declare &&
+        ((o.object_shapes || !o.object_usemap.empty()) ? setting::image_maps_only : !dataLinkWanted(me, false));
     if (shows_as_is) {
         ZB_TRACE("%s:\n%s\n", "HTML: Nested OBJECT tags.  Recycling incomplete contents", o.object.view());
         std::string markup(o.object.view());
@@ -331,8 +331,8 @@ int HTML_end_OBJECT(HTMLHandler &me, int, HeapString *insert)
         return endNested(me, insert);
     if (scan.ends > scan.starts) {
         if (me.badHtmlWanted())
-            me.badHtmlMessage(HTSprintf(
-                "Bad HTML: Unmatched OBJECT start and end tags.  Discarding content:\n%s\n", content));
+            me.badHtmlMessage(
+                HTSprintf("Bad HTML: Unmatched OBJECT start and end tags.  Discarding content:\n%s\n", content));
     } else {
         endBalanced(me, insert, content, scan);
     }

@@ -2,15 +2,16 @@
 // laid-out text.
 #include "Render.h"
 
+#include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/features/viewers/HTInit.h"
 #include "application/html/ImageMaps.h"
 #include "application/html/LinkElements.h"
-#include "application/Settings.h"
 #include "application/html/Settings.h"
 #include "application/system/Host.h"
 #include "charsets/UCRegistry.h"
-#include "application/features/viewers/HTInit.h"
 #include "library/access/HTAccess.h"
+#include "tests/unit/library/streams/StreamHelpers.h"
 
 #include <gmock/gmock.h>
 
@@ -22,20 +23,6 @@ using testing::HasSubstr;
 using testing::Not;
 
 namespace {
-
-/// Keeps what is written into it.
-class Capture final : public HTStream {
-public:
-    explicit Capture(std::string &out) : out_(out) {}
-    std::string_view className() const override { return "Capture"; }
-    void free() override {}
-    void abort(int) override {}
-    void put_character(char c) override { out_ += c; }
-    void put_block(std::string_view bytes) override { out_ += bytes; }
-
-private:
-    std::string &out_;
-};
 
 class Links : public Render {
 protected:
@@ -78,7 +65,7 @@ protected:
     static HTLoadStatus mapPage(std::string_view address, std::string &page)
     {
         HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address);
-        return ZBLoadIMGmap(address, anchor, HTAtom_for("text/html"), std::make_unique<Capture>(page));
+        return ZBLoadIMGmap(address, anchor, HTAtom_for("text/html"), std::make_unique<AppendingStream>(page));
     }
 };
 
@@ -104,8 +91,8 @@ TEST_F(Links, LeadingParentSegmentsDependOnTheScheme)
     load({"<a href=\"/foo/../x.html\">x</a> <a href=\"../../../up.html#frag\">up</a>"},
          "http://example.test/a/page.html");
     // The fragment stays with the address from which the climbing dots were removed.
-    EXPECT_EQ(destinations(), (std::vector<std::string>{"http://example.test/foo/../x.html",
-                                                        "http://example.test/up.html#frag"}));
+    EXPECT_EQ(destinations(),
+              (std::vector<std::string>{"http://example.test/foo/../x.html", "http://example.test/up.html#frag"}));
 }
 
 TEST_F(Links, AddressesAreCleaned)
@@ -157,8 +144,7 @@ TEST_F(Links, ImageLabels)
     for (const Case &c : cases) {
         setting::verbose_images = c.verbose;
         setting::make_pseudo_alts_for_inlines = c.pseudo;
-        EXPECT_THAT(render(std::string("<p>(") + c.html + ")"), HasSubstr(std::string("( ") + c.shown))
-            << c.html;
+        EXPECT_THAT(render(std::string("<p>(") + c.html + ")"), HasSubstr(std::string("( ") + c.shown)) << c.html;
     }
     setting::make_pseudo_alts_for_inlines = false;
     EXPECT_THAT(render("<p>(<img src=\"/pics/a.gif\">)"), HasSubstr("( )"));
@@ -189,18 +175,17 @@ TEST_F(Links, EveryImageCanBeALink)
     EXPECT_THAT(out, HasSubstr("[a.gif]"));
     EXPECT_THAT(out, HasSubstr("(IMAGE)"));
     EXPECT_THAT(out, HasSubstr("[EMBED]"));
-    EXPECT_EQ(destinations(), (std::vector<std::string>{"http://example.test/p/a.gif",
-                                                        "http://example.test/dir/x.png",
+    EXPECT_EQ(destinations(), (std::vector<std::string>{"http://example.test/p/a.gif", "http://example.test/dir/x.png",
                                                         "http://example.test/dir/s.mid"}));
 
     // Inside a link the image's own links follow the link's text, each after a '-'.
     out = render("<p><a href=x.html>see <img src=/i/p.png></a> <a href=y.html><img src=r.gif usemap=#mm></a> "
                  "<applet code=A.class codebase=/cls/ alt=Applet></applet>");
     EXPECT_THAT(out, HasSubstr("see [p.png]-[p.png] [LINK]-[USEMAP:r.gif]-[r.gif] Applet"));
-    EXPECT_EQ(destinations(), (std::vector<std::string>{
-                                  "http://example.test/dir/x.html", "http://example.test/i/p.png",
-                                  "http://example.test/dir/y.html", "ZORBELIMGMAP:" + document() + "#mm",
-                                  "http://example.test/dir/r.gif", "http://example.test/cls/A.class"}));
+    EXPECT_EQ(destinations(),
+              (std::vector<std::string>{"http://example.test/dir/x.html", "http://example.test/i/p.png",
+                                        "http://example.test/dir/y.html", "ZORBELIMGMAP:" + document() + "#mm",
+                                        "http://example.test/dir/r.gif", "http://example.test/cls/A.class"}));
 }
 
 TEST_F(Links, ObjectsWithMapsBecomeImages)
@@ -332,7 +317,8 @@ TEST_F(Links, MapPages)
     EXPECT_THAT(page, HasSubstr("<title>Map &lt;one&gt;</title>"));
     EXPECT_THAT(page, HasSubstr("<ol compact>"));
     EXPECT_THAT(page, HasSubstr("<li><a href=\"http://example.test/dir/a%22b.html\"\n>Say &quot;&lt;hi&gt;&quot;</a>"));
-    EXPECT_THAT(page, HasSubstr("<li><a href=\"http://example.test/dir/two.html\"\n>http://example.test/dir/two.html</a>"));
+    EXPECT_THAT(page,
+                HasSubstr("<li><a href=\"http://example.test/dir/two.html\"\n>http://example.test/dir/two.html</a>"));
     // Each map has a page of its own, made again for every request.
     EXPECT_TRUE(HTAnchor_findSimpleAddress(map_page)->no_cache);
 
