@@ -6,10 +6,10 @@
 #include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
 #include "application/html/Host.h"
-#include "library/address/HTParse.h"
 #include "application/html/PrettySource.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
+#include "application/system/URLType.h"
 #include "application/terminal/KeyInput.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
@@ -20,6 +20,7 @@
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
 #include "library/access/HTRules.h"
+#include "library/address/HTParse.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
 #include "library/markup/HTPlain.h"
@@ -172,9 +173,6 @@ void ZBStopCurses() {}
 void ZBStartCurses() {}
 void ZBStoreCookiesAtExit() {}
 
-
-
-
 int ZBStyleHash(std::string_view)
 {
     notBuilt("the colour styles");
@@ -260,9 +258,14 @@ int ZBRunInteractive()
 }
 void HTAddGotoURL(std::string_view) {}
 
-bool ZBRequestAllowed(std::string_view)
+// Until the fetch dispatcher offers its checks, only the port is checked.
+bool ZBRequestAllowed(std::string_view address)
 {
-    notBuilt("the request checks");
+    notBuilt("the restriction checks of requests");
+    if (std::optional<std::string> refusal = ZBPortRefusal(address)) {
+        ZBShowAlert(*refusal);
+        return false;
+    }
     return true;
 }
 

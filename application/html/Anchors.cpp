@@ -7,6 +7,7 @@
 #include "application/html/Settings.h"
 #include "application/system/CommandAddresses.h"
 #include "application/system/Host.h"
+#include "application/system/InternalPages.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
@@ -234,9 +235,12 @@ void recordAnchorArea(HTMLHandler &me, const ElementArgs &args)
     me.internalStart(HTML_AREA, present.data(), value.data());
 }
 
+/// The program's own pages of links may mark links as internal; documents may not claim it.
 bool typedInternalAllowed(const HTMLHandler &me)
 {
-    return startsWithNoCase(HTML_document_address(me), "ZORBELIMGMAP:");
+    std::string address = HTML_document_address(me);
+    return startsWithNoCase(address, "ZORBELIMGMAP:") || ZBIsInternalPage(address, LIST_PAGE) ||
+           ZBIsInternalPage(address, ADDRESS_LIST_PAGE);
 }
 
 /// TITLE, CHARSET and ISMAP tell things about the destination document.

@@ -331,6 +331,11 @@ TEST_F(Links, MapPages)
     EXPECT_EQ(mapPage("ZORBELIMGMAP:" + document() + "#empty", page), load::Redirecting);
     EXPECT_EQ(HTAccess_redirectionLocation.view(), document());
     EXPECT_EQ(mapPage("ZORBELIMGMAP:nowhere", page), load::NotLoaded);
+    // The document behind a map page is checked as any request is, even when its map is known: this port may not be
+    // reached.
+    load({"<map name=m><area href=x.html></map>"}, "http://example.test:25/page.html");
+    ASSERT_TRUE(ZBHaveImageMap("http://example.test:25/page.html#m"));
+    EXPECT_EQ(mapPage("ZORBELIMGMAP:http://example.test:25/page.html#m", page), load::NotLoaded);
     EXPECT_EQ(mapPage("http://example.test/", page), load::NotLoaded);
     EXPECT_TRUE(page.empty());
 }
