@@ -359,3 +359,46 @@ TEST_F(Links, AMapNotSeenYetIsReadFromItsDocument)
     EXPECT_EQ(mapPage("ZORBELIMGMAP:" + document + "#nosuch", page), load::NotLoaded);
     unlink(path);
 }
+
+TEST_F(Links, TheMapStore)
+{
+    HTParentAnchor *plain = HTAnchor_findSimpleAddress("http://example.test/store.html");
+    std::string m = "http://example.test/store.html#m";
+    EXPECT_TRUE(ZBAddImageMap(m, "Title", plain));
+    EXPECT_FALSE(ZBAddMapElement("http://example.test/store.html#other", "http://example.test/a", "A", plain, false));
+    EXPECT_TRUE(ZBAddMapElement(m, "http://example.test/a", "A", plain, false));
+    EXPECT_TRUE(ZBAddMapElement(m, "http://example.test/b", "", plain, false));
+    // An area of an address already there replaces it, at the end.
+    EXPECT_TRUE(ZBAddMapElement(m, "http://example.test/a", "Again", plain, false));
+    const ZBImageMap *map = ZBGlobalImageMaps->find(m);
+    ASSERT_EQ(map->areas.size(), 2u);
+    EXPECT_EQ(map->areas.front().title, "http://example.test/b");
+    EXPECT_EQ(map->areas.back().title, "Again");
+
+    char *buffer = nullptr;
+    size_t size = 0;
+    std::FILE *file = open_memstream(&buffer, &size);
+    HTMainAnchor = plain;
+    ZBPrintImageMaps(file);
+    HTMainAnchor = nullptr;
+    std::fclose(file);
+    EXPECT_EQ(std::string(buffer, size),
+              "\nTitle\nhttp://example.test/store.html#m\n   1. http://example.test/b\n   2. http://example.test/a\n");
+    std::free(buffer);
+
+    // Reading the document again starts its maps afresh.
+    EXPECT_TRUE(ZBAddImageMap(m, std::nullopt, plain));
+    EXPECT_TRUE(map->areas.empty());
+    EXPECT_FALSE(map->title);
+
+    // A POST result keeps its maps to itself when internal links are told apart.
+    setting::track_internal_links = true;
+    HTByteString data = "q=1";
+    HTParentAnchor *posted =
+        HTAnchor_findAddress(HTDocAddress{.address = "http://example.test/post", .post_data = &data});
+    EXPECT_TRUE(ZBAddImageMap("http://example.test/post#p", std::nullopt, posted));
+    EXPECT_TRUE(ZBAddMapElement("http://example.test/post#p", "http://example.test/post#top", "", posted, true));
+    EXPECT_FALSE(ZBHaveImageMap("http://example.test/post#p"));
+    ASSERT_TRUE(posted->image_maps);
+    EXPECT_TRUE(posted->image_maps->find("http://example.test/post#p")->areas.front().internal);
+}
