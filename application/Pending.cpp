@@ -26,12 +26,14 @@
 #include "library/protocols/ftp/HTFTP.h"
 #include "library/protocols/wais/HTWSRC.h"
 #include "library/streams/HTFormat.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <unistd.h>
+#include "application/html/HTML.h"
+#include "application/browser/FetchPages.h"
+#include "application/terminal/Messages.h"
 
 namespace {
 
@@ -44,36 +46,24 @@ void notBuilt(const char *what)
 
 } // namespace
 
-void ZBShowAlert(std::string_view) { notBuilt("the status line"); }
-void ZBShowInfo(std::string_view) { notBuilt("the status line"); }
-void ZBShowUserMsg(std::string_view) { notBuilt("the status line"); }
-void ZBShowStatus(std::string_view) { notBuilt("the status line"); }
-bool ZBConfirm(std::string_view)
-{
-    notBuilt("the status line");
-    return false;
-}
-bool ZBConfirmCancelled() { return false; }
 int ZBCursesActive = 0;
 
 bool ZBHaveCmdScript() { return false; }
+
 TransferCommand ZBReadTransferCommand()
 {
     notBuilt("the key map");
     return TransferCommand::None;
 }
+
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
-std::string ZBRequestedAddress()
-{
-    notBuilt("the main loop");
-    return "";
-}
 
 bool HTHostResolves(std::string_view, int)
 {
     notBuilt("the network layer");
     return false;
 }
+
 bool ZBGetHostByName(std::string_view)
 {
     notBuilt("the network layer");
@@ -96,53 +86,60 @@ HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *, HTFormat, HTStrea
 {
     return pageNotBuilt("the edit-key map page", sink);
 }
+
 HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the key map page", sink);
 }
-HTLoadStatus ZBCgiLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the local CGI", sink);
-}
+
 HTLoadStatus ZBLoadIMGmap(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the image-map page", sink);
 }
+
 HTLoadStatus ZBCookieJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the cookie jar page", sink);
 }
+
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the cache jar page", sink);
 }
+
 HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the status-message page", sink);
 }
 
-// What the loading code asks of modules that are not built yet.
-
-void ZBShowProgress(std::string_view) { notBuilt("the status line"); }
 void rateBAR(int64_t, int64_t) {}
+
 void ZBSetStatusMessageShown() {}
+
 int HTReportLoadError(HTStream *, int number, std::string_view message)
 {
     std::fprintf(stderr, "zorbel: %.*s\n", static_cast<int>(message.size()), message.data());
     return -number;
 }
+
 bool HText_selectAnchor(HText *, HTChildAnchor *)
 {
     notBuilt("the text model");
     return false;
 }
+
 bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
-int ZBGetTopLine() { return 1; }
+
 bool ZBShowTopLine(int) { return false; }
+
 int HTdocument_line_count() { return 0; }
+
 int ZBDisplayLines() { return 24; }
+
 int64_t HTMainAnchor_contentLength() { return -1; }
+
 void ZBSetCookie(std::string_view, std::string_view, std::string_view) { notBuilt("the cookie jar"); }
+
 bool ZBSourceViewActive() { return false; }
 
 HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
@@ -150,11 +147,13 @@ HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr 
     notBuilt("the WAIS source parser");
     return nullptr;
 }
+
 HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr, bool)
 {
     notBuilt("FTP");
     return load::Failed;
 }
+
 std::string_view HTLocalHostName()
 {
     static std::string name = [] {
@@ -163,19 +162,22 @@ std::string_view HTLocalHostName()
     }();
     return name;
 }
+
 std::optional<std::string> HTTranslateByRules(std::string_view address) { return std::string(address); }
+
 int ZBReadUpperKey()
 {
     notBuilt("the key reader");
     return -1;
 }
+
 bool ZBKeyIsInterrupt(int) { return false; }
+
 void ZBStopCurses() {}
+
 void ZBStartCurses() {}
+
 void ZBStoreCookiesAtExit() {}
-
-
-
 
 int ZBStyleHash(std::string_view)
 {
@@ -183,89 +185,116 @@ int ZBStyleHash(std::string_view)
     return 0;
 }
 
-void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }
-
 int ZBPromptLine(std::string_view, std::string &, bool)
 {
     notBuilt("the prompt editor");
     return -1;
 }
 
-bool ZBForceStatus = false;
 // What start-up and the configuration ask of modules that are not built yet.
-
 void ZBLeaveScreen() {}
+
 void ZBSleepAlert() {}
+
 void ZBnoVideo(int) { notBuilt("the screen attributes"); }
+
 void ZBCloseCmdScriptAndLog() {}
+
 int ZBKeyCodeByName(std::string_view)
 {
     notBuilt("the key map");
     return -1;
 }
+
 int ZBRemapKey(std::string_view, std::string_view, bool)
 {
     notBuilt("the key map");
     return 0;
 }
+
 int ZBCommandCodeByName(std::string_view) { return -1; }
+
 int ZBSetEditKeyAction(int, int, int)
 {
     notBuilt("the edit-key maps");
     return 0;
 }
+
 int ZBEditActionCode(std::string_view) { return -1; }
+
 bool zorbel_chg_color(int, int, int)
 {
     notBuilt("the colour pairs");
     return true;
 }
+
 int ZBDefaultForeground() { return -1; }
+
 int ZBDefaultBackground() { return -1; }
+
 void add_to_zss_list(std::string_view) { notBuilt("the colour styles"); }
+
 void clear_zss_list() { notBuilt("the colour styles"); }
+
 std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
+
 bool HTReadRulesFile(std::string_view)
 {
     notBuilt("the rules file");
     return true;
 }
+
 void HTParseRuleLine(std::string_view) { notBuilt("the rules file"); }
+
 void set_default_bookmark_file(std::string_view) {}
+
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
+
 void ZBDiredFreeMenu() {}
+
 void ZBSetDisplayLines() {}
+
 bool ZBJumpInit(std::string_view, std::string_view)
 {
     notBuilt("the jump files");
     return true;
 }
+
 void ZBConfigCookies() {}
+
 void ZBStoreCookies(std::string_view) {}
+
 void SaveSession() {}
+
 void ZBTraversalInterrupted() {}
+
 void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
+
 void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
+
 void init_color_styles(std::string_view, std::string_view) {}
+
 void ZBLoadCookies(std::string_view) {}
+
 void ZBSetupTerminal(const char *) {}
+
 void ZBSetNumberArrows() {}
-int ZBRunBatch(const std::vector<std::string> &)
-{
-    notBuilt("the batch run");
-    return 1;
-}
+
 int ZBRunInteractive()
 {
     notBuilt("the interactive run");
     return 1;
 }
+
 void HTAddGotoURL(std::string_view) {}
 
 // The link, image, object, form and image-map families of the HTML stream.
 ElementCases HTML_linkCases() { return {}; }
+
 ElementCases HTML_formCases() { return {}; }
+
 ElementCases HTML_mapCases() { return {}; }
+
 // Named anchors come with the link family; until then elements get none (said once, not for every element).
 void HTMLHandler::addTargetAnchor(const ElementArgs &, int)
 {
@@ -274,7 +303,9 @@ void HTMLHandler::addTargetAnchor(const ElementArgs &, int)
         notBuilt("the named anchors of the HTML stream");
     said = true;
 }
+
 bool HTML_object_end_pops(HTMLHandler &) { return true; }
+
 int ZBLegitimizeHREF(HTMLHandler &, std::string &href, bool, bool)
 {
     while (!href.empty() && (href.front() == ' ' || href.front() == '\t' || href.front() == '\n'))
@@ -283,3 +314,59 @@ int ZBLegitimizeHREF(HTMLHandler &, std::string &href, bool, bool)
         href.pop_back();
     return HTScanURL(href).access ? 2 : 0;
 }
+
+void statusline(std::string_view) { notBuilt("the status line"); }
+
+void ZBSleepInfo() {}
+
+void ZBSleepMessage() {}
+
+void ZBSleepProgress() {}
+
+// What the fetch dispatcher asks of the pages and features that are not built yet.
+namespace {
+
+ZBFetchResult fetchNotBuilt(const char *what)
+{
+    notBuilt(what);
+    return ZB_FETCH_NOTHING_NEW;
+}
+
+} // namespace
+
+ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configuration page"); }
+
+ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
+
+ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
+
+ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
+
+void ZBDownload(std::string_view) { notBuilt("the download menu"); }
+
+bool ZBDownloadOptionsPage(std::string_view, std::string_view)
+{
+    notBuilt("the download options page");
+    return false;
+}
+
+bool local_dired(ZBDocument &)
+{
+    notBuilt("the directory editor");
+    return false;
+}
+
+bool ZBHistoryJump(ZBDocument &)
+{
+    notBuilt("the history");
+    return false;
+}
+
+void reply_by_mail(std::string_view, std::string_view, std::string_view, std::string_view)
+{
+    notBuilt("the mail composer");
+}
+
+bool FindPound(std::string_view) { return false; }
+
+void ZBAddVisitedLink(const ZBDocument &) {}

@@ -71,8 +71,7 @@ void init_color_styles(std::string_view sheets, std::string_view defaults);
 void ZBLoadCookies(std::string_view path);
 void ZBSetupTerminal(const char *term);
 void ZBSetNumberArrows();
-/// The batch run of every document and the interactive run; each gives the exit status.
-int ZBRunBatch(const std::vector<std::string> &addresses);
+/// The interactive run; it gives the exit status. (The batch run is `ZBRunBatch`, application/browser/MainLoop.h.)
 int ZBRunInteractive();
 
 // Addresses.
