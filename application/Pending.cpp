@@ -34,6 +34,11 @@
 #include "application/html/HTML.h"
 #include "application/browser/FetchPages.h"
 #include "application/terminal/Messages.h"
+#include "application/document/Settings.h"
+#include "library/access/HTAABrow.h"
+#include "library/host/Requests.h"
+#include "application/features/cookies/Cookies.h"
+#include "application/Settings.h"
 
 namespace {
 
@@ -57,19 +62,6 @@ TransferCommand ZBReadTransferCommand()
 }
 
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
-
-bool HTHostResolves(std::string_view, int)
-{
-    notBuilt("the network layer");
-    return false;
-}
-
-bool ZBGetHostByName(std::string_view)
-{
-    notBuilt("the network layer");
-    ZBHostLookupStatus = -800;
-    return false;
-}
 
 namespace {
 
@@ -95,11 +87,6 @@ HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStream
 HTLoadStatus ZBLoadIMGmap(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the image-map page", sink);
-}
-
-HTLoadStatus ZBCookieJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the cookie jar page", sink);
 }
 
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
@@ -138,8 +125,6 @@ int ZBDisplayLines() { return 24; }
 
 int64_t HTMainAnchor_contentLength() { return -1; }
 
-void ZBSetCookie(std::string_view, std::string_view, std::string_view) { notBuilt("the cookie jar"); }
-
 bool ZBSourceViewActive() { return false; }
 
 HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
@@ -154,17 +139,6 @@ HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr
     return load::Failed;
 }
 
-std::string_view HTLocalHostName()
-{
-    static std::string name = [] {
-        char buffer[256] = {};
-        return gethostname(buffer, sizeof buffer - 1) == 0 ? std::string(buffer) : std::string("localhost");
-    }();
-    return name;
-}
-
-std::optional<std::string> HTTranslateByRules(std::string_view address) { return std::string(address); }
-
 int ZBReadUpperKey()
 {
     notBuilt("the key reader");
@@ -176,8 +150,6 @@ bool ZBKeyIsInterrupt(int) { return false; }
 void ZBStopCurses() {}
 
 void ZBStartCurses() {}
-
-void ZBStoreCookiesAtExit() {}
 
 int ZBStyleHash(std::string_view)
 {
@@ -238,14 +210,6 @@ void clear_zss_list() { notBuilt("the colour styles"); }
 
 std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
 
-bool HTReadRulesFile(std::string_view)
-{
-    notBuilt("the rules file");
-    return true;
-}
-
-void HTParseRuleLine(std::string_view) { notBuilt("the rules file"); }
-
 void set_default_bookmark_file(std::string_view) {}
 
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
@@ -260,10 +224,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
     return true;
 }
 
-void ZBConfigCookies() {}
-
-void ZBStoreCookies(std::string_view) {}
-
 void SaveSession() {}
 
 void ZBTraversalInterrupted() {}
@@ -273,8 +233,6 @@ void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
 void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
 
 void init_color_styles(std::string_view, std::string_view) {}
-
-void ZBLoadCookies(std::string_view) {}
 
 void ZBSetupTerminal(const char *) {}
 
@@ -370,3 +328,52 @@ void reply_by_mail(std::string_view, std::string_view, std::string_view, std::st
 bool FindPound(std::string_view) { return false; }
 
 void ZBAddVisitedLink(const ZBDocument &) {}
+
+// What the HTTP client asks of modules that are not built yet.
+
+int ZBConfirmPostRedirect(std::string_view, int)
+{
+    notBuilt("the question about redirected POST content");
+    return 0;
+}
+
+std::string HTdocument_address() { return ""; }
+
+int ZBScreenColumns() { return ZBcols; }
+
+void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text)
+{
+    if (prefix)
+        std::fprintf(stderr, "%.*s %.*s!\n", static_cast<int>(prefix->size()), prefix->data(),
+                     static_cast<int>(text.size()), text.data());
+    else
+        std::fprintf(stderr, "Alert!: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void ZBShowUserMsgFmt(std::string_view, std::string_view) { notBuilt("the status line"); }
+
+bool ZBConfirmOrForced(int mode, std::string_view, bool default_answer)
+{
+    if (mode == 1 || mode == 2)
+        return mode == 1;
+    notBuilt("the status line");
+    return default_answer;
+}
+
+// As a dump answers: the user's part of the address, or "WWWuser".
+void ZBPromptUserPassword(std::string_view, HeapString &user, HeapString &password, bool)
+{
+    notBuilt("the password prompt");
+    if (user.empty())
+        HTSACopy(user, "WWWuser");
+    if (!password)
+        HTSACopy(password, "");
+}
+
+// As a dump answers: the domain's setting, else whether cookies are taken at all.
+bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
+{
+    if (!domain || domain->bv == COOKIE_REJECT_ALWAYS)
+        return false;
+    return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
+}

@@ -14,6 +14,7 @@
 #include "application/startup/ExitAndSignals.h"
 #include "application/startup/RcFile.h"
 #include "application/startup/Restrictions.h"
+#include "application/features/cookies/CookieFile.h"
 #include "application/startup/Seams.h"
 #include "application/startup/Startup.h"
 #include "application/startup/Version.h"
