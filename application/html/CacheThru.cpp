@@ -3,9 +3,9 @@
 
 #include "application/Settings.h"
 #include "application/document/Settings.h"
-#include "library/Settings.h"
 #include "base/HTChunk.h"
 #include "base/Trace.h"
+#include "library/Settings.h"
 #include "library/access/HTAccess.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"

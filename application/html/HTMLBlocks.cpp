@@ -2,14 +2,15 @@
 // style of their own, divisions, and the preformatted and literal elements.
 #include "application/html/HTMLDivisions.h"
 
+#include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "application/Settings.h"
 #include "application/html/Settings.h"
-#include "library/Settings.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
+#include "base/Printf.h"
 #include "base/Trace.h"
+#include "library/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/markup/HTStyle.h"
@@ -81,10 +82,7 @@ int endHeading(HTMLHandler &me, int, HeapString *)
     if (me.inDivision()) {
         top->alignment = me.division_alignments[me.division_level];
     } else {
-        std::string_view name = top->styleName();
-        top->alignment = name == "Heading1" || name == "HeadingCenter" ? HT_CENTER
-                         : name == "HeadingRight"                      ? HT_RIGHT
-                                                                       : HT_LEFT;
+        top->alignment = HTML_heading_alignment(top);
     }
     me.restoreStyle(true);
     if (me.in_bold_heading && !me.link.inBoldA)
@@ -161,12 +159,6 @@ int ruleWidth(const HTMLHandler &me, std::optional<std::string_view> width)
     return std::max(1, room - 5);
 }
 
-int16_t styleAlignment(const HTStyle *style)
-{
-    std::string_view name = style->styleName();
-    return name == "Heading1" || name == "HeadingCenter" ? HT_CENTER : name == "HeadingRight" ? HT_RIGHT : HT_LEFT;
-}
-
 int startHR(HTMLHandler &me, const ElementArgs &args, int &)
 {
     me.applyPendingStyle();
@@ -187,7 +179,7 @@ int startHR(HTMLHandler &me, const ElementArgs &args, int &)
     me.in_word = false;
     me.text_since_block = false;
     if (me.inList() || !me.inDivision())
-        me.topStyle()->alignment = styleAlignment(me.sp->style);
+        me.topStyle()->alignment = HTML_heading_alignment(me.sp->style);
     else
         me.topStyle()->alignment = me.division_alignments[me.division_level];
     if (me.inList() || me.topElement() == HTML_ADDRESS) {
@@ -231,7 +223,7 @@ int startTAB(HTMLHandler &me, const ElementArgs &args, int &)
                 target = HText_tabColumn(me.text, name);
         } else {
             long n = std::strtol(std::string(*indent).c_str(), nullptr, 10);
-            target = static_cast<int>(std::min<long>(n, 100000) * 0.5 + 0.5);
+            target = static_cast<int>((std::min<long>(n, 100000) + 1) / 2); // half of it, rounded up
         }
         int column = HText_currentColumn(me.text);
         if (!target || column > *target || *target > HText_maxColumn(me.text)) {
@@ -317,30 +309,13 @@ int endStyledBlock(HTMLHandler &me, int element, HeapString *)
 
 int startCREDIT(HTMLHandler &me, const ElementArgs &args, int &)
 {
-    me.ensureBlankLine();
-    me.setCurrentAlignment();
-    me.in_credit = true;
-    me.idAnchor(args);
-    me.bracketedLabel("CREDIT:");
-    me.put_character(' ');
-    HText_setJustifyStart(me.text);
-    if (me.obj.inAPPLET)
-        me.obj.inAPPLETwithP = true;
-    if (me.obj.inFIG)
-        me.obj.inFIGwithP = true;
-    me.in_word = false;
-    me.block_just_opened = true;
-    me.text_since_block = false;
+    HTML_start_labelled_block(me, args, "CREDIT:", me.in_credit);
     return 0;
 }
 
 int endCREDIT(HTMLHandler &me, int, HeapString *)
 {
-    me.ensureBlankLine();
-    me.setCurrentAlignment();
-    me.in_credit = false;
-    me.restoreStyle(false);
-    me.block_just_opened = false;
+    HTML_end_labelled_block(me, me.in_credit);
     return 0;
 }
 
@@ -428,23 +403,15 @@ int startSection(HTMLHandler &me, const ElementArgs &args, int &)
     return 0;
 }
 
-int startHTML(HTMLHandler &, const ElementArgs &, int &) { return 0; }
-
 int endDocument(HTMLHandler &me, int element, HeapString *)
 {
     if (!(me.link.inA || me.form.inSELECT || me.form.inTEXTAREA) || !me.badHtmlWanted())
         return 0;
-    std::string open;
-    for (auto [flag, name] : {std::pair{me.form.inSELECT, "SELECT"}, std::pair{me.form.inTEXTAREA, "TEXTAREA"},
-                              std::pair{me.link.inA, "A"}}) {
-        if (!flag)
-            continue;
-        if (!open.empty())
-            open += ", ";
-        open += name;
-    }
-    me.badHtmlMessage("Bad HTML: " + open + " not closed before " + (element == HTML_BODY ? "BODY" : "HTML") +
-                      " end tag *****\n");
+    bool select = me.form.inSELECT, textarea = me.form.inTEXTAREA, anchor = me.link.inA;
+    const char *format = element == HTML_BODY ? "Bad HTML: %s%s%s%s%s not closed before BODY end tag *****\n"
+                                              : "Bad HTML: %s%s%s%s%s not closed before HTML end tag *****\n";
+    me.badHtmlMessage(HTSprintf(format, select ? "SELECT" : "", select && (textarea || anchor) ? ", " : "",
+                                textarea ? "TEXTAREA" : "", textarea && anchor ? ", " : "", anchor ? "A" : ""));
     return 0;
 }
 
@@ -484,7 +451,7 @@ constexpr ElementCase blockCases[] = {
     {HTML_NAV, startSection, nullptr},
     {HTML_SECTION, startSection, nullptr},
     {HTML_BODY, startSection, endDocument},
-    {HTML_HTML, startHTML, endDocument},
+    {HTML_HTML, HTML_no_start, endDocument},
 };
 
 } // namespace

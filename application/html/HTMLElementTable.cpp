@@ -26,3 +26,11 @@ const ElementCase &HTML_elementCase(int element)
     static const ElementCase none{-1, nullptr, nullptr};
     return element >= 0 && element < HTML_ALL_ELEMENTS ? table[element] : none;
 }
+
+int HTML_no_start(HTMLHandler &, const ElementArgs &, int &) { return 0; }
+int HTML_keep_style(HTMLHandler &, int, HeapString *) { return 0; }
+int HTML_id_only(HTMLHandler &me, const ElementArgs &args, int &)
+{
+    me.idAnchor(args);
+    return 0;
+}

@@ -1,21 +1,26 @@
 // The HTML structured stream: the element stack, the rules by which characters reach the text model or a collection
 // buffer, the common part of every start and end tag, and the end of a document.
 #include "application/html/HTMLHandler.h"
+#include "application/html/HTMLDivisions.h"
 
+#include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "application/Settings.h"
 #include "application/html/Settings.h"
-#include "library/Settings.h"
 #include "application/system/Host.h"
 #include "base/Trace.h"
+#include "base/Translate.h"
 #include "charsets/UCRegistry.h"
 #include "charsets/ZBCharUtils.h"
+#include "library/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
+#include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/HTStyle.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -55,15 +60,23 @@ bool notJustifiable(int element)
 int16_t compiledAlignment(const HTStyle *style)
 {
     std::string_view name = style->styleName();
-    if (name == "Heading1" || name == "HeadingCenter" || name == "DivCenter")
+    if (name == "DivCenter")
         return HT_CENTER;
-    if (name == "DivRight" || name == "HeadingRight")
+    if (name == "DivRight")
         return HT_RIGHT;
-    return HT_LEFT;
+    return HTML_heading_alignment(style);
 }
 
-/// The lengths of `class_path` before each open element, so that an end tag cuts it back in one step.
-std::vector<size_t> class_marks;
+/// What each open element added to `class_path`, the colour style it began, and the stack depth it holds (an EMPTY
+/// element that keeps its style holds none, and its own end tag closes it), so that an end tag cuts the path back in
+/// one step, and ends that were skipped or never came are made up at the next end below them.
+struct ClassMark {
+    size_t length;
+    int slot;
+    int depth;
+    int element;
+};
+std::vector<ClassMark> class_marks;
 
 } // namespace
 
@@ -113,8 +126,8 @@ void HTML_setup_charset_stage(HTMLHandler &me)
 
 HTMLHandler::HTMLHandler(HTParentAnchor *anchor, HTStreamPtr sink) : node_anchor(anchor), target(std::move(sink))
 {
-    ZB_TRACE("start HTML_new(parent %s, format %s)\n",
-             anchor ? std::string(anchor->address()).c_str() : "<NULL>", "www/present");
+    ZB_TRACE("start HTML_new(parent %s, format %s)\n", anchor ? std::string(anchor->address()).c_str() : "<NULL>",
+             "www/present");
     HTML_setup_styles();
     sp = &stack[MAX_NESTING - 1];
     HTStyle *normal = const_cast<HTStyle *>(HTML_default_style());
@@ -240,8 +253,7 @@ void HTMLHandler::put_character(char ch)
     bool elementTest = !form.inSELECT;
     if ((elementTest && top == HTML_PRE) || isPreformatted(style)) {
         putPreformatted(c);
-    } else if ((elementTest && (top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP)) ||
-               isLiteral(style)) {
+    } else if ((elementTest && (top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP)) || isLiteral(style)) {
         HText_addChar(text, static_cast<char>(c));
         block_just_opened = false;
         text_since_block = true;
@@ -297,7 +309,19 @@ void HTMLHandler::putNormal(int c)
     HText_rememberLastChar(text, c == '\t' || c == '\n' ? ' ' : static_cast<char>(c));
 }
 
-void HTMLHandler::put_string(std::string_view s) { put_block(s); }
+void HTMLHandler::put_string(std::string_view s)
+{
+    if (HTML_translateNextString) {
+        // The source view shows an attribute value or comment with its references expanded.
+        HTML_translateNextString = false;
+        std::string copy(s);
+        ZBUCTranslateWithEntities(copy, tag_charset < 0 ? UCZBhndl : tag_charset, setting::character_set, false, true,
+                                  false, UCStringType::Text);
+        put_block(copy);
+        return;
+    }
+    put_block(s);
+}
 
 void HTMLHandler::put_block(std::string_view s)
 {
@@ -351,8 +375,7 @@ int HTMLHandler::put_entity(int entity_number)
 
 // --- Start and end tags ---
 
-int HTMLHandler::start_element(int element, const bool *present, const char **value, int charset,
-                               HeapString *insert)
+int HTMLHandler::start_element(int element, const bool *present, const char **value, int charset, HeapString *insert)
 {
     if (element < 0 || element >= HTML_ALL_ELEMENTS)
         return 0;
@@ -369,9 +392,20 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
         ZB_TRACE(" (me->UCZBhndl: %d, tag_charset: %d)\n", UCZBhndl, charset);
         tag_charset = effective;
     }
-    class_marks.push_back(class_path.size());
+    size_t pathLength = class_path.size();
     addClassName(";", elementName(element == HTML_ALT_OBJECT ? HTML_OBJECT : element));
+    int slot = -1;
+    if (HTML_forcedStyle >= 0 || !HTML_forcedClassName.empty()) {
+        // The source view names the colour style of its highlighting elements itself.
+        slot = HTML_forcedStyle;
+        if (slot >= 0 && !HTML_forcedClassName.empty())
+            addClassName(".", HTML_forcedClassName);
+        HTML_forcedStyle = -1;
+        HTML_forcedClassName.clear();
+    }
     HTML_clear_class_value();
+    if (slot >= 0)
+        HText_addStyleChange(text, slot, true);
 
     int number = element == HTML_ALT_OBJECT ? HTML_OBJECT : element;
     ElementArgs args{number, present, value, tag_charset, insert};
@@ -379,12 +413,17 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
     const ElementCase &row = HTML_elementCase(number);
     int status = row.start ? row.start(*this, args, pushed) : 0;
 
+    int depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
     if (isEmptyElement(element)) {
-        if (!class_marks.empty()) {
-            class_path.resize(class_marks.back());
-            class_marks.pop_back();
+        if (HTML_dtd.tags[element].has(TAG_STYLE_CONTAINER)) {
+            class_marks.push_back({pathLength, slot, depth, number});
+        } else {
+            if (slot >= 0)
+                HText_addStyleChange(text, slot, false);
+            class_path.resize(pathLength);
         }
     } else if (internal_calls > 0) {
+        class_path.resize(pathLength);
         ZB_TRACE("HTML:begin_element: internal call (level %d), leaving on stack - `%s'\n", internal_calls,
                  std::string(elementName(number)).c_str());
         --internal_calls;
@@ -395,8 +434,10 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
             ZB_TRACE("HTML: ****** Maximum nesting of %d tags exceeded!\n", MAX_NESTING);
         }
         nesting_reported = true;
+        class_path.resize(pathLength);
         return -1;
     } else {
+        class_marks.push_back({pathLength, slot, depth + 1, pushed});
         --sp;
         sp->style = new_style;
         sp->tag_number = pushed;
@@ -477,11 +518,29 @@ int HTMLHandler::commonEnd(int element, HeapString *insert, bool skipped)
         restoreStyle(false);
     }
     appendUnparsed();
-    if (!skipped && !class_marks.empty() && !isEmptyElement(element)) {
-        class_path.resize(class_marks.back());
-        class_marks.pop_back();
-    }
+    closeClassMarks(element, skipped);
     return status;
+}
+
+void HTMLHandler::closeClassMarks(int element, bool skipped)
+{
+    auto close = [this] {
+        const ClassMark &mark = class_marks.back();
+        if (mark.slot >= 0)
+            HText_addStyleChange(text, mark.slot, false);
+        class_path.resize(std::min(mark.length, class_path.size()));
+        class_marks.pop_back();
+    };
+    if (isEmptyElement(element)) {
+        if (!class_marks.empty() && class_marks.back().element == element)
+            close();
+        return;
+    }
+    if (skipped)
+        return;
+    int depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
+    while (!class_marks.empty() && class_marks.back().depth > depth)
+        close();
 }
 
 void HTMLHandler::appendUnparsed()
@@ -614,7 +673,7 @@ void HTMLHandler::free()
         internalStart(HTML_P);
         put_character('[');
         internalStart(HTML_EM);
-        put_string("Document has only hidden links.  Use the 'l'ist command.");
+        put_string(_("Document has only hidden links.  Use the 'l'ist command."));
         end_element(HTML_EM, nullptr);
         put_character(']');
         end_element(HTML_P, nullptr);

@@ -26,9 +26,9 @@ class HTMLHandler;
 
 /// Element slots of the style table beyond the element numbers.
 enum HTMLStyleSlot : int {
-    HTML_LIST1 = 127,       ///< List1 to List6: lists nested 1 to 6 deep
-    HTML_MENU1 = 133,       ///< Menu1 to Menu6
-    HTML_GLOSSARY1 = 139,   ///< Glossary1 to Glossary6
+    HTML_LIST1 = 127,     ///< List1 to List6: lists nested 1 to 6 deep
+    HTML_MENU1 = 133,     ///< Menu1 to Menu6
+    HTML_GLOSSARY1 = 139, ///< Glossary1 to Glossary6
     HTML_GLOSSARY1_COMPACT = 145,
     HTML_HCENTER = 151,
     HTML_HLEFT = 152,
@@ -94,14 +94,20 @@ using ElementCases = std::span<const ElementCase>;
 
 // Each family of elements exports its rows; the table is assembled from all of them, and no element may appear in
 // two families.
-ElementCases HTML_blockCases();   ///< headings, paragraphs, breaks, rules, blocks, divisions, PRE
-ElementCases HTML_listCases();    ///< lists and their items
-ElementCases HTML_phraseCases();  ///< emphasis, quotations, insertions, sub- and superscripts, MATH, FONT, ID-only
-ElementCases HTML_tableCases();   ///< TABLE and its parts
-ElementCases HTML_headCases();    ///< TITLE, META, LINK, BASE, STYLE, SCRIPT, HEAD, NOFRAMES
-ElementCases HTML_linkCases();    ///< A, IMG, OBJECT, APPLET, EMBED, FIG, IFRAME, FRAME, BGSOUND, SPOT, LABEL...
-ElementCases HTML_formCases();    ///< FORM, INPUT, SELECT, OPTION, TEXTAREA, BUTTON, ISINDEX, KEYGEN, FIELDSET...
-ElementCases HTML_mapCases();     ///< MAP and AREA
+ElementCases HTML_blockCases();  ///< headings, paragraphs, breaks, rules, blocks, divisions, PRE
+ElementCases HTML_listCases();   ///< lists and their items
+ElementCases HTML_phraseCases(); ///< emphasis, quotations, insertions, sub- and superscripts, MATH, FONT, ID-only
+ElementCases HTML_tableCases();  ///< TABLE and its parts
+ElementCases HTML_headCases();   ///< TITLE, META, LINK, BASE, STYLE, SCRIPT, HEAD, NOFRAMES
+ElementCases HTML_linkCases();   ///< A, IMG, OBJECT, APPLET, EMBED, FIG, IFRAME, FRAME, BGSOUND, SPOT, LABEL...
+ElementCases HTML_formCases();   ///< FORM, INPUT, SELECT, OPTION, TEXTAREA, BUTTON, ISINDEX, KEYGEN, FIELDSET...
+ElementCases HTML_mapCases();    ///< MAP and AREA
+
+/// The cases of rows whose start or end does nothing (an end that keeps the current style).
+int HTML_no_start(HTMLHandler &me, const ElementArgs &args, int &pushed);
+int HTML_keep_style(HTMLHandler &me, int element, HeapString *insert);
+/// The start of elements whose only action is their ID anchor.
+int HTML_id_only(HTMLHandler &me, const ElementArgs &args, int &pushed);
 
 /// The row of an element number (0 to 126), never null; a row without cases for elements that have none.
 const ElementCase &HTML_elementCase(int element);
@@ -261,6 +267,7 @@ private:
     void resetAlignments();
     void appendUnparsed();
     int commonEnd(int element, HeapString *insert, bool skipped);
+    void closeClassMarks(int element, bool skipped);
 };
 
 /// Sets the HTML stage of the document from the text stage or the display charset when it is unset.

@@ -1,22 +1,27 @@
 // The head of a document: TITLE, META, LINK, BASE, STYLE and SCRIPT, and the comments of mail archives.
+#include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
 
+#include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "application/Settings.h"
 #include "application/html/Settings.h"
-#include "library/Settings.h"
 #include "application/system/Host.h"
-#include "library/address/Settings.h"
 #include "base/Ascii.h"
 #include "base/HTAtom.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
+#include "base/Translate.h"
 #include "base/ZBStrings.h"
+#include "charsets/JapaneseCodes.h"
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "charsets/ZBCharUtils.h"
+#include "library/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
+#include "library/address/Settings.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
@@ -69,10 +74,36 @@ int startTITLE(HTMLHandler &me, const ElementArgs &, int &)
     return 0;
 }
 
-int endTITLE(HTMLHandler &me, int, HeapString *)
+/// On a bookmark page that is one of the sub-bookmark files, a heading with its description and file.
+void bookmarkHeading(HTMLHandler &me, HeapString *insert)
 {
-    if (me.node_anchor)
+    std::string_view bookmark = me.node_anchor->bookmark.view();
+    if (!insert || bookmark.empty())
+        return;
+    if (!setting::multi_bookmark_support && (setting::bookmark_file.empty() || setting::bookmark_file == bookmark))
+        return;
+    for (int i = 0; i < 26; ++i) {
+        if (setting::sub_bookmark_files[i] != bookmark)
+            continue;
+        std::string description(setting::sub_bookmark_descriptions[i].view());
+        std::string file(setting::sub_bookmark_files[i].view());
+        ZBEntify(description, true);
+        ZBEntify(file, true);
+        std::string heading = std::string(insert->view()) + "<H2><EM>" + _("Description:") + "</EM> " +
+                              (description.empty() ? std::string(_("(none)")) : description) +
+                              "<BR><EM>&nbsp;&nbsp;&nbsp;" + _("Filepath:") + "</EM> " +
+                              (file.empty() ? std::string(_("(unknown)")) : file) + "</H2>";
+        HTSACopy(*insert, heading);
+        return;
+    }
+}
+
+int endTITLE(HTMLHandler &me, int, HeapString *insert)
+{
+    if (me.node_anchor) {
         HTAnchor_setTitle(me.node_anchor, me.title.view());
+        bookmarkHeading(me, insert);
+    }
     me.title.clear();
     return 0;
 }
@@ -141,8 +172,7 @@ int startBASE(HTMLHandler &me, const ElementArgs &args, int &)
         base += path;
     } else if (schemeIs(base, "news:")) {
         base += "*";
-    } else if (startsWithNoCase(base, "news:") || startsWithNoCase(base, "nntp:") ||
-               startsWithNoCase(base, "snews:")) {
+    } else if (startsWithNoCase(base, "news:") || startsWithNoCase(base, "nntp:") || startsWithNoCase(base, "snews:")) {
         base += "/*";
     } else {
         base += "/";
@@ -180,6 +210,16 @@ std::string declaredCharset(std::string_view value, bool fromContent)
     return std::string(rest.substr(0, end));
 }
 
+/// The document's Japanese code from the name of its charset: 1 EUC-JP, 2 Shift_JIS, else none.
+void setKcodeFromCharset(HTMLHandler &me, std::string_view name)
+{
+    int kcode = containsNoCase(name, "euc-jp")                                        ? 1
+                : containsNoCase(name, "shift_jis") || containsNoCase(name, "x-sjis") ? 2
+                                                                                      : 0;
+    if (me.text)
+        HText_setSpecifiedKcode(me.text, kcode);
+}
+
 void setDocumentCharset(HTMLHandler &me, std::string_view name, int handle)
 {
     HTParentAnchor *anchor = me.node_anchor;
@@ -195,6 +235,7 @@ void setDocumentCharset(HTMLHandler &me, std::string_view name, int handle)
         textHandle = setting::character_set;
     UCSetTransParams(me.T, me.UCZBhndl, me.UCI, textHandle, UCInfo(textHandle));
     ZB_TRACE("ZBHandleMETA: New charset: %s\n", std::string(name).c_str());
+    setKcodeFromCharset(me, name);
 }
 
 void metaCharset(HTMLHandler &me, std::string_view name)
@@ -319,8 +360,8 @@ void metaRefresh(HTMLHandler &me, std::string_view content)
         HText_endAnchor(me.ensureText(), me.link.CurrentANum);
         me.link.inA = me.link.inBoldA = false;
     }
-    HTChildAnchor *child = me.node_anchor ? HTAnchor_findChildAndLink(me.node_anchor, fragment, address, nullptr)
-                                          : nullptr;
+    HTChildAnchor *child =
+        me.node_anchor ? HTAnchor_findChildAndLink(me.node_anchor, fragment, address, nullptr) : nullptr;
     HText *text = me.ensureText();
     me.ensureNewLine();
     HText_addChar(text, LY_UNDERLINE_ON);
@@ -373,15 +414,20 @@ int startMETA(HTMLHandler &me, const ElementArgs &args, int &)
     std::string content;
     if (auto value = args.nonEmpty(HTML_META_CONTENT))
         content = std::string(trimmed(ZBCollapseBlanks(*value, false)));
-    ZB_TRACE("ZBHandleMETA: HTTP-EQUIV=\"%s\" NAME=\"%s\" CONTENT=\"%s\" CHARSET=\"%s\"\n", equiv.c_str(),
-             name.c_str(), content.c_str(), charset.c_str());
+    ZB_TRACE("ZBHandleMETA: HTTP-EQUIV=\"%s\" NAME=\"%s\" CONTENT=\"%s\" CHARSET=\"%s\"\n", equiv.c_str(), name.c_str(),
+             content.c_str(), charset.c_str());
 
     bool hasCharsetName = me.node_anchor && !me.node_anchor->charset.empty();
     if (!hasCharsetName) {
         if (!charset.empty())
             metaCharset(me, declaredCharset(charset, false));
-        else if (equalsNoCase(equiv, "Content-Type") && !content.empty())
-            metaCharset(me, declaredCharset(expanded(me, content, args.tag_charset), true));
+        else if (equalsNoCase(equiv, "Content-Type") && !content.empty()) {
+            std::string declared = declaredCharset(expanded(me, content, args.tag_charset), true);
+            if (declared.empty())
+                setKcodeFromCharset(me, UCMIMEName(me.inUCZBhndl));
+            else
+                metaCharset(me, declared);
+        }
     }
     if (equiv.empty() || content.empty())
         return 0;
@@ -406,14 +452,14 @@ int startMETA(HTMLHandler &me, const ElementArgs &args, int &)
 // --- LINK ---
 
 constexpr const char *titledRels[] = {
-    "Home",     "ToC",        "Contents",  "Index",     "Glossary",      "Copyright",   "Help",
-    "Search",   "Bookmark",   "Banner",    "Top",       "Origin",        "Navigator",   "Disclaimer",
-    "Author",   "Editor",     "Publisher", "Trademark", "Hotlist",       "Begin",       "First",
-    "End",      "Last",       "Documentation", "Biblioentry", "Bibliography", "Start", "Appendix",
+    "Home",   "ToC",      "Contents",      "Index",       "Glossary",     "Copyright", "Help",
+    "Search", "Bookmark", "Banner",        "Top",         "Origin",       "Navigator", "Disclaimer",
+    "Author", "Editor",   "Publisher",     "Trademark",   "Hotlist",      "Begin",     "First",
+    "End",    "Last",     "Documentation", "Biblioentry", "Bibliography", "Start",     "Appendix",
 };
 constexpr const char *typedRels[] = {
-    "Up",   "Next",        "Previous",   "Prev",    "Child",   "Sibling",    "Parent",  "Meta",
-    "URC",  "Pointer",     "Translation", "Definition", "Alternate", "Section", "Subsection", "Chapter",
+    "Up",  "Next",    "Previous",    "Prev",       "Child",     "Sibling", "Parent",     "Meta",
+    "URC", "Pointer", "Translation", "Definition", "Alternate", "Section", "Subsection", "Chapter",
 };
 
 bool oneOf(std::string_view word, std::span<const char *const> words)
@@ -433,11 +479,17 @@ int startLINK(HTMLHandler &me, const ElementArgs &args, int &)
                 ZB_TRACE("HTML: LINK with REL=\"%s\" and no HREF ignored.\n", std::string(*rel).c_str());
             return 0;
         }
-        // The home page, help file and index belong to the program's settings, which this stream does not know.
-        return 0;
+        const HeapString &page = equalsNoCase(*rel, "Home")   ? setting::startfile
+                                 : equalsNoCase(*rel, "Help") ? setting::helpfile
+                                                              : setting::default_index_file;
+        if (page.empty())
+            return 0;
+        address = page.view();
     }
     auto href = args.get(HTML_LINK_HREF);
-    if (!href || href->empty() || href->front() == '#') {
+    if (!args.has(HTML_LINK_HREF)) {
+        // The address is the program's own page for the relation.
+    } else if (!href || href->empty() || href->front() == '#') {
         internal = !href || href->empty() || href->front() == '#';
         address = href && !href->empty() ? HTParse(*href, documentAddress(me), PARSE_ALL) : baseAddress(me);
     } else {
@@ -446,8 +498,7 @@ int startLINK(HTMLHandler &me, const ElementArgs &args, int &)
         address = HTParse(address, baseAddress(me), PARSE_ALL);
     }
     auto rev = args.get(HTML_LINK_REV);
-    if ((rev && (equalsNoCase(*rev, "made") || equalsNoCase(*rev, "owner"))) ||
-        (rel && equalsNoCase(*rel, "author"))) {
+    if ((rev && (equalsNoCase(*rev, "made") || equalsNoCase(*rev, "owner"))) || (rel && equalsNoCase(*rel, "author"))) {
         if (me.node_anchor) {
             HTAnchor_setOwner(me.node_anchor, address);
             ZB_TRACE("HTML: DOC OWNER '%s' found\n", address.c_str());
@@ -541,14 +592,12 @@ int endNOFRAMES(HTMLHandler &me, int, HeapString *)
     return 0;
 }
 
-int nothing(HTMLHandler &, const ElementArgs &, int &) { return 0; }
-
 constexpr ElementCase headCases[] = {
-    {HTML_TITLE, startTITLE, endTITLE},   {HTML_BASE, startBASE, nullptr},
-    {HTML_META, startMETA, nullptr},      {HTML_LINK, startLINK, nullptr},
-    {HTML_STYLE, startSTYLE, endSTYLE},   {HTML_SCRIPT, startSCRIPT, endSCRIPT},
-    {HTML_HEAD, nothing, endHEAD},        {HTML_NOFRAMES, startNOFRAMES, endNOFRAMES},
-    {HTML_NEXTID, nothing, nullptr},
+    {HTML_TITLE, startTITLE, endTITLE},    {HTML_BASE, startBASE, nullptr},
+    {HTML_META, startMETA, nullptr},       {HTML_LINK, startLINK, nullptr},
+    {HTML_STYLE, startSTYLE, endSTYLE},    {HTML_SCRIPT, startSCRIPT, endSCRIPT},
+    {HTML_HEAD, HTML_no_start, endHEAD},   {HTML_NOFRAMES, startNOFRAMES, endNOFRAMES},
+    {HTML_NEXTID, HTML_no_start, nullptr},
 };
 
 } // namespace
@@ -677,4 +726,15 @@ int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment)
         return HTAnchor_setSubject(anchor, value) ? 1 : 0;
     }
     return 0;
+}
+
+std::string ZBformTitle(std::string_view text)
+{
+    if (ZBCJKKind != JAPANESE)
+        return std::string(text);
+    switch (setting::kanji_code) {
+    case 1: return HTStrToEUC(text);
+    case 2: return HTStrToSJIS(text);
+    default: ZB_TRACE("\nZBformTitle: kanji_code is an unexpected value."); return std::string(text);
+    }
 }

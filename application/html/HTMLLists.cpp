@@ -260,19 +260,11 @@ int startDD(HTMLHandler &me, const ElementArgs &args, int &)
     return 0;
 }
 
-int keepStyle(HTMLHandler &, int, HeapString *) { return 0; }
-
 constexpr ElementCase listCases[] = {
-    {HTML_UL, startUL, endList},
-    {HTML_DIR, startMenu, endList},
-    {HTML_MENU, startMenu, endList},
-    {HTML_OL, startOL, endList},
-    {HTML_DL, startDL, endList},
-    {HTML_DLC, startDL, endList},
-    {HTML_LI, startLI, keepStyle},
-    {HTML_LH, startLH, keepStyle},
-    {HTML_DT, startDT, keepStyle},
-    {HTML_DD, startDD, keepStyle},
+    {HTML_UL, startUL, endList},         {HTML_DIR, startMenu, endList},      {HTML_MENU, startMenu, endList},
+    {HTML_OL, startOL, endList},         {HTML_DL, startDL, endList},         {HTML_DLC, startDL, endList},
+    {HTML_LI, startLI, HTML_keep_style}, {HTML_LH, startLH, HTML_keep_style}, {HTML_DT, startDT, HTML_keep_style},
+    {HTML_DD, startDD, HTML_keep_style},
 };
 
 // --- Labels ---
@@ -305,7 +297,8 @@ std::string romanLabel(int n, bool upper)
     };
     if (n >= 3000)
         return cased("MMM.");
-    for (auto [value, letter] : {std::pair{1, 'I'}, {5, 'V'}, {10, 'X'}, {50, 'L'}, {100, 'C'}, {500, 'D'}, {1000, 'M'}})
+    for (auto [value, letter] :
+         {std::pair{1, 'I'}, {5, 'V'}, {10, 'X'}, {50, 'L'}, {100, 'C'}, {500, 'D'}, {1000, 'M'}})
         if (n == value)
             return cased(std::string{' ', letter, '.'});
     std::string out;

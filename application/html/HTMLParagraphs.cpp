@@ -2,8 +2,8 @@
 #include "application/html/HTMLDivisions.h"
 
 #include "application/document/GridText.h"
-#include "base/Trace.h"
 #include "base/HTString.h"
+#include "base/Trace.h"
 #include "charsets/ZBCharUtils.h"
 #include "library/markup/HTStyle.h"
 
@@ -154,12 +154,14 @@ std::string HTMLHandler::translated(std::string_view value, int charset, bool pl
 
 // --- Divisions ---
 
-void HTML_open_division(HTMLHandler &me, int alignment, int slot, const char *what)
+void HTML_open_division(HTMLHandler &me, int alignment, int slot, bool table)
 {
     if (me.division_level < MAX_DIVISIONS - 2)
         ++me.division_level;
+    else if (table)
+        ZB_TRACE("HTML: ****** Maximum nesting of %d divisions/tables exceeded!\n", MAX_DIVISIONS);
     else
-        ZB_TRACE("HTML: ****** Maximum nesting of %d %s exceeded!\n", MAX_DIVISIONS, what);
+        ZB_TRACE("HTML: ****** Maximum nesting of %d divisions exceeded!\n", MAX_DIVISIONS);
     if (me.division_level < 0)
         me.division_level = 0;
     if (me.text_since_block)
@@ -213,4 +215,40 @@ void HTMLHandler::idAnchor(const ElementArgs &args)
     int id = idAttribute[args.element];
     if (id >= 0 && args.nonEmpty(id))
         addTargetAnchor(args, id);
+}
+
+void HTML_start_labelled_block(HTMLHandler &me, const ElementArgs &args, std::string_view label, bool &open)
+{
+    me.ensureBlankLine();
+    me.setCurrentAlignment();
+    open = true;
+    me.idAnchor(args);
+    me.bracketedLabel(label);
+    me.put_character(' ');
+    HText_setJustifyStart(me.text);
+    if (me.obj.inAPPLET)
+        me.obj.inAPPLETwithP = true;
+    if (me.obj.inFIG)
+        me.obj.inFIGwithP = true;
+    me.in_word = false;
+    me.block_just_opened = true;
+    me.text_since_block = false;
+}
+
+void HTML_end_labelled_block(HTMLHandler &me, bool &open)
+{
+    me.ensureBlankLine();
+    me.setCurrentAlignment();
+    open = false;
+    me.restoreStyle(false);
+    me.in_word = false;
+    me.block_just_opened = false;
+}
+
+int16_t HTML_heading_alignment(const HTStyle *style)
+{
+    std::string_view name = style ? style->styleName() : std::string_view();
+    if (name == "Heading1" || name == "HeadingCenter")
+        return HT_CENTER;
+    return name == "HeadingRight" ? HT_RIGHT : HT_LEFT;
 }

@@ -131,14 +131,6 @@ int endFONT(HTMLHandler &me, int, HeapString *)
     return 0;
 }
 
-int startIdOnly(HTMLHandler &me, const ElementArgs &args, int &)
-{
-    me.idAnchor(args);
-    return 0;
-}
-
-int keepStyle(HTMLHandler &, int, HeapString *) { return 0; }
-
 constexpr ElementCase phraseCases[] = {
     {HTML_B, startEmphasis, endEmphasis},
     {HTML_BLINK, startEmphasis, endEmphasis},
@@ -153,25 +145,25 @@ constexpr ElementCase phraseCases[] = {
     {HTML_INS, startDEL, endDEL},
     {HTML_Q, startQ, endQ},
     {HTML_SUB, startSUB, endSUB},
-    {HTML_SUP, startSUP, keepStyle},
+    {HTML_SUP, startSUP, HTML_keep_style},
     {HTML_MATH, startMATH, endMATH},
     {HTML_FONT, startFONT, endFONT},
-    {HTML_ABBR, startIdOnly, keepStyle},
-    {HTML_ACRONYM, startIdOnly, keepStyle},
-    {HTML_AU, startIdOnly, keepStyle},
-    {HTML_AUTHOR, startIdOnly, keepStyle},
-    {HTML_BDO, startIdOnly, keepStyle},
-    {HTML_BIG, startIdOnly, keepStyle},
-    {HTML_CODE, startIdOnly, keepStyle},
-    {HTML_DFN, startIdOnly, keepStyle},
-    {HTML_KBD, startIdOnly, keepStyle},
-    {HTML_SAMP, startIdOnly, keepStyle},
-    {HTML_SMALL, startIdOnly, keepStyle},
-    {HTML_SPAN, startIdOnly, keepStyle},
-    {HTML_TT, startIdOnly, keepStyle},
-    {HTML_VAR, startIdOnly, keepStyle},
-    {HTML_BODYTEXT, startIdOnly, nullptr},
-    {HTML_TEXTFLOW, startIdOnly, nullptr},
+    {HTML_ABBR, HTML_id_only, HTML_keep_style},
+    {HTML_ACRONYM, HTML_id_only, HTML_keep_style},
+    {HTML_AU, HTML_id_only, HTML_keep_style},
+    {HTML_AUTHOR, HTML_id_only, HTML_keep_style},
+    {HTML_BDO, HTML_id_only, HTML_keep_style},
+    {HTML_BIG, HTML_id_only, HTML_keep_style},
+    {HTML_CODE, HTML_id_only, HTML_keep_style},
+    {HTML_DFN, HTML_id_only, HTML_keep_style},
+    {HTML_KBD, HTML_id_only, HTML_keep_style},
+    {HTML_SAMP, HTML_id_only, HTML_keep_style},
+    {HTML_SMALL, HTML_id_only, HTML_keep_style},
+    {HTML_SPAN, HTML_id_only, HTML_keep_style},
+    {HTML_TT, HTML_id_only, HTML_keep_style},
+    {HTML_VAR, HTML_id_only, HTML_keep_style},
+    {HTML_BODYTEXT, HTML_id_only, nullptr},
+    {HTML_TEXTFLOW, HTML_id_only, nullptr},
 };
 
 } // namespace

@@ -2,12 +2,12 @@
 // the text model lays the innermost table out.
 #include "application/html/HTMLDivisions.h"
 
-#include "application/document/GridText.h"
 #include "application/Settings.h"
+#include "application/document/GridText.h"
 #include "application/html/Settings.h"
-#include "library/Settings.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
+#include "library/Settings.h"
 #include "library/markup/HTStyle.h"
 
 #include <algorithm>
@@ -60,16 +60,16 @@ int startTABLE(HTMLHandler &me, const ElementArgs &args, int &)
     if (align && equalsNoCase(*align, "center")) {
         tableAlignment = HT_CENTER;
         if (setting::no_table_center)
-            HTML_open_division(me, HT_LEFT, HTML_DLEFT, "divisions/tables");
+            HTML_open_division(me, HT_LEFT, HTML_DLEFT, true);
         else
-            HTML_open_division(me, HT_CENTER, HTML_DCENTER, "divisions/tables");
+            HTML_open_division(me, HT_CENTER, HTML_DCENTER, true);
     } else if (align && equalsNoCase(*align, "right")) {
         tableAlignment = HT_RIGHT;
-        HTML_open_division(me, HT_RIGHT, HTML_DRIGHT, "divisions/tables");
+        HTML_open_division(me, HT_RIGHT, HTML_DRIGHT, true);
     } else {
         if (align && (equalsNoCase(*align, "left") || equalsNoCase(*align, "justify")))
             tableAlignment = HT_LEFT;
-        HTML_open_division(me, HT_LEFT, HTML_DLEFT, "divisions/tables");
+        HTML_open_division(me, HT_LEFT, HTML_DLEFT, true);
     }
     me.idAnchor(args);
     startStblTABLE(me.text, tableAlignment);
@@ -95,31 +95,13 @@ int endTABLE(HTMLHandler &me, int, HeapString *)
 
 int startCAPTION(HTMLHandler &me, const ElementArgs &args, int &)
 {
-    me.ensureBlankLine();
-    me.setCurrentAlignment();
-    me.in_caption = true;
-    me.idAnchor(args);
-    me.bracketedLabel("CAPTION:");
-    me.put_character(' ');
-    HText_setJustifyStart(me.text);
-    if (me.obj.inAPPLET)
-        me.obj.inAPPLETwithP = true;
-    if (me.obj.inFIG)
-        me.obj.inFIGwithP = true;
-    me.in_word = false;
-    me.block_just_opened = true;
-    me.text_since_block = false;
+    HTML_start_labelled_block(me, args, "CAPTION:", me.in_caption);
     return 0;
 }
 
 int endCAPTION(HTMLHandler &me, int, HeapString *)
 {
-    me.ensureBlankLine();
-    me.setCurrentAlignment();
-    me.in_caption = false;
-    me.restoreStyle(false);
-    me.in_word = false;
-    me.block_just_opened = false;
+    HTML_end_labelled_block(me, me.in_caption);
     return 0;
 }
 
@@ -213,14 +195,12 @@ int endTD(HTMLHandler &me, int, HeapString *)
     return 0;
 }
 
-int keepStyle(HTMLHandler &, int, HeapString *) { return 0; }
-
 constexpr ElementCase tableCases[] = {
     {HTML_TABLE, startTABLE, endTABLE},
     {HTML_CAPTION, startCAPTION, endCAPTION},
-    {HTML_THEAD, startRowGroup, keepStyle},
-    {HTML_TBODY, startRowGroup, keepStyle},
-    {HTML_TFOOT, startRowGroup, keepStyle},
+    {HTML_THEAD, startRowGroup, HTML_keep_style},
+    {HTML_TBODY, startRowGroup, HTML_keep_style},
+    {HTML_TFOOT, startRowGroup, HTML_keep_style},
     {HTML_COL, startCOL, nullptr},
     {HTML_COLGROUP, startCOL, endCOLGROUP},
     {HTML_TR, startTR, endTR},

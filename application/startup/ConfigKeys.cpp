@@ -12,6 +12,7 @@
 #include "application/startup/RcFile.h"
 #include "application/startup/Restrictions.h"
 #include "application/startup/Seams.h"
+#include "library/access/HTRules.h"
 #include "application/startup/Startup.h"
 #include "application/system/Paths.h"
 #include "application/system/Settings.h"
@@ -96,7 +97,7 @@ constexpr ConfigKey text(const char *name, HeapString &target)
 {
     return {.name = name, .type = ConfigType::String, .text = &target};
 }
-constexpr ConfigKey text(const char *name, std::string &target)
+[[maybe_unused]] constexpr ConfigKey text(const char *name, std::string &target)
 {
     return {.name = name, .type = ConfigType::String, .string = &target};
 }

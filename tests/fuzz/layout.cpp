@@ -28,24 +28,12 @@ void event(HText *text, unsigned char op, std::string_view &rest)
         HText_beginAnchor(text, false,
                           next() & 1 ? HTAnchor_findChildAndLink(text->node_anchor, "", "doc", nullptr) : nullptr);
         break;
-    case 1:
-        HText_endAnchor(text, next() % 4);
-        break;
-    case 2:
-        startStblTABLE(text, next() % 4);
-        break;
-    case 3:
-        startStblTR(text, -1);
-        break;
-    case 4:
-        startStblTD(text, next() % 4, next() % 3, next() % 4, false);
-        break;
-    case 5:
-        endStblTD(text);
-        break;
-    case 6:
-        endStblTABLE(text);
-        break;
+    case 1: HText_endAnchor(text, next() % 4); break;
+    case 2: startStblTABLE(text, next() % 4); break;
+    case 3: startStblTR(text, -1); break;
+    case 4: startStblTD(text, next() % 4, next() % 3, next() % 4, false); break;
+    case 5: endStblTD(text); break;
+    case 6: endStblTABLE(text); break;
     case 7: {
         InputFieldData input;
         static const char *types[] = {"text", "password", "radio", "checkbox", "submit", "file", "hidden"};
@@ -57,20 +45,11 @@ void event(HText *text, unsigned char op, std::string_view &rest)
         HText_appendFieldNumber(text);
         break;
     }
-    case 8:
-        HText_ensureBlankLines(text, next() % 3);
-        break;
-    case 11:
-        HText_addStyleChange(text, next(), next() & 1);
-        break;
-    case 12:
-        HText_beginForm("", "post", "", "", "");
-        break;
-    case 14:
-        endForm(text);
-        break;
-    default:
-        HText_addChar(text, static_cast<char>(op));
+    case 8: HText_ensureBlankLines(text, next() % 3); break;
+    case 11: HText_addStyleChange(text, next(), next() & 1); break;
+    case 12: HText_beginForm("", "post", "", "", ""); break;
+    case 14: endForm(text); break;
+    default: HText_addChar(text, static_cast<char>(op));
     }
 }
 

@@ -1,8 +1,10 @@
 // The HTML stream between the tokenizer and the text model: what pages look like once laid out.
 #include "Render.h"
 
+#include "application/Settings.h"
 #include "application/html/HTMLHandler.h"
 #include "application/html/Settings.h"
+#include "library/markup/Settings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,35 +47,27 @@ class Words : public Render, public testing::WithParamInterface<TextCase> {};
 
 // A line end in the source separates the words around it, whatever tags stand between them and however it is
 // spelt; white space collapses; a document's leading blanks are dropped.
-TEST_P(Words, LaidOut)
-{
-    EXPECT_EQ(squeezed(render(GetParam().html)), GetParam().text);
-}
+TEST_P(Words, LaidOut) { EXPECT_EQ(squeezed(render(GetParam().html)), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(Render, Words,
-                         testing::Values(TextCase{"a\r\nb", "a b\n"}, TextCase{"a\rb", "a b\n"},
-                                         TextCase{"a\nb", "a b\n"}, TextCase{"  \n\n  lead", "lead\n"},
-                                         TextCase{"x<em>y</em>\nz", "xy z\n"}, TextCase{"<span>x</span>\ny", "x y\n"},
-                                         TextCase{"<a name=n>x</a>\ny", "x y\n"},
-                                         TextCase{"<bodytext>x</bodytext>\ny", "x y\n"},
-                                         TextCase{"<code>x</code>\r\n<code>y</code>", "x y\n"},
-                                         TextCase{"<b>bold</b>\n<i>it</i>", "bold it\n"},
-                                         TextCase{"a \t \n b", "a b\n"},
-                                         TextCase{"<p>one</p>\n<p>two</p>", "one\ntwo\n"},
-                                         TextCase{"<q>a <q>b</q> c</q>", "\"a `b' c\"\n"},
-                                         TextCase{"x<del>gone</del>y", "x[DEL: gone :DEL] y\n"},
-                                         TextCase{"x<ins>new</ins>y", "x[INS: new :INS] y\n"},
-                                         TextCase{"H<sub>2</sub>O x<sup>2</sup>", "H[2]O x^2\n"},
-                                         TextCase{"<ul><li>one<li>two</ul>", "* one\n* two\n"},
-                                         TextCase{"<ol start=3><li>a<li>b</ol>", "3. a\n4. b\n"},
-                                         TextCase{"<ol type=i><li>a<li>b<li>c<li>d</ol>", "i. a\nii. b\niii. c\niv. d\n"},
-                                         TextCase{"<ol start=0 type=A><li>a</ol>", "A. a\n"},
-                                         TextCase{"<ol start=0><li>a</ol>", "0. a\n"},
-                                         TextCase{"<ol><li>a<li value=10>b<li>c</ol>", "1. a\n10. b\n11. c\n"},
-                                         TextCase{"<ol><li>a<ol continue><li>b</ol></ol>", "1. a\n2. b\n"},
-                                         TextCase{"<ul><li>a<ul><li>b<ul><li>c</ul></ul></ul>", "* a\n+ b\no c\n"},
-                                         TextCase{"<dl><dt>term<dd>meaning</dl>", "term\nmeaning\n"},
-                                         TextCase{"</ul></ol>after<ul><li>x</ul>", "after\n* x\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Render, Words,
+    testing::Values(
+        TextCase{"a\r\nb", "a b\n"}, TextCase{"a\rb", "a b\n"}, TextCase{"a\nb", "a b\n"},
+        TextCase{"  \n\n  lead", "lead\n"}, TextCase{"x<em>y</em>\nz", "xy z\n"},
+        TextCase{"<span>x</span>\ny", "x y\n"}, TextCase{"<a name=n>x</a>\ny", "x y\n"},
+        TextCase{"<bodytext>x</bodytext>\ny", "x y\n"}, TextCase{"<code>x</code>\r\n<code>y</code>", "x y\n"},
+        TextCase{"<b>bold</b>\n<i>it</i>", "bold it\n"}, TextCase{"a \t \n b", "a b\n"},
+        TextCase{"<p>one</p>\n<p>two</p>", "one\ntwo\n"}, TextCase{"<q>a <q>b</q> c</q>", "\"a `b' c\"\n"},
+        TextCase{"x<del>gone</del>y", "x[DEL: gone :DEL] y\n"}, TextCase{"x<ins>new</ins>y", "x[INS: new :INS] y\n"},
+        TextCase{"H<sub>2</sub>O x<sup>2</sup>", "H[2]O x^2\n"}, TextCase{"<ul><li>one<li>two</ul>", "* one\n* two\n"},
+        TextCase{"<ol start=3><li>a<li>b</ol>", "3. a\n4. b\n"},
+        TextCase{"<ol type=i><li>a<li>b<li>c<li>d</ol>", "i. a\nii. b\niii. c\niv. d\n"},
+        TextCase{"<ol start=0 type=A><li>a</ol>", "A. a\n"}, TextCase{"<ol start=0><li>a</ol>", "0. a\n"},
+        TextCase{"<ol><li>a<li value=10>b<li>c</ol>", "1. a\n10. b\n11. c\n"},
+        TextCase{"<ol><li>a<ol continue><li>b</ol></ol>", "1. a\n2. b\n"},
+        TextCase{"<ul><li>a<ul><li>b<ul><li>c</ul></ul></ul>", "* a\n+ b\no c\n"},
+        TextCase{"<dl><dt>term<dd>meaning</dl>", "term\nmeaning\n"},
+        TextCase{"</ul></ol>after<ul><li>x</ul>", "after\n* x\n"}));
 
 TEST_F(Render, InputCutAnywhereGivesTheSameDocument)
 {
@@ -221,10 +215,7 @@ TEST_F(Render, StyleAndScriptAreNotShown)
     EXPECT_EQ(out, "shown\n");
 }
 
-TEST_F(Render, MathIsLabelled)
-{
-    EXPECT_THAT(squeezed(render("<math>x+y</math>")), HasSubstr("[MATH: x+y :MATH]\n"));
-}
+TEST_F(Render, MathIsLabelled) { EXPECT_THAT(squeezed(render("<math>x+y</math>")), HasSubstr("[MATH: x+y :MATH]\n")); }
 
 TEST(HTMLLabels, LettersAndRomanNumerals)
 {
@@ -232,10 +223,20 @@ TEST(HTMLLabels, LettersAndRomanNumerals)
         int n;
         const char *upper, *roman;
     };
-    for (Case c : {Case{1, " A.", " I."}, {2, " B.", "II."}, {4, " D.", "IV."}, {9, " I.", "IX."},
-                   {14, " N.", "XIV."}, {20, " T.", "XX."}, {26, " Z.", "XXVI."}, {27, "AA.", "XXVII."},
-                   {40, "AN.", "XL."}, {702, "ZZ.", "DCCII."}, {703, "AAA.", "DCCIII."}, {1999, "BXW.", "MCMXCIX."},
-                   {3000, "DKJ.", "MMM."}, {20000, "ZZZ.", "MMM."}}) {
+    for (Case c : {Case{1, " A.", " I."},
+                   {2, " B.", "II."},
+                   {4, " D.", "IV."},
+                   {9, " I.", "IX."},
+                   {14, " N.", "XIV."},
+                   {20, " T.", "XX."},
+                   {26, " Z.", "XXVI."},
+                   {27, "AA.", "XXVII."},
+                   {40, "AN.", "XL."},
+                   {702, "ZZ.", "DCCII."},
+                   {703, "AAA.", "DCCIII."},
+                   {1999, "BXW.", "MCMXCIX."},
+                   {3000, "DKJ.", "MMM."},
+                   {20000, "ZZZ.", "MMM."}}) {
         EXPECT_EQ(ZBAlphaNumberUpper(c.n), c.upper) << c.n;
         EXPECT_EQ(ZBRomanNumberUpper(c.n), c.roman) << c.n;
     }
@@ -350,4 +351,70 @@ TEST_F(Render, DocumentationPageKeepsAllItsTextInOrder)
     EXPECT_THAT(out, HasSubstr("\nArguments\xc2\xb6\n"));
     // Paragraphs are filled to the width, not cut at the source's line ends.
     EXPECT_THAT(out, HasSubstr("\n   Adds options to the COMPILE_OPTIONS directory property. These options\n"));
+}
+
+TEST_F(Render, SourceViewShowsTheMarkupWithAttributeValuesExpanded)
+{
+    setting::ZBpsrcView = true;
+    std::string out = render("<p class=\"x&amp;y\">a &amp; b</p>");
+    setting::ZBpsrcView = false;
+    EXPECT_THAT(out, HasSubstr("<P CLASS=\"x&y\">a &amp; b</P>"));
+}
+
+TEST_F(Render, ASubBookmarkPageIsHeadedWithItsDescription)
+{
+    setting::multi_bookmark_support = 1;
+    HTSACopy(setting::sub_bookmark_files[1], "/home/u/work.html");
+    HTSACopy(setting::sub_bookmark_descriptions[1], "Work <&> play");
+    anchor = HTAnchor_findSimpleAddress("file://localhost/home/u/work.html");
+    HTSACopy(anchor->bookmark, "/home/u/work.html");
+    load({"<title>Bookmarks</title><p>entries"}, "file://localhost/home/u/work.html");
+    std::string out = squeezed(dumped());
+    setting::multi_bookmark_support = 0;
+    setting::sub_bookmark_files[1].reset();
+    setting::sub_bookmark_descriptions[1].reset();
+    EXPECT_THAT(out, HasSubstr("Description: Work <&> play\n"));
+    EXPECT_THAT(out, HasSubstr("Filepath: /home/u/work.html\n"));
+    EXPECT_THAT(out, HasSubstr("entries\n"));
+}
+
+TEST_F(Render, NoChainToTheWantedFormatFailsTheLoadInsteadOfEndingTheProgram)
+{
+    anchor = HTAnchor_findSimpleAddress("http://example.test/nowhere.html");
+    testing::internal::CaptureStderr();
+    HTStructuredPtr stream = HTML_new(anchor, HTAtom_for("x-unknown/x-nothing"), nullptr);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stream, nullptr);
+    EXPECT_THAT(said, HasSubstr("** Internal error: can't parse HTML to x-unknown/x-nothing"));
+}
+
+TEST_F(Render, ACancelledDocumentKeepsWhatArrived)
+{
+    anchor = HTAnchor_findSimpleAddress("http://example.test/cancelled.html");
+    HTPresentation record;
+    record.rep_out = WWW_PRESENT();
+    HTStreamPtr none;
+    HTStreamPtr chain = HTMLPresent(record, anchor, none);
+    chain->put_block("<p>first part <b>bold");
+    HTStream_abort(chain);
+    EXPECT_EQ(squeezed(dumped()), "first part bold\n");
+}
+
+TEST_F(Render, ADocumentWithOnlyHiddenLinksSaysSoExceptInADump)
+{
+    for (bool dump : {false, true}) {
+        ZBDumpMode = dump;
+        anchor =
+            HTAnchor_findSimpleAddress(dump ? "http://example.test/hidden2.html" : "http://example.test/hidden1.html");
+        HTStructuredPtr stream = HTML_new(anchor, WWW_PRESENT(), nullptr);
+        stream->put_string("text");
+        HTMainText->hidden_links.push_back("http://example.test/elsewhere.html");
+        stream->free();
+        std::string out = squeezed(dumped());
+        ZBDumpMode = false;
+        if (dump)
+            EXPECT_EQ(out, "text\n");
+        else
+            EXPECT_EQ(out, "text\n[Document has only hidden links. Use the 'l'ist command.]\n");
+    }
 }

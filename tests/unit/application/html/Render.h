@@ -3,13 +3,13 @@
 
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "library/address/HTAnchor.h"
-#include "library/host/Host.h"
-#include "library/markup/HTMLDTD.h"
 #include "application/html/HTML.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
+#include "library/address/HTAnchor.h"
+#include "library/host/Host.h"
+#include "library/markup/HTMLDTD.h"
 #include "library/streams/HTFormat.h"
 
 #include <cstdio>
