@@ -590,8 +590,6 @@ int startFIG(HTMLHandler &me, const ElementArgs &args, int &)
     me.setCurrentAlignment();
     me.obj.inFIGwithP = true;
     me.in_word = false;
-    if (me.text)
-        HText_clearParagraphStart(me.text);
     return 0;
 }
 
@@ -645,8 +643,6 @@ void HTML_figure_start(HTMLHandler &me, const FigureArgs &figure, int tag_charse
     if (figure.id && !figure.id->empty())
         HTML_add_named_anchor(me, figure.convert ? HTML_expanded(*figure.id, tag_charset) : std::string(*figure.id));
     me.in_word = false;
-    if (me.text)
-        HText_clearParagraphStart(me.text);
     if (!setting::make_links_for_all_images || !figure.src || figure.src->empty() || !me.text)
         return;
     bool internal = figure.src->starts_with('#');
@@ -674,11 +670,8 @@ void HTML_figure_end(HTMLHandler &me)
     me.obj.inFIG = me.obj.inFIGwithP = false;
     me.restoreStyle(false);
     me.in_word = false;
-    if (me.inList()) {
-        me.applyStyle();
-        if (me.text)
-            HText_clearParagraphStart(me.text);
-    }
+    if (me.inList())
+        me.applyPendingStyle();
 }
 
 ElementCases HTML_linkCases() { return link_cases; }

@@ -214,8 +214,7 @@ TEST_F(Links, ObjectsShowTheirContentOrHideIt)
     // An OBJECT takes off the element stack only what it put there: the list goes on after it.
     out = render("<ul><li>a <object data=x.swf>in</object> b<li>c <object shapes data=m.gif>fig</object> d<li>e</ul>"
                  "<p>after <spot id=here> spot");
-    EXPECT_THAT(out, HasSubstr("* a in b\n"));
-    EXPECT_THAT(out, HasSubstr("* e\n"));
+    EXPECT_THAT(out, HasSubstr("     * a in b\n     * c fig d\n     * e\n"));
     EXPECT_THAT(out, HasSubstr("after spot"));
     EXPECT_TRUE(HTAnchor_findNamedChild(anchor->parent, "here"));
 }
