@@ -1,14 +1,21 @@
 // Stand-ins for functions whose modules are not built yet. Each one says so when it is first reached; the module that
 // defines the real function deletes its stand-in here.
+#include "application/Settings.h"
+#include "application/browser/FetchPages.h"
 #include "application/document/Host.h"
+#include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
+#include "application/features/cookies/Cookies.h"
 #include "application/features/viewers/HTInit.h"
+#include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
-#include "library/address/HTParse.h"
+#include "application/html/Host.h"
 #include "application/html/PrettySource.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
+#include "application/system/URLType.h"
 #include "application/terminal/KeyInput.h"
+#include "application/terminal/Messages.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "base/Printf.h"
@@ -17,9 +24,12 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
+#include "library/access/HTAABrow.h"
 #include "library/access/HTRules.h"
+#include "library/address/HTParse.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
+#include "library/host/Requests.h"
 #include "library/markup/HTPlain.h"
 #include "library/net/HTTCP.h"
 #include "library/protocols/file/HTFile.h"
@@ -31,14 +41,6 @@
 #include <set>
 #include <string>
 #include <unistd.h>
-#include "application/html/HTML.h"
-#include "application/browser/FetchPages.h"
-#include "application/terminal/Messages.h"
-#include "application/document/Settings.h"
-#include "library/access/HTAABrow.h"
-#include "library/host/Requests.h"
-#include "application/features/cookies/Cookies.h"
-#include "application/Settings.h"
 
 namespace {
 
@@ -82,11 +84,6 @@ HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *, HTFormat, HTStrea
 HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the key map page", sink);
-}
-
-HTLoadStatus ZBLoadIMGmap(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the image-map page", sink);
 }
 
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
@@ -246,32 +243,18 @@ int ZBRunInteractive()
 
 void HTAddGotoURL(std::string_view) {}
 
-// The link, image, object, form and image-map families of the HTML stream.
-ElementCases HTML_linkCases() { return {}; }
-
-ElementCases HTML_formCases() { return {}; }
-
-ElementCases HTML_mapCases() { return {}; }
-
-// Named anchors come with the link family; until then elements get none (said once, not for every element).
-void HTMLHandler::addTargetAnchor(const ElementArgs &, int)
+// Until the fetch dispatcher offers its checks, only the port is checked.
+bool ZBRequestAllowed(std::string_view address)
 {
-    static bool said = false;
-    if (!said)
-        notBuilt("the named anchors of the HTML stream");
-    said = true;
+    notBuilt("the restriction checks of requests");
+    if (std::optional<std::string> refusal = ZBPortRefusal(address)) {
+        ZBShowAlert(*refusal);
+        return false;
+    }
+    return true;
 }
 
-bool HTML_object_end_pops(HTMLHandler &) { return true; }
-
-int ZBLegitimizeHREF(HTMLHandler &, std::string &href, bool, bool)
-{
-    while (!href.empty() && (href.front() == ' ' || href.front() == '\t' || href.front() == '\n'))
-        href.erase(0, 1);
-    while (!href.empty() && (href.back() == ' ' || href.back() == '\t' || href.back() == '\n'))
-        href.pop_back();
-    return HTScanURL(href).access ? 2 : 0;
-}
+std::string ZBLinkTitle() { return {}; }
 
 void statusline(std::string_view) { notBuilt("the status line"); }
 
