@@ -30,11 +30,6 @@ int ZBEditActionCode(std::string_view name);
 /// The names of the edit-key maps, in the order of their numbers.
 std::vector<std::string> ZBEditMapNames();
 
-// Formats, files and rules.
-
-bool HTReadRulesFile(std::string_view name);
-void HTParseRuleLine(std::string_view line);
-
 // Features.
 
 void set_default_bookmark_file(std::string_view name);
@@ -43,9 +38,6 @@ void add_menu_item(std::string_view entry);
 void ZBDiredFreeMenu();
 bool ZBJumpInit(std::string_view prefix, std::string_view description);
 void ZBAddLocalhostAlias(std::string_view host);
-/// Rebuilds the per-domain cookie settings from the settings.
-void ZBConfigCookies();
-void ZBStoreCookies(std::string_view path);
 void SaveSession();
 /// A traversal was interrupted.
 void ZBTraversalInterrupted();
@@ -54,10 +46,8 @@ void ZBTraversalInterrupted();
 
 void ZBOpenCmdScript(std::string_view path);
 void ZBOpenCmdLog(const std::vector<std::string> &arguments);
-void ZBLoadCookies(std::string_view path);
 void ZBSetNumberArrows();
-/// The batch run of every document and the interactive run; each gives the exit status.
-int ZBRunBatch(const std::vector<std::string> &addresses);
+/// The interactive run; it gives the exit status. (The batch run is `ZBRunBatch`, application/browser/MainLoop.h.)
 int ZBRunInteractive();
 
 // Addresses.
