@@ -11,6 +11,7 @@
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ExitList.h"
 #include "base/HTString.h"
 #include "base/Host.h"
 #include "base/ZBStrings.h"
@@ -138,6 +139,8 @@ void firstStart()
         ZBExitRestoringSignals(1);
     }
     cursesInitialised = true;
+    // Every way out leaves the screen before anything more is printed.
+    ZBatexit(stop_curses);
     ZBReadScreenSize();
     mainWindow.win = stdscr;
     keypad(stdscr, TRUE);
