@@ -2,35 +2,33 @@
 #include "application/terminal/Curses.h"
 
 #include "application/Settings.h"
-#include "application/terminal/Settings.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/StatusLine.h"
 #include "application/terminal/Styles.h"
-#include "base/Printf.h"
-#include "base/Trace.h"
-#include "base/Translate.h"
 #include "base/ExitList.h"
 #include "base/HTString.h"
 #include "base/Host.h"
+#include "base/Printf.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
 #include "base/ZBStrings.h"
-#include "charsets/Settings.h"
 #include "charsets/CellWidth.h"
+#include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "library/host/Host.h"
 
+#include "application/terminal/Window.h"
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include "application/terminal/Window.h"
 #include <iostream>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
 
 int ZBCursesActive = 0;
-
 
 namespace {
 
@@ -72,7 +70,6 @@ int limitColors(int colors)
 }
 
 } // namespace
-
 
 bool ZBColorInUse() { return ZBColorCapable && (setting::color_mode == 2 || setting::color_mode == 3); }
 
@@ -269,7 +266,10 @@ void ZBTtyNewlineMode(bool on)
 int ZBDefaultForeground() { return ZBDefaultFg; }
 int ZBDefaultBackground() { return ZBDefaultBg; }
 ZBBasicColor ZBGetBasicColor(int n) { return n >= 0 && n < 8 ? basicColors[n] : ZBBasicColor{-1, -1}; }
-ZBBasicColor ZBGetEmulationPair(int pair) { return pair > 0 && pair <= 24 ? emulationPairs[pair] : ZBBasicColor{-1, -1}; }
+ZBBasicColor ZBGetEmulationPair(int pair)
+{
+    return pair > 0 && pair <= 24 ? emulationPairs[pair] : ZBBasicColor{-1, -1};
+}
 int ZBColors() { return limitedColors; }
 int ZBColorPairs()
 {
@@ -336,7 +336,8 @@ int ZBMaskedAttr(int attr) { return attr & ~ZBVideoMask; }
 
 int ZBBasicColorOfAttr(int attr)
 {
-    return ((attr & ZB_A_BOLD) ? 1 : 0) + ((attr & (ZB_A_REVERSE | ZB_A_DIM)) ? 2 : 0) + ((attr & ZB_A_UNDERLINE) ? 4 : 0);
+    return ((attr & ZB_A_BOLD) ? 1 : 0) + ((attr & (ZB_A_REVERSE | ZB_A_DIM)) ? 2 : 0) +
+           ((attr & ZB_A_UNDERLINE) ? 4 : 0);
 }
 
 int ZBAttrToColorPair(int attr)
@@ -425,7 +426,9 @@ void ZBSetPopupWindow(ZBWindow *window)
         keypad(window->win, TRUE);
         const ZBStyleSlot *bg = ZBStyleSlotAt(ZBStyles.menu_bg);
         if (bg && bg->set)
-            wbkgdset(window->win, static_cast<chtype>(' ') | static_cast<chtype>(ZBColorInUse() && bg->colour_attr >= 0 ? bg->colour_attr : bg->mono_attr));
+            wbkgdset(window->win,
+                     static_cast<chtype>(' ') |
+                         static_cast<chtype>(ZBColorInUse() && bg->colour_attr >= 0 ? bg->colour_attr : bg->mono_attr));
         scrollok(window->win, TRUE);
         popupShown = true;
         return;
@@ -443,8 +446,9 @@ void ZBDrawPopupBorder(ZBWindow *window)
     int vertical = 0, horizontal = 0;
     UCLineDrawingChars(setting::character_set, vertical, horizontal, 0, 0);
     if (vertical && horizontal) {
-        chtype corner1 = (vertical == '*' || horizontal == '*') ? '*' : '/';
-        chtype corner2 = (vertical == '*' || horizontal == '*') ? '*' : '\\';
+        bool stars = vertical == '*' || horizontal == '*';
+        chtype corner1 = stars ? chtype{'*'} : chtype{'/'};
+        chtype corner2 = stars ? chtype{'*'} : chtype{'\\'};
         wborder(win(window), vertical, vertical, horizontal, horizontal, corner1, corner2, corner2, corner1);
     } else {
         box(win(window), 0, 0);
@@ -493,7 +497,10 @@ int ZBGetAttr(ZBWindow *window)
     wattr_get(win(window), &attrs, &pair, nullptr);
     return static_cast<int>(attrs) | ZBColorPairAttr(pair);
 }
-void ZBSetBackground(int attr) { wbkgdset(mainWin(), static_cast<chtype>(' ') | static_cast<chtype>(ZBMaskedAttr(attr))); }
+void ZBSetBackground(int attr)
+{
+    wbkgdset(mainWin(), static_cast<chtype>(' ') | static_cast<chtype>(ZBMaskedAttr(attr)));
+}
 
 void ZBwaddnstr(ZBWindow *window, std::string_view text)
 {
@@ -561,7 +568,10 @@ int ZBBoundLength(std::string_view text, int length, int limit)
 }
 
 int ZBBoundCellLength(std::string_view, int count) { return count; }
-int ZBDisplayLength(std::string_view text) { return static_cast<int>(ZBTextWidth(text, {.utf8 = ZBDisplayCharMode().utf8, .markers = true})); }
+int ZBDisplayLength(std::string_view text)
+{
+    return static_cast<int>(ZBTextWidth(text, {.utf8 = ZBDisplayCharMode().utf8, .markers = true}));
+}
 void ZBBeforeTitleHook() {}
 void ZBAfterTitleHook() {}
 

@@ -47,7 +47,10 @@ TextAnchor *anchorNumbered(HText *text, int n)
     return nullptr;
 }
 
-bool onPage(const HText *text, int line) { return line >= text->top_of_screen && line < text->top_of_screen + display_lines; }
+bool onPage(const HText *text, int line)
+{
+    return line >= text->top_of_screen && line < text->top_of_screen + display_lines;
+}
 
 } // namespace
 

@@ -65,8 +65,7 @@ void applyRemainingStyles(const HTLine *line, int next)
 
 /// Writes the bytes of a line from `from` at the cursor, in the line's styles, until the column limit or `to`.
 /// `chars` is the count of characters of the line before `from`; `column` the 1-based column of the next one.
-int writeLineText(HText *text, const HTLine *line, size_t from, size_t to, int chars, int column,
-                  int max_chars = -1)
+int writeLineText(HText *text, const HTLine *line, size_t from, size_t to, int chars, int column, int max_chars = -1)
 {
     int stopAt = max_chars < 0 ? -1 : chars + max_chars;
     bool utf8 = isUtf8(text);
@@ -616,7 +615,8 @@ void HText_redrawLinkLines(int index)
             ++chars;
         }
         ZBMove(row + k, column);
-        writeLineText(text, line, from, data.size(), chars, column + 1, charsBefore(piece, std::string_view(piece).size(), utf8));
+        writeLineText(text, line, from, data.size(), chars, column + 1,
+                      charsBefore(piece, std::string_view(piece).size(), utf8));
     }
 }
 

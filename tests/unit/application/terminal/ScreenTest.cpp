@@ -52,7 +52,8 @@ TEST(TransferMeter, Seconds)
     struct Case {
         long seconds;
         const char *text;
-    } cases[] = {{59, " 59 sec"}, {60, " 60 sec"}, {5, " 5 sec"}, {3600, "60m"}, {3725, "1h2m5s"}, {86400, "24h"}, {90061, "1d1h1m1s"}};
+    } cases[] = {{59, " 59 sec"},  {60, " 60 sec"}, {5, " 5 sec"},      {3600, "60m"},
+                 {3725, "1h2m5s"}, {86400, "24h"},  {90061, "1d1h1m1s"}};
     for (const Case &c : cases)
         EXPECT_EQ(ZBFormatSeconds(c.seconds, 4), c.text) << c.seconds;
 }

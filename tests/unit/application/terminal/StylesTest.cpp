@@ -1,6 +1,6 @@
 // Style names and sheets: slots, the lines of a sheet, colours on a small terminal, and what a reload keeps.
-#include "application/terminal/Curses.h"
 #include "application/terminal/Styles.h"
+#include "application/terminal/Curses.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -62,7 +62,8 @@ TEST_F(Sheet, NamesIgnoreCaseAndKeepTheirSlotsAcrossReloads)
 TEST_F(Sheet, LinesOfASheet)
 {
     std::string inner = write("inner.zss", "strong:reverse\n");
-    load("# comment\n\n  EM : Underline  \nem:bold\ninclude:" + inner + "\nDEFAULT:normal:red:blue\n"
+    load("# comment\n\n  EM : Underline  \nem:bold\ninclude:" + inner +
+         "\nDEFAULT:normal:red:blue\n"
          "default:normal:green:black\n");
     // The earlier of two lines for one object stays in effect.
     EXPECT_EQ(slot("em").mono_attr, ZB_A_UNDERLINE);

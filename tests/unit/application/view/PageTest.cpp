@@ -18,8 +18,8 @@ TEST(TitleRow, PageIndicator)
         int top, lines, rows;
         const char *text;
     } cases[] = {
-        {0, 95, 20, " (p1 of 5)"},  {75, 95, 20, " (p4 of 5)"}, {80, 95, 20, " (p5 of 5)"},
-        {0, 20, 20, " (p1 of 2)"},  {0, 10, 20, ""},
+        {0, 95, 20, " (p1 of 5)"}, {75, 95, 20, " (p4 of 5)"}, {80, 95, 20, " (p5 of 5)"}, {0, 20, 20, " (p1 of 2)"},
+        {0, 10, 20, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ZBPageIndicator(c.top, c.lines, c.rows, 80), c.text) << c.top << " " << c.lines;
