@@ -18,6 +18,7 @@
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "library/host/Host.h"
+#include "library/host/Requests.h"
 
 #include "application/terminal/Window.h"
 #include <csignal>
@@ -374,6 +375,7 @@ void ZBEnableMouse(bool on)
 // Size.
 
 int ZBScreenCols() { return cursesInitialised && COLS > 0 ? COLS : 80; }
+int ZBScreenColumns() { return ZBcols; }
 int ZBUsableCols() { return setting::scrollbar ? ZBcols - 1 : ZBcols; }
 
 void ZBSetDisplayLines()

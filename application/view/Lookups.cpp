@@ -355,3 +355,50 @@ void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
     if (W == doc.line && before >= 0)
         doc.link = before;
 }
+
+HTChildAnchor *HText_childAnchorOfLink(int n, const TextAnchor *&cursor)
+{
+    if (n <= 0 || !HTMainText)
+        return nullptr;
+    const TextAnchor *a = (n == 1 || !cursor) ? HTMainText->first_anchor : cursor;
+    for (; a; a = a->next)
+        if (a->number == n) {
+            cursor = a;
+            return a->anchor;
+        }
+    return nullptr;
+}
+
+std::optional<std::string> HText_fieldTypeOfLink(int n, std::string &out)
+{
+    HText *text = HTMainText;
+    TextAnchor *a = anchorNumbered(text, n);
+    if (a && a->link_type == INPUT_ANCHOR && a->input_field) {
+        out = HText_fieldTypeName(a->input_field->type);
+        return out;
+    }
+    if (text && text->first_anchor && n > 0 && !a)
+        return std::nullopt;
+    out = _("unknown field or link");
+    return out;
+}
+
+bool HText_nextInSameField(int current, int direction)
+{
+    if (!HTMainText || current < 0 || current >= screen_link_count)
+        return false;
+    const ScreenLink &link = screen_links[current];
+    // The walk starts at the field's line, so that it costs the same anywhere in a long document.
+    TextAnchor *previous = ZBLastAnchorBefore(HTMainText, link.anchor_line);
+    for (TextAnchor *a = ZBFirstAnchorFrom(HTMainText, link.anchor_line); a; previous = a, a = a->next) {
+        if (link.anchor_number && a->number >= link.anchor_number && a->input_field != link.form_field)
+            return false;
+        if (a->link_type != INPUT_ANCHOR || a->input_field != link.form_field)
+            continue;
+        TextAnchor *other = direction < 0 ? previous : a->next;
+        if (!other)
+            return false;
+        return HText_sameField(a->number, a->input_field, other->number, other->input_field, true);
+    }
+    return false;
+}
