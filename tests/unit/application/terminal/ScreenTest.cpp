@@ -153,3 +153,30 @@ TEST(TerminalType, NamesThatNeedAQuestion)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Questions, PostResubmitTakesTheFirstCandidateThatFits)
+{
+    setting::scrollbar = false;
+    std::string address = "http://example.test/a/very/long/path/to/a/form/handler?with=query#part";
+    EXPECT_EQ(ZBPostResubmitQuestion(address, "Title", 200), "Resubmit POST content to " + address + " ?");
+    EXPECT_EQ(ZBPostResubmitQuestion(address, "Title", 60), "Resubmit POST content to Title ?");
+    EXPECT_EQ(ZBPostResubmitQuestion(address, "", 55), "Resubmit POST content to http://example.test ?");
+    EXPECT_EQ(ZBPostResubmitQuestion(address, "", 50), "Resubmit POST content to example.test ?");
+    EXPECT_EQ(ZBPostResubmitQuestion(address, "", 20), "Document from Form with POST content.  Resubmit?");
+    EXPECT_EQ(ZBPostResubmitQuestion("file:///tmp/list", "", 80),
+              "List from document with POST data.  Reload file:///tmp/list ?");
+}
+
+TEST(Questions, CookiePromptShortensNameAndValueInProportion)
+{
+    setting::scrollbar = false;
+    std::string value(400, 'v');
+    std::string prompt = ZBCookiePrompt("example.test", "session", value, 80);
+    EXPECT_LE(prompt.size(), 80u);
+    EXPECT_EQ(prompt, "example.test cookie: =" + std::string(28, 'v') + "  Allow? (Y/N/Always/neVer)");
+    EXPECT_EQ(ZBCookiePrompt("h", "n", "v", 80), "h cookie: n=v  Allow? (Y/N/Always/neVer)");
+}
+
+} // namespace
