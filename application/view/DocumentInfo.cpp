@@ -2,8 +2,14 @@
 #include "application/view/DocumentInfo.h"
 
 #include "application/document/GridText.h"
+#include "base/HTString.h"
+#include "base/ZBStrings.h"
 #include "library/address/HTAnchor.h"
+#include "library/protocols/file/HTFile.h"
+#include "library/streams/HTFileTypes.h"
 #include "library/host/Requests.h"
+
+#include <cctype>
 
 namespace {
 
@@ -77,4 +83,48 @@ void HTdocument_set_bookmark(std::string_view bookmark)
 {
     if (HTParentAnchor *record = info())
         HTSACopy(record->bookmark, bookmark);
+}
+
+bool HTadjust_save_suffix(std::string &name, const HTParentAnchor *record, bool force)
+{
+    size_t slash = name.rfind('/');
+    size_t base = slash == std::string::npos ? 0 : slash + 1;
+    if (!record || base >= name.size())
+        return false;
+    CompressType compressed = HTCompressTypeOfAnchor(record);
+    if (compressed == cftNone && !force)
+        return false;
+    std::string_view file = std::string_view(name).substr(base);
+    if (endsWithNoCase(file, ".tgz")) {
+        if (compressed == cftNone)
+            name.replace(name.size() - 4, 4, ".tar");
+        return false;
+    }
+    size_t root = 0;
+    if (HTCompressFileType(file, ".", root) != cftNone) {
+        if (compressed == cftNone)
+            name.resize(base + root);
+        return false;
+    }
+    if (CompressType type = HTCompressFileType(file, "-_", root); type != cftNone) {
+        if (compressed != cftNone) {
+            name[base + root] = '.';
+            for (size_t i = base + root + 1; i < name.size(); ++i)
+                name[i] = static_cast<char>(type == cftCompress ? std::toupper(byteOf(name[i]))
+                                                                : std::tolower(byteOf(name[i])));
+        } else {
+            size_t cut = base + root;
+            if (cut > base && name[cut - 1] == '.')
+                --cut;
+            name.resize(cut);
+        }
+        return false;
+    }
+    std::string_view suffix = HTCompressTypeSuffix(compressed);
+    if (suffix.empty())
+        return false;
+    if (name.ends_with('.'))
+        suffix.remove_prefix(1);
+    name += suffix;
+    return true;
 }

@@ -33,3 +33,9 @@ void HTdocument_set_owner(std::string_view owner);
 std::string_view HTdocument_owner_title();
 std::string_view HTdocument_bookmark();
 void HTdocument_set_bookmark(std::string_view bookmark);
+
+struct HTParentAnchor;
+/// Fits the suffix of a file name to the document's compression: a compressed document's name gets the suffix of its
+/// compression (replacing "-gz" and the like), an uncompressed one loses a compression suffix and ".tgz" becomes
+/// ".tar". With `force` also for an uncompressed document. True when a suffix was appended.
+bool HTadjust_save_suffix(std::string &name, const HTParentAnchor *info, bool force);
