@@ -142,3 +142,20 @@ TEST(CellCache, RecordsInsideAndIgnoresOutside)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ClassPath, EndingAnElementCutsThePathAtItsLastOpening)
+{
+    std::string path = ";body;div.note;p.intro;em";
+    EXPECT_EQ(ZBTrimClassPathHash("EM", path), ZBStyleHash("em"));
+    EXPECT_EQ(path, ";body;div.note;p.intro");
+    EXPECT_EQ(ZBFastTrimClassPath("P", path), ZBStyleHash("p.intro"));
+    EXPECT_EQ(path, ";body;div.note");
+    EXPECT_EQ(ZBFastTrimClassPath("table", path), ZBStyleHash(";body;div.note"));
+    EXPECT_EQ(path, ";body;div.note");
+    std::string empty;
+    EXPECT_EQ(ZBTrimClassPathHash("b", empty), ZBStyleHash("b"));
+}
+
+} // namespace
