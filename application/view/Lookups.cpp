@@ -402,3 +402,111 @@ bool HText_nextInSameField(int current, int direction)
     }
     return false;
 }
+
+namespace {
+
+struct LinkGroup {
+    TextAnchor *first = nullptr;
+    int size = 0;
+    int line_before = -1; ///< the last line with a visible link before the group's line
+    int position = 0;     ///< of the group's first anchor among the visible links of its line, from 1
+};
+
+/// The new top for showing a group that starts on line d.
+int topForGroup(HText *text, const LinkGroup &group)
+{
+    int d = group.first->line_num, t = text->top_of_screen, E = display_lines;
+    int g = 0;
+    if (d < t && d > E)
+        g = d + E * ((E + t - d - 1) / E) - t;
+    else if (d >= t && d > E)
+        g = text->Lines - d > E ? (d < t + E ? 3 : (d - t) % E) : d + E - text->Lines - 1;
+    if (g < 0)
+        g = 0;
+    int top = g < E ? d - g : d - E + 1;
+    if (group.line_before >= top)
+        top = group.line_before + 1;
+    return std::max(top, 0);
+}
+
+} // namespace
+
+int HText_findAdjacentLink(int current, int &top, int *index, int direction, bool merge)
+{
+    HText *text = HTMainText;
+    if (!text)
+        return ADJACENT_NONE;
+    bool haveCurrent = current >= 0 && current < screen_link_count;
+    const ScreenLink *link = haveCurrent ? &screen_links[current] : nullptr;
+    LinkGroup previous, group;
+    std::optional<LinkGroup> chosen;
+    bool chosePrevious = false;
+    bool currentIsGroup = false, currentWasPrevious = false;
+    int lastLine = -1, lineBefore = -1, position = 0;
+    bool pastTop = false;
+    for (TextAnchor *a = text->first_anchor; a && !chosen; a = a->next) {
+        if (!isVisible(a))
+            continue;
+        if (a->line_num != lastLine) {
+            lineBefore = lastLine;
+            lastLine = a->line_num;
+            position = 0;
+        }
+        ++position;
+        if (group.first &&
+            HText_sameField(group.first->number, group.first->input_field, a->number, a->input_field, merge)) {
+            ++group.size;
+        } else {
+            previous = group;
+            currentWasPrevious = currentIsGroup;
+            currentIsGroup = false;
+            group = {a, 1, lineBefore, position};
+            if (haveCurrent && direction > 0 && currentWasPrevious) {
+                chosen = group;
+                break;
+            }
+        }
+        if (haveCurrent) {
+            if (!currentIsGroup &&
+                HText_sameField(link->anchor_number, link->form_field, a->number, a->input_field, merge)) {
+                currentIsGroup = true;
+                if (direction < 0) {
+                    if (!previous.first)
+                        return ADJACENT_NONE;
+                    chosen = previous;
+                    chosePrevious = true;
+                } else if (direction == 0) {
+                    chosen = group;
+                }
+            }
+        } else if (!pastTop && a->line_num >= text->top_of_screen) {
+            pastTop = true;
+            if (direction == 0)
+                chosen = previous.first ? previous : group;
+            else if (direction > 0)
+                chosen = group;
+            else if (previous.first)
+                chosen = previous;
+            else
+                return ADJACENT_NONE;
+        }
+    }
+    if (!chosen) {
+        if (haveCurrent || direction > 0 || !group.first)
+            return ADJACENT_NONE;
+        chosen = group;
+    }
+    int d = chosen->first->line_num, t = text->top_of_screen, E = display_lines;
+    if (d < t && d >= t - E) {
+        bool single = chosen->size == 1;
+        if ((!haveCurrent && single) ||
+            (haveCurrent && direction < 0 && chosePrevious && single && group.first && group.first->line_num >= t))
+            return ADJACENT_SCROLL_ONLY;
+        if (chosen->first->next && chosen->first->next->line_num >= t)
+            return ADJACENT_SCROLL_ONLY;
+    }
+    top = topForGroup(text, *chosen);
+    if (index)
+        *index = chosen->position - 1;
+    return ADJACENT_MOVE;
+}

@@ -69,3 +69,9 @@ HTChildAnchor *HText_childAnchorOfLink(int n, const TextAnchor *&cursor);
 std::optional<std::string> HText_fieldTypeOfLink(int n, std::string &out);
 /// The anchor after (direction 1) or before (-1) on-screen field `current` is another line of the same text area.
 bool HText_nextInSameField(int current, int direction);
+/// Results of `HText_findAdjacentLink`.
+enum ZBAdjacentLink { ADJACENT_NONE = 0, ADJACENT_MOVE = 8, ADJACENT_SCROLL_ONLY = 16 };
+/// The link group (a text area's lines count as one with `merge`) before (-1), at (0) or after (+1) on-screen link
+/// `current` (-1 for none): ADJACENT_MOVE with the new top line and the group's index on its line, ADJACENT_SCROLL_ONLY
+/// when the page above holds it and the outputs stay, ADJACENT_NONE when there is none.
+int HText_findAdjacentLink(int current, int &top, int *index, int direction, bool merge);

@@ -146,3 +146,32 @@ TEST_F(Page, SearchFindsTheNextLineAndWraps)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Page, AdjacentLinksStepAndScroll)
+{
+    link("first", "http://example.test/1");
+    HText_addChar(text, '\n');
+    lines(12, 1);
+    link("second", "http://example.test/2");
+    HText_addChar(text, '\n');
+    lines(12, 20);
+    HText_endAppend(text);
+    display_page(text, 0, "");
+    ASSERT_EQ(screen_link_count, 1);
+    int top = -1, index = -1;
+    // The next link lies below the page: the page moves to show it.
+    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, 1, false), ADJACENT_MOVE);
+    EXPECT_GT(top, 0);
+    EXPECT_LE(top, 13);
+    EXPECT_GT(top + display_lines, 13);
+    EXPECT_EQ(index, 0);
+    // Nothing comes before the first link.
+    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, -1, false), ADJACENT_NONE);
+    // The current link itself keeps the page.
+    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, 0, false), ADJACENT_MOVE);
+    EXPECT_EQ(top, 0);
+}
+
+} // namespace
