@@ -200,9 +200,12 @@ void start_curses()
     ZB_TRACE("start_curses: done.\n");
 }
 
+/// Curses holds the terminal: after a start, and not ended since. A start that fails half-way counts too.
+bool screenHeld() { return ZBCursesActive || (cursesInitialised && !isendwin()); }
+
 void stop_curses()
 {
-    if (ZBCursesActive) {
+    if (screenHeld()) {
         ZBFreeCellStyles();
         echo();
         ZBTtyNewlineMode(true);
@@ -223,7 +226,7 @@ void ZBStartCurses() { start_curses(); }
 
 void ZBLeaveScreen()
 {
-    if (!ZBCursesActive)
+    if (!screenHeld())
         return;
     ZBMove(ZBlines - 1, 0);
     ZBClearToEOL();
