@@ -388,6 +388,14 @@ void ZBSetDisplayLines()
 
 int ZBDisplayLines() { return display_lines; }
 
+void ZBResizeScreen()
+{
+    if (cursesInitialised)
+        resizeterm(ZBlines, ZBcols);
+    ZBSetDisplayLines();
+    ZBFreeCellStyles();
+}
+
 // Windows.
 
 ZBWindow *ZBMainWindow() { return &mainWindow; }

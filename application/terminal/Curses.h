@@ -96,6 +96,9 @@ void ZBEnableMouse(bool on);
 int ZBScreenCols();
 /// Reads the screen size from curses: below 1 becomes 24 lines and 80 columns.
 void ZBReadScreenSize();
+/// After a change of the window's size: curses takes the new `ZBlines` and `ZBcols`, the page's rows are counted
+/// again and the cell cache is dropped; the caller redraws.
+void ZBResizeScreen();
 /// Recomputes `display_lines`: the screen less the status line, the title row and the two novice help lines.
 void ZBSetDisplayLines();
 /// The rows that show the document.
