@@ -157,16 +157,20 @@ int HTGetRelLinkNum(int n, int sign, int current)
     bool on_screen = haveCurrent && curLine >= top && curLine < top + display_lines;
     ZB_TRACE("  scrtop=%d, curline=%d, curanchor=%d, display_lines=%d, %s\n", top, curLine, curAnchor, display_lines,
              on_screen ? "on_screen" : "0");
-    if (on_screen && curAnchor)
+    if (on_screen && curAnchor) {
+        ZB_TRACE("curanchor=%d at line %d on screen\n", curAnchor, curLine);
         return sign == '+' ? curAnchor + n : curAnchor - n;
+    }
     int reference = curAnchor;
     bool remembered = false;
     TextAnchor *a = text->first_anchor;
-    for (; a && a->line_num < top; a = a->next)
+    for (; a && a->line_num < top; a = a->next) {
+        ZB_TRACE("  a->line_num=%d, a->number=%d\n", a->line_num, a->number);
         if (a->number) {
             reference = a->number;
             remembered = true;
         }
+    }
     if (on_screen) {
         for (; a && (a->line_num < curLine || (a->line_num == curLine && a->column < curColumn)); a = a->next)
             if (a->number) {
@@ -174,7 +178,8 @@ int HTGetRelLinkNum(int n, int sign, int current)
                 remembered = true;
             }
     }
-    ZB_TRACE("  a=%p, curanchor=%d\n", static_cast<const void *>(a), reference);
+    ZB_TRACE("  a=%p, l=%p, curanchor=%d\n", static_cast<const void *>(a),
+             static_cast<const void *>(a ? HText_line(text, a->line_num) : nullptr), reference);
     if (sign == '+')
         return reference + n;
     if (remembered)
