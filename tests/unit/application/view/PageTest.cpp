@@ -175,3 +175,26 @@ TEST_F(Page, AdjacentLinksStepAndScroll)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Page, RelativeLinkNumbers)
+{
+    for (int i = 0; i < 3; ++i) {
+        link("link", "http://example.test/" + std::to_string(i));
+        HText_addChar(text, '\n');
+        lines(9, 10 * i);
+    }
+    HText_endAppend(text);
+    display_page(text, 10, "");
+    ASSERT_EQ(screen_link_count, 1);
+    // From the link on the page.
+    EXPECT_EQ(HTGetRelLinkNum(1, '+', 0), 3);
+    EXPECT_EQ(HTGetRelLinkNum(1, '-', 0), 1);
+    EXPECT_EQ(HTGetRelLinkNum(4, 0, 0), 4);
+    // Without a current link, from the last numbered link above the page.
+    EXPECT_EQ(HTGetRelLinkNum(1, '-', -1), 1);
+    EXPECT_EQ(HTGetRelLinkNum(1, '+', -1), 2);
+}
+
+} // namespace
