@@ -247,7 +247,11 @@ int ZBRunInteractive()
 void HTAddGotoURL(std::string_view) {}
 
 // The link, image, object, form and image-map families of the HTML stream.
-ElementCases HTML_linkCases() { return {}; }
+ElementCases HTML_linkCases()
+{
+    notBuilt("the links of the HTML stream");
+    return {};
+}
 
 ElementCases HTML_formCases() { return {}; }
 
