@@ -244,17 +244,6 @@ int ZBRunInteractive()
 void HTAddGotoURL(std::string_view) {}
 
 // Until the fetch dispatcher offers its checks, only the port is checked.
-bool ZBRequestAllowed(std::string_view address)
-{
-    notBuilt("the restriction checks of requests");
-    if (std::optional<std::string> refusal = ZBPortRefusal(address)) {
-        ZBShowAlert(*refusal);
-        return false;
-    }
-    return true;
-}
-
-std::string ZBLinkTitle() { return {}; }
 
 void statusline(std::string_view) { notBuilt("the status line"); }
 
