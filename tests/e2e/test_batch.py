@@ -134,3 +134,23 @@ def test_width_sets_where_lines_wrap(run, tmp_path):
     assert result.returncode == 0, result.stderr
     lines = [line for line in result.stdout.splitlines() if line.strip()]
     assert len(lines) > 5 and max(len(line) for line in lines) <= 30
+
+
+@pytest.mark.parametrize("arguments, message", [
+    (["-localhost", "http://remote.invalid/"], "Only files and servers on the local host can be accessed."),
+    (["http://localhost:19/"], "Alert!: Port 19 not permitted in URLs."),
+    (["http://localhost:65561/"], "Alert!: Port 25 not permitted in URLs."),
+    (["data:text/plain,hello"], "Alert!: Unsupported data: URL!  Use SHOWINFO, for now."),
+])
+def test_a_refused_start_file_says_why(run, arguments, message):
+    result = run("-dump", *arguments)
+    assert result.returncode == 1
+    assert result.stdout == ""
+    assert message in result.stderr
+    assert "zorbel: Start file could not be found or is not text/html or text/plain" in result.stderr
+
+
+def test_local_files_pass_the_local_host_limit(run, text_file):
+    result = run("-localhost", "-dump", text_file)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.startswith("First line of the notes.")
