@@ -154,3 +154,55 @@ def test_local_files_pass_the_local_host_limit(run, text_file):
     result = run("-localhost", "-dump", text_file)
     assert result.returncode == 0, result.stderr
     assert result.stdout.startswith("First line of the notes.")
+
+
+@pytest.fixture
+def server(tmp_path):
+    """A loopback HTTP server of a few fixed answers: /page.html, /gone (404) and /to-file (a redirection to a
+    local file). Yields its base address."""
+    import http.server
+    import threading
+
+    secret = tmp_path / "secret.txt"
+    secret.write_text("local secret\n")
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            if self.path == "/page.html":
+                body = b"<title>Served</title><p>Hello from the server."
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+            elif self.path == "/to-file":
+                self.send_response(302)
+                self.send_header("Location", f"file://localhost{secret}")
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+            else:
+                self.send_error(404)
+
+        def log_message(self, *arguments):
+            pass
+
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    thread = threading.Thread(target=httpd.serve_forever, daemon=True)
+    thread.start()
+    yield f"http://127.0.0.1:{httpd.server_address[1]}"
+    httpd.shutdown()
+    httpd.server_close()
+
+
+def test_http_pages_and_their_status(run, server):
+    result = run("-dump", f"{server}/page.html")
+    needs_html(result)
+    assert result.returncode == 0, result.stderr
+    assert "Hello from the server." in result.stdout
+    assert run("-dump", f"{server}/gone").returncode == 1, "an answer of 404 fails the run"
+
+
+def test_a_server_cannot_redirect_a_dump_to_a_local_file(run, server):
+    result = run("-dump", f"{server}/to-file")
+    assert "local secret" not in result.stdout
+    assert "Illegal redirection URL received from server!" in result.stderr or "Illegal URL:" in result.stderr
