@@ -2,10 +2,10 @@
 // hidden links.
 #include "application/features/linklists/LinkLists.h"
 
-#include "application/features/linklists/LinkDestinations.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
+#include "application/features/linklists/LinkDestinations.h"
 #include "application/html/ImageMaps.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
