@@ -206,3 +206,10 @@ def test_a_server_cannot_redirect_a_dump_to_a_local_file(run, server):
     result = run("-dump", f"{server}/to-file")
     assert "local secret" not in result.stdout
     assert "Illegal redirection URL received from server!" in result.stderr or "Illegal URL:" in result.stderr
+
+
+def test_a_refused_first_address_leaves_the_others_as_they_are(run, text_file):
+    result = run("-dump", "http://localhost:19/", text_file)
+    assert result.returncode == 0
+    assert result.stdout.count("First line of the notes.") == 1
+    assert "Port 19 not permitted in URLs." in result.stderr
