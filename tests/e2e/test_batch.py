@@ -213,3 +213,9 @@ def test_a_refused_first_address_leaves_the_others_as_they_are(run, text_file):
     assert result.returncode == 0
     assert result.stdout.count("First line of the notes.") == 1
     assert "Port 19 not permitted in URLs." in result.stderr
+
+
+def test_the_home_page_of_the_command_line_stands_in_for_a_start_file_that_brought_nothing(run, text_file):
+    result = run(f"-homepage={text_file}", "-dump", "http://localhost:19/")
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.startswith("First line of the notes.")
