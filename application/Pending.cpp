@@ -303,14 +303,9 @@ void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
 
-
 std::string HTdocument_address() { return ""; }
 
 int ZBScreenColumns() { return ZBcols; }
-
-
-
-
 
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
