@@ -158,8 +158,8 @@ def test_local_files_pass_the_local_host_limit(run, text_file):
 
 @pytest.fixture
 def server(tmp_path):
-    """A loopback HTTP server of a few fixed answers: /page.html, /gone (404) and /to-file (a redirection to a
-    local file). Yields its base address."""
+    """A loopback HTTP server of a few fixed answers: /page.html, /gone (404), /cut (a body shorter than it said)
+    and /to-file (a redirection to a local file). Yields its base address."""
     import http.server
     import threading
 
@@ -175,6 +175,12 @@ def server(tmp_path):
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
                 self.wfile.write(body)
+            elif self.path == "/cut":
+                self.send_response(200)
+                self.send_header("Content-Type", "text/plain")
+                self.send_header("Content-Length", "1000")
+                self.end_headers()
+                self.wfile.write(b"only a part\n")
             elif self.path == "/to-file":
                 self.send_response(302)
                 self.send_header("Location", f"file://localhost{secret}")
@@ -200,6 +206,8 @@ def test_http_pages_and_their_status(run, server):
     assert result.returncode == 0, result.stderr
     assert "Hello from the server." in result.stdout
     assert run("-dump", f"{server}/gone").returncode == 1, "an answer of 404 fails the run"
+    cut = run("-dump", f"{server}/cut")
+    assert "only a part" in cut.stdout and cut.returncode == 1, "a document cut short fails the run"
 
 
 def test_a_server_cannot_redirect_a_dump_to_a_local_file(run, server):
