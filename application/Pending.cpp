@@ -244,7 +244,6 @@ int ZBRunInteractive()
 void HTAddGotoURL(std::string_view) {}
 
 // Until the fetch dispatcher offers its checks, only the port is checked.
-
 void statusline(std::string_view) { notBuilt("the status line"); }
 
 void ZBSleepInfo() {}
@@ -302,7 +301,6 @@ bool FindPound(std::string_view) { return false; }
 void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
-
 std::string HTdocument_address() { return ""; }
 
 int ZBScreenColumns() { return ZBcols; }
