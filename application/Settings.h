@@ -13,6 +13,8 @@ namespace setting {
 
 /// The address fetched first.
 inline HeapString startfile;
+/// The home page's address: the start page as start-up resolved it, or the -homepage address.
+inline HeapString homepage;
 /// The help page.
 inline HeapString helpfile;
 /// The page of searches.

@@ -9,6 +9,7 @@
 #include "application/startup/OptionTable.h"
 #include "application/startup/Restrictions.h"
 #include "application/startup/Seams.h"
+#include "application/startup/Startup.h"
 #include "application/terminal/Settings.h"
 #include "library/host/Requests.h"
 #include "base/HTString.h"
@@ -248,7 +249,7 @@ void hiddenlinks(char *value) { ZBSetHiddenLinks(value ? value : ""); }
 void homepage(char *value)
 {
     if (value)
-        choice.homepage = ZBEscapeURL(value);
+        choice.homepage = ZBEscapedURL(value);
 }
 
 void mime_header(char *)

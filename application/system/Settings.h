@@ -2,8 +2,8 @@
 #pragma once
 #include "application/Settings.h"
 
-#include "library/Settings.h"
 #include "base/HeapString.h"
+#include "library/Settings.h"
 #include "library/protocols/file/Settings.h"
 
 #include <string>

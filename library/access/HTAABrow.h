@@ -1,17 +1,14 @@
 /// Browser-side authorisation: remembers what each server or proxy asked for when it answered 401 or 407, and
-/// composes the Authorization and Proxy-Authorization lines of later requests.
+/// composes the Authorization and Proxy-Authorization lines of later requests (Basic credentials, from the address,
+/// from memory or from the user). Everything is kept for the session until `HTClearHTTPAuthInfo`.
 #pragma once
 
+#include "library/access/HTAAUtil.h"
 #include "library/address/Authority.h"
 
-#include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-
-/// Reads up to `size` more bytes of a reply into `buffer`: the count, 0 at its end, negative on an error.
-using HTAAReadMore = std::function<long(char *buffer, size_t size)>;
 
 /// The header line ("Authorization: Basic ...", for a proxy "Proxy-Authorization: Basic ...") for a request, without
 /// CR LF: none when nothing is to be sent, an empty text when credentials are wanted and the user gave none.
@@ -27,3 +24,12 @@ bool HTAA_shouldRetryWithAuth(std::string_view headers, bool proxy, HTAAReadMore
 
 /// Whether the host part of an address begins with user[:password]@ holding no reserved characters.
 bool HTAA_hasUserPassInURL(std::string_view hostPart);
+
+/// Forgets every server, setup and realm: the clear-authorisation command.
+void HTClearHTTPAuthInfo();
+
+/// The request (or header lines) with the values of Authorization and Proxy-Authorization lines masked, for traces.
+std::string HTAA_maskCredentials(std::string_view headers);
+
+/// A template that covers the document's directory: "a/b/c" gives "a/b/*"; "*" for a name without '/'.
+std::string make_template(std::string_view docname);
