@@ -130,7 +130,7 @@ bool confirmSSL(std::string question)
 {
     if (question.empty())
         question = "SSL error";
-    return ZBConfirmOrForced(setting::force_ssl_prompt, question, 0) == 1;
+    return ZBConfirmOrForced(setting::force_ssl_prompt, question, false);
 }
 
 /// Cuts `argument` so that `message` would come down to `target` characters, with "..." at the cut.
