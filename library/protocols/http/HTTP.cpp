@@ -389,8 +389,12 @@ std::optional<HTTPRequest> HTTPLoad::buildRequest()
         if (presentation->get_accept)
             offered.push_back(presentation.get());
     input.headers = HTTP_acceptLines(offered);
-    if (std::string encodings = HTTP_acceptEncoding(setting::preferred_encoding, haveProgramFor); !encodings.empty())
+    if (setting::prepend_base_to_source && ZBDumpMode) {
+        ZB_TRACE("omit Accept-Encoding to work-around interaction with -source\n");
+    } else if (std::string encodings = HTTP_acceptEncoding(setting::preferred_encoding, haveProgramFor);
+               !encodings.empty()) {
         input.headers.push_back("Accept-Encoding: " + encodings);
+    }
     if (!setting::preferred_language.empty())
         input.headers.push_back("Accept-Language: " + std::string(setting::preferred_language.view()));
     if (!setting::preferred_charset.empty())
@@ -513,6 +517,7 @@ Next HTTPLoad::judge()
     }
     int status = 0;
     bool statusLine = HTTP_isStatusLine(line, &status);
+    ZB_TRACE("HTTP: Scanned %d fields from line_buffer\n", statusLine ? 2 : 0);
     writeErrorFile();
     if (!statusLine) {
         ZB_TRACE("--- Talking HTTP0.\n");
@@ -681,13 +686,13 @@ Next HTTPLoad::unauthorized()
     std::string_view headers = std::string_view(reply_).substr(bodyStart_);
     auto readMore = [this](char *buffer, size_t size) { return connection_.read(std::span<char>(buffer, size)); };
     if (HTAA_shouldRetryWithAuth(headers, false, readMore)) {
+        ZB_TRACE("%s %d %s\n", "HTTP: close socket", connection_.fd(), "to retry with Access Authorization");
         connection_.close();
         if (ZBDumpMode && !HTAA_hasUserPassInURL(HTParse(given_, "", PARSE_HOST)) && !ZBAuthOptionGiven(false)) {
             std::fputs("HTTP: Access authorization required.\n", stderr);
             std::fputs("       Use the -auth=id:pw parameter.\n", stderr);
             return done(load::NoData);
         }
-        ZB_TRACE("%s %d %s\n", "HTTP: close socket", connection_.fd(), "to retry with Access Authorization");
         ZBShowProgress(_("Retrying with access authorization information."));
         if (HTAccess_usingProxy && address_.starts_with("https://")) {
             address_ = given_;
@@ -713,13 +718,13 @@ Next HTTPLoad::proxyUnauthorized()
     std::string_view headers = std::string_view(reply_).substr(bodyStart_);
     auto readMore = [this](char *buffer, size_t size) { return connection_.read(std::span<char>(buffer, size)); };
     if (HTAA_shouldRetryWithAuth(headers, true, readMore)) {
+        ZB_TRACE("%s %d %s\n", "HTTP: close socket", connection_.fd(), "to retry with Proxy Authorization");
         connection_.close();
         if (ZBDumpMode && !ZBAuthOptionGiven(true)) {
             std::fputs("HTTP: Proxy authorization required.\n", stderr);
             std::fputs("       Use the -pauth=id:pw parameter.\n", stderr);
             return done(load::NoData);
         }
-        ZB_TRACE("%s %d %s\n", "HTTP: close socket", connection_.fd(), "to retry with Proxy Authorization");
         ZBShowProgress(_("Retrying with proxy authorization information."));
         return Next::Reconnect;
     }

@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -114,6 +115,11 @@ public:
 private:
     void serve()
     {
+        // A client that hangs up must not end the test program through the server's writes.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         // Connections already made are still answered after the stop.
         for (;;) {
             pollfd ready{listener_, POLLIN, 0};

@@ -1,5 +1,6 @@
 #include "application/system/Interrupts.h"
 #include "base/File.h"
+#include "base/Trace.h"
 #include "base/ScopeGuards.h"
 #include "library/Settings.h"
 #include "library/access/HTAccess.h"
@@ -167,6 +168,38 @@ TEST_F(HTTPLoad, AResetConnectionIsTriedOnceAsASimpleRequest)
     EXPECT_EQ(collected->bytes, "plain old text\n");
     ASSERT_EQ(seen->requests.size(), 2u);
     EXPECT_EQ(seen->requests[1], "GET /doc.txt\r\n\r\n");
+}
+
+TEST_F(HTTPLoad, A401IsAnsweredWithTheAddressCredentialsWhichTheTraceNeverShows)
+{
+    auto seen = std::make_shared<Recorded>();
+    LoopbackServer server([seen](Peer &peer) {
+        seen->requests.push_back(peer.readRequest());
+        if (seen->requests.back().find("Authorization: Basic ") == std::string::npos)
+            peer.send("HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"r\"\r\n\r\nno");
+        else
+            peer.send("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nwelcome");
+    });
+    std::FILE *trace = std::tmpfile();
+    {
+        ScopedValue tracing(setting::trace, true);
+        ScopedValue log(ZBTraceLog, trace);
+        EXPECT_EQ(load("http://user:pw@" + server.base() + "/private/?pw=hunter2"), 200);
+    }
+    EXPECT_EQ(collected->bytes, "welcome");
+    ASSERT_EQ(seen->requests.size(), 2u);
+    EXPECT_NE(seen->requests[1].find("Authorization: Basic dXNlcjpwdw==\r\n"), std::string::npos) << seen->requests[1];
+    std::rewind(trace);
+    std::optional<std::string> traced = readToEnd(trace);
+    std::fclose(trace);
+    ASSERT_TRUE(traced);
+    // What the trace shows of the requests written; other modules trace the address as it was given.
+    std::string requests;
+    for (size_t at = 0; (at = traced->find("Writing:\n", at)) != std::string::npos; at += 8)
+        requests += traced->substr(at, traced->find("-----", at) - at);
+    EXPECT_NE(requests.find("Authorization: ********"), std::string::npos) << requests;
+    for (const char *secret : {"dXNlcjpwdw==", "hunter2"})
+        EXPECT_EQ(requests.find(secret), std::string::npos) << secret << "\n" << requests;
 }
 
 TEST_F(HTTPLoad, SilentServersTimeOutOrAreInterrupted)
