@@ -1,8 +1,8 @@
 // The load function of http and https: connections, the status line and what it leads to.
 #include "library/protocols/http/HTTP.h"
 
-#include "base/BuildConfig.h"
 #include "base/Ascii.h"
+#include "base/BuildConfig.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -136,10 +136,7 @@ private:
         return done(status);
     }
     void writeErrorFile();
-    std::string_view method() const
-    {
-        return connectMode_ ? "CONNECT" : head_ ? "HEAD" : post_ ? "POST" : "GET";
-    }
+    std::string_view method() const { return connectMode_ ? "CONNECT" : head_ ? "HEAD" : post_ ? "POST" : "GET"; }
 
     // What the status decides.
     Next informational();
@@ -509,9 +506,9 @@ void HTTPLoad::writeErrorFile()
 Next HTTPLoad::judge()
 {
     std::string_view line = std::string_view(reply_).substr(0, lineLength_);
-    if (full_ && (line.starts_with("<TITLE>Bad File Request</TITLE>") || line.starts_with("Address should begin with") ||
-                  line.starts_with("<TITLE>Help ") ||
-                  shownLine(line) == "Document address invalid or access not authorised")) {
+    if (full_ &&
+        (line.starts_with("<TITLE>Bad File Request</TITLE>") || line.starts_with("Address should begin with") ||
+         line.starts_with("<TITLE>Help ") || shownLine(line) == "Document address invalid or access not authorised")) {
         ZB_TRACE("HTTP: close socket %d to retry with HTTP0\n", connection_.fd());
         return retrySimple("");
     }
@@ -818,12 +815,18 @@ HTTPAction HTTP_actionFor(int status)
         int from, to;
         HTTPAction action;
     } table[] = {
-        {100, 199, HTTPAction::Informational}, {204, 204, HTTPAction::NoContent},
-        {205, 205, HTTPAction::ResetContent},  {206, 206, HTTPAction::PartialContent},
-        {200, 299, HTTPAction::Success},       {301, 303, HTTPAction::Redirect},
-        {307, 307, HTTPAction::Redirect},      {304, 304, HTTPAction::NotModified},
-        {300, 399, HTTPAction::OtherRedirection}, {401, 401, HTTPAction::Unauthorized},
-        {407, 407, HTTPAction::ProxyUnauthorized}, {408, 408, HTTPAction::RequestTimeout},
+        {100, 199, HTTPAction::Informational},
+        {204, 204, HTTPAction::NoContent},
+        {205, 205, HTTPAction::ResetContent},
+        {206, 206, HTTPAction::PartialContent},
+        {200, 299, HTTPAction::Success},
+        {301, 303, HTTPAction::Redirect},
+        {307, 307, HTTPAction::Redirect},
+        {304, 304, HTTPAction::NotModified},
+        {300, 399, HTTPAction::OtherRedirection},
+        {401, 401, HTTPAction::Unauthorized},
+        {407, 407, HTTPAction::ProxyUnauthorized},
+        {408, 408, HTTPAction::RequestTimeout},
         {400, 599, HTTPAction::Error},
     };
     for (const auto &row : table)

@@ -1,7 +1,7 @@
+#include "library/net/Connection.h"
 #include "application/system/Interrupts.h"
 #include "base/ScopeGuards.h"
 #include "library/Settings.h"
-#include "library/net/Connection.h"
 #include "library/net/HTTCP.h"
 #include "library/net/HTTLS.h"
 #include "tests/unit/library/net/LoopbackServer.h"
@@ -44,8 +44,7 @@ TEST(HostNames, Validity)
     };
     for (const Case &c : {Case{"a.b", true}, Case{"a..b", false}, Case{".a", false}, Case{"-a.b", false},
                           Case{"a-.b", true}, Case{"a_b$", true}, Case{"a.b.", true}, Case{"", false},
-                          Case{std::string(63, 'x'), true}, Case{std::string(64, 'x'), false},
-                          Case{"a b", false}}) {
+                          Case{std::string(63, 'x'), true}, Case{std::string(64, 'x'), false}, Case{"a b", false}}) {
         EXPECT_EQ(HTValidHostName(c.name), c.valid) << c.name;
     }
 }
@@ -57,10 +56,10 @@ TEST(HostNames, UserPartPrefix)
         std::optional<size_t> at;
         int reserved;
     };
-    for (const Case &c : {Case{"user:pw@host", 7, 0}, Case{"@host", std::nullopt, 0},
-                          Case{"user:@host", std::nullopt, 0}, Case{"a/b@host", std::nullopt, 0},
-                          Case{"a:b:c@h", std::nullopt, 0}, Case{"a%4@h", std::nullopt, 0}, Case{"a//@h", 3, 2},
-                          Case{"host", std::nullopt, 0}}) {
+    for (const Case &c :
+         {Case{"user:pw@host", 7, 0}, Case{"@host", std::nullopt, 0}, Case{"user:@host", std::nullopt, 0},
+          Case{"a/b@host", std::nullopt, 0}, Case{"a:b:c@h", std::nullopt, 0}, Case{"a%4@h", std::nullopt, 0},
+          Case{"a//@h", 3, 2}, Case{"host", std::nullopt, 0}}) {
         int reserved = -1;
         EXPECT_EQ(HTFindUserPass(c.host, &reserved), c.at) << c.host;
         if (c.at) {
@@ -196,8 +195,10 @@ TEST(CertificateNames, ComeFromTheFieldsNotThePrintedSubject)
 
 TEST(CertificateNames, Matching)
 {
-    std::vector<HTCertName> names = {{HTCertName::DNS, "*.example.test"}, {HTCertName::IP, "127.0.0.1"},
-                                     {HTCertName::CommonName, "*.1.0.0"}, {HTCertName::DNS, "10.0.0.1"}};
+    std::vector<HTCertName> names = {{HTCertName::DNS, "*.example.test"},
+                                     {HTCertName::IP, "127.0.0.1"},
+                                     {HTCertName::CommonName, "*.1.0.0"},
+                                     {HTCertName::DNS, "10.0.0.1"}};
     struct Case {
         const char *server;
         bool matches;

@@ -1,7 +1,7 @@
 #include "application/system/Interrupts.h"
 #include "base/File.h"
-#include "base/Trace.h"
 #include "base/ScopeGuards.h"
+#include "base/Trace.h"
 #include "library/Settings.h"
 #include "library/access/HTAccess.h"
 #include "library/access/RequestState.h"
@@ -115,7 +115,8 @@ TEST_F(HTTPLoad, RequestTakesHostFromTheAuthorityAndEscapesControls)
 {
     auto seen = std::make_shared<Recorded>();
     LoopbackServer server(answer("HTTP/1.0 200 OK\r\n\r\n", seen));
-    std::filesystem::path errors = std::filesystem::temp_directory_path() / ("zbhttp-errors-" + std::to_string(getpid()));
+    std::filesystem::path errors =
+        std::filesystem::temp_directory_path() / ("zbhttp-errors-" + std::to_string(getpid()));
     std::filesystem::remove(errors);
     std::string errorFile = errors.string();
     ScopedValue errorSetting(setting::error_file, errorFile.c_str());
@@ -123,7 +124,8 @@ TEST_F(HTTPLoad, RequestTakesHostFromTheAuthorityAndEscapesControls)
     EXPECT_EQ(load("http://bank.test:x@" + server.base() + "/a\r\nX-Injected: 1"), 200);
     EXPECT_EQ(load("http://" + server.base() + "?@other.test/"), 200);
     ASSERT_EQ(seen->requests.size(), 2u);
-    EXPECT_TRUE(seen->requests[0].starts_with("GET /a%0D%0AX-Injected:%201 HTTP/1.0\r\nHost: " + server.base() + "\r\n"))
+    EXPECT_TRUE(
+        seen->requests[0].starts_with("GET /a%0D%0AX-Injected:%201 HTTP/1.0\r\nHost: " + server.base() + "\r\n"))
         << seen->requests[0];
     EXPECT_TRUE(seen->requests[1].starts_with("GET /?@other.test/ HTTP/1.0\r\nHost: " + server.base() + "\r\n"))
         << seen->requests[1];

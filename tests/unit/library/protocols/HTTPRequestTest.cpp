@@ -1,6 +1,6 @@
+#include "library/protocols/http/HTTPRequest.h"
 #include "base/HTAtom.h"
 #include "library/protocols/http/HTTP.h"
-#include "library/protocols/http/HTTPRequest.h"
 #include "library/streams/HTFormat.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +28,8 @@ TEST(HTTPRequest, AcceptLines)
 {
     std::deque<HTPresentation> store;
     EXPECT_EQ(HTTP_acceptLines({}), std::vector<std::string>{"Accept: */*;q=0.01"});
-    EXPECT_EQ(HTTP_acceptLines(presentations(store, {{"text/html", 1, 0}, {"a/b", 0.5f, 0}, {"c/d", 1, 1000},
-                                                     {"e/f", 0.25f, 7}})),
+    EXPECT_EQ(HTTP_acceptLines(
+                  presentations(store, {{"text/html", 1, 0}, {"a/b", 0.5f, 0}, {"c/d", 1, 1000}, {"e/f", 0.25f, 7}})),
               std::vector<std::string>{"Accept: text/html, a/b;q=0.500, c/d;mxb=1000, e/f;q=0.250;mxb=7, */*;q=0.01"});
 
     std::vector<std::tuple<std::string, float, int64_t>> many;
@@ -115,14 +115,13 @@ TEST(HTTPStatus, ActionsAndStatusLines)
         int status;
         HTTPAction action;
     };
-    for (Case c : {Case{100, HTTPAction::Informational}, Case{200, HTTPAction::Success},
-                   Case{204, HTTPAction::NoContent}, Case{205, HTTPAction::ResetContent},
-                   Case{206, HTTPAction::PartialContent}, Case{301, HTTPAction::Redirect},
-                   Case{303, HTTPAction::Redirect}, Case{307, HTTPAction::Redirect},
-                   Case{308, HTTPAction::OtherRedirection}, Case{304, HTTPAction::NotModified},
-                   Case{401, HTTPAction::Unauthorized}, Case{407, HTTPAction::ProxyUnauthorized},
-                   Case{408, HTTPAction::RequestTimeout}, Case{503, HTTPAction::Error},
-                   Case{99, HTTPAction::Unknown}, Case{600, HTTPAction::Unknown}})
+    for (Case c :
+         {Case{100, HTTPAction::Informational}, Case{200, HTTPAction::Success}, Case{204, HTTPAction::NoContent},
+          Case{205, HTTPAction::ResetContent}, Case{206, HTTPAction::PartialContent}, Case{301, HTTPAction::Redirect},
+          Case{303, HTTPAction::Redirect}, Case{307, HTTPAction::Redirect}, Case{308, HTTPAction::OtherRedirection},
+          Case{304, HTTPAction::NotModified}, Case{401, HTTPAction::Unauthorized},
+          Case{407, HTTPAction::ProxyUnauthorized}, Case{408, HTTPAction::RequestTimeout}, Case{503, HTTPAction::Error},
+          Case{99, HTTPAction::Unknown}, Case{600, HTTPAction::Unknown}})
         EXPECT_EQ(HTTP_actionFor(c.status), c.action) << c.status;
     int status = 0;
     EXPECT_TRUE(HTTP_isStatusLine("HTTP/1.1 404 Not Found ", &status));
