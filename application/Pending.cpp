@@ -1,14 +1,19 @@
 // Stand-ins for functions whose modules are not built yet. Each one says so when it is first reached; the module that
 // defines the real function deletes its stand-in here.
+#include "application/Settings.h"
+#include "application/browser/FetchPages.h"
 #include "application/document/Host.h"
+#include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
+#include "application/features/cookies/Cookies.h"
 #include "application/features/viewers/HTInit.h"
+#include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
-#include "library/address/HTParse.h"
 #include "application/html/PrettySource.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
 #include "application/terminal/KeyInput.h"
+#include "application/terminal/Messages.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "base/Printf.h"
@@ -17,9 +22,12 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
+#include "library/access/HTAABrow.h"
 #include "library/access/HTRules.h"
+#include "library/address/HTParse.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
+#include "library/host/Requests.h"
 #include "library/markup/HTPlain.h"
 #include "library/net/HTTCP.h"
 #include "library/protocols/file/HTFile.h"
@@ -31,14 +39,6 @@
 #include <set>
 #include <string>
 #include <unistd.h>
-#include "application/html/HTML.h"
-#include "application/browser/FetchPages.h"
-#include "application/terminal/Messages.h"
-#include "application/document/Settings.h"
-#include "library/access/HTAABrow.h"
-#include "library/host/Requests.h"
-#include "application/features/cookies/Cookies.h"
-#include "application/Settings.h"
 
 namespace {
 

@@ -96,7 +96,8 @@ TEST(Connect, RefusedEverywhereLeavesNoDescriptor)
 TEST(Connect, TakesHostAndPortFromTheAuthority)
 {
     LoopbackServer server(stall());
-    for (std::string address : {"http://user:pw@" + server.base() + "/", "http://" + server.base() + "?@other.test/"}) {
+    for (const std::string &address :
+         {"http://user:pw@" + server.base() + "/", "http://" + server.base() + "?@other.test/"}) {
         int fd = -1;
         EXPECT_EQ(HTDoConnect(address, "HTTP", 80, &fd), 0) << address;
         EXPECT_TRUE(isOpen(fd));

@@ -33,6 +33,7 @@ TEST(HTTPRequest, AcceptLines)
               std::vector<std::string>{"Accept: text/html, a/b;q=0.500, c/d;mxb=1000, e/f;q=0.250;mxb=7, */*;q=0.01"});
 
     std::vector<std::tuple<std::string, float, int64_t>> many;
+    many.reserve(60);
     for (int i = 0; i < 60; ++i)
         many.emplace_back("application/x-type-" + std::to_string(i), 1, 0);
     std::vector<std::string> lines = HTTP_acceptLines(presentations(store, many));
