@@ -1,14 +1,21 @@
 // Stand-ins for functions whose modules are not built yet. Each one says so when it is first reached; the module that
 // defines the real function deletes its stand-in here.
+#include "application/Settings.h"
+#include "application/browser/FetchPages.h"
 #include "application/document/Host.h"
+#include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
+#include "application/features/cookies/Cookies.h"
 #include "application/features/viewers/HTInit.h"
+#include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
-#include "library/address/HTParse.h"
+#include "application/html/Host.h"
 #include "application/html/PrettySource.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
+#include "application/system/URLType.h"
 #include "application/terminal/KeyInput.h"
+#include "application/terminal/Messages.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "base/Printf.h"
@@ -17,9 +24,12 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
+#include "library/access/HTAABrow.h"
 #include "library/access/HTRules.h"
+#include "library/address/HTParse.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
+#include "library/host/Requests.h"
 #include "library/markup/HTPlain.h"
 #include "library/net/HTTCP.h"
 #include "library/protocols/file/HTFile.h"
@@ -31,14 +41,6 @@
 #include <set>
 #include <string>
 #include <unistd.h>
-#include "application/html/HTML.h"
-#include "application/browser/FetchPages.h"
-#include "application/terminal/Messages.h"
-#include "application/document/Settings.h"
-#include "library/access/HTAABrow.h"
-#include "library/host/Requests.h"
-#include "application/features/cookies/Cookies.h"
-#include "application/Settings.h"
 
 namespace {
 
@@ -50,8 +52,6 @@ void notBuilt(const char *what)
 }
 
 } // namespace
-
-int ZBCursesActive = 0;
 
 bool ZBHaveCmdScript() { return false; }
 
@@ -84,11 +84,6 @@ HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStream
     return pageNotBuilt("the key map page", sink);
 }
 
-HTLoadStatus ZBLoadIMGmap(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the image-map page", sink);
-}
-
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the cache jar page", sink);
@@ -99,8 +94,6 @@ HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStre
     return pageNotBuilt("the status-message page", sink);
 }
 
-void rateBAR(int64_t, int64_t) {}
-
 void ZBSetStatusMessageShown() {}
 
 int HTReportLoadError(HTStream *, int number, std::string_view message)
@@ -109,19 +102,7 @@ int HTReportLoadError(HTStream *, int number, std::string_view message)
     return -number;
 }
 
-bool HText_selectAnchor(HText *, HTChildAnchor *)
-{
-    notBuilt("the text model");
-    return false;
-}
-
 bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
-
-bool ZBShowTopLine(int) { return false; }
-
-int HTdocument_line_count() { return 0; }
-
-int ZBDisplayLines() { return 24; }
 
 int64_t HTMainAnchor_contentLength() { return -1; }
 
@@ -147,28 +128,11 @@ int ZBReadUpperKey()
 
 bool ZBKeyIsInterrupt(int) { return false; }
 
-void ZBStopCurses() {}
-
-void ZBStartCurses() {}
-
-int ZBStyleHash(std::string_view)
-{
-    notBuilt("the colour styles");
-    return 0;
-}
-
 int ZBPromptLine(std::string_view, std::string &, bool)
 {
     notBuilt("the prompt editor");
     return -1;
 }
-
-// What start-up and the configuration ask of modules that are not built yet.
-void ZBLeaveScreen() {}
-
-void ZBSleepAlert() {}
-
-void ZBnoVideo(int) { notBuilt("the screen attributes"); }
 
 void ZBCloseCmdScriptAndLog() {}
 
@@ -194,20 +158,6 @@ int ZBSetEditKeyAction(int, int, int)
 
 int ZBEditActionCode(std::string_view) { return -1; }
 
-bool zorbel_chg_color(int, int, int)
-{
-    notBuilt("the colour pairs");
-    return true;
-}
-
-int ZBDefaultForeground() { return -1; }
-
-int ZBDefaultBackground() { return -1; }
-
-void add_to_zss_list(std::string_view) { notBuilt("the colour styles"); }
-
-void clear_zss_list() { notBuilt("the colour styles"); }
-
 std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
 
 void set_default_bookmark_file(std::string_view) {}
@@ -215,8 +165,6 @@ void set_default_bookmark_file(std::string_view) {}
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
 
 void ZBDiredFreeMenu() {}
-
-void ZBSetDisplayLines() {}
 
 bool ZBJumpInit(std::string_view, std::string_view)
 {
@@ -232,10 +180,6 @@ void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
 
 void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
 
-void init_color_styles(std::string_view, std::string_view) {}
-
-void ZBSetupTerminal(const char *) {}
-
 void ZBSetNumberArrows() {}
 
 int ZBRunInteractive()
@@ -245,45 +189,6 @@ int ZBRunInteractive()
 }
 
 void HTAddGotoURL(std::string_view) {}
-
-// The link, image, object, form and image-map families of the HTML stream.
-ElementCases HTML_linkCases()
-{
-    notBuilt("the links of the HTML stream");
-    return {};
-}
-
-ElementCases HTML_formCases() { return {}; }
-
-ElementCases HTML_mapCases() { return {}; }
-
-// Named anchors come with the link family; until then elements get none (said once, not for every element).
-void HTMLHandler::addTargetAnchor(const ElementArgs &, int)
-{
-    static bool said = false;
-    if (!said)
-        notBuilt("the named anchors of the HTML stream");
-    said = true;
-}
-
-bool HTML_object_end_pops(HTMLHandler &) { return true; }
-
-int ZBLegitimizeHREF(HTMLHandler &, std::string &href, bool, bool)
-{
-    while (!href.empty() && (href.front() == ' ' || href.front() == '\t' || href.front() == '\n'))
-        href.erase(0, 1);
-    while (!href.empty() && (href.back() == ' ' || href.back() == '\t' || href.back() == '\n'))
-        href.pop_back();
-    return HTScanURL(href).access ? 2 : 0;
-}
-
-void statusline(std::string_view) { notBuilt("the status line"); }
-
-void ZBSleepInfo() {}
-
-void ZBSleepMessage() {}
-
-void ZBSleepProgress() {}
 
 // What the fetch dispatcher asks of the pages and features that are not built yet.
 namespace {
@@ -329,50 +234,12 @@ void reply_by_mail(std::string_view, std::string_view, std::string_view, std::st
     notBuilt("the mail composer");
 }
 
-bool FindPound(std::string_view) { return false; }
-
 void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
-
-int ZBConfirmPostRedirect(std::string_view, int)
-{
-    notBuilt("the question about redirected POST content");
-    return 0;
-}
-
 std::string HTdocument_address() { return ""; }
 
 int ZBScreenColumns() { return ZBcols; }
-
-void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text)
-{
-    if (prefix)
-        std::fprintf(stderr, "%.*s %.*s!\n", static_cast<int>(prefix->size()), prefix->data(),
-                     static_cast<int>(text.size()), text.data());
-    else
-        std::fprintf(stderr, "Alert!: %.*s\n", static_cast<int>(text.size()), text.data());
-}
-
-void ZBShowUserMsgFmt(std::string_view, std::string_view) { notBuilt("the status line"); }
-
-bool ZBConfirmOrForced(int mode, std::string_view, bool default_answer)
-{
-    if (mode == 1 || mode == 2)
-        return mode == 1;
-    notBuilt("the status line");
-    return default_answer;
-}
-
-// As a dump answers: the user's part of the address, or "WWWuser".
-void ZBPromptUserPassword(std::string_view, HeapString &user, HeapString &password, bool)
-{
-    notBuilt("the password prompt");
-    if (user.empty())
-        HTSACopy(user, "WWWuser");
-    if (!password)
-        HTSACopy(password, "");
-}
 
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
@@ -381,3 +248,5 @@ bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view,
         return false;
     return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
 }
+
+int ZBDefineBuiltinKeys() { return 0; }
