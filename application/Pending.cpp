@@ -9,9 +9,11 @@
 #include "application/features/viewers/HTInit.h"
 #include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
+#include "application/html/Host.h"
 #include "application/html/PrettySource.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
+#include "application/system/URLType.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Messages.h"
 #include "base/ExitList.h"
@@ -82,11 +84,6 @@ HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *, HTFormat, HTStrea
 HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the key map page", sink);
-}
-
-HTLoadStatus ZBLoadIMGmap(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the image-map page", sink);
 }
 
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
@@ -246,33 +243,7 @@ int ZBRunInteractive()
 
 void HTAddGotoURL(std::string_view) {}
 
-// The link, image, object, form and image-map families of the HTML stream.
-ElementCases HTML_linkCases() { return {}; }
-
-ElementCases HTML_formCases() { return {}; }
-
-ElementCases HTML_mapCases() { return {}; }
-
-// Named anchors come with the link family; until then elements get none (said once, not for every element).
-void HTMLHandler::addTargetAnchor(const ElementArgs &, int)
-{
-    static bool said = false;
-    if (!said)
-        notBuilt("the named anchors of the HTML stream");
-    said = true;
-}
-
-bool HTML_object_end_pops(HTMLHandler &) { return true; }
-
-int ZBLegitimizeHREF(HTMLHandler &, std::string &href, bool, bool)
-{
-    while (!href.empty() && (href.front() == ' ' || href.front() == '\t' || href.front() == '\n'))
-        href.erase(0, 1);
-    while (!href.empty() && (href.back() == ' ' || href.back() == '\t' || href.back() == '\n'))
-        href.pop_back();
-    return HTScanURL(href).access ? 2 : 0;
-}
-
+// Until the fetch dispatcher offers its checks, only the port is checked.
 void statusline(std::string_view) { notBuilt("the status line"); }
 
 void ZBSleepInfo() {}
@@ -330,45 +301,9 @@ bool FindPound(std::string_view) { return false; }
 void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
-
-int ZBConfirmPostRedirect(std::string_view, int)
-{
-    notBuilt("the question about redirected POST content");
-    return 0;
-}
-
 std::string HTdocument_address() { return ""; }
 
 int ZBScreenColumns() { return ZBcols; }
-
-void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text)
-{
-    if (prefix)
-        std::fprintf(stderr, "%.*s %.*s!\n", static_cast<int>(prefix->size()), prefix->data(),
-                     static_cast<int>(text.size()), text.data());
-    else
-        std::fprintf(stderr, "Alert!: %.*s\n", static_cast<int>(text.size()), text.data());
-}
-
-void ZBShowUserMsgFmt(std::string_view, std::string_view) { notBuilt("the status line"); }
-
-bool ZBConfirmOrForced(int mode, std::string_view, bool default_answer)
-{
-    if (mode == 1 || mode == 2)
-        return mode == 1;
-    notBuilt("the status line");
-    return default_answer;
-}
-
-// As a dump answers: the user's part of the address, or "WWWuser".
-void ZBPromptUserPassword(std::string_view, HeapString &user, HeapString &password, bool)
-{
-    notBuilt("the password prompt");
-    if (user.empty())
-        HTSACopy(user, "WWWuser");
-    if (!password)
-        HTSACopy(password, "");
-}
 
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)

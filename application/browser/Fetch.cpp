@@ -18,9 +18,9 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "library/Settings.h"
-#include "library/access/Settings.h"
 #include "library/access/HTAccess.h"
 #include "library/access/RequestState.h"
+#include "library/access/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
 
@@ -85,7 +85,10 @@ bool underHelp(std::string_view address)
     return !help.empty() && address.starts_with(help);
 }
 
-bool isOneOf(int code, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+bool isOneOf(int code, std::initializer_list<int> codes)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
 
 Step realmCheck(std::string_view address, int code, const ZBDocument &doc);
 
@@ -143,7 +146,8 @@ bool acceptsPost(std::string_view address, int code)
     if (isOneOf(code, {HTTP_URL_TYPE, HTTPS_URL_TYPE, GOPHER_URL_TYPE, CSO_URL_TYPE, ZORBELCGI_URL_TYPE,
                        ZORBELOPTIONS_URL_TYPE, ZORBELIMGMAP_URL_TYPE, PROXY_ONLY_URL_TYPE}))
         return true;
-    return code == FILE_URL_TYPE && (ZBIsInternalPage(address, LIST_PAGE) || ZBIsInternalPage(address, ADDRESS_LIST_PAGE));
+    return code == FILE_URL_TYPE &&
+           (ZBIsInternalPage(address, LIST_PAGE) || ZBIsInternalPage(address, ADDRESS_LIST_PAGE));
 }
 
 /// The pages of the program's own that need no load of their own here, and the schemes it cannot fetch.
@@ -229,6 +233,8 @@ Step localHostCheck(std::string_view address, int code)
 
 Step accessCheck(int code)
 {
+    if (code == MAILTO_URL_TYPE && restriction::mail)
+        return refuse("Mail access is disabled!");
     if (isOneOf(code, {NEWS_URL_TYPE, NNTP_URL_TYPE, SNEWS_URL_TYPE}) && !setting::news_access)
         return refuse("USENET news access is disabled!");
     if (isOneOf(code, {FTP_URL_TYPE, HOST_PATH_URL_TYPE}) && !setting::ftp_access)
@@ -265,7 +271,7 @@ Step sessionSchemes(ZBDocument &doc, int code)
             return refuse("Telnet access is disabled!");
         if (restriction::telnet_port && address.size() > 7 && contains(address.substr(7), ':'))
             return refuse("Telnet port specifications are disabled.");
-        const char *proxy = code == TN3270_URL_TYPE ? "tn3270_proxy"
+        const char *proxy = code == TN3270_URL_TYPE          ? "tn3270_proxy"
                             : code == TELNET_GOPHER_URL_TYPE ? "gopher_proxy"
                                                              : "telnet_proxy";
         return servedByProxy(address, proxy) ? goOn : handOffSession(doc, true);
@@ -351,9 +357,9 @@ void rewriteBibp(ZBDocument &doc)
 {
     if (!ZBBibHostProbed)
         ZBProbeBibHost();
-    std::string base(ZBBibHostAvailable ? setting::bibp_bibhost.view()
+    std::string base(ZBBibHostAvailable                                         ? setting::bibp_bibhost.view()
                      : HTMainAnchor && !HTAnchor_citehost(HTMainAnchor).empty() ? HTAnchor_citehost(HTMainAnchor)
-                                                                                  : setting::bibp_globalserver.view());
+                                                                                : setting::bibp_globalserver.view());
     if (HTMainAnchor && !HTAnchor_citehost(HTMainAnchor).empty())
         base += "bibp1.0/resolve?citehost=" + std::string(HTAnchor_citehost(HTMainAnchor)) + "&usin=";
     else
@@ -361,6 +367,28 @@ void rewriteBibp(ZBDocument &doc)
     std::string_view address = doc.address.view();
     base += address.substr(std::min<size_t>(5, address.size()));
     HTSACopy(doc.address, base);
+}
+
+/// The port, the kind of address, -validate and -realm, which every request meets first.
+Step firstChecks(ZBDocument &doc, int &code)
+{
+    if (std::optional<std::string> refusal = ZBPortRefusal(doc.address.view())) {
+        ZBShowAlert(*refusal);
+        return ZB_FETCH_NOTHING_NEW;
+    }
+    std::string address(doc.address.view());
+    code = ZBURLType(address);
+    HTSACopy(doc.address, address);
+    if (code == NOT_A_URL_TYPE) {
+        tracePause();
+        ZBShowUserMsg(HTSprintf(_("Badly formed address %s"), address));
+        return ZB_FETCH_NOTHING_NEW;
+    }
+    if (Step checked = validationCheck(address, code, doc))
+        return checked;
+    if (ZBFetchOptions.validate && !ZBrealm_override)
+        return goOn;
+    return realmCheck(address, code, doc);
 }
 
 /// What became of a load that succeeded.
@@ -412,6 +440,7 @@ std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
     tracePause();
     status_message_arg(_("Using %s"), target);
     HTSACopy(doc.address, target);
+    HTSACopy(doc.title, _("A URL specified by redirection"));
     if (!ZBkeep_post_on_redirect)
         ZBClearPostData(doc);
     return {Turn::Again, ZB_FETCH_NOTHING_NEW};
@@ -427,23 +456,10 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
     ZBkeep_post_on_redirect = false;
     ZB_TRACE("getfile: getting %s\n\n", doc.address);
 
-    if (std::optional<std::string> refusal = ZBPortRefusal(doc.address.view())) {
-        ZBShowAlert(*refusal);
-        return done(ZB_FETCH_NOTHING_NEW);
-    }
+    int code = NOT_A_URL_TYPE;
+    if (Step refused = firstChecks(doc, code))
+        return done(*refused);
     std::string address(doc.address.view());
-    int code = ZBURLType(address);
-    HTSACopy(doc.address, address);
-    if (code == NOT_A_URL_TYPE) {
-        tracePause();
-        ZBShowUserMsg(HTSprintf(_("Badly formed address %s"), address));
-        return done(ZB_FETCH_NOTHING_NEW);
-    }
-    Step checked = validationCheck(address, code, doc);
-    if (!checked && !(ZBFetchOptions.validate && !ZBrealm_override))
-        checked = realmCheck(address, code, doc);
-    if (checked)
-        return done(*checked);
     if (doc.post_data && !acceptsPost(address, code)) {
         ZB_TRACE("getfile: dropping post_data!\n");
         ZBShowAlert(_("POST not supported for this URL - ignoring POST data!"));
@@ -512,3 +528,13 @@ ZBFetchResult getfile(ZBDocument &doc, int *target_line)
             return result;
     }
 }
+
+bool ZBRequestAllowed(std::string_view address)
+{
+    ZBDocument doc;
+    HTSACopy(doc.address, address);
+    int code = NOT_A_URL_TYPE;
+    return !firstChecks(doc, code) && !localHostCheck(doc.address.view(), code) && !accessCheck(code);
+}
+
+std::string ZBLinkTitle() { return std::string(ZBrequested_doc.title.view()); }

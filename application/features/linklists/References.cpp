@@ -5,6 +5,8 @@
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
+#include "application/features/linklists/LinkDestinations.h"
+#include "application/html/ImageMaps.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
 #include "charsets/Settings.h"
@@ -78,21 +80,6 @@ std::string ZBReferenceText(std::string_view address, bool utf8)
 
 namespace {
 
-/// The destination of a link anchor that leads somewhere other than itself.
-HTAnchor *destinationOf(const TextAnchor &a)
-{
-    if (!a.anchor)
-        return nullptr;
-    HTAnchor *dest = HTAnchor_followLink(a.anchor);
-    return dest == a.anchor ? nullptr : dest;
-}
-
-bool isFragment(const HTAnchor *dest)
-{
-    HTParentAnchor *parent = HTAnchor_parent(const_cast<HTAnchor *>(dest));
-    return parent && dest != parent && dest != parent->core();
-}
-
 struct ReferenceWriter {
     std::FILE *file;
     bool titles;
@@ -104,7 +91,7 @@ struct ReferenceWriter {
 
     void link(TextAnchor &a)
     {
-        HTAnchor *dest = destinationOf(a);
+        HTAnchor *dest = ZBLinkDestination(a);
         if (!dest)
             return;
         if (numbered) {
@@ -116,7 +103,7 @@ struct ReferenceWriter {
         }
         std::string_view title = HTAnchor_title(HTAnchor_parent(dest));
         if (titles && !title.empty()) {
-            HTFprintf(file, "%s%s\n", isFragment(dest) ? "in " : "", title);
+            HTFprintf(file, "%s%s\n", ZBIsFragmentDestination(dest) ? "in " : "", title);
             return;
         }
         HTFprintf(file, "%s\n", ZBReferenceText(HTAnchor_shortAddress(dest).value_or(""), utf8));
@@ -152,8 +139,10 @@ void ZBWriteReferences(std::FILE *file, bool titles)
         return;
     bool visible = text->first_anchor != nullptr;
     bool hiddenWanted = setting::hiddenlinks != HIDDENLINKS_IGNORE && !text->hidden_links.empty();
-    if (!visible && !(setting::hiddenlinks == HIDDENLINKS_SEPARATE && hiddenWanted))
+    if (!visible && !(setting::hiddenlinks == HIDDENLINKS_SEPARATE && hiddenWanted)) {
+        ZBPrintImageMaps(file);
         return;
+    }
     if (setting::keypad_mode >= 1 && setting::keypad_mode <= 3)
         HTFprintf(file, "\n%s\n\n", _("References"));
     if (hiddenWanted)
@@ -167,4 +156,5 @@ void ZBWriteReferences(std::FILE *file, bool titles)
     }
     if (hiddenWanted)
         out.hidden(*text, visible);
+    ZBPrintImageMaps(file);
 }
