@@ -408,7 +408,7 @@ std::optional<HTTPRequest> HTTPLoad::buildRequest()
     }
     if (!setting::personal_mail_address.empty() && !setting::no_from_header)
         input.headers.push_back("From: " + std::string(setting::personal_mail_address.view()));
-    if (!connectMode_ && !setting::no_referer_header && !ZBno_referer_for_this && !ZBuser_specified_url) {
+    if (!setting::no_referer_header && !ZBno_referer_for_this && !ZBuser_specified_url) {
         std::string current = HTdocument_address();
         if (!current.empty())
             input.referer = HTTP_refererValue(ZBrequest_referer ? ZBrequest_referer.view() : std::string_view(current));
