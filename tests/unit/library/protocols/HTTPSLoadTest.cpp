@@ -119,6 +119,14 @@ TEST_F(HTTPSLoad, AStalledHandshakeTimesOutOrIsInterrupted)
     done = true;
 }
 
+TEST_F(HTTPSLoad, GarbageInsteadOfTLSGetsOneSecondAttempt)
+{
+    LoopbackServer server([](Peer &peer) { peer.send("HTTP/1.0 200 OK\r\n\r\nnot TLS at all"); });
+    EXPECT_EQ(load("https://" + server.base() + "/"), -29999);
+    EXPECT_TRUE(load.collected->bytes.empty());
+    EXPECT_EQ(server.connections(), 2);
+}
+
 /// A proxy that answers CONNECT and then carries bytes both ways between the client and `target`.
 LoopbackServer::Handler tunnelTo(int target, std::vector<std::string> *requests)
 {
