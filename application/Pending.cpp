@@ -120,7 +120,6 @@ HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr
     return load::Failed;
 }
 
-int ZBDefineBuiltinKeys() { return 0; }
 int ZBReadUpperKey()
 {
     notBuilt("the key reader");
@@ -134,8 +133,6 @@ int ZBPromptLine(std::string_view, std::string &, bool)
     notBuilt("the prompt editor");
     return -1;
 }
-
-// What start-up and the configuration ask of modules that are not built yet.
 
 void ZBCloseCmdScriptAndLog() {}
 
@@ -193,8 +190,6 @@ int ZBRunInteractive()
 
 void HTAddGotoURL(std::string_view) {}
 
-// Until the fetch dispatcher offers its checks, only the port is checked.
-
 // What the fetch dispatcher asks of the pages and features that are not built yet.
 namespace {
 
@@ -250,3 +245,5 @@ bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view,
         return false;
     return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
 }
+
+int ZBDefineBuiltinKeys() { return 0; }
