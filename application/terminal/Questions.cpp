@@ -87,7 +87,7 @@ char ZBAskCookie(std::string_view server, std::string_view name, std::string_vie
         if (key == 7 || key < 0 || ZBKeyIsInterrupt(key))
             return 'N';
         if (key > 0 && key < 256)
-            if (size_t at = letters.find(static_cast<char>(key)); at != std::string::npos && at < 4)
+            if (size_t at = letters.find(static_cast<char>(key)); at < 4)
                 return "YNAV"[at];
     }
 }

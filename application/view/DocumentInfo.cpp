@@ -5,9 +5,9 @@
 #include "base/HTString.h"
 #include "base/ZBStrings.h"
 #include "library/address/HTAnchor.h"
+#include "library/host/Requests.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/streams/HTFileTypes.h"
-#include "library/host/Requests.h"
 
 #include <cctype>
 
