@@ -48,6 +48,7 @@ int assumedPairs = -1;
 
 WINDOW *win(ZBWindow *window) { return window && window->win ? window->win : stdscr; }
 WINDOW *mainWin() { return mainWindow.win ? mainWindow.win : stdscr; }
+bool usingPad() { return mainWindow.win && mainWindow.win != stdscr; }
 
 constexpr const char *unknownTerminals[] = {"network", "unknown", "dialup", "dumb", "switch", "ethernet"};
 
@@ -141,7 +142,16 @@ void firstStart()
     ZBatexit(stop_curses);
     ZBReadScreenSize();
     mainWindow.win = stdscr;
-    keypad(stdscr, TRUE);
+    if (setting::curses_pads) {
+        // A pad as wide as the widest line, so that pages can be shifted sideways.
+        if (WINDOW *pad = newpad(ZBlines, WIDE_LINE_COLUMNS)) {
+            mainWindow.win = pad;
+            ZBPadShift = 0;
+            ZBwideLines = false;
+            ZB_TRACE("using curses-pads\n");
+        }
+    }
+    keypad(mainWin(), TRUE);
     if (ZBDefineBuiltinKeys() == -1) {
         stop_curses();
         ZBExitRestoringSignals(1);
@@ -390,8 +400,11 @@ int ZBDisplayLines() { return display_lines; }
 
 void ZBResizeScreen()
 {
-    if (cursesInitialised)
+    if (cursesInitialised) {
         resizeterm(ZBlines, ZBcols);
+        if (usingPad())
+            wresize(mainWindow.win, ZBlines, WIDE_LINE_COLUMNS);
+    }
     ZBSetDisplayLines();
     ZBFreeCellStyles();
 }
@@ -476,7 +489,10 @@ void ZBParkCursor(ZBWindow *window, int row, int col)
         wmove(win(window), row, col);
     else
         wmove(mainWin(), ZBlines - 1, setting::scrollbar ? ZBcols - 2 : ZBcols - 1);
-    wrefresh(win(window));
+    if (!window || window == &mainWindow)
+        ZBRefresh();
+    else
+        wrefresh(window->win);
 }
 
 // Drawing.
@@ -488,20 +504,51 @@ void ZBRefresh()
 {
     if (!cursesInitialised)
         return;
-    wrefresh(mainWin());
+    if (!usingPad()) {
+        wrefresh(mainWin());
+        if (popupShown && popupWindow.win) {
+            touchwin(popupWindow.win);
+            wrefresh(popupWindow.win);
+        }
+        return;
+    }
+    int row = 0, col = 0;
+    getyx(mainWin(), row, col);
+    wmove(stdscr, row, std::min(col, std::max(ZBUsableCols() - 1, 0)));
+    wnoutrefresh(stdscr);
+    int columns = COLS > 0 ? COLS : 80;
+    pnoutrefresh(mainWin(), 0, ZBPadShift, 0, 0, ZBlines - 1, columns - 1);
     if (popupShown && popupWindow.win) {
         touchwin(popupWindow.win);
-        wrefresh(popupWindow.win);
+        wnoutrefresh(popupWindow.win);
     }
+    doupdate();
 }
-void ZBClearScreen() { wclear(mainWin()); }
-void ZBEraseScreen() { werase(mainWin()); }
+void ZBClearScreen()
+{
+    wclear(mainWin());
+    ZBRepaintBackground();
+}
+void ZBEraseScreen()
+{
+    werase(mainWin());
+    ZBRepaintBackground();
+}
 void ZBForceRepaint()
 {
     if (cursesInitialised)
         clearok(curscr, TRUE);
 }
-void ZBRepaintBackground() {}
+void ZBRepaintBackground()
+{
+    if (!usingPad())
+        return;
+    const ZBStyleSlot *normal = ZBStyleSlotAt(ZBConfiguredStyle("normal"));
+    if (normal && normal->colour_attr >= 0 && ZBColorInUse()) {
+        wbkgd(mainWin(), static_cast<chtype>(' ') | static_cast<chtype>(normal->colour_attr));
+        ZBRefresh();
+    }
+}
 void ZBSetAttr(ZBWindow *window, int attr) { wattrset(win(window), ZBMaskedAttr(attr)); }
 int ZBGetAttr(ZBWindow *window)
 {
@@ -520,6 +567,15 @@ void ZBwaddnstr(ZBWindow *window, std::string_view text)
     WINDOW *w = win(window);
     int row = 0, startColumn = 0;
     getyx(w, row, startColumn);
+    // On the pad, text stops at the screen's edge unless wide lines run on into the columns shifted in.
+    if (usingPad() && w == mainWin() && ZBPadShift == 0 && !ZBwideLines) {
+        int room = ZBUsableCols() - startColumn;
+        if (room <= 0)
+            return;
+        text = text.substr(0, ZBTextPrefixForWidth(text, static_cast<size_t>(room),
+                                                   {.utf8 = ZBDisplayCharMode().utf8, .markers = true})
+                                  .bytes);
+    }
     ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "[%2d,%2d] ZBwaddnstr(%.*s, %u)\n", row, startColumn,
                   static_cast<int>(text.size()), text, static_cast<unsigned>(text.size()));
     for (char c : text) {

@@ -12,6 +12,10 @@ extern int ZBCursesActive;
 inline int display_lines = 22;
 /// The terminal reported colours at the first start.
 inline bool ZBColorCapable = false;
+/// The first column of the pad shown on the screen (the page shifted sideways).
+inline int ZBPadShift = 0;
+/// The width of the pad, which holds the widest line.
+constexpr int WIDE_LINE_COLUMNS = 1014;
 /// Attribute bits that are never drawn (bold, reverse, underline), from -nobold, -noreverse, -nounderline.
 inline int ZBVideoMask = 0;
 
