@@ -293,7 +293,8 @@ void drawTitle(HText *text)
     ZBaddstr(indicator);
     if (ZBConfiguredStyle("hot.paste") >= 0) {
         ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_ON);
-        ZBMove(0, setting::scrollbar ? ZBcols - 1 : ZBcols);
+        // The last usable column: before the scroll bar, and never past the screen's edge.
+        ZBMove(0, ZBUsableCols() - 1);
         ZBaddACS('r');
         ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_OFF);
     }
@@ -350,8 +351,9 @@ std::string fieldFirstPiece(HText *text, const FormField &field)
     case F_RADIO_TYPE: return field.num_value ? "(*)" : "( )";
     case F_CHECKBOX_TYPE: return field.num_value ? "[X]" : "[ ]";
     case F_PASSWORD_TYPE: {
+        // One '*' a character of the value: its length shows, its text never does.
         int length = std::min(ZBDisplayLength(field.value.view()), 1023);
-        return std::string(HText_underscores().substr(0, static_cast<size_t>(length)));
+        return std::string(static_cast<size_t>(length), '*');
     }
     default: (void)text; return std::string(field.value.view());
     }

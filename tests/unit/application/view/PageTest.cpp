@@ -198,3 +198,32 @@ TEST_F(Page, RelativeLinkNumbers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Page, FieldsAreListedAndAPasswordShowsOnlyItsLength)
+{
+    HText_beginForm("http://example.test/form", "post", "", "", "");
+    InputFieldData secret;
+    secret.type = "password";
+    secret.name = "pw";
+    secret.value = "hunter2";
+    secret.size = "10";
+    int width = HText_beginInput(text, false, secret);
+    HText_addString(text, std::string(static_cast<size_t>(width), '_'));
+    HText_addChar(text, '\n');
+    InputFieldData hidden;
+    hidden.type = "hidden";
+    hidden.name = "h";
+    hidden.value = "x";
+    HText_beginInput(text, false, hidden);
+    endForm(text);
+    HText_endAppend(text);
+    display_page(text, 0, "");
+    ASSERT_EQ(screen_link_count, 1);
+    EXPECT_EQ(screen_links[0].type, WWW_FORM_LINK_TYPE);
+    EXPECT_STREQ(ZBLinkTextPiece(0, 0), "*******");
+    EXPECT_STREQ(screen_links[0].address.c_str(), "");
+}
+
+} // namespace
