@@ -529,7 +529,8 @@ void HText_pageDisplay(int line, std::string_view target)
     bool tracing = setting::debug_partial || ZBTraceLog;
     ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay at line %d started\n", line);
     if (partial_display_active && HTMainText)
-        HText_trimHightext(HTMainText, false, HTMainText->stbl ? Stbl_getStartLine(HTMainText->stbl) : -1);
+        HText_trimHightext(HTMainText, false,
+                           HTMainText->stbl ? Stbl_getStartLine(HTMainText->stbl) : HTMainText->Lines);
     display_page(HTMainText, line - 1, target);
     if (partial_display_active && setting::debug_partial)
         ZBSleepMessage();
