@@ -449,7 +449,16 @@ int HText_findAdjacentLink(int current, int &top, int *index, int direction, boo
     bool currentIsGroup = false, currentWasPrevious = false;
     int lastLine = -1, lineBefore = -1, position = 0;
     bool pastTop = false;
-    for (TextAnchor *a = text->first_anchor; a && !chosen; a = a->next) {
+    // The walk starts a page above the top or the current link, or at the group before that however far up it lies,
+    // so that moving between links costs the same anywhere in a long document.
+    int from = text->top_of_screen;
+    if (link)
+        from = std::min(from, link->anchor_line);
+    auto sameGroup = [merge](const TextAnchor *a, const TextAnchor *b) {
+        return HText_sameField(a->number, a->input_field, b->number, b->input_field, merge);
+    };
+    TextAnchor *start = ZBLinkWalkStart(text, from - display_lines - 1, lastLine, sameGroup);
+    for (TextAnchor *a = start; a && !chosen; a = a->next) {
         if (!isVisible(a))
             continue;
         if (a->line_num != lastLine) {

@@ -227,3 +227,23 @@ TEST_F(Page, FieldsAreListedAndAPasswordShowsOnlyItsLength)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Page, ThePreviousLinkIsFoundFarAbove)
+{
+    link("top", "http://example.test/top");
+    HText_addChar(text, '\n');
+    lines(200, 1);
+    link("bottom", "http://example.test/bottom");
+    HText_addChar(text, '\n');
+    HText_endAppend(text);
+    display_page(text, 199, "");
+    ASSERT_EQ(screen_link_count, 1);
+    int top = -1, index = -1;
+    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, -1, false), ADJACENT_MOVE);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(index, 0);
+}
+
+} // namespace
