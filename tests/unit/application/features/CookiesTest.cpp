@@ -6,11 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 namespace {
+
+/// A directory of this test program's own, so that programs running side by side never share a file.
+std::filesystem::path privateDir()
+{
+    static std::filesystem::path dir = [] {
+        std::string name = (std::filesystem::temp_directory_path() / "zorbel-test-XXXXXX").string();
+        return std::filesystem::path(mkdtemp(name.data()));
+    }();
+    return dir;
+}
 
 /// Every cookie of the jar as "domain name=value path" and its marks.
 std::vector<std::string> jar()
@@ -200,7 +211,7 @@ TEST_F(Cookies, PathsDomainsAndPorts)
     EXPECT_FALSE(port_in_list(8, "80"));
 }
 
-std::string tempPath(std::string_view name) { return (std::filesystem::path(testing::TempDir()) / name).string(); }
+std::string tempPath(std::string_view name) { return (privateDir() / name).string(); }
 
 TEST_F(Cookies, NoFileIsMadeForSessionCookies)
 {

@@ -4,15 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 namespace {
 
+/// A directory of this test program's own, so that programs running side by side never share a file.
+std::filesystem::path privateDir()
+{
+    static std::filesystem::path dir = [] {
+        std::string name = (std::filesystem::temp_directory_path() / "zorbel-test-XXXXXX").string();
+        return std::filesystem::path(mkdtemp(name.data()));
+    }();
+    return dir;
+}
+
 std::string writeFile(std::string_view name, std::string_view text)
 {
-    std::filesystem::path path = std::filesystem::path(testing::TempDir()) / name;
+    std::filesystem::path path = privateDir() / name;
     std::ofstream(path) << text;
     return path.string();
 }

@@ -6,11 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 namespace {
+
+/// A directory of this test program's own, so that programs running side by side never share a file.
+std::filesystem::path privateDir()
+{
+    static std::filesystem::path dir = [] {
+        std::string name = (std::filesystem::temp_directory_path() / "zorbel-test-XXXXXX").string();
+        return std::filesystem::path(mkdtemp(name.data()));
+    }();
+    return dir;
+}
 
 class Rules : public ::testing::Test {
 protected:
@@ -110,7 +121,7 @@ TEST_F(Rules, MessagesKeepOneConversionForTheAddress)
 
 TEST_F(Rules, ReadsAFileAndSetsProtection)
 {
-    std::filesystem::path dir = testing::TempDir();
+    std::filesystem::path dir = privateDir();
     std::ofstream(dir / "prot.conf") << "Authenticate: Basic\n";
     std::ofstream(dir / "rules.conf") << "# rules\n"
                                       << "protect /secret/* " << (dir / "prot.conf").string() << " joe.staff\n"
