@@ -8,6 +8,7 @@
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
+#include "charsets/JapaneseCodes.h"
 #include "library/host/Host.h"
 #include "library/markup/HTStyle.h"
 #include "library/markup/SGML.h"
@@ -111,6 +112,20 @@ template <class Action> void forEachFieldOf(int number, Action action)
     for (FormField &field : HTMainText->field_store)
         if (field.number == number)
             action(field);
+}
+
+/// Text from a page in CJK mode, in the display's Japanese code; without one its escape bytes go.
+std::string inDisplayCode(std::string_view text)
+{
+    if (ZBCJKKind == NOCJK)
+        return std::string(text);
+    if (setting::kanji_code == EUC)
+        return HTStrToEUC(text);
+    if (setting::kanji_code == SJIS)
+        return HTStrToSJIS(text);
+    std::string out(text);
+    std::erase(out, '\x1b');
+    return out;
 }
 
 std::string cleanedOptionText(std::string_view text)
@@ -302,8 +317,12 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
     field->number = HTFormNumber;
     field->disabled = HTFormDisabled || input.disabled;
     field->readonly = input.readonly;
-    if (input.value)
-        HTSACopy(field->value, *input.value);
+    if (input.value) {
+        bool convert = ZBCJKKind != NOCJK && !equalsNoCase(type_text, "hidden");
+        HTSACopy(field->value, convert ? inDisplayCode(*input.value) : *input.value);
+        if (convert && setting::kanji_code != NOKANJI)
+            input.value_cs = setting::character_set;
+    }
     if (from_select) {
         type_text = select_state.multiple ? "CHECKBOX" : "OPTION_LIST";
         name = std::string(select_state.name.view());
@@ -452,7 +471,7 @@ std::optional<std::string> HText_setLastOptionValue(HText *text, std::string_vie
         return std::nullopt;
     }
     FormOption &option = field->select_list.emplace_back();
-    HTSACopy(option.name, cleanedOptionText(shown));
+    HTSACopy(option.name, inDisplayCode(cleanedOptionText(shown)));
     option.value_cs = value_cs;
     if (submit_value) {
         HTSACopy(option.cp_submit_value, *submit_value);

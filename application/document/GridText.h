@@ -452,10 +452,13 @@ void HText_beginForm(std::string_view action, std::string_view method, std::stri
                      std::string_view accept_cs);
 void endForm(HText *text);
 void HText_beginSelect(std::string_view name, int name_cs, bool multiple, std::string_view size);
-/// Makes a field anchor; the width to give its visible text, or 0 when the field is dropped.
+/// Makes a field anchor at the current position and returns the columns its visible text takes; the caller writes
+/// that text (for a submit button `input.value` becomes the text to show), then calls `HText_appendFieldNumber`.
+/// A field without a name is shown, keeps `name` unset and is never submitted; a file field always starts empty.
 int HText_beginInput(HText *text, bool underline, InputFieldData &input);
 enum OptionOrder { FIRST_ORDER = 1, MIDDLE_ORDER = 2, LAST_ORDER = 3 };
-/// Records an OPTION of the last option list; for the last one, the text to show for the list.
+/// Records an OPTION of the last option list; for the last one, the text to show for the list. The options of a
+/// SELECT shown as checkboxes or radio buttons write their text themselves.
 std::optional<std::string> HText_setLastOptionValue(HText *text, std::string_view value,
                                                     std::optional<std::string_view> submit_value, int order,
                                                     bool checked, int value_cs, int submit_value_cs);

@@ -462,6 +462,15 @@ void HText_dropPrevLine(HText *text)
         return;
     text->lines.erase(text->lines.end() - 2);
     --text->Lines;
+    // Anchors of the dropped line and of the last one are now on the last line.
+    TextAnchor *a = text->last_anchor_before_split ? text->last_anchor_before_split : text->first_anchor;
+    for (; a; a = a->next) {
+        if (a->line_num == text->Lines) {
+            a->column = 0;
+        } else if (a->line_num > text->Lines) {
+            a->line_num = text->Lines;
+        }
+    }
 }
 
 int HText_currentColumn(HText *text)

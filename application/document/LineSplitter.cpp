@@ -167,7 +167,8 @@ void moveAnchors(HText *text, int line_number, const SplitGeometry &g)
             }
             ++a->line_num;
             moved_one = true;
-        } else if (S >= g.end && X == 0 && a->number && (!a->show_anchor || moved_one)) {
+        } else if (S >= g.end && X == 0 && ((a->number && !a->show_anchor) || moved_one)) {
+            // An empty anchor after one that moved goes with it, so that anchors stay in the order of their lines.
             a->column = static_cast<int16_t>(g.carried);
             a->extent = 0;
             ++a->line_num;
@@ -421,8 +422,10 @@ void HText_endAppend(HText *text)
     }
     if (setting::trim_blank_lines) {
         // A line that an anchor stands on stays, so that every anchor keeps a line.
-        while (text->Lines > 0 && text->lines.back()->size == 0 &&
-               !(text->last_anchor && text->last_anchor->line_num >= text->Lines)) {
+        int anchored = -1;
+        for (const TextAnchor *a = text->first_anchor; a; a = a->next)
+            anchored = std::max(anchored, a->line_num);
+        while (text->Lines > 0 && text->lines.back()->size == 0 && anchored < text->Lines) {
             ZB_TRACE("GridText: Removing bottom blank line: `%s'\n", text->lines.back()->data);
             text->lines.pop_back();
             --text->Lines;

@@ -12,6 +12,9 @@
 
 namespace {
 
+/// The trace-mask bit of the traces of printing.
+constexpr auto PRINT_TRACES = TraceGroup(0x80);
+
 /// What a form field shows in a dump, in place of the text the line holds for it.
 struct FieldText {
     int column = 0;    ///< screen column of the field's start
@@ -64,11 +67,13 @@ FieldIndex indexFields(const HText *text)
         const FormField *field = a->input_field;
         if (a->link_type != INPUT_ANCHOR || !a->show_anchor || !field || !isIndexed(field->type) ||
             a->line_num > text->Lines) {
-            ZB_TRACE_IF(TraceGroup(0x80), "skipping\n");
+            ZB_TRACE_IF(PRINT_TRACES, "skipping\n");
             continue;
         }
         auto &entries = index[a->line_num];
         FieldText entry{a->column, field->size, fieldText(text, *field)};
+        ZB_TRACE_IF(PRINT_TRACES, "line %d.%d %d %s->%s(%s)\n", a->line_num, a->column, field->size,
+                    HText_fieldTypeName(field->type), entry.shown, field->type == F_PASSWORD_TYPE ? "" : "value");
         auto at =
             std::find_if(entries.begin(), entries.end(), [&](const FieldText &e) { return e.column >= entry.column; });
         entries.insert(at, std::move(entry));
@@ -157,6 +162,8 @@ void writeLine(HText *text, Writer &out, const HTLine *line, const std::vector<F
             }
         }
         if (carry.columns > 0) {
+            if (i == 0)
+                ZB_TRACE_IF(PRINT_TRACES, "wrap %d:%d, offset %d\n", column, carry.columns, line->offset);
             // The field's own text in place of what the line holds for it, column for column.
             size_t take = byteOfColumn(carry.rest, width, how);
             if (take == 0 && !carry.rest.empty())
@@ -225,8 +232,18 @@ void HText_printToFile(std::FILE *file, bool is_email, bool is_reply)
         if (line->size > 0)
             for (int i = 0; i < line->offset; ++i)
                 std::fputc(' ', file);
+        ZB_TRACE_IF(PRINT_TRACES, "dump %d:%s\n", n, HTTraceEscapedBytes(line->text()));
+        ZB_TRACE("size %d, offset %d, length %d\n", line->size, line->offset, [&] {
+            std::string data(line->text());
+            return HText_trimLineEnd(text, data.data(), static_cast<int>(data.size()));
+        }());
         auto found = fields.find(n);
         writeLine(text, out, line, found == fields.end() ? nullptr : &found->second, carry);
+        // Only a field whose text went on to the next line is continued there; trimmed blanks are not.
+        if (std::all_of(carry.rest.begin(), carry.rest.end(), [](char c) { return c == ' '; }))
+            carry = Carry{};
+        else
+            ZB_TRACE_IF(PRINT_TRACES, "field will wrap: %d\n", carry.columns);
     }
     std::fputc('\n', file);
 }

@@ -2,9 +2,10 @@
 /// justified, and the size of the screen that lines are laid out for.
 #pragma once
 
-// default_cache_size, ZBDumpMode and ZBTraversal, which the system utilities read too, are settings of application/system.
-#include "library/access/Settings.h"
+// default_cache_size, ZBDumpMode and ZBTraversal, which the system utilities read too, are settings of
+// application/system.
 #include "application/system/Settings.h"
+#include "library/access/Settings.h"
 
 namespace setting {
 

@@ -6,6 +6,7 @@
 #include "application/startup/ExitAndSignals.h"
 #include "application/startup/OptionTable.h"
 #include "application/startup/Seams.h"
+#include "application/startup/Startup.h"
 #include "base/File.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
@@ -130,13 +131,13 @@ void takeNonOption(std::string_view argument, unsigned mask)
     static std::optional<std::string> pending;
     if (mask == PASS_3) {
         if (pending) {
-            std::string address = ZBTypedTextToURL(*pending, "NONOPTION");
+            std::string address = ZBAddressOf(*pending, "NONOPTION");
             HTAddGotoURL(address);
             ZBCommandLine.addresses.push_back(address);
         }
         pending = std::string(argument);
     }
-    HTSACopy(setting::startfile, ZBEscapeURL(argument));
+    HTSACopy(setting::startfile, ZBEscapedURL(argument));
     ZB_TRACE("parse_arg startfile:%s\n", setting::startfile);
 }
 

@@ -8,12 +8,14 @@
 #include "application/startup/ExitAndSignals.h"
 #include "application/features/cookies/Cookies.h"
 #include "application/startup/Seams.h"
+#include "application/system/SafeFiles.h"
 #include "base/BuildConfig.h"
 #include "base/File.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
+#include "charsets/PageWriter.h"
 #include "library/Settings.h"
 
 #include <algorithm>
@@ -25,7 +27,7 @@ namespace {
 
 constexpr int deepestInclude = 10;
 
-bool readable(const std::string &path) { return !path.empty() && access(path.c_str(), R_OK) == 0; }
+bool readable(const std::string &path) { return ZBFileReadable(path); }
 
 /// The directory part of a path, with its '/'; empty when it has none.
 std::string_view directoryOf(std::string_view path)
@@ -38,24 +40,6 @@ std::string homeRelative(std::string_view name)
 {
     const char *home = std::getenv("HOME");
     return std::string(home ? home : "") + std::string(name.substr(1));
-}
-
-/// The text made safe for a page of HTML.
-std::string escapedForPage(std::string_view text)
-{
-    if (!contains(text, '&') && !contains(text, '<'))
-        return std::string(text);
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 /// Reading one file: where it is, how deep, whether it is only shown, and which keys it may set.
@@ -104,18 +88,18 @@ void includeFile(const ConfigKey &key, std::string_view value, const Reading &re
         return;
     }
     std::string located = ZBLocateConfigFile(include.file, reading.path, ZBDefaultConfigFile());
-    std::string shown = escapedForPage(include.file);
-    HTFprintf(reading.info, "%s:<a href=\"%s\">%s</a>\n\n", key.name, escapedForPage(ZBFileURLFromPath(located)),
-              shown);
-    HTFprintf(reading.info, "    #&lt;begin  %s&gt;\n", shown);
+    PageWriter head;
+    head.markup(key.name).markup(":").link(ZBFileURLFromPath(located), include.file).markup("\n\n");
+    head.markup("    #&lt;begin  ").text(include.file).markup("&gt;\n");
     if (newMask) {
-        HTFprintf(reading.info, "     Options allowed in this file:\n");
+        head.markup("     Options allowed in this file:\n");
         for (const ConfigKey &row : ZBConfigKeyTable())
             if ((*newMask)[ZBConfigKeyIndex(row)])
-                HTFprintf(reading.info, "         * %s\n", asciiUpper(row.name));
+                head.markup("         * ").markup(asciiUpper(row.name)).markup("\n");
     }
+    writeBytes(reading.info, head.page());
     ZBReadConfigFile(include.file, reading.path, reading.depth + 1, reading.info, newMask);
-    HTFprintf(reading.info, "    #&lt;end of %s&gt;\n\n", shown);
+    writeBytes(reading.info, PageWriter().markup("    #&lt;end of ").text(include.file).markup("&gt;\n\n").page());
 }
 
 void handleLine(std::string_view line, const Reading &reading)
@@ -144,7 +128,7 @@ void handleLine(std::string_view line, const Reading &reading)
     if (key->type == ConfigType::Include)
         includeFile(*key, value, reading);
     else if (reading.info)
-        HTFprintf(reading.info, "%s:%s\n", name, escapedForPage(value));
+        writeBytes(reading.info, PageWriter().text(name).markup(":").text(value).markup("\n").page());
     else
         ZBSetConfigRow(*key, value);
 }

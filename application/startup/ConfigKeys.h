@@ -56,8 +56,6 @@ struct ConfigKey {
     int *number = nullptr;
     HeapString *text = nullptr;
     std::string *string = nullptr;
-    /// A setting that other modules keep as a pointer; the key's values are kept alive here.
-    const char **pointer = nullptr;
     void (*handler)(std::string_view value) = nullptr;
     /// The slot of the external-program paths.
     int slot = 0;
@@ -103,6 +101,23 @@ std::optional<ViewerLine> ZBParseViewerLine(std::string_view value);
 
 /// A `printer`, `downloader` or `uploader` line; nothing when it adds no item.
 std::optional<ZBListItem> ZBParseListItem(std::string_view value, bool isPrinter);
+
+/// A `keymap` line taken apart: KEY:COMMAND[:DIRED or EDIT-ACTION[:SELECTION]].
+struct KeymapLine {
+    std::string key, command;
+    /// The part after the command, when there is one.
+    std::optional<std::string> extra;
+    /// The key is bound for the directory editor.
+    bool dired = false;
+    /// The line-editor binding, when the line asks for one.
+    std::optional<std::string> action;
+    /// Which edit-key maps: 0 all of them.
+    int selection = 0;
+    /// The selection was not a number, and all maps are meant.
+    bool badSelection = false;
+};
+/// Nothing for a line without ':'.
+std::optional<KeymapLine> ZBParseKeymapLine(std::string_view value);
 
 /// A colour by name: the default for "default", -2 for "nocolor", 0 to 15 for the 16 names, else -3.
 int check_color(std::string_view name, int defaultColor);

@@ -6,15 +6,22 @@
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/RcFile.h"
 #include "application/startup/Seams.h"
+#include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
 #include "application/terminal/Settings.h"
 #include "base/BuildConfig.h"
+#include "base/File.h"
+#include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "charsets/PageWriter.h"
 #include "library/Settings.h"
+#include "library/access/HTAccess.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -48,19 +55,11 @@ void keepCookieChoice(const CookieChoice &before)
     }
 }
 
-std::string escaped(std::string_view text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
-    return out;
-}
-
 std::string styleSheetURL()
 {
     std::string sheet =
         setting::zss.empty() ? std::string(ZBConfigDirectory) + "/zorbel.zss" : std::string(setting::zss);
-    return escaped(ZBFileURLFromPath(sheet));
+    return ZBFileURLFromPath(sheet);
 }
 
 } // namespace
@@ -87,6 +86,7 @@ void ZBReloadConfiguration()
     read_cfg(ZBConfigFilePath, "main program", 1, nullptr);
     read_rc(std::fopen(saved.c_str(), "re"));
     ZBRemoveTemp(saved);
+    ZBSetDisplayLines();
     keepCookieChoice(before);
 }
 
@@ -100,7 +100,8 @@ void ZBWriteConfigInfo(std::FILE *page, std::string_view primary)
         HTFprintf(page, "<em>%s\n%s", readFrom, _("Please read the distribution"));
         std::string defaultFile = ZBDefaultConfigFile();
         if (primary != defaultFile) {
-            HTFprintf(page, " <a href=\"%s\">zorbel.cfg</a> ", escaped(ZBFileURLFromPath(defaultFile)));
+            writeBytes(page,
+                       PageWriter().markup(" ").link(ZBFileURLFromPath(defaultFile), "zorbel.cfg").markup(" ").page());
             HTFprintf(page, "%s</em>\n\n", _("for more comments."));
         } else {
             HTFprintf(page, " </em>zorbel.cfg<em> ");
@@ -109,19 +110,23 @@ void ZBWriteConfigInfo(std::FILE *page, std::string_view primary)
     }
     if (restriction::compileopts_info) {
         HTFprintf(page, "%s ", _("See also"));
-        HTFprintf(page, "<a href=\"%s\">%s</a>", styleSheetURL(), _("color-style configuration"));
-        HTFprintf(page, "\n\n");
+        writeBytes(page, PageWriter().link(styleSheetURL(), _("color-style configuration")).markup("\n\n").page());
     } else {
         HTFprintf(page, "%s</pre><ul><li>", _("See also"));
-        HTFprintf(page, "<a href=\"%s\">%s</a>", "ZORBELCOMPILEOPTS:", _("compile time options"));
-        HTFprintf(page, "<li>");
-        HTFprintf(page, "<a href=\"%s\">%s</a>", styleSheetURL(), _("color-style configuration"));
-        HTFprintf(page, "</ul><pre>\n");
+        PageWriter links;
+        links.link("ZORBELCOMPILEOPTS:", _("compile time options")).markup("<li>");
+        links.link(styleSheetURL(), _("color-style configuration")).markup("</ul><pre>\n");
+        writeBytes(page, links.page());
     }
     if (setting::default_user_mode == 2)
         HTFprintf(page, "  <a href=\"%s//reload\">%s</a>\n", "ZORBELCFG:", _("RELOAD THE CHANGES"));
-    HTFprintf(page, "\n    #<em>%s <a href=\"%s\">%s</a></em>\n", _("Your primary configuration"),
-              escaped(ZBFileURLFromPath(primary)), escaped(primary));
+    writeBytes(page, PageWriter()
+                         .markup("\n    #<em>")
+                         .text(_("Your primary configuration"))
+                         .markup(" ")
+                         .link(ZBFileURLFromPath(primary), primary)
+                         .markup("</em>\n")
+                         .page());
     // Showing reads the files in a mode of its own: no setting, and not the program paths, changes.
     ZBReadConfigFile(primary, "", 1, page, nullptr);
     HTFprintf(page, "</pre>\n");
@@ -151,11 +156,83 @@ void ZBWriteCompileOptions(std::FILE *page)
               _("The following data were derived during the automatic configuration/build\nprocess of this copy of "
                 "Zorbel.  When reporting a bug, please include a copy\nof this page."));
     for (const Definition &row : derived)
-        HTFprintf(page, "%-35s %s\n", row.name, escaped(row.value));
+        writeBytes(page, PageWriter().markup(HTSprintf("%-35s ", row.name)).text(row.value).markup("\n").page());
     HTFprintf(page, "\n%s<br>\n<em>zorbel_cfg.h</em>\n",
               _("The following data were used as automatically-configured compile-time\ndefinitions when this copy "
                 "of Zorbel was built."));
     for (const Definition &row : defined)
-        HTFprintf(page, "%-35s %s\n", row.name, escaped(row.value));
+        writeBytes(page, PageWriter().markup(HTSprintf("%-35s ", row.name)).text(row.value).markup("\n").page());
     HTFprintf(page, "</pre>\n");
+}
+
+namespace {
+
+/// A generated page and the file that holds it, kept while the file is there.
+struct CachedPage {
+    std::string path;
+    std::string address;
+};
+
+CachedPage &cachedConfigPage()
+{
+    static CachedPage page;
+    return page;
+}
+
+CachedPage &cachedCompilePage()
+{
+    static CachedPage page;
+    return page;
+}
+
+/// The cached page when it can still be used: its file must be readable, and a forced reload of the -reload
+/// option writes it again.
+std::optional<std::string> reusable(CachedPage &page)
+{
+    if (page.address.empty())
+        return std::nullopt;
+    if ((ZBReloading && HTAccess_forceReload) || access(page.path.c_str(), R_OK) != 0) {
+        page.address.clear();
+        return std::nullopt;
+    }
+    return page.address;
+}
+
+template <class WriteBody>
+std::optional<std::string> writePage(CachedPage &page, const char *title, int kind, WriteBody writeBody)
+{
+    std::FILE *file = ZBOpenInternalPageFile(page.path, true);
+    if (!file)
+        return std::nullopt;
+    page.address = ZBFileURLFromPath(page.path);
+    ZBReloading = true;
+    ZBStartInternalPageTitled(file, _(title), std::nullopt);
+    writeBody(file);
+    ZBFinishInternalPage(file);
+    ZBCloseTempFP(file);
+    ZBRegisterInternalPage(page.address, kind);
+    return page.address;
+}
+
+} // namespace
+
+std::optional<std::string> ZBConfigInfoPage(std::string_view address)
+{
+    CachedPage &page = cachedConfigPage();
+    if (containsNoCase(address, "ZORBELCFG://reload") && !restriction::zorbelcfg_xinfo) {
+        ZBReloadConfiguration();
+        page.address.clear();
+    }
+    if (std::optional<std::string> cached = reusable(page))
+        return cached;
+    return writePage(page, N_("Zorbel.cfg Information"), CONFIG_INFO_PAGE,
+                     [](std::FILE *file) { ZBWriteConfigInfo(file, ZBConfigFilePath); });
+}
+
+std::optional<std::string> ZBCompileOptionsPage()
+{
+    CachedPage &page = cachedCompilePage();
+    if (std::optional<std::string> cached = reusable(page))
+        return cached;
+    return writePage(page, N_("Configuration Definitions"), COMPILE_OPTIONS_PAGE, ZBWriteCompileOptions);
 }

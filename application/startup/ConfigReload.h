@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,3 +19,10 @@ void ZBWriteConfigInfo(std::FILE *page, std::string_view primary);
 
 /// Writes the body of the page of build definitions: what the build chose, one name and value a line.
 void ZBWriteCompileOptions(std::FILE *page);
+
+/// Writes the configuration page (the address ZORBELCFG:, or ZORBELCFG://reload to read the configuration again
+/// first), or takes the one written before while its file is still there. The address of its file, or nothing when
+/// it could not be written.
+std::optional<std::string> ZBConfigInfoPage(std::string_view address);
+/// The same for the page of build definitions (ZORBELCOMPILEOPTS:).
+std::optional<std::string> ZBCompileOptionsPage();

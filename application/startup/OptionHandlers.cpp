@@ -9,7 +9,9 @@
 #include "application/startup/OptionTable.h"
 #include "application/startup/Restrictions.h"
 #include "application/startup/Seams.h"
+#include "application/startup/Startup.h"
 #include "application/terminal/Settings.h"
+#include "library/host/Requests.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -247,12 +249,13 @@ void hiddenlinks(char *value) { ZBSetHiddenLinks(value ? value : ""); }
 void homepage(char *value)
 {
     if (value)
-        choice.homepage = ZBEscapeURL(value);
+        choice.homepage = ZBEscapedURL(value);
 }
 
 void mime_header(char *)
 {
     choice.mime_header = true;
+    setting::mime_header = true;
     startBatch(widestDump);
     setSourceFormat();
 }
@@ -308,3 +311,9 @@ void width(char *value)
 }
 
 } // namespace option
+
+bool ZBAuthOptionGiven(bool proxy)
+{
+    return proxy ? !ZBCommandLine.proxy_user.empty() || !ZBCommandLine.proxy_password.empty()
+                 : !ZBCommandLine.auth_user.empty() || !ZBCommandLine.auth_password.empty();
+}

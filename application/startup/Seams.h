@@ -18,8 +18,18 @@ void ZBSleepAlert();
 void ZBnoVideo(int flags);
 /// Closes the command script and the command log.
 void ZBCloseCmdScriptAndLog();
-/// Binds keys as a `keymap` line says; the line's own messages go to standard error.
-void ZBRemapKeyLine(std::string_view value);
+/// The key value of a key description; -1 when it is invalid.
+int ZBKeyCodeByName(std::string_view description);
+/// Binds a key to a command in the key map, or in the directory editor's map; 0 when that failed.
+int ZBRemapKey(std::string_view key, std::string_view command, bool forOverrides);
+/// The code of a command, or -1.
+int ZBCommandCodeByName(std::string_view name);
+/// Binds a key to an edit action in the chosen edit-key maps (0 all); 0 when that failed.
+int ZBSetEditKeyAction(int key, int action, int selection);
+/// The code of an edit action, or -1.
+int ZBEditActionCode(std::string_view name);
+/// The novice-mode help line shows its fixed text; binding TOGGLE_HELP to a key lets the user change it.
+inline bool ZBNoviceHelpFixed = true;
 /// Sets colour pair `number`; false when the colours are refused.
 bool zorbel_chg_color(int number, int foreground, int background);
 /// The terminal's default colours.
@@ -28,6 +38,8 @@ int ZBDefaultBackground();
 void add_to_zss_list(std::string_view name);
 void clear_zss_list();
 
+/// Recomputes how many document lines the screen shows.
+void ZBSetDisplayLines();
 /// The names of the edit-key maps, in the order of their numbers.
 std::vector<std::string> ZBEditMapNames();
 
@@ -35,6 +47,8 @@ std::vector<std::string> ZBEditMapNames();
 
 void set_default_bookmark_file(std::string_view name);
 void add_menu_item(std::string_view entry);
+/// Forgets the directory editor's menu entries of the configuration.
+void ZBDiredFreeMenu();
 bool ZBJumpInit(std::string_view prefix, std::string_view description);
 void ZBAddLocalhostAlias(std::string_view host);
 void SaveSession();
@@ -48,17 +62,10 @@ void ZBOpenCmdLog(const std::vector<std::string> &arguments);
 void init_color_styles(std::string_view sheets, std::string_view defaults);
 void ZBSetupTerminal(const char *term);
 void ZBSetNumberArrows();
-/// Whether an address is fetched with HTTP headers.
-bool ZBUsesHTTPHeaders(std::string_view address);
-/// The batch run of every document and the interactive run; each gives the exit status.
-int ZBRunBatch(const std::vector<std::string> &addresses);
+/// The interactive run; it gives the exit status. (The batch run is `ZBRunBatch`, application/browser/MainLoop.h.)
 int ZBRunInteractive();
 
 // Addresses.
 
-/// An address with every byte outside 33 to 126 written as %XX, unless it is a command-style address.
-std::string ZBEscapeURL(std::string_view address);
-/// A typed text made an address.
-std::string ZBTypedTextToURL(std::string_view text, std::string_view label);
 /// Adds an address to the list of goto addresses, which also holds every address named on the command line.
 void HTAddGotoURL(std::string_view address);

@@ -4,6 +4,8 @@
 
 #include "application/Settings.h"
 #include "application/startup/Seams.h"
+#include "application/system/AddressExpansion.h"
+#include "application/system/CommandAddresses.h"
 #include "base/BuildConfig.h"
 #include "base/File.h"
 #include "base/Trace.h"
@@ -16,6 +18,20 @@
 #include <libintl.h>
 #include <unistd.h>
 #include <vector>
+
+std::string ZBEscapedURL(std::string_view address)
+{
+    std::string escaped(address);
+    ZBEscapeURLInPlace(escaped);
+    return escaped;
+}
+
+std::string ZBAddressOf(std::string_view text, std::string_view label)
+{
+    std::string address(text);
+    ZBTypedTextToURL(address, label, false);
+    return address;
+}
 
 void ZBSetupMessageCatalogue()
 {

@@ -7,6 +7,11 @@
 /// The working directory when the program started (PWD when it could not be read).
 inline std::string ZBStartDirectory;
 
+/// An address with the bytes outside 33 to 126 escaped, unless it is a command-style address.
+std::string ZBEscapedURL(std::string_view address);
+/// Typed text, or an argument, made an absolute address; `label` names it in traces.
+std::string ZBAddressOf(std::string_view text, std::string_view label);
+
 /// Binds the message catalogue to ZORBEL_LOCALEDIR, or to the build's locale directory.
 void ZBSetupMessageCatalogue();
 /// The trace file's path: ZORBEL_TRACE_FILE, an absolute one as it stands, or "Zorbel.trace" in the home directory.

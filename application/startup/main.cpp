@@ -1,6 +1,8 @@
 // The program's entry: the settings are gathered from the environment, the command line, the configuration file and
 // the settings file, in that order of precedence from weakest to strongest, and then one run begins.
 #include "application/Settings.h"
+#include "application/browser/Documents.h"
+#include "application/browser/MainLoop.h"
 #include "application/document/Settings.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
@@ -17,11 +19,15 @@
 #include "application/startup/Startup.h"
 #include "application/startup/Version.h"
 #include "application/system/Paths.h"
+#include "application/system/SafeFiles.h"
 #include "application/system/Settings.h"
 #include "application/system/TempFiles.h"
 #include "application/system/TraceLog.h"
+#include "application/system/URLType.h"
+#include "application/terminal/Messages.h"
 #include "application/terminal/Settings.h"
 #include "base/BuildConfig.h"
+#include "base/HTAtom.h"
 #include "base/OutOfMemory.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -30,6 +36,7 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/Settings.h"
+#include "library/access/HTAccess.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/Settings.h"
 
@@ -51,7 +58,7 @@ void setBuiltInDefaults()
 {
     std::string help = std::string("file://localhost") + ZBHelpDirectory;
     HTSACopy(setting::helpfile, help + "/index.html");
-    HTSACopy(setting::startfile, ZBEscapeURL(help + "/start.html"));
+    HTSACopy(setting::startfile, ZBEscapedURL(help + "/start.html"));
     HTSACopy(setting::default_index_file, help + "/search.html");
     HTSACopy(setting::useragent, ZBDefaultUserAgent());
     setenv("ZORBEL_VERSION", ZBVersion, 1);
@@ -122,7 +129,7 @@ void readEarlyArguments(int argc, char **argv)
 void readConfiguration()
 {
     std::string config = ZBConfigFileName();
-    if (access(config.c_str(), R_OK) != 0) {
+    if (!ZBFileReadable(config)) {
         HTFprintf(stderr, _("\nConfiguration file \"%s\" is not available.\n\n"), config);
         ZBExitRestoringSignals(1);
     }
@@ -176,7 +183,8 @@ void drainUnwantedInput()
 void readLateArguments(int argc, char **argv)
 {
     if (std::optional<std::string_view> home = ZBGetEnvNonEmpty("WWW_HOME"))
-        HTSACopy(setting::startfile, ZBEscapeURL(*home));
+        HTSACopy(setting::startfile, ZBEscapedURL(*home));
+    HTSACopy(setting::homepage, ZBAddressOf(setting::startfile, "ZorbelHome"));
     ZBParseArguments(argc, argv, PASS_3);
     ZBApplyStdinArguments();
     drainUnwantedInput();
@@ -220,6 +228,10 @@ void chooseNumbering()
 
 void applyLateChoices()
 {
+    if (!ZBCommandLine.output_format.empty())
+        HTAccess_outputFormat = HTAtom_for(ZBCommandLine.output_format);
+    if (setting::reload)
+        HTAccess_forceReload = 1;
     if (setting::preparsed)
         HTPreparsedFormatInit();
     chooseNumbering();
@@ -268,6 +280,28 @@ void applyUserLocality()
     setting::rlogin_access = setting::rlogin_access && !(local ? inside_rlogin : outside_rlogin);
 }
 
+/// What the command line decided for the fetches and the batch output.
+void passFetchChoices()
+{
+    ZBFetchChoices &fetch = ZBFetchOptions;
+    fetch.validate = ZBCommandLine.validate;
+    // Only a home page that -homepage named is tried in place of a start file that failed.
+    if (ZBCommandLine.homepage != setting::startfile.view())
+        fetch.homepage = ZBCommandLine.homepage;
+    if (ZBCommandLine.post_data)
+        fetch.post_data = ZBCommandLine.form_data;
+    else if (ZBCommandLine.get_data)
+        fetch.get_data = ZBCommandLine.form_data;
+    auto preset = [](const std::string &user, const std::string &password, ZBPresetCredentials &into) {
+        if (!user.empty())
+            into.user = user;
+        if (!password.empty())
+            into.password = password;
+    };
+    preset(ZBCommandLine.auth_user, ZBCommandLine.auth_password, ZBServerCredentials);
+    preset(ZBCommandLine.proxy_user, ZBCommandLine.proxy_password, ZBProxyCredentials);
+}
+
 /// The documents of a batch run: every address named, the start page last.
 std::vector<std::string> batchAddresses()
 {
@@ -299,14 +333,24 @@ int main(int argc, char **argv)
         HTMLSRC_init_caches(false);
         ZBSetupTerminal(setting::term);
     }
-    HTSACopy(setting::startfile, ZBTypedTextToURL(setting::startfile, "STARTFILE"));
+    HTSACopy(setting::startfile, ZBAddressOf(setting::startfile, "STARTFILE"));
+    if (!ZBCommandLine.homepage.empty()) {
+        ZBCommandLine.homepage = ZBAddressOf(ZBCommandLine.homepage, "HOMEPAGE");
+        if (!ZBCommandLine.homepage.empty())
+            HTSACopy(setting::homepage, ZBCommandLine.homepage);
+    }
+    if (ZBCommandLine.homepage.empty())
+        ZBCommandLine.homepage = setting::startfile;
     applyUserLocality();
     ZBSetConfigValue("broken_ftp_retr", "ProFTPD 1.2.5");
     ZBSetConfigValue("broken_ftp_retr", "spftp/");
     ZBSetConfigValue("broken_ftp_epsv", "(Version wu-2.6.2-12)");
     if (setting::bookmark_file.empty())
         set_default_bookmark_file("zorbel_bookmarks.html");
+    passFetchChoices();
     int status = ZBDumpMode ? ZBRunBatch(batchAddresses()) : ZBRunInteractive();
+    if (ZBDumpMode && setting::persistent_cookies)
+        ZBStoreCookies(setting::cookie_save_file);
     if (!ZBDumpMode)
         ZBShutdown();
     ZBRestoreSignals();

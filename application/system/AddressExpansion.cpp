@@ -225,3 +225,10 @@ void ZBTypedTextToURL(std::string &text, std::string_view label, bool keepTyped)
     if (!absolute.empty())
         text = absolute;
 }
+
+std::string ZBTypedTextToURL(std::string_view text, std::string_view label)
+{
+    std::string address(text);
+    ZBTypedTextToURL(address, label, false);
+    return address;
+}

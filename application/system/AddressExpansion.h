@@ -14,6 +14,8 @@
 /// Makes typed text an absolute address in place. `label` names the text in traces. With `keepTyped`, a text that
 /// names neither a file nor a host stays as typed; otherwise it becomes a file address in the working directory.
 void ZBTypedTextToURL(std::string &text, std::string_view label, bool keepTyped);
+/// The same for a text that stays as it is: the address it gives.
+[[nodiscard]] std::string ZBTypedTextToURL(std::string_view text, std::string_view label);
 /// Makes text that is no address into one, in place: a local path, or a host name that resolves.
 void ZBExpandHostForURL(std::string &text, bool keepTyped);
 

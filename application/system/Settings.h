@@ -2,8 +2,8 @@
 #pragma once
 #include "application/Settings.h"
 
-#include "library/Settings.h"
 #include "base/HeapString.h"
+#include "library/Settings.h"
 #include "library/protocols/file/Settings.h"
 
 #include <string>
@@ -24,11 +24,6 @@ inline std::string save_space;
 inline int default_cache_size = 10;
 
 } // namespace setting
-
-/// The batch dump writes documents to standard output and never starts the screen.
-inline bool ZBDumpMode = false;
-/// The links of the start page are walked and written to files (-traversal).
-inline bool ZBTraversal = false;
 
 namespace restriction {
 

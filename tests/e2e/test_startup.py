@@ -95,3 +95,36 @@ def test_credentials_never_reach_the_trace(run):
     assert "parse_arg" in result.stderr
     for secret in ("topsecret", "hidden", "fromstdin"):
         assert secret not in result.stderr
+
+
+def test_configuration_from_the_environment_and_settings_file(run, environment, home, tmp_path):
+    config = tmp_path / "env.cfg"
+    config.write_text("JUSTIFY:TRUE\nVI_KEYS_ALWAYS_ON:FALSE\n")
+    environment["ZORBEL_CFG"] = str(config)
+    (home / ".zorbelrc").write_text("# saved options\nvi_keys=on\n")
+    lines = run("-help").stdout.splitlines()
+    assert "  -justify          justify text to both margins (on)" in lines
+    assert "  -vikeys           move with the keys of vi (on)" in lines, "the settings file comes after the configuration"
+    lines = run("-justify=off", "-help").stdout.splitlines()
+    assert "  -justify          justify text to both margins (off)" in lines, "the command line comes last"
+
+
+def test_an_absolute_trace_file_is_used_as_it_stands(run, environment, tmp_path):
+    trace = tmp_path / "logs" / "zorbel.trace"
+    trace.parent.mkdir()
+    environment["ZORBEL_TRACE_FILE"] = str(trace)
+    result = run("-trace", "-tlog", "-restrictions=?")
+    assert result.returncode == 0
+    assert "Loading cfg file" in trace.read_text()
+
+
+@pytest.mark.parametrize("line, message", [
+    ("COLOR:3:brightred", "Syntax Error parsing COLOR in configuration file:"),
+    ("PRETTYSRC_SPEC:TAG:b", "Bad syntax in TAGSPEC HTMLSRC_TAG:b"),
+])
+def test_configuration_lines_that_end_the_start(run, tmp_path, line, message):
+    config = tmp_path / "bad.cfg"
+    config.write_text(f"# fine so far\n{line}\n")
+    result = run(f"-cfg={config}")
+    assert result.returncode == 1
+    assert message in result.stderr

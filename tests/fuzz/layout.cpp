@@ -2,6 +2,7 @@
 // must neither crash nor leave an anchor outside its document.
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
+#include "library/address/HTAnchor.h"
 #include "library/markup/HTStyle.h"
 
 #include <cstddef>
@@ -24,26 +25,15 @@ void event(HText *text, unsigned char op, std::string_view &rest)
     };
     switch (op) {
     case 0:
-        HText_beginAnchor(text, false, nullptr);
+        HText_beginAnchor(text, false,
+                          next() & 1 ? HTAnchor_findChildAndLink(text->node_anchor, "", "doc", nullptr) : nullptr);
         break;
-    case 1:
-        HText_endAnchor(text, next() % 4);
-        break;
-    case 2:
-        startStblTABLE(text, next() % 4);
-        break;
-    case 3:
-        startStblTR(text, -1);
-        break;
-    case 4:
-        startStblTD(text, next() % 4, next() % 3, next() % 4, false);
-        break;
-    case 5:
-        endStblTD(text);
-        break;
-    case 6:
-        endStblTABLE(text);
-        break;
+    case 1: HText_endAnchor(text, next() % 4); break;
+    case 2: startStblTABLE(text, next() % 4); break;
+    case 3: startStblTR(text, -1); break;
+    case 4: startStblTD(text, next() % 4, next() % 3, next() % 4, false); break;
+    case 5: endStblTD(text); break;
+    case 6: endStblTABLE(text); break;
     case 7: {
         InputFieldData input;
         static const char *types[] = {"text", "password", "radio", "checkbox", "submit", "file", "hidden"};
@@ -55,20 +45,11 @@ void event(HText *text, unsigned char op, std::string_view &rest)
         HText_appendFieldNumber(text);
         break;
     }
-    case 8:
-        HText_ensureBlankLines(text, next() % 3);
-        break;
-    case 11:
-        HText_addStyleChange(text, next(), next() & 1);
-        break;
-    case 12:
-        HText_beginForm("", "post", "", "", "");
-        break;
-    case 14:
-        endForm(text);
-        break;
-    default:
-        HText_addChar(text, static_cast<char>(op));
+    case 8: HText_ensureBlankLines(text, next() % 3); break;
+    case 11: HText_addStyleChange(text, next(), next() & 1); break;
+    case 12: HText_beginForm("", "post", "", "", ""); break;
+    case 14: endForm(text); break;
+    default: HText_addChar(text, static_cast<char>(op));
     }
 }
 
@@ -88,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     style.left_indent = (input[1] >> 6) * 3;
     input.remove_prefix(2);
 
-    HText *text = HText_New(nullptr);
+    HText *text = HText_New(HTAnchor_findSimpleAddress("http://fuzz.test/page"));
     HText_resetJustification();
     HText_setStyle(text, &style);
     HText_beginAppend(text);
@@ -103,8 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     endForm(text);
     HText_endAppend(text);
     for (TextAnchor *a = text->first_anchor; a; a = a->next)
-        if (a->line_num < 0 || a->line_num > text->Lines)
+        if (a->line_num < 0 || a->line_num > text->Lines) {
+            std::fprintf(stderr, "anchor %d on line %d of %d\n", a->number, a->line_num, text->Lines);
             std::abort();
+        }
     std::FILE *sink = std::fopen("/dev/null", "w");
     HText_printToFile(sink, false, false);
     std::fclose(sink);

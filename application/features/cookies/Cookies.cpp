@@ -2,6 +2,7 @@
 
 #include "application/Settings.h"
 #include "application/system/URLType.h"
+#include "application/terminal/Messages.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
@@ -467,7 +468,7 @@ bool domainAcceptable(const ZBCookieEntry &cookie, std::string_view host, const 
         if (entry && entry->invcheck_bv == INVCHECK_LOOSE)
             return true;
         return ZBConfirmOrForced(setting::force_cookie_prompt,
-                                 HTSprintf(_("Accept invalid cookie domain=%s for '%s'?"), DD, host), false);
+                                 HTSprintf(_("Accept invalid cookie domain=%s for '%s'?"), DD, host), 0) == 1;
     }
     return true;
 }
@@ -568,10 +569,10 @@ void store_cookie(ZBCookiePtr cookie, std::string_view host, std::string_view pa
     }
     if (!domainAcceptable(*cookie, host, entry))
         return;
-    if (askPath && !ZBConfirmOrForced(setting::force_cookie_prompt,
+    if (askPath && ZBConfirmOrForced(setting::force_cookie_prompt,
                                       HTSprintf(_("Accept invalid cookie path=%s as a prefix of '%s'?"),
                                                 cookie->path, path),
-                                      false))
+                                      0) != 1)
         return;
     if (!entry)
         entry = &newDomain(cookie->domain);

@@ -1,11 +1,13 @@
 /// The cookie jar: the cookies that servers set, kept by domain, the parsing of Set-Cookie and Set-Cookie2 values,
 /// the rules that decide whether a cookie is kept, and the Cookie header of later requests. `ZBSetCookie` and
-/// `ZBCookieRequestHeader`, which the library calls, are declared with the library's host functions.
+/// `ZBCookieRequestHeader`, which the library calls, are declared with what the library asks of the program
+/// (library/host/Host.h and library/host/Requests.h).
 #pragma once
 
 #include "base/HTList.h"
 #include "base/HeapString.h"
 #include "library/host/Host.h"
+#include "library/host/Requests.h"
 
 #include <cstdint>
 #include <ctime>

@@ -244,3 +244,18 @@ TEST_F(Layout, AnAnchorAtTheVeryEndKeepsItsLine)
     HText_endAppend(text);
     EXPECT_LE(text->last_anchor->line_num, text->Lines);
 }
+
+TEST_F(Layout, AFieldThatWrapsGoesOnAtTheNextLine)
+{
+    ZBcols = 12;
+    HText_beginForm("", "", "", "", "");
+    // No break point before the field: its text is broken at the margin and its value goes on below.
+    HText_addString(text, "Name:");
+    auto name = input("text", "n", "abcdefghij");
+    name.size = "10";
+    field(text, name, '_');
+    HTSACopy(text->last_anchor->input_field->value, "0123456789");
+    HText_addString(text, " ok");
+    endForm(text);
+    EXPECT_EQ(dump(), "Name:0123456\n789 ok\n");
+}

@@ -152,8 +152,8 @@ TEST(ParseArg, SourceAndBaseInEitherOrder)
 
 TEST(ParseArg, AddressesKeepTheirOrder)
 {
-    Arguments({"a.html", "b.html", "c.html"}).pass(PASS_3);
-    EXPECT_EQ(ZBCommandLine.addresses, (std::vector<std::string>{"a.html", "b.html"}));
+    Arguments({"http://a.example/", "http://b.example/", "c.html"}).pass(PASS_3);
+    EXPECT_EQ(ZBCommandLine.addresses, (std::vector<std::string>{"http://a.example/", "http://b.example/"}));
     EXPECT_EQ(setting::startfile, "c.html");
 }
 

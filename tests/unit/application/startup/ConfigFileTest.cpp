@@ -265,6 +265,41 @@ TEST(HandlerLines, SuffixAndViewer)
     EXPECT_EQ(other->command, "show %s");
 }
 
+TEST(HandlerLines, Keymap)
+{
+    struct Case {
+        const char *value;
+        const char *key, *command;
+        bool dired;
+        const char *action;
+        int selection;
+        bool bad;
+    };
+    const Case cases[] = {
+        {"^B:PREV_PAGE", "^B", "PREV_PAGE", false, nullptr, 0, false},
+        {"x:HELP # comment", "x", "HELP", false, nullptr, 0, false},
+        {"^D:REMOVE:DIRED", "^D", "REMOVE", true, nullptr, 0, false},
+        {"^E:HOME:EOL:2", "^E", "HOME", false, "EOL", 2, false},
+        {"^E::EOL", "^E", "", false, "EOL", 0, false},
+        {"^E::EOL:2x", "^E", "", false, "EOL", 0, true},
+        {"^F:DIRED_X:PASS!", "^F", "DIRED_X", false, "PASS!", 0, false},
+    };
+    for (const Case &c : cases) {
+        std::optional<KeymapLine> line = ZBParseKeymapLine(c.value);
+        ASSERT_TRUE(line) << c.value;
+        EXPECT_EQ(line->key, c.key) << c.value;
+        EXPECT_EQ(line->command, c.command) << c.value;
+        EXPECT_EQ(line->dired, c.dired) << c.value;
+        EXPECT_EQ(line->action.has_value(), c.action != nullptr) << c.value;
+        if (line->action && c.action) {
+            EXPECT_EQ(*line->action, c.action) << c.value;
+        }
+        EXPECT_EQ(line->selection, c.selection) << c.value;
+        EXPECT_EQ(line->badSelection, c.bad) << c.value;
+    }
+    EXPECT_FALSE(ZBParseKeymapLine("nocolon"));
+}
+
 TEST(Colors, Names)
 {
     EXPECT_EQ(check_color("brightred", 7), 9);
@@ -364,6 +399,24 @@ TEST_F(ConfigFiles, ConfigurationPage)
               std::string::npos);
     EXPECT_TRUE(shown.ends_with("JUSTIFY:TRUE\n</pre>\n"));
     EXPECT_FALSE(setting::justify);
+}
+
+TEST_F(ConfigFiles, ConfigurationPageIsWrittenOnceAndAgainAfterAReload)
+{
+    setenv("HOME", directory_.c_str(), 1);
+    ZBSetTempDirectory(directory_ + "/");
+    ZBConfigFilePath = write("main.cfg", "JUSTIFY:TRUE\n");
+    std::optional<std::string> first = ZBConfigInfoPage("ZORBELCFG:");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->starts_with("file://localhost/"));
+    std::ifstream page(first->substr(16));
+    std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Zorbel.cfg Information"), std::string::npos);
+    EXPECT_NE(text.find("JUSTIFY:TRUE"), std::string::npos);
+    EXPECT_FALSE(setting::justify);
+    EXPECT_EQ(ZBConfigInfoPage("ZORBELCFG:"), first) << "the page is kept while its file is there";
+    ZBConfigInfoPage("ZORBELCFG://reload");
+    EXPECT_TRUE(setting::justify) << "the reload link reads the configuration again";
 }
 
 TEST(IncludeLine, Forms)
