@@ -221,8 +221,7 @@ int parseWords(std::string_view line, std::string_view keyword, const Words &wor
         std::optional<std::string_view> operands;
         if (!rest.empty())
             operands = rest;
-        return HTAddRule(equalsNoCase(keyword, "defprot") ? HTRuleOp::DefProt : HTRuleOp::Protect, pattern,
-                         operands);
+        return HTAddRule(equalsNoCase(keyword, "defprot") ? HTRuleOp::DefProt : HTRuleOp::Protect, pattern, operands);
     }
     HTFprintf(stderr, "HTRule: %s '%s'\n", _("Bad rule"), line);
     return 0;
@@ -292,15 +291,12 @@ std::string messageText(const HTRuleEntry &rule, std::string_view fallback, std:
 void showMessage(const HTRuleEntry &rule, std::string_view address)
 {
     switch (rule.op) {
-    case HTRuleOp::AlwaysAlert:
-        ZBAlertOrPrint(_("Rule alert:"), messageText(rule, "%s", address));
-        return;
+    case HTRuleOp::AlwaysAlert: ZBAlertOrPrint(_("Rule alert:"), messageText(rule, "%s", address)); return;
     case HTRuleOp::UserMsg:
         ZBEnsureCurses("show rule message:");
         ZBShowUserMsgFmt(rule.equiv ? rule.equiv->c_str() : _("Rule: %s"), address);
         return;
-    default:
-        break;
+    default: break;
     }
     ZBEnsureCurses("show rule message:");
     std::string text = messageText(rule, _("Rule: %s"), address);
@@ -405,9 +401,7 @@ std::optional<std::string> HTTranslateByRules(std::string_view original)
         if (!matched || !conditionHolds(rule))
             continue;
         switch (rule.op) {
-        case HTRuleOp::Fail:
-            ZB_TRACE("HTRule: *** FAIL `%s'\n", address);
-            return std::nullopt;
+        case HTRuleOp::Fail: ZB_TRACE("HTRule: *** FAIL `%s'\n", address); return std::nullopt;
         case HTRuleOp::Map: {
             if (!rule.equiv)
                 break;
@@ -458,12 +452,8 @@ std::optional<std::string> HTTranslateByRules(std::string_view original)
             }
             break;
         case HTRuleOp::DefProt:
-        case HTRuleOp::Protect:
-            protect(rule, address);
-            break;
-        default:
-            showMessage(rule, address);
-            break;
+        case HTRuleOp::Protect: protect(rule, address); break;
+        default: showMessage(rule, address); break;
         }
     }
     return withNoProxy(marks, std::move(address));

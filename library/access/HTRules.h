@@ -39,10 +39,12 @@ bool HTReadRulesFile(std::string_view path);
 int HTParseRuleLine(std::string_view line);
 /// Appends a rule; the condition is kept only with `condOp` ("if" or "unless").
 int HTAddRule(HTRuleOp op, std::string_view pattern, std::optional<std::string_view> equiv,
-              std::optional<std::string_view> condOp = std::nullopt, std::optional<std::string_view> cond = std::nullopt);
+              std::optional<std::string_view> condOp = std::nullopt,
+              std::optional<std::string_view> cond = std::nullopt);
 /// Forgets every rule.
 void HTClearRules();
 
 /// The address after the rules; none when it is refused, or redirected when `HTAccess_redirectionLocation` has been
-/// set. A result may begin with "Proxied=" followed by the proxy and the address, or "NoProxy=" followed by the address.
+/// set. A result may begin with "Proxied=" followed by the proxy and the address, or "NoProxy=" followed by the
+/// address.
 std::optional<std::string> HTTranslateByRules(std::string_view address);

@@ -112,20 +112,16 @@ bool domainActions(ZBCookieDomain *domain)
 std::string valueText(const ZBCookieEntry &cookie)
 {
     std::string decoded = HTUnEscape(cookie.value);
-    bool printable =
-        std::all_of(decoded.begin(), decoded.end(), [](char c) { return c >= 32 && c <= 126; });
+    bool printable = std::all_of(decoded.begin(), decoded.end(), [](char c) { return c >= 32 && c <= 126; });
     return printable ? decoded : cookie.value;
 }
 
 std::string_view allowText(const ZBCookieDomain &domain)
 {
     switch (domain.bv) {
-    case COOKIE_REJECT_ALWAYS:
-        return _("(Cookies never allowed.)");
-    case COOKIE_ASK_USER:
-        return _("(Cookies allowed via prompt.)");
-    default:
-        return _("(Cookies always allowed.)");
+    case COOKIE_REJECT_ALWAYS: return _("(Cookies never allowed.)");
+    case COOKIE_ASK_USER: return _("(Cookies allowed via prompt.)");
+    default: return _("(Cookies always allowed.)");
     }
 }
 

@@ -402,8 +402,8 @@ struct HeaderParser {
         cookie->port = request.port;
         cookie->quoted = pair.quoted || version2;
         Building building;
-        building.length = static_cast<int>(cookie->name.size() + cookie->value.size() + request.host.size() +
-                                           request.path.size());
+        building.length =
+            static_cast<int>(cookie->name.size() + cookie->value.size() + request.host.size() + request.path.size());
         building.cookie = std::move(cookie);
         current = std::move(building);
     }
@@ -569,10 +569,9 @@ void store_cookie(ZBCookiePtr cookie, std::string_view host, std::string_view pa
     }
     if (!domainAcceptable(*cookie, host, entry))
         return;
-    if (askPath && ZBConfirmOrForced(setting::force_cookie_prompt,
-                                      HTSprintf(_("Accept invalid cookie path=%s as a prefix of '%s'?"),
-                                                cookie->path, path),
-                                      0) != 1)
+    if (askPath && ZBConfirmOrForced(
+                       setting::force_cookie_prompt,
+                       HTSprintf(_("Accept invalid cookie path=%s as a prefix of '%s'?"), cookie->path, path), 0) != 1)
         return;
     if (!entry)
         entry = &newDomain(cookie->domain);
@@ -604,9 +603,8 @@ void store_cookie(ZBCookiePtr cookie, std::string_view host, std::string_view pa
         return;
     }
     // A domain set to never takes no cookie, not even one kept from an earlier run.
-    bool allowed = entry->bv != COOKIE_REJECT_ALWAYS &&
-                   ((replacement || cookie->has(COOKIE_FLAG_FROM_FILE)) ||
-                    ZBConfirmCookie(entry, host, cookie->name, cookie->value));
+    bool allowed = entry->bv != COOKIE_REJECT_ALWAYS && ((replacement || cookie->has(COOKIE_FLAG_FROM_FILE)) ||
+                                                         ZBConfirmCookie(entry, host, cookie->name, cookie->value));
     if (!allowed) {
         ZB_TRACE("ZBCookie: %s rejected\n", cookie->name);
         return;

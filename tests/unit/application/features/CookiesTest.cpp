@@ -1,12 +1,12 @@
+#include "application/features/cookies/Cookies.h"
 #include "application/Settings.h"
 #include "application/features/cookies/CookieFile.h"
-#include "application/features/cookies/Cookies.h"
 #include "base/File.h"
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -66,15 +66,16 @@ TEST_F(Cookies, HeadersAndWhatTheyStore)
         Jar stored;
     };
     const Case cases[] = {
-        {"a=1; path=/; b=2", "http://h.example.com/a/b/c.html",
-         {"h.example.com b=2 /a/b", "h.example.com a=1 /"}},
+        {"a=1; path=/; b=2", "http://h.example.com/a/b/c.html", {"h.example.com b=2 /a/b", "h.example.com a=1 /"}},
         // Attributes named after a cookie never start one of their own.
         {"sid=1; SameSite=Lax; Secure", "http://h.example.com/", {"h.example.com sid=1 / secure"}},
-        {"sid=1; Priority=High; other=2; secure", "http://h.example.com/",
+        {"sid=1; Priority=High; other=2; secure",
+         "http://h.example.com/",
          {"h.example.com sid=1 /", "h.example.com other=2 / secure"}},
         // The first pair of each header line is the cookie, whatever its name.
         {"a=1\npath=2; path=/", "http://h.example.com/d/e", {"h.example.com a=1 /d", "h.example.com path=2 /"}},
-        {"a=1; expires=Wed, 09-Jun-2099 10:18:14 GMT; path=/", "http://h.example.com/",
+        {"a=1; expires=Wed, 09-Jun-2099 10:18:14 GMT; path=/",
+         "http://h.example.com/",
          {"h.example.com a=1 / expires"}},
         {"a=1; expires=Wed, 09-Jun-2001 10:18:14 GMT", "http://h.example.com/", {}},
         {"a=1; max-age=0", "http://h.example.com/", {}},
@@ -251,8 +252,7 @@ TEST_F(Cookies, TheCookieFileKeepsLastingCookiesPastTheYear2038)
 
 TEST_F(Cookies, TheJarPageEscapesWhatServersSent)
 {
-    ZBSetCookie("<b>=\"x&y\"; path=/; comment=<script>; commentURL=\"http://h.org/\\\"><i>\"", "",
-                "http://h.org/");
+    ZBSetCookie("<b>=\"x&y\"; path=/; comment=<script>; commentURL=\"http://h.org/\\\"><i>\"", "", "http://h.org/");
     ZBSetCookie("pct=%3Cq%3E; max-age=100", "", "http://h.org/");
     std::string page = ZBCookieJarText();
     EXPECT_NE(page.find("<em>&lt;b&gt;</em>=x&amp;y</a>"), std::string::npos) << page;
