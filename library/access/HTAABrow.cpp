@@ -53,7 +53,7 @@ struct Current {
 
 struct State {
     HTList<std::unique_ptr<HTAAServer>> servers;
-    Current current[2];
+    std::array<Current, 2> current;
 };
 
 State state;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -85,7 +85,7 @@ TEST(HeaderReader, JoinsFoldedLinesAndReadsMoreWhenItRunsOut)
     std::string rest = "Second: b\r\n  folded\r\n\r\n body";
     HTAA_setupReader("First: a\r\n", [&](char *buffer, size_t size) -> long {
         size_t n = std::min(size, rest.size());
-        std::memcpy(buffer, rest.data(), n);
+        std::copy_n(rest.data(), n, buffer);
         rest.erase(0, n);
         return static_cast<long>(n);
     });
