@@ -3,25 +3,16 @@
 #include "application/features/cookies/CookieFile.h"
 #include "base/File.h"
 
+#include "tests/unit/PrivateDirectory.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 namespace {
-
-/// A directory of this test program's own, so that programs running side by side never share a file.
-std::filesystem::path privateDir()
-{
-    static std::filesystem::path dir = [] {
-        std::string name = (std::filesystem::temp_directory_path() / "zorbel-test-XXXXXX").string();
-        return std::filesystem::path(mkdtemp(name.data()));
-    }();
-    return dir;
-}
 
 /// Every cookie of the jar as "domain name=value path" and its marks.
 std::vector<std::string> jar()

@@ -2,24 +2,15 @@
 #include "library/access/HTGroup.h"
 #include "library/access/HTLex.h"
 
+#include "tests/unit/PrivateDirectory.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 namespace {
-
-/// A directory of this test program's own, so that programs running side by side never share a file.
-std::filesystem::path privateDir()
-{
-    static std::filesystem::path dir = [] {
-        std::string name = (std::filesystem::temp_directory_path() / "zorbel-test-XXXXXX").string();
-        return std::filesystem::path(mkdtemp(name.data()));
-    }();
-    return dir;
-}
 
 std::string writeFile(std::string_view name, std::string_view text)
 {
