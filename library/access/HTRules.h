@@ -3,6 +3,8 @@
 /// `rulesfile` and from `rule` lines of the configuration, in the order read.
 #pragma once
 
+#include "library/access/RequestState.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +27,6 @@ enum class HTRuleOp : int {
     UseProxy = 14,
 };
 
-/// Set while the address being loaded was typed or named by the user: the condition "userspec".
-inline bool ZBuser_specified_url = false;
-/// Set by a rule's redirection made after a permitredirection rule: the redirection skips the checks of targets.
-inline bool ZBpermit_redirection = false;
 /// The script directory and the search script of "htbin" and "search" lines.
 inline std::string HTBinDir;
 inline std::string HTSearchScript;

@@ -10,6 +10,7 @@
 #include "base/Printf.h"
 #include "base/Translate.h"
 #include "charsets/PageWriter.h"
+#include "library/access/RequestState.h"
 #include "library/address/HTParse.h"
 #include "library/streams/HTStream.h"
 
@@ -26,8 +27,10 @@ void progress(std::string_view message)
     ZBSleepMessage();
 }
 
+/// An action was carried out, or there is nothing to show: the dispatcher counts it as nothing new.
 HTLoadStatus nothingNew(HTStreamPtr &sink)
 {
+    ZBno_new_data = true;
     HTStream_abort(sink);
     return load::NoData;
 }
