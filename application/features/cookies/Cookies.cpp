@@ -46,7 +46,7 @@ std::optional<CookieRequest> requestOf(std::string_view address)
     if (!authority || authority->host.empty())
         return std::nullopt;
     CookieRequest request;
-    request.host = authority->host;
+    request.host = authority->bareHost();
     request.port = authority->portOr(startsWithNoCase(address, "https:") ? 443 : 80);
     request.path = requestDirectory(address);
     request.address = address;

@@ -252,6 +252,9 @@ TEST_F(Cookies, TheJarPageEscapesWhatServersSent)
     EXPECT_EQ(page.find("<i>"), std::string::npos);
     EXPECT_NE(page.find("=&lt;q&gt;</a>"), std::string::npos);
     EXPECT_NE(page.find("href=\"ZORBELCOOKIE://h.org/\""), std::string::npos);
+    EXPECT_NE(page.find("href=\"ZORBELCOOKIE://h.org/" + ZBCookies().domains[0]->cookie_list[0]->id + "\""),
+              std::string::npos);
+    EXPECT_TRUE(ZBCookies().domains[0]->cookie_list[0]->id.starts_with("0x"));
     EXPECT_NE(page.find("(Cookies allowed via prompt.)"), std::string::npos);
 }
 
