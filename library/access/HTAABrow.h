@@ -14,7 +14,8 @@
 /// CR LF: none when nothing is to be sent, an empty text when credentials are wanted and the user gave none.
 /// `authority` is the one split of the address (or of the proxy), whose %-escaped user and password are used as
 /// credentials; `port` the port connected to; `document` the path of the address without its leading '/';
-/// `viaProxy` that a server request goes through a proxy.
+/// `viaProxy` that a server request goes through a proxy. Call it for every request: a 401 or 407 that follows refers
+/// to the last one.
 std::optional<std::string> HTAA_composeAuth(const Authority &authority, int port, std::string_view document, bool proxy,
                                             bool viaProxy = false);
 

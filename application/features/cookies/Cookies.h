@@ -89,5 +89,6 @@ bool cookie_path_prefix(std::string_view cookie_path, std::string_view request_p
 /// The port is one of the numbers of a port list such as "80, 8080".
 bool port_in_list(int port, std::string_view list);
 
-/// Asks whether a cookie may be kept, following the domain's allow setting, which the answer may change.
+/// Asks whether a cookie may be kept, following the domain's allow setting, which the answer may change. The status
+/// line provides it.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view server, std::string_view name, std::string_view value);
