@@ -18,6 +18,8 @@ namespace {
 
 constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+/// A value never runs over a line end or NUL, which would end up in a request's header lines.
+constexpr bool isLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
 int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -242,7 +244,7 @@ bool parse_attribute(const Pair &pair, Building *building, const CookieRequest &
 
 void skipSpace(std::string_view &cursor)
 {
-    while (!cursor.empty() && isSpace(cursor.front()) && cursor.front() != '\n')
+    while (!cursor.empty() && (isSpace(cursor.front()) || cursor.front() == '\0') && cursor.front() != '\n')
         cursor.remove_prefix(1);
 }
 
@@ -257,7 +259,7 @@ size_t expiresEnd(std::string_view text)
             ++i;
     }
     int separators = 0;
-    while (i < text.size() && text[i] != ';' && text[i] != ',' && text[i] != '\n') {
+    while (i < text.size() && text[i] != ';' && text[i] != ',' && !isLineEnd(text[i])) {
         if (text[i] == '-' || text[i] == ' ' || text[i] == '\t') {
             if (++separators == 5)
                 break;
@@ -317,13 +319,13 @@ Pair takeValue(std::string_view &cursor, std::string_view name, bool hadEquals)
         cursor.remove_prefix(end);
     } else if (cursor.starts_with('"')) {
         size_t i = 1;
-        while (i < cursor.size() && cursor[i] != '"')
-            i += cursor[i] == '\\' && i + 1 < cursor.size() ? 2 : 1;
+        while (i < cursor.size() && cursor[i] != '"' && !isLineEnd(cursor[i]))
+            i += cursor[i] == '\\' && i + 1 < cursor.size() && !isLineEnd(cursor[i + 1]) ? 2 : 1;
         value = cursor.substr(1, std::min(i, cursor.size()) - 1);
-        cursor.remove_prefix(std::min(i + 1, cursor.size()));
+        cursor.remove_prefix(std::min(i + (i < cursor.size() && cursor[i] == '"' ? 1 : 0), cursor.size()));
         pair.quoted = hadEquals && !value.empty();
     } else {
-        size_t end = cursor.find_first_of(";,\n");
+        size_t end = cursor.find_first_of(std::string_view(";,\r\n\0", 5));
         value = ZBTrimTrailing(cursor.substr(0, end));
         cursor.remove_prefix(end == std::string_view::npos ? cursor.size() : end);
     }
@@ -344,7 +346,7 @@ std::optional<Pair> nextPair(std::string_view &cursor)
         cursor.remove_prefix(1);
         return std::nullopt;
     }
-    size_t end = cursor.find_first_of(" \t\r\n,;=");
+    size_t end = cursor.find_first_of(std::string_view(" \t\r\n,;=\0", 9));
     std::string_view name = cursor.substr(0, end);
     cursor.remove_prefix(end == std::string_view::npos ? cursor.size() : end);
     skipSpace(cursor);

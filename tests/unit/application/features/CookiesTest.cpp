@@ -82,6 +82,9 @@ TEST_F(Cookies, HeadersAndWhatTheyStore)
         // Host and port come from the one split of the address; the query is no part of the path.
         {"a=1", "http://bank:x@evil/", {"evil a=1 /"}},
         {"a=1", "http://h.example.com/p/q?r=/s/t", {"h.example.com a=1 /p"}},
+        // No line end or NUL reaches a value, where it would start a header line of a later request.
+        {"a=\"x\r\nInjected: 1\"; path=/", "http://h.example.com/", {"h.example.com a=x / quoted"}},
+        {std::string_view("b=x\0Injected: 1", 16), "http://h.example.com/", {"h.example.com b=x /"}},
     };
     for (const Case &c : cases) {
         SetUp();
