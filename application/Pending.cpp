@@ -1,14 +1,21 @@
 // Stand-ins for functions whose modules are not built yet. Each one says so when it is first reached; the module that
 // defines the real function deletes its stand-in here.
+#include "application/Settings.h"
+#include "application/browser/FetchPages.h"
 #include "application/document/Host.h"
+#include "application/document/Settings.h"
+#include "application/features/cookies/CookieFile.h"
 #include "application/features/cookies/Cookies.h"
 #include "application/features/viewers/HTInit.h"
+#include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
-#include "library/address/HTParse.h"
+#include "application/html/Host.h"
 #include "application/html/PrettySource.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
+#include "application/system/URLType.h"
 #include "application/terminal/KeyInput.h"
+#include "application/terminal/Messages.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "base/Printf.h"
@@ -17,8 +24,12 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
+#include "library/access/HTAABrow.h"
+#include "library/access/HTRules.h"
+#include "library/address/HTParse.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
+#include "library/host/Requests.h"
 #include "library/markup/HTPlain.h"
 #include "library/net/HTTCP.h"
 #include "library/protocols/file/HTFile.h"
@@ -30,11 +41,6 @@
 #include <set>
 #include <string>
 #include <unistd.h>
-#include "application/html/HTML.h"
-#include "application/browser/FetchPages.h"
-#include "application/terminal/Messages.h"
-#include "application/document/Settings.h"
-#include "library/host/Requests.h"
 
 namespace {
 
@@ -80,12 +86,6 @@ HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStream
     return pageNotBuilt("the key map page", sink);
 }
 
-HTLoadStatus ZBLoadIMGmap(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the image-map page", sink);
-}
-
-
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the cache jar page", sink);
@@ -122,7 +122,6 @@ int ZBDisplayLines() { return 24; }
 
 int64_t HTMainAnchor_contentLength() { return -1; }
 
-
 bool ZBSourceViewActive() { return false; }
 
 HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
@@ -137,7 +136,6 @@ HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr
     return load::Failed;
 }
 
-
 int ZBReadUpperKey()
 {
     notBuilt("the key reader");
@@ -149,7 +147,6 @@ bool ZBKeyIsInterrupt(int) { return false; }
 void ZBStopCurses() {}
 
 void ZBStartCurses() {}
-
 
 int ZBStyleHash(std::string_view)
 {
@@ -210,8 +207,6 @@ void clear_zss_list() { notBuilt("the colour styles"); }
 
 std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
 
-
-
 void set_default_bookmark_file(std::string_view) {}
 
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
@@ -226,8 +221,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
     return true;
 }
 
-
-
 void SaveSession() {}
 
 void ZBTraversalInterrupted() {}
@@ -237,7 +230,6 @@ void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
 void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
 
 void init_color_styles(std::string_view, std::string_view) {}
-
 
 void ZBSetupTerminal(const char *) {}
 
@@ -251,32 +243,7 @@ int ZBRunInteractive()
 
 void HTAddGotoURL(std::string_view) {}
 
-// The link, image, object, form and image-map families of the HTML stream.
-ElementCases HTML_linkCases() { return {}; }
-
-ElementCases HTML_formCases() { return {}; }
-
-ElementCases HTML_mapCases() { return {}; }
-
-// Named anchors come with the link family; until then elements get none (said once, not for every element).
-void HTMLHandler::addTargetAnchor(const ElementArgs &, int)
-{
-    static bool said = false;
-    if (!said)
-        notBuilt("the named anchors of the HTML stream");
-    said = true;
-}
-
-bool HTML_object_end_pops(HTMLHandler &) { return true; }
-
-int ZBLegitimizeHREF(HTMLHandler &, std::string &href, bool, bool)
-{
-    while (!href.empty() && (href.front() == ' ' || href.front() == '\t' || href.front() == '\n'))
-        href.erase(0, 1);
-    while (!href.empty() && (href.back() == ' ' || href.back() == '\t' || href.back() == '\n'))
-        href.pop_back();
-    return HTScanURL(href).access ? 2 : 0;
-}
+// Until the fetch dispatcher offers its checks, only the port is checked.
 
 void statusline(std::string_view) { notBuilt("the status line"); }
 
@@ -336,17 +303,11 @@ void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
 
-int ZBConfirmPostRedirect(std::string_view, int)
-{
-    notBuilt("the question about redirected POST content");
-    return 0;
-}
-
 std::string HTdocument_address() { return ""; }
 
 int ZBScreenColumns() { return ZBcols; }
 
-// As a batch run answers: the domain's setting, else whether cookies are taken at all.
+// As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
 {
     if (!domain || domain->bv == COOKIE_REJECT_ALWAYS)

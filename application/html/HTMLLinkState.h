@@ -24,15 +24,34 @@ struct LinkState {
     bool inBoldA = false;
     /// The name of the MAP being read.
     HeapString map_address;
+    /// The "Bad partial reference!" message was shown for this document.
+    bool bad_partial_reported = false;
+};
+
+/// What the collected source of an OBJECT holds so far: the tags that decide what becomes of it, with the offsets
+/// where they first (or last) stand. The scan goes on from `scanned` as the source grows.
+struct ObjectScan {
+    size_t scanned = 0;
+    bool param_seen = false;
+    int starts = 0;
+    int ends = 0;
+    size_t first_start = std::string::npos;
+    size_t first_end = std::string::npos;
+    size_t first_map = std::string::npos;
+    size_t last_map_tag = std::string::npos;
 };
 
 /// The OBJECT being collected.
 struct ObjectState {
+    ObjectScan object_scan;
     HTChunk object;
     bool object_started = false;
-    bool object_declare = false, object_shapes = false;
-    HeapString object_id, object_title, object_data, object_type, object_classid, object_codebase,
-        object_codetype, object_name;
+    bool object_declare = false, object_shapes = false, object_ismap = false;
+    HeapString object_usemap;
+    /// What each open OBJECT put on the element stack, innermost last, so that its end pops only that.
+    std::string object_pushes;
+    HeapString object_id, object_title, object_data, object_type, object_classid, object_codebase, object_codetype,
+        object_name;
     int objects_mixed_open = 0, objects_figged_open = 0;
     /// An APPLET or FIG is open; it received block content.
     bool inAPPLET = false, inAPPLETwithP = false;
@@ -54,4 +73,8 @@ struct FormState {
     int textarea_rows = 4;
     bool textarea_disabled = false, textarea_readonly = false;
     bool inFORM = false, inSELECT = false, inTEXTAREA = false, inLABEL = false, inBUTTON = false;
+    /// Bold text that a SELECT interrupted, resumed at its end.
+    bool resume_bold = false;
+    /// The open SELECT allows several choices.
+    bool select_multiple = false;
 };

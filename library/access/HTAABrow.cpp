@@ -185,8 +185,7 @@ std::optional<std::string> compose_auth_string(const Authority &authority, HTAAA
     if (!remembered) {
         if (authority.hasUser)
             takeCredentialsFromAddress(realm, authority);
-        std::string prompt = promptText(*setup, realm, proxy, viaProxy);
-        ZBPromptUserPassword(prompt.c_str(), realm.username, realm.password, proxy ? 1 : 0);
+        ZBPromptUserPassword(promptText(*setup, realm, proxy, viaProxy), realm.username, realm.password, proxy);
         if (!realm.username || !realm.password)
             return std::nullopt;
         if (realm.username.empty())

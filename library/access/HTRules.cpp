@@ -291,10 +291,12 @@ std::string messageText(const HTRuleEntry &rule, std::string_view fallback, std:
 void showMessage(const HTRuleEntry &rule, std::string_view address)
 {
     switch (rule.op) {
-    case HTRuleOp::AlwaysAlert: ZBAlertOrPrint(_("Rule alert:"), messageText(rule, "%s", address)); return;
+    case HTRuleOp::AlwaysAlert:
+        ZBAlertOrPrint(std::string_view(_("Rule alert:")), messageText(rule, "%s", address));
+        return;
     case HTRuleOp::UserMsg:
         ZBEnsureCurses("show rule message:");
-        ZBShowUserMsgFmt(rule.equiv ? rule.equiv->c_str() : _("Rule: %s"), address);
+        ZBShowUserMsgFmt(rule.equiv ? std::string_view(*rule.equiv) : std::string_view(_("Rule: %s")), address);
         return;
     default: break;
     }

@@ -3,11 +3,14 @@
 /// `rulesfile` and from `rule` lines of the configuration, in the order read.
 #pragma once
 
-#include "library/access/RequestState.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+/// Set while the address being loaded was typed or named by the user: the condition "userspec".
+inline bool ZBuser_specified_url = false;
+/// Set by a rule's redirection made after a permitredirection rule: the redirection skips the checks of targets.
+inline bool ZBpermit_redirection = false;
 
 /// The numbers are kept for traces.
 enum class HTRuleOp : int {

@@ -131,7 +131,7 @@ bool ZBStoreCookies(std::string_view path)
     if (text.empty() && cookie_file_lines == 0)
         return true;
     if (!ZBReplaceFile(path, text, 0600)) {
-        ZBAlertOrPrint(nullptr, _("Cannot write to file."));
+        ZBAlertOrPrint(std::nullopt, _("Cannot write to file."));
         ZB_TRACE("ZBStoreCookies: cannot replace %s\n", path);
         return false;
     }

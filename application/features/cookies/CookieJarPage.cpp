@@ -4,7 +4,6 @@
 #include "application/system/Host.h"
 #include "application/system/InternalPages.h"
 #include "application/terminal/KeyInput.h"
-#include "application/terminal/Messages.h"
 #include "base/BuildConfig.h"
 #include "base/HTAtom.h"
 #include "base/Printf.h"

@@ -2,7 +2,6 @@
 
 #include "application/Settings.h"
 #include "application/system/URLType.h"
-#include "application/terminal/Messages.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
@@ -470,7 +469,7 @@ bool domainAcceptable(const ZBCookieEntry &cookie, std::string_view host, const 
         if (entry && entry->invcheck_bv == INVCHECK_LOOSE)
             return true;
         return ZBConfirmOrForced(setting::force_cookie_prompt,
-                                 HTSprintf(_("Accept invalid cookie domain=%s for '%s'?"), DD, host), 0) == 1;
+                                 HTSprintf(_("Accept invalid cookie domain=%s for '%s'?"), DD, host), false);
     }
     return true;
 }
@@ -571,9 +570,9 @@ void store_cookie(ZBCookiePtr cookie, std::string_view host, std::string_view pa
     }
     if (!domainAcceptable(*cookie, host, entry))
         return;
-    if (askPath && ZBConfirmOrForced(
+    if (askPath && !ZBConfirmOrForced(
                        setting::force_cookie_prompt,
-                       HTSprintf(_("Accept invalid cookie path=%s as a prefix of '%s'?"), cookie->path, path), 0) != 1)
+                       HTSprintf(_("Accept invalid cookie path=%s as a prefix of '%s'?"), cookie->path, path), false))
         return;
     if (!entry)
         entry = &newDomain(cookie->domain);

@@ -399,3 +399,22 @@ TEST_F(Render, ACancelledDocumentKeepsWhatArrived)
     HTStream_abort(chain);
     EXPECT_EQ(squeezed(dumped()), "first part bold\n");
 }
+
+TEST_F(Render, ADocumentWithOnlyHiddenLinksSaysSoExceptInADump)
+{
+    for (bool dump : {false, true}) {
+        ZBDumpMode = dump;
+        anchor =
+            HTAnchor_findSimpleAddress(dump ? "http://example.test/hidden2.html" : "http://example.test/hidden1.html");
+        HTStructuredPtr stream = HTML_new(anchor, WWW_PRESENT(), nullptr);
+        stream->put_string("text");
+        HTMainText->hidden_links.push_back("http://example.test/elsewhere.html");
+        stream->free();
+        std::string out = squeezed(dumped());
+        ZBDumpMode = false;
+        if (dump)
+            EXPECT_EQ(out, "text\n");
+        else
+            EXPECT_EQ(out, "text\n[Document has only hidden links. Use the 'l'ist command.]\n");
+    }
+}
