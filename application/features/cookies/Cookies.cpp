@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <climits>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -324,7 +326,7 @@ Pair takeValue(std::string_view &cursor, std::string_view name, bool hadEquals)
         cursor.remove_prefix(std::min(i + (i < cursor.size() && cursor[i] == '"' ? 1 : 0), cursor.size()));
         pair.quoted = hadEquals && !value.empty();
     } else {
-        size_t end = cursor.find_first_of(std::string_view(";,\r\n\0", 5));
+        size_t end = cursor.find_first_of(";,\r\n\0"sv);
         value = ZBTrimTrailing(cursor.substr(0, end));
         cursor.remove_prefix(end == std::string_view::npos ? cursor.size() : end);
     }
@@ -345,7 +347,7 @@ std::optional<Pair> nextPair(std::string_view &cursor)
         cursor.remove_prefix(1);
         return std::nullopt;
     }
-    size_t end = cursor.find_first_of(std::string_view(" \t\r\n,;=\0", 9));
+    size_t end = cursor.find_first_of(" \t\r\n,;=\0"sv);
     std::string_view name = cursor.substr(0, end);
     cursor.remove_prefix(end == std::string_view::npos ? cursor.size() : end);
     skipSpace(cursor);

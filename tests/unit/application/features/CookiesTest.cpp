@@ -12,6 +12,8 @@
 #include <fstream>
 #include <vector>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 /// Every cookie of the jar as "domain name=value path" and its marks.
@@ -84,7 +86,7 @@ TEST_F(Cookies, HeadersAndWhatTheyStore)
         {"a=1", "http://h.example.com/p/q?r=/s/t", {"h.example.com a=1 /p"}},
         // No line end or NUL reaches a value, where it would start a header line of a later request.
         {"a=\"x\r\nInjected: 1\"; path=/", "http://h.example.com/", {"h.example.com a=x / quoted"}},
-        {std::string_view("b=x\0Injected: 1", 16), "http://h.example.com/", {"h.example.com b=x /"}},
+        {"b=x\0Injected: 1"sv, "http://h.example.com/", {"h.example.com b=x /"}},
     };
     for (const Case &c : cases) {
         SetUp();
