@@ -217,6 +217,11 @@ TEST_F(Cookies, NoFileIsMadeForSessionCookies)
     std::filesystem::remove(path);
     ASSERT_TRUE(ZBStoreCookies(path));
     EXPECT_FALSE(std::filesystem::exists(path));
+
+    // A date after 2038 from a server is written as it is.
+    ZBSetCookie("far=1; expires=Fri, 01-Jan-2100 00:00:00 GMT", "", "http://far.org/");
+    ASSERT_TRUE(ZBStoreCookies(path));
+    EXPECT_EQ(readWholeFile(path), "far.org\tFALSE\t/\tFALSE\t4102444800\tfar\t1\n");
 }
 
 TEST_F(Cookies, TheCookieFileKeepsLastingCookiesPastTheYear2038)
