@@ -53,8 +53,6 @@ void notBuilt(const char *what)
 
 } // namespace
 
-int ZBCursesActive = 0;
-
 bool ZBHaveCmdScript() { return false; }
 
 TransferCommand ZBReadTransferCommand()
@@ -96,8 +94,6 @@ HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStre
     return pageNotBuilt("the status-message page", sink);
 }
 
-void rateBAR(int64_t, int64_t) {}
-
 void ZBSetStatusMessageShown() {}
 
 int HTReportLoadError(HTStream *, int number, std::string_view message)
@@ -106,19 +102,7 @@ int HTReportLoadError(HTStream *, int number, std::string_view message)
     return -number;
 }
 
-bool HText_selectAnchor(HText *, HTChildAnchor *)
-{
-    notBuilt("the text model");
-    return false;
-}
-
 bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
-
-bool ZBShowTopLine(int) { return false; }
-
-int HTdocument_line_count() { return 0; }
-
-int ZBDisplayLines() { return 24; }
 
 int64_t HTMainAnchor_contentLength() { return -1; }
 
@@ -144,28 +128,11 @@ int ZBReadUpperKey()
 
 bool ZBKeyIsInterrupt(int) { return false; }
 
-void ZBStopCurses() {}
-
-void ZBStartCurses() {}
-
-int ZBStyleHash(std::string_view)
-{
-    notBuilt("the colour styles");
-    return 0;
-}
-
 int ZBPromptLine(std::string_view, std::string &, bool)
 {
     notBuilt("the prompt editor");
     return -1;
 }
-
-// What start-up and the configuration ask of modules that are not built yet.
-void ZBLeaveScreen() {}
-
-void ZBSleepAlert() {}
-
-void ZBnoVideo(int) { notBuilt("the screen attributes"); }
 
 void ZBCloseCmdScriptAndLog() {}
 
@@ -191,20 +158,6 @@ int ZBSetEditKeyAction(int, int, int)
 
 int ZBEditActionCode(std::string_view) { return -1; }
 
-bool zorbel_chg_color(int, int, int)
-{
-    notBuilt("the colour pairs");
-    return true;
-}
-
-int ZBDefaultForeground() { return -1; }
-
-int ZBDefaultBackground() { return -1; }
-
-void add_to_zss_list(std::string_view) { notBuilt("the colour styles"); }
-
-void clear_zss_list() { notBuilt("the colour styles"); }
-
 std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
 
 void set_default_bookmark_file(std::string_view) {}
@@ -212,8 +165,6 @@ void set_default_bookmark_file(std::string_view) {}
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
 
 void ZBDiredFreeMenu() {}
-
-void ZBSetDisplayLines() {}
 
 bool ZBJumpInit(std::string_view, std::string_view)
 {
@@ -229,10 +180,6 @@ void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
 
 void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
 
-void init_color_styles(std::string_view, std::string_view) {}
-
-void ZBSetupTerminal(const char *) {}
-
 void ZBSetNumberArrows() {}
 
 int ZBRunInteractive()
@@ -242,16 +189,6 @@ int ZBRunInteractive()
 }
 
 void HTAddGotoURL(std::string_view) {}
-
-// Until the fetch dispatcher offers its checks, only the port is checked.
-
-void statusline(std::string_view) { notBuilt("the status line"); }
-
-void ZBSleepInfo() {}
-
-void ZBSleepMessage() {}
-
-void ZBSleepProgress() {}
 
 // What the fetch dispatcher asks of the pages and features that are not built yet.
 namespace {
@@ -297,12 +234,9 @@ void reply_by_mail(std::string_view, std::string_view, std::string_view, std::st
     notBuilt("the mail composer");
 }
 
-bool FindPound(std::string_view) { return false; }
-
 void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
-
 std::string HTdocument_address() { return ""; }
 
 int ZBScreenColumns() { return ZBcols; }
@@ -314,3 +248,5 @@ bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view,
         return false;
     return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
 }
+
+int ZBDefineBuiltinKeys() { return 0; }

@@ -8,3 +8,5 @@ bool ZBKeyIsInterrupt(int key);
 /// Stops the screen for an external program, and starts it again.
 void ZBStopCurses();
 void ZBStartCurses();
+/// Gives curses the built-in key sequences and reads the key-map file; -1 when the screen cannot be used.
+int ZBDefineBuiltinKeys();
