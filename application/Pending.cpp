@@ -24,6 +24,7 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
+#include "library/Settings.h"
 #include "library/access/HTAABrow.h"
 #include "library/access/HTRules.h"
 #include "library/address/HTParse.h"
@@ -243,6 +244,8 @@ bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view,
 {
     if (!domain || domain->bv == COOKIE_REJECT_ALWAYS)
         return false;
+    if (domain->bv == COOKIE_ASK_USER && !ZBDumpMode && !setting::accept_all_cookies)
+        notBuilt("the cookie question");
     return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
 }
 
