@@ -7,7 +7,16 @@
 #include "application/html/PrettySource.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
+#include "application/document/GridText.h"
+#include "application/document/Settings.h"
+#include "application/startup/ExitAndSignals.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
+#include "application/terminal/Mouse.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/terminal/Styles.h"
+#include "application/view/PageDisplay.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "base/Printf.h"
@@ -54,12 +63,6 @@ bool ZBConfirm(std::string_view)
 }
 bool ZBConfirmCancelled() { return false; }
 
-bool ZBHaveCmdScript() { return false; }
-TransferCommand ZBReadTransferCommand()
-{
-    notBuilt("the key map");
-    return TransferCommand::None;
-}
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
 std::string ZBRequestedAddress()
 {
@@ -90,14 +93,6 @@ HTLoadStatus pageNotBuilt(const char *page, HTStreamPtr &sink)
 
 } // namespace
 
-HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the edit-key map page", sink);
-}
-HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the key map page", sink);
-}
 HTLoadStatus ZBCgiLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the local CGI", sink);
@@ -183,13 +178,6 @@ std::string_view HTLocalHostName()
     return name;
 }
 std::optional<std::string> HTTranslateByRules(std::string_view address) { return std::string(address); }
-int ZBDefineBuiltinKeys() { return 0; }
-int ZBReadUpperKey()
-{
-    notBuilt("the key reader");
-    return -1;
-}
-bool ZBKeyIsInterrupt(int) { return false; }
 void ZBStoreCookiesAtExit() {}
 
 int ZBLocalFileAddress(HTParentAnchor *, HeapString &)
@@ -213,34 +201,10 @@ const HTStyle *HTML_element_style(int)
 
 void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }
 
-int ZBPromptLine(std::string_view, std::string &, bool)
-{
-    notBuilt("the prompt editor");
-    return -1;
-}
 
 bool ZBForceStatus = false;
 // What start-up and the configuration ask of modules that are not built yet.
 
-void ZBCloseCmdScriptAndLog() {}
-int ZBKeyCodeByName(std::string_view)
-{
-    notBuilt("the key map");
-    return -1;
-}
-int ZBRemapKey(std::string_view, std::string_view, bool)
-{
-    notBuilt("the key map");
-    return 0;
-}
-int ZBCommandCodeByName(std::string_view) { return -1; }
-int ZBSetEditKeyAction(int, int, int)
-{
-    notBuilt("the edit-key maps");
-    return 0;
-}
-int ZBEditActionCode(std::string_view) { return -1; }
-std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
 bool HTReadRulesFile(std::string_view)
 {
     notBuilt("the rules file");
@@ -259,10 +223,7 @@ void ZBConfigCookies() {}
 void ZBStoreCookies(std::string_view) {}
 void SaveSession() {}
 void ZBTraversalInterrupted() {}
-void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
-void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
 void ZBLoadCookies(std::string_view) {}
-void ZBSetNumberArrows() {}
 int ZBRunBatch(const std::vector<std::string> &)
 {
     notBuilt("the batch run");
@@ -274,3 +235,49 @@ int ZBRunInteractive()
     return 1;
 }
 void HTAddGotoURL(std::string_view) {}
+
+// What the keys, the prompts and the mouse ask of the start-up code and the main loop.
+
+bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
+void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
+void ZBShowLinkStatus() { notBuilt("the link status line"); }
+void ZBSetTopLine(int) { notBuilt("the main loop"); }
+bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
+std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
+
+ZBClickScreen ZBCurrentClickScreen(int mode)
+{
+    ZBClickScreen screen{.lines = ZBlines,
+                         .cols = ZBcols,
+                         .displayLines = display_lines,
+                         .scrollbar = setting::scrollbar,
+                         .scrollbarArrows = setting::scrollbar_arrow,
+                         .thumbShown = ZBScrollbarBegin >= 0,
+                         .thumbTop = ZBScrollbarBegin,
+                         .thumbEnd = ZBScrollbarEnd,
+                         .documentLines = HTMainText ? HText_lineCount(HTMainText) : 0,
+                         .toolbar = HTMainText && HTMainText->toolbar,
+                         .hotPaste = ZBStyles.hot_paste >= 0,
+                         .forwardArrow = ZBStyles.forwbackw_arrow >= 0};
+    (void)mode;
+    int titleRows = setting::no_title ? 0 : 1;
+    for (int i = 0; i < screen_link_count; ++i) {
+        const ScreenLink &link = screen_links[i];
+        ZBClickLink click;
+        int type = link.type == WWW_FORM_LINK_TYPE && link.form_field ? link.form_field->type : 0;
+        click.textLike = type == F_TEXT_TYPE || type == F_PASSWORD_TYPE || type == F_TEXTAREA_TYPE ||
+                         type == F_FILE_TYPE || type == F_TEXT_SUBMIT_TYPE;
+        click.textSubmit = type == F_TEXT_SUBMIT_TYPE;
+        int row = link.row - 1 + titleRows;
+        if (link.piece_count > 0) {
+            click.pieces.push_back({link.column, row});
+            for (size_t k = 0; k < link.extra_pieces.size(); ++k)
+                click.pieces.push_back({link.extra_pieces[k].column, row + static_cast<int>(k) + 1});
+        }
+        click.width = click.textLike ? link.form_field->size
+                                     : static_cast<int>(ZBTextWidth(link.first_piece ? link.first_piece : "",
+                                                                    {.utf8 = ZBDisplayCharMode().utf8}));
+        screen.links.push_back(std::move(click));
+    }
+    return screen;
+}

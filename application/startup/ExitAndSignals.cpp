@@ -7,6 +7,7 @@
 #include "application/Settings.h"
 #include "application/startup/Seams.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/KeyInput.h"
 #include "base/BuildConfig.h"
 #include "base/ExitList.h"
 #include "base/OutOfMemory.h"

@@ -11,6 +11,7 @@
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/Seams.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/EditKeyMaps.h"
 #include "base/File.h"
 #include "base/HTString.h"
 #include "base/Trace.h"

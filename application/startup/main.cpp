@@ -22,6 +22,8 @@
 #include "application/system/TraceLog.h"
 #include "application/system/URLType.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/KeyInput.h"
+#include "application/terminal/KeyMap.h"
 #include "base/BuildConfig.h"
 #include "base/HTAtom.h"
 #include "base/OutOfMemory.h"
