@@ -97,19 +97,32 @@ void removeRange(ZBEditLine &edit, int from, int to)
     edit.cursor = from;
 }
 
+/// The bytes of the character that starts at `at`.
+size_t charLength(std::string_view bytes, size_t at)
+{
+    ZBCharMode how = mode();
+    unsigned char byte = byteOf(bytes[at]);
+    size_t length = 1;
+    if (how.utf8 && byte >= 0xC0)
+        length += static_cast<size_t>(ZBUtf8SeqExtra(bytes.substr(at)));
+    else if (how.cjk && byte >= 0x80 && !(how.shift_jis && byte >= 0xA1 && byte <= 0xDF))
+        length = 2;
+    return std::min(length, bytes.size() - at);
+}
+
 /// The number of bytes of `bytes` that fit in `room`, whole characters only.
 size_t wholeCharsIn(std::string_view bytes, size_t room)
 {
     if (room >= bytes.size())
         return bytes.size();
-    ZBCharMode how = mode();
-    int count = ZBCharCount(bytes, static_cast<int>(room), how);
-    size_t whole = ZBCharOffset(bytes, count, how);
-    // A character that starts inside the room but ends past it is dropped.
-    if (whole < room)
-        return whole;
-    size_t after = ZBCharOffset(bytes, count + 1, how);
-    return after <= room ? after : whole;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t length = charLength(bytes, at);
+        if (at + length > room)
+            break;
+        at += length;
+    }
+    return at;
 }
 
 /// A continuation byte that no longer fits leaves no lone lead byte behind it.
