@@ -1,15 +1,15 @@
 // Stand-ins for functions whose modules are not built yet. Each one says so when it is first reached; the module that
 // defines the real function deletes its stand-in here.
+#include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/html/HTML.h"
 #include "application/html/PrettySource.h"
+#include "application/startup/ExitAndSignals.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
-#include "application/document/GridText.h"
-#include "application/document/Settings.h"
-#include "application/startup/ExitAndSignals.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
@@ -198,9 +198,7 @@ const HTStyle *HTML_element_style(int)
     return nullptr;
 }
 
-
 void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }
-
 
 bool ZBForceStatus = false;
 // What start-up and the configuration ask of modules that are not built yet.

@@ -117,7 +117,8 @@ constexpr ZBCommandRow commands[] = {
     {ZBK_LINEWRAP_TOGGLE, "LINEWRAP_TOGGLE", N_("toggle linewrap on/off")},
     {ZBK_PASTE_URL, "PASTE_URL", N_("Goto the URL in the clipboard")},
     {ZBK_TO_CLIPBOARD, "TO_CLIPBOARD", N_("link's URL to Clip Board")},
-    {ZBK_CACHE_JAR, "CACHE_JAR", N_("examine list of cached documents")},};
+    {ZBK_CACHE_JAR, "CACHE_JAR", N_("examine list of cached documents")},
+};
 static_assert(std::size(commands) == ZBCommandCount);
 
 bool equalNoCase(std::string_view a, std::string_view b)

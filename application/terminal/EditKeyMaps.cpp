@@ -90,11 +90,11 @@ constexpr int command(int code) { return ZBE_COMMAND | code; }
 
 // The keys after the control keys, the same in the Default and the Alternate map.
 #define ZB_COMMON_TAIL(aix)                                                                                            \
-    {' ', '~', ZBE_CHAR}, one(127, ZBE_DELP), {0x80, (aix)-1, ZBE_CHAR}, one((aix), ZBE_AIX), {(aix) + 1, 0xff, ZBE_CHAR}, \
-        one(key::UPARROW, ZBE_PASS), one(key::DNARROW, ZBE_PASS), one(key::RTARROW, ZBE_FORW),                         \
-        one(key::LTARROW, ZBE_BACK), one(key::PGDOWN, ZBE_PASS), one(key::PGUP, ZBE_PASS), one(key::HOME, ZBE_BOL),    \
-        one(key::END, ZBE_EOL), one(key::F1, ZBE_PASS), one(key::DO_KEY, ZBE_TAB), one(key::FIND_KEY, ZBE_BOL),        \
-        one(key::SELECT_KEY, ZBE_EOL)
+    {' ', '~', ZBE_CHAR}, one(127, ZBE_DELP), {0x80, (aix)-1, ZBE_CHAR}, one((aix), ZBE_AIX),                          \
+        {(aix) + 1, 0xff, ZBE_CHAR}, one(key::UPARROW, ZBE_PASS), one(key::DNARROW, ZBE_PASS),                         \
+        one(key::RTARROW, ZBE_FORW), one(key::LTARROW, ZBE_BACK), one(key::PGDOWN, ZBE_PASS),                          \
+        one(key::PGUP, ZBE_PASS), one(key::HOME, ZBE_BOL), one(key::END, ZBE_EOL), one(key::F1, ZBE_PASS),             \
+        one(key::DO_KEY, ZBE_TAB), one(key::FIND_KEY, ZBE_BOL), one(key::SELECT_KEY, ZBE_EOL)
 
 // clang-format off
 constexpr Pairs defaultPairs[] = {
@@ -154,21 +154,21 @@ using EditTable = std::array<short, tableSize>;
 /// The highest key that the modifier map holds.
 constexpr int modifierLast = 273;
 
-struct EditBinding {
+struct ZBEditBinding {
     const char *name;
     std::span<const Pairs> pairs;
     const char *helpPage;
     EditTable table{};
 };
 
-EditBinding bindings[] = {
+ZBEditBinding bindings[] = {
     {N_("Default Binding"), defaultPairs, "keystrokes/edit_help.html"},
     {N_("Alternate Bindings"), alternatePairs, "keystrokes/alt_edit_help.html"},
     {N_("Bash-like Bindings"), bashPairs, "keystrokes/bashlike_edit_help.html"},
 };
-EditBinding modifierBinding{N_("Modifier Binding"), modifierPairs, ""};
+ZBEditBinding modifierBinding{N_("Modifier Binding"), modifierPairs, ""};
 
-void fill(EditBinding &binding)
+void fill(ZBEditBinding &binding)
 {
     binding.table.fill(ZBE_NOP);
     for (const Pairs &run : binding.pairs)
@@ -222,14 +222,14 @@ int ZBEditMapSelected()
 std::vector<std::string> ZBEditMapNames()
 {
     std::vector<std::string> names;
-    for (const EditBinding &binding : bindings)
+    for (const ZBEditBinding &binding : bindings)
         names.emplace_back(binding.name);
     return names;
 }
 
 void ZBInitEditKeymaps()
 {
-    for (EditBinding &binding : bindings)
+    for (ZBEditBinding &binding : bindings)
         fill(binding);
     fill(modifierBinding);
 }

@@ -12,6 +12,7 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <curses.h>
 #include <strings.h>
@@ -56,7 +57,8 @@ const char *capabilityString(const char *shortName)
     if (!cur_term)
         return nullptr;
     char *found = tigetstr(shortName);
-    return found == reinterpret_cast<char *>(-1) ? nullptr : found;
+    // A name that is not a string capability gives the address -1.
+    return reinterpret_cast<intptr_t>(found) == -1 ? nullptr : found;
 }
 
 int metaDescription(std::string_view rest)

@@ -1,21 +1,24 @@
 #include "application/terminal/KeyInput.h"
 
-#include "application/system/SafeFiles.h"
-#include "application/system/TempFiles.h"
+#include "application/Settings.h"
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
+#include "application/system/SafeFiles.h"
+#include "application/system/TempFiles.h"
+#include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyDescriptions.h"
 #include "application/terminal/KeyNames.h"
 #include "application/terminal/Mouse.h"
-#include "application/Settings.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/StatusLine.h"
+#include "application/terminal/Window.h"
+#include "base/Ascii.h"
 #include "base/BuildConfig.h"
 #include "base/File.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
-#include "base/Ascii.h"
 #include "base/ZBStrings.h"
 #include "library/host/Host.h"
 
@@ -132,15 +135,19 @@ int ZBTranslateCursesKey(int value, int mode)
         int program;
     };
     static const Pair table[] = {
-        {KEY_DOWN, key::DNARROW},   {KEY_UP, key::UPARROW},      {KEY_LEFT, key::LTARROW},
-        {KEY_RIGHT, key::RTARROW},  {KEY_HOME, key::HOME},       {KEY_A1, key::HOME},
-        {KEY_BACKSPACE, 127},       {KEY_F(1), key::F1},         {KEY_HELP, key::F1},
-        {KEY_F(16), key::DO_KEY},   {KEY_REDO, key::DO_KEY},     {KEY_DC, key::REMOVE_KEY},
-        {KEY_IC, key::INSERT_KEY},  {KEY_CLEAR, 18},             {KEY_NPAGE, key::PGDOWN},
-        {KEY_C3, key::PGDOWN},      {KEY_PPAGE, key::PGUP},      {KEY_A3, key::PGUP},
-        {KEY_ENTER, 10},            {KEY_LL, key::END},          {KEY_C1, key::END},
-        {KEY_END, key::END},        {KEY_B2, key::DO_NOTHING},   {KEY_BTAB, key::BACKTAB_KEY},
-        {KEY_FIND, key::FIND_KEY},  {KEY_SELECT, key::SELECT_KEY},
+        {KEY_DOWN, key::DNARROW},  {KEY_UP, key::UPARROW},
+        {KEY_LEFT, key::LTARROW},  {KEY_RIGHT, key::RTARROW},
+        {KEY_HOME, key::HOME},     {KEY_A1, key::HOME},
+        {KEY_BACKSPACE, 127},      {KEY_F(1), key::F1},
+        {KEY_HELP, key::F1},       {KEY_F(16), key::DO_KEY},
+        {KEY_REDO, key::DO_KEY},   {KEY_DC, key::REMOVE_KEY},
+        {KEY_IC, key::INSERT_KEY}, {KEY_CLEAR, 18},
+        {KEY_NPAGE, key::PGDOWN},  {KEY_C3, key::PGDOWN},
+        {KEY_PPAGE, key::PGUP},    {KEY_A3, key::PGUP},
+        {KEY_ENTER, 10},           {KEY_LL, key::END},
+        {KEY_C1, key::END},        {KEY_END, key::END},
+        {KEY_B2, key::DO_NOTHING}, {KEY_BTAB, key::BACKTAB_KEY},
+        {KEY_FIND, key::FIND_KEY}, {KEY_SELECT, key::SELECT_KEY},
     };
     int result = c;
     bool found = false;
@@ -179,8 +186,7 @@ ZBScriptLine ZBParseScriptLine(std::string_view line)
     return parsed;
 }
 
-std::string ZBCmdLogHeader(const std::vector<std::string> &arguments, std::string_view version,
-                           std::string_view date)
+std::string ZBCmdLogHeader(const std::vector<std::string> &arguments, std::string_view version, std::string_view date)
 {
     std::string header = HTSprintf("# Command logfile created by %s %s (%s)\n", "Zorbel", version, date);
     for (size_t n = 0; n < arguments.size(); ++n)
@@ -233,10 +239,9 @@ std::optional<int> scriptKey()
         case ZBScriptLine::Key:
             if (std::feof(script.get()))
                 script = File();
-            if (ZBCursesActive) {
-                ZBSleepMs(setting::replaysecs);
-                refresh();
-            }
+            ZBSleepReplay();
+            if (ZBCursesActive)
+                ZBRefresh();
             return parsed.key;
         case ZBScriptLine::Set:
             if (ZBSetConfigValue(parsed.name, parsed.value))
@@ -266,11 +271,17 @@ int finish(int mode, int value)
 }
 
 /// The window that keys are read from: the popup while one is shown.
-WINDOW *activeWindow() { return stdscr; }
+WINDOW *activeWindow()
+{
+    ZBWindow *window = ZBActiveWindow();
+    return window && window->win ? window->win : stdscr;
+}
 
 int getKey()
 {
     int c = wgetch(activeWindow());
+    // Reading may have turned the terminal's newline translation back on.
+    ZBTtyNewlineMode(!ZBCursesActive);
     return c;
 }
 
@@ -300,6 +311,8 @@ std::optional<TerminalValue> terminalValue(int mode)
     }
     bool ended = c == ERR || std::feof(stdin) || std::ferror(stdin);
     if (ended && setting::nozap > 1) {
+        ZB_TRACE("nozap: Got EOF, curses %s, stdin is %p, ZBNoZapKey reduced from %d to 0.\n",
+                 ZBCursesActive ? "on" : "off", static_cast<const void *>(stdin), setting::nozap);
         setting::nozap = 0;
         if (ZBReopenInput() > 0) {
             if (ZBCursesActive) {
@@ -393,11 +406,11 @@ int ZBDefineBuiltinKeys()
         int code;
     };
     static const Sequence sequences[] = {
-        {"\033[A", KEY_UP},     {"\033OA", KEY_UP},      {"\033[B", KEY_DOWN},    {"\033OB", KEY_DOWN},
-        {"\033[C", KEY_RIGHT},  {"\033OC", KEY_RIGHT},   {"\033[D", KEY_LEFT},    {"\033OD", KEY_LEFT},
-        {"\033[1~", KEY_FIND},  {"\033[2~", KEY_IC},     {"\033[3~", KEY_DC},     {"\033[4~", KEY_SELECT},
-        {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},  {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
-        {"\033[11~", KEY_F(1)}, {"\033[28~", KEY_F(1)},  {"\033OP", KEY_F(1)},    {"\033[OP", KEY_F(1)},
+        {"\033[A", KEY_UP},      {"\033OA", KEY_UP},     {"\033[B", KEY_DOWN},  {"\033OB", KEY_DOWN},
+        {"\033[C", KEY_RIGHT},   {"\033OC", KEY_RIGHT},  {"\033[D", KEY_LEFT},  {"\033OD", KEY_LEFT},
+        {"\033[1~", KEY_FIND},   {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},   {"\033[4~", KEY_SELECT},
+        {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE}, {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
+        {"\033[11~", KEY_F(1)},  {"\033[28~", KEY_F(1)}, {"\033OP", KEY_F(1)},  {"\033[OP", KEY_F(1)},
         {"\033[29~", KEY_F(16)},
     };
     for (const Sequence &sequence : sequences)

@@ -73,5 +73,4 @@ struct ZBScriptLine {
 };
 ZBScriptLine ZBParseScriptLine(std::string_view line);
 /// The header of a command log.
-std::string ZBCmdLogHeader(const std::vector<std::string> &arguments, std::string_view version,
-                           std::string_view date);
+std::string ZBCmdLogHeader(const std::vector<std::string> &arguments, std::string_view version, std::string_view date);

@@ -3,9 +3,9 @@
 #include "application/terminal/EditKeyMaps.h"
 #include "application/terminal/GeneratedPage.h"
 #include "application/terminal/KeyCodes.h"
+#include "application/terminal/KeyDescriptions.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyNames.h"
-#include "application/terminal/KeyDescriptions.h"
 #include "application/terminal/Settings.h"
 #include "base/Ascii.h"
 #include "base/Trace.h"
@@ -13,8 +13,8 @@
 #include "charsets/PageWriter.h"
 #include "library/Settings.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <span>
 #include <vector>
 

@@ -287,8 +287,7 @@ int transpose(ZBEditLine &edit, int key, bool)
     std::swap(edit.buffer[edit.cursor - 1], edit.buffer[edit.cursor]);
     if (edit.mark != -1) {
         int mark = markOffset(edit.mark);
-        edit.mark = (edit.mark >= 0 && (mark == edit.cursor || mark == edit.cursor + 1)) ? ~(edit.cursor - 1)
-                                                                                          : ~mark;
+        edit.mark = (edit.mark >= 0 && (mark == edit.cursor || mark == edit.cursor + 1)) ? ~(edit.cursor - 1) : ~mark;
     }
     ++edit.cursor;
     return 0;
@@ -344,14 +343,30 @@ struct ActionRow {
 };
 
 constexpr ActionRow performed[] = {
-    {ZBE_CHAR, insertChar},        {ZBE_AIX, insertAix},           {ZBE_C1CHAR, insertC1},
-    {ZBE_DELN, deleteNext},        {ZBE_DELP, deletePrevious},     {ZBE_DELNW, deleteNextWord},
-    {ZBE_DELPW, deletePreviousWord}, {ZBE_DELBL, deleteToStart},   {ZBE_DELEL, deleteToEnd},
-    {ZBE_ERASE, erase},            {ZBE_BOL, toStart},             {ZBE_EOL, toEnd},
-    {ZBE_FORW, forward},           {ZBE_FORW_RL, forwardOrLink},   {ZBE_BACK, backward},
-    {ZBE_BACK_LL, backwardOrLink}, {ZBE_FORWW, wordRight},         {ZBE_BACKW, wordLeft},
-    {ZBE_LOWER, lower},            {ZBE_UPPER, upper},             {ZBE_TPOS, transpose},
-    {ZBE_SETMARK, setMark, true},  {ZBE_XPMARK, exchangeMark},     {ZBE_KILLREG, killRegion},
+    {ZBE_CHAR, insertChar},
+    {ZBE_AIX, insertAix},
+    {ZBE_C1CHAR, insertC1},
+    {ZBE_DELN, deleteNext},
+    {ZBE_DELP, deletePrevious},
+    {ZBE_DELNW, deleteNextWord},
+    {ZBE_DELPW, deletePreviousWord},
+    {ZBE_DELBL, deleteToStart},
+    {ZBE_DELEL, deleteToEnd},
+    {ZBE_ERASE, erase},
+    {ZBE_BOL, toStart},
+    {ZBE_EOL, toEnd},
+    {ZBE_FORW, forward},
+    {ZBE_FORW_RL, forwardOrLink},
+    {ZBE_BACK, backward},
+    {ZBE_BACK_LL, backwardOrLink},
+    {ZBE_FORWW, wordRight},
+    {ZBE_BACKW, wordLeft},
+    {ZBE_LOWER, lower},
+    {ZBE_UPPER, upper},
+    {ZBE_TPOS, transpose},
+    {ZBE_SETMARK, setMark, true},
+    {ZBE_XPMARK, exchangeMark},
+    {ZBE_KILLREG, killRegion},
     {ZBE_YANK, yank},
 };
 

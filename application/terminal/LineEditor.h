@@ -56,10 +56,10 @@ std::string &ZBEditKillBuffer();
 
 /// Where the field's text lies on the screen.
 struct ZBEditLayout {
-    int pan;          ///< byte offset of the first character shown
-    bool leftArrow;   ///< an arrow in the first column
-    int shownBytes;   ///< bytes shown from `pan`
-    bool rightArrow;  ///< an arrow after the shown text
+    int pan;         ///< byte offset of the first character shown
+    bool leftArrow;  ///< an arrow in the first column
+    int shownBytes;  ///< bytes shown from `pan`
+    bool rightArrow; ///< an arrow after the shown text
 };
 /// The panning and fit of the field as it stands (pure).
 ZBEditLayout ZBEditLayoutOf(const ZBEditLine &edit);

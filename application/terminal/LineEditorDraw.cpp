@@ -29,7 +29,8 @@ FieldStyles stylesOf(const ZBEditLine &edit)
     bool prompt = edit.row == ZBlines - 1;
     ZB_TRACE_IF(TraceGroup::Style, "STYLE.getstr: switching to <edit.%s>.\n", prompt ? "prompt" : "active");
     if (prompt)
-        return {ZBStyles.edit_prompt, ZBStyles.edit_prompt_pad, ZBStyles.edit_prompt_marked, ZBStyles.edit_prompt_arrow};
+        return {ZBStyles.edit_prompt, ZBStyles.edit_prompt_pad, ZBStyles.edit_prompt_marked,
+                ZBStyles.edit_prompt_arrow};
     return {ZBStyles.edit_active, ZBStyles.edit_active_pad, ZBStyles.edit_active_marked, ZBStyles.edit_active_arrow};
 }
 
@@ -72,9 +73,9 @@ void ZBRefreshEdit(ZBEditLine &edit)
         styled(styles.arrow, ZBSTACK_OFF);
         used = 1;
     }
-    edit.columnMap.assign(static_cast<size_t>(edit.length() + 1), edit.column + used);
-    std::string_view shown = std::string_view(edit.buffer).substr(static_cast<size_t>(layout.pan),
-                                                                  static_cast<size_t>(layout.shownBytes));
+    edit.columnMap.assign(edit.buffer.size() + 1, edit.column + used);
+    std::string_view shown =
+        std::string_view(edit.buffer).substr(static_cast<size_t>(layout.pan), static_cast<size_t>(layout.shownBytes));
     CellText cells{.utf8 = ZBDisplayCharMode().utf8};
     int column = used;
     bool marking = edit.mark >= 0;

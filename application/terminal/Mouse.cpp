@@ -71,8 +71,7 @@ ZBClick scrollBar(const ZBClickScreen &screen, int y, int clicks)
     } else if (clicks == 2) {
         if (screen.documentLines > screen.displayLines && h > 1) {
             double share = static_cast<double>(r) / (h - 1);
-            click.topLine =
-                static_cast<int>(std::lround(share * (screen.documentLines - screen.displayLines + 1))) + 1;
+            click.topLine = static_cast<int>(std::lround(share * (screen.documentLines - screen.displayLines + 1))) + 1;
         }
         click.key = keyFor(ZBK_DO_NOTHING);
     } else if (r < screen.thumbTop) {
@@ -152,10 +151,10 @@ MEVENT savedEvent{};
 /// The commands of the mouse menu that leave the field being edited.
 bool leavesField(int code)
 {
-    constexpr int leaving[] = {ZBK_RELOAD,  ZBK_NEXT_PAGE,     ZBK_PREV_PAGE, ZBK_UP_TWO,       ZBK_DOWN_TWO,
-                               ZBK_UP_HALF, ZBK_DOWN_HALF,     ZBK_HOME,      ZBK_END,          ZBK_HISTORY,
-                               ZBK_PREV_DOC, ZBK_MAIN_MENU,    ZBK_OPTIONS,   ZBK_INDEX_SEARCH, ZBK_WHEREIS,
-                               ZBK_INFO,    ZBK_PRINT,         ZBK_VIEW_BOOKMARK, ZBK_COOKIE_JAR, ZBK_CACHE_JAR};
+    constexpr int leaving[] = {ZBK_RELOAD,   ZBK_NEXT_PAGE, ZBK_PREV_PAGE,     ZBK_UP_TWO,       ZBK_DOWN_TWO,
+                               ZBK_UP_HALF,  ZBK_DOWN_HALF, ZBK_HOME,          ZBK_END,          ZBK_HISTORY,
+                               ZBK_PREV_DOC, ZBK_MAIN_MENU, ZBK_OPTIONS,       ZBK_INDEX_SEARCH, ZBK_WHEREIS,
+                               ZBK_INFO,     ZBK_PRINT,     ZBK_VIEW_BOOKMARK, ZBK_COOKIE_JAR,   ZBK_CACHE_JAR};
     return std::find(std::begin(leaving), std::end(leaving), code) != std::end(leaving);
 }
 
@@ -167,13 +166,11 @@ int menuCommand(const ZBClickScreen &screen, const MEVENT &event, int mode)
     int preselected = 0;
     std::vector<ZBMouseMenuRow> rows = ZBMouseMenuRows(onLink, preselected);
     std::vector<std::string> labels;
+    labels.reserve(rows.size());
     for (const ZBMouseMenuRow &row : rows)
         labels.emplace_back(row.label);
-    int chosen = ZBChoosePopupOption({.current = preselected,
-                                      .row = event.y,
-                                      .column = std::max(event.x - 5, 1),
-                                      .choices = labels,
-                                      .mouse = true});
+    int chosen = ZBChoosePopupOption(
+        {.current = preselected, .row = event.y, .column = std::max(event.x - 5, 1), .choices = labels, .mouse = true});
     int code = rows[static_cast<size_t>(std::clamp(chosen, 0, static_cast<int>(rows.size()) - 1))].command;
     if (mode == ZBKEY_FORM && mouseLink == -1) {
         if (code == ZBK_ABORT) {

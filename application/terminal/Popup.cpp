@@ -278,7 +278,7 @@ struct PopupView {
     bool numbering;
 };
 
-void drawRow(PopupView &view, int index, bool current)
+void ZBDrawPopupRow(PopupView &view, int index, bool current)
 {
     WINDOW *win = view.window->win;
     int row = index - view.state.first + 1;
@@ -303,16 +303,17 @@ void drawRow(PopupView &view, int index, bool current)
 void drawAll(PopupView &view)
 {
     for (int i = view.state.first; i < view.state.first + view.state.rows && i < view.state.count; ++i)
-        drawRow(view, i, false);
+        ZBDrawPopupRow(view, i, false);
     ZBDrawPopupBorder(view.window);
-    int arrowColumn = view.width + 2 + (view.numbering ? static_cast<int>(std::to_string(view.state.count).size()) + 2 : 0);
+    int arrowColumn =
+        view.width + 2 + (view.numbering ? static_cast<int>(std::to_string(view.state.count).size()) + 2 : 0);
     curses_w_style(view.window, ZBStyles.menu_sb, ZBSTACK_ON);
     if (view.state.first > 0)
         mvwaddch(view.window->win, 1, arrowColumn, ACS_UARROW);
     if (view.state.first + view.state.rows < view.state.count)
         mvwaddch(view.window->win, view.state.rows, arrowColumn, ACS_DARROW);
     curses_w_style(view.window, ZBStyles.menu_sb, ZBSTACK_OFF);
-    drawRow(view, view.state.current, true);
+    ZBDrawPopupRow(view, view.state.current, true);
     ZBParkCursor(view.window, view.state.current - view.state.first + 1, 1);
 }
 
@@ -357,7 +358,7 @@ void search(PopupView &view, bool again)
 }
 
 /// The number prompt; whether the entry it names is chosen.
-bool numberPrompt(PopupView &view, int digit)
+bool ZBPromptPopupNumber(PopupView &view, int digit)
 {
     showForced(_("Select option (or page) number: "));
     std::string answer = digit > 0 ? std::string(1, static_cast<char>('0' + digit)) : std::string();
@@ -390,8 +391,8 @@ int ZBChoosePopupOption(const ZBPopupRequest &request)
         for (int i = 0; i < count; ++i)
             width = std::max(width, static_cast<int>(ZBTextWidth(request.choices[static_cast<size_t>(i)])));
     int numberWidth = numbering ? static_cast<int>(std::to_string(count).size()) + 2 : 0;
-    ZBPopupGeometry place = ZBPopupPlace(current, request.row, request.column, count, width, numberWidth,
-                                         request.mouse, ZBlines, ZBcols, setting::default_user_mode == 0);
+    ZBPopupGeometry place = ZBPopupPlace(current, request.row, request.column, count, width, numberWidth, request.mouse,
+                                         ZBlines, ZBcols, setting::default_user_mode == 0);
     int top = place.top;
     int left = place.column;
     int height = place.height;
@@ -400,7 +401,9 @@ int ZBChoosePopupOption(const ZBPopupRequest &request)
     if (!window)
         return given;
     width = boxWidth - numberWidth;
-    PopupView view{window, {current, 0, place.rows, count}, request.choices.first(static_cast<size_t>(count)), {}, width, numbering};
+    PopupView view{
+        window,   {current, 0, place.rows, count}, request.choices.first(static_cast<size_t>(count)), {}, width,
+        numbering};
     for (int i = 0; i < count; ++i)
         view.shown.push_back(ZBPopupEntryText(request.choices[static_cast<size_t>(i)], i, count, numbering));
     if (current >= place.rows)
@@ -440,7 +443,7 @@ int ZBChoosePopupOption(const ZBPopupRequest &request)
         case ZBPopupOutcome::Search: search(view, false); break;
         case ZBPopupOutcome::SearchAgain: search(view, true); break;
         case ZBPopupOutcome::NumberPrompt:
-            if (numberPrompt(view, command >= ZBK_1 && command <= ZBK_9 ? command - ZBK_1 + 1 : 0)) {
+            if (ZBPromptPopupNumber(view, command >= ZBK_1 && command <= ZBK_9 ? command - ZBK_1 + 1 : 0)) {
                 result = request.readOnly ? given : view.state.current;
                 done = true;
             }

@@ -73,11 +73,8 @@ void tabComplete(PromptRun &run)
     std::vector<std::string> choices =
         ZBRecallChoices(list, run.edit.buffer, run.recall == ZBRECALL_COMMANDS, preselected);
     bool cancelled = false;
-    int chosen = ZBChoosePopupOption({.current = preselected,
-                                      .row = 0,
-                                      .column = run.edit.column,
-                                      .choices = choices,
-                                      .cancelled = &cancelled});
+    int chosen = ZBChoosePopupOption(
+        {.current = preselected, .row = 0, .column = run.edit.column, .choices = choices, .cancelled = &cancelled});
     if (!cancelled && chosen >= 0 && chosen < static_cast<int>(choices.size())) {
         ZBEditSetText(run.edit, choices[static_cast<size_t>(chosen)]);
         if (run.recall == ZBRECALL_COMMANDS)
@@ -86,21 +83,22 @@ void tabComplete(PromptRun &run)
     run.edit.dirty = true;
 }
 
-/// The actions that end the prompt; the key to return (or -1), or none to go on.
-std::optional<int> finishWith(PromptRun &run, std::string &answer, int key, bool accepted, const char *trace)
+/// Ends the prompt: an accepted answer goes to the caller and (unless hidden) to the recall list; a cancelled one
+/// is emptied.
+int finishWith(PromptRun &run, std::string &answer, int key, bool accepted)
 {
     if (accepted) {
         answer = run.edit.buffer;
         if (!run.edit.hidden)
             ZBAddToRecall(run.recall, answer);
-        ZB_TRACE("ZBgetstr(%s) %s\n", run.edit.hidden ? std::string("********") : answer, trace);
     } else {
-        ZB_TRACE("ZBgetstr %s\n", trace);
         answer.clear();
     }
     ZBFinishEdit(run.edit);
     return accepted ? key : -1;
 }
+
+std::string shownAnswer(const PromptRun &run) { return run.edit.hidden ? std::string("********") : run.edit.buffer; }
 
 void paste(PromptRun &run)
 {
@@ -123,10 +121,7 @@ void paste(PromptRun &run)
     ZBEndPaste();
 }
 
-bool aixAccepts(int key)
-{
-    return key == '\t' || (ZBCJKKind == NOCJK && UCLowestShown(setting::character_set) > 0x97);
-}
+bool aixAccepts(int key) { return key == '\t' || (ZBCJKKind == NOCJK && UCLowestShown(setting::character_set) > 0x97); }
 
 } // namespace
 
@@ -204,8 +199,10 @@ int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall)
         int key = ZBReadCmdKey(ZBKEY_PROMPT);
         if (ZBMailInterrupt || ZBNewsInterrupt || ZBOptionsInterrupt)
             key = 7;
-        if (recall != 0 && isArrow(key))
-            return *finishWith(run, answer, key, true, "recall");
+        if (recall != 0 && isArrow(key)) {
+            ZB_TRACE("ZBgetstr(%s) recall\n", shownAnswer(run));
+            return finishWith(run, answer, key, true);
+        }
         if (run.pendingModifier) {
             key |= run.pendingModifier;
             run.pendingModifier = 0;
@@ -232,12 +229,15 @@ int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall)
         if (action == ZBE_AIX && aixAccepts(key))
             action = ZBE_ENTER;
         switch (action) {
-        case ZBE_ENTER: return *finishWith(run, answer, key, true, "ZBE_ENTER");
+        case ZBE_ENTER:
+            ZB_TRACE("ZBgetstr(%s) ZBE_ENTER\n", shownAnswer(run));
+            return finishWith(run, answer, key, true);
         case ZBE_TAB: tabComplete(run); break;
         case ZBE_STOP:
+            ZB_TRACE("ZBgetstr ZBE_STOP\n");
             ZBTextFieldsNeedActivationAgain = true;
-            return *finishWith(run, answer, key, false, "ZBE_STOP");
-        case ZBE_ABORT: return *finishWith(run, answer, key, false, "ZBE_ABORT");
+            return finishWith(run, answer, key, false);
+        case ZBE_ABORT: ZB_TRACE("ZBgetstr ZBE_ABORT\n"); return finishWith(run, answer, key, false);
         case ZBE_SETM1: run.pendingModifier = ZBKeyModifier1; break;
         case ZBE_SETM2: run.pendingModifier = ZBKeyMeta; break;
         case ZBE_PASTE: paste(run); break;
@@ -247,8 +247,7 @@ int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall)
             if (action & ZBE_COMMAND)
                 break;
             ZBDoEditAction(run.edit, key, action, true);
-            if (action == ZBE_CHAR && ZBCJKKind != NOCJK && (key & 0xff) >= 129 && (key & 0xff) <= 254 &&
-                key < 256)
+            if (action == ZBE_CHAR && ZBCJKKind != NOCJK && (key & 0xff) >= 129 && (key & 0xff) <= 254 && key < 256)
                 run.waitingForTrail = true;
         }
         run.lastAction = action;

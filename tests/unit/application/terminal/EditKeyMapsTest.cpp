@@ -1,6 +1,6 @@
+#include "application/terminal/EditKeyMaps.h"
 #include "application/Settings.h"
 #include "application/terminal/CommandTable.h"
-#include "application/terminal/EditKeyMaps.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyMap.h"
 

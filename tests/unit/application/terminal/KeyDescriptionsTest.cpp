@@ -1,5 +1,5 @@
-#include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyDescriptions.h"
+#include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyNames.h"
 
@@ -14,10 +14,11 @@ TEST(KeyDescriptions, ConfigurationNames)
         int key;
     };
     const Row rows[] = {
-        {"x", 120},          {"^x", 24},          {"0x1b", 27},        {"12abc", -1},     {"Meta-^?", 0x207f},
-        {"F2", 0x110},       {"ZAC:HELP", 0x82d}, {"ZAC:HELP:ENTER", 0x822d},             {"300", 300},
-        {"meta-x", 0x2078},  {"Meta-^A", 0x2001}, {"'\\t'", 9},        {"'ab'", -1},      {"uparrow", 0x100},
-        {"ZAC:NOPE", -1},    {"ZAC:HELP:NOPE", -1},                    {"\xe9", -1},      {"BOGUS", -1},
+        {"x", 120},          {"^x", 24},         {"0x1b", 27},        {"12abc", -1},
+        {"Meta-^?", 0x207f}, {"F2", 0x110},      {"ZAC:HELP", 0x82d}, {"ZAC:HELP:ENTER", 0x822d},
+        {"300", 300},        {"meta-x", 0x2078}, {"Meta-^A", 0x2001}, {"'\\t'", 9},
+        {"'ab'", -1},        {"uparrow", 0x100}, {"ZAC:NOPE", -1},    {"ZAC:HELP:NOPE", -1},
+        {"\xe9", -1},        {"BOGUS", -1},
     };
     for (const Row &row : rows)
         EXPECT_EQ(ZBKeyCodeByName(row.text), row.key) << row.text;

@@ -1,5 +1,5 @@
-#include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyInput.h"
+#include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyNames.h"
 #include "charsets/Settings.h"
 #include "charsets/UCMap.h"
@@ -26,9 +26,8 @@ TEST_P(EscapeDecoding, GivesTheKeyAndConsumesTheSequence)
 {
     const Sequence &row = GetParam();
     size_t at = 0;
-    ZBDecodedKey decoded = ZBDecodeEscape(row.first, [&] {
-        return at < row.bytes.size() ? static_cast<unsigned char>(row.bytes[at++]) : (++at, -1);
-    });
+    ZBDecodedKey decoded = ZBDecodeEscape(
+        row.first, [&] { return at < row.bytes.size() ? static_cast<unsigned char>(row.bytes[at++]) : (++at, -1); });
     EXPECT_EQ(decoded.key, row.key) << row.bytes;
     EXPECT_EQ(decoded.program, row.program) << row.bytes;
     EXPECT_EQ(decoded.unknown, row.unknown) << row.bytes;
@@ -45,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Sequence{"[28~", 27, key::F1, true, false, 4}, Sequence{"[29~", 27, key::DO_KEY, true, false, 4},
                     Sequence{"[[A", 27, key::F1, true, false, 3}, Sequence{"[k", 27, 27, true, false, 2},
                     Sequence{"O5", 27, 27, true, false, 2}, Sequence{"A", 0x9b, key::UPARROW, true, false, 1},
-                    Sequence{"3~", 0x9b, key::REMOVE_KEY, true, false, 2},
-                    Sequence{"", 27, 27, true, false, 1}));
+                    Sequence{"3~", 0x9b, key::REMOVE_KEY, true, false, 2}, Sequence{"", 27, 27, true, false, 1}));
 
 TEST(CursesKeys, TranslateToProgramKeys)
 {

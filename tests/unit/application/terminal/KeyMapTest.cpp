@@ -1,7 +1,7 @@
+#include "application/terminal/KeyMap.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/EditKeyMaps.h"
 #include "application/terminal/KeyCodes.h"
-#include "application/terminal/KeyMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "application/terminal/LineEditor.h"
 #include "application/terminal/EditKeyMaps.h"
 #include "application/terminal/KeyCodes.h"
-#include "application/terminal/LineEditor.h"
 #include "charsets/Settings.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
@@ -47,22 +47,20 @@ TEST_P(LineEditor, Actions)
 
 INSTANTIATE_TEST_SUITE_P(
     Ascii, LineEditor,
-    testing::Values(Case{"insert", "ac", 1, {type('b')}, "abc", 2},
-                    Case{"delete back at start", "abc", 0, {{ZBE_DELP}}, "abc", 0},
-                    Case{"delete next", "abc", 1, {{ZBE_DELN}}, "ac", 1},
-                    Case{"delete next at end", "abc", 3, {{ZBE_DELN}}, "ab", 2},
-                    Case{"word forward", "abc  def", 1, {{ZBE_FORWW}}, "abc  def", 5},
-                    Case{"word back twice", "abc  def", 8, {{ZBE_BACKW}, {ZBE_BACKW}}, "abc  def", 0},
-                    Case{"delete next word", "abc  def", 0, {{ZBE_DELNW}}, "def", 0},
-                    Case{"delete previous word", "abc def", 7, {{ZBE_DELPW}}, "abc ", 4},
-                    Case{"delete to start", "abcdef", 3, {{ZBE_DELBL}}, "def", 0},
-                    Case{"delete to end", "abcdef", 3, {{ZBE_DELEL}}, "abc", 3},
-                    Case{"erase", "abc", 2, {{ZBE_ERASE}}, "", 0},
-                    Case{"upper", "aBc", 1, {{ZBE_UPPER}}, "ABC", 1},
-                    Case{"transpose", "abc", 1, {{ZBE_TPOS}}, "bac", 2},
-                    Case{"transpose at end", "abc", 3, {{ZBE_TPOS}}, "acb", 3},
-                    Case{"kill without a mark and yank", "abcdefg", 5, {{ZBE_KILLREG}, {ZBE_EOL}, {ZBE_YANK}}, "fgabcde", 7},
-                    Case{"exchange mark", "abcdef", 4, {{ZBE_XPMARK}}, "abcdef", 0}));
+    testing::Values(
+        Case{"insert", "ac", 1, {type('b')}, "abc", 2}, Case{"delete back at start", "abc", 0, {{ZBE_DELP}}, "abc", 0},
+        Case{"delete next", "abc", 1, {{ZBE_DELN}}, "ac", 1},
+        Case{"delete next at end", "abc", 3, {{ZBE_DELN}}, "ab", 2},
+        Case{"word forward", "abc  def", 1, {{ZBE_FORWW}}, "abc  def", 5},
+        Case{"word back twice", "abc  def", 8, {{ZBE_BACKW}, {ZBE_BACKW}}, "abc  def", 0},
+        Case{"delete next word", "abc  def", 0, {{ZBE_DELNW}}, "def", 0},
+        Case{"delete previous word", "abc def", 7, {{ZBE_DELPW}}, "abc ", 4},
+        Case{"delete to start", "abcdef", 3, {{ZBE_DELBL}}, "def", 0},
+        Case{"delete to end", "abcdef", 3, {{ZBE_DELEL}}, "abc", 3}, Case{"erase", "abc", 2, {{ZBE_ERASE}}, "", 0},
+        Case{"upper", "aBc", 1, {{ZBE_UPPER}}, "ABC", 1}, Case{"transpose", "abc", 1, {{ZBE_TPOS}}, "bac", 2},
+        Case{"transpose at end", "abc", 3, {{ZBE_TPOS}}, "acb", 3},
+        Case{"kill without a mark and yank", "abcdefg", 5, {{ZBE_KILLREG}, {ZBE_EOL}, {ZBE_YANK}}, "fgabcde", 7},
+        Case{"exchange mark", "abcdef", 4, {{ZBE_XPMARK}}, "abcdef", 0}));
 
 TEST(LineEditorMark, KillRegionFromTheMark)
 {
