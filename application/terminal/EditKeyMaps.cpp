@@ -180,16 +180,6 @@ EditTable &selected() { return bindings[ZBEditMapSelected()].table; }
 
 bool hasModifier(int key) { return (key & (ZBKeyRepeat | ZBKeyMeta | ZBKeyModifier1)) != 0; }
 
-template <class Visit> int inPreferredOrder(Visit visit)
-{
-    constexpr std::pair<int, int> ranges[] = {{97, 122}, {32, 96}, {123, 126}, {0, 31}, {256, 660}, {127, 255}};
-    for (auto [first, last] : ranges)
-        for (int key = first; key <= last; ++key)
-            if (visit(key))
-                return key;
-    return -1;
-}
-
 /// The modifier map's value for a key, as the selected map would act on it.
 int modifiedValue(int key)
 {
@@ -285,19 +275,19 @@ int ZBEditActionCode(std::string_view name)
 
 int ZBEditKeyForAction(int action)
 {
-    return inPreferredOrder([action](int key) { return selected()[key] == action; });
+    return ZBFirstKeyInHelpOrder([action](int key) { return selected()[key] == action; });
 }
 
 int ZBEditKeyForCommand(int code, int &prefix)
 {
     prefix = -1;
     const EditTable &map = selected();
-    int key = inPreferredOrder([&](int candidate) { return givesCommand(candidate, map[candidate], code); });
+    int key = ZBFirstKeyInHelpOrder([&](int candidate) { return givesCommand(candidate, map[candidate], code); });
     if (key >= 0)
         return key;
     // Through a prefix: a repeated key, then the two modifier keys.
     auto throughModifier = [&](int flag, int prefixKey) {
-        int found = inPreferredOrder([&](int candidate) {
+        int found = ZBFirstKeyInHelpOrder([&](int candidate) {
             return candidate <= modifierLast && givesCommand(candidate, modifiedValue(candidate), code);
         });
         if (found < 0)
@@ -305,7 +295,7 @@ int ZBEditKeyForCommand(int code, int &prefix)
         prefix = prefixKey;
         return found | flag;
     };
-    int repeated = inPreferredOrder([&](int candidate) {
+    int repeated = ZBFirstKeyInHelpOrder([&](int candidate) {
         return (map[candidate] & ZBE_REPEAT) && candidate <= modifierLast &&
                givesCommand(candidate, modifiedValue(candidate), code);
     });

@@ -138,17 +138,6 @@ int entryOf(int key)
     return keymap[key + 1];
 }
 
-/// The key values in the order help texts prefer them: lower-case letters first.
-template <class Visit> int inPreferredOrder(Visit visit)
-{
-    constexpr std::pair<int, int> ranges[] = {{97, 122}, {32, 96}, {123, 126}, {0, 31}, {256, 660}, {127, 255}};
-    for (auto [first, last] : ranges)
-        for (int key = first; key <= last; ++key)
-            if (visit(key))
-                return key;
-    return -1;
-}
-
 } // namespace
 
 void ZBinitKeymap()
@@ -237,7 +226,7 @@ std::optional<std::string> ZBPreferredKeyName(int code, int mode)
         if (key >= 0)
             return prefix >= 0 ? ZBQuoteKeyName(prefix, key & 0x7ff) : ZBQuoteKeyName(key & 0x7ff);
     }
-    int key = inPreferredOrder([code](int candidate) {
+    int key = ZBFirstKeyInHelpOrder([code](int candidate) {
         if (overridesApply() && candidate <= ZBKeyMax && overrides[candidate + 1] == code)
             return true;
         return candidate <= ZBKeyMax && keymap[candidate + 1] == code;

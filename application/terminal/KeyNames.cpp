@@ -9,6 +9,7 @@
 #include <curses.h>
 #include <optional>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -142,5 +143,15 @@ int ZBKeyCodeByLabel(std::string_view text)
     for (const KeyLabel &row : labels)
         if (std::string_view(row.label).size() == text.size() && strncasecmp(row.label, text.data(), text.size()) == 0)
             return row.code;
+    return -1;
+}
+
+int ZBFirstKeyInHelpOrder(const std::function<bool(int)> &wanted)
+{
+    constexpr std::pair<int, int> ranges[] = {{97, 122}, {32, 96}, {123, 126}, {0, 31}, {256, 660}, {127, 255}};
+    for (auto [first, last] : ranges)
+        for (int key = first; key <= last; ++key)
+            if (wanted(key))
+                return key;
     return -1;
 }

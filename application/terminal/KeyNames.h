@@ -2,6 +2,7 @@
 /// show, and the reading of those labels back into key values.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,3 +22,6 @@ std::string ZBKeyName(int key, bool for_page);
 /// The key of a name that `ZBKeyName` gives (as command scripts name keys): a byte, "^X", "0x..", "key-0x.." or a
 /// label; -1 when none.
 int ZBKeyCodeByLabel(std::string_view text);
+/// The first key value, in the order help texts prefer ("a" to "z", 32 to 96, 123 to 126, 0 to 31, 256 to 660,
+/// 127 to 255), that `wanted` accepts; -1 when none.
+int ZBFirstKeyInHelpOrder(const std::function<bool(int)> &wanted);
