@@ -20,17 +20,23 @@
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
+#include "charsets/Settings.h"
+#include "charsets/UCRegistry.h"
 #include "library/host/Host.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <curses.h>
+#include <optional>
 #include <strings.h>
 
 namespace {
 
 bool escapeBound = false;
-bool csiAsEscape = false;
+/// Set explicitly, or else following the display charset: 0x9B starts a sequence where it shows nothing.
+std::optional<bool> csiAsEscape;
+
+bool csiStartsSequence() { return csiAsEscape.value_or(UCLowestShown(setting::character_set) > 155); }
 
 File script;
 File log;
@@ -350,7 +356,7 @@ int ZBReadCmdKey(int mode)
         if (read->final)
             return finish(mode, read->value);
         int c = read->value;
-        if (!escapeBound && (c == ESC || (c == CSI && csiAsEscape))) {
+        if (!escapeBound && (c == ESC || (c == CSI && csiStartsSequence()))) {
             ZBDecodedKey decoded = ZBDecodeEscape(c, [] { return getKey(); });
             if (decoded.unknown && !ZBTraceLog && setting::trace)
                 ZBSleepMs(setting::messagesecs);
