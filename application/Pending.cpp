@@ -1,18 +1,25 @@
 // Stand-ins for functions whose modules are not built yet. Each one says so when it is first reached; the module that
 // defines the real function deletes its stand-in here.
-#include "application/document/GridText.h"
+#include "application/Settings.h"
+#include "application/browser/FetchPages.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
+#include "application/features/cookies/Cookies.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/html/HTML.h"
+#include "application/html/HTMLHandler.h"
+#include "application/html/Host.h"
 #include "application/html/PrettySource.h"
-#include "application/startup/ExitAndSignals.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
+#include "application/system/URLType.h"
+#include "application/terminal/KeyInput.h"
+#include "application/terminal/Messages.h"
+#include "application/document/GridText.h"
+#include "application/startup/ExitAndSignals.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
-#include "application/terminal/KeyInput.h"
 #include "application/terminal/Mouse.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Styles.h"
@@ -25,16 +32,19 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
+#include "library/Settings.h"
+#include "library/access/HTAABrow.h"
 #include "library/access/HTRules.h"
+#include "library/address/HTParse.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
+#include "library/host/Requests.h"
 #include "library/markup/HTPlain.h"
 #include "library/net/HTTCP.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/protocols/ftp/HTFTP.h"
 #include "library/protocols/wais/HTWSRC.h"
 #include "library/streams/HTFormat.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -52,35 +62,9 @@ void notBuilt(const char *what)
 
 } // namespace
 
-void ZBShowAlert(std::string_view) { notBuilt("the status line"); }
-void ZBShowInfo(std::string_view) { notBuilt("the status line"); }
-void ZBShowUserMsg(std::string_view) { notBuilt("the status line"); }
-void ZBShowStatus(std::string_view) { notBuilt("the status line"); }
-bool ZBConfirm(std::string_view)
-{
-    notBuilt("the status line");
-    return false;
-}
-bool ZBConfirmCancelled() { return false; }
+
 
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
-std::string ZBRequestedAddress()
-{
-    notBuilt("the main loop");
-    return "";
-}
-
-bool HTHostResolves(std::string_view, int)
-{
-    notBuilt("the network layer");
-    return false;
-}
-bool ZBGetHostByName(std::string_view)
-{
-    notBuilt("the network layer");
-    ZBHostLookupStatus = -800;
-    return false;
-}
 
 namespace {
 
@@ -93,153 +77,148 @@ HTLoadStatus pageNotBuilt(const char *page, HTStreamPtr &sink)
 
 } // namespace
 
-HTLoadStatus ZBCgiLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the local CGI", sink);
-}
-HTLoadStatus ZBLoadIMGmap(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the image-map page", sink);
-}
-HTLoadStatus ZBCookieJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the cookie jar page", sink);
-}
+
+
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the cache jar page", sink);
 }
+
 HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the status-message page", sink);
 }
 
-// What the loading code asks of modules that are not built yet.
-
-void ZBShowProgress(std::string_view) { notBuilt("the status line"); }
 void ZBSetStatusMessageShown() {}
+
 int HTReportLoadError(HTStream *, int number, std::string_view message)
 {
     std::fprintf(stderr, "zorbel: %.*s\n", static_cast<int>(message.size()), message.data());
     return -number;
 }
-HTStructuredPtr HTML_new(HTParentAnchor *, HTFormat, HTStreamPtr)
-{
-    notBuilt("the HTML stream");
-    return nullptr;
-}
+
 bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
+
 int64_t HTMainAnchor_contentLength() { return -1; }
-void ZBSetCookie(std::string_view, std::string_view, std::string_view) { notBuilt("the cookie jar"); }
-void ZBParseRefreshURL(std::string_view, std::string &seconds, std::string &address)
-{
-    notBuilt("the refresh parser");
-    seconds.clear();
-    address.clear();
-}
+
 bool ZBSourceViewActive() { return false; }
 
-HTStreamPtr HTMLPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the HTML converter");
-    return nullptr;
-}
-HTStreamPtr HTMLToPlain(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the HTML converter");
-    return nullptr;
-}
-HTStreamPtr HTMLToC(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the HTML converter");
-    return nullptr;
-}
-HTStreamPtr HTMLParsedPresent(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the HTML converter");
-    return nullptr;
-}
 HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
 {
     notBuilt("the WAIS source parser");
     return nullptr;
 }
+
 HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr, bool)
 {
     notBuilt("FTP");
     return load::Failed;
 }
-std::string_view HTLocalHostName()
-{
-    static std::string name = [] {
-        char buffer[256] = {};
-        return gethostname(buffer, sizeof buffer - 1) == 0 ? std::string(buffer) : std::string("localhost");
-    }();
-    return name;
-}
-std::optional<std::string> HTTranslateByRules(std::string_view address) { return std::string(address); }
-void ZBStoreCookiesAtExit() {}
 
-int ZBLocalFileAddress(HTParentAnchor *, HeapString &)
-{
-    notBuilt("the local-file check of comments");
-    return 0;
-}
 
-int ZBHandleArchiveComment(HTParentAnchor *, std::string_view)
-{
-    notBuilt("the mail-archive comment");
-    return 0;
-}
 
-const HTStyle *HTML_element_style(int)
-{
-    notBuilt("the HTML stream");
-    return nullptr;
-}
 
-void ZBWriteReferences(std::FILE *, bool) { notBuilt("the list of references"); }
 
-bool ZBForceStatus = false;
-// What start-up and the configuration ask of modules that are not built yet.
 
-bool HTReadRulesFile(std::string_view)
-{
-    notBuilt("the rules file");
-    return true;
-}
-void HTParseRuleLine(std::string_view) { notBuilt("the rules file"); }
+
+
+
+
+
 void set_default_bookmark_file(std::string_view) {}
+
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
+
 void ZBDiredFreeMenu() {}
+
 bool ZBJumpInit(std::string_view, std::string_view)
 {
     notBuilt("the jump files");
     return true;
 }
-void ZBConfigCookies() {}
-void ZBStoreCookies(std::string_view) {}
+
 void SaveSession() {}
+
 void ZBTraversalInterrupted() {}
-void ZBLoadCookies(std::string_view) {}
-int ZBRunBatch(const std::vector<std::string> &)
-{
-    notBuilt("the batch run");
-    return 1;
-}
+
+
+
+
 int ZBRunInteractive()
 {
     notBuilt("the interactive run");
     return 1;
 }
+
 void HTAddGotoURL(std::string_view) {}
+
+// What the fetch dispatcher asks of the pages and features that are not built yet.
+namespace {
+
+ZBFetchResult fetchNotBuilt(const char *what)
+{
+    notBuilt(what);
+    return ZB_FETCH_NOTHING_NEW;
+}
+
+} // namespace
+
+ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configuration page"); }
+
+ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
+
+ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
+
+ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
+
+void ZBDownload(std::string_view) { notBuilt("the download menu"); }
+
+bool ZBDownloadOptionsPage(std::string_view, std::string_view)
+{
+    notBuilt("the download options page");
+    return false;
+}
+
+bool local_dired(ZBDocument &)
+{
+    notBuilt("the directory editor");
+    return false;
+}
+
+bool ZBHistoryJump(ZBDocument &)
+{
+    notBuilt("the history");
+    return false;
+}
+
+void reply_by_mail(std::string_view, std::string_view, std::string_view, std::string_view)
+{
+    notBuilt("the mail composer");
+}
+
+void ZBAddVisitedLink(const ZBDocument &) {}
+
+// What the HTTP client asks of modules that are not built yet.
+std::string HTdocument_address() { return ""; }
+
+int ZBScreenColumns() { return ZBcols; }
+
+
+// As a dump answers: the domain's setting, else whether cookies are taken at all.
+bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
+{
+    if (!domain || domain->bv == COOKIE_REJECT_ALWAYS)
+        return false;
+    if (domain->bv == COOKIE_ASK_USER && !ZBDumpMode && !setting::accept_all_cookies)
+        notBuilt("the cookie question");
+    return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
+}
 
 // What the keys, the prompts and the mouse ask of the start-up code and the main loop.
 
 bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
 void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
 void ZBShowLinkStatus() { notBuilt("the link status line"); }
-void ZBSetTopLine(int) { notBuilt("the main loop"); }
 bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
 std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
 

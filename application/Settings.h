@@ -3,6 +3,7 @@
 
 #include "base/HTList.h"
 #include "base/HeapString.h"
+#include "library/Settings.h"
 
 #include <string>
 
@@ -40,16 +41,12 @@ inline HeapString jump_prompt;
 inline bool book = false;
 /// The start page is fetched with a HEAD request (-head).
 inline bool head = false;
-/// Redirections are not followed (-noredir).
-inline bool noredir = false;
 /// The first document is fetched afresh, past any cache (-reload).
 inline bool reload = false;
 /// Access realms are limited to the start page's host (-realm).
 inline bool realm = false;
 /// Leaving the start page with the left arrow ends the program (-child).
 inline bool child = false;
-/// The file that receives the HTTP status code of a batch run (-error_file).
-inline const char *error_file = nullptr;
 /// The first number of the crawl's link files (-link).
 inline int crawl_link_number = 0;
 
@@ -110,8 +107,6 @@ inline int max_cookies_domain = 50;
 inline int max_cookies_global = 500;
 /// Cookie questions: 0 asked, 1 answered yes, 2 answered no.
 inline int force_cookie_prompt = 0;
-/// Certificate questions: 0 asked, 1 answered yes, 2 answered no.
-inline int force_ssl_prompt = 0;
 /// Cookies that came over TLS are marked secure.
 inline bool force_ssl_cookies_secure = false;
 

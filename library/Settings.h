@@ -48,6 +48,16 @@ inline HeapString ssl_client_cert_file;
 inline HeapString ssl_client_key_file;
 /// The file of trusted certificate authorities; the system's own when unset.
 inline HeapString ssl_cert_file;
+/// Certificate questions: 0 asked, 1 answered yes, 2 answered no.
+inline int force_ssl_prompt = 0;
+/// Redirections are not followed (-noredir).
+inline bool noredir = false;
+/// The response is shown whole, its header lines included (-mime_header).
+inline bool mime_header = false;
+/// The file that receives the HTTP status code of a batch run (-error_file).
+inline const char *error_file = nullptr;
+/// A saved HTML source begins with its address, dates and base; a dump of the source then asks for no compression.
+inline bool prepend_base_to_source = true;
 
 // Request headers.
 
@@ -99,6 +109,11 @@ inline bool no_margins = false;
 inline bool bad_html_to_stderr = false;
 
 } // namespace setting
+
+/// The batch dump writes documents to standard output and never starts the screen.
+inline bool ZBDumpMode = false;
+/// The links of the start page are walked and written to files (-traversal).
+inline bool ZBTraversal = false;
 
 /// What the user may not do. Each is true when the feature is forbidden.
 namespace restriction {

@@ -14,6 +14,10 @@ else
     JOBS=3
 fi
 
+# Compiler caches hit across checkouts in other directories, such as the fresh clone that CI builds.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+
 say() { echo "$(basename "$0"): $*" >&2; }
 
 # install_packages GROUP...: installs the packages of these groups of scripts/packages.txt that are missing.

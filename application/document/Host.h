@@ -8,8 +8,8 @@ void ZBSimulatedSuspend(int count);
 
 #include <cstdio>
 
-/// Writes the numbered list of the current document's links after a dump; `hidden_only` lists the hidden ones alone.
-void ZBWriteReferences(std::FILE *file, bool hidden_only);
+/// Writes the numbered list of the current document's links after a dump; with `titles`, titles where they are known.
+void ZBWriteReferences(std::FILE *file, bool titles);
 
 #include <string>
 

@@ -3,8 +3,14 @@
 
 #include "library/streams/HTFormat.h"
 
+#include <string>
+#include <string_view>
+
 HTStreamPtr HTMLPresent(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
 HTStreamPtr HTMLToPlain(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
 HTStreamPtr HTMLToC(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
 /// HTML source parsed and regenerated.
 HTStreamPtr HTMLParsedPresent(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+
+/// A title as the display shows it: in Japanese mode converted to the display's kanji code, else as it is.
+std::string ZBformTitle(std::string_view text);

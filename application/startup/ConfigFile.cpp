@@ -6,6 +6,7 @@
 #include "application/features/viewers/Settings.h"
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/ExitAndSignals.h"
+#include "application/features/cookies/Cookies.h"
 #include "application/startup/Seams.h"
 #include "application/system/SafeFiles.h"
 #include "base/BuildConfig.h"

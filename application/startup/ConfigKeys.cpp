@@ -12,6 +12,7 @@
 #include "application/startup/RcFile.h"
 #include "application/startup/Restrictions.h"
 #include "application/startup/Seams.h"
+#include "library/access/HTRules.h"
 #include "application/startup/Startup.h"
 #include "application/system/Paths.h"
 #include "application/system/Settings.h"

@@ -5,6 +5,7 @@
 #include "application/system/TraceLog.h"
 
 #include "application/Settings.h"
+#include "application/features/cookies/CookieFile.h"
 #include "application/startup/Seams.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/KeyInput.h"

@@ -11,6 +11,7 @@
 #include "application/startup/Seams.h"
 #include "application/startup/Startup.h"
 #include "application/terminal/Settings.h"
+#include "library/host/Requests.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -254,6 +255,7 @@ void homepage(char *value)
 void mime_header(char *)
 {
     choice.mime_header = true;
+    setting::mime_header = true;
     startBatch(widestDump);
     setSourceFormat();
 }
@@ -309,3 +311,9 @@ void width(char *value)
 }
 
 } // namespace option
+
+bool ZBAuthOptionGiven(bool proxy)
+{
+    return proxy ? !ZBCommandLine.proxy_user.empty() || !ZBCommandLine.proxy_password.empty()
+                 : !ZBCommandLine.auth_user.empty() || !ZBCommandLine.auth_password.empty();
+}

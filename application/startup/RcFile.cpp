@@ -9,6 +9,7 @@
 #include "application/document/Settings.h"
 #include "application/features/viewers/Settings.h"
 #include "application/startup/ConfigKeys.h"
+#include "application/features/cookies/Cookies.h"
 #include "application/startup/Seams.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/EditKeyMaps.h"

@@ -16,11 +16,6 @@
 
 
 
-// Formats, files and rules.
-
-bool HTReadRulesFile(std::string_view name);
-void HTParseRuleLine(std::string_view line);
-
 // Features.
 
 void set_default_bookmark_file(std::string_view name);
@@ -29,18 +24,13 @@ void add_menu_item(std::string_view entry);
 void ZBDiredFreeMenu();
 bool ZBJumpInit(std::string_view prefix, std::string_view description);
 void ZBAddLocalhostAlias(std::string_view host);
-/// Rebuilds the per-domain cookie settings from the settings.
-void ZBConfigCookies();
-void ZBStoreCookies(std::string_view path);
 void SaveSession();
 /// A traversal was interrupted.
 void ZBTraversalInterrupted();
 
 // Start-up steps and the two kinds of run.
 
-void ZBLoadCookies(std::string_view path);
-/// The batch run of every document and the interactive run; each gives the exit status.
-int ZBRunBatch(const std::vector<std::string> &addresses);
+/// The interactive run; it gives the exit status. (The batch run is `ZBRunBatch`, application/browser/MainLoop.h.)
 int ZBRunInteractive();
 
 // Addresses.

@@ -1,6 +1,8 @@
 // The program's entry: the settings are gathered from the environment, the command line, the configuration file and
 // the settings file, in that order of precedence from weakest to strongest, and then one run begins.
 #include "application/Settings.h"
+#include "application/browser/Documents.h"
+#include "application/browser/MainLoop.h"
 #include "application/document/Settings.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
@@ -12,6 +14,7 @@
 #include "application/startup/ExitAndSignals.h"
 #include "application/startup/RcFile.h"
 #include "application/startup/Restrictions.h"
+#include "application/features/cookies/CookieFile.h"
 #include "application/startup/Seams.h"
 #include "application/startup/Startup.h"
 #include "application/startup/Version.h"
@@ -21,6 +24,7 @@
 #include "application/system/TempFiles.h"
 #include "application/system/TraceLog.h"
 #include "application/system/URLType.h"
+#include "application/terminal/Messages.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/EditKeyMaps.h"
 #include "application/terminal/KeyInput.h"
@@ -207,6 +211,10 @@ void readLateArguments(int argc, char **argv)
     HTFormatInit();
     if (!ZBSuffixesSetUp)
         HTFileInit();
+    // A User-Agent that hides the program's name is allowed, but the user should know that it was changed.
+    std::string_view agent = setting::useragent.view();
+    if (!agent.empty() && !contains(agent, "Zorbel") && !contains(agent, "Z_o_r_b_e_l"))
+        ZBAlertOrPrint("Warning:", _("User-Agent string does not contain \"Zorbel\" or \"Z_o_r_b_e_l\""));
 }
 
 void chooseNumbering()
@@ -283,6 +291,28 @@ void applyUserLocality()
     setting::rlogin_access = setting::rlogin_access && !(local ? inside_rlogin : outside_rlogin);
 }
 
+/// What the command line decided for the fetches and the batch output.
+void passFetchChoices()
+{
+    ZBFetchChoices &fetch = ZBFetchOptions;
+    fetch.validate = ZBCommandLine.validate;
+    // Only a home page that -homepage named is tried in place of a start file that failed.
+    if (ZBCommandLine.homepage != setting::startfile.view())
+        fetch.homepage = ZBCommandLine.homepage;
+    if (ZBCommandLine.post_data)
+        fetch.post_data = ZBCommandLine.form_data;
+    else if (ZBCommandLine.get_data)
+        fetch.get_data = ZBCommandLine.form_data;
+    auto preset = [](const std::string &user, const std::string &password, ZBPresetCredentials &into) {
+        if (!user.empty())
+            into.user = user;
+        if (!password.empty())
+            into.password = password;
+    };
+    preset(ZBCommandLine.auth_user, ZBCommandLine.auth_password, ZBServerCredentials);
+    preset(ZBCommandLine.proxy_user, ZBCommandLine.proxy_password, ZBProxyCredentials);
+}
+
 /// The documents of a batch run: every address named, the start page last.
 std::vector<std::string> batchAddresses()
 {
@@ -330,7 +360,10 @@ int main(int argc, char **argv)
     ZBSetConfigValue("broken_ftp_epsv", "(Version wu-2.6.2-12)");
     if (setting::bookmark_file.empty())
         set_default_bookmark_file("zorbel_bookmarks.html");
+    passFetchChoices();
     int status = ZBDumpMode ? ZBRunBatch(batchAddresses()) : ZBRunInteractive();
+    if (ZBDumpMode && setting::persistent_cookies)
+        ZBStoreCookies(setting::cookie_save_file);
     if (!ZBDumpMode)
         ZBShutdown();
     ZBRestoreSignals();

@@ -25,11 +25,6 @@ inline int default_cache_size = 10;
 
 } // namespace setting
 
-/// The batch dump writes documents to standard output and never starts the screen.
-inline bool ZBDumpMode = false;
-/// The links of the start page are walked and written to files (-traversal).
-inline bool ZBTraversal = false;
-
 namespace restriction {
 
 /// Shell commands and pipes may not be run.

@@ -11,6 +11,7 @@
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ExitList.h"
 #include "base/HTString.h"
 #include "base/Host.h"
 #include "base/ZBStrings.h"
@@ -44,6 +45,7 @@ ZBBasicColor basicColors[8] = {{0, 7}, {4, 7}, {11, 4}, {2, 7}, {5, 7}, {4, 7}, 
 ZBBasicColor emulationPairs[25] = {};
 
 int limitedColors = 0;
+int assumedPairs = -1;
 
 WINDOW *win(ZBWindow *window) { return window && window->win ? window->win : stdscr; }
 WINDOW *mainWin() { return mainWindow.win ? mainWindow.win : stdscr; }
@@ -71,7 +73,6 @@ int limitColors(int colors)
 
 } // namespace
 
-int ZBLimitColorsForTest(int colors) { return limitColors(colors); }
 
 bool ZBColorInUse() { return ZBColorCapable && (setting::color_mode == 2 || setting::color_mode == 3); }
 
@@ -138,6 +139,8 @@ void firstStart()
         ZBExitRestoringSignals(1);
     }
     cursesInitialised = true;
+    // Every way out leaves the screen before anything more is printed.
+    ZBatexit(stop_curses);
     ZBReadScreenSize();
     mainWindow.win = stdscr;
     keypad(stdscr, TRUE);
@@ -150,10 +153,13 @@ void firstStart()
         start_color();
         use_default_colors();
         limitedColors = limitColors(COLORS);
+        // The built-in style set takes its colours from the emulation pairs.
+        zorbel_setup_colors();
     }
     if (!ZBStyleFile.empty() && access(ZBStyleFile.c_str(), R_OK) == 0)
         ZBLoadStyleSheet(ZBStyleFile);
-    initialise_default_stylesheet();
+    // Basic colour 0 takes the default colours before the styles are built from it, so that unstyled elements of
+    // the built-in set are drawn in the terminal's own colours.
     if (ZBColorCapable) {
         basicColors[0] = {ZBDefaultFg, ZBDefaultBg};
         zorbel_map_color(0);
@@ -161,6 +167,7 @@ void firstStart()
     } else if (setting::color_mode != 0) {
         setting::color_mode = 1;
     }
+    initialise_default_stylesheet();
     // The bound ^S and ^Q must reach the key reader.
     struct termios modes = {};
     if (tcgetattr(0, &modes) == 0) {
@@ -264,11 +271,23 @@ int ZBDefaultBackground() { return ZBDefaultBg; }
 ZBBasicColor ZBGetBasicColor(int n) { return n >= 0 && n < 8 ? basicColors[n] : ZBBasicColor{-1, -1}; }
 ZBBasicColor ZBGetEmulationPair(int pair) { return pair > 0 && pair <= 24 ? emulationPairs[pair] : ZBBasicColor{-1, -1}; }
 int ZBColors() { return limitedColors; }
-int ZBColorPairs() { return ZBColorCapable ? COLOR_PAIRS : 0; }
+int ZBColorPairs()
+{
+    if (assumedPairs >= 0)
+        return assumedPairs;
+    return ZBColorCapable && cursesInitialised ? COLOR_PAIRS : 0;
+}
+
+void ZBAssumeColors(int colors, int pairs)
+{
+    limitedColors = limitColors(colors);
+    assumedPairs = pairs;
+    ZBColorCapable = colors > 0;
+}
 
 void ZBInitPair(int pair, int fg, int bg)
 {
-    if (ZBColorCapable && ZBCursesActive + static_cast<int>(cursesInitialised) > 0)
+    if (ZBColorCapable && cursesInitialised)
         init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
 }
 

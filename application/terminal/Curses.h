@@ -83,6 +83,8 @@ int ZBBasicColorOfAttr(int attr);
 /// Curses COLORS and COLOR_PAIRS as this layer limits them (0 before colours start).
 int ZBColors();
 int ZBColorPairs();
+/// Takes the terminal to have `colors` colours and `pairs` pairs, for reading sheets without one.
+void ZBAssumeColors(int colors, int pairs);
 /// Makes colour pair `pair` when curses has colours; else only counts it.
 void ZBInitPair(int pair, int fg, int bg);
 /// Turns mouse reporting on or off, only when the mouse is in use.

@@ -211,8 +211,9 @@ void parse_attributes(std::string_view mono, std::string_view fg_text, std::stri
                       std::string_view name)
 {
     int mono_attr = parseField(mono, ZBDefaultFg).attr;
-    Parsed fgField = parseField(fg_text, ZBDefaultFg);
-    Parsed bgField = parseField(bg_text, ZBDefaultBg);
+    // On the "default:" line itself, "default" names the terminal's own colour.
+    Parsed fgField = parseField(fg_text, number == -1 ? -1 : ZBDefaultFg);
+    Parsed bgField = parseField(bg_text, number == -1 ? -1 : ZBDefaultBg);
     int cattr = fgField.attr | bgField.attr;
     int fg = fgField.color == -4 ? NOCOLOR : fgField.color;
     int bg = bgField.color == -4 ? ZBDefaultBg : bgField.color;

@@ -64,7 +64,6 @@ long HTdocument_size()
 }
 
 int HTdocument_top_line() { return HTMainText ? HTMainText->top_of_screen : 0; }
-int ZBGetTopLine() { return HTdocument_top_line() + 1; }
 
 bool ZBShowTopLine(int top)
 {

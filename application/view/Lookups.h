@@ -16,8 +16,7 @@ inline int ZBSearchLine = 0;
 int HTdocument_line_count();
 long HTdocument_size();
 int HTdocument_top_line();
-/// The first line shown counting from 1, and a redraw from it.
-int ZBGetTopLine();
+/// Redraws the page from line `top` (counting from 1); true when it drew.
 bool ZBShowTopLine(int top);
 
 /// The top kept inside the document.

@@ -42,6 +42,18 @@ void ZBSetStatusMessageShown();
 bool ZBPollInterrupt();
 /// Starts the screen when it is needed for the next message.
 void ZBEnsureCurses(std::string_view why);
+/// A message that may come before the screen starts or in a dump: an alert on the screen, else a line on standard
+/// error ("prefix text!", or "Alert!: text" without a prefix).
+void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text);
+/// A user message made from a format with one "%s" and its argument.
+void ZBShowUserMsgFmt(std::string_view format, std::string_view argument);
+/// Pauses for `messagesecs` while the screen is on.
+void ZBSleepMessage();
+/// Mode 1 answers yes and mode 2 no without asking (and says so); any other mode asks, `default_answer` for Enter.
+bool ZBConfirmOrForced(int mode, std::string_view question, bool default_answer);
+/// Asks for a user name and password for a server (or, with `proxy`, a proxy), starting from the holders' values. A
+/// holder left unset means the user cancelled.
+void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy);
 
 // Error pages and the HTML stream.
 /// Shows the message (and, where the output is not the screen, writes it to the sink); returns -number.
@@ -88,6 +100,10 @@ int PassesTest(std::string_view test, std::optional<std::string_view> params);
 // Cookies, refresh lines and dates.
 /// Hands the Set-Cookie and Set-Cookie2 values of a response to the cookie jar.
 void ZBSetCookie(std::string_view setCookie, std::string_view setCookie2, std::string_view address);
+/// The value of the Cookie header for a request: `host` from the address's `Authority` (never its user part), the
+/// request's path (its query is ignored), the port connected to, and whether the connection is secure. None when no
+/// cookie applies.
+std::optional<std::string> ZBCookieRequestHeader(std::string_view host, std::string_view path, int port, bool secure);
 /// The seconds and the address of a Refresh value; the address is empty when there is none.
 void ZBParseRefreshURL(std::string_view value, std::string &seconds, std::string &address);
 /// Seconds since 1970 of a date: 0 for an empty text; with `allow_past` false also 0 for a time not in the future or

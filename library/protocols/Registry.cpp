@@ -1,11 +1,16 @@
 // The schemes that the library loads itself.
 #include "library/access/HTAccess.h"
 #include "library/protocols/file/HTFile.h"
+#include "library/protocols/http/HTTP.h"
 
 void HTAccess_registerProtocols()
 {
     static constexpr HTProtocol file{"file", HTLoadFile, HTFile_saveStream};
     static constexpr HTProtocol ftp{"ftp", HTLoadFile};
+    static constexpr HTProtocol http{"http", HTLoadHTTP};
+    static constexpr HTProtocol https{"https", HTLoadHTTP};
     HTAccess_addProtocol(&file);
     HTAccess_addProtocol(&ftp);
+    HTAccess_addProtocol(&http);
+    HTAccess_addProtocol(&https);
 }

@@ -435,10 +435,12 @@ void safe(MIMEParser &parser, std::string &value)
         parser.anchor()->safe = false;
 }
 
+/// Header lines are kept apart by a line end, which no unfolded value holds: the cookie jar takes the first pair of
+/// each line as a cookie.
 void appendCookie(std::string &list, std::string_view value)
 {
     if (!list.empty())
-        list += ", ";
+        list += '\n';
     list += value;
 }
 

@@ -1,7 +1,9 @@
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Interrupts.h"
 #include "application/system/Settings.h"
+#include "base/Settings.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -108,6 +110,20 @@ TEST(Interrupts, ASimulatedKeyInterruptsOnce)
     ZBSimulatedSuspend(0);
     EXPECT_FALSE(ZBPollInterrupt());
     ZBDumpMode = false;
+}
+
+TEST(Interrupts, ATracedSimulatedKeyPausesForTheAlertTimeInMilliseconds)
+{
+    setting::trace = true;
+    setting::alertsecs = 40;
+    ZBSimulatedSuspend(1);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ZBPollInterrupt());
+    auto paused = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(paused, std::chrono::milliseconds(40));
+    EXPECT_LT(paused, std::chrono::seconds(30));
+    setting::trace = false;
+    setting::alertsecs = 3000;
 }
 
 TEST(Interrupts, ScrollingAPartlyLoadedPage)

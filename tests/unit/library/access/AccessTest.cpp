@@ -30,6 +30,8 @@ class Dispatcher : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // A first load registers the built-in schemes, so that these stand before them.
+        HTAccess_loadAbsolute({.address = "zbt-unregistered:"});
         static const HTProtocol protocols[] = {{"http", fakeLoad}, {"zbt", fakeLoad}};
         for (const HTProtocol &protocol : protocols)
             HTAccess_addProtocol(&protocol);

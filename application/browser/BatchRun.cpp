@@ -1,0 +1,182 @@
+// The batch turn of the main loop: the start file is fetched once and written to standard output, as text with its
+// list of references, or as the source that the load already wrote. A document that fails writes nothing there.
+#include "application/browser/Documents.h"
+#include "application/browser/MainLoop.h"
+
+#include "application/Settings.h"
+#include "application/document/GridText.h"
+#include "application/document/Host.h"
+#include "application/document/Settings.h"
+#include "application/features/messages/MessageRing.h"
+#include "application/system/Settings.h"
+#include "application/system/URLType.h"
+#include "base/HTString.h"
+#include "base/Printf.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "library/access/HTAccess.h"
+#include "library/access/RequestState.h"
+#include "library/address/HTAnchor.h"
+#include "library/streams/HTFormat.h"
+
+#include <cstdio>
+
+namespace {
+
+int topLine = 1;
+
+/// The requested record for the start file, with the form data of the command line, which only the first document
+/// takes.
+void requestStartFile()
+{
+    ZBClearDocEntry(ZBshown_doc);
+    ZBClearDocEntry(ZBrequested_doc);
+    HTSACopy(ZBrequested_doc.address, setting::startfile);
+    HTSACopy(ZBrealm_prefixes.start, setting::startfile);
+    HTSACopy(ZBrequested_doc.title, _("Entry into main screen"));
+    ZBrequested_doc.line = 1;
+    ZBrequested_doc.link = 0;
+    ZB_TRACE("Entering mainloop, startfile=%s\n", setting::startfile);
+    if (ZBFetchOptions.post_data) {
+        ZBrequested_doc.post_data = std::move(*ZBFetchOptions.post_data);
+        HTSACopy(ZBrequested_doc.post_content_type, "application/x-www-form-urlencoded");
+    } else if (ZBFetchOptions.get_data) {
+        HTSACat(ZBrequested_doc.address, *ZBFetchOptions.get_data);
+    }
+    ZBFetchOptions.post_data.reset();
+    ZBFetchOptions.get_data.reset();
+}
+
+/// The load wrote the document to the output itself: a source dump.
+bool outputWasTheLoad() { return HTAccess_outputFormat && HTAccess_outputFormat != WWW_PRESENT(); }
+
+/// The shown record takes what the request and the loaded document say.
+void takeShownRecord()
+{
+    ZBDocument &shown = ZBshown_doc;
+    const ZBDocument &requested = ZBrequested_doc;
+    shown.address = requested.address;
+    shown.post_data = requested.post_data;
+    shown.post_content_type = requested.post_content_type;
+    shown.bookmark = requested.bookmark;
+    shown.isHEAD = requested.isHEAD;
+    shown.internal_link = requested.internal_link;
+    HTSACopy(shown.title, HTMainAnchor ? HTAnchor_title(HTMainAnchor) : "");
+    ZBuser_specified_url = false;
+    ZBno_referer_for_this = false;
+    ZBrealm_override = false;
+    setting::reload = false;
+    setting::head = false;
+}
+
+void writeDocument()
+{
+    if (outputWasTheLoad() || !HTMainText)
+        return;
+    if (ZBCrawl) {
+        HText_dumpForCrawl(stdout, ZBshown_doc.address.view(), ZBshown_doc.title.view());
+        return;
+    }
+    if (!setting::listonly)
+        HText_printToFile(stdout, false, false);
+    if (!setting::nolist && !setting::list_inline)
+        ZBWriteReferences(stdout, false);
+}
+
+/// The home page of -homepage, once, in place of a start file that brought nothing.
+bool retryWithHomePage(bool &retried)
+{
+    std::string_view home = ZBFetchOptions.homepage;
+    if (retried || home.empty() || home == setting::startfile.view())
+        return false;
+    retried = true;
+    HTSACopy(setting::startfile, home);
+    ZBClearDocEntry(ZBrequested_doc);
+    HTSACopy(ZBrequested_doc.address, home);
+    ZBrequested_doc.internal_link = false;
+    return true;
+}
+
+} // namespace
+
+int ZBGetTopLine() { return topLine; }
+void ZBSetTopLine(int line) { topLine = line; }
+std::string ZBRequestedAddress() { return std::string(ZBrequested_doc.address.view()); }
+
+int mainloop()
+{
+    requestStartFile();
+    HTLastReplyStatus = 0;
+    bool retried = false;
+    for (;;) {
+        if (setting::head) {
+            std::string_view address = ZBrequested_doc.address.view();
+            if (startsWithNoCase(address, "ZORBELIMGMAP:"))
+                address.remove_prefix(13);
+            if (ZBUsesHTTPHeaders(address))
+                ZBrequested_doc.isHEAD = true;
+        }
+        ZBrequest_referer.reset();
+        int target = -1;
+        ZBFetchResult result = getfile(ZBrequested_doc, &target);
+        if (result == ZB_FETCH_NOT_FOUND) {
+            ZBStartFileFailure(0, true);
+            return 1;
+        }
+        if (result == ZB_FETCH_NOTHING_NEW) {
+            if (retryWithHomePage(retried))
+                continue;
+            ZBStartFileFailure(3, true);
+            return 1;
+        }
+        takeShownRecord();
+        writeDocument();
+        return HTLastReplyStatus > 399 ? 1 : 0;
+    }
+}
+
+void ZBStartFileFailure(int code, bool with_messages)
+{
+    std::string block = with_messages ? ZBMessageRingText() : "";
+    std::string text;
+    if (code == 0) {
+        std::string_view start = contains(block, _("Can't Access")) ? "" : setting::startfile.view();
+        text = HTSprintf("%s\n%s %s\n", block, _("zorbel: Can't access startfile"), start);
+    } else {
+        text = HTSprintf("%s\n%s\n%s\n", block,
+                         _("zorbel: Start file could not be found or is not text/html or text/plain"),
+                         _("      Exiting..."));
+    }
+    // The batch modes report on standard error; the screen's run leaves through start-up's exit path.
+    std::fflush(stdout);
+    HTFprintf(stderr, "%s", text);
+}
+
+int ZBRunBatch(const std::vector<std::string> &addresses)
+{
+    int &mode = setting::keypad_mode;
+    if (ZBCrawl && !setting::number_links && !setting::number_fields)
+        mode = 0;
+    else if (setting::nonumbers)
+        mode = 0;
+    else if (!setting::nolist && mode != 1 && mode != 2)
+        mode = setting::number_fields ? 2 : 1;
+    if (setting::width > 0)
+        ZBcols = setting::width;
+    int status = 0;
+    bool incomplete = false;
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        HTSACopy(setting::startfile, addresses[i]);
+        ZB_TRACE("dumping %d:%d %s\n", addresses.size() - i, addresses.size(), addresses[i]);
+        HTAccess_loadIncomplete = false;
+        status = mainloop();
+        incomplete = incomplete || HTAccess_loadIncomplete;
+        if (i + 1 < addresses.size())
+            std::fputc('\n', stdout);
+    }
+    // Output that could not be written, or a document cut short, is a failure of the run.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || incomplete)
+        return 1;
+    return status;
+}

@@ -1,0 +1,78 @@
+/// The records of documents: the one shown and the one requested, and the fetch dispatcher that turns a requested
+/// record into the loaded document. The dispatcher checks ports and restrictions, serves the program's own pages by
+/// address kind, follows redirections, and says in one of three codes what became of the request.
+#pragma once
+
+#include "application/features/DocumentRecord.h"
+#include "application/html/Host.h"
+#include "base/HeapString.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Whether two records name different requests: addresses compared without fragment, the HEAD flag, the POST data.
+bool ZBDocumentsDiffer(const ZBDocument &a, const ZBDocument &b);
+/// The same, with an image-map prefix skipped on either side, and b only a fragment counting as the same document.
+bool ZBDocumentsDifferImgmap(const ZBDocument &a, const ZBDocument &b);
+
+/// What `getfile` made of a request.
+enum ZBFetchResult : int {
+    /// The request failed; the caller goes back to the previous document.
+    ZB_FETCH_NOT_FOUND = 0,
+    /// The requested document is now the loaded one.
+    ZB_FETCH_SHOWN = 1,
+    /// Handled without a new page: refused with a message, handed to another program, or nothing new.
+    ZB_FETCH_NOTHING_NEW = 3,
+};
+
+/// Fetches the requested document. May rewrite `doc`; `*target_line` (set to -1 by the caller) receives the line of
+/// a fragment found in the document already loaded.
+ZBFetchResult getfile(ZBDocument &doc, int *target_line);
+
+// `ZBRequestAllowed` and `ZBLinkTitle` (application/html/Host.h): the checks of every request, for pages that lead
+// to others, and the title of the link that led to the current request.
+
+/// What the command line decided for fetching, which start-up fills in.
+struct ZBFetchChoices {
+    /// -validate: only http and https, and pages under the help directory or just generated.
+    bool validate = false;
+    /// The -homepage address, empty when none was given.
+    std::string homepage;
+    /// -post_data, or the query of -get_data.
+    std::optional<std::string> post_data;
+    std::optional<std::string> get_data;
+};
+inline ZBFetchChoices ZBFetchOptions;
+
+// The records of the main loop.
+inline ZBDocument ZBshown_doc;
+inline ZBDocument ZBrequested_doc;
+
+// One-shot flags of a request, read and cleared by the dispatcher and the main loop.
+/// The request overrides the checks of -validate and -realm (a page the loop generated itself).
+inline bool ZBrealm_override = false;
+/// The address came from a jump shortcut.
+inline bool ZBfrom_jump_shortcut = false;
+/// The line of the fragment found by the last fragment look-up, -1 when none is pending.
+inline int ZBtarget_line = -1;
+/// A download was cancelled; cleared at the start of every fetch.
+inline bool ZBCancelDownload = false;
+/// The file a document was just downloaded to, before the download page is shown.
+inline HeapString ZBdownload_file;
+
+/// The start realm and the last link-list page, visited-links page and jump target, which -validate and -realm
+/// let through.
+struct ZBRealmPrefixes {
+    HeapString start;
+    HeapString list_page;
+    HeapString visited_page;
+    HeapString jump_target;
+};
+inline ZBRealmPrefixes ZBrealm_prefixes;
+
+/// The Referer of a request from a page at `address`: none when it must not be sent. Never holds a user part or a
+/// fragment; `referer_with_query` decides for an address whose query holds a '='.
+std::optional<std::string> ZBRefererFor(std::string_view address);
+/// Whether a redirection from `from` to `to` may be followed; false after the refusal was reported.
+bool ZBRedirectionAllowed(std::string_view from, std::string &to);

@@ -1,0 +1,25 @@
+/// The main loop and its batch turn: in the batch modes each document named on the command line is fetched once and
+/// written to standard output, with its list of references.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One document of a batch run: fetches the start file and writes it out. 1 when it failed or the last HTTP status
+/// was above 399, else 0.
+int mainloop();
+
+/// The batch run over `addresses` in order (the start file among them); the exit status, 0 for no address.
+int ZBRunBatch(const std::vector<std::string> &addresses);
+
+/// Reports a start document that was not shown: code 0 could not be accessed, 3 brought nothing to show. With
+/// `with_messages` the messages shown so far come first. In the batch modes it goes to standard error and returns;
+/// otherwise the program ends with status 1.
+void ZBStartFileFailure(int code, bool with_messages);
+
+/// The first displayed line.
+int ZBGetTopLine();
+void ZBSetTopLine(int line);
+/// The requested record's address, "" for none.
+std::string ZBRequestedAddress();

@@ -1,0 +1,160 @@
+// The numbered list of references that follows a dumped or printed document: one pass over the anchors, then the
+// hidden links.
+#include "application/features/linklists/LinkLists.h"
+
+#include "application/document/GridText.h"
+#include "application/document/Host.h"
+#include "application/document/Settings.h"
+#include "application/features/linklists/LinkDestinations.h"
+#include "application/html/ImageMaps.h"
+#include "base/Printf.h"
+#include "base/Translate.h"
+#include "charsets/Settings.h"
+#include "charsets/UCRegistry.h"
+#include "charsets/Utf8.h"
+#include "library/address/HTAnchor.h"
+
+#include <unordered_set>
+
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+/// The byte of an escape "%XX" at `at`, or -1 when none begins there.
+int escapedByte(std::string_view text, size_t at)
+{
+    if (at + 2 >= text.size() || text[at] != '%')
+        return -1;
+    int high = hexValue(text[at + 1]), low = hexValue(text[at + 2]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+/// Whether a decoded character may stand in a reference as it is: no C0 or C1 control, no DEL.
+bool printable(char32_t u) { return u >= 0x20 && u != 0x7F && !(u >= 0x80 && u < 0xA0); }
+
+bool displayIsUtf8()
+{
+    int display = setting::character_set;
+    return display >= 0 && display < UCCharsetCount() && UCInfo(display).kind == UCK_UTF8;
+}
+
+} // namespace
+
+std::string ZBReferenceText(std::string_view address, bool utf8)
+{
+    if (!utf8)
+        return std::string(address);
+    std::string out;
+    for (size_t i = 0; i < address.size();) {
+        // A run of escapes is decoded as a whole, so that the bytes of one character may be escaped one by one.
+        std::string bytes;
+        size_t end = i;
+        for (int byte; (byte = escapedByte(address, end)) >= 0; end += 3)
+            bytes += static_cast<char>(byte);
+        if (bytes.empty()) {
+            out += address[i++];
+            continue;
+        }
+        for (size_t k = 0; k < bytes.size();) {
+            Utf8Char c = utf8Next(bytes, k);
+            if (c.valid && printable(c.value))
+                out.append(bytes, k, c.length);
+            else
+                for (size_t j = 0; j < c.length; ++j)
+                    out += HTSprintf("%%%02X", static_cast<unsigned char>(bytes[k + j]));
+            k += c.length;
+        }
+        i = end;
+    }
+    return out;
+}
+
+namespace {
+
+struct ReferenceWriter {
+    std::FILE *file;
+    bool titles;
+    bool numbered = setting::keypad_mode == 1 || setting::keypad_mode == 2;
+    bool fields = setting::keypad_mode == 2 || setting::keypad_mode == 3;
+    bool utf8 = displayIsUtf8();
+    std::unordered_set<int> written;
+    int last_number = 0;
+
+    void link(TextAnchor &a)
+    {
+        HTAnchor *dest = ZBLinkDestination(a);
+        if (!dest)
+            return;
+        if (numbered) {
+            int number = HText_displayNumber(&a);
+            if (!written.insert(number).second)
+                return;
+            last_number = std::max(last_number, number);
+            HTFprintf(file, "%4d. ", number);
+        }
+        std::string_view title = HTAnchor_title(HTAnchor_parent(dest));
+        if (titles && !title.empty()) {
+            HTFprintf(file, "%s%s\n", ZBIsFragmentDestination(dest) ? "in " : "", title);
+            return;
+        }
+        HTFprintf(file, "%s\n", ZBReferenceText(HTAnchor_shortAddress(dest).value_or(""), utf8));
+    }
+
+    void field(const TextAnchor &a)
+    {
+        if (!fields || !a.input_field)
+            return;
+        last_number = std::max(last_number, a.number);
+        HTFprintf(file, "%4d. form field = %s\n", a.number, HText_fieldTypeName(a.input_field->type));
+    }
+
+    void hidden(const HText &text, bool after_visible)
+    {
+        HTFprintf(file, "%s   %s\n", after_visible ? "\n" : "", _("Hidden links:"));
+        for (const std::string &address : text.hidden_links) {
+            if (address.empty())
+                continue;
+            if (numbered)
+                HTFprintf(file, "%4d. ", ++last_number);
+            HTFprintf(file, "%s\n", ZBReferenceText(address, utf8));
+        }
+    }
+};
+
+} // namespace
+
+void ZBWriteReferences(std::FILE *file, bool titles)
+{
+    HText *text = HTMainText;
+    if (!text || !file)
+        return;
+    bool visible = text->first_anchor != nullptr;
+    bool hiddenWanted = setting::hiddenlinks != HIDDENLINKS_IGNORE && !text->hidden_links.empty();
+    if (!visible && !(setting::hiddenlinks == HIDDENLINKS_SEPARATE && hiddenWanted)) {
+        ZBPrintImageMaps(file);
+        return;
+    }
+    if (setting::keypad_mode >= 1 && setting::keypad_mode <= 3)
+        HTFprintf(file, "\n%s\n\n", _("References"));
+    if (hiddenWanted)
+        HTFprintf(file, "   %s\n", _("Visible links:"));
+    ReferenceWriter out{file, titles};
+    for (TextAnchor *a = text->first_anchor; a; a = a->next) {
+        if (a->link_type == INPUT_ANCHOR)
+            out.field(*a);
+        else
+            out.link(*a);
+    }
+    if (hiddenWanted)
+        out.hidden(*text, visible);
+    ZBPrintImageMaps(file);
+}

@@ -1,0 +1,14 @@
+/// The ring of the most recent status-line messages, which the start-file report and the messages page show.
+#pragma once
+
+#include "application/terminal/Host.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// `ZBStoreMessage` (application/terminal/Host.h): stores a copy, overwriting the oldest once the ring is full.
+/// A newline and every stored message, oldest first, each followed by a newline; empty when none was stored.
+std::string ZBMessageRingText();
+/// The stored messages, oldest first.
+std::vector<std::string> ZBStoredMessages();

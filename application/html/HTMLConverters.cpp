@@ -1,0 +1,92 @@
+// The HTML converters: the source cache, the tokenizer and the HTML stream (or the regenerator) chained for the
+// screen, for plain text, for C comments and for the parsed-source view.
+#include "application/html/CacheThru.h"
+#include "application/html/HTML.h"
+#include "application/html/HTMLHandler.h"
+
+#include "library/address/HTAnchor.h"
+#include "library/host/Host.h"
+#include "library/markup/HTMLGen.h"
+#include "library/markup/SGML.h"
+#include "library/markup/Settings.h"
+
+#include <cstdio>
+
+HTStructuredPtr HTML_new(HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+{
+    HTFormat plain = HTAtom_for("text/plain");
+    if (format_out && format_out != plain && format_out != WWW_PRESENT()) {
+        HTStreamPtr stack = StreamStack(HTAtom_for("text/html"), format_out, sink, anchor);
+        if (!stack) {
+            // The load fails with a message; the program goes on.
+            std::fprintf(stderr, "\n** Internal error: can't parse HTML to %s\n", format_out->name.c_str());
+            return nullptr;
+        }
+        return HTMLGenerator(std::move(stack));
+    }
+    return std::make_unique<HTMLHandler>(anchor, std::move(sink));
+}
+
+namespace {
+
+/// The tokenizer in front of the structured stream, and the source cache in front of that.
+HTStreamPtr chain(HTParentAnchor *anchor, HTStructuredPtr structured)
+{
+    if (!structured)
+        return nullptr;
+    // The element table is chosen at start-up; a program that has not chosen yet reads with the configured one.
+    if (!HTML_dtd.tags[HTML_A].name)
+        HTMLDTD_select(!setting::tagsoup);
+    return CacheThru_new(anchor, SGML_begin(HTML_dtd, anchor, std::move(structured)));
+}
+
+} // namespace
+
+HTStreamPtr HTMLPresent(const HTPresentation &, HTParentAnchor *anchor, HTStreamPtr &)
+{
+    return chain(anchor, HTML_new(anchor, WWW_PRESENT(), nullptr));
+}
+
+HTStreamPtr HTMLToPlain(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+{
+    return chain(anchor, HTML_new(anchor, record.rep_out, std::move(sink)));
+}
+
+HTStreamPtr HTMLToC(const HTPresentation &, HTParentAnchor *anchor, HTStreamPtr &sink)
+{
+    bool toSink = static_cast<bool>(sink);
+    if (toSink)
+        sink->put_string("/* ");
+    auto handler = std::make_unique<HTMLHandler>(anchor, std::move(sink));
+    if (!toSink)
+        handler->put_string("/* ");
+    handler->comment_start = "/* ";
+    handler->comment_end = " */\n";
+    return chain(anchor, std::move(handler));
+}
+
+HTStreamPtr HTMLParsedPresent(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+{
+    HTStreamPtr out = std::move(sink);
+    if (!out) {
+        int parser = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
+        int structured = HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED);
+        if (structured < 0)
+            structured = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
+        if (structured >= 0)
+            HTAnchor_setUCInfoStage(anchor, structured, UC_STAGE_PARSER, 5);
+        HTFormat wanted = record.rep_out == WWW_SOURCE() ? WWW_PRESENT() : record.rep_out;
+        HTStreamPtr none;
+        out = StreamStack(HTAtom_for("text/plain"), wanted, none, anchor);
+        if (parser != structured) {
+            HTAnchor_resetUCInfoStage(anchor, parser, UC_STAGE_PARSER, 0);
+            if (parser >= 0)
+                HTAnchor_setUCInfoStage(anchor, parser, UC_STAGE_PARSER, 2);
+        }
+        if (!out)
+            return nullptr;
+    }
+    return CacheThru_new(anchor, SGML_begin(HTML_dtd, anchor, HTMLGenerator(std::move(out))));
+}
+
+void HTML_clear_class_value() { class_value.clear(); }

@@ -1,0 +1,720 @@
+// The HTML structured stream: the element stack, the rules by which characters reach the text model or a collection
+// buffer, the common part of every start and end tag, and the end of a document.
+#include "application/html/HTMLHandler.h"
+#include "application/html/HTMLDivisions.h"
+
+#include "application/Settings.h"
+#include "application/document/GridText.h"
+#include "application/document/Settings.h"
+#include "application/html/Settings.h"
+#include "application/system/Host.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "charsets/UCRegistry.h"
+#include "charsets/ZBCharUtils.h"
+#include "library/Settings.h"
+#include "library/address/HTAnchor.h"
+#include "library/host/Host.h"
+#include "library/markup/HTMLSourceMarks.h"
+#include "library/markup/HTStyle.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+bool isPreformatted(const HTStyle *style) { return style && style->style_number == ST_Preformatted; }
+bool isLiteral(const HTStyle *style)
+{
+    return style && (style->style_number == ST_Example || style->style_number == ST_Listing);
+}
+
+/// Bytes that the character rules treat one by one; runs of all others go to the text model in one step.
+bool isSpecial(unsigned char c) { return c <= ' '; }
+
+bool isEmptyElement(int element) { return HTML_dtd.tags[element].contents == CONTENT_EMPTY; }
+
+std::string_view elementName(int element)
+{
+    if (element < 0)
+        return "none";
+    if (element >= HTML_ELEMENTS)
+        return "special tag";
+    return HTML_dtd.tags[element].nameView();
+}
+
+bool isHeading(int element) { return element >= HTML_H1 && element <= HTML_H6; }
+bool isListElement(int element)
+{
+    return element == HTML_DIR || element == HTML_LI || element == HTML_MENU || element == HTML_OL ||
+           element == HTML_UL;
+}
+
+bool notJustifiable(int element)
+{
+    return element == HTML_BANNER || isHeading(element) || element == HTML_PRE || element == HTML_XMP;
+}
+
+/// The alignment that a style has in the compiled sheet.
+int16_t compiledAlignment(const HTStyle *style)
+{
+    std::string_view name = style->styleName();
+    if (name == "DivCenter")
+        return HT_CENTER;
+    if (name == "DivRight")
+        return HT_RIGHT;
+    return HTML_heading_alignment(style);
+}
+
+/// What each open element added to `class_path`, the colour style it began, and the stack depth it holds (an EMPTY
+/// element that keeps its style holds none, and its own end tag closes it), so that an end tag cuts the path back in
+/// one step, and ends that were skipped or never came are made up at the next end below them.
+struct ClassMark {
+    size_t length;
+    int slot;
+    int depth;
+    int element;
+};
+std::vector<ClassMark> class_marks;
+
+} // namespace
+
+void addClassName(std::string_view prefix, std::string_view name)
+{
+    size_t from = class_path.size();
+    if (class_path.capacity() < from + prefix.size() + name.size() + 1)
+        class_path.reserve(class_path.capacity() + 2 * (prefix.size() + name.size()) + 1024);
+    class_path.append(prefix).append(name);
+    for (size_t i = from; i < class_path.size(); ++i)
+        if (class_path[i] >= 'A' && class_path[i] <= 'Z')
+            class_path[i] = static_cast<char>(class_path[i] - 'A' + 'a');
+}
+
+void ZBLowerCaseSimple(std::string &s)
+{
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+}
+
+void HTML_reset_list_counters(HTMLHandler &me)
+{
+    me.OL_Counter.fill(OL_NO_COUNTER);
+    me.OL_Type.fill('1');
+    me.last_item_number = 0;
+    me.last_item_type = '1';
+}
+
+void HTML_setup_charset_stage(HTMLHandler &me)
+{
+    HTParentAnchor *anchor = me.node_anchor;
+    me.UCZBhndl = HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED);
+    if (me.UCZBhndl < 0) {
+        int handle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
+        if (handle < 0) {
+            handle = setting::character_set;
+            HTAnchor_setUCInfoStage(anchor, handle, UC_STAGE_TEXT, 3);
+        }
+        HTAnchor_setUCInfoStage(anchor, handle, UC_STAGE_STRUCTURED, 3);
+        me.UCZBhndl = HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED);
+        if (me.UCZBhndl < 0)
+            me.UCZBhndl = handle;
+    }
+    me.UCI = UCInfo(me.UCZBhndl);
+}
+
+HTMLHandler::HTMLHandler(HTParentAnchor *anchor, HTStreamPtr sink) : node_anchor(anchor), target(std::move(sink))
+{
+    ZB_TRACE("start HTML_new(parent %s, format %s)\n", anchor ? std::string(anchor->address()).c_str() : "<NULL>",
+             "www/present");
+    HTML_setup_styles();
+    sp = &stack[MAX_NESTING - 1];
+    HTStyle *normal = const_cast<HTStyle *>(HTML_default_style());
+    normal->alignment = HT_LEFT;
+    sp->style = normal;
+    sp->tag_number = -1;
+    new_style = normal;
+    HTML_reset_list_counters(*this);
+    if (anchor)
+        anchor->base_from_document = false;
+    class_path.clear();
+    class_marks.clear();
+    HTML_clear_class_value();
+    HTML_setup_charset_stage(*this);
+    UCClearTransParams(T);
+    inUCZBhndl = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
+    if (inUCZBhndl < 0)
+        inUCZBhndl = HTAnchor_getUCZBhndl(anchor, UC_STAGE_DELIVERED);
+}
+
+HTMLHandler::~HTMLHandler() = default;
+
+HText *HTMLHandler::ensureText()
+{
+    if (!text)
+        applyStyle();
+    return text;
+}
+
+const HTStyle *HTMLHandler::applyStyle()
+{
+    if (text) {
+        HText_setStyle(text, new_style);
+    } else {
+        HTML_setup_charset_stage(*this);
+        int textHandle = HTAnchor_getUCZBhndl(node_anchor, UC_STAGE_TEXT);
+        if (textHandle < 0)
+            textHandle = setting::character_set;
+        UCSetTransParams(T, UCZBhndl, UCI, textHandle, UCInfo(textHandle));
+        text = HText_NewWithTarget(node_anchor, target.get());
+        text->T = T;
+        text->UCZBhndl = textHandle;
+        HText_beginAppend(text);
+        HText_setStyle(text, new_style);
+        // A new document stands at the start of a line, as after every line end: a blank is what precedes.
+        HText_rememberLastChar(text, ' ');
+        in_word = false;
+        old_style = new_style;
+        style_change = false;
+        HTML_base_from_headers(*this);
+    }
+    old_style = new_style;
+    style_change = false;
+    return new_style;
+}
+
+void HTMLHandler::applyPendingStyle()
+{
+    if (style_change || !text)
+        applyStyle();
+}
+
+void HTMLHandler::changeStyle(const HTStyle *style, bool apply)
+{
+    if (style && style != new_style) {
+        new_style = style;
+        style_change = true;
+    }
+    in_word = false;
+    if (apply && style_change)
+        applyStyle();
+}
+
+void HTMLHandler::restoreStyle(bool apply) { changeStyle(sp->style, apply); }
+
+void HTMLHandler::rememberSpace() { HText_rememberLastChar(text, ' '); }
+
+// --- Characters ---
+
+/// Collection buffers: true when the character went to one.
+bool HTMLHandler::collect(int top, int c)
+{
+    HTChunk *chunk = nullptr;
+    switch (top) {
+    case HTML_MATH: chunk = &math; break;
+    case HTML_OBJECT: chunk = &obj.object; break;
+    case HTML_OPTION:
+    case HTML_SELECT: chunk = &form.option; break;
+    case HTML_SCRIPT: chunk = &script; break;
+    case HTML_STYLE: chunk = &style_block; break;
+    case HTML_TEXTAREA: chunk = &form.textarea; break;
+    case HTML_TITLE:
+        if (c == 7)
+            return true;
+        title.push_back(c == '\t' || c == '\n' ? ' ' : static_cast<char>(c));
+        return true;
+    default: return false;
+    }
+    chunk->push_back(static_cast<char>(c));
+    return true;
+}
+
+void HTMLHandler::put_character(char ch)
+{
+    int c = static_cast<unsigned char>(ch);
+    int top = sp->tag_number;
+    if (setting::image_maps_only && top != HTML_OBJECT)
+        return;
+    if (last_char == '\r' && c == '\n') {
+        last_char = -1;
+        return;
+    }
+    last_char = c;
+    if (c == '\r')
+        c = '\n';
+    if (top == HTML_COMMENT)
+        return;
+    if (collect(top, c))
+        return;
+    if (form.inSELECT && top != HTML_A) {
+        form.option.push_back(static_cast<char>(c));
+        return;
+    }
+    const HTStyle *style = sp->style;
+    bool elementTest = !form.inSELECT;
+    if ((elementTest && top == HTML_PRE) || isPreformatted(style)) {
+        putPreformatted(c);
+    } else if ((elementTest && (top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP)) || isLiteral(style)) {
+        HText_addChar(text, static_cast<char>(c));
+        block_just_opened = false;
+        text_since_block = true;
+        HText_rememberLastChar(text, c == '\t' || c == '\n' ? ' ' : static_cast<char>(c));
+    } else {
+        putNormal(c);
+    }
+}
+
+void HTMLHandler::putPreformatted(int c)
+{
+    bool add = c != '\n' || (pre_started && !(block_just_opened && !text_since_block));
+    pre_started = true;
+    if (add) {
+        applyPendingStyle();
+        HText_addChar(text, static_cast<char>(c));
+        block_just_opened = false;
+        text_since_block = true;
+    }
+    HText_rememberLastChar(text, c == '\t' || c == '\n' ? ' ' : static_cast<char>(c));
+}
+
+void HTMLHandler::putNormal(int c)
+{
+    auto add = [this](char byte) {
+        HText_addChar(text, byte);
+        block_just_opened = false;
+        text_since_block = true;
+    };
+    if (style_change) {
+        if (c == ' ' || c == '\n')
+            return;
+        applyStyle();
+        if (c == '\t') {
+            if (HText_lastChar(text) != ' ')
+                add(' ');
+        } else {
+            add(static_cast<char>(c));
+            in_word = true;
+        }
+    } else if (c == '\n') {
+        // A line end separates the words around it, whatever tags stood between them.
+        if (HText_lastChar(text) != ' ' && (in_word || !HText_lastLineBlank(text, true)))
+            add(' ');
+        in_word = false;
+    } else if (c == ' ' || c == '\t') {
+        if (HText_lastChar(text) != ' ')
+            add(' ');
+    } else {
+        add(static_cast<char>(c));
+        in_word = true;
+    }
+    HText_rememberLastChar(text, c == '\t' || c == '\n' ? ' ' : static_cast<char>(c));
+}
+
+void HTMLHandler::put_string(std::string_view s)
+{
+    if (HTML_translateNextString) {
+        // The source view shows an attribute value or comment with its references expanded.
+        HTML_translateNextString = false;
+        std::string copy(s);
+        ZBUCTranslateWithEntities(copy, tag_charset < 0 ? UCZBhndl : tag_charset, setting::character_set, false, true,
+                                  false, UCStringType::Text);
+        put_block(copy);
+        return;
+    }
+    put_block(s);
+}
+
+void HTMLHandler::put_block(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (isSpecial(c) || last_char == '\r') {
+            put_character(s[i++]);
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < s.size() && !isSpecial(static_cast<unsigned char>(s[end])))
+            ++end;
+        std::string_view run = s.substr(i, end - i);
+        i = end;
+        int top = sp->tag_number;
+        bool plain = !setting::image_maps_only && top != HTML_COMMENT && !form.inSELECT && top != HTML_MATH &&
+                     top != HTML_OBJECT && top != HTML_OPTION && top != HTML_SCRIPT && top != HTML_STYLE &&
+                     top != HTML_TEXTAREA && top != HTML_TITLE;
+        if (!plain) {
+            for (char ch : run)
+                put_character(ch);
+            continue;
+        }
+        // A run of ordinary characters: the same as adding them one by one.
+        last_char = static_cast<unsigned char>(run.back());
+        if (top == HTML_PRE || isPreformatted(sp->style))
+            pre_started = true;
+        if (style_change || !text)
+            applyStyle();
+        HText_addString(text, run);
+        block_just_opened = false;
+        text_since_block = true;
+        bool normal = !(top == HTML_PRE || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP ||
+                        isPreformatted(sp->style) || isLiteral(sp->style));
+        if (normal)
+            in_word = true;
+        HText_rememberLastChar(text, run.back());
+    }
+}
+
+int HTMLHandler::put_entity(int entity_number)
+{
+    if (entity_number < 0 || entity_number >= HTML_ENTITIES)
+        return -4;
+    const char *s = UCEntityString(setting::character_set, entity_number);
+    if (s)
+        put_string(s);
+    return 0;
+}
+
+// --- Start and end tags ---
+
+int HTMLHandler::start_element(int element, const bool *present, const char **value, int charset, HeapString *insert)
+{
+    if (element < 0 || element >= HTML_ALL_ELEMENTS)
+        return 0;
+    if (setting::image_maps_only) {
+        if (element != HTML_A && element != HTML_AREA && element != HTML_BASE && element != HTML_MAP &&
+            element != HTML_OBJECT && element != HTML_ALT_OBJECT)
+            return 0;
+    } else if (!text && style_change) {
+        applyStyle();
+    }
+    int effective = charset < 0 ? UCZBhndl : charset;
+    if (effective != tag_charset) {
+        ZB_TRACE("me->tag_charset: %d -> %d", tag_charset, effective);
+        ZB_TRACE(" (me->UCZBhndl: %d, tag_charset: %d)\n", UCZBhndl, charset);
+        tag_charset = effective;
+    }
+    size_t pathLength = class_path.size();
+    addClassName(";", elementName(element == HTML_ALT_OBJECT ? HTML_OBJECT : element));
+    int slot = -1;
+    if (HTML_forcedStyle >= 0 || !HTML_forcedClassName.empty()) {
+        // The source view names the colour style of its highlighting elements itself.
+        slot = HTML_forcedStyle;
+        if (slot >= 0 && !HTML_forcedClassName.empty())
+            addClassName(".", HTML_forcedClassName);
+        HTML_forcedStyle = -1;
+        HTML_forcedClassName.clear();
+    }
+    HTML_clear_class_value();
+    if (slot >= 0)
+        HText_addStyleChange(text, slot, true);
+
+    int number = element == HTML_ALT_OBJECT ? HTML_OBJECT : element;
+    ElementArgs args{number, present, value, tag_charset, insert};
+    int pushed = number;
+    const ElementCase &row = HTML_elementCase(number);
+    int status = row.start ? row.start(*this, args, pushed) : 0;
+
+    int depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
+    if (isEmptyElement(element)) {
+        if (HTML_dtd.tags[element].has(TAG_STYLE_CONTAINER)) {
+            class_marks.push_back({pathLength, slot, depth, number});
+        } else {
+            if (slot >= 0)
+                HText_addStyleChange(text, slot, false);
+            class_path.resize(pathLength);
+        }
+    } else if (internal_calls > 0) {
+        class_path.resize(pathLength);
+        ZB_TRACE("HTML:begin_element: internal call (level %d), leaving on stack - `%s'\n", internal_calls,
+                 std::string(elementName(number)).c_str());
+        --internal_calls;
+        return status;
+    } else if (sp == &stack[0]) {
+        if (!nesting_reported) {
+            ZBShowAlert("Maximum nesting of HTML elements exceeded.");
+            ZB_TRACE("HTML: ****** Maximum nesting of %d tags exceeded!\n", MAX_NESTING);
+        }
+        nesting_reported = true;
+        class_path.resize(pathLength);
+        return -1;
+    } else {
+        class_marks.push_back({pathLength, slot, depth + 1, pushed});
+        --sp;
+        sp->style = new_style;
+        sp->tag_number = pushed;
+        int depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
+        ZB_TRACE("HTML:begin_element[%d]: adding style to stack - %s (%s)\n", depth,
+                 new_style ? std::string(new_style->styleName()).c_str() : "",
+                 std::string(elementName(pushed)).c_str());
+        if (justification::justify_wait_depth < 0 && notJustifiable(number))
+            justification::justify_wait_depth = depth;
+    }
+    if (number == HTML_DT)
+        justification::in_DT = true;
+    else if (number == HTML_DD)
+        justification::in_DT = false;
+    return status;
+}
+
+int HTMLHandler::end_element(int element, HeapString *insert)
+{
+    if (element < 0 || element >= HTML_ALL_ELEMENTS)
+        return 0;
+    if (element == HTML_ALT_OBJECT)
+        element = HTML_OBJECT;
+    bool empty = isEmptyElement(element);
+    if (sp->tag_number != element) {
+        if (!empty)
+            ZB_TRACE("HTML: end of element %s when expecting end of %s\n", std::string(elementName(element)).c_str(),
+                     std::string(elementName(sp->tag_number)).c_str());
+        if (setting::image_maps_only && element != HTML_MAP && element != HTML_AREA && element != HTML_OBJECT)
+            return 0;
+    }
+    bool skipped = false;
+    int popped_depth = -1;
+    if (!empty) {
+        if (internal_calls > 0) {
+            ZB_TRACE("HTML:end_element: Internal call (level %d), leaving on stack - %s\n", internal_calls,
+                     std::string(elementName(sp->tag_number)).c_str());
+            --internal_calls;
+            skipped = true;
+        } else if (isHeading(element) && isListElement(sp->tag_number)) {
+            if (!isEmptyElement(HTML_LH))
+                return 0;
+            if (!stackEmpty())
+                ++sp;
+            return 0;
+        } else if (nesting_reported && sp->tag_number != element) {
+            return 0;
+        } else if (element == HTML_SELECT && sp->tag_number != HTML_SELECT) {
+            return 0;
+        } else if (element == HTML_OBJECT && !HTML_object_end_pops(*this)) {
+            // An OBJECT that pushed nothing pops nothing.
+        } else if (stackEmpty()) {
+            ZB_TRACE("Stack underflow error!  Tried to pop off more styles than exist in stack\n");
+        } else {
+            popped_depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
+            ZB_TRACE("HTML:end_element[%d]: Popped style off stack - %s\n", popped_depth,
+                     sp->style ? std::string(sp->style->styleName()).c_str() : "");
+            ++sp;
+        }
+    }
+    int status = commonEnd(element, insert, skipped);
+    if (popped_depth >= 0 && popped_depth == justification::justify_wait_depth)
+        justification::justify_wait_depth = -1;
+    return status;
+}
+
+int HTMLHandler::commonEnd(int element, HeapString *insert, bool skipped)
+{
+    if (form.inTEXTAREA && element != HTML_TEXTAREA && badHtmlWanted())
+        badHtmlMessage("Bad HTML: Missing TEXTAREA end tag\n");
+    if (!text && !setting::image_maps_only)
+        applyStyle();
+    const ElementCase &row = HTML_elementCase(element);
+    int status = 0;
+    if (row.end) {
+        status = row.end(*this, element, insert);
+    } else {
+        restoreStyle(false);
+    }
+    appendUnparsed();
+    closeClassMarks(element, skipped);
+    return status;
+}
+
+void HTMLHandler::closeClassMarks(int element, bool skipped)
+{
+    auto close = [this] {
+        const ClassMark &mark = class_marks.back();
+        if (mark.slot >= 0)
+            HText_addStyleChange(text, mark.slot, false);
+        class_path.resize(std::min(mark.length, class_path.size()));
+        class_marks.pop_back();
+    };
+    if (isEmptyElement(element)) {
+        if (!class_marks.empty() && class_marks.back().element == element)
+            close();
+        return;
+    }
+    if (skipped)
+        return;
+    int depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
+    while (!class_marks.empty() && class_marks.back().depth > depth)
+        close();
+}
+
+void HTMLHandler::appendUnparsed()
+{
+    if (unparsed.empty())
+        return;
+    std::string data(unparsed.view());
+    unparsed.reset();
+    HText_addString(ensureText(), " *** ZORBEL ERROR ***\rUnparsed data:\r");
+    HText_addString(text, data);
+}
+
+void HTMLHandler::internalEnd(int element)
+{
+    if (!isEmptyElement(element))
+        ++internal_calls;
+    end_element(element, nullptr);
+}
+
+void HTMLHandler::internalStart(int element, const bool *present, const char **value)
+{
+    static const bool none[MAX_ATTRIBUTES] = {};
+    static const char *noValues[MAX_ATTRIBUTES] = {};
+    start_element(element, present ? present : none, value ? value : noValues, -1, nullptr);
+}
+
+// --- Bad markup ---
+
+bool HTMLHandler::badHtmlWanted()
+{
+    switch (setting::bad_html) {
+    case 1:
+    case 2: return true;
+    case 3:
+        if (setting::trace)
+            return true;
+        if (!bad_html_warned)
+            ZBShowUserMsg("** Bad HTML!!  Use -trace to diagnose. **");
+        bad_html_warned = true;
+        return false;
+    default: return false;
+    }
+}
+
+void HTMLHandler::badHtmlMessage(std::string_view message)
+{
+    if (ZBDumpMode && setting::bad_html_to_stderr)
+        std::fprintf(stderr, "%.*s", static_cast<int>(message.size()), message.data());
+    if (setting::bad_html >= 1 && setting::bad_html <= 3)
+        ZB_TRACE("%.*s", static_cast<int>(message.size()), message.data());
+}
+
+// --- The end of a document ---
+
+void HTMLHandler::closeOpenInline(bool traced)
+{
+    if (underline_level > 0 || in_underline) {
+        if (traced)
+            ZB_TRACE("HTML_free: Ending underline\n");
+        HText_addChar(text, LY_UNDERLINE_OFF);
+        underline_level = 0;
+        in_underline = false;
+    }
+    if (link.inA) {
+        if (traced)
+            ZB_TRACE("HTML_free: Ending HTML_A\n");
+        internalEnd(HTML_A);
+    }
+    if (in_font)
+        internalEnd(HTML_FONT);
+    if (form.inFORM)
+        internalEnd(HTML_FORM);
+}
+
+void HTMLHandler::writeLeftovers(bool write)
+{
+    struct Leftover {
+        HTChunk &chunk;
+        const char *bad;
+        const char *trace;
+    };
+    Leftover leftovers[] = {
+        {form.option, "Bad HTML: SELECT or OPTION not ended properly *****\n",
+         "HTML_free: ***** leftover option data: %s\n"},
+        {form.textarea, "Bad HTML: TEXTAREA not used properly *****\n",
+         "HTML_free: ***** leftover textarea data: %s\n"},
+    };
+    for (Leftover &left : leftovers) {
+        if (left.chunk.empty())
+            continue;
+        if (badHtmlWanted())
+            badHtmlMessage(left.bad);
+        std::string data(left.chunk.view());
+        ZB_TRACE(left.trace, data.c_str());
+        left.chunk.clear();
+        if (write) {
+            // The stack may still say SELECT or TEXTAREA: write the text as ordinary characters.
+            bool inSelect = form.inSELECT;
+            form.inSELECT = false;
+            HTMLStackEntry *saved = sp;
+            sp = &stack[MAX_NESTING - 1];
+            put_string(data);
+            sp = saved;
+            form.inSELECT = inSelect;
+        }
+    }
+}
+
+void HTMLHandler::resetAlignments()
+{
+    if (sp && sp->style)
+        topStyle()->alignment = compiledAlignment(sp->style);
+    if (const HTStyle *pre = HTML_element_style(HTML_PRE))
+        const_cast<HTStyle *>(pre)->alignment = HT_LEFT;
+}
+
+void HTMLHandler::free()
+{
+    if (setting::image_maps_only && !text) {
+        if (target)
+            target->free();
+        return;
+    }
+    applyPendingStyle();
+    if (comment_end)
+        HText_addString(text, comment_end);
+    closeOpenInline(true);
+    writeLeftovers(true);
+    if (!ZBDumpMode && HText_lastAnchorNumber(text) <= 0 && HText_hiddenLinkCount(text) > 0) {
+        internalStart(HTML_P);
+        put_character('[');
+        internalStart(HTML_EM);
+        put_string(_("Document has only hidden links.  Use the 'l'ist command."));
+        end_element(HTML_EM, nullptr);
+        put_character(']');
+        end_element(HTML_P, nullptr);
+    }
+    appendUnparsed();
+    HText_endAppend(text);
+    if (target) {
+        // Plain-text output: the laid-out document goes to the sink.
+        char *buffer = nullptr;
+        size_t size = 0;
+        if (std::FILE *file = open_memstream(&buffer, &size)) {
+            HTMainText = text;
+            HText_printToFile(file, false, false);
+            std::fclose(file);
+            target->put_block(std::string_view(buffer, size));
+            std::free(buffer);
+        }
+        target->free();
+    }
+    resetAlignments();
+}
+
+void HTMLHandler::abort(int error)
+{
+    if (text) {
+        closeOpenInline(false);
+        HText_endAppend(text);
+    }
+    if (!form.option.empty()) {
+        ZB_TRACE("HTML_abort: SELECT or OPTION not ended properly *****\n");
+        ZB_TRACE("HTML_abort: ***** leftover option data: %s\n", std::string(form.option.view()).c_str());
+    }
+    if (!form.textarea.empty()) {
+        ZB_TRACE("HTML_abort: TEXTAREA not used properly *****\n");
+        ZB_TRACE("HTML_abort: ***** leftover textarea data: %s\n", std::string(form.textarea.view()).c_str());
+    }
+    form.option.clear();
+    form.textarea.clear();
+    if (target)
+        target->abort(error);
+    resetAlignments();
+}

@@ -1,0 +1,244 @@
+// The four kinds of message and the questions. Each message is traced, stored in the ring and drawn through one gate,
+// which draws nothing in the batch modes; questions there answer themselves without reading a key.
+#include "application/terminal/Messages.h"
+
+#include "application/system/Host.h"
+#include "application/terminal/Host.h"
+#include "application/terminal/KeyInput.h"
+#include "application/terminal/Settings.h"
+#include "base/Printf.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "library/Settings.h"
+
+#include <cctype>
+#include <cstdio>
+
+bool ZBForceStatus = false;
+
+namespace {
+
+bool confirmationCancelled = false;
+
+std::string fill(const char *format, std::string_view argument) { return HTSprintf(format, argument); }
+
+void forced(std::string_view text)
+{
+    ZBForceStatus = true;
+    ZBShowStatus(text);
+}
+
+/// What an information or a user message does; a null text draws nothing, an empty one clears the line.
+template <class Pause> void showMessage(const char *traceFormat, std::optional<std::string_view> text, Pause pause)
+{
+    if (!text)
+        return;
+    if (text->empty()) {
+        forced("");
+        return;
+    }
+    ZB_TRACE(traceFormat, *text);
+    ZBStoreMessage(*text);
+    forced(*text);
+    pause();
+}
+
+} // namespace
+
+void ZBShowStatus(std::string_view text)
+{
+    if (ZBDumpMode || !(ZBForceStatus || !setting::nostatus))
+        return;
+    statusline(text);
+}
+
+void ZBShowAlert(std::string_view text)
+{
+    std::string alert = fill(_("Alert!: %s"), text);
+    if (setting::trace) {
+        HTFprintf(ZBTraceStream(), "\nAlert!: %s\n\n", text);
+        std::fflush(ZBTraceStream());
+    }
+    forced(alert);
+    ZBStoreMessage(alert);
+    if (ZBDumpMode && setting::bad_html_to_stderr) {
+        std::fflush(stdout);
+        HTFprintf(stderr, "%s\n", alert);
+    }
+    ZBSleepAlert();
+}
+
+void ZBShowInfo(std::string_view text) { showMessage("Info message: %s\n", text, ZBSleepInfo); }
+void ZBShowUserMsg(std::string_view text) { showMessage("User message: %s\n", text, ZBSleepMessage); }
+
+void ZBShowInfoFmt(std::string_view format, std::string_view argument) { ZBShowInfo(HTSprintf(format, argument)); }
+void ZBShowUserMsgFmt(std::string_view format, std::string_view argument)
+{
+    ZBShowUserMsg(HTSprintf(format, argument));
+}
+
+void ZBShowProgress(std::string_view text)
+{
+    ZB_TRACE("%s\n", text);
+    ZBStoreMessage(text);
+    ZBShowStatus(text);
+    ZBSleepProgress();
+}
+
+void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text)
+{
+    std::string alert = fill(_("Alert!: %s"), text);
+    if (!ZBDumpMode && ZBCursesActive) {
+        ZBShowAlert(text);
+        return;
+    }
+    std::FILE *out = setting::trace ? stdout : stderr;
+    if (prefix)
+        HTFprintf(out, "%s %s!\n", *prefix, text);
+    else
+        HTFprintf(out, "%s\n", alert);
+    std::fflush(stdout);
+    ZBStoreMessage(alert);
+    ZBSleepAlert();
+    ZB_TRACE("\nAlert!: %s\n\n", text);
+}
+
+int ZBConfirmWithDefault(std::string_view question, int default_answer)
+{
+    confirmationCancelled = false;
+    std::string yes = _("yes"), no = _("no");
+    auto upper = [](const std::string &word) {
+        return word.empty() ? '\0' : static_cast<char>(std::toupper(byteOf(word[0])));
+    };
+    if (upper(yes) == upper(no)) {
+        yes = "yes";
+        no = "no";
+    }
+    std::string prompt = default_answer == -2 ? HTSprintf("%s (%c/%c) ", question, yes[0], no[0])
+                                              : HTSprintf("%s (%c) ", question, (default_answer == 1 ? yes : no)[0]);
+    if (ZBDumpMode) {
+        ZB_TRACE("Confirm: %s- NO, not interactive.\n", prompt);
+        return 0;
+    }
+    ZB_TRACE("Confirm: %s", prompt);
+    forced(prompt);
+    for (;;) {
+        int key = ZBReadUpperKey();
+        int answer = -1;
+        if (key == upper(yes))
+            answer = 1;
+        else if (key == upper(no))
+            answer = 0;
+        else if (key < 0)
+            answer = 0; // no key can come any more: the end of the input answers no rather than waiting forever
+        else if (key == 7 || key == 3 || ZBKeyIsInterrupt(key)) {
+            confirmationCancelled = true;
+            answer = 0;
+        } else if (default_answer != -2) {
+            answer = default_answer;
+        }
+        if (answer < 0)
+            continue;
+        ZB_TRACE("- %s%s.\n", answer ? "YES" : "NO", confirmationCancelled ? ", cancelled" : "");
+        return answer;
+    }
+}
+
+bool ZBConfirm(std::string_view question) { return ZBConfirmWithDefault(question, -2) == 1; }
+
+int ZBConfirmOrForced(int mode, std::string_view question, int default_answer)
+{
+    if (mode == 1 || mode == 2) {
+        ZBShowUserMsg(HTSprintf("%s %s", question, mode == 1 ? _("yes") : _("no")));
+        return mode == 1;
+    }
+    return ZBConfirmWithDefault(question, default_answer);
+}
+
+bool ZBConfirmOrForced(int mode, std::string_view question, bool default_answer)
+{
+    return ZBConfirmOrForced(mode, question, default_answer ? 1 : 0) == 1;
+}
+
+int ZBConfirmPostRedirect(std::string_view target, int status)
+{
+    if (status == 302 || status == 303)
+        return 303;
+    if (ZBDumpMode)
+        return status == 301 ? 303 : 0;
+    std::string prompt =
+        HTSprintf("%d %.*s", status, 251,
+                  status == 301 ? _("Redirection of POST content.  P)roceed, see U)RL, use G)ET or C)ancel")
+                                : _("Redirection of POST content.  P)roceed, see U)RL, or C)ancel"));
+    std::string location = std::string(_("Location: ")) + std::string(target);
+    bool showingTarget = false;
+    forced(prompt);
+    for (;;) {
+        int key = ZBReadUpperKey();
+        if (key == 'P')
+            return 1;
+        if (key == 'C' || key == 7 || key < 0)
+            return 0;
+        if (key == 'G' && status == 301)
+            return 303;
+        showingTarget = key == 'U' && !showingTarget;
+        forced(showingTarget ? location : prompt);
+    }
+}
+
+bool ZBConfirmCancelled() { return std::exchange(confirmationCancelled, false); }
+
+std::string ZBPromptString(std::string_view prompt, std::optional<std::string_view> default_text)
+{
+    std::string text(default_text.value_or(""));
+    if (ZBDumpMode)
+        return text;
+    ZBForceStatus = true;
+    if (ZBPromptLine(prompt, text, false) < 0)
+        return std::string(default_text.value_or(""));
+    return text;
+}
+
+std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view> default_text)
+{
+    if (ZBDumpMode) {
+        HTFprintf(stdout, "\n%s\n", _("zorbel: Password required!!!"));
+        return std::string(default_text.value_or(""));
+    }
+    // The line editor does not hide what is typed yet: a password is not asked for where it would show.
+    (void)prompt;
+    return std::string(default_text.value_or(""));
+}
+
+void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy)
+{
+    ZBPresetCredentials &preset = proxy ? ZBProxyCredentials : ZBServerCredentials;
+    auto take = [](std::optional<std::string> &value, HeapString &holder) {
+        if (value)
+            HTSACopy(holder, *std::exchange(value, std::nullopt));
+    };
+    if (preset.user && preset.password) {
+        take(preset.user, user);
+        take(preset.password, password);
+        return;
+    }
+    if (ZBDumpMode) {
+        take(preset.user, user);
+        if (user.empty())
+            HTSACopy(user, "WWWuser");
+        take(preset.password, password);
+        if (!password)
+            HTSACopy(password, "");
+        HTFprintf(stdout, "\n%s\n", _("zorbel: Username and Password required!!!"));
+        return;
+    }
+    take(preset.user, user);
+    HTSACopy(user, ZBPromptString(prompt.empty() ? _("Username: ") : prompt, user.view()));
+    if (preset.password)
+        take(preset.password, password);
+    else if (user.empty())
+        HTSACopy(password, "");
+    else
+        HTSACopy(password, ZBPromptPassword(_("Password: "), password.view()));
+}

@@ -1,0 +1,229 @@
+"""Batch runs: -dump and -source of local files and directories, written to standard output."""
+import subprocess
+
+import pytest
+
+
+@pytest.fixture
+def text_file(tmp_path):
+    path = tmp_path / "notes.txt"
+    path.write_text("First line of the notes.\n\n  An indented line.\nLast line.\n", encoding="utf-8")
+    return path
+
+
+def needs_html(result):
+    if "the HTML stream is not built yet" in result.stderr or "the HTML converter is not built yet" in result.stderr:
+        pytest.skip("HTML is not rendered in this build")
+
+
+@pytest.fixture
+def needs_links(run, tmp_path):
+    """Skips a test of the references while the HTML stream makes no links of A elements yet."""
+    probe = tmp_path / "probe.html"
+    probe.write_text('<a href="http://a.test/">a</a>')
+    if "References" not in run("-dump", probe).stdout:
+        pytest.skip("links are not rendered in this build")
+
+
+def test_dump_of_a_text_file(run, text_file):
+    result = run("-dump", text_file)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines()[:4] == ["First line of the notes.", "", "  An indented line.", "Last line."]
+    assert not [line for line in result.stderr.splitlines() if "is not built yet" not in line]
+
+
+def test_source_of_a_text_file_is_the_file_itself(run, text_file):
+    result = run("-source", text_file)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == text_file.read_text()
+
+
+def test_several_documents_in_command_line_order(run, tmp_path):
+    names = []
+    for word in ("alpha", "beta", "gamma"):
+        (tmp_path / f"{word}.txt").write_text(f"{word} text\n")
+        names.append(tmp_path / f"{word}.txt")
+    result = run("-dump", *names)
+    assert result.returncode == 0, result.stderr
+    assert [part.strip() for part in result.stdout.split("\n\n\n")] == ["alpha text", "beta text", "gamma text"]
+
+
+def test_a_missing_file(run, tmp_path):
+    result = run("-dump", tmp_path / "absent.txt")
+    assert result.returncode == 1
+    assert result.stdout == ""
+    assert "zorbel: Can't access startfile" in result.stderr
+
+
+def test_a_missing_file_among_others_writes_nothing_of_its_own(run, tmp_path, text_file):
+    result = run("-dump", text_file, tmp_path / "absent.txt", text_file)
+    assert result.returncode == 0, "the status is that of the last document"
+    notes = text_file.read_text().strip()
+    assert [part.strip() for part in result.stdout.split("\n\n\n")] == [notes, notes]
+    assert "Can't access startfile" in result.stderr
+
+
+def test_output_that_cannot_be_written_fails_the_run(binary, environment, home, text_file):
+    with open("/dev/full", "w") as full:
+        result = subprocess.run([str(binary), "-dump", str(text_file)], stdout=full, stderr=subprocess.PIPE,
+                                text=True, env=environment, cwd=home, timeout=30)
+    assert result.returncode == 1
+
+
+def test_dump_of_a_directory_lists_its_files(run, tmp_path, needs_links):
+    folder = tmp_path / "folder"
+    folder.mkdir()
+    (folder / "inside.txt").write_text("x")
+    (folder / "sub").mkdir()
+    result = run("-dump", folder)
+    needs_html(result)
+    assert result.returncode == 0, result.stderr
+    assert "inside.txt" in result.stdout and "sub" in result.stdout
+    assert "References" in result.stdout
+    assert f"file://{folder}/inside.txt" in result.stdout
+
+
+def test_dump_of_an_html_page_with_its_references(run, tmp_path, needs_links):
+    page = tmp_path / "page.html"
+    page.write_text('<title>T</title><p>See <a href="http://a.test/x">the first</a> and '
+                    '<a href="other.html">the second</a>.')
+    result = run("-dump", page)
+    needs_html(result)
+    assert result.returncode == 0, result.stderr
+    text, _, references = result.stdout.partition("\nReferences\n\n")
+    assert "See the first[1] and the second[2]." in text
+    assert references.splitlines() == ["   1. http://a.test/x", f"   2. file://{tmp_path}/other.html"]
+    nolist = run("-dump", "-nolist", page)
+    assert "References" not in nolist.stdout and "See the first and the second." in nolist.stdout
+
+
+def test_references_keep_escapes_that_would_forge_lines(run, tmp_path, needs_links):
+    page = tmp_path / "page.html"
+    page.write_text('<a href="http://a.test/%1B%5B2J%0A%20%20%202.%20http://forged.test/">x</a> '
+                    '<a href="http://a.test/caf%C3%A9">y</a>')
+    result = run("-dump", page)
+    needs_html(result)
+    references = result.stdout.partition("\nReferences\n\n")[2].splitlines()
+    assert references == ["   1. http://a.test/%1B[2J%0A   2. http://forged.test/", "   2. http://a.test/café"]
+    assert "\x1b" not in result.stdout
+
+
+def test_a_user_agent_without_the_programs_name_is_warned_about(run, text_file):
+    result = run("-useragent=Other/1.0", "-dump", text_file)
+    assert result.returncode == 0
+    assert 'Warning: User-Agent string does not contain "Zorbel" or "Z_o_r_b_e_l"!' in result.stderr
+    assert result.stdout.startswith("First line of the notes.")
+
+
+def test_crawl_output_names_the_page(run, tmp_path):
+    page = tmp_path / "page.html"
+    page.write_text("<title>Crawled</title><p>Body text.")
+    result = run("-crawl", "-dump", page)
+    needs_html(result)
+    assert result.returncode == 0, result.stderr
+    lines = result.stdout.splitlines()
+    assert lines[:2] == [f"THE_URL:file://localhost{page}", "THE_TITLE:Crawled"]
+    assert "Body text." in result.stdout
+
+
+def test_width_sets_where_lines_wrap(run, tmp_path):
+    page = tmp_path / "page.html"
+    page.write_text("<p>" + " ".join(["word"] * 40))
+    result = run("-dump", "-width=30", page)
+    needs_html(result)
+    assert result.returncode == 0, result.stderr
+    lines = [line for line in result.stdout.splitlines() if line.strip()]
+    assert len(lines) > 5 and max(len(line) for line in lines) <= 30
+
+
+@pytest.mark.parametrize("arguments, message", [
+    (["-localhost", "http://remote.invalid/"], "Only files and servers on the local host can be accessed."),
+    (["http://localhost:19/"], "Alert!: Port 19 not permitted in URLs."),
+    (["http://localhost:65561/"], "Alert!: Port 25 not permitted in URLs."),
+    (["data:text/plain,hello"], "Alert!: Unsupported data: URL!  Use SHOWINFO, for now."),
+])
+def test_a_refused_start_file_says_why(run, arguments, message):
+    result = run("-dump", *arguments)
+    assert result.returncode == 1
+    assert result.stdout == ""
+    assert message in result.stderr
+    assert "zorbel: Start file could not be found or is not text/html or text/plain" in result.stderr
+
+
+def test_local_files_pass_the_local_host_limit(run, text_file):
+    result = run("-localhost", "-dump", text_file)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.startswith("First line of the notes.")
+
+
+@pytest.fixture
+def server(tmp_path):
+    """A loopback HTTP server of a few fixed answers: /page.html, /gone (404), /cut (a body shorter than it said)
+    and /to-file (a redirection to a local file). Yields its base address."""
+    import http.server
+    import threading
+
+    secret = tmp_path / "secret.txt"
+    secret.write_text("local secret\n")
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            if self.path == "/page.html":
+                body = b"<title>Served</title><p>Hello from the server."
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+            elif self.path == "/cut":
+                self.send_response(200)
+                self.send_header("Content-Type", "text/plain")
+                self.send_header("Content-Length", "1000")
+                self.end_headers()
+                self.wfile.write(b"only a part\n")
+            elif self.path == "/to-file":
+                self.send_response(302)
+                self.send_header("Location", f"file://localhost{secret}")
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+            else:
+                self.send_error(404)
+
+        def log_message(self, *arguments):
+            pass
+
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    thread = threading.Thread(target=httpd.serve_forever, daemon=True)
+    thread.start()
+    yield f"http://127.0.0.1:{httpd.server_address[1]}"
+    httpd.shutdown()
+    httpd.server_close()
+
+
+def test_http_pages_and_their_status(run, server):
+    result = run("-dump", f"{server}/page.html")
+    needs_html(result)
+    assert result.returncode == 0, result.stderr
+    assert "Hello from the server." in result.stdout
+    assert run("-dump", f"{server}/gone").returncode == 1, "an answer of 404 fails the run"
+    cut = run("-dump", f"{server}/cut")
+    assert "only a part" in cut.stdout and cut.returncode == 1, "a document cut short fails the run"
+
+
+def test_a_server_cannot_redirect_a_dump_to_a_local_file(run, server):
+    result = run("-dump", f"{server}/to-file")
+    assert "local secret" not in result.stdout
+    assert "Illegal redirection URL received from server!" in result.stderr or "Illegal URL:" in result.stderr
+
+
+def test_a_refused_first_address_leaves_the_others_as_they_are(run, text_file):
+    result = run("-dump", "http://localhost:19/", text_file)
+    assert result.returncode == 0
+    assert result.stdout.count("First line of the notes.") == 1
+    assert "Port 19 not permitted in URLs." in result.stderr
+
+
+def test_the_home_page_of_the_command_line_stands_in_for_a_start_file_that_brought_nothing(run, text_file):
+    result = run(f"-homepage={text_file}", "-dump", "http://localhost:19/")
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.startswith("First line of the notes.")
