@@ -6,6 +6,7 @@
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGML.h"
 #include "charsets/Settings.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/markup/Settings.h"
 
