@@ -7,7 +7,6 @@
 #include "library/markup/SGML.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
-#include "charsets/UCRegistry.h"
 #include "library/markup/Settings.h"
 
 #include <cstdint>
