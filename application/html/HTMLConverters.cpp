@@ -4,6 +4,8 @@
 #include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
 
+#include "application/document/Settings.h"
+
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/markup/HTMLGen.h"
@@ -90,3 +92,5 @@ HTStreamPtr HTMLParsedPresent(const HTPresentation &record, HTParentAnchor *anch
 }
 
 void HTML_clear_class_value() { class_value.clear(); }
+
+int ZBDumpWidth() { return setting::width; }

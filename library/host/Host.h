@@ -128,6 +128,12 @@ int ZBHandleCSIComment(std::string_view address, std::string_view comment, HeapS
 /// Takes the message id or subject that a mail-archive comment carries; 1 when it stored one.
 int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment);
 
+// Line widths of the regenerated source.
+/// The dump width given on the command line, 0 when none was given.
+int ZBDumpWidth();
+/// The columns of the screen that text may use (less the scroll bar when it is shown).
+int ZBUsableCols();
+
 // The text model that the plain-text presenter fills.
 struct HTStyle;
 /// A new rendered document for the anchor, in the list of loaded documents.

@@ -1,6 +1,8 @@
 // The HTML regenerator and the plain-text-to-HTML converter. Both build each output line in a small buffer and break
 // it at the best place that the text, the tags or the attribute values offer.
 #include "library/markup/HTMLGen.h"
+#include "library/Settings.h"
+#include "library/host/Host.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/SGML.h"
 #include "library/markup/Settings.h"
@@ -298,9 +300,30 @@ int fittingWidth(int width)
     return width;
 }
 
+/// The width of a regenerated line: 80, or in the parsed-source view the dump width, 80 in a dump, or the screen's.
+int regeneratedWidth()
+{
+    if (!setting::preparsed)
+        return 80;
+    int width = ZBDumpWidth();
+    if (width <= 1) {
+        width = ZBDumpMode ? 80 : ZBUsableCols() - 1;
+        if (width <= 37)
+            width = 40;
+    }
+    return fittingWidth(width);
+}
+
+/// The width of plain text wrapped as HTML: the dump width when given, else 80.
+int plainTextWidth()
+{
+    int width = ZBDumpWidth();
+    return fittingWidth(width >= 2 ? width : 80);
+}
+
 class PlainToHTMLStream final : public HTStream {
 public:
-    explicit PlainToHTMLStream(HTStreamPtr sink) : html_(std::move(sink), fittingWidth(80), false)
+    explicit PlainToHTMLStream(HTStreamPtr sink) : html_(std::move(sink), plainTextWidth(), false)
     {
         html_.startPlainText();
     }
@@ -327,7 +350,7 @@ private:
 HTStructuredPtr HTMLGenerator(HTStreamPtr target)
 {
     class_value.clear();
-    return std::make_unique<HTMLGen>(std::move(target), 80, setting::preparsed);
+    return std::make_unique<HTMLGen>(std::move(target), regeneratedWidth(), setting::preparsed);
 }
 
 HTStreamPtr PlainToHTML(const HTPresentation &, HTParentAnchor *, HTStreamPtr &sink)
