@@ -517,3 +517,12 @@ void SGML_psrcWrap(SGMLParser &me, int kind, std::string_view text)
     me.target->put_string(text);
     SGML_psrcMarks(me, kind, false);
 }
+
+void SGML_psrcCloseBracket(SGMLParser &me)
+{
+    if (!me.psrc_badtag_open)
+        return SGML_psrcWrap(me, HTL_abracket, ">");
+    me.target->put_string(">");
+    SGML_psrcMarks(me, HTL_badtag, false);
+    me.psrc_badtag_open = false;
+}

@@ -194,3 +194,5 @@ void SGML_takeInclude(SGMLParser &me);
 void SGML_psrcMarks(SGMLParser &me, int kind, bool start);
 /// Writes text in the source view, wrapped in the marks of a lexeme.
 void SGML_psrcWrap(SGMLParser &me, int kind, std::string_view text);
+/// Writes the ">" that ends a tag in the source view: inside the bad-tag marks when they are open, which it closes.
+void SGML_psrcCloseBracket(SGMLParser &me);

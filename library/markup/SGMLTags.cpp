@@ -21,13 +21,7 @@ std::string sourceCase(std::string_view name, int xform)
 void completeStartTag(SGMLParser &me)
 {
     if (sourceView()) {
-        if (me.psrc_badtag_open) {
-            me.target->put_string(">");
-            SGML_psrcMarks(me, HTL_badtag, false);
-            me.psrc_badtag_open = false;
-        } else {
-            SGML_psrcWrap(me, HTL_abracket, ">");
-        }
+        SGML_psrcCloseBracket(me);
     } else if (me.current_tag && me.current_tag->name) {
         SGML_startElement(me);
     }
