@@ -16,6 +16,14 @@
 #include "application/system/URLType.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Messages.h"
+#include "application/document/GridText.h"
+#include "application/startup/ExitAndSignals.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/Host.h"
+#include "application/terminal/Mouse.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/terminal/Styles.h"
+#include "application/view/PageDisplay.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "base/Printf.h"
@@ -24,6 +32,7 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
+#include "library/Settings.h"
 #include "library/access/HTAABrow.h"
 #include "library/access/HTRules.h"
 #include "library/address/HTParse.h"
@@ -53,15 +62,7 @@ void notBuilt(const char *what)
 
 } // namespace
 
-int ZBCursesActive = 0;
 
-bool ZBHaveCmdScript() { return false; }
-
-TransferCommand ZBReadTransferCommand()
-{
-    notBuilt("the key map");
-    return TransferCommand::None;
-}
 
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
 
@@ -76,15 +77,7 @@ HTLoadStatus pageNotBuilt(const char *page, HTStreamPtr &sink)
 
 } // namespace
 
-HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the edit-key map page", sink);
-}
 
-HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the key map page", sink);
-}
 
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
@@ -96,8 +89,6 @@ HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStre
     return pageNotBuilt("the status-message page", sink);
 }
 
-void rateBAR(int64_t, int64_t) {}
-
 void ZBSetStatusMessageShown() {}
 
 int HTReportLoadError(HTStream *, int number, std::string_view message)
@@ -106,19 +97,7 @@ int HTReportLoadError(HTStream *, int number, std::string_view message)
     return -number;
 }
 
-bool HText_selectAnchor(HText *, HTChildAnchor *)
-{
-    notBuilt("the text model");
-    return false;
-}
-
 bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
-
-bool ZBShowTopLine(int) { return false; }
-
-int HTdocument_line_count() { return 0; }
-
-int ZBDisplayLines() { return 24; }
 
 int64_t HTMainAnchor_contentLength() { return -1; }
 
@@ -136,84 +115,21 @@ HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr
     return load::Failed;
 }
 
-int ZBReadUpperKey()
-{
-    notBuilt("the key reader");
-    return -1;
-}
 
-bool ZBKeyIsInterrupt(int) { return false; }
 
-void ZBStopCurses() {}
 
-void ZBStartCurses() {}
 
-int ZBStyleHash(std::string_view)
-{
-    notBuilt("the colour styles");
-    return 0;
-}
 
-int ZBPromptLine(std::string_view, std::string &, bool)
-{
-    notBuilt("the prompt editor");
-    return -1;
-}
 
-// What start-up and the configuration ask of modules that are not built yet.
-void ZBLeaveScreen() {}
 
-void ZBSleepAlert() {}
 
-void ZBnoVideo(int) { notBuilt("the screen attributes"); }
 
-void ZBCloseCmdScriptAndLog() {}
-
-int ZBKeyCodeByName(std::string_view)
-{
-    notBuilt("the key map");
-    return -1;
-}
-
-int ZBRemapKey(std::string_view, std::string_view, bool)
-{
-    notBuilt("the key map");
-    return 0;
-}
-
-int ZBCommandCodeByName(std::string_view) { return -1; }
-
-int ZBSetEditKeyAction(int, int, int)
-{
-    notBuilt("the edit-key maps");
-    return 0;
-}
-
-int ZBEditActionCode(std::string_view) { return -1; }
-
-bool zorbel_chg_color(int, int, int)
-{
-    notBuilt("the colour pairs");
-    return true;
-}
-
-int ZBDefaultForeground() { return -1; }
-
-int ZBDefaultBackground() { return -1; }
-
-void add_to_zss_list(std::string_view) { notBuilt("the colour styles"); }
-
-void clear_zss_list() { notBuilt("the colour styles"); }
-
-std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
 
 void set_default_bookmark_file(std::string_view) {}
 
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
 
 void ZBDiredFreeMenu() {}
-
-void ZBSetDisplayLines() {}
 
 bool ZBJumpInit(std::string_view, std::string_view)
 {
@@ -225,15 +141,8 @@ void SaveSession() {}
 
 void ZBTraversalInterrupted() {}
 
-void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
 
-void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
 
-void init_color_styles(std::string_view, std::string_view) {}
-
-void ZBSetupTerminal(const char *) {}
-
-void ZBSetNumberArrows() {}
 
 int ZBRunInteractive()
 {
@@ -242,16 +151,6 @@ int ZBRunInteractive()
 }
 
 void HTAddGotoURL(std::string_view) {}
-
-// Until the fetch dispatcher offers its checks, only the port is checked.
-
-void statusline(std::string_view) { notBuilt("the status line"); }
-
-void ZBSleepInfo() {}
-
-void ZBSleepMessage() {}
-
-void ZBSleepProgress() {}
 
 // What the fetch dispatcher asks of the pages and features that are not built yet.
 namespace {
@@ -297,20 +196,62 @@ void reply_by_mail(std::string_view, std::string_view, std::string_view, std::st
     notBuilt("the mail composer");
 }
 
-bool FindPound(std::string_view) { return false; }
-
 void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
 
-std::string HTdocument_address() { return ""; }
-
-int ZBScreenColumns() { return ZBcols; }
 
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
 {
     if (!domain || domain->bv == COOKIE_REJECT_ALWAYS)
         return false;
+    if (domain->bv == COOKIE_ASK_USER && !ZBDumpMode && !setting::accept_all_cookies)
+        notBuilt("the cookie question");
     return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
+}
+
+// What the keys, the prompts and the mouse ask of the start-up code and the main loop.
+
+bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
+void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
+void ZBShowLinkStatus() { notBuilt("the link status line"); }
+bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
+std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
+
+ZBClickScreen ZBCurrentClickScreen(int mode)
+{
+    ZBClickScreen screen{.lines = ZBlines,
+                         .cols = ZBcols,
+                         .displayLines = display_lines,
+                         .scrollbar = setting::scrollbar,
+                         .scrollbarArrows = setting::scrollbar_arrow,
+                         .thumbShown = ZBScrollbarBegin >= 0,
+                         .thumbTop = ZBScrollbarBegin,
+                         .thumbEnd = ZBScrollbarEnd,
+                         .documentLines = HTMainText ? HText_lineCount(HTMainText) : 0,
+                         .toolbar = HTMainText && HTMainText->toolbar,
+                         .hotPaste = ZBStyles.hot_paste >= 0,
+                         .forwardArrow = ZBStyles.forwbackw_arrow >= 0};
+    (void)mode;
+    int titleRows = setting::no_title ? 0 : 1;
+    for (int i = 0; i < screen_link_count; ++i) {
+        const ScreenLink &link = screen_links[i];
+        ZBClickLink click;
+        int type = link.type == WWW_FORM_LINK_TYPE && link.form_field ? link.form_field->type : 0;
+        click.textLike = type == F_TEXT_TYPE || type == F_PASSWORD_TYPE || type == F_TEXTAREA_TYPE ||
+                         type == F_FILE_TYPE || type == F_TEXT_SUBMIT_TYPE;
+        click.textSubmit = type == F_TEXT_SUBMIT_TYPE;
+        int row = link.row - 1 + titleRows;
+        if (link.piece_count > 0) {
+            click.pieces.push_back({link.column, row});
+            for (size_t k = 0; k < link.extra_pieces.size(); ++k)
+                click.pieces.push_back({link.extra_pieces[k].column, row + static_cast<int>(k) + 1});
+        }
+        click.width = click.textLike ? link.form_field->size
+                                     : static_cast<int>(ZBTextWidth(link.first_piece ? link.first_piece : "",
+                                                                    {.utf8 = ZBDisplayCharMode().utf8}));
+        screen.links.push_back(std::move(click));
+    }
+    return screen;
 }

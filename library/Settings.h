@@ -56,6 +56,8 @@ inline bool noredir = false;
 inline bool mime_header = false;
 /// The file that receives the HTTP status code of a batch run (-error_file).
 inline const char *error_file = nullptr;
+/// A saved HTML source begins with its address, dates and base; a dump of the source then asks for no compression.
+inline bool prepend_base_to_source = true;
 
 // Request headers.
 

@@ -12,9 +12,9 @@
 #include "application/system/URLType.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
-#include "base/ZBStrings.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "library/access/HTAccess.h"
 #include "library/access/RequestState.h"
 #include "library/address/HTAnchor.h"
@@ -144,7 +144,8 @@ void ZBStartFileFailure(int code, bool with_messages)
         std::string_view start = contains(block, _("Can't Access")) ? "" : setting::startfile.view();
         text = HTSprintf("%s\n%s %s\n", block, _("zorbel: Can't access startfile"), start);
     } else {
-        text = HTSprintf("%s\n%s\n%s\n", block, _("zorbel: Start file could not be found or is not text/html or text/plain"),
+        text = HTSprintf("%s\n%s\n%s\n", block,
+                         _("zorbel: Start file could not be found or is not text/html or text/plain"),
                          _("      Exiting..."));
     }
     // The batch modes report on standard error; the screen's run leaves through start-up's exit path.

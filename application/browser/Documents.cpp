@@ -3,13 +3,13 @@
 #include "application/browser/Documents.h"
 
 #include "application/Settings.h"
+#include "application/system/Host.h"
 #include "application/system/URLType.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
-#include "application/system/Host.h"
 #include "library/Settings.h"
 #include "library/access/RequestState.h"
 #include "library/address/HTParse.h"
@@ -127,11 +127,11 @@ bool gotoForbids(int code)
 {
     using namespace restriction;
     static constexpr std::pair<int, const bool *> rows[] = {
-        {ZORBELCGI_URL_TYPE, &goto_zorbelcgi}, {BIBP_URL_TYPE, &goto_bibp},     {CSO_URL_TYPE, &goto_cso},
-        {FINGER_URL_TYPE, &goto_finger},       {FTP_URL_TYPE, &goto_ftp},       {HOST_PATH_URL_TYPE, &goto_ftp},
-        {GOPHER_URL_TYPE, &goto_gopher},       {HTTP_URL_TYPE, &goto_http},     {HTTPS_URL_TYPE, &goto_https},
-        {MAILTO_URL_TYPE, &goto_mailto},       {NEWS_URL_TYPE, &goto_news},     {NNTP_URL_TYPE, &goto_nntp},
-        {RLOGIN_URL_TYPE, &goto_rlogin},       {SNEWS_URL_TYPE, &goto_snews},   {TELNET_URL_TYPE, &goto_telnet},
+        {ZORBELCGI_URL_TYPE, &goto_zorbelcgi}, {BIBP_URL_TYPE, &goto_bibp},   {CSO_URL_TYPE, &goto_cso},
+        {FINGER_URL_TYPE, &goto_finger},       {FTP_URL_TYPE, &goto_ftp},     {HOST_PATH_URL_TYPE, &goto_ftp},
+        {GOPHER_URL_TYPE, &goto_gopher},       {HTTP_URL_TYPE, &goto_http},   {HTTPS_URL_TYPE, &goto_https},
+        {MAILTO_URL_TYPE, &goto_mailto},       {NEWS_URL_TYPE, &goto_news},   {NNTP_URL_TYPE, &goto_nntp},
+        {RLOGIN_URL_TYPE, &goto_rlogin},       {SNEWS_URL_TYPE, &goto_snews}, {TELNET_URL_TYPE, &goto_telnet},
         {TN3270_URL_TYPE, &goto_tn3270},       {WAIS_URL_TYPE, &goto_wais},
     };
     for (auto [kind, flag] : rows)
@@ -142,7 +142,10 @@ bool gotoForbids(int code)
 
 /// A "file:" address of any host: one without a host, or with a host that the loader takes for this machine, reads
 /// a local file too.
-bool isLocalFile(int code, std::string_view address) { return code == FILE_URL_TYPE || startsWithNoCase(address, "file:"); }
+bool isLocalFile(int code, std::string_view address)
+{
+    return code == FILE_URL_TYPE || startsWithNoCase(address, "file:");
+}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "application/features/DocumentRecord.h"
+#include "application/html/Host.h"
 #include "base/HeapString.h"
 
 #include <optional>
@@ -29,11 +30,8 @@ enum ZBFetchResult : int {
 /// a fragment found in the document already loaded.
 ZBFetchResult getfile(ZBDocument &doc, int *target_line);
 
-/// The checks that a requested address meets before it is fetched: its port, the restrictions on its scheme,
-/// -localhost, -realm and -validate. Shows why and is false when it may not be fetched.
-bool ZBRequestAllowed(std::string_view address);
-/// The title of the link that led to the current request; empty when none.
-std::string ZBLinkTitle();
+// `ZBRequestAllowed` and `ZBLinkTitle` (application/html/Host.h): the checks of every request, for pages that lead
+// to others, and the title of the link that led to the current request.
 
 /// What the command line decided for fetching, which start-up fills in.
 struct ZBFetchChoices {

@@ -18,9 +18,9 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "library/Settings.h"
-#include "library/access/Settings.h"
 #include "library/access/HTAccess.h"
 #include "library/access/RequestState.h"
+#include "library/access/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
 
@@ -85,7 +85,10 @@ bool underHelp(std::string_view address)
     return !help.empty() && address.starts_with(help);
 }
 
-bool isOneOf(int code, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+bool isOneOf(int code, std::initializer_list<int> codes)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
 
 Step realmCheck(std::string_view address, int code, const ZBDocument &doc);
 
@@ -143,7 +146,8 @@ bool acceptsPost(std::string_view address, int code)
     if (isOneOf(code, {HTTP_URL_TYPE, HTTPS_URL_TYPE, GOPHER_URL_TYPE, CSO_URL_TYPE, ZORBELCGI_URL_TYPE,
                        ZORBELOPTIONS_URL_TYPE, ZORBELIMGMAP_URL_TYPE, PROXY_ONLY_URL_TYPE}))
         return true;
-    return code == FILE_URL_TYPE && (ZBIsInternalPage(address, LIST_PAGE) || ZBIsInternalPage(address, ADDRESS_LIST_PAGE));
+    return code == FILE_URL_TYPE &&
+           (ZBIsInternalPage(address, LIST_PAGE) || ZBIsInternalPage(address, ADDRESS_LIST_PAGE));
 }
 
 /// The pages of the program's own that need no load of their own here, and the schemes it cannot fetch.
@@ -267,7 +271,7 @@ Step sessionSchemes(ZBDocument &doc, int code)
             return refuse("Telnet access is disabled!");
         if (restriction::telnet_port && address.size() > 7 && contains(address.substr(7), ':'))
             return refuse("Telnet port specifications are disabled.");
-        const char *proxy = code == TN3270_URL_TYPE ? "tn3270_proxy"
+        const char *proxy = code == TN3270_URL_TYPE          ? "tn3270_proxy"
                             : code == TELNET_GOPHER_URL_TYPE ? "gopher_proxy"
                                                              : "telnet_proxy";
         return servedByProxy(address, proxy) ? goOn : handOffSession(doc, true);
@@ -353,9 +357,9 @@ void rewriteBibp(ZBDocument &doc)
 {
     if (!ZBBibHostProbed)
         ZBProbeBibHost();
-    std::string base(ZBBibHostAvailable ? setting::bibp_bibhost.view()
+    std::string base(ZBBibHostAvailable                                         ? setting::bibp_bibhost.view()
                      : HTMainAnchor && !HTAnchor_citehost(HTMainAnchor).empty() ? HTAnchor_citehost(HTMainAnchor)
-                                                                                  : setting::bibp_globalserver.view());
+                                                                                : setting::bibp_globalserver.view());
     if (HTMainAnchor && !HTAnchor_citehost(HTMainAnchor).empty())
         base += "bibp1.0/resolve?citehost=" + std::string(HTAnchor_citehost(HTMainAnchor)) + "&usin=";
     else

@@ -5,12 +5,11 @@
 // default_cache_size, ZBDumpMode and ZBTraversal, which the system utilities read too, are settings of
 // application/system.
 #include "application/system/Settings.h"
+#include "application/terminal/Settings.h"
 #include "library/access/Settings.h"
 
 namespace setting {
 
-/// How numbers show: 0 numbers are arrows, 1 links are numbered, 2 links and fields, 3 fields only.
-inline int keypad_mode = 0;
 /// Link numbers go before the link text instead of after it.
 inline bool number_links_on_left = false;
 /// Field numbers go before the field instead of after it.
@@ -25,8 +24,6 @@ inline bool no_ismap_if_usemap = false;
 inline bool prettysrc_view_no_anchor_numbering = false;
 /// The highlighted source view.
 inline bool prettysrc = false;
-/// Searching tells capitals from small letters.
-inline bool case_sensitive_searching = false;
 /// Links without visible text: 0 merge, 1 listonly, 2 ignore.
 inline int hiddenlinks = 1;
 /// Underline and bold markers are kept, and shown by overstriking in dumps.
@@ -41,8 +38,6 @@ inline bool justify = false;
 inline int justify_max_void_percent = 35;
 /// Empty lines at the bottom of a document are removed.
 inline bool trim_blank_lines = true;
-/// No title row.
-inline bool no_title = false;
 /// Option lists with one choice are popups, not radio buttons.
 inline bool use_select_popups = true;
 /// Dumps carry no list of references.
@@ -75,16 +70,11 @@ inline bool nonumbers = false;
 
 } // namespace setting
 
-/// The screen the text is laid out for, and the run modes that change layout.
-inline int ZBcols = 80;
-inline int ZBlines = 24;
-/// Lines are 1014 columns wide and the screen scrolls sideways.
-inline bool ZBwideLines = false;
+/// The run modes that change layout. (The screen's size is in application/terminal/Settings.h.)
 /// A table may be this many twelfths of the screen wide; 0 for the screen width.
 inline int ZBtableCols = 0;
 /// A scroll bar takes the last column.
 inline bool ZBShowScrollbar = false;
-inline bool ZBCrawl = false;
 
 /// The document goes out as source ("www/source").
 inline bool ZBOutputIsSource = false;

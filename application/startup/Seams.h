@@ -2,6 +2,10 @@
 /// stands here until its module provides it; the module's header then takes the declaration over.
 #pragma once
 
+#include "application/terminal/Curses.h"
+#include "application/terminal/StatusLine.h"
+#include "application/terminal/Styles.h"
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -10,38 +14,7 @@
 
 // The screen, the keys and messages.
 
-/// Leaves the screen: the cursor to the last line, which is cleared, and curses stopped.
-void ZBLeaveScreen();
-/// Pauses for `alertsecs` while the screen is on.
-void ZBSleepAlert();
-/// Suppresses the attributes of `flags`: 1 bold, 2 reverse, 4 underline.
-void ZBnoVideo(int flags);
-/// Closes the command script and the command log.
-void ZBCloseCmdScriptAndLog();
-/// The key value of a key description; -1 when it is invalid.
-int ZBKeyCodeByName(std::string_view description);
-/// Binds a key to a command in the key map, or in the directory editor's map; 0 when that failed.
-int ZBRemapKey(std::string_view key, std::string_view command, bool forOverrides);
-/// The code of a command, or -1.
-int ZBCommandCodeByName(std::string_view name);
-/// Binds a key to an edit action in the chosen edit-key maps (0 all); 0 when that failed.
-int ZBSetEditKeyAction(int key, int action, int selection);
-/// The code of an edit action, or -1.
-int ZBEditActionCode(std::string_view name);
-/// The novice-mode help line shows its fixed text; binding TOGGLE_HELP to a key lets the user change it.
-inline bool ZBNoviceHelpFixed = true;
-/// Sets colour pair `number`; false when the colours are refused.
-bool zorbel_chg_color(int number, int foreground, int background);
-/// The terminal's default colours.
-int ZBDefaultForeground();
-int ZBDefaultBackground();
-void add_to_zss_list(std::string_view name);
-void clear_zss_list();
 
-/// Recomputes how many document lines the screen shows.
-void ZBSetDisplayLines();
-/// The names of the edit-key maps, in the order of their numbers.
-std::vector<std::string> ZBEditMapNames();
 
 // Features.
 
@@ -57,11 +30,6 @@ void ZBTraversalInterrupted();
 
 // Start-up steps and the two kinds of run.
 
-void ZBOpenCmdScript(std::string_view path);
-void ZBOpenCmdLog(const std::vector<std::string> &arguments);
-void init_color_styles(std::string_view sheets, std::string_view defaults);
-void ZBSetupTerminal(const char *term);
-void ZBSetNumberArrows();
 /// The interactive run; it gives the exit status. (The batch run is `ZBRunBatch`, application/browser/MainLoop.h.)
 int ZBRunInteractive();
 

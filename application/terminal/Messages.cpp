@@ -21,10 +21,7 @@ namespace {
 
 bool confirmationCancelled = false;
 
-std::string fill(const char *format, std::string_view argument)
-{
-    return HTSprintf(format, argument);
-}
+std::string fill(const char *format, std::string_view argument) { return HTSprintf(format, argument); }
 
 void forced(std::string_view text)
 {
@@ -76,7 +73,10 @@ void ZBShowInfo(std::string_view text) { showMessage("Info message: %s\n", text,
 void ZBShowUserMsg(std::string_view text) { showMessage("User message: %s\n", text, ZBSleepMessage); }
 
 void ZBShowInfoFmt(std::string_view format, std::string_view argument) { ZBShowInfo(HTSprintf(format, argument)); }
-void ZBShowUserMsgFmt(std::string_view format, std::string_view argument) { ZBShowUserMsg(HTSprintf(format, argument)); }
+void ZBShowUserMsgFmt(std::string_view format, std::string_view argument)
+{
+    ZBShowUserMsg(HTSprintf(format, argument));
+}
 
 void ZBShowProgress(std::string_view text)
 {
@@ -108,14 +108,15 @@ int ZBConfirmWithDefault(std::string_view question, int default_answer)
 {
     confirmationCancelled = false;
     std::string yes = _("yes"), no = _("no");
-    auto upper = [](const std::string &word) { return word.empty() ? '\0' : static_cast<char>(std::toupper(byteOf(word[0]))); };
+    auto upper = [](const std::string &word) {
+        return word.empty() ? '\0' : static_cast<char>(std::toupper(byteOf(word[0])));
+    };
     if (upper(yes) == upper(no)) {
         yes = "yes";
         no = "no";
     }
-    std::string prompt = default_answer == -2
-                             ? HTSprintf("%s (%c/%c) ", question, yes[0], no[0])
-                             : HTSprintf("%s (%c) ", question, (default_answer == 1 ? yes : no)[0]);
+    std::string prompt = default_answer == -2 ? HTSprintf("%s (%c/%c) ", question, yes[0], no[0])
+                                              : HTSprintf("%s (%c) ", question, (default_answer == 1 ? yes : no)[0]);
     if (ZBDumpMode) {
         ZB_TRACE("Confirm: %s- NO, not interactive.\n", prompt);
         return 0;
@@ -166,9 +167,10 @@ int ZBConfirmPostRedirect(std::string_view target, int status)
         return 303;
     if (ZBDumpMode)
         return status == 301 ? 303 : 0;
-    std::string prompt = HTSprintf("%d %.*s", status, 251,
-                                   status == 301 ? _("Redirection of POST content.  P)roceed, see U)RL, use G)ET or C)ancel")
-                                                 : _("Redirection of POST content.  P)roceed, see U)RL, or C)ancel"));
+    std::string prompt =
+        HTSprintf("%d %.*s", status, 251,
+                  status == 301 ? _("Redirection of POST content.  P)roceed, see U)RL, use G)ET or C)ancel")
+                                : _("Redirection of POST content.  P)roceed, see U)RL, or C)ancel"));
     std::string location = std::string(_("Location: ")) + std::string(target);
     bool showingTarget = false;
     forced(prompt);

@@ -55,4 +55,19 @@ inline bool nomore = false;
 /// Ordinary messages are not shown on the status line.
 inline bool nostatus = false;
 
+/// Searching tells capitals from small letters.
+inline bool case_sensitive_searching = false;
+/// No title row.
+inline bool no_title = false;
+/// How numbers show: 0 numbers are arrows, 1 links are numbered, 2 links and fields, 3 fields only.
+inline int keypad_mode = 0;
+
 } // namespace setting
+
+/// The size of the screen, which the text is laid out for.
+inline int ZBcols = 80;
+inline int ZBlines = 24;
+/// Lines are 1014 columns wide and the screen scrolls sideways.
+inline bool ZBwideLines = false;
+/// The crawl mode, which writes pages to files and never pauses.
+inline bool ZBCrawl = false;

@@ -68,7 +68,10 @@ long awaitTLS(int fd, int error)
 
 void HTSSLFree::operator()(SSL *handle) const { SSL_free(handle); }
 
-bool HTCommandLineIsSafe(std::string_view line) { return line.find_first_of(std::string_view("\r\n\0", 3)) == line.npos; }
+bool HTCommandLineIsSafe(std::string_view line)
+{
+    return line.find_first_of(std::string_view("\r\n\0", 3)) == line.npos;
+}
 
 int Connection::open(std::string_view address, std::string_view label, int defaultPort)
 {

@@ -65,8 +65,7 @@ void dumpAddresses(std::string_view host, const addrinfo *list)
     int index = 0;
     for (const addrinfo *entry = list; entry; entry = entry->ai_next)
         ZB_TRACE("\t[%d] family %d, socktype %d, protocol %d addr %s port %s\n", index++, entry->ai_family,
-                 entry->ai_socktype, entry->ai_protocol, HTSockAddrToText(entry->ai_addr),
-                 numericPort(entry->ai_addr));
+                 entry->ai_socktype, entry->ai_protocol, HTSockAddrToText(entry->ai_addr), numericPort(entry->ai_addr));
 }
 
 /// How the connect of one address ended.
@@ -90,8 +89,7 @@ Attempt awaitConnect(int fd, const addrinfo &entry)
                     return Attempt::Connected;
                 if (errno != EALREADY && errno != EINPROGRESS)
                     return Attempt::Failed;
-            } else if (again != 0 && errno != EISCONN && errno != EALREADY && errno != EAGAIN &&
-                       errno != EINPROGRESS) {
+            } else if (again != 0 && errno != EISCONN && errno != EALREADY && errno != EAGAIN && errno != EINPROGRESS) {
                 return Attempt::Failed;
             }
         }
@@ -192,8 +190,8 @@ int HTDoConnect(std::string_view address, std::string_view label, int defaultPor
     ZBShowProgress(HTSprintf("%s%s", _("Looking up "), host));
     HTAddrInfo list;
     if (authority && !authority->host.empty()) {
-        std::string target = authority->host.starts_with('[') ? std::string(authority->host)
-                                                                : std::string(authority->bareHost());
+        std::string target =
+            authority->host.starts_with('[') ? std::string(authority->host) : std::string(authority->bareHost());
         target += ":" + std::to_string(authority->portOr(defaultPort));
         list = HTGetAddrInfo(target, defaultPort);
     }
@@ -211,9 +209,7 @@ int HTDoConnect(std::string_view address, std::string_view label, int defaultPor
                 ZBShowProgress(_("Could not restore socket to blocking."));
             *socketOut = fd.release();
             return 0;
-        case Attempt::TimedOut:
-            ZBShowAlert(_("Connection failed (too many retries)."));
-            return load::NoData;
+        case Attempt::TimedOut: ZBShowAlert(_("Connection failed (too many retries).")); return load::NoData;
         case Attempt::Interrupted:
             errno = EINTR;
             ZB_TRACE("*** INTERRUPTED in middle of connect.\n");

@@ -130,7 +130,7 @@ bool confirmSSL(std::string question)
 {
     if (question.empty())
         question = "SSL error";
-    return ZBConfirmOrForced(setting::force_ssl_prompt, question, 0) == 1;
+    return ZBConfirmOrForced(setting::force_ssl_prompt, question, false);
 }
 
 /// Cuts `argument` so that `message` would come down to `target` characters, with "..." at the cut.
@@ -175,7 +175,7 @@ bool checkHost(SSL *handle, std::string_view serverName)
     X509_free(peer);
     if (match) {
         ZBShowProgress(HTSprintf(match->kind == HTCertName::CommonName ? _("Verified connection to %s (cert=%s)")
-                                                                        : _("Verified connection to %s (subj=%s)"),
+                                                                       : _("Verified connection to %s (subj=%s)"),
                                  serverName, match->text));
     } else {
         std::string list = HTSSLNameList(names);
@@ -260,8 +260,7 @@ std::vector<HTCertName> HTSSLCertificateNames(X509 *certificate)
         if (std::optional<std::string> text = fieldText(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, index))))
             names.push_back({HTCertName::CommonName, std::move(*text)});
     }
-    auto *entries =
-        static_cast<GENERAL_NAMES *>(X509_get_ext_d2i(certificate, NID_subject_alt_name, nullptr, nullptr));
+    auto *entries = static_cast<GENERAL_NAMES *>(X509_get_ext_d2i(certificate, NID_subject_alt_name, nullptr, nullptr));
     for (int i = 0; entries && i < sk_GENERAL_NAME_num(entries); ++i) {
         const GENERAL_NAME *entry = sk_GENERAL_NAME_value(entries, i);
         std::optional<std::string> text;
@@ -354,9 +353,7 @@ HTTLSOutcome HTSSLConnectHTTP(Connection &connection, std::string_view address, 
     HTSSLSeedIfNeeded();
     switch (connection.handshake(std::move(handle))) {
     case HTHandshake::Done: break;
-    case HTHandshake::Interrupted:
-        ZBShowProgress(_("Connection interrupted."));
-        return HTTLSOutcome::NotLoaded;
+    case HTHandshake::Interrupted: ZBShowProgress(_("Connection interrupted.")); return HTTLSOutcome::NotLoaded;
     case HTHandshake::TimedOut: return HTTLSOutcome::NotLoaded;
     case HTHandshake::Failed: return handshakeFailed(connection.tls(), serverName, firstAttempt, -1);
     }

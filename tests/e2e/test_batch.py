@@ -144,3 +144,96 @@ def test_width_sets_where_lines_wrap(run, tmp_path):
     assert result.returncode == 0, result.stderr
     lines = [line for line in result.stdout.splitlines() if line.strip()]
     assert len(lines) > 5 and max(len(line) for line in lines) <= 30
+
+
+@pytest.mark.parametrize("arguments, message", [
+    (["-localhost", "http://remote.invalid/"], "Only files and servers on the local host can be accessed."),
+    (["http://localhost:19/"], "Alert!: Port 19 not permitted in URLs."),
+    (["http://localhost:65561/"], "Alert!: Port 25 not permitted in URLs."),
+    (["data:text/plain,hello"], "Alert!: Unsupported data: URL!  Use SHOWINFO, for now."),
+])
+def test_a_refused_start_file_says_why(run, arguments, message):
+    result = run("-dump", *arguments)
+    assert result.returncode == 1
+    assert result.stdout == ""
+    assert message in result.stderr
+    assert "zorbel: Start file could not be found or is not text/html or text/plain" in result.stderr
+
+
+def test_local_files_pass_the_local_host_limit(run, text_file):
+    result = run("-localhost", "-dump", text_file)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.startswith("First line of the notes.")
+
+
+@pytest.fixture
+def server(tmp_path):
+    """A loopback HTTP server of a few fixed answers: /page.html, /gone (404), /cut (a body shorter than it said)
+    and /to-file (a redirection to a local file). Yields its base address."""
+    import http.server
+    import threading
+
+    secret = tmp_path / "secret.txt"
+    secret.write_text("local secret\n")
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            if self.path == "/page.html":
+                body = b"<title>Served</title><p>Hello from the server."
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+            elif self.path == "/cut":
+                self.send_response(200)
+                self.send_header("Content-Type", "text/plain")
+                self.send_header("Content-Length", "1000")
+                self.end_headers()
+                self.wfile.write(b"only a part\n")
+            elif self.path == "/to-file":
+                self.send_response(302)
+                self.send_header("Location", f"file://localhost{secret}")
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+            else:
+                self.send_error(404)
+
+        def log_message(self, *arguments):
+            pass
+
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    thread = threading.Thread(target=httpd.serve_forever, daemon=True)
+    thread.start()
+    yield f"http://127.0.0.1:{httpd.server_address[1]}"
+    httpd.shutdown()
+    httpd.server_close()
+
+
+def test_http_pages_and_their_status(run, server):
+    result = run("-dump", f"{server}/page.html")
+    needs_html(result)
+    assert result.returncode == 0, result.stderr
+    assert "Hello from the server." in result.stdout
+    assert run("-dump", f"{server}/gone").returncode == 1, "an answer of 404 fails the run"
+    cut = run("-dump", f"{server}/cut")
+    assert "only a part" in cut.stdout and cut.returncode == 1, "a document cut short fails the run"
+
+
+def test_a_server_cannot_redirect_a_dump_to_a_local_file(run, server):
+    result = run("-dump", f"{server}/to-file")
+    assert "local secret" not in result.stdout
+    assert "Illegal redirection URL received from server!" in result.stderr or "Illegal URL:" in result.stderr
+
+
+def test_a_refused_first_address_leaves_the_others_as_they_are(run, text_file):
+    result = run("-dump", "http://localhost:19/", text_file)
+    assert result.returncode == 0
+    assert result.stdout.count("First line of the notes.") == 1
+    assert "Port 19 not permitted in URLs." in result.stderr
+
+
+def test_the_home_page_of_the_command_line_stands_in_for_a_start_file_that_brought_nothing(run, text_file):
+    result = run(f"-homepage={text_file}", "-dump", "http://localhost:19/")
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.startswith("First line of the notes.")

@@ -3,9 +3,9 @@
 #include "application/features/DocumentRecord.h"
 #include "application/features/linklists/LinkLists.h"
 
-#include "application/features/linklists/LinkDestinations.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
+#include "application/features/linklists/LinkDestinations.h"
 #include "application/system/Host.h"
 #include "application/system/InternalPages.h"
 #include "base/Translate.h"
@@ -109,7 +109,10 @@ int ZBAddressListPage(ZBDocument &doc, int mode)
         if (visible)
             page.markup(std::string("\n</") + list + ">\n\n<p>\n");
         list = setting::keypad_mode != 0 ? "ul" : "ol continue";
-        page.markup(std::string("<") + list + " compact>\n").markup("<lh><em>").text(_("Hidden links:")).markup("</em>\n");
+        page.markup(std::string("<") + list + " compact>\n")
+            .markup("<lh><em>")
+            .text(_("Hidden links:"))
+            .markup("</em>\n");
         for (const std::string &address : text->hidden_links)
             if (!address.empty())
                 page.markup("<li><a href=\"").address(address).markup("\">").text(address).markup("</a>\n");

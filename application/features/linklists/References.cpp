@@ -2,10 +2,11 @@
 // hidden links.
 #include "application/features/linklists/LinkLists.h"
 
-#include "application/features/linklists/LinkDestinations.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
+#include "application/features/linklists/LinkDestinations.h"
+#include "application/html/ImageMaps.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
 #include "charsets/Settings.h"
@@ -138,8 +139,10 @@ void ZBWriteReferences(std::FILE *file, bool titles)
         return;
     bool visible = text->first_anchor != nullptr;
     bool hiddenWanted = setting::hiddenlinks != HIDDENLINKS_IGNORE && !text->hidden_links.empty();
-    if (!visible && !(setting::hiddenlinks == HIDDENLINKS_SEPARATE && hiddenWanted))
+    if (!visible && !(setting::hiddenlinks == HIDDENLINKS_SEPARATE && hiddenWanted)) {
+        ZBPrintImageMaps(file);
         return;
+    }
     if (setting::keypad_mode >= 1 && setting::keypad_mode <= 3)
         HTFprintf(file, "\n%s\n\n", _("References"));
     if (hiddenWanted)
@@ -153,4 +156,5 @@ void ZBWriteReferences(std::FILE *file, bool titles)
     }
     if (hiddenWanted)
         out.hidden(*text, visible);
+    ZBPrintImageMaps(file);
 }

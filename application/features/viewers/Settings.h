@@ -1,6 +1,7 @@
 /// The settings that the format set-up and the file writer read.
 #pragma once
 
+#include "library/Settings.h"
 #include "library/markup/Settings.h"
 
 #include <string>
@@ -19,8 +20,6 @@ inline std::string personal_extension_map = "~/.mime.types";
 inline std::string xloadimage_command;
 /// The built-in file suffixes are registered before the MIME-type files; "suffix_order" can turn them off.
 inline bool builtin_suffixes = true;
-/// A saved HTML source begins with its address, dates and base.
-inline bool prepend_base_to_source = true;
 /// A saved HTML source begins with its charset.
 inline bool prepend_charset_to_source = true;
 

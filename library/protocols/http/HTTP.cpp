@@ -1,8 +1,8 @@
 // The load function of http and https: connections, the status line and what it leads to.
 #include "library/protocols/http/HTTP.h"
 
-#include "base/BuildConfig.h"
 #include "base/Ascii.h"
+#include "base/BuildConfig.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -34,6 +34,8 @@ constexpr HTLoadStatus emptyAddress = -2;
 constexpr size_t initialReplyBuffer = 1536;
 /// A first line longer than this without a line end starts a simple reply.
 constexpr size_t longestStatusLine = 99;
+/// A proxy's answer to CONNECT that runs longer than this without its empty line is refused.
+constexpr size_t longestProxyAnswer = 65536;
 
 bool isResetError(int error) { return error == ENOTCONN || error == ECONNRESET || error == EPIPE; }
 
@@ -136,10 +138,7 @@ private:
         return done(status);
     }
     void writeErrorFile();
-    std::string_view method() const
-    {
-        return connectMode_ ? "CONNECT" : head_ ? "HEAD" : post_ ? "POST" : "GET";
-    }
+    std::string_view method() const { return connectMode_ ? "CONNECT" : head_ ? "HEAD" : post_ ? "POST" : "GET"; }
 
     // What the status decides.
     Next informational();
@@ -389,8 +388,12 @@ std::optional<HTTPRequest> HTTPLoad::buildRequest()
         if (presentation->get_accept)
             offered.push_back(presentation.get());
     input.headers = HTTP_acceptLines(offered);
-    if (std::string encodings = HTTP_acceptEncoding(setting::preferred_encoding, haveProgramFor); !encodings.empty())
+    if (setting::prepend_base_to_source && ZBDumpMode) {
+        ZB_TRACE("omit Accept-Encoding to work-around interaction with -source\n");
+    } else if (std::string encodings = HTTP_acceptEncoding(setting::preferred_encoding, haveProgramFor);
+               !encodings.empty()) {
         input.headers.push_back("Accept-Encoding: " + encodings);
+    }
     if (!setting::preferred_language.empty())
         input.headers.push_back("Accept-Language: " + std::string(setting::preferred_language.view()));
     if (!setting::preferred_charset.empty())
@@ -407,7 +410,7 @@ std::optional<HTTPRequest> HTTPLoad::buildRequest()
     }
     if (!setting::personal_mail_address.empty() && !setting::no_from_header)
         input.headers.push_back("From: " + std::string(setting::personal_mail_address.view()));
-    if (!connectMode_ && !setting::no_referer_header && !ZBno_referer_for_this && !ZBuser_specified_url) {
+    if (!setting::no_referer_header && !ZBno_referer_for_this && !ZBuser_specified_url) {
         std::string current = HTdocument_address();
         if (!current.empty())
             input.referer = HTTP_refererValue(ZBrequest_referer ? ZBrequest_referer.view() : std::string_view(current));
@@ -505,14 +508,15 @@ void HTTPLoad::writeErrorFile()
 Next HTTPLoad::judge()
 {
     std::string_view line = std::string_view(reply_).substr(0, lineLength_);
-    if (full_ && (line.starts_with("<TITLE>Bad File Request</TITLE>") || line.starts_with("Address should begin with") ||
-                  line.starts_with("<TITLE>Help ") ||
-                  shownLine(line) == "Document address invalid or access not authorised")) {
+    if (full_ &&
+        (line.starts_with("<TITLE>Bad File Request</TITLE>") || line.starts_with("Address should begin with") ||
+         line.starts_with("<TITLE>Help ") || shownLine(line) == "Document address invalid or access not authorised")) {
         ZB_TRACE("HTTP: close socket %d to retry with HTTP0\n", connection_.fd());
         return retrySimple("");
     }
     int status = 0;
     bool statusLine = HTTP_isStatusLine(line, &status);
+    ZB_TRACE("HTTP: Scanned %d fields from line_buffer\n", statusLine ? 2 : 0);
     writeErrorFile();
     if (!statusLine) {
         ZB_TRACE("--- Talking HTTP0.\n");
@@ -681,13 +685,13 @@ Next HTTPLoad::unauthorized()
     std::string_view headers = std::string_view(reply_).substr(bodyStart_);
     auto readMore = [this](char *buffer, size_t size) { return connection_.read(std::span<char>(buffer, size)); };
     if (HTAA_shouldRetryWithAuth(headers, false, readMore)) {
+        ZB_TRACE("%s %d %s\n", "HTTP: close socket", connection_.fd(), "to retry with Access Authorization");
         connection_.close();
         if (ZBDumpMode && !HTAA_hasUserPassInURL(HTParse(given_, "", PARSE_HOST)) && !ZBAuthOptionGiven(false)) {
             std::fputs("HTTP: Access authorization required.\n", stderr);
             std::fputs("       Use the -auth=id:pw parameter.\n", stderr);
             return done(load::NoData);
         }
-        ZB_TRACE("%s %d %s\n", "HTTP: close socket", connection_.fd(), "to retry with Access Authorization");
         ZBShowProgress(_("Retrying with access authorization information."));
         if (HTAccess_usingProxy && address_.starts_with("https://")) {
             address_ = given_;
@@ -713,13 +717,13 @@ Next HTTPLoad::proxyUnauthorized()
     std::string_view headers = std::string_view(reply_).substr(bodyStart_);
     auto readMore = [this](char *buffer, size_t size) { return connection_.read(std::span<char>(buffer, size)); };
     if (HTAA_shouldRetryWithAuth(headers, true, readMore)) {
+        ZB_TRACE("%s %d %s\n", "HTTP: close socket", connection_.fd(), "to retry with Proxy Authorization");
         connection_.close();
         if (ZBDumpMode && !ZBAuthOptionGiven(true)) {
             std::fputs("HTTP: Proxy authorization required.\n", stderr);
             std::fputs("       Use the -pauth=id:pw parameter.\n", stderr);
             return done(load::NoData);
         }
-        ZB_TRACE("%s %d %s\n", "HTTP: close socket", connection_.fd(), "to retry with Proxy Authorization");
         ZBShowProgress(_("Retrying with proxy authorization information."));
         return Next::Reconnect;
     }
@@ -744,7 +748,7 @@ Next HTTPLoad::tunnel()
             rest.find("\n\n") != rest.npos)
             break;
         char more[512];
-        long n = connection_.read(more);
+        long n = reply_.size() < longestProxyAnswer ? connection_.read(more) : -1;
         if (n <= 0) {
             ZBShowAlert(_("Unexpected network read error; connection aborted."));
             return closeWith(n == load::Interrupted ? load::NotLoaded : load::Failed);
@@ -813,12 +817,18 @@ HTTPAction HTTP_actionFor(int status)
         int from, to;
         HTTPAction action;
     } table[] = {
-        {100, 199, HTTPAction::Informational}, {204, 204, HTTPAction::NoContent},
-        {205, 205, HTTPAction::ResetContent},  {206, 206, HTTPAction::PartialContent},
-        {200, 299, HTTPAction::Success},       {301, 303, HTTPAction::Redirect},
-        {307, 307, HTTPAction::Redirect},      {304, 304, HTTPAction::NotModified},
-        {300, 399, HTTPAction::OtherRedirection}, {401, 401, HTTPAction::Unauthorized},
-        {407, 407, HTTPAction::ProxyUnauthorized}, {408, 408, HTTPAction::RequestTimeout},
+        {100, 199, HTTPAction::Informational},
+        {204, 204, HTTPAction::NoContent},
+        {205, 205, HTTPAction::ResetContent},
+        {206, 206, HTTPAction::PartialContent},
+        {200, 299, HTTPAction::Success},
+        {301, 303, HTTPAction::Redirect},
+        {307, 307, HTTPAction::Redirect},
+        {304, 304, HTTPAction::NotModified},
+        {300, 399, HTTPAction::OtherRedirection},
+        {401, 401, HTTPAction::Unauthorized},
+        {407, 407, HTTPAction::ProxyUnauthorized},
+        {408, 408, HTTPAction::RequestTimeout},
         {400, 599, HTTPAction::Error},
     };
     for (const auto &row : table)

@@ -67,3 +67,23 @@ TEST_F(InBatchMode, AMailtoAddressInABatchRunComposesNothing)
     EXPECT_EQ(getfile(doc, &target), ZB_FETCH_NOTHING_NEW);
     EXPECT_TRUE(ZBRequestAllowed("http://a.test/"));
 }
+
+TEST_F(InBatchMode, AddressesThatEndAfterTheHostGetTheirSlash)
+{
+    struct Case {
+        const char *asked, *fetched;
+    } cases[] = {
+        {"http://localhost:1", "http://localhost:1/"},
+        {"http://localhost:1?query", "http://localhost:1?query"},
+        {"ftp://localhost:1/dir/", "ftp://localhost:1/dir"},
+        {"ftp://localhost:1/", "ftp://localhost:1/"},
+        {"ftp://localhost:1", "ftp://localhost:1/"},
+    };
+    for (const Case &c : cases) {
+        ZBDocument doc;
+        HTSACopy(doc.address, c.asked);
+        int target = -1;
+        getfile(doc, &target);
+        EXPECT_EQ(doc.address, c.fetched) << c.asked;
+    }
+}

@@ -1,6 +1,6 @@
+#include "application/terminal/Messages.h"
 #include "application/features/messages/MessageRing.h"
 #include "application/system/Settings.h"
-#include "application/terminal/Messages.h"
 #include "library/Settings.h"
 
 #include <gtest/gtest.h>

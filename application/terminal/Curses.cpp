@@ -1,0 +1,693 @@
+// Starting and stopping curses, the terminal type, colours, the main and popup windows and the drawing primitives.
+#include "application/terminal/Curses.h"
+
+#include "application/Settings.h"
+#include "application/terminal/Host.h"
+#include "application/terminal/KeyInput.h"
+#include "application/terminal/Settings.h"
+#include "application/terminal/StatusLine.h"
+#include "application/terminal/Styles.h"
+#include "base/ExitList.h"
+#include "base/HTString.h"
+#include "base/Host.h"
+#include "base/Printf.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "charsets/CellWidth.h"
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
+#include "library/host/Host.h"
+#include "library/host/Requests.h"
+
+#include "application/terminal/Window.h"
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+int ZBCursesActive = 0;
+
+namespace {
+
+SCREEN *theScreen = nullptr;
+bool cursesInitialised = false;
+ZBWindow mainWindow{nullptr};
+ZBWindow popupWindow{nullptr};
+bool popupShown = false;
+
+// Basic colours 0..7; row 0 becomes the default colours when curses starts.
+ZBBasicColor basicColors[8] = {{0, 7}, {4, 7}, {11, 4}, {2, 7}, {5, 7}, {4, 7}, {1, 7}, {5, 6}};
+ZBBasicColor emulationPairs[25] = {};
+
+int limitedColors = 0;
+int assumedPairs = -1;
+
+WINDOW *win(ZBWindow *window) { return window && window->win ? window->win : stdscr; }
+WINDOW *mainWin() { return mainWindow.win ? mainWindow.win : stdscr; }
+bool usingPad() { return mainWindow.win && mainWindow.win != stdscr; }
+
+constexpr const char *unknownTerminals[] = {"network", "unknown", "dialup", "dumb", "switch", "ethernet"};
+
+void putTerm(std::string_view value)
+{
+    static std::string entry;
+    entry = HTSprintf("TERM=%.106s", value);
+    putenv(entry.data());
+}
+
+/// Colours above 16 count as 16, 9 to 15 as 8, 7 or fewer as 2.
+int limitColors(int colors)
+{
+    if (colors > 16)
+        return 16;
+    if (colors <= 7)
+        return 2;
+    if (colors > 8 && colors < 16)
+        return 8;
+    return colors;
+}
+
+} // namespace
+
+bool ZBColorInUse() { return ZBColorCapable && (setting::color_mode == 2 || setting::color_mode == 3); }
+
+bool ZBTerminalTypeUnknown(const char *term)
+{
+    if (!term)
+        return true;
+    for (const char *name : unknownTerminals)
+        if (equalsNoCase(term, name))
+            return true;
+    return false;
+}
+
+int ZBSetupTerminal(const char *term)
+{
+    if (auto display = ZBGetEnvNonEmpty("DISPLAY"))
+        HTSACopy(setting::display, *display);
+    else
+        setting::display.reset();
+    if (term)
+        putTerm(term);
+    if (ZBTerminalTypeUnknown(std::getenv("TERM"))) {
+        std::printf("\n\n  %s\n\n", _("Your Terminal type is unknown!"));
+        std::printf("  %s [vt100] ", _("Enter a terminal type:"));
+        std::fflush(stdout);
+        std::string answer;
+        if (!std::getline(std::cin, answer))
+            answer.clear();
+        std::string_view typed = trimmed(answer);
+        putTerm(typed.empty() ? std::string_view("vt100") : typed);
+        std::printf("\n%s %s\n", _("TERMINAL TYPE IS SET TO"), std::getenv("TERM"));
+        ZBSleepMessage();
+    }
+    start_curses();
+    if (const char *name = termname(); name && std::string_view(name).starts_with("sun"))
+        ZBVideoMask = ZB_A_REVERSE;
+    ZBReadScreenSize();
+    return 1;
+}
+
+void ZBReadScreenSize()
+{
+    if (!cursesInitialised)
+        return;
+    ZBlines = LINES < 1 ? 24 : LINES;
+    ZBcols = COLS < 1 ? 80 : COLS;
+}
+
+namespace {
+
+void cbreakMode()
+{
+    cbreak();
+    std::signal(SIGINT, ZBInterruptHandler);
+    noecho();
+    keypad(mainWin(), TRUE);
+}
+
+void firstStart()
+{
+    theScreen = newterm(nullptr, stdout, stdin);
+    if (!theScreen) {
+        HTFprintf(ZBTraceStream(), "%s\n", _("Terminal initialisation failed - unknown terminal type?"));
+        ZBExitRestoringSignals(1);
+    }
+    cursesInitialised = true;
+    // Every way out leaves the screen before anything more is printed.
+    ZBatexit(stop_curses);
+    ZBReadScreenSize();
+    mainWindow.win = stdscr;
+    if (setting::curses_pads) {
+        // A pad as wide as the widest line, so that pages can be shifted sideways.
+        if (WINDOW *pad = newpad(ZBlines, WIDE_LINE_COLUMNS)) {
+            mainWindow.win = pad;
+            ZBPadShift = 0;
+            ZBwideLines = false;
+            ZB_TRACE("using curses-pads\n");
+        }
+    }
+    keypad(mainWin(), TRUE);
+    if (ZBDefineBuiltinKeys() == -1) {
+        stop_curses();
+        ZBExitRestoringSignals(1);
+    }
+    if (has_colors()) {
+        ZBColorCapable = true;
+        start_color();
+        use_default_colors();
+        limitedColors = limitColors(COLORS);
+        // The built-in style set takes its colours from the emulation pairs.
+        zorbel_setup_colors();
+    }
+    if (!ZBStyleFile.empty() && access(ZBStyleFile.c_str(), R_OK) == 0)
+        ZBLoadStyleSheet(ZBStyleFile);
+    // Basic colour 0 takes the default colours before the styles are built from it, so that unstyled elements of
+    // the built-in set are drawn in the terminal's own colours.
+    if (ZBColorCapable) {
+        basicColors[0] = {ZBDefaultFg, ZBDefaultBg};
+        zorbel_map_color(0);
+        ZB_TRACE("zorbel_init_colors (default %d/%d)\n", ZBDefaultFg, ZBDefaultBg);
+    } else if (setting::color_mode != 0) {
+        setting::color_mode = 1;
+    }
+    initialise_default_stylesheet();
+    // The bound ^S and ^Q must reach the key reader.
+    struct termios modes = {};
+    if (tcgetattr(0, &modes) == 0) {
+        modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        tcsetattr(0, TCSANOW, &modes);
+        def_prog_mode();
+    }
+    cbreakMode();
+}
+
+} // namespace
+
+void start_curses()
+{
+    if (ZBCursesActive)
+        return;
+    if (isatty(1) && ZBReopenInput() < 0) {
+        std::fprintf(stderr, "Cannot open tty input\n");
+        ZBExitRestoringSignals(1);
+    }
+    if (theScreen) {
+        reset_prog_mode();
+        cbreakMode();
+    } else {
+        firstStart();
+    }
+    ZBEnableMouse(true);
+    std::fflush(stdin);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ZBCursesActive = 1;
+    ZB_TRACE("start_curses: done.\n");
+}
+
+/// Curses holds the terminal: after a start, and not ended since. A start that fails half-way counts too.
+bool screenHeld() { return ZBCursesActive || (cursesInitialised && !isendwin()); }
+
+void stop_curses()
+{
+    if (screenHeld()) {
+        ZBFreeCellStyles();
+        echo();
+        ZBTtyNewlineMode(true);
+        if (setting::use_mouse)
+            mousemask(0, nullptr);
+        if (theScreen || cursesInitialised)
+            endwin();
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ZBCursesActive = 0;
+    ZB_TRACE("stop_curses: done.\n");
+    std::signal(SIGINT, SIG_DFL);
+}
+
+void ZBStopCurses() { stop_curses(); }
+void ZBStartCurses() { start_curses(); }
+
+void ZBLeaveScreen()
+{
+    if (!screenHeld())
+        return;
+    ZBMove(ZBlines - 1, 0);
+    ZBClearToEOL();
+    ZBRefresh();
+    stop_curses();
+}
+
+void ZBTtyNewlineMode(bool on)
+{
+    static bool available = true, switched = false, read = false;
+    static struct termios saved;
+    if (!read) {
+        if (!cursesInitialised) {
+            available = false;
+            return;
+        }
+        read = true;
+        if (tcgetattr(1, &saved) != 0 || (saved.c_oflag & ONLCR))
+            available = false;
+    }
+    if (!available)
+        return;
+    if (on && !switched) {
+        struct termios with = saved;
+        with.c_oflag |= ONLCR;
+        tcsetattr(1, TCSAFLUSH, &with);
+        def_prog_mode();
+        switched = true;
+        nonl();
+    } else if (!on && switched) {
+        tcsetattr(1, TCSAFLUSH, &saved);
+        def_prog_mode();
+        switched = false;
+        nl();
+        ZBRefresh();
+    }
+}
+
+// Colours.
+
+int ZBDefaultForeground() { return ZBDefaultFg; }
+int ZBDefaultBackground() { return ZBDefaultBg; }
+ZBBasicColor ZBGetBasicColor(int n) { return n >= 0 && n < 8 ? basicColors[n] : ZBBasicColor{-1, -1}; }
+ZBBasicColor ZBGetEmulationPair(int pair)
+{
+    return pair > 0 && pair <= 24 ? emulationPairs[pair] : ZBBasicColor{-1, -1};
+}
+int ZBColors() { return limitedColors; }
+int ZBColorPairs()
+{
+    if (assumedPairs >= 0)
+        return assumedPairs;
+    return ZBColorCapable && cursesInitialised ? COLOR_PAIRS : 0;
+}
+
+void ZBAssumeColors(int colors, int pairs)
+{
+    limitedColors = limitColors(colors);
+    assumedPairs = pairs;
+    ZBColorCapable = colors > 0;
+}
+
+void ZBInitPair(int pair, int fg, int bg)
+{
+    if (ZBColorCapable && cursesInitialised)
+        init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
+}
+
+void zorbel_map_color(int n)
+{
+    if (n < 0 || n > 7)
+        return;
+    for (int pair : {n + 1, n + 9, n + 17}) {
+        if (pair < 1 || pair > 24)
+            continue;
+        emulationPairs[pair] = basicColors[n];
+        if (pair == n + 9)
+            emulationPairs[pair].bg = basicColors[0].bg;
+        if (pair < ZBColorPairs())
+            ZBInitPair(pair, emulationPairs[pair].fg, emulationPairs[pair].bg);
+    }
+}
+
+void zorbel_setup_colors()
+{
+    for (int n = 0; n < 8; ++n)
+        zorbel_map_color(n);
+}
+
+bool zorbel_chg_color(int n, int fg, int bg)
+{
+    if (n < 0 || n > 7 || fg == -3 || bg == -3)
+        return false;
+    basicColors[n] = {fg, bg};
+    zorbel_map_color(n);
+    return true;
+}
+
+void ZBnoVideo(int flags)
+{
+    ZB_TRACE("ZBnoVideo(%d)\n", flags);
+    if (flags & 1)
+        ZBVideoMask |= ZB_A_BOLD;
+    if (flags & 2)
+        ZBVideoMask |= ZB_A_REVERSE;
+    if (flags & 4)
+        ZBVideoMask |= ZB_A_UNDERLINE;
+}
+
+int ZBMaskedAttr(int attr) { return attr & ~ZBVideoMask; }
+
+int ZBBasicColorOfAttr(int attr)
+{
+    return ((attr & ZB_A_BOLD) ? 1 : 0) + ((attr & (ZB_A_REVERSE | ZB_A_DIM)) ? 2 : 0) +
+           ((attr & ZB_A_UNDERLINE) ? 4 : 0);
+}
+
+int ZBAttrToColorPair(int attr)
+{
+    int c = ZBBasicColorOfAttr(attr);
+    int pair = c + 1;
+    int result = 0;
+    int colors = ZBColors();
+    if (colors > 0 && basicColors[c].fg >= colors && (basicColors[c].fg & colors))
+        result |= ZB_A_BOLD;
+    ZBBasicColor p = emulationPairs[pair];
+    if (pair < ZBColorPairs() && (p.fg != ZBDefaultFg || p.bg != ZBDefaultBg))
+        result |= ZBColorPairAttr(pair);
+    return result;
+}
+
+void ZBEnableMouse(bool on)
+{
+    if (!setting::use_mouse || !cursesInitialised)
+        return;
+    static bool intervalRead = false;
+    if (on) {
+        if (!intervalRead) {
+            intervalRead = true;
+            if (mouseinterval(-1) < 200)
+                mouseinterval(300);
+        }
+        mousemask(0xbfffcff, nullptr);
+    } else {
+        mousemask(0, nullptr);
+    }
+}
+
+// Size.
+
+int ZBScreenCols() { return cursesInitialised && COLS > 0 ? COLS : 80; }
+int ZBScreenColumns() { return ZBcols; }
+int ZBUsableCols() { return setting::scrollbar ? ZBcols - 1 : ZBcols; }
+
+void ZBSetDisplayLines()
+{
+    display_lines = ZBlines - 1 - (setting::no_title ? 0 : 1) - (setting::default_user_mode == 0 ? 2 : 0);
+}
+
+int ZBDisplayLines() { return display_lines; }
+
+void ZBResizeScreen()
+{
+    if (cursesInitialised) {
+        resizeterm(ZBlines, ZBcols);
+        if (usingPad())
+            wresize(mainWindow.win, ZBlines, WIDE_LINE_COLUMNS);
+    }
+    ZBSetDisplayLines();
+    ZBFreeCellStyles();
+}
+
+// Windows.
+
+ZBWindow *ZBMainWindow() { return &mainWindow; }
+ZBWindow *ZBPopupWindow() { return popupShown ? &popupWindow : nullptr; }
+ZBWindow *ZBActiveWindow() { return popupShown ? &popupWindow : &mainWindow; }
+
+ZBWindow *ZBCreatePopupWindow(int &top, int &left, int &height, int &width)
+{
+    int columns = ZBUsableCols();
+    WINDOW *made = nullptr;
+    if (left > 0 && left + width + 4 < columns)
+        made = newwin(height, width + 4, top, left - 1);
+    if (!made) {
+        int column;
+        if (width < columns - 3) {
+            column = columns - width - 5;
+            left = columns - width - 4;
+            if (column < 0) {
+                column = 0;
+                left = 1;
+            }
+        } else {
+            width = columns - 4;
+            left = 1;
+            column = 0;
+        }
+        made = newwin(height, width + 4, top, column);
+    }
+    if (!made) {
+        ZBShowAlert(_("Unable to create popup window!"));
+        return nullptr;
+    }
+    popupWindow.win = made;
+    ZBSetPopupWindow(&popupWindow);
+    return &popupWindow;
+}
+
+void ZBSetPopupWindow(ZBWindow *window)
+{
+    if (window) {
+        keypad(window->win, TRUE);
+        const ZBStyleSlot *bg = ZBStyleSlotAt(ZBStyles.menu_bg);
+        if (bg && bg->set)
+            wbkgdset(window->win,
+                     static_cast<chtype>(' ') |
+                         static_cast<chtype>(ZBColorInUse() && bg->colour_attr >= 0 ? bg->colour_attr : bg->mono_attr));
+        scrollok(window->win, TRUE);
+        popupShown = true;
+        return;
+    }
+    touchwin(mainWin());
+    if (popupWindow.win)
+        delwin(popupWindow.win);
+    popupWindow.win = nullptr;
+    popupShown = false;
+}
+
+void ZBDrawPopupBorder(ZBWindow *window)
+{
+    curses_w_style(window, ZBStyles.menu_frame, ZBSTACK_ON);
+    int vertical = 0, horizontal = 0;
+    UCLineDrawingChars(setting::character_set, vertical, horizontal, 0, 0);
+    if (vertical && horizontal) {
+        bool stars = vertical == '*' || horizontal == '*';
+        chtype corner1 = stars ? chtype{'*'} : chtype{'/'};
+        chtype corner2 = stars ? chtype{'*'} : chtype{'\\'};
+        wborder(win(window), vertical, vertical, horizontal, horizontal, corner1, corner2, corner2, corner1);
+    } else {
+        box(win(window), 0, 0);
+    }
+    curses_w_style(window, ZBStyles.menu_frame, ZBSTACK_OFF);
+    wrefresh(win(window));
+}
+
+void ZBParkCursor(ZBWindow *window, int row, int col)
+{
+    if (setting::show_cursor)
+        wmove(win(window), row, col);
+    else
+        wmove(mainWin(), ZBlines - 1, setting::scrollbar ? ZBcols - 2 : ZBcols - 1);
+    if (!window || window == &mainWindow)
+        ZBRefresh();
+    else
+        wrefresh(window->win);
+}
+
+// Drawing.
+
+void ZBMove(int row, int col) { wmove(mainWin(), row, col); }
+void ZBGetYX(int &row, int &col) { getyx(mainWin(), row, col); }
+void ZBClearToEOL() { wclrtoeol(mainWin()); }
+void ZBRefresh()
+{
+    if (!cursesInitialised)
+        return;
+    if (!usingPad()) {
+        wrefresh(mainWin());
+        if (popupShown && popupWindow.win) {
+            touchwin(popupWindow.win);
+            wrefresh(popupWindow.win);
+        }
+        return;
+    }
+    int row = 0, col = 0;
+    getyx(mainWin(), row, col);
+    wmove(stdscr, row, std::min(col, std::max(ZBUsableCols() - 1, 0)));
+    wnoutrefresh(stdscr);
+    int columns = COLS > 0 ? COLS : 80;
+    pnoutrefresh(mainWin(), 0, ZBPadShift, 0, 0, ZBlines - 1, columns - 1);
+    if (popupShown && popupWindow.win) {
+        touchwin(popupWindow.win);
+        wnoutrefresh(popupWindow.win);
+    }
+    doupdate();
+}
+void ZBClearScreen()
+{
+    wclear(mainWin());
+    ZBRepaintBackground();
+}
+void ZBEraseScreen()
+{
+    werase(mainWin());
+    ZBRepaintBackground();
+}
+void ZBForceRepaint()
+{
+    if (cursesInitialised)
+        clearok(curscr, TRUE);
+}
+void ZBRepaintBackground()
+{
+    if (!usingPad())
+        return;
+    const ZBStyleSlot *normal = ZBStyleSlotAt(ZBConfiguredStyle("normal"));
+    if (normal && normal->colour_attr >= 0 && ZBColorInUse()) {
+        wbkgd(mainWin(), static_cast<chtype>(' ') | static_cast<chtype>(normal->colour_attr));
+        ZBRefresh();
+    }
+}
+void ZBSetAttr(ZBWindow *window, int attr) { wattrset(win(window), ZBMaskedAttr(attr)); }
+int ZBGetAttr(ZBWindow *window)
+{
+    attr_t attrs = 0;
+    short pair = 0;
+    wattr_get(win(window), &attrs, &pair, nullptr);
+    return static_cast<int>(attrs) | ZBColorPairAttr(pair);
+}
+void ZBSetBackground(int attr)
+{
+    wbkgdset(mainWin(), static_cast<chtype>(' ') | static_cast<chtype>(ZBMaskedAttr(attr)));
+}
+
+void ZBwaddnstr(ZBWindow *window, std::string_view text)
+{
+    WINDOW *w = win(window);
+    int row = 0, startColumn = 0;
+    getyx(w, row, startColumn);
+    // On the pad, text stops at the screen's edge unless wide lines run on into the columns shifted in.
+    if (usingPad() && w == mainWin() && ZBPadShift == 0 && !ZBwideLines) {
+        int room = ZBUsableCols() - startColumn;
+        if (room <= 0)
+            return;
+        text = text.substr(0, ZBTextPrefixForWidth(text, static_cast<size_t>(room),
+                                                   {.utf8 = ZBDisplayCharMode().utf8, .markers = true})
+                                  .bytes);
+    }
+    ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "[%2d,%2d] ZBwaddnstr(%.*s, %u)\n", row, startColumn,
+                  static_cast<int>(text.size()), text, static_cast<unsigned>(text.size()));
+    for (char c : text) {
+        if (c == '\t') {
+            int y = 0, x = 0;
+            getyx(w, y, x);
+            (void)y;
+            int relative = x - startColumn;
+            do {
+                waddch(w, ' ');
+                ++relative;
+            } while (relative % 8 != 0);
+            continue;
+        }
+        waddnstr(w, &c, 1);
+    }
+}
+
+void ZBaddstr(std::string_view text) { ZBwaddnstr(&mainWindow, text); }
+void ZBaddch(char c) { waddnstr(mainWin(), &c, 1); }
+
+void ZBaddACS(char which)
+{
+    chtype glyph = ' ';
+    switch (which) {
+    case 'l': glyph = ACS_LARROW; break;
+    case 'r': glyph = ACS_RARROW; break;
+    case 'u': glyph = ACS_UARROW; break;
+    case 'd': glyph = ACS_DARROW; break;
+    case 'b': glyph = ACS_BLOCK; break;
+    case 'c': glyph = ACS_CKBOARD; break;
+    default: break;
+    }
+    waddch(mainWin(), glyph);
+}
+
+void ZBWritePadded(ZBWindow *window, int width, std::string_view text)
+{
+    WINDOW *w = win(window);
+    int y = 0, start = 0;
+    getyx(w, y, start);
+    ZBwaddnstr(window, text);
+    int x = 0;
+    getyx(w, y, x);
+    (void)y;
+    int limit = std::min(start + width, ZBUsableCols());
+    while (x < limit && x >= start) {
+        waddch(w, ' ');
+        ++x;
+    }
+}
+
+int ZBBoundLength(std::string_view text, int length, int limit)
+{
+    if (text.empty() && length < 0)
+        return 0;
+    int n = length >= 0 ? length : static_cast<int>(text.size());
+    return std::min(n, limit);
+}
+
+int ZBBoundCellLength(std::string_view, int count) { return count; }
+int ZBDisplayLength(std::string_view text)
+{
+    return static_cast<int>(ZBTextWidth(text, {.utf8 = ZBDisplayCharMode().utf8, .markers = true}));
+}
+void ZBBeforeTitleHook() {}
+void ZBAfterTitleHook() {}
+
+void ZBNap(int ms)
+{
+    if (ZBCursesActive && ms > 0)
+        napms(ms);
+}
+
+// Attribute switches.
+
+namespace {
+
+int boldOrUnderline() { return setting::underline_links ? A_UNDERLINE : A_BOLD; }
+int underlineOrBold() { return setting::underline_links ? A_BOLD : A_UNDERLINE; }
+void on(int attr) { wattron(mainWin(), ZBMaskedAttr(attr)); }
+void off(int attr) { wattroff(mainWin(), attr); }
+
+} // namespace
+
+void ZBStartHeadingBold()
+{
+    if (setting::bold_h1 || setting::bold_headers)
+        on(boldOrUnderline());
+}
+void ZBStopHeadingBold()
+{
+    if (setting::bold_h1 || setting::bold_headers)
+        off(boldOrUnderline());
+}
+void ZBStartBold() { on(boldOrUnderline()); }
+void ZBStopBold() { off(boldOrUnderline()); }
+void ZBUnderlineOrBoldOn() { on(boldOrUnderline()); }
+void ZBUnderlineOrBoldOff() { off(boldOrUnderline()); }
+void ZBStartReverse() { on(A_REVERSE); }
+void ZBStopReverse() { off(A_REVERSE); }
+void ZBStartMarkReverse() { on(A_REVERSE); }
+void ZBStopMarkReverse() { off(A_REVERSE); }
+void ZBStartAllAttributes()
+{
+    on(boldOrUnderline());
+    on(A_REVERSE);
+    on(underlineOrBold());
+}
+void ZBStopAllAttributes()
+{
+    off(underlineOrBold());
+    off(A_REVERSE);
+    off(A_BOLD);
+}

@@ -1,0 +1,546 @@
+// Colour-style sheets: reading them, parsing their lines into the style hash and the style-number table, the
+// built-in set used without a sheet, and the fallbacks between related styles.
+#include "application/terminal/Curses.h"
+#include "application/terminal/Host.h"
+#include "application/terminal/Styles.h"
+
+#include "application/Settings.h"
+#include "application/system/Settings.h"
+#include "base/HTString.h"
+#include "base/Printf.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "library/host/Host.h"
+#include "library/markup/HTMLDTD.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+ZBStyleSlot *ZBStyleSlotForWrite(int slot);
+void ZBClearStyleSettings();
+void ZBFreeCellStyles();
+void ZBRepaintBackground();
+
+namespace {
+
+struct ZBStyleNumberRow {
+    int colour_attr = -1, mono_attr = -1, attr_without_pair = 0;
+};
+ZBStyleNumberRow styleNumbers[ZB_STYLE_NONE];
+
+struct ZBFixedStyle {
+    const char *name;
+    int number;
+    int ZBRememberedStyles::*remembered;
+};
+
+// Searched in this order; the first "a" wins.
+constexpr ZBFixedStyle fixedStyles[] = {
+    {"default", -1, nullptr},
+    {"alink", ZB_STYLE_ALINK, nullptr},
+    {"a", 8, nullptr},
+    {"status", ZB_STYLE_STATUS, nullptr},
+    {"label", ZB_STYLE_LABEL, nullptr},
+    {"value", ZB_STYLE_VALUE, nullptr},
+    {"normal", ZB_STYLE_NORMAL, nullptr},
+    {"candy", ZB_STYLE_CANDY, nullptr},
+    {"whereis", ZB_STYLE_WHEREIS, &ZBRememberedStyles::whereis},
+    {"edit.active.pad", ZB_STYLE_NONE, &ZBRememberedStyles::edit_active_pad},
+    {"edit.active.arrow", ZB_STYLE_NONE, &ZBRememberedStyles::edit_active_arrow},
+    {"edit.active.marked", ZB_STYLE_NONE, &ZBRememberedStyles::edit_active_marked},
+    {"edit.active", ZB_STYLE_NONE, &ZBRememberedStyles::edit_active},
+    {"edit.current", ZB_STYLE_NONE, &ZBRememberedStyles::edit_current},
+    {"edit.prompt.pad", ZB_STYLE_NONE, &ZBRememberedStyles::edit_prompt_pad},
+    {"edit.prompt.arrow", ZB_STYLE_NONE, &ZBRememberedStyles::edit_prompt_arrow},
+    {"edit.prompt.marked", ZB_STYLE_NONE, &ZBRememberedStyles::edit_prompt_marked},
+    {"edit.prompt", ZB_STYLE_NONE, &ZBRememberedStyles::edit_prompt},
+    {"forwbackw.arrow", ZB_STYLE_NONE, &ZBRememberedStyles::forwbackw_arrow},
+    {"hot.paste", ZB_STYLE_NONE, &ZBRememberedStyles::hot_paste},
+    {"menu.frame", ZB_STYLE_NONE, &ZBRememberedStyles::menu_frame},
+    {"menu.bg", ZB_STYLE_NONE, &ZBRememberedStyles::menu_bg},
+    {"menu.n", ZB_STYLE_NONE, &ZBRememberedStyles::menu_n},
+    {"menu.entry", ZB_STYLE_NONE, &ZBRememberedStyles::menu_entry},
+    {"menu.active", ZB_STYLE_NONE, &ZBRememberedStyles::menu_active},
+    {"menu.sb", ZB_STYLE_NONE, &ZBRememberedStyles::menu_sb},
+};
+
+constexpr const char *colorNames[] = {
+    "black", "red",       "green",       "brown",  "blue",       "magenta",       "cyan",       "lightgray",
+    "gray",  "brightred", "brightgreen", "yellow", "brightblue", "brightmagenta", "brightcyan", "white"};
+constexpr int NOCOLOR = -2;
+
+struct AttrName {
+    const char *name;
+    int attr;
+};
+constexpr AttrName attrNames[] = {
+    {"normal", ZB_A_NORMAL},     {"bold", ZB_A_BOLD},   {"reverse", ZB_A_REVERSE}, {"underline", ZB_A_UNDERLINE},
+    {"standout", ZB_A_STANDOUT}, {"blink", ZB_A_BLINK}, {"dim", ZB_A_DIM}};
+
+std::vector<std::string> styleLines; // newest first
+bool defaultColorsSet = false;
+std::map<std::tuple<int, int, int>, int> pairCache;
+int pairCount = 0;
+std::vector<ZBZssEntry> zssList;
+bool zssCleared = false;
+
+constexpr int MAX_INCLUDE_DEPTH = 10;
+
+int colorOf(std::string_view name)
+{
+    if (name == "default")
+        return -3; // resolved by the caller to the default colour
+    if (name == "nocolor")
+        return NOCOLOR;
+    for (int i = 0; i < 16; ++i)
+        if (name == colorNames[i])
+            return i;
+    return -4;
+}
+
+struct Parsed {
+    int attr = 0;
+    int color = -4;
+};
+
+/// The attributes and the colour in a list joined by '+'; unknown parts are ignored.
+Parsed parseField(std::string_view field, int defaultColor)
+{
+    Parsed out;
+    for (std::string_view part : splitWords(field, "+")) {
+        bool known = false;
+        for (const AttrName &a : attrNames)
+            if (part == a.name) {
+                out.attr |= a.attr;
+                known = true;
+            }
+        if (known)
+            continue;
+        int c = colorOf(part);
+        if (c == -3)
+            out.color = defaultColor;
+        else if (c != -4)
+            out.color = c;
+    }
+    return out;
+}
+
+int fixedNumber(std::string_view object, int ZBRememberedStyles::**remembered)
+{
+    *remembered = nullptr;
+    for (const ZBFixedStyle &f : fixedStyles)
+        if (equalsNoCase(object, f.name)) {
+            *remembered = f.remembered;
+            return f.number;
+        }
+    const HTTag *tag = SGML_findTag(HTML_dtd, object);
+    if (tag && tag->name && !contains(object, '.')) {
+        int element = static_cast<int>(tag - HTML_dtd.tags);
+        if (element >= 0 && element < HTML_ELEMENTS)
+            return 8 + element;
+    }
+    return ZB_STYLE_NONE;
+}
+
+void recomputeFixedNames()
+{
+    ZBStyles.alink = ZBStyleHash("alink");
+    ZBStyles.a = ZBStyleHash("a");
+    ZBStyles.status = ZBStyleHash("status");
+    ZBStyles.alert = ZBStyleHash("alert");
+    ZBStyles.title = ZBStyleHash("title");
+    ZBStyles.scroll_bar = ZBStyleHash("scroll.bar");
+    ZBStyles.scroll_back = ZBStyleHash("scroll.back");
+    ZBStyles.scroll_arrow = ZBStyleHash("scroll.arrow");
+    ZBStyles.scroll_noarrow = ZBStyleHash("scroll.noarrow");
+}
+
+void applyFallbacks()
+{
+    ZBRememberedStyles &s = ZBStyles;
+    auto fallback = [](int &slot, int from) {
+        if (slot == -1)
+            slot = from;
+    };
+    fallback(s.edit_prompt, s.html);
+    fallback(s.edit_prompt_arrow, s.edit_prompt);
+    fallback(s.edit_prompt_pad, s.edit_prompt);
+    fallback(s.edit_prompt_marked, s.edit_prompt);
+    fallback(s.edit_active, s.alink);
+    fallback(s.edit_active_arrow, s.edit_active);
+    fallback(s.edit_active_pad, s.edit_active);
+    fallback(s.edit_current, s.edit_active);
+    fallback(s.edit_active_marked, s.edit_active);
+    fallback(s.menu_bg, s.html);
+    fallback(s.menu_entry, s.menu_bg);
+    fallback(s.menu_frame, s.menu_bg);
+    fallback(s.menu_n, s.menu_bg);
+    fallback(s.menu_active, s.alink);
+}
+
+[[noreturn]] void syntaxError(std::string_view line)
+{
+    ZBLeaveScreen();
+    HTFprintf(stderr,
+              _("Syntax Error parsing style in zss file:\n[%s]\nThe line must be of the form:\nOBJECT:MONO:COLOR (ie "
+                "em:bold:brightblue:white)\nwhere OBJECT is one of EM,STRONG,B,I,U,BLINK etc.\n\n"),
+              line);
+    ZBExitRestoringSignals(1);
+}
+
+} // namespace
+
+std::string ZBAttrDescription(int attr)
+{
+    std::string out;
+    for (const AttrName &a : attrNames)
+        if (a.attr && (attr & a.attr)) {
+            if (!out.empty())
+                out += '+';
+            out += a.name;
+        }
+    return out;
+}
+
+void parse_attributes(std::string_view mono, std::string_view fg_text, std::string_view bg_text, int number,
+                      std::string_view name)
+{
+    int mono_attr = parseField(mono, ZBDefaultFg).attr;
+    // On the "default:" line itself, "default" names the terminal's own colour.
+    Parsed fgField = parseField(fg_text, number == -1 ? -1 : ZBDefaultFg);
+    Parsed bgField = parseField(bg_text, number == -1 ? -1 : ZBDefaultBg);
+    int cattr = fgField.attr | bgField.attr;
+    int fg = fgField.color == -4 ? NOCOLOR : fgField.color;
+    int bg = bgField.color == -4 ? ZBDefaultBg : bgField.color;
+    if (number == -1) {
+        ZBDefaultFg = fg;
+        ZBDefaultBg = bg;
+        defaultColorsSet = true;
+        return;
+    }
+    int colors = ZBColors();
+    if (fg == NOCOLOR) {
+        bg = NOCOLOR;
+    } else if (colors > 0) {
+        if (fg >= colors) {
+            fg %= colors;
+            cattr = ZB_A_BOLD;
+        } else if (bg >= colors) {
+            cattr = ZB_A_BOLD;
+        }
+        if (bg >= colors)
+            bg %= colors;
+    } else {
+        cattr = ZB_A_BOLD;
+        fg = bg = NOCOLOR;
+    }
+    int colour_attr = -1;
+    if (ZBColorCapable && fg != NOCOLOR) {
+        if (pairCount >= ZBColorPairs() - 1) {
+            ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS(NC): maximum of %d colorpairs exhausted\n",
+                          ZBColorPairs() - 1);
+        } else if (fg > 15 || bg > 15) {
+            colour_attr = cattr;
+        } else if (cattr == 0 && fg == ZBDefaultFg && bg == ZBDefaultBg) {
+            colour_attr = 0;
+        } else {
+            auto key = std::make_tuple((cattr & ZB_A_BOLD) ? 1 : 0, fg, bg);
+            auto found = pairCache.find(key);
+            int pair;
+            if (found != pairCache.end()) {
+                pair = found->second;
+            } else {
+                pair = ++pairCount;
+                ZBInitPair(pair, fg, bg);
+                pairCache[key] = pair;
+            }
+            colour_attr = cattr | ZBColorPairAttr(pair);
+        }
+    }
+    int slot = ZBStyleHash(name);
+    if (ZBStyleSlot *s = ZBStyleSlotForWrite(slot)) {
+        s->set = true;
+        s->colour_attr = colour_attr;
+        s->mono_attr = mono_attr;
+        s->attr_without_pair = cattr;
+    }
+    ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS(SET): <%s> hash=%d, ca=%#x, ma=%#x\n", name, slot, colour_attr,
+                  mono_attr);
+    if (number >= 0 && number < ZB_STYLE_NONE)
+        styleNumbers[number] = {colour_attr, mono_attr, cattr};
+}
+
+void parse_style(std::string_view line)
+{
+    auto [object, rest, found] = splitAt(line, ':');
+    if (!found)
+        syntaxError(line);
+    std::string_view mono = rest, fg = "nocolor", bg = "nocolor";
+    if (size_t second = rest.find(':'); second != std::string_view::npos) {
+        mono = rest.substr(0, second);
+        std::string_view colours = rest.substr(second + 1);
+        if (size_t third = colours.find(':'); third != std::string_view::npos) {
+            fg = colours.substr(0, third);
+            bg = colours.substr(third + 1);
+        } else {
+            fg = colours;
+            bg = "default";
+        }
+    }
+    int ZBRememberedStyles::*remembered = nullptr;
+    int number = fixedNumber(object, &remembered);
+    parse_attributes(mono, fg, bg, number, object);
+    if (remembered)
+        ZBStyles.*remembered = ZBStyleHash(object);
+    if (number == ZB_STYLE_NORMAL) {
+        parse_attributes(mono, fg, bg, number, "html");
+        ZBStyles.html = ZBStyleHash("html");
+        ZBRepaintBackground();
+    }
+}
+
+/// One line of a sheet as it is read: "default:" now (the first only), includes followed, the rest kept.
+void ZBReadStyleLine(std::string_view raw, std::string_view file, int depth);
+
+namespace {
+
+int readStyleFile(std::string_view path, std::string_view parent, int depth)
+{
+    ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS:Reading styles from file: %s\n", path);
+    if (path.empty())
+        return -1;
+    std::string located = parent.empty() ? std::string(path) : ZBLocateConfigFile(path, parent, "/etc/zorbel.zss");
+    std::ifstream in(located);
+    if (!in) {
+        ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS:Can't open style file '%s', using defaults\n", path);
+        return -1;
+    }
+    std::string line;
+    while (std::getline(in, line))
+        ZBReadStyleLine(line, located, depth);
+    return 0;
+}
+
+} // namespace
+
+void ZBReadStyleLine(std::string_view raw, std::string_view file, int depth)
+{
+    std::string_view line = trimmed(raw);
+    if (line.empty() || line.starts_with('#'))
+        return;
+    if (startsWithNoCase(line, "include:")) {
+        if (depth >= MAX_INCLUDE_DEPTH) {
+            ZB_TRACE("CSS:include nested too deeply, skipped: %s\n", line);
+            return;
+        }
+        readStyleFile(trimmed(line.substr(8)), file, depth + 1);
+        return;
+    }
+    std::string packed;
+    for (char c : line)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            packed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (packed.starts_with("default:")) {
+        if (defaultColorsSet) {
+            ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS:ignoring %s\n", packed);
+            return;
+        }
+        parse_style(packed);
+        return;
+    }
+    styleLines.insert(styleLines.begin(), packed);
+}
+
+int ZBReadStyleFile(std::string_view path)
+{
+    if (path.empty())
+        return -1;
+    std::ifstream probe{std::string(path)};
+    if (!probe) {
+        ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS:Can't open style file '%s', using defaults\n", path);
+        return -1;
+    }
+    ZBResetStyles();
+    int result = readStyleFile(path, "", 0);
+    if (ZBCursesActive)
+        initialise_default_stylesheet();
+    return result;
+}
+
+void ZBLoadStyleSheet(std::string_view path) { ZBReadStyleFile(path); }
+
+namespace {
+
+/// The style text for a set of flags: their names, and the colours of the basic colour they pick.
+std::string tableString(int flags)
+{
+    std::string text = ZBAttrDescription(flags);
+    if (text.empty())
+        text = "normal";
+    ZBBasicColor c = ZBGetEmulationPair(ZBBasicColorOfAttr(flags) + 1);
+    if (c.fg == 0 && c.bg == 0)
+        c = {7, 0};
+    auto name = [](int n) { return n >= 0 && n <= 15 ? colorNames[n] : "default"; };
+    text += ':';
+    text += name(c.fg);
+    if (c.bg >= 0) {
+        text += ':';
+        text += name(c.bg);
+    }
+    return text;
+}
+
+struct DefaultStyle {
+    const char *name;
+    int flags;
+};
+constexpr int UL = ZB_A_UNDERLINE;
+constexpr DefaultStyle defaultStyles[] = {
+    {"normal", 0},
+    {"a", ZB_A_BOLD},
+    {"status", ZB_A_REVERSE},
+    {"b", ZB_A_BOLD},
+    {"blink", ZB_A_BLINK},
+    {"cite", UL},
+    {"del", UL},
+    {"em", UL},
+    {"i", UL},
+    {"ins", UL},
+    {"strike", UL},
+    {"strong", UL},
+    {"u", UL | ZB_A_BOLD},
+    {"input", UL | ZB_A_REVERSE},
+    {"alink", ZB_A_BOLD | ZB_A_REVERSE | UL},
+    {"whereis", ZB_A_BOLD | ZB_A_REVERSE | UL},
+    {"span.htmlsrc_comment", UL},
+    {"span.htmlsrc_tag", UL},
+    {"span.htmlsrc_attrib", UL},
+    {"span.htmlsrc_attrval", UL},
+    {"span.htmlsrc_abracket", UL},
+    {"span.htmlsrc_entity", UL},
+    {"span.htmlsrc_href", UL},
+    {"span.htmlsrc_entire", UL},
+    {"span.htmlsrc_badseq", UL},
+    {"span.htmlsrc_badtag", UL},
+    {"span.htmlsrc_badattr", UL},
+    {"span.htmlsrc_sgmlspecial", UL},
+};
+
+} // namespace
+
+void initialise_default_stylesheet()
+{
+    pairCount = 0;
+    pairCache.clear();
+    recomputeFixedNames();
+    if (ZBUseColorStyles && !styleLines.empty()) {
+        for (const std::string &line : styleLines) {
+            ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "ZSS:%s\n", line);
+            parse_style(line);
+        }
+    } else {
+        ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "initialise_default_stylesheet\n");
+        for (int i = 0; i < HTML_ELEMENTS; ++i) {
+            std::string name(HTML_dtd.tags[i].nameView());
+            for (char &c : name)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (!name.empty())
+                parse_style(name + ":" + tableString(0));
+        }
+        for (const DefaultStyle &d : defaultStyles)
+            parse_style(std::string(d.name) + ":" + tableString(d.flags));
+    }
+    applyFallbacks();
+}
+
+void ZBResetStyles()
+{
+    ZBHashStatistics();
+    // Names keep their slots: only what they are set to is forgotten.
+    ZBClearStyleSettings();
+    styleLines.clear();
+    pairCache.clear();
+    pairCount = 0;
+    defaultColorsSet = false;
+    for (ZBStyleNumberRow &row : styleNumbers)
+        row = {};
+    ZBFreeCellStyles();
+}
+
+void ZBReloadStyles()
+{
+    HTMLSRC_reload_caches();
+    ZBResetStyles();
+    ZBReadStyleFile(ZBStyleFile);
+}
+
+void update_color_style()
+{
+    pairCache.clear();
+    pairCount = 0;
+    initialise_default_stylesheet();
+}
+
+int ZBStyleNumberColourAttr(int number)
+{
+    return number >= 0 && number < ZB_STYLE_NONE ? styleNumbers[number].colour_attr : -1;
+}
+
+const std::vector<ZBZssEntry> &ZBZssList() { return zssList; }
+
+void add_to_zss_list(std::string_view name)
+{
+    std::string path = ZBLocateConfigFile(name, "", "/etc/zorbel.zss");
+    std::string_view base = name.substr(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
+    for (const ZBZssEntry &e : zssList)
+        if (e.path == path)
+            return;
+    zssList.push_back({std::string(base), path});
+}
+
+void clear_zss_list()
+{
+    zssList.clear();
+    zssCleared = true;
+}
+
+void init_color_styles(std::string_view option_value, std::string_view default_list)
+{
+    std::optional<std::string> chosen;
+    if (!option_value.empty())
+        chosen = std::string(option_value);
+    else if (auto env = ZBGetEnvNonEmpty("ZORBEL_ZSS"))
+        chosen = std::string(*env);
+    else if (auto env2 = ZBGetEnvNonEmpty("zorbel_zss"))
+        chosen = std::string(*env2);
+    if ((chosen && chosen->empty()) || (!chosen && zssCleared)) {
+        ZB_TRACE("init_color_styles: overridden/empty\n");
+        ZBUseColorStyles = false;
+        return;
+    }
+    if (zssList.empty())
+        for (std::string_view name : splitWords(default_list, ";")) {
+            std::string path = ZBLocateConfigFile(name, "", "/etc/zorbel.zss");
+            if (std::ifstream(path))
+                zssList.push_back({std::string(name), path});
+        }
+    ZBStyleFile = ZBLocateConfigFile(chosen.value_or(std::string("zorbel.zss")), "", "/etc/zorbel.zss");
+    if (!std::ifstream(ZBStyleFile)) {
+        HTFprintf(stderr, _("\nZorbel file \"%s\" is not available.\n\n"), chosen.value_or("zorbel.zss"));
+        ZBExitRestoringSignals(1);
+    }
+    ZBReadStyleFile(ZBStyleFile);
+    std::string_view base = ZBStyleFile;
+    if (size_t slash = base.rfind('/'); slash != std::string_view::npos)
+        base = base.substr(slash + 1);
+    bool listed = false;
+    for (const ZBZssEntry &e : zssList)
+        listed = listed || e.path == ZBStyleFile;
+    if (!listed)
+        zssList.push_back({std::string(base), ZBStyleFile});
+}

@@ -1,0 +1,12 @@
+/// Drawing the links of the page highlighted (the current link) or normal, with the search target emphasised.
+#pragma once
+
+#include <string_view>
+
+/// Draws screen link n highlighted (on) or normal; `target` is the search text being emphasised, or empty.
+void ZBhighlight(bool on, int n, std::string_view target);
+/// The emphasis of a search target on the main window.
+void ZBStartTargetEmphasis();
+void ZBStopTargetEmphasis();
+/// Text fields are drawn as being edited only while this is set (the main loop sets it for every page).
+inline bool ZBTextFieldsActive = true;

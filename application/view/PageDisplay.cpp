@@ -1,0 +1,645 @@
+// Drawing one page of the current document: the title row, the document rows with their styles and the search
+// target, the scroll bar, and the screen-link records of what the page shows.
+#include "application/view/PageDisplay.h"
+
+#include "application/document/GridText.h"
+#include "application/document/Settings.h"
+#include "application/document/TableLayout.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/terminal/Settings.h"
+#include "application/terminal/StatusLine.h"
+#include "application/terminal/Styles.h"
+#include "application/view/AnchorIndex.h"
+#include "application/view/LinkHighlight.h"
+#include "base/Host.h"
+#include "base/Printf.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "charsets/CellWidth.h"
+#include "charsets/JapaneseCodes.h"
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
+#include "library/Settings.h"
+#include "library/address/HTAnchor.h"
+#include "library/host/Host.h"
+#include "library/streams/HTPump.h"
+
+#include <algorithm>
+
+namespace {
+
+int previous_screen_link_count = 0;
+
+int columnLimit() { return ZBwideLines ? WIDE_LINE_WIDTH : ZBcols; }
+
+/// Switches a style on: set when the stack is empty, pushed otherwise.
+void styleOn(int style) { ZBSetWindowStyle(style, ZBStyleStackDepth() == 0 ? ZBSTACK_SET : ZBSTACK_ON); }
+
+bool isUtf8(HText *text) { return text && text->T.output_utf8; }
+
+/// The bytes of one character at `data[i]`: a UTF-8 sequence, a CJK pair, or one byte.
+size_t charBytes(std::string_view data, size_t i, bool utf8)
+{
+    if (utf8 && byteOf(data[i]) >= 0xC0)
+        return 1 + static_cast<size_t>(ZBUtf8ExtraBytes(true, data.substr(i)));
+    if (ZBCJKKind != NOCJK && byteOf(data[i]) >= 0x80 && i + 1 < data.size())
+        return 2;
+    return 1;
+}
+
+void applyStyleChanges(const HTLine *line, int &next, int chars)
+{
+    while (next < line->numstyles && line->styles[next].column <= chars) {
+        const StyleChange &change = line->styles[next++];
+        ZBSetWindowStyle(change.style, change.start ? ZBSTACK_ON : ZBSTACK_OFF);
+    }
+}
+
+void applyRemainingStyles(const HTLine *line, int next)
+{
+    for (; next < line->numstyles; ++next)
+        ZBSetWindowStyle(line->styles[next].style, line->styles[next].start ? ZBSTACK_ON : ZBSTACK_OFF);
+}
+
+/// Writes the bytes of a line from `from` at the cursor, in the line's styles, until the column limit or `to`.
+/// `chars` is the count of characters of the line before `from`; `column` the 1-based column of the next one.
+int writeLineText(HText *text, const HTLine *line, size_t from, size_t to, int chars, int column, int max_chars = -1)
+{
+    int stopAt = max_chars < 0 ? -1 : chars + max_chars;
+    bool utf8 = isUtf8(text);
+    std::string_view data = line->text();
+    int nextStyle = 0;
+    char previous = ' ';
+    int limit = columnLimit();
+    for (size_t i = from; i < std::min(to, data.size()) && column <= limit && chars != stopAt;) {
+        applyStyleChanges(line, nextStyle, chars);
+        char c = data[i];
+        if (c == LY_SOFT_HYPHEN_CHAR) {
+            if (i + 1 == data.size() && previous != ' ' && previous != '-') {
+                ZBaddch('-');
+                ++column;
+            }
+            ++i;
+            continue;
+        }
+        if (isStyleByte(c) && c != LY_SOFT_NEWLINE) {
+            ++i;
+            continue;
+        }
+        if (c == LY_SOFT_NEWLINE) {
+            ZBaddch('+');
+            ++column;
+            ++chars;
+            ++i;
+            continue;
+        }
+        if (utf8 && byteOf(c) >= 0x80)
+            text->had_utf8 = true;
+        size_t n = charBytes(data, i, utf8);
+        std::string_view piece = data.substr(i, n);
+        int cells = static_cast<int>(ZBTextWidth(piece, {.utf8 = utf8, .markers = true}));
+        if (column + cells - 1 > limit)
+            break;
+        if (c == LY_NBSP)
+            ZBaddch(' ');
+        else
+            ZBaddstr(piece);
+        previous = c;
+        column += cells;
+        ++chars;
+        i += n;
+    }
+    applyStyleChanges(line, nextStyle, chars);
+    return nextStyle;
+}
+
+/// Characters (not bytes, not marker bytes) of `data` before byte `bytes`.
+int charsBefore(std::string_view data, size_t bytes, bool utf8)
+{
+    int count = 0;
+    for (size_t i = 0; i < std::min(bytes, data.size());) {
+        if (isStyleByte(data[i]) && data[i] != LY_SOFT_NEWLINE) {
+            ++i;
+            continue;
+        }
+        i += charBytes(data, i, utf8);
+        ++count;
+    }
+    return count;
+}
+
+void emphasiseTargets(HText *text, const HTLine *line, int row, std::string_view target)
+{
+    bool utf8 = isUtf8(text);
+    std::string_view data = line->text();
+    size_t from = 0;
+    int limit = columnLimit();
+    while (from < data.size()) {
+        std::string_view rest = data.substr(from);
+        auto match = setting::case_sensitive_searching ? ZBFindInLineCols(rest, target, utf8, true)
+                                                       : ZBFindInLineNoCaseCols(rest, target, utf8, true);
+        if (!match)
+            return;
+        size_t start = from + match->offset;
+        int before = static_cast<int>(ZBTextWidth(data.substr(0, start), {.utf8 = utf8, .markers = true}));
+        // Write the match's characters again, marker bytes skipped.
+        size_t end = start;
+        size_t wanted = target.size();
+        std::string shown;
+        while (end < data.size() && wanted > 0) {
+            if (isStyleByte(data[end])) {
+                ++end;
+                continue;
+            }
+            size_t n = charBytes(data, end, utf8);
+            shown.append(data.substr(end, n));
+            wanted -= std::min(wanted, n);
+            end += n;
+        }
+        int width = static_cast<int>(ZBTextWidth(shown, {.utf8 = utf8, .markers = true}));
+        if (line->offset + before + width > limit)
+            return;
+        text->page_has_target = true;
+        ZBStartTargetEmphasis();
+        ZBMove(row, line->offset + before);
+        ZBaddstr(shown);
+        ZBStopTargetEmphasis();
+        from = std::max(end, start + 1);
+    }
+}
+
+void drawRow(HText *text, const HTLine *line, int row)
+{
+    ZBMove(row, 0);
+    ZBClearToEOL();
+    int n = line->offset;
+    if (ZBwideLines) {
+        n = std::min<int>(n, WIDE_LINE_WIDTH - 1);
+    } else {
+        n = std::min(n, ZBcols - 1);
+    }
+    if (line->size == 0)
+        n = 0;
+    ZBMove(row, n);
+    applyRemainingStyles(line, writeLineText(text, line, 0, line->size, 0, n + 1));
+}
+
+void errorPage(std::string_view message)
+{
+    if (setting::enable_scrollback) {
+        ZBaddch('*');
+        ZBRefresh();
+        ZBClearScreen();
+    }
+    ZBaddstr(message);
+    ZBRefresh();
+    screen_link_count = 0;
+}
+
+} // namespace
+
+std::string ZBPageIndicator(int top, int lines, int rows, int screen_cols)
+{
+    if (screen_cols < 10 || rows <= 0 || rows > lines)
+        return "";
+    int pages = (rows + lines) / rows;
+    int page = top > std::max(lines - rows, 0) ? pages : (rows + top) / rows;
+    std::string out = HTSprintf(" (p%d of %d)", page, pages);
+    return out.substr(0, 40);
+}
+
+ZBTitlePlacement ZBPlaceTitle(std::string title, int indicator_length, int width)
+{
+    CellText how{.utf8 = ZBDisplayCharMode().utf8};
+    int length = static_cast<int>(ZBTextWidth(title, how));
+    int column = width - indicator_length - length - 1;
+    if (column > 0)
+        return {column, std::move(title)};
+    int room = width - indicator_length - 2;
+    if (room <= 0)
+        return {1, ""};
+    if (indicator_length + 1 < width - 2 && room >= 2) {
+        CellPrefix fit = ZBTextPrefixForWidth(title, static_cast<size_t>(room - 2), how);
+        title.resize(fit.bytes);
+        title += "..";
+    } else {
+        title.resize(ZBTextPrefixForWidth(title, static_cast<size_t>(room), how).bytes);
+    }
+    return {1, std::move(title)};
+}
+
+ZBThumb ZBScrollbarThumb(int top, int lines, int rows, int height)
+{
+    int length = top < lines - rows ? (height * rows + lines / 2) / lines
+                                    : (std::max(lines - top, 1) * height + lines / 2) / lines;
+    length = std::max(length, 1);
+    int room;
+    if (length >= height - 1) {
+        length = height - 2;
+        room = 2;
+    } else {
+        room = height - length;
+    }
+    if (top == 0)
+        return {0, length, room};
+    if (lines > top + rows - 1) {
+        int begin = static_cast<int>((room - 1) * static_cast<double>(top) / (lines - rows + 1) + 1.0);
+        int after = room - begin;
+        return {begin, height - after, after};
+    }
+    return {room, height, 0};
+}
+
+namespace {
+
+void drawTitle(HText *text)
+{
+    ZBBeforeTitleHook();
+    styleOn(ZBStyles.title);
+    std::string title = ZBTrimAndCollapse(text->node_anchor ? HTAnchor_title(text->node_anchor) : " ");
+    std::string indicator = ZBPageIndicator(text->top_of_screen, text->Lines, display_lines, ZBScreenCols());
+    if (ZBDisplayIsCJK && !title.empty()) {
+        if (setting::kanji_code == 1)
+            title = HTStrToEUC(title);
+        else if (setting::kanji_code == 2)
+            title = HTStrToSJIS(title);
+        else
+            std::erase(title, '\x1b');
+    }
+    ZBMove(0, 0);
+    ZBClearToEOL();
+    int toolbar = 0;
+    if (text->toolbar) {
+        ZBaddch('#');
+        toolbar = 1;
+    }
+    if (ZBStyles.forwbackw_arrow >= 0 && ZBConfiguredStyle("forwbackw.arrow") >= 0) {
+        ZBSetWindowStyle(ZBStyles.forwbackw_arrow, ZBSTACK_ON);
+        if (ZBHistoryCount > 0)
+            for (int i = 0; i < 3; ++i)
+                ZBaddACS('l');
+        else if (ZBHistoryForwardCount >= 2)
+            ZBMove(0, 3 + toolbar);
+        if (ZBHistoryForwardCount >= 2)
+            for (int i = 0; i < 3; ++i)
+                ZBaddACS('r');
+        ZBSetWindowStyle(ZBStyles.forwbackw_arrow, ZBSTACK_OFF);
+    }
+    ZBTitlePlacement placed = ZBPlaceTitle(std::move(title), static_cast<int>(indicator.size()), ZBScreenCols());
+    ZBMove(0, placed.column);
+    ZBaddstr(placed.title);
+    ZBaddstr(indicator);
+    if (ZBConfiguredStyle("hot.paste") >= 0) {
+        ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_ON);
+        // The last usable column: before the scroll bar, and never past the screen's edge.
+        ZBMove(0, ZBUsableCols() - 1);
+        ZBaddACS('r');
+        ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_OFF);
+    }
+    ZBSetWindowStyle(ZBStyles.title, ZBSTACK_OFF);
+    ZBAfterTitleHook();
+}
+
+void drawScrollbar(HText *text)
+{
+    ZBScrollbarBegin = ZBScrollbarEnd = -1;
+    if (!setting::scrollbar)
+        return;
+    int arrows = setting::scrollbar_arrow ? 1 : 0;
+    int height = display_lines - 2 * arrows;
+    if (height <= 2 || display_lines >= text->Lines)
+        return;
+    ZBThumb thumb = ZBScrollbarThumb(text->top_of_screen, text->Lines, display_lines, height);
+    ZBScrollbarBegin = thumb.begin;
+    ZBScrollbarEnd = thumb.end;
+    int column = ZBcols - 1 + ZBHorizontalShift;
+    if (arrows) {
+        int style = thumb.begin > 0 ? ZBStyles.scroll_arrow : ZBStyles.scroll_noarrow;
+        ZBSetWindowStyle(style, ZBSTACK_ON);
+        ZBMove(1, column);
+        ZBaddACS('u');
+        ZBSetWindowStyle(style, ZBSTACK_OFF);
+    }
+    ZBSetWindowStyle(ZBStyles.scroll_back, ZBSTACK_ON);
+    for (int i = 1; i <= height; ++i) {
+        if (i == thumb.begin + 1)
+            ZBSetWindowStyle(ZBStyles.scroll_bar, ZBSTACK_ON);
+        if (i == thumb.end + 1)
+            ZBSetWindowStyle(ZBStyles.scroll_bar, ZBSTACK_OFF);
+        ZBMove(arrows + i, column);
+        ZBaddACS(i > thumb.begin && i <= thumb.end ? 'b' : 'c');
+    }
+    if (thumb.end < height)
+        ;
+    else
+        ZBSetWindowStyle(ZBStyles.scroll_bar, ZBSTACK_OFF);
+    ZBSetWindowStyle(ZBStyles.scroll_back, ZBSTACK_OFF);
+    if (arrows) {
+        int style = thumb.room_after > 0 ? ZBStyles.scroll_arrow : ZBStyles.scroll_noarrow;
+        ZBSetWindowStyle(style, ZBSTACK_ON);
+        ZBMove(height + 2, column);
+        ZBaddACS('d');
+        ZBSetWindowStyle(style, ZBSTACK_OFF);
+    }
+}
+
+std::string fieldFirstPiece(HText *text, const FormField &field)
+{
+    switch (field.type) {
+    case F_RADIO_TYPE: return field.num_value ? "(*)" : "( )";
+    case F_CHECKBOX_TYPE: return field.num_value ? "[X]" : "[ ]";
+    case F_PASSWORD_TYPE: {
+        // One '*' a character of the value: its length shows, its text never does.
+        int length = std::min(ZBDisplayLength(field.value.view()), 1023);
+        return std::string(static_cast<size_t>(length), '*');
+    }
+    default: (void)text; return std::string(field.value.view());
+    }
+}
+
+/// Keeps the texts that screen links point at alive until the next page.
+std::vector<std::string> &pieceStore()
+{
+    static std::vector<std::string> store;
+    return store;
+}
+
+void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
+{
+    int count = 0;
+    pieceStore().clear();
+    pieceStore().reserve(MAXLINKS);
+    TextAnchor *a = ZBFirstAnchorFrom(text, top);
+    for (; a; a = a->next) {
+        if (a->line_num > stop)
+            break;
+        if (a->line_num == stop || a->line_num < top)
+            continue;
+        ScreenLink &link = screen_links[count];
+        if (a->link_type == INPUT_ANCHOR && a->input_field && a->input_field->type != F_HIDDEN_TYPE) {
+            ZBPageMode = 2;
+            link.address.reset();
+            HTSACopy(link.address, "");
+            link.sgml_offset = a->sgml_offset;
+            link.anchor_line = a->line_num;
+            link.anchor_number = a->number;
+            link.column = a->column;
+            link.inUnderline = a->inUnderline;
+            link.form_field = a->input_field;
+            link.row = a->line_num - top + 1;
+            link.type = WWW_FORM_LINK_TYPE;
+            pieceStore().push_back(fieldFirstPiece(text, *a->input_field));
+            ZBSetLinkText(count, pieceStore().back().c_str());
+            ZBhighlight(false, count, target);
+            ++count;
+        } else if ((a->link_type == HYPERTEXT_ANCHOR || a->link_type == INTERNAL_LINK_ANCHOR) && a->show_anchor &&
+                   HText_hightextPiece(a, 0) && *HText_hightextPiece(a, 0)) {
+            ZBSetLinkText(count, HText_hightextPiece(a, 0));
+            for (int k = 1; const char *piece = HText_hightextPiece(a, k); ++k)
+                ZBAddLinkText(count, piece, HText_hightextColumn(a, k));
+            link.inUnderline = a->inUnderline;
+            link.sgml_offset = a->sgml_offset;
+            link.anchor_number = a->number;
+            link.anchor_line = a->line_num;
+            HTAnchor *dest = a->anchor ? HTAnchor_followLink(a->anchor) : nullptr;
+            bool internal = false;
+            link.address.reset();
+            if (ZBTraversal) {
+                HTSACopy(link.address, dest ? HTAnchor_address(HTAnchor_parent(dest)).value_or("") : "");
+            } else {
+                if (setting::track_internal_links && a->link_type == INTERNAL_LINK_ANCHOR && a->anchor) {
+                    HTAnchor *typed = HTAnchor_followTypedLink(a->anchor, HTInternalLink());
+                    if (typed == dest)
+                        internal = true;
+                    else if (typed)
+                        ZB_TRACE("GridText: display_page: unexpected typed link to %s!\n",
+                                 HTAnchor_address(typed).value_or(""));
+                }
+                HTSACopy(link.address, dest ? HTAnchor_address(dest).value_or("") : "");
+            }
+            link.column = a->column;
+            link.form_field = nullptr;
+            link.row = a->line_num - top + 1;
+            link.type = internal ? WWW_INTERN_LINK_TYPE : WWW_LINK_TYPE;
+            ++count;
+        } else if (a->hightext && *a->hightext && a->link_type != INPUT_ANCHOR) {
+            ZB_TRACE("\nGridText: Not showing link, hightext=%s\n", a->hightext);
+        }
+        if (count >= MAXLINKS) {
+            if (ZBCursesActive)
+                ZBShowAlert(_("Maximum links per page exceeded!  Use half-page or two-line scrolling."));
+            ZB_TRACE("\ndisplay_page: MAXLINKS reached.\n");
+            break;
+        }
+    }
+    screen_link_count = count;
+    ZBClearLinkTexts(count, previous_screen_link_count);
+    previous_screen_link_count = count;
+    more_links_below = ZBTraversal && a && a->next;
+}
+
+} // namespace
+
+void display_page(HText *text, int top, std::string_view target)
+{
+    ZBPageMode = 1;
+    if (!text) {
+        errorPage("\n\nError accessing document!\nNo data available!\n");
+        return;
+    }
+    if (partial_display_active || text->stale)
+        text->first_drawn = text->last_drawn = -1;
+    text->page_has_target = false;
+    if (display_lines < 1)
+        return;
+    if (text->Lines < display_lines)
+        top = 0;
+    else if (top > text->Lines)
+        top = text->Lines - display_lines + 2;
+    else if (top < 0)
+        top = 0;
+    if (!HText_line(text, top)) {
+        errorPage("\n\nError drawing page!\nBad HText structure!\n");
+        return;
+    }
+    if (setting::enable_scrollback) {
+        ZBaddch('*');
+        ZBRefresh();
+        ZBClearScreen();
+    }
+    if (text->stale || top != text->top_of_screen + display_lines)
+        ZBResetStyleStack();
+    text->top_of_screen = top;
+    text->top_line = HText_line(text, top);
+    int firstRow = 1;
+    if (setting::no_title) {
+        ZBMove(0, 0);
+        firstRow = 0;
+    } else {
+        drawTitle(text);
+    }
+    bool keep = !partial_display_active && text->first_drawn == top && text->last_drawn >= top;
+    if (!keep)
+        ZBClearStyleCache();
+    int stop = top + display_lines;
+    if (partial_display_active && text->stbl)
+        stop = std::min(stop, Stbl_getStartLine(text->stbl));
+    if (partial_display_active || text->first_drawn != top)
+        text->had_utf8 = false;
+    int lastHandled = top - 1;
+    for (int i = 0; i < display_lines; ++i) {
+        int n = top + i;
+        int row = firstRow + i;
+        HTLine *line = HText_line(text, n);
+        if (!line) {
+            ZBMove(row, 0);
+            ZBClearToEOL();
+            continue;
+        }
+        bool draw = partial_display_active || text->first_drawn != top || text->last_drawn < n;
+        if (draw)
+            drawRow(text, line, row);
+        if (!target.empty())
+            emphasiseTargets(text, line, row, target);
+        lastHandled = n;
+        text->next_line = line;
+    }
+    text->stale = false;
+    fillScreenLinks(text, top, stop, target);
+    drawScrollbar(text);
+    if (partial_display_active && top <= lastHandled && !setting::enable_scrollback) {
+        text->first_drawn = top;
+        text->last_drawn = lastHandled;
+    } else {
+        text->first_drawn = text->last_drawn = -1;
+    }
+    if (text->had_utf8 || text->repaint_all) {
+        text->repaint_all = text->had_utf8;
+        ZBForceRepaint();
+    } else if (ZBDisplayIsCJK) {
+        ZBForceRepaint();
+    }
+    ZBRefresh();
+}
+
+void HText_pageDisplay(int line, std::string_view target)
+{
+    bool tracing = setting::debug_partial || ZBTraceLog;
+    ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay at line %d started\n", line);
+    if (partial_display_active && HTMainText)
+        HText_trimHightext(HTMainText, false,
+                           HTMainText->stbl ? Stbl_getStartLine(HTMainText->stbl) : HTMainText->Lines);
+    display_page(HTMainText, line - 1, target);
+    if (partial_display_active && setting::debug_partial)
+        ZBSleepMessage();
+    ZBIsIndex = HTMainAnchor && HTAnchor_isIndex(HTMainAnchor);
+    ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay finished\n");
+}
+
+void HText_redrawIfStale(HText *text)
+{
+    if (text && text->stale)
+        display_page(text, text->top_of_screen, "");
+}
+
+void HText_firstPage(HText *text) { display_page(text, 0, ""); }
+void HText_nextPage(HText *text)
+{
+    if (text)
+        display_page(text, text->top_of_screen + display_lines, "");
+}
+void HText_previousPage(HText *text)
+{
+    if (text)
+        display_page(text, text->top_of_screen - display_lines, "");
+}
+void HText_lastPage(HText *text)
+{
+    if (text)
+        display_page(text, text->Lines - display_lines, "");
+}
+bool HText_isScrolled(HText *text) { return text && text->top_of_screen != 0; }
+bool HTdocument_more_below() { return HTMainText && HTMainText->Lines >= HTMainText->top_of_screen + display_lines; }
+
+int HText_styleChangeColumn(HText *text, const HTLine *line, int i)
+{
+    if (!line || i < 0 || i >= line->numstyles)
+        return line ? line->offset : 0;
+    bool utf8 = isUtf8(text);
+    std::string_view data = line->text();
+    int column = line->offset;
+    int chars = 0;
+    for (size_t k = 0; k < data.size() && chars < line->styles[i].column;) {
+        if (isStyleByte(data[k]) && data[k] != LY_SOFT_NEWLINE) {
+            ++k;
+            continue;
+        }
+        size_t n = charBytes(data, k, utf8);
+        column += static_cast<int>(ZBTextWidth(data.substr(k, n), {.utf8 = utf8, .markers = true}));
+        k += n;
+        ++chars;
+    }
+    return column;
+}
+
+void HText_redrawLinkLines(int index)
+{
+    HText *text = HTMainText;
+    if (!text || index < 0 || index >= screen_link_count)
+        return;
+    const ScreenLink &link = screen_links[index];
+    int row = link.row - (setting::no_title ? 1 : 0);
+    if (row > display_lines)
+        return;
+    bool utf8 = isUtf8(text);
+    for (int k = 0; k < link.piece_count && k + link.row <= display_lines; ++k) {
+        const char *piece = ZBLinkTextPiece(index, k);
+        int column = ZBLinkTextColumn(index, k);
+        HTLine *line = HText_line(text, link.anchor_line + k);
+        if (!piece || !line)
+            break;
+        if (column < 0)
+            continue;
+        // Find where the piece's column falls in the line, and redraw as many characters as the piece has.
+        std::string_view data = line->text();
+        size_t from = 0;
+        int chars = 0;
+        int at = line->offset;
+        while (from < data.size() && at < column) {
+            if (isStyleByte(data[from]) && data[from] != LY_SOFT_NEWLINE) {
+                ++from;
+                continue;
+            }
+            size_t n = charBytes(data, from, utf8);
+            at += static_cast<int>(ZBTextWidth(data.substr(from, n), {.utf8 = utf8, .markers = true}));
+            from += n;
+            ++chars;
+        }
+        ZBMove(row + k, column);
+        writeLineText(text, line, from, data.size(), chars, column + 1,
+                      charsBefore(piece, std::string_view(piece).size(), utf8));
+    }
+}
+
+bool HText_findTargetInLine(HText *text, int n, bool utf8, int column_limit, std::string_view target,
+                            ZBTargetInLine &found)
+{
+    if (!text || n < 0 || n > text->Lines || target.empty())
+        return false;
+    HTLine *line = HText_line(text, n);
+    if (!line || !line->data)
+        return false;
+    auto match = setting::case_sensitive_searching ? ZBFindInLineCols(line->text(), target, utf8, true)
+                                                   : ZBFindInLineNoCaseCols(line->text(), target, utf8, true);
+    if (!match || line->offset + match->through > column_limit)
+        return false;
+    found.column = line->offset + match->before;
+    found.width = match->through - match->before;
+    found.rest.clear();
+    for (char c : line->text().substr(match->offset))
+        if (!isStyleByte(c))
+            found.rest += c;
+    return true;
+}

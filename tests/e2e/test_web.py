@@ -1,0 +1,99 @@
+"""Fetching over HTTP and HTTPS from servers on the loopback address, in dump mode."""
+import http.server
+import ssl
+import subprocess
+import threading
+
+import pytest
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    """Serves the few documents of these tests and keeps every request line it was sent."""
+
+    def do_GET(self):
+        self.server.seen.append(self.requestline)
+        if self.path == "/old":
+            self.send_response(302)
+            self.send_header("Location", "/new.txt")
+            self.end_headers()
+            return
+        body = {"/new.txt": b"Moved here\n", "/doc.txt": b"Hello from loopback\n"}.get(self.path)
+        if body is None:
+            self.send_error(404)
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *arguments):
+        pass
+
+
+def serve(context=None):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.seen = []
+    if context:
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+@pytest.fixture
+def plain():
+    server = serve()
+    yield server
+    server.shutdown()
+
+
+@pytest.fixture
+def secure(tmp_path):
+    """An HTTPS server with a certificate for 127.0.0.1 made now, and the file that trusts it."""
+    key, certificate = tmp_path / "server.key", tmp_path / "server.pem"
+    made = subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                           "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out",
+                           certificate], capture_output=True)
+    if made.returncode != 0:
+        pytest.skip("openssl req could not make a certificate")
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(certificate, key)
+    server = serve(context)
+    server.certificate = certificate
+    yield server
+    server.shutdown()
+
+
+def address(server, path, scheme="http"):
+    return f"{scheme}://127.0.0.1:{server.server_address[1]}{path}"
+
+
+def test_dump_over_http_follows_redirections(run, plain):
+    result = run("-dump", address(plain, "/doc.txt"))
+    assert result.returncode == 0, result.stderr
+    assert "Hello from loopback" in result.stdout
+    result = run("-dump", address(plain, "/old"))
+    assert "Moved here" in result.stdout
+    assert [line.split()[1] for line in plain.seen[-2:]] == ["/old", "/new.txt"]
+
+
+def test_https_trusts_the_system_store_and_refuses_a_stranger(run, environment, secure):
+    environment["SSL_CERT_FILE"] = str(secure.certificate)
+    result = run("-dump", address(secure, "/doc.txt", "https"))
+    assert result.returncode == 0, result.stderr
+    assert "Hello from loopback" in result.stdout
+
+    del environment["SSL_CERT_FILE"]
+    seen = len(secure.seen)
+    result = run("-dump", address(secure, "/doc.txt", "https"))
+    assert "Hello from loopback" not in result.stdout
+    assert len(secure.seen) == seen
+
+
+def test_a_server_that_is_not_there_fails_the_load(run, plain):
+    port = plain.server_address[1]
+    plain.shutdown()
+    plain.server_close()
+    result = run("-dump", f"http://127.0.0.1:{port}/doc.txt")
+    assert result.returncode != 0
+    assert "Hello" not in result.stdout

@@ -1,0 +1,249 @@
+// A page of a document: the title row's layout, the scroll bar's thumb, the screen links a page lists, and the
+// lookups that move between lines and links.
+#include "application/document/GridText.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/view/Lookups.h"
+#include "application/view/PageDisplay.h"
+
+#include "../document/Layout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TitleRow, PageIndicator)
+{
+    struct Case {
+        int top, lines, rows;
+        const char *text;
+    } cases[] = {
+        {0, 95, 20, " (p1 of 5)"}, {75, 95, 20, " (p4 of 5)"}, {80, 95, 20, " (p5 of 5)"}, {0, 20, 20, " (p1 of 2)"},
+        {0, 10, 20, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ZBPageIndicator(c.top, c.lines, c.rows, 80), c.text) << c.top << " " << c.lines;
+    EXPECT_EQ(ZBPageIndicator(0, 95, 20, 9), "");
+}
+
+TEST(TitleRow, LongTitleEndsInDotsBeforeTheIndicator)
+{
+    ZBTitlePlacement fits = ZBPlaceTitle("Short", 10, 80);
+    EXPECT_EQ(fits.column, 80 - 10 - 5 - 1);
+    ZBTitlePlacement cut = ZBPlaceTitle(std::string(100, 'x'), 10, 40);
+    EXPECT_EQ(cut.column, 1);
+    EXPECT_EQ(cut.title, std::string(26, 'x') + "..");
+    // The indicator then ends one column before the right edge.
+    EXPECT_EQ(cut.column + static_cast<int>(cut.title.size()) + 10, 39);
+}
+
+TEST(ScrollBar, ThumbAtTopMiddleAndEnd)
+{
+    ZBThumb top = ZBScrollbarThumb(0, 100, 20, 18);
+    EXPECT_EQ(top.begin, 0);
+    EXPECT_GT(top.end, 0);
+    ZBThumb middle = ZBScrollbarThumb(40, 100, 20, 18);
+    EXPECT_GT(middle.begin, 0);
+    EXPECT_LT(middle.end, 18);
+    ZBThumb end = ZBScrollbarThumb(85, 100, 20, 18);
+    EXPECT_EQ(end.end, 18);
+    EXPECT_EQ(end.room_after, 0);
+}
+
+class Page : public Layout {
+protected:
+    void SetUp() override
+    {
+        Layout::SetUp();
+        display_lines = 5;
+    }
+    void TearDown() override
+    {
+        ZBClearLinkTexts(0, MAXLINKS);
+        screen_link_count = 0;
+        display_lines = 22;
+        Layout::TearDown();
+    }
+    void lines(int n, int from = 0)
+    {
+        for (int i = from; i < from + n; ++i) {
+            HText_addString(text, "line " + std::to_string(i));
+            HText_addChar(text, '\n');
+        }
+    }
+};
+
+TEST_F(Page, ListsTheLinksOfThePageWithTheirPieces)
+{
+    lines(6);
+    link("one two three four five six", "http://example.test/a");
+    HText_addChar(text, '\n');
+    link("solo", "http://example.test/b");
+    HText_addChar(text, '\n');
+    lines(20, 10);
+    HText_endAppend(text);
+    display_page(text, 5, "");
+    ASSERT_EQ(screen_link_count, 2);
+    EXPECT_EQ(screen_links[0].row, 2);
+    EXPECT_EQ(screen_links[0].type, WWW_LINK_TYPE);
+    EXPECT_EQ(screen_links[0].piece_count, 2);
+    EXPECT_STREQ(ZBLinkTextPiece(0, 0), "one two three four");
+    EXPECT_STREQ(ZBLinkTextPiece(0, 1), "five six");
+    // A page further down lists only what it shows, and clears the records it no longer uses.
+    display_page(text, 8, "");
+    EXPECT_EQ(screen_link_count, 1);
+    EXPECT_STREQ(ZBLinkTextPiece(0, 0), "solo");
+    EXPECT_EQ(ZBLinkTextPiece(1, 0), nullptr);
+}
+
+TEST_F(Page, TopIsKeptInsideTheDocument)
+{
+    lines(3);
+    HText_endAppend(text);
+    display_lines = 20;
+    EXPECT_EQ(HText_clampTopLine(text, 7), 0);
+    display_page(text, 7, "");
+    EXPECT_EQ(text->top_of_screen, 0);
+}
+
+TEST_F(Page, LongDocumentTopsAndLinks)
+{
+    lines(30);
+    link("target", "http://example.test/t");
+    HText_addChar(text, '\n');
+    lines(30, 40);
+    HText_endAppend(text);
+    EXPECT_EQ(HText_clampTopLine(text, -3), 0);
+    EXPECT_EQ(HText_clampTopLine(text, 1000), text->Lines - display_lines + 2);
+    EXPECT_EQ(HText_lineOfLink(text, 1), 30);
+    EXPECT_EQ(HText_lineOfLink(text, 2), -1);
+    EXPECT_EQ(HText_countPageLinks(text, 31, 1), 1);
+    EXPECT_EQ(HText_countPageLinks(text, 1, 30), 0);
+    display_page(text, 0, "");
+    ZBLinkInfoResult info;
+    EXPECT_EQ(HTGetLinkInfo(1, true, info), LINK_LINE_FOUND);
+    EXPECT_EQ(info.line, 27);
+    EXPECT_EQ(HTGetLinkInfo(1, false, info), LINK_ADDRESS);
+    EXPECT_EQ(info.hightext, "target");
+    EXPECT_EQ(HTGetLinkInfo(9, false, info), LINK_NONE);
+}
+
+TEST_F(Page, SearchFindsTheNextLineAndWraps)
+{
+    lines(40);
+    HText_endAppend(text);
+    display_page(text, 0, "");
+    ZBSearchPosition doc{1, 0};
+    ZBSearchLine = 0;
+    HText_findTarget(1, doc, "line 30", 1);
+    EXPECT_GT(ZBSearchLine, 1);
+    EXPECT_LE(ZBSearchLine, 31);
+    EXPECT_GE(ZBSearchLine + display_lines, 31);
+    // Backwards from the first line starts at the last.
+    ZBSearchLine = 0;
+    HText_findTarget(1, doc, "line 39", -1);
+    EXPECT_GT(ZBSearchLine, 30);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Page, AdjacentLinksStepAndScroll)
+{
+    link("first", "http://example.test/1");
+    HText_addChar(text, '\n');
+    lines(12, 1);
+    link("second", "http://example.test/2");
+    HText_addChar(text, '\n');
+    lines(12, 20);
+    HText_endAppend(text);
+    display_page(text, 0, "");
+    ASSERT_EQ(screen_link_count, 1);
+    int top = -1, index = -1;
+    // The next link lies below the page: the page moves to show it.
+    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, 1, false), ADJACENT_MOVE);
+    EXPECT_GT(top, 0);
+    EXPECT_LE(top, 13);
+    EXPECT_GT(top + display_lines, 13);
+    EXPECT_EQ(index, 0);
+    // Nothing comes before the first link.
+    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, -1, false), ADJACENT_NONE);
+    // The current link itself keeps the page.
+    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, 0, false), ADJACENT_MOVE);
+    EXPECT_EQ(top, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Page, RelativeLinkNumbers)
+{
+    for (int i = 0; i < 3; ++i) {
+        link("link", "http://example.test/" + std::to_string(i));
+        HText_addChar(text, '\n');
+        lines(9, 10 * i);
+    }
+    HText_endAppend(text);
+    display_page(text, 10, "");
+    ASSERT_EQ(screen_link_count, 1);
+    // From the link on the page.
+    EXPECT_EQ(HTGetRelLinkNum(1, '+', 0), 3);
+    EXPECT_EQ(HTGetRelLinkNum(1, '-', 0), 1);
+    EXPECT_EQ(HTGetRelLinkNum(4, 0, 0), 4);
+    // Without a current link, from the last numbered link above the page.
+    EXPECT_EQ(HTGetRelLinkNum(1, '-', -1), 1);
+    EXPECT_EQ(HTGetRelLinkNum(1, '+', -1), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Page, FieldsAreListedAndAPasswordShowsOnlyItsLength)
+{
+    HText_beginForm("http://example.test/form", "post", "", "", "");
+    InputFieldData secret;
+    secret.type = "password";
+    secret.name = "pw";
+    secret.value = "hunter2";
+    secret.size = "10";
+    int width = HText_beginInput(text, false, secret);
+    HText_addString(text, std::string(static_cast<size_t>(width), '_'));
+    HText_addChar(text, '\n');
+    InputFieldData hidden;
+    hidden.type = "hidden";
+    hidden.name = "h";
+    hidden.value = "x";
+    HText_beginInput(text, false, hidden);
+    endForm(text);
+    HText_endAppend(text);
+    display_page(text, 0, "");
+    ASSERT_EQ(screen_link_count, 1);
+    EXPECT_EQ(screen_links[0].type, WWW_FORM_LINK_TYPE);
+    EXPECT_STREQ(ZBLinkTextPiece(0, 0), "*******");
+    EXPECT_STREQ(screen_links[0].address.c_str(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Page, ThePreviousLinkIsFoundFarAbove)
+{
+    link("top", "http://example.test/top");
+    HText_addChar(text, '\n');
+    lines(200, 1);
+    link("bottom", "http://example.test/bottom");
+    HText_addChar(text, '\n');
+    HText_endAppend(text);
+    display_page(text, 199, "");
+    ASSERT_EQ(screen_link_count, 1);
+    int top = -1, index = -1;
+    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, -1, false), ADJACENT_MOVE);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(index, 0);
+}
+
+} // namespace
