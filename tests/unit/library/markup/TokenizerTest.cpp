@@ -1,11 +1,11 @@
 #include "EventLog.h"
 
-#include "library/address/HTAnchor.h"
-#include "library/markup/HTMLSourceMarks.h"
-#include "library/markup/SGML.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
+#include "library/address/HTAnchor.h"
+#include "library/markup/HTMLSourceMarks.h"
+#include "library/markup/SGML.h"
 #include "library/markup/Settings.h"
 
 #include "base/ScopeGuards.h"
