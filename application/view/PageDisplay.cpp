@@ -115,6 +115,31 @@ int writeLineText(HText *text, const HTLine *line, size_t from, size_t to, int c
     return nextStyle;
 }
 
+/// A place in a line's data: its byte, the characters before it and its screen column.
+struct LinePosition {
+    size_t bytes = 0;
+    int chars = 0;
+    int column = 0;
+};
+
+/// Walks the characters of a line, marker bytes skipped, while `more` (characters, column) holds.
+template <class More> LinePosition walkLine(const HTLine *line, bool utf8, More more)
+{
+    std::string_view data = line->text();
+    LinePosition at{0, 0, line->offset};
+    while (at.bytes < data.size() && more(at.chars, at.column)) {
+        if (isStyleByte(data[at.bytes]) && data[at.bytes] != LY_SOFT_NEWLINE) {
+            ++at.bytes;
+            continue;
+        }
+        size_t n = charBytes(data, at.bytes, utf8);
+        at.column += static_cast<int>(ZBTextWidth(data.substr(at.bytes, n), {.utf8 = utf8, .markers = true}));
+        at.bytes += n;
+        ++at.chars;
+    }
+    return at;
+}
+
 /// Characters (not bytes, not marker bytes) of `data` before byte `bytes`.
 int charsBefore(std::string_view data, size_t bytes, bool utf8)
 {
@@ -567,21 +592,8 @@ int HText_styleChangeColumn(HText *text, const HTLine *line, int i)
 {
     if (!line || i < 0 || i >= line->numstyles)
         return line ? line->offset : 0;
-    bool utf8 = isUtf8(text);
-    std::string_view data = line->text();
-    int column = line->offset;
-    int chars = 0;
-    for (size_t k = 0; k < data.size() && chars < line->styles[i].column;) {
-        if (isStyleByte(data[k]) && data[k] != LY_SOFT_NEWLINE) {
-            ++k;
-            continue;
-        }
-        size_t n = charBytes(data, k, utf8);
-        column += static_cast<int>(ZBTextWidth(data.substr(k, n), {.utf8 = utf8, .markers = true}));
-        k += n;
-        ++chars;
-    }
-    return column;
+    int target = line->styles[i].column;
+    return walkLine(line, isUtf8(text), [target](int chars, int) { return chars < target; }).column;
 }
 
 void HText_redrawLinkLines(int index)
@@ -603,22 +615,9 @@ void HText_redrawLinkLines(int index)
         if (column < 0)
             continue;
         // Find where the piece's column falls in the line, and redraw as many characters as the piece has.
-        std::string_view data = line->text();
-        size_t from = 0;
-        int chars = 0;
-        int at = line->offset;
-        while (from < data.size() && at < column) {
-            if (isStyleByte(data[from]) && data[from] != LY_SOFT_NEWLINE) {
-                ++from;
-                continue;
-            }
-            size_t n = charBytes(data, from, utf8);
-            at += static_cast<int>(ZBTextWidth(data.substr(from, n), {.utf8 = utf8, .markers = true}));
-            from += n;
-            ++chars;
-        }
+        LinePosition at = walkLine(line, utf8, [column](int, int at) { return at < column; });
         ZBMove(row + k, column);
-        writeLineText(text, line, from, data.size(), chars, column + 1,
+        writeLineText(text, line, at.bytes, line->size, at.chars, column + 1,
                       charsBefore(piece, std::string_view(piece).size(), utf8));
     }
 }
