@@ -474,7 +474,12 @@ void display_page(HText *text, int top, std::string_view target)
         errorPage("\n\nError accessing document!\nNo data available!\n");
         return;
     }
-    if (partial_display_active || text->stale)
+    // A page drawn for another window size keeps none of its rows.
+    static int drawnLines = 0, drawnCols = 0;
+    bool resized = drawnLines != ZBlines || drawnCols != ZBcols;
+    drawnLines = ZBlines;
+    drawnCols = ZBcols;
+    if (partial_display_active || resized || text->stale)
         text->first_drawn = text->last_drawn = -1;
     text->page_has_target = false;
     if (display_lines < 1)
@@ -534,7 +539,7 @@ void display_page(HText *text, int top, std::string_view target)
     text->stale = false;
     fillScreenLinks(text, top, stop, target);
     drawScrollbar(text);
-    if (partial_display_active && top <= lastHandled && !setting::enable_scrollback) {
+    if (partial_display_active && top <= lastHandled && !setting::enable_scrollback && !resized) {
         text->first_drawn = top;
         text->last_drawn = lastHandled;
     } else {
