@@ -82,12 +82,19 @@ char ZBAskCookie(std::string_view server, std::string_view name, std::string_vie
     ZBShowStatus(prompt);
     for (;;) {
         int key = ZBReadUpperKey();
+        char answer = 0;
         if (key == 'Y' || key == 'N' || key == 'A' || key == 'V')
-            return static_cast<char>(key);
-        if (key == 7 || key < 0 || ZBKeyIsInterrupt(key))
-            return 'N';
-        if (key > 0 && key < 256)
+            answer = static_cast<char>(key);
+        else if (key == 7 || key < 0 || ZBKeyIsInterrupt(key))
+            answer = 'N';
+        else if (key > 0 && key < 256)
             if (size_t at = letters.find(static_cast<char>(key)); at < 4)
-                return "YNAV"[at];
+                answer = "YNAV"[at];
+        if (answer == 'Y')
+            ZBShowInfo(_("Allowing this cookie."));
+        else if (answer == 'N')
+            ZBShowUserMsg(_("Rejecting this cookie."));
+        if (answer)
+            return answer;
     }
 }

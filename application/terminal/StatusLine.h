@@ -61,5 +61,6 @@ std::string ZBPostResubmitQuestion(std::string_view address, std::string_view ti
 /// The cookie question with name and value shortened in proportion to fit `columns`.
 std::string ZBCookiePrompt(std::string_view server, std::string_view name, std::string_view value, int columns);
 /// Asks whether a cookie may be stored: 'Y' this one, 'N' not (also on interrupt), 'A' always or 'V' never from
-/// its domain. The key letters of a translated prompt count as their partners.
+/// its domain. The key letters of a translated prompt count as their partners. It says what became of this cookie;
+/// the caller says what became of its domain.
 char ZBAskCookie(std::string_view server, std::string_view name, std::string_view value);
