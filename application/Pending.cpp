@@ -2,6 +2,7 @@
 // defines the real function deletes its stand-in here.
 #include "application/Settings.h"
 #include "application/browser/FetchPages.h"
+#include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
@@ -11,15 +12,14 @@
 #include "application/html/HTMLHandler.h"
 #include "application/html/Host.h"
 #include "application/html/PrettySource.h"
+#include "application/startup/ExitAndSignals.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
 #include "application/system/URLType.h"
-#include "application/terminal/KeyInput.h"
-#include "application/terminal/Messages.h"
-#include "application/document/GridText.h"
-#include "application/startup/ExitAndSignals.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
+#include "application/terminal/KeyInput.h"
+#include "application/terminal/Messages.h"
 #include "application/terminal/Mouse.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Styles.h"
@@ -62,8 +62,6 @@ void notBuilt(const char *what)
 
 } // namespace
 
-
-
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
 
 namespace {
@@ -76,8 +74,6 @@ HTLoadStatus pageNotBuilt(const char *page, HTStreamPtr &sink)
 }
 
 } // namespace
-
-
 
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
@@ -115,16 +111,6 @@ HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr
     return load::Failed;
 }
 
-
-
-
-
-
-
-
-
-
-
 void set_default_bookmark_file(std::string_view) {}
 
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
@@ -140,9 +126,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
 void SaveSession() {}
 
 void ZBTraversalInterrupted() {}
-
-
-
 
 int ZBRunInteractive()
 {
@@ -199,7 +182,6 @@ void reply_by_mail(std::string_view, std::string_view, std::string_view, std::st
 void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
-
 
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)

@@ -271,7 +271,9 @@ bool keysHidden = false;
 int finish(int mode, int value)
 {
     ZB_TRACE_WHEN(setting::trace && !keysHidden, "ZBReadCmdKey(%d) ->%s (%#x)\n", mode, ZBKeyName(value, true), value);
-    if (log)
+    // The characters of a hidden answer stay out of the log; the key that ends it is kept, so a replay goes on.
+    bool secret = keysHidden && value >= 32 && value <= 255 && value != 127;
+    if (log && !secret)
         std::fprintf(log.get(), "key %s\n", ZBKeyName(value, false).c_str());
     return value;
 }
