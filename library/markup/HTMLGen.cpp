@@ -156,6 +156,14 @@ public:
         return 0;
     }
 
+    void put_markup(std::string_view markup) override
+    {
+        bool was = preformatted_;
+        preformatted_ = true;
+        writeText(markup);
+        preformatted_ = was;
+    }
+
     /// Writes "</" and the name of an element.
     void endTag(int element) { end_element(element, nullptr); }
 
