@@ -34,7 +34,6 @@
 #include "library/markup/HTPlain.h"
 #include "library/net/HTTCP.h"
 #include "library/protocols/file/HTFile.h"
-#include "library/protocols/ftp/HTFTP.h"
 #include "library/protocols/wais/HTWSRC.h"
 #include "library/streams/HTFormat.h"
 #include <cstdio>
@@ -113,12 +112,6 @@ HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr 
 {
     notBuilt("the WAIS source parser");
     return nullptr;
-}
-
-HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr, bool)
-{
-    notBuilt("FTP");
-    return load::Failed;
 }
 
 int ZBReadUpperKey()
