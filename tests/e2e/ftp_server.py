@@ -114,8 +114,8 @@ def serve(style="unix", user=None, password=None, no_epsv=False, pasv_host="127,
     server.no_epsv, server.pasv_host = no_epsv, pasv_host
     server.commands = []
     server.files = {"/pub/hello.txt": b"Hello over FTP\n", "/pub/data.bin": bytes(range(256)) * 8,
-                    "/pub/cut.bin": bytes(range(256)) * 64}
-    server.broken = {"/pub/cut.bin"}
+                    "/pub/cut.txt": b"line\n" * 4000}
+    server.broken = {"/pub/cut.txt"}
     server.directories = {"/", "/pub"}
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server

@@ -181,6 +181,7 @@ void closeAll(FTPSession &session)
 /// as partial and its reply shown.
 HTLoadStatus finishFile(FTPSession &session, HTLoadStatus pumped, HTStreamPtr &sink)
 {
+    ZB_TRACE("HTFTP: the transfer ended with %d\n", pumped);
     session.data->close();
     HTFormat_initInput(session.control);
     if (pumped == load::Interrupted || pumped == load::Failed || pumped == load::ResetBeforeData) {
