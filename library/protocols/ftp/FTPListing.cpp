@@ -454,7 +454,7 @@ void parseMSWindows(HTFTPDirEntry &entry, std::string_view line, const HTFTPList
         entry.type = directoryType();
     rest = ZBSkipSpace(rest);
     if (rest.size() > 17) {
-        std::string_view year = rest.substr(8, 4);
+        std::string_view year = rest.substr(7, 4);
         std::string date = year == listing.thisYear ? HTSprintf("%.6s %.5s", std::string(rest.substr(0, 6)),
                                                                 std::string(rest.substr(12, 5)))
                                                     : HTSprintf("%.6s  %.4s", std::string(rest.substr(0, 6)),
