@@ -105,12 +105,6 @@ HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr 
     return nullptr;
 }
 
-HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr, bool)
-{
-    notBuilt("FTP");
-    return load::Failed;
-}
-
 void set_default_bookmark_file(std::string_view) {}
 
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
@@ -182,7 +176,6 @@ void reply_by_mail(std::string_view, std::string_view, std::string_view, std::st
 void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
-
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
 {
@@ -194,11 +187,14 @@ bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view,
 }
 
 // What the keys, the prompts and the mouse ask of the start-up code and the main loop.
-
 bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
+
 void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
+
 void ZBShowLinkStatus() { notBuilt("the link status line"); }
+
 bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
+
 std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
 
 ZBClickScreen ZBCurrentClickScreen(int mode)

@@ -1,6 +1,9 @@
 // The schemes that the library loads itself.
 #include "library/access/HTAccess.h"
+#include "library/protocols/cso/HTCSO.h"
 #include "library/protocols/file/HTFile.h"
+#include "library/protocols/finger/HTFinger.h"
+#include "library/protocols/gopher/HTGopher.h"
 #include "library/protocols/http/HTTP.h"
 
 void HTAccess_registerProtocols()
@@ -9,7 +12,13 @@ void HTAccess_registerProtocols()
     static constexpr HTProtocol ftp{"ftp", HTLoadFile};
     static constexpr HTProtocol http{"http", HTLoadHTTP};
     static constexpr HTProtocol https{"https", HTLoadHTTP};
+    static constexpr HTProtocol gopher{"gopher", HTLoadGopher};
+    static constexpr HTProtocol finger{"finger", HTFinger_load};
+    static constexpr HTProtocol cso{"cso", HTLoadCSO};
     HTAccess_addProtocol(&file);
+    HTAccess_addProtocol(&gopher);
+    HTAccess_addProtocol(&finger);
+    HTAccess_addProtocol(&cso);
     HTAccess_addProtocol(&ftp);
     HTAccess_addProtocol(&http);
     HTAccess_addProtocol(&https);
