@@ -48,8 +48,8 @@ TEST(NewsAddress, Ranges)
         const char *group;
         int first, last;
     } cases[] = {
-        {"alt.test", "alt.test", 0, 0},  {"alt.test/5-5", "alt.test", 5, 5}, {"alt.test/5", "alt.test", 5, 5},
-        {"alt.test/5-", "alt.test", 5, 0}, {"alt.test/0-9", "alt.test", 0, 0}, {"alt.test/x", "alt.test", 0, 0},
+        {"alt.test", "alt.test", 0, 0},     {"alt.test/5-5", "alt.test", 5, 5}, {"alt.test/5", "alt.test", 5, 5},
+        {"alt.test/5-", "alt.test", 5, 0},  {"alt.test/0-9", "alt.test", 0, 0}, {"alt.test/x", "alt.test", 0, 0},
         {"alt.test/3-7", "alt.test", 3, 7},
     };
     for (const Case &c : cases) {
