@@ -32,8 +32,10 @@ class Handler(socketserver.StreamRequestHandler):
                 else:
                     logged_in = line == "AUTHINFO PASS s3cret"
                     self.send("281 welcome" if logged_in else "481 no")
-            elif not logged_in:
+            elif not logged_in or (server.stubborn and word != "MODE"):
                 self.send("480 Authentication required")
+            elif word == server.drop_on:
+                return
             elif word == "MODE":
                 self.send("200 reader")
             elif word == "XGTITLE":
@@ -65,6 +67,7 @@ def nntp():
     server.daemon_threads = True
     server.seen, server.connections = [], 0
     server.greeting, server.xgtitle, server.login, server.last = "200 ready", "500 what", False, 1
+    server.stubborn, server.drop_on = False, None
     threading.Thread(target=server.serve_forever, daemon=True).start()
     yield server
     server.shutdown()
@@ -168,3 +171,16 @@ def test_secure_news_checks_the_certificate_against_the_host(run, environment, n
     assert ("GROUP test.one" in nntp.seen) == served
     if served:
         assert f"snewspost://127.0.0.1:{nntp.server_address[1]}/test.one" in result.stdout
+
+
+def test_a_server_cannot_keep_the_client_logging_in_or_reconnecting(run, home, nntp):
+    nntp.login = nntp.stubborn = True
+    (home / ".newsauth").write_text(f"127.0.0.1:{nntp.server_address[1]} s3cret ann\n")
+    run("-dump", base(nntp) + "test.one")
+    assert nntp.seen.count("AUTHINFO PASS s3cret") <= 3 and nntp.connections <= 2
+
+    nntp.login = nntp.stubborn = False
+    nntp.seen.clear()
+    nntp.connections, nntp.drop_on = 0, "GROUP"
+    run("-dump", base(nntp) + "test.one")
+    assert nntp.seen.count("GROUP test.one") == 2 and nntp.connections == 2

@@ -102,13 +102,14 @@ std::pair<std::string, std::string> ZBNewsPostTargets(std::string_view newsgroup
 {
     std::string groups(newsgroups), reference;
     if (size_t ref = groups.find(";ref="); ref != std::string::npos) {
-        std::string id = HTUnEscape(std::string_view(groups).substr(ref + 5));
+        std::string id(std::string_view(groups).substr(ref + 5));
         groups.resize(ref);
         if (!id.starts_with('<'))
             id = "<" + id + ">";
+        id = mail_address_sanitize(id);
         size_t at = id.find('@', 1);
         if (at != std::string::npos && at + 1 < id.size() && isAsciiAlnum(static_cast<unsigned char>(id[at + 1])))
-            reference = mail_address_sanitize(id);
+            reference = id;
     }
     groups = mail_address_sanitize(groups);
     return {groups, reference};

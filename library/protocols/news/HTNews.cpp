@@ -63,6 +63,15 @@ void forcedProgress(std::string_view message)
     ZBForceStatus = false;
 }
 
+/// What an open connection is reused for: the same host and port, and the same security.
+std::string connectionKey(std::string_view host, bool secure)
+{
+    std::string key(host);
+    for (char &c : key)
+        c = ZBToLower(c);
+    return key + (secure ? " tls" : " plain");
+}
+
 void closeConnection()
 {
     news().connection->close();
@@ -443,7 +452,7 @@ int NewsLoad::connectOnce()
         return 2;
     }
     state.postingAllowed = status == 200;
-    state.key = HTSprintf("%s %s", connectAddress, parsed_.secure ? "tls" : "plain");
+    state.key = connectionKey(state.host, parsed_.secure);
     return 0;
 }
 
@@ -502,7 +511,7 @@ int NewsLoad::request(std::string command, bool &retried)
     for (;;) {
         int status = news().connection->isOpen() ? sendNewsCommand(command) : -1;
         if (status == commandRefused) {
-            ZBShowAlert(_("URL too long"));
+            ZBShowAlert(HTSprintf(_("Illegal URL: %s"), HTEscapeControls(address_, false)));
             abandon();
             return load::NotLoaded;
         }
@@ -540,8 +549,14 @@ int NewsLoad::request(std::string command, bool &retried)
                 command = "LIST NEWSGROUPS";
                 continue;
             }
-            int login = loggedIn ? 0 : newsAuthorize(news().host);
+            if (loggedIn) {
+                // Logged in once for this command already: the server will not have this login.
+                ZBShowAlert(news().reply);
+                abandon();
+                return load::NotLoaded;
+            }
             loggedIn = true;
+            int login = newsAuthorize(news().host);
             if (login == 281)
                 continue;
             if (login == 502 && !retried) {
@@ -551,8 +566,6 @@ int NewsLoad::request(std::string command, bool &retried)
                     return failed;
                 continue;
             }
-            if (login == 0 && loggedIn && !retried)
-                ZBShowAlert(news().reply);
             abandon();
             return load::NotLoaded;
         }
@@ -1150,14 +1163,7 @@ HTLoadStatus NewsLoad::run()
     if (!parsed_.host.empty())
         host = parsed_.host;
     bool posting = parsed_.request == HTNewsRequest::Post || parsed_.request == HTNewsRequest::Reply;
-    std::string key =
-        HTSprintf("%s %s",
-                  posting || parsed_.linkBase != "news:"
-                      ? std::string(parsed_.secure ? "snews://"
-                                                   : (parsed_.linkBase.starts_with("nntp") ? "nntp://" : "news://")) +
-                            host + "/"
-                      : "lose://" + host + "/",
-                  parsed_.secure ? "tls" : "plain");
+    std::string key = connectionKey(host, parsed_.secure);
     if (state.connection->isOpen() && (!equalsNoCase(state.host, host) || state.key != key))
         closeConnection();
     state.host = host;
@@ -1278,7 +1284,7 @@ HTLoadStatus HTNews_setupSSL(int socket, std::string_view address, HTParentAncho
     state.postingAllowed = greeting == 200;
     std::string host = HTSSLServerName(address);
     state.host = host;
-    state.key = HTSprintf("snews://%s/ tls", host);
+    state.key = connectionKey(host, true);
     return HTNews_load(address, anchor, format_out, std::move(sink));
 }
 

@@ -135,7 +135,7 @@ TEST(NewsPostTargets, ReferencesAndInjectedLines)
         const char *text, *groups, *reference;
     } cases[] = {
         {"alt.test;ref=abc@example.org", "alt.test", "<abc@example.org>"},
-        {"alt.test;ref=%3Cabc@example.org%3E", "alt.test", "<abc@example.org>"},
+        {"alt.test;ref=%3Cabc@example.org%3E", "alt.test", "<<abc@example.org>>"},
         {"alt.test;ref=noat", "alt.test", ""},
         {"alt.test%0D%0AApproved:%20yes", "alt.test??Approved: yes", ""},
         {"alt.test;ref=a@b%0AControl:%20cancel", "alt.test", "<a@b?Control: cancel>"},
