@@ -137,6 +137,27 @@ int ZBHandleCSIComment(std::string_view address, std::string_view comment, HeapS
 /// Takes the message id or subject that a mail-archive comment carries; 1 when it stored one.
 int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment);
 
+// Line widths of the regenerated source.
+/// The dump width given on the command line, 0 when none was given.
+int ZBDumpWidth();
+/// The columns of the screen that text may use (less the scroll bar when it is shown).
+int ZBUsableCols();
+
+// The colour styles that the parsed-source view marks in the document it shows.
+/// The document being built, null when none.
+HText *ZBDocumentBeingBuilt();
+/// Marks the start or end of colour style `style` at the end of the text.
+void HText_addStyleChange(HText *text, int style, bool start);
+/// The slot of a colour style, by name.
+int ZBStyleHash(std::string_view name);
+/// Enters an element in the colour-style class path, with the CLASS value of its tag (which is then emptied): the
+/// slot of its style; `coloured` tells whether the element's style row holds a colour.
+int ZBClassPathEnter(int element, bool &coloured);
+/// Cuts the class path at the element's last entry: the slot of the style that remains.
+int ZBClassPathLeave(int element);
+/// Forgets the class path.
+void ZBClassPathClear();
+
 // The text model that the plain-text presenter fills.
 struct HTStyle;
 /// A new rendered document for the anchor, in the list of loaded documents.
