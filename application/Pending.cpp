@@ -168,11 +168,6 @@ bool ZBHistoryJump(ZBDocument &)
     return false;
 }
 
-void reply_by_mail(std::string_view, std::string_view, std::string_view, std::string_view)
-{
-    notBuilt("the mail composer");
-}
-
 void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.

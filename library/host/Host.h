@@ -54,6 +54,15 @@ bool ZBConfirmOrForced(int mode, std::string_view question, bool default_answer)
 /// Asks for a user name and password for a server (or, with `proxy`, a proxy), starting from the holders' values. A
 /// holder left unset means the user cancelled.
 void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy);
+/// A line the user edits, starting from `default_text`; empty when cancelled.
+std::string ZBPromptString(std::string_view prompt, std::optional<std::string_view> default_text);
+/// The same with the echo hidden.
+std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view> default_text);
+/// A file in the user's home directory.
+std::string ZBPathInHome(std::string_view name, size_t size);
+/// Composes a news article for the newsgroups (which may end in ";ref=" and a message id): the article file, which
+/// the caller sends and removes, or none when the posting was refused or cancelled.
+std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup);
 
 // Error pages and the HTML stream.
 /// Shows the message (and, where the output is not the screen, writes it to the sink); returns -number.
