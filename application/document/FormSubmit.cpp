@@ -192,10 +192,10 @@ bool isTaken(const FormField &field, std::optional<std::string_view> link_name,
     }
 }
 
-std::string partTypeFor(int cs)
+std::string partTypeFor(int cs, const Target &target)
 {
     std::string line = "\r\nContent-Type: text/plain";
-    std::string_view name = UCMIMEName(cs);
+    std::string_view name = cs == target.handle && target.name ? std::string_view(*target.name) : UCMIMEName(cs);
     if (!name.empty() && !equalsNoCase(name, "iso-8859-1"))
         line += HTSprintf("; charset=%s", name);
     return line;
@@ -235,7 +235,7 @@ void translateValue(SubmitEntry &entry, const FormField &field, Target &target)
     } else {
         ZB_TRACE("field \"%s\" %d %s OK\n", field.name, target.handle, target.name.value_or(""));
     }
-    entry.part_type = partTypeFor(cs);
+    entry.part_type = partTypeFor(cs, target);
     entry.value = value;
 }
 
@@ -245,8 +245,8 @@ void translateName(SubmitEntry &entry, const FormField &field, Target &target, b
     if (HText_valueCharFlags(name) != 0) {
         std::string copy = name;
         bool ok = ZBUCTranslateBack(copy, field.name_cs, target.handle, true);
-        ZB_TRACE("name \"%s\" %d %s -> %d %s %s\n", field.name, field.name_cs, UCMIMEName(field.name_cs),
-                 target.handle, target.name.value_or(""), ok ? "OK" : "FAILED");
+        ZB_TRACE("name \"%s\" %d %s -> %d %s %s\n", field.name, field.name_cs, UCMIMEName(field.name_cs), target.handle,
+                 target.name.value_or(""), ok ? "OK" : "FAILED");
         if (ok) {
             name = copy;
         } else {
@@ -392,16 +392,17 @@ private:
             pending_ = line_break;
             return;
         }
-        if (plain()) {
-            out_ += value;
-            out_ += '\n';
-            return;
-        }
-        // Breaks wait for the next line with text, so that a value gains no trailing line ends.
+        // Breaks wait for the next line with text, so that a value gains no trailing line ends (plain text ends
+        // each line that has text).
         if (!value.empty()) {
             out_ += pending_;
             out_ += value;
-            pending_ = line_break;
+            if (plain()) {
+                out_ += line_break;
+                pending_.clear();
+            } else {
+                pending_ = line_break;
+            }
         } else {
             pending_ += line_break;
         }
@@ -443,7 +444,7 @@ SubmitEntry entryFor(const FormField &field, Target &target, const EncodingRow &
     SubmitEntry entry;
     entry.type = field.type;
     entry.secret = field.type == F_PASSWORD_TYPE;
-    entry.quote = row.encoding == Encoding::Plain ? QUOTE_NONE
+    entry.quote = row.encoding == Encoding::Plain       ? QUOTE_NONE
                   : row.encoding == Encoding::Multipart ? QUOTE_MULTI
                                                         : QUOTE_SPECIAL;
     translateValue(entry, field, target);
@@ -721,8 +722,8 @@ bool HText_SubmitForm(FormField *button, HTFormRequest &request, std::optional<s
     if (method == URL_MAIL_METHOD) {
         ZBShowUserMsgFmt(_("Submitting %s"), action);
         std::string_view subject = !button->submit_title.empty() ? button->submit_title.view()
-                                   : text->node_anchor       ? HTAnchor_title(text->node_anchor)
-                                                             : std::string_view();
+                                   : text->node_anchor           ? HTAnchor_title(text->node_anchor)
+                                                                 : std::string_view();
         mail_form_submission(action.substr(7), subject, query, content_type);
         return false;
     }
