@@ -81,6 +81,13 @@ bool putTranslated(SGMLParser &me, int32_t U)
     return false;
 }
 
+/// Whether `putTranslated` would write the code point (the source view only asks).
+bool translatable(const SGMLParser &me, int32_t U)
+{
+    int32_t r = sgml::transUniChar(U, me.out_handle);
+    return shownByte(r, me.out_handle) || (mayReplace(me, r) && !sgml::unicodeToString(U, me.out_handle).empty());
+}
+
 bool putAsUtf8(SGMLParser &me, int32_t U)
 {
     if (!me.T.output_utf8)
@@ -110,7 +117,7 @@ void handleEntity(SGMLParser &me)
         bool view = sourceView();
         if (specialSpace(me, U)) {
             handled = true;
-        } else if (!view && putTranslated(me, U)) {
+        } else if (view ? translatable(me, U) : putTranslated(me, U)) {
             handled = true;
         } else if (view ? me.T.output_utf8 && U >= 128 : putAsUtf8(me, U)) {
             handled = true;

@@ -419,4 +419,12 @@ TEST_F(SourceView, NothingOfTheSourceIsLost)
         EXPECT_EQ(events(html).substr(header), shown) << html;
 }
 
+/// A reference the display shows only by translation is still an entity, not a bad sequence.
+TEST_F(SourceView, TranslatedEntitiesAreEntities)
+{
+    ScopedValue<int> latin1{sgml::display_charset, sgml::LATIN1_HANDLE};
+    std::string shown = events("&eacute;&mdash;&zz;");
+    EXPECT_NE(shown.find("<TT>&eacute;</TT><TT>&mdash;</TT><S>&zz</S>"), std::string::npos) << shown;
+}
+
 } // namespace
