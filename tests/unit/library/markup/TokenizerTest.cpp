@@ -120,6 +120,7 @@ TEST_P(Strict, TagsAndAttributes)
         {"<!DOCTYPE html>x", "x|free"},
         {"<?xml version='1.0'?>x", "x|free"},
         {"<![CDATA[a<b]]>c", "a<bc|free"},
+        {"<![CDATA[a]]b]]]>c", "a]]b]c|free"},
         {"<![INCLUDE[<b>x</b>]]>", "<B>x</B>|free"},
         {"<![IGNORE[x]]>y", "y|free"},
         {"<!-- open", "|free"},
