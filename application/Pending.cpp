@@ -16,6 +16,14 @@
 #include "application/system/URLType.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Messages.h"
+#include "application/document/GridText.h"
+#include "application/startup/ExitAndSignals.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/Host.h"
+#include "application/terminal/Mouse.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/terminal/Styles.h"
+#include "application/view/PageDisplay.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "base/Printf.h"
@@ -54,13 +62,7 @@ void notBuilt(const char *what)
 
 } // namespace
 
-bool ZBHaveCmdScript() { return false; }
 
-TransferCommand ZBReadTransferCommand()
-{
-    notBuilt("the key map");
-    return TransferCommand::None;
-}
 
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
 
@@ -75,15 +77,7 @@ HTLoadStatus pageNotBuilt(const char *page, HTStreamPtr &sink)
 
 } // namespace
 
-HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the edit-key map page", sink);
-}
 
-HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the key map page", sink);
-}
 
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
@@ -121,45 +115,15 @@ HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr
     return load::Failed;
 }
 
-int ZBReadUpperKey()
-{
-    notBuilt("the key reader");
-    return -1;
-}
 
-bool ZBKeyIsInterrupt(int) { return false; }
 
-int ZBPromptLine(std::string_view, std::string &, bool)
-{
-    notBuilt("the prompt editor");
-    return -1;
-}
 
-void ZBCloseCmdScriptAndLog() {}
 
-int ZBKeyCodeByName(std::string_view)
-{
-    notBuilt("the key map");
-    return -1;
-}
 
-int ZBRemapKey(std::string_view, std::string_view, bool)
-{
-    notBuilt("the key map");
-    return 0;
-}
 
-int ZBCommandCodeByName(std::string_view) { return -1; }
 
-int ZBSetEditKeyAction(int, int, int)
-{
-    notBuilt("the edit-key maps");
-    return 0;
-}
 
-int ZBEditActionCode(std::string_view) { return -1; }
 
-std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
 
 void set_default_bookmark_file(std::string_view) {}
 
@@ -177,11 +141,8 @@ void SaveSession() {}
 
 void ZBTraversalInterrupted() {}
 
-void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
 
-void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
 
-void ZBSetNumberArrows() {}
 
 int ZBRunInteractive()
 {
@@ -238,9 +199,7 @@ void reply_by_mail(std::string_view, std::string_view, std::string_view, std::st
 void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
-std::string HTdocument_address() { return ""; }
 
-int ZBScreenColumns() { return ZBcols; }
 
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
@@ -252,4 +211,47 @@ bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view,
     return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
 }
 
-int ZBDefineBuiltinKeys() { return 0; }
+// What the keys, the prompts and the mouse ask of the start-up code and the main loop.
+
+bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
+void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
+void ZBShowLinkStatus() { notBuilt("the link status line"); }
+bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
+std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
+
+ZBClickScreen ZBCurrentClickScreen(int mode)
+{
+    ZBClickScreen screen{.lines = ZBlines,
+                         .cols = ZBcols,
+                         .displayLines = display_lines,
+                         .scrollbar = setting::scrollbar,
+                         .scrollbarArrows = setting::scrollbar_arrow,
+                         .thumbShown = ZBScrollbarBegin >= 0,
+                         .thumbTop = ZBScrollbarBegin,
+                         .thumbEnd = ZBScrollbarEnd,
+                         .documentLines = HTMainText ? HText_lineCount(HTMainText) : 0,
+                         .toolbar = HTMainText && HTMainText->toolbar,
+                         .hotPaste = ZBStyles.hot_paste >= 0,
+                         .forwardArrow = ZBStyles.forwbackw_arrow >= 0};
+    (void)mode;
+    int titleRows = setting::no_title ? 0 : 1;
+    for (int i = 0; i < screen_link_count; ++i) {
+        const ScreenLink &link = screen_links[i];
+        ZBClickLink click;
+        int type = link.type == WWW_FORM_LINK_TYPE && link.form_field ? link.form_field->type : 0;
+        click.textLike = type == F_TEXT_TYPE || type == F_PASSWORD_TYPE || type == F_TEXTAREA_TYPE ||
+                         type == F_FILE_TYPE || type == F_TEXT_SUBMIT_TYPE;
+        click.textSubmit = type == F_TEXT_SUBMIT_TYPE;
+        int row = link.row - 1 + titleRows;
+        if (link.piece_count > 0) {
+            click.pieces.push_back({link.column, row});
+            for (size_t k = 0; k < link.extra_pieces.size(); ++k)
+                click.pieces.push_back({link.extra_pieces[k].column, row + static_cast<int>(k) + 1});
+        }
+        click.width = click.textLike ? link.form_field->size
+                                     : static_cast<int>(ZBTextWidth(link.first_piece ? link.first_piece : "",
+                                                                    {.utf8 = ZBDisplayCharMode().utf8}));
+        screen.links.push_back(std::move(click));
+    }
+    return screen;
+}

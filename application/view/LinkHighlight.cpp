@@ -122,8 +122,8 @@ void ZBhighlight(bool on, int n, std::string_view target)
     if (screen_link_count <= 0 || n >= screen_link_count)
         return;
     const ScreenLink &link = screen_links[n];
-    ZB_TRACE("ZBhighlight at(%2d,%2d) %s %d [%d]:%s\n", link.row, link.column, on ? "on" : "off", n,
-             link.anchor_number, target);
+    ZB_TRACE("ZBhighlight at(%2d,%2d) %s %d [%d]:%s\n", link.row, link.column, on ? "on" : "off", n, link.anchor_number,
+             target);
     int row = screenRow(link);
     bool isField = link.type == WWW_FORM_LINK_TYPE;
     int style = on ? ZBStyles.alink : ZBStyles.a;
@@ -143,8 +143,9 @@ void ZBhighlight(bool on, int n, std::string_view target)
         ZBSetWindowStyle(style, ZBSTACK_ON);
         std::string_view first = link.first_piece ? link.first_piece : "";
         int room = std::max(0, ZBUsableCols() - link.column);
-        CellPrefix fit = ZBTextPrefixForWidth(first.substr(0, std::min<size_t>(first.size(), 1023)),
-                                              static_cast<size_t>(room), {.utf8 = ZBDisplayCharMode().utf8, .markers = true});
+        CellPrefix fit =
+            ZBTextPrefixForWidth(first.substr(0, std::min<size_t>(first.size(), 1023)), static_cast<size_t>(room),
+                                 {.utf8 = ZBDisplayCharMode().utf8, .markers = true});
         std::string shown;
         for (char c : first.substr(0, fit.bytes))
             if (!isStyleByte(c))

@@ -65,8 +65,7 @@ void applyRemainingStyles(const HTLine *line, int next)
 
 /// Writes the bytes of a line from `from` at the cursor, in the line's styles, until the column limit or `to`.
 /// `chars` is the count of characters of the line before `from`; `column` the 1-based column of the next one.
-int writeLineText(HText *text, const HTLine *line, size_t from, size_t to, int chars, int column,
-                  int max_chars = -1)
+int writeLineText(HText *text, const HTLine *line, size_t from, size_t to, int chars, int column, int max_chars = -1)
 {
     int stopAt = max_chars < 0 ? -1 : chars + max_chars;
     bool utf8 = isUtf8(text);
@@ -294,7 +293,8 @@ void drawTitle(HText *text)
     ZBaddstr(indicator);
     if (ZBConfiguredStyle("hot.paste") >= 0) {
         ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_ON);
-        ZBMove(0, setting::scrollbar ? ZBcols - 1 : ZBcols);
+        // The last usable column: before the scroll bar, and never past the screen's edge.
+        ZBMove(0, ZBUsableCols() - 1);
         ZBaddACS('r');
         ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_OFF);
     }
@@ -351,8 +351,9 @@ std::string fieldFirstPiece(HText *text, const FormField &field)
     case F_RADIO_TYPE: return field.num_value ? "(*)" : "( )";
     case F_CHECKBOX_TYPE: return field.num_value ? "[X]" : "[ ]";
     case F_PASSWORD_TYPE: {
+        // One '*' a character of the value: its length shows, its text never does.
         int length = std::min(ZBDisplayLength(field.value.view()), 1023);
-        return std::string(HText_underscores().substr(0, static_cast<size_t>(length)));
+        return std::string(static_cast<size_t>(length), '*');
     }
     default: (void)text; return std::string(field.value.view());
     }
@@ -528,7 +529,8 @@ void HText_pageDisplay(int line, std::string_view target)
     bool tracing = setting::debug_partial || ZBTraceLog;
     ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay at line %d started\n", line);
     if (partial_display_active && HTMainText)
-        HText_trimHightext(HTMainText, false, HTMainText->stbl ? Stbl_getStartLine(HTMainText->stbl) : -1);
+        HText_trimHightext(HTMainText, false,
+                           HTMainText->stbl ? Stbl_getStartLine(HTMainText->stbl) : HTMainText->Lines);
     display_page(HTMainText, line - 1, target);
     if (partial_display_active && setting::debug_partial)
         ZBSleepMessage();
@@ -616,7 +618,8 @@ void HText_redrawLinkLines(int index)
             ++chars;
         }
         ZBMove(row + k, column);
-        writeLineText(text, line, from, data.size(), chars, column + 1, charsBefore(piece, std::string_view(piece).size(), utf8));
+        writeLineText(text, line, from, data.size(), chars, column + 1,
+                      charsBefore(piece, std::string_view(piece).size(), utf8));
     }
 }
 

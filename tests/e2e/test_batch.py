@@ -108,6 +108,16 @@ def test_references_keep_escapes_that_would_forge_lines(run, tmp_path, needs_lin
     assert "\x1b" not in result.stdout
 
 
+def test_references_in_a_link_address_are_read_as_in_an_address(run, tmp_path, needs_links):
+    page = tmp_path / "page.html"
+    # "&copy=2" is a query parameter, not the copyright sign; a line feed from a reference stays escaped.
+    page.write_text('<a href="http://a.test/q?a=1&copy=2&amp;b=&#65;&#10;x">x</a>')
+    result = run("-dump", page)
+    needs_html(result)
+    references = result.stdout.partition("\nReferences\n\n")[2].splitlines()
+    assert references == ["   1. http://a.test/q?a=1&copy=2&b=A%0Ax"]
+
+
 def test_a_user_agent_without_the_programs_name_is_warned_about(run, text_file):
     result = run("-useragent=Other/1.0", "-dump", text_file)
     assert result.returncode == 0
