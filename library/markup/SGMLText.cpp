@@ -88,13 +88,6 @@ bool putTranslated(SGMLParser &me, int32_t U) { return putRung(me, translated(me
 /// Whether UTF-8 output writes the code point: a C1 control never reaches the display.
 bool writesUtf8(const SGMLParser &me, int32_t U) { return me.T.output_utf8 && U >= 160; }
 
-/// Whether `putTranslated` would write the code point (the source view only asks).
-bool translatable(const SGMLParser &me, int32_t U)
-{
-    int32_t r = sgml::transUniChar(U, me.out_handle);
-    return shownByte(r, me.out_handle) || (mayReplace(me, r) && !sgml::unicodeToString(U, me.out_handle).empty());
-}
-
 bool putAsUtf8(SGMLParser &me, int32_t U)
 {
     std::string bytes;
@@ -122,7 +115,7 @@ void handleEntity(SGMLParser &me)
         bool view = sourceView();
         if (specialSpace(me, U)) {
             handled = true;
-        } else if (view ? translatable(me, U) : putTranslated(me, U)) {
+        } else if (putRung(me, translated(me, U), !view)) {
             handled = true;
         } else if (view ? writesUtf8(me, U) : putAsUtf8(me, U)) {
             handled = true;

@@ -1,11 +1,11 @@
 #include "EventLog.h"
 
-#include "library/address/HTAnchor.h"
-#include "library/markup/HTMLSourceMarks.h"
-#include "library/markup/SGML.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
+#include "library/address/HTAnchor.h"
+#include "library/markup/HTMLSourceMarks.h"
+#include "library/markup/SGML.h"
 #include "library/markup/Settings.h"
 
 #include "base/ScopeGuards.h"
@@ -428,7 +428,7 @@ TEST_F(SourceView, NothingOfTheSourceIsLost)
 /// A reference the display shows only by translation is still an entity, not a bad sequence.
 TEST_F(SourceView, TranslatedEntitiesAreEntities)
 {
-    ScopedValue<int> latin1{sgml::display_charset, sgml::LATIN1_HANDLE};
+    ScopedValue<int> latin1{setting::character_set, UCHandleLatin1};
     std::string shown = events("&eacute;&mdash;&zz;");
     EXPECT_NE(shown.find("<TT>&eacute;</TT><TT>&mdash;</TT><S>&zz</S>"), std::string::npos) << shown;
 }
