@@ -179,8 +179,7 @@ private:
                 whole = false;
                 c = U < 256 ? U : c;
             }
-        } else if (T.via_unicode &&
-                   (U >= UCLowestShown(in_handle_) || (isGraphicControl(U) && T.c0_via_unicode))) {
+        } else if (T.via_unicode && (U >= UCLowestShown(in_handle_) || (isGraphicControl(U) && T.c0_via_unicode))) {
             auto u = static_cast<int32_t>(UCByteToUnicode(static_cast<unsigned char>(c), in_handle_));
             if (u > 0) {
                 f = c;

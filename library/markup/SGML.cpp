@@ -258,8 +258,8 @@ void SGMLParser::write(std::string_view bytes)
         }
         return;
     }
-    bool runs = !isTracing(TraceGroup::Tokenizer) && ZBCJKKind == 0 && !T.c0_via_unicode &&
-                UCLowestShown(in_handle) > 126;
+    bool runs =
+        !isTracing(TraceGroup::Tokenizer) && ZBCJKKind == 0 && !T.c0_via_unicode && UCLowestShown(in_handle) > 126;
     size_t i = 0;
     while (i < bytes.size()) {
         if (runs && state == S_text && utf.expected == 0 && !slashed_tag) {

@@ -1,12 +1,12 @@
 // Feeds any bytes to the tokenizer, whole and cut at places the input chooses, in both parsing modes and several
 // charsets, and stops when the two runs do not give the same events.
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/HTMLGen.h"
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGML.h"
-#include "charsets/Settings.h"
-#include "charsets/UCAux.h"
 #include "library/markup/Settings.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "EventLog.h"
 
-#include "library/markup/HTPlain.h"
-#include "library/markup/SGML.h"
 #include "charsets/Settings.h"
 #include "charsets/UCRegistry.h"
+#include "library/markup/HTPlain.h"
+#include "library/markup/SGML.h"
 
 #include "base/ScopeGuards.h"
 
