@@ -114,7 +114,9 @@ def serve(style="unix", user=None, password=None, no_epsv=False, pasv_host="127,
     server.no_epsv, server.pasv_host = no_epsv, pasv_host
     server.commands = []
     server.files = {"/pub/hello.txt": b"Hello over FTP\n", "/pub/data.bin": bytes(range(256)) * 8,
-                    "/pub/cut.txt": b"line\n" * 4000}
+                    "/pub/cut.txt": b"line\n" * 4000,
+                    "/pub/db.wsrc": b'(:source :version 3 :ip-name "h" :tcp-port 210 :database-name "x.src" :maintainer "me <m>"'
+                                    b' :odd (a b) :description "A \\"quoted\\" text")'}
     server.broken = {"/pub/cut.txt"}
     server.directories = {"/", "/pub"}
     threading.Thread(target=server.serve_forever, daemon=True).start()

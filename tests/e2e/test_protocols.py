@@ -257,3 +257,11 @@ def test_ftp_path_with_a_line_break_is_not_sent(ftp, run):
     run("-dump", address(server, "/pub/x%0d%0aDELE%20y"))
     assert not any(command.startswith("DELE") for command in server.commands)
     assert not any("x" in command and "RETR" in command for command in server.commands)
+
+
+def test_wais_source_file_becomes_a_page_with_a_direct_link(ftp, run):
+    page = run("-dump", address(ftp(), "/pub/db.wsrc")).stdout
+    assert "x description" in page
+    assert "Direct access[1] (or via proxy server, if defined)" in page
+    assert "me <m>" in page and 'A "quoted" text' in page
+    assert "wais://h" in page and "/x.src" in page
