@@ -2,6 +2,7 @@
 // defines the real function deletes its stand-in here.
 #include "application/Settings.h"
 #include "application/browser/FetchPages.h"
+#include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
@@ -11,11 +12,18 @@
 #include "application/html/HTMLHandler.h"
 #include "application/html/Host.h"
 #include "application/html/PrettySource.h"
+#include "application/startup/ExitAndSignals.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
 #include "application/system/URLType.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Messages.h"
+#include "application/terminal/Mouse.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/terminal/Styles.h"
+#include "application/view/PageDisplay.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "base/Printf.h"
@@ -52,14 +60,6 @@ void notBuilt(const char *what)
 
 } // namespace
 
-bool ZBHaveCmdScript() { return false; }
-
-TransferCommand ZBReadTransferCommand()
-{
-    notBuilt("the key map");
-    return TransferCommand::None;
-}
-
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
 
 namespace {
@@ -72,16 +72,6 @@ HTLoadStatus pageNotBuilt(const char *page, HTStreamPtr &sink)
 }
 
 } // namespace
-
-HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the edit-key map page", sink);
-}
-
-HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the key map page", sink);
-}
 
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
@@ -107,46 +97,6 @@ int64_t HTMainAnchor_contentLength() { return -1; }
 
 bool ZBSourceViewActive() { return false; }
 
-int ZBReadUpperKey()
-{
-    notBuilt("the key reader");
-    return -1;
-}
-
-bool ZBKeyIsInterrupt(int) { return false; }
-
-int ZBPromptLine(std::string_view, std::string &, bool)
-{
-    notBuilt("the prompt editor");
-    return -1;
-}
-
-void ZBCloseCmdScriptAndLog() {}
-
-int ZBKeyCodeByName(std::string_view)
-{
-    notBuilt("the key map");
-    return -1;
-}
-
-int ZBRemapKey(std::string_view, std::string_view, bool)
-{
-    notBuilt("the key map");
-    return 0;
-}
-
-int ZBCommandCodeByName(std::string_view) { return -1; }
-
-int ZBSetEditKeyAction(int, int, int)
-{
-    notBuilt("the edit-key maps");
-    return 0;
-}
-
-int ZBEditActionCode(std::string_view) { return -1; }
-
-std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
-
 void set_default_bookmark_file(std::string_view) {}
 
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
@@ -162,12 +112,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
 void SaveSession() {}
 
 void ZBTraversalInterrupted() {}
-
-void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
-
-void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
-
-void ZBSetNumberArrows() {}
 
 int ZBRunInteractive()
 {
@@ -216,18 +160,9 @@ bool ZBHistoryJump(ZBDocument &)
     return false;
 }
 
-void reply_by_mail(std::string_view, std::string_view, std::string_view, std::string_view)
-{
-    notBuilt("the mail composer");
-}
-
 void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
-std::string HTdocument_address() { return ""; }
-
-int ZBScreenColumns() { return ZBcols; }
-
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
 {
@@ -238,4 +173,50 @@ bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view,
     return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
 }
 
-int ZBDefineBuiltinKeys() { return 0; }
+// What the keys, the prompts and the mouse ask of the start-up code and the main loop.
+bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
+
+void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
+
+void ZBShowLinkStatus() { notBuilt("the link status line"); }
+
+bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
+
+std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
+
+ZBClickScreen ZBCurrentClickScreen(int mode)
+{
+    ZBClickScreen screen{.lines = ZBlines,
+                         .cols = ZBcols,
+                         .displayLines = display_lines,
+                         .scrollbar = setting::scrollbar,
+                         .scrollbarArrows = setting::scrollbar_arrow,
+                         .thumbShown = ZBScrollbarBegin >= 0,
+                         .thumbTop = ZBScrollbarBegin,
+                         .thumbEnd = ZBScrollbarEnd,
+                         .documentLines = HTMainText ? HText_lineCount(HTMainText) : 0,
+                         .toolbar = HTMainText && HTMainText->toolbar,
+                         .hotPaste = ZBStyles.hot_paste >= 0,
+                         .forwardArrow = ZBStyles.forwbackw_arrow >= 0};
+    (void)mode;
+    int titleRows = setting::no_title ? 0 : 1;
+    for (int i = 0; i < screen_link_count; ++i) {
+        const ScreenLink &link = screen_links[i];
+        ZBClickLink click;
+        int type = link.type == WWW_FORM_LINK_TYPE && link.form_field ? link.form_field->type : 0;
+        click.textLike = type == F_TEXT_TYPE || type == F_PASSWORD_TYPE || type == F_TEXTAREA_TYPE ||
+                         type == F_FILE_TYPE || type == F_TEXT_SUBMIT_TYPE;
+        click.textSubmit = type == F_TEXT_SUBMIT_TYPE;
+        int row = link.row - 1 + titleRows;
+        if (link.piece_count > 0) {
+            click.pieces.push_back({link.column, row});
+            for (size_t k = 0; k < link.extra_pieces.size(); ++k)
+                click.pieces.push_back({link.extra_pieces[k].column, row + static_cast<int>(k) + 1});
+        }
+        click.width = click.textLike ? link.form_field->size
+                                     : static_cast<int>(ZBTextWidth(link.first_piece ? link.first_piece : "",
+                                                                    {.utf8 = ZBDisplayCharMode().utf8}));
+        screen.links.push_back(std::move(click));
+    }
+    return screen;
+}

@@ -5,6 +5,7 @@
 #include "library/protocols/finger/HTFinger.h"
 #include "library/protocols/gopher/HTGopher.h"
 #include "library/protocols/http/HTTP.h"
+#include "library/protocols/news/HTNews.h"
 #include "library/protocols/telnet/HTTelnet.h"
 
 void HTAccess_registerProtocols()
@@ -29,4 +30,10 @@ void HTAccess_registerProtocols()
     HTAccess_addProtocol(&ftp);
     HTAccess_addProtocol(&http);
     HTAccess_addProtocol(&https);
+    static constexpr HTProtocol news[] = {
+        {"news", HTNews_load},      {"nntp", HTNews_load},      {"snews", HTNews_load},      {"newspost", HTNews_load},
+        {"newsreply", HTNews_load}, {"snewspost", HTNews_load}, {"snewsreply", HTNews_load},
+    };
+    for (const HTProtocol &protocol : news)
+        HTAccess_addProtocol(&protocol);
 }

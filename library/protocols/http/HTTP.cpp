@@ -793,9 +793,7 @@ Next HTTPLoad::transfer(HTFormat format_in, std::string_view data)
         ZBShowProgress(HTSprintf(_("Sorry, no known way of converting %s to %s."), format_in->name, formatOut_->name));
         return done(load::Failed);
     }
-    if (!data.empty())
-        stream->put_block(data);
-    HTLoadStatus pumped = HTCopy(anchor_, connection_, stream);
+    HTLoadStatus pumped = HTCopy(anchor_, connection_, stream, data);
     connection_.close();
     if (pumped == load::ResetBeforeData || (pumped != load::Failed && pumped != load::Interrupted))
         HTStream_free(stream); // An empty body is what the server sent: it is not asked for again.

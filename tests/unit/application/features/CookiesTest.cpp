@@ -2,6 +2,8 @@
 #include "application/Settings.h"
 #include "application/features/cookies/CookieFile.h"
 #include "base/File.h"
+#include "base/ScopeGuards.h"
+#include "library/Settings.h"
 
 #include "tests/unit/PrivateDirectory.h"
 
@@ -53,6 +55,8 @@ using Jar = std::vector<std::string>;
 
 TEST_F(Cookies, HeadersAndWhatTheyStore)
 {
+    // Questions get the batch run's answer: nobody is at the keyboard here.
+    ScopedValue batch(ZBDumpMode, true);
     struct Case {
         std::string_view header;
         std::string_view address;
@@ -104,6 +108,8 @@ TEST_F(Cookies, SetCookie2ChecksPortsAndRaisesTheVersion)
 
 TEST_F(Cookies, DomainChecksFollowTheDomainsSetting)
 {
+    // Questions get the batch run's answer: nobody is at the keyboard here.
+    ScopedValue batch(ZBDumpMode, true);
     setting::user_cookie_loose_invalid_domains = HeapString("example.com");
     setting::user_cookie_strict_invalid_domains = HeapString(".strict.org");
     ZBConfigCookies();

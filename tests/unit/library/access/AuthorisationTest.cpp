@@ -1,3 +1,5 @@
+#include "base/ScopeGuards.h"
+#include "library/Settings.h"
 #include "library/access/Base64.h"
 #include "library/access/HTAABrow.h"
 #include "library/access/HTAAUtil.h"
@@ -102,6 +104,8 @@ constexpr std::string_view basicChallenge = "WWW-Authenticate: Basic realm=\"x\"
 
 TEST(Authorisation, AChallengeMakesASetupForTheDirectoryAndItsCredentialsAreReused)
 {
+    // Questions get the batch run's answer: nobody is at the keyboard here.
+    ScopedValue batch(ZBDumpMode, true);
     EXPECT_FALSE(HTAA_composeAuth(authority("host"), 80, "a/b", false));
     ASSERT_TRUE(HTAA_shouldRetryWithAuth(basicChallenge, false));
     // Credentials from the address are %-decoded; the host is the one after the last '@'.
@@ -123,6 +127,8 @@ TEST(Authorisation, AChallengeMakesASetupForTheDirectoryAndItsCredentialsAreReus
 
 TEST(Authorisation, CredentialsBelongToTheHostConnectedTo)
 {
+    // Questions get the batch run's answer: nobody is at the keyboard here.
+    ScopedValue batch(ZBDumpMode, true);
     Authority evil = authority("bank:x@evil:8080");
     EXPECT_FALSE(HTAA_composeAuth(evil, 8080, "d", false));
     ASSERT_TRUE(HTAA_shouldRetryWithAuth(basicChallenge, false));
@@ -133,6 +139,8 @@ TEST(Authorisation, CredentialsBelongToTheHostConnectedTo)
 
 TEST(Authorisation, ProxiesTemplatesAndSchemesThatCannotBeComposed)
 {
+    // Questions get the batch run's answer: nobody is at the keyboard here.
+    ScopedValue batch(ZBDumpMode, true);
     EXPECT_FALSE(HTAA_composeAuth(authority("proxy"), 3128, "http://site/x", true));
     ASSERT_TRUE(HTAA_shouldRetryWithAuth("Proxy-Authenticate: Basic realm=p\r\n\r\n", true));
     EXPECT_EQ(HTAA_composeAuth(authority("u:v@proxy"), 3128, "http://other/y", true),

@@ -41,6 +41,8 @@ protected:
     {
         if (!made)
             GTEST_SKIP() << "openssl req could not make the certificates";
+        // A load here runs as in a batch run: with standard input at its end, polling for keys would end the program.
+        ZBDumpMode = true;
         useTestConversions();
         HTAccess_usingProxy = false;
     }
@@ -49,6 +51,7 @@ protected:
         HTFormat_presentationList().clear();
         HTAccess_usingProxy = false;
         ZBSimulatedSuspend(0);
+        ZBDumpMode = false;
     }
 
     static SSL_CTX *context(const char *name)
