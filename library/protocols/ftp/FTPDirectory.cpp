@@ -212,13 +212,13 @@ std::string HTVMSname(std::string_view node, std::string_view path)
     size_t last = rest.rfind('/');
     std::string_view file = rest.substr(last + 1);
     if (first == last)
-        return prefix + std::string(device) + ":" + std::string(file);
+        return HTSprintf("%s%s:%s", prefix, std::string(device), std::string(file));
     std::string directories(rest.substr(first + 1, last - first - 1));
     std::replace(directories.begin(), directories.end(), '/', '.');
-    return prefix + std::string(device) + ":[" + directories + "]" + std::string(file);
+    return HTSprintf("%s%s:[%s]%s", prefix, std::string(device), directories, std::string(file));
 }
 
-HTLoadStatus FTP_readDirectory(FTPSession &session, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus read_directory(FTPSession &session, HTFormat format_out, HTStreamPtr sink)
 {
     if (session.type == FTP_SRV_UNIX && !session.unsure &&
         session.reply == "150 Opening ASCII mode data connection for /bin/dl.")
@@ -226,7 +226,7 @@ HTLoadStatus FTP_readDirectory(FTPSession &session, HTFormat format_out, HTStrea
     HTFTPListing listing;
     listing.type = session.type;
     listing.unsure = session.unsure;
-    HTFTP_setCurrentDate(listing, std::time(nullptr));
+    set_current_date(listing, std::time(nullptr));
 
     bool interrupted = false;
     long bytes = 0;
@@ -235,7 +235,7 @@ HTLoadStatus FTP_readDirectory(FTPSession &session, HTFormat format_out, HTStrea
     HTFormat_initInput(session.control);
     if (interrupted && bytes == 0) {
         HTStream_abort(sink);
-        FTP_readResponse(session, "");
+        read_response(session, "");
         return load::Interrupted;
     }
 
@@ -253,7 +253,7 @@ HTLoadStatus FTP_readDirectory(FTPSession &session, HTFormat format_out, HTStrea
     }
     int method = setting::file_sorting_method;
     std::stable_sort(entries.begin(), entries.end(), [&](const HTFTPDirEntry &a, const HTFTPDirEntry &b) {
-        return HTFTP_entryBefore(a, b, method, listing);
+        return compare_dir_entries(a, b, method, listing);
     });
 
     page.start(HTML_PRE);
@@ -274,7 +274,7 @@ HTLoadStatus FTP_readDirectory(FTPSession &session, HTFormat format_out, HTStrea
     if (interrupted || ZBPollInterrupt())
         ZBShowProgress(_("Data transfer interrupted."));
     if (session.control.isOpen())
-        FTP_readResponse(session, "");
+        read_response(session, "");
     session.control.close();
     return load::Loaded;
 }

@@ -477,7 +477,7 @@ bool HTFTPDirEntry::isLink() const
     return (!permissions.empty() && (permissions[0] == 'l' || permissions[0] == 'L')) || type == linkType();
 }
 
-void HTFTP_setCurrentDate(HTFTPListing &listing, time_t now)
+void set_current_date(HTFTPListing &listing, time_t now)
 {
     char buffer[32] = {};
     ctime_r(&now, buffer);
@@ -537,7 +537,7 @@ std::string date_sort_key(const HTFTPDirEntry &entry, const HTFTPListing &listin
     return year + monthDay + time;
 }
 
-bool HTFTP_entryBefore(const HTFTPDirEntry &a, const HTFTPDirEntry &b, int method, const HTFTPListing &listing)
+bool compare_dir_entries(const HTFTPDirEntry &a, const HTFTPDirEntry &b, int method, const HTFTPListing &listing)
 {
     int base = a.filename.compare(b.filename);
     switch (method) {

@@ -166,8 +166,8 @@ HTGopherItem HTGopher_menuItem(std::string_view line, char &lastType)
         hostPort += ":" + std::string(port);
     if (type == '8' || type == 'T') {
         std::string scheme = type == '8' ? "telnet:" : "tn3270:";
-        std::string href = selector.empty() ? scheme + "//" + hostPort + "/"
-                                            : scheme + "//" + std::string(selector) + "@" + hostPort + "/";
+        std::string href = selector.empty() ? HTSprintf("%s//%s/", scheme, hostPort)
+                                            : HTSprintf("%s//%s@%s/", scheme, std::string(selector), hostPort);
         return {HTGopherItem::Link, itemType(type).tag, name, href};
     }
     const char *tag = itemType(type).tag;

@@ -96,7 +96,10 @@ HTLoadStatus HTTelnet_load(std::string_view address, HTParentAnchor *, HTFormat,
         if (parsed.refusal.empty()) {
             ZB_TRACE("HTTelnet: No host specified!\n");
         } else {
-            ZB_TRACE("HTTelnet: Refused %s\n", hostPart.c_str());
+            if (parsed.refusal == "Invalid hostname %s")
+                ZB_TRACE("HTTelnet: Invalid hostname %s!\n", parsed.culprit.c_str());
+            else
+                ZB_TRACE("HTTelnet: Refused %s\n", hostPart.c_str());
             ZBAlertOrPrint(prefix, HTSprintf(_(parsed.refusal.c_str()), parsed.culprit));
         }
         return load::NoData;

@@ -2,6 +2,7 @@
 #include "library/protocols/wais/HTWSRC.h"
 
 #include "base/HTString.h"
+#include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "library/Settings.h"
@@ -177,7 +178,8 @@ void WSRCParser::writePage()
     page.end(HTML_DT);
     page.start(HTML_DD);
     if (ipName && database) {
-        std::string href = "wais://" + *ipName + (port ? ":" + *port : "") + "/" + HTEscape(*database, URL_SAFE_PATH);
+        std::string href = HTSprintf("%s//%s%s%s/%s", "wais:", *ipName, port ? ":" : "", port ? *port : "",
+                                     HTEscape(*database, URL_SAFE_PATH));
         page.link(href, _("Direct access"));
         page.text(_(" (or via proxy server, if defined)"));
     } else {

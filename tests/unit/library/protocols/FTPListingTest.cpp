@@ -168,7 +168,7 @@ TEST(ListingOrder, ByDateNewestFirstWithTimesBeforeYears)
     std::vector<HTFTPDirEntry> entries = {entry("old", "Mar 15  2019"), entry("this", "Jan \0015 12:30"),
                                           entry("future", "Dec 24 10:00"), entry("also", "Jan \0015 12:30")};
     std::stable_sort(entries.begin(), entries.end(), [&](const HTFTPDirEntry &a, const HTFTPDirEntry &b) {
-        return HTFTP_entryBefore(a, b, 3, listing);
+        return compare_dir_entries(a, b, 3, listing);
     });
     std::vector<std::string> names;
     for (const HTFTPDirEntry &e : entries)
