@@ -200,7 +200,8 @@ void guess_server_from_pwd(FTPSession &session)
     if (size_t quote = line.size() > 5 ? line.find('"', 5) : std::string::npos; quote != std::string::npos)
         line.resize(quote);
     size_t open = line.find('"');
-    std::string_view directory = open == std::string::npos ? std::string_view() : std::string_view(line).substr(open + 1);
+    std::string_view directory =
+        open == std::string::npos ? std::string_view() : std::string_view(line).substr(open + 1);
     if (session.type == FTP_SRV_TCPC) {
         if (directory.starts_with('/'))
             session.type = FTP_SRV_NCSA;
@@ -301,8 +302,7 @@ int get_connection(FTPSession &session)
     }
     if (reply == 3) {
         const std::optional<std::string> &password = login->second;
-        reply = send_command(session,
-                                "PASS " + (password && !password->empty() ? *password : anonymousPassword()));
+        reply = send_command(session, "PASS " + (password && !password->empty() ? *password : anonymousPassword()));
         if (reply == 3)
             reply = send_command(session, "ACCT noaccount");
     }

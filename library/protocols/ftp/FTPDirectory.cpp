@@ -39,7 +39,8 @@ std::string lastPath(std::string_view address, HTFTPServerType type)
         last = path.substr(path.rfind('/') + 1);
     if (size_t semicolon = last.rfind(';'); semicolon != std::string::npos) {
         std::string_view rest = std::string_view(last).substr(semicolon + 1);
-        if (consumePrefixNoCase(rest, "type=") && rest.size() == 1 && std::string_view("DAIdai").find(rest[0]) != std::string_view::npos)
+        if (consumePrefixNoCase(rest, "type=") && rest.size() == 1 &&
+            std::string_view("DAIdai").find(rest[0]) != std::string_view::npos)
             last.resize(semicolon);
     }
     return last;
@@ -123,8 +124,8 @@ void writeEntry(PageEvents &page, std::string_view format, std::string_view base
         case 'k': field(spec, sizeText(entry.size)); break;
         case 'T': field(spec, special ? "" : typeOfName(entry.filename, true)); break;
         case 't':
-            field(spec, entry.isDirectory() ? _("Directory")
-                        : entry.isLink()    ? _("Symbolic Link")
+            field(spec, entry.isDirectory()   ? _("Directory")
+                        : entry.isLink()      ? _("Symbolic Link")
                         : !entry.type.empty() ? entry.type
                                               : typeOfName(entry.filename, false));
             break;
@@ -136,9 +137,7 @@ void writeEntry(PageEvents &page, std::string_view format, std::string_view base
             line += spec.empty() ? HTSprintf("%lu", static_cast<unsigned long>(entry.linkcount))
                                  : HTSprintf("%" + std::string(spec) + "ld", static_cast<long>(entry.linkcount));
             break;
-        case 's':
-            line += HTSprintf("%" + std::string(spec) + "lld", static_cast<long long>(entry.size));
-            break;
+        case 's': line += HTSprintf("%" + std::string(spec) + "lld", static_cast<long long>(entry.size)); break;
         default: std::fprintf(stderr, "Unknown format character `%c' in list format\n", code); break;
         }
     }

@@ -455,10 +455,9 @@ void parseMSWindows(HTFTPDirEntry &entry, std::string_view line, const HTFTPList
     rest = ZBSkipSpace(rest);
     if (rest.size() > 17) {
         std::string_view year = rest.substr(7, 4);
-        std::string date = year == listing.thisYear ? HTSprintf("%.6s %.5s", std::string(rest.substr(0, 6)),
-                                                                std::string(rest.substr(12, 5)))
-                                                    : HTSprintf("%.6s  %.4s", std::string(rest.substr(0, 6)),
-                                                                std::string(year));
+        std::string date = year == listing.thisYear
+                               ? HTSprintf("%.6s %.5s", std::string(rest.substr(0, 6)), std::string(rest.substr(12, 5)))
+                               : HTSprintf("%.6s  %.4s", std::string(rest.substr(0, 6)), std::string(year));
         markDay(date);
         entry.date = date;
     }

@@ -99,8 +99,7 @@ std::optional<int> HTFTP_epsvPort(std::string_view reply)
     std::string_view rest = reply.substr(open + 4);
     int port = 0;
     auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), port);
-    if (error != std::errc() || end == rest.data() || end == rest.data() + rest.size() || port <= 0 ||
-        port > 65535)
+    if (error != std::errc() || end == rest.data() || end == rest.data() + rest.size() || port <= 0 || port > 65535)
         return std::nullopt;
     return port;
 }

@@ -20,10 +20,28 @@ namespace {
 constexpr size_t valueLimit = 10000;
 
 constexpr const char *fieldNames[] = {
-    "version",     "ip-address",    "ip-name",      "tcp-port",   "database-name",       "cost",
-    "cost-unit",   "free",          "maintainer",   "description", "keyword-list",       "source",
-    "window-geometry", "configuration", "script",   "update-time", "contact-at",         "last-contacted",
-    "confidence",  "num-docs-to-request", "font",   "font-size",
+    "version",
+    "ip-address",
+    "ip-name",
+    "tcp-port",
+    "database-name",
+    "cost",
+    "cost-unit",
+    "free",
+    "maintainer",
+    "description",
+    "keyword-list",
+    "source",
+    "window-geometry",
+    "configuration",
+    "script",
+    "update-time",
+    "contact-at",
+    "last-contacted",
+    "confidence",
+    "num-docs-to-request",
+    "font",
+    "font-size",
 };
 
 HTWSRCField fieldNamed(std::string_view name)
