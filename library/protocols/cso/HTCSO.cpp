@@ -81,7 +81,7 @@ bool admits(const CSOField &field, bool queryLoop) { return !queryLoop || field.
 /// The next admitted field after `current` (-1: from the start), or -1.
 int nextField(const std::vector<CSOField> &fields, int current, bool queryLoop)
 {
-    for (size_t i = static_cast<size_t>(current + 1); i < fields.size(); ++i) {
+    for (size_t i = current < 0 ? 0 : static_cast<size_t>(current) + 1; i < fields.size(); ++i) {
         if (admits(fields[i], queryLoop))
             return static_cast<int>(i);
     }

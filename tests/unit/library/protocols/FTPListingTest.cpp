@@ -170,6 +170,7 @@ TEST(ListingOrder, ByDateNewestFirstWithTimesBeforeYears)
         return compare_dir_entries(a, b, 3, listing);
     });
     std::vector<std::string> names;
+    names.reserve(entries.size());
     for (const HTFTPDirEntry &e : entries)
         names.push_back(e.filename);
     // "Dec 24" lies more than a day ahead of June 15, so it is last year's.
