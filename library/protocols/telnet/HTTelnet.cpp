@@ -59,22 +59,16 @@ HTTelnetParse HTTelnet_parseHost(std::string_view hostPart)
 
 std::string HTTelnet_command(HTTelnetKind kind, std::string_view program, const HTTelnetTarget &target)
 {
+    // rlogin names the user with -l and takes no port; the others take the port.
+    bool rlogin = kind == HTTelnetKind::Rlogin;
+    const std::string &third = rlogin ? target.user : target.port;
+    const char *format = third.empty() ? "%s %s" : rlogin ? "%s %s -l %s" : "%s %s %s";
     std::string command;
-    if (kind == HTTelnetKind::Rlogin) {
-        const char *format = target.user.empty() ? "%s %s" : "%s %s -l %s";
-        HTAddExpandedParam(command, format, 1, program);
-        HTAddParam(command, format, 2, target.host);
-        if (!target.user.empty())
-            HTAddParam(command, format, 3, target.user);
-        HTEndParam(command, format, target.user.empty() ? 2 : 3);
-        return command;
-    }
-    const char *format = target.port.empty() ? "%s %s" : "%s %s %s";
     HTAddExpandedParam(command, format, 1, program);
     HTAddParam(command, format, 2, target.host);
-    if (!target.port.empty())
-        HTAddParam(command, format, 3, target.port);
-    HTEndParam(command, format, target.port.empty() ? 2 : 3);
+    if (!third.empty())
+        HTAddParam(command, format, 3, third);
+    HTEndParam(command, format, third.empty() ? 2 : 3);
     return command;
 }
 
