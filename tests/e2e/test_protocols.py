@@ -244,6 +244,12 @@ def test_ftp_data_connection_goes_to_the_server_whatever_pasv_says(ftp, source):
     assert "PASV" in server.commands
 
 
+def test_ftp_final_reply_that_came_with_the_first_is_not_lost(ftp, run):
+    server = ftp()
+    result = run("-dump", address(server, "/pub/quick.txt"), timeout=10)
+    assert result.returncode == 0 and "At once" in result.stdout
+
+
 def test_ftp_transfer_the_server_calls_broken_is_partial(ftp, run):
     server = ftp()
     result = run("-dump", address(server, "/pub/cut.txt"))

@@ -84,7 +84,7 @@ int read_response(FTPSession &session, std::string_view command)
     std::optional<int> pending;
     int code = 0;
     for (;;) {
-        HTLineRead read = HTReadLine(session.reply, replyCap);
+        HTLineRead read = session.replies.read(session.reply, replyCap);
         if (read == HTLineRead::Interrupted) {
             close_connection(session);
             return load::Interrupted;
@@ -288,7 +288,7 @@ int get_connection(FTPSession &session)
         ZBShowAlert(_("Unable to connect to FTP host."));
         return status;
     }
-    HTFormat_initInput(session.control);
+    session.replies = HTLineReader(session.control);
     session.welcome.clear();
 
     int reply = read_response(session, "");

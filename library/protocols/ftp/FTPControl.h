@@ -2,6 +2,7 @@
 #pragma once
 
 #include "library/net/Connection.h"
+#include "library/protocols/LineInput.h"
 #include "library/protocols/ftp/HTFTP.h"
 
 #include <memory>
@@ -16,6 +17,8 @@ struct FTPSession {
     bool passive = true;
 
     Connection control;
+    /// The replies of the control connection, read apart from the pumps' buffer.
+    HTLineReader replies{control};
     /// The data connection; replaced by an accepted one in active mode.
     std::unique_ptr<Connection> data = std::make_unique<Connection>();
     /// The listening socket of active mode, -1 when none.

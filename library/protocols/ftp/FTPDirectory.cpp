@@ -231,7 +231,6 @@ HTLoadStatus read_directory(FTPSession &session, HTFormat format_out, HTStreamPt
     long bytes = 0;
     std::vector<std::string> lines = readLines(*session.data, session.type == FTP_SRV_VMS, interrupted, bytes);
     session.data->close();
-    HTFormat_initInput(session.control);
     if (interrupted && bytes == 0) {
         HTStream_abort(sink);
         read_response(session, "");

@@ -183,7 +183,6 @@ HTLoadStatus finishFile(FTPSession &session, HTLoadStatus pumped, HTStreamPtr &s
 {
     ZB_TRACE("HTFTP: the transfer ended with %d\n", pumped);
     session.data->close();
-    HTFormat_initInput(session.control);
     if (pumped == load::Interrupted || pumped == load::Failed || pumped == load::ResetBeforeData) {
         closeAll(session);
         return load::Loaded;
