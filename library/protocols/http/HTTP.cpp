@@ -19,6 +19,7 @@
 #include "library/net/HTTLS.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/protocols/http/HTTPRequest.h"
+#include "library/protocols/news/HTNews.h"
 #include "library/streams/HTFileTypes.h"
 #include "library/streams/HTPump.h"
 #include "library/streams/Redirection.h"
@@ -757,8 +758,9 @@ Next HTTPLoad::tunnel()
     }
     ZB_TRACE("HTTP: Proxy tunnel to '%s' established.\n", connectHost_);
     if (connectAddress_.starts_with("snews")) {
-        ZBShowAlert(_("Secure news through a proxy is not supported."));
-        return closeWith(load::NotLoaded);
+        // The news client makes the secure connection over the tunnel and loads the article or group.
+        ZB_TRACE("      Will attempt handshake and snews connection.\n");
+        return done(HTNews_setupSSL(connection_.release(), connectAddress_, anchor_, formatOut_, std::move(sink_)));
     }
     HTAccess_permanentRedirection = false;
     ZB_TRACE("      Will attempt handshake and resubmit headers.\n");
