@@ -688,7 +688,9 @@ Next HTTPLoad::unauthorized()
     if (HTAA_shouldRetryWithAuth(headers, false, readMore)) {
         ZB_TRACE("%s %d %s\n", "HTTP: close socket", connection_.fd(), "to retry with Access Authorization");
         connection_.close();
-        if (ZBDumpMode && !HTAA_hasUserPassInURL(HTParse(given_, "", PARSE_HOST)) && !ZBAuthOptionGiven(false)) {
+        // The credentials are those of the document's own address, also when a proxy carries it.
+        std::string_view own = anchor_ ? anchor_->address() : given_;
+        if (ZBDumpMode && !HTAA_hasUserPassInURL(HTParse(own, "", PARSE_HOST)) && !ZBAuthOptionGiven(false)) {
             std::fputs("HTTP: Access authorization required.\n", stderr);
             std::fputs("       Use the -auth=id:pw parameter.\n", stderr);
             return done(load::NoData);

@@ -173,6 +173,24 @@ TEST_F(HTTPLoad, A401IsAnsweredWithTheAddressCredentialsWhichTheTraceNeverShows)
         EXPECT_EQ(requests.find(secret), std::string::npos) << secret << "\n" << requests;
 }
 
+TEST_F(HTTPLoad, ThroughAProxyTheDocumentAddressGivesTheCredentials)
+{
+    std::vector<std::string> seen;
+    LoopbackServer proxy([&seen](Peer &peer) {
+        seen.push_back(peer.readRequest());
+        if (seen.back().find("Authorization: Basic ") == std::string::npos)
+            peer.send("HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"r\"\r\n\r\nno");
+        else
+            peer.send("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nwelcome");
+    });
+    std::string document = "http://user:pw@site.test/private/";
+    HTAccess_usingProxy = true;
+    EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
+    EXPECT_EQ(load.collected->bytes, "welcome");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[1].find("\r\nAuthorization: Basic dXNlcjpwdw==\r\n"), std::string::npos) << seen[1];
+}
+
 TEST_F(HTTPLoad, SilentServersTimeOutOrAreInterrupted)
 {
     const LoopbackServer *self = nullptr;
