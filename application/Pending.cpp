@@ -42,8 +42,6 @@
 #include "library/markup/HTPlain.h"
 #include "library/net/HTTCP.h"
 #include "library/protocols/file/HTFile.h"
-#include "library/protocols/ftp/HTFTP.h"
-#include "library/protocols/wais/HTWSRC.h"
 #include "library/streams/HTFormat.h"
 #include <cstdio>
 #include <cstdlib>
@@ -98,12 +96,6 @@ bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
 int64_t HTMainAnchor_contentLength() { return -1; }
 
 bool ZBSourceViewActive() { return false; }
-
-HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the WAIS source parser");
-    return nullptr;
-}
 
 void set_default_bookmark_file(std::string_view) {}
 
