@@ -333,6 +333,11 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
     field->maxlength = attributeNumber(input.maxlength).value_or(0);
     field->num_value = input.checked;
     field->type = typeOf(type_text);
+    if (field->type == F_TEXTAREA_TYPE) {
+        if (input.textarea_start || text->textarea_count == 0)
+            ++text->textarea_count;
+        field->textarea_id = text->textarea_count;
+    }
     if (field->type == F_FILE_TYPE)
         ZB_TRACE("ok, got a file uploader\n");
     if (field->type != F_HIDDEN_TYPE)

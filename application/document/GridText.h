@@ -162,6 +162,9 @@ struct FormField {
     int name_cs = -1;
     int value_cs = -1;
     HeapString accept_cp; ///< accepted charsets, without blanks, lower case
+    /// For a text-area line: the TEXTAREA element it belongs to, counted from 1 in the document. Lines of one
+    /// element are one submitted item and one editing unit, whatever their neighbours are called.
+    int textarea_id = 0;
 };
 
 /// One FORM of a document.
@@ -192,6 +195,8 @@ struct InputFieldData {
     int name_cs = -1;
     int value_cs = -1;
     std::optional<std::string> accept_cp;
+    /// The first line of a TEXTAREA: it starts a new element.
+    bool textarea_start = false;
 };
 
 /// A named tab stop.
@@ -306,6 +311,8 @@ struct HText {
     std::unordered_map<std::string, RadioGroup> radio_groups;
     /// The addresses in `hidden_links`, for listing each once.
     std::unordered_set<std::string> hidden_link_set;
+    /// TEXTAREA elements begun so far.
+    int textarea_count = 0;
     /// The last anchor that a partial `HText_trimHightext` finished.
     TextAnchor *trimmed_up_to = nullptr;
 
@@ -471,6 +478,39 @@ bool HText_copyFormSubmitData(FormField *field);
 std::string HText_stripOptionNumber(std::string_view text);
 /// The translated description of a field type.
 std::string HText_fieldTypeName(int type);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Submission
+
+/// What a submitted form asks the main loop to fetch. The loop copies it into its document record: for GET the
+/// address and no POST data; for POST the action, the body and its content type.
+struct HTFormRequest {
+    std::string address;
+    std::optional<HTByteString> post_data;
+    std::string post_content_type;
+};
+
+/// Submits the form of `button` (a submit or image button, or a field that submits) from the current document, as
+/// if the button named `link_name` with `link_value` was pressed. True when `request` now holds a request to fetch;
+/// false with no document or action, for a malformed mailto form, or when a mailto form went to the mailer.
+bool HText_SubmitForm(FormField *button, HTFormRequest &request, std::optional<std::string_view> link_name,
+                      std::optional<std::string_view> link_value);
+/// Standard base64 in lines of 76 characters, each ended by "\n"; "" for no bytes.
+std::string convert_to_base64(std::string_view bytes);
+/// Bit 1: a byte of 0x80 or above; bit 2: a marker byte 1, 2 or 7. 0 for an empty text.
+int HText_valueCharFlags(std::string_view text);
+/// How a submitted name or value is written.
+enum SubmitQuote : int { QUOTE_NONE = 0, QUOTE_MULTI = 1, QUOTE_BASE64 = 2, QUOTE_SPECIAL = 3 };
+/// A value as it goes out: as it is, in base64, or escaped for a query.
+std::string HText_encodeValue(std::string_view value, int quote);
+/// A name as it goes out; for multipart the head of its part, `format` (a "%s" for the type) giving its type line.
+std::string HText_encodeName(std::string_view name, int quote, std::optional<std::string_view> format);
+/// Chooses from an accept-charset list the charset that the display charset converts into best; its name goes to
+/// `chosen`. The handle, or -1 when none is usable.
+int HText_chooseAcceptCharset(HeapString &chosen, int display, std::string_view list);
+/// Appends the contents of the file `name` to `data`; false when it could not be read (after an alert), or when
+/// local files may not be read.
+bool HText_readUploadFile(std::string_view name, HTByteString &data);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Tables

@@ -18,3 +18,9 @@ constexpr int ZBK_UPARROW = 256;
 constexpr int ZBK_DOWNARROW = 257;
 /// The next status message is shown even where status messages are suppressed.
 extern bool ZBForceStatus;
+
+#include <string_view>
+
+/// Mails the content of a form whose action is a "mailto:" address (given without the scheme).
+void mail_form_submission(std::string_view address, std::string_view subject, std::string_view content,
+                          std::string_view content_type);

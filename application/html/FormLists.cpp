@@ -329,6 +329,7 @@ int HTML_end_TEXTAREA(HTMLHandler &me, int, HeapString *)
     size_t total = std::max(lines.size(), static_cast<size_t>(std::max(f.textarea_rows, 0)));
     for (size_t i = 0; i < total && me.text; ++i) {
         InputFieldData line = record;
+        line.textarea_start = i == 0;
         if (i < lines.size())
             line.value = lines[i];
         int n = HText_beginInput(me.text, me.in_underline, line);
