@@ -223,18 +223,10 @@ bool local_dired(ZBDocument &)
     return false;
 }
 
-bool ZBHistoryJump(ZBDocument &)
-{
-    notBuilt("the history");
-    return false;
-}
-
 void reply_by_mail(std::string_view, std::string_view, std::string_view, std::string_view)
 {
     notBuilt("the mail composer");
 }
-
-void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
 std::string HTdocument_address() { return ""; }
