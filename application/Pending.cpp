@@ -14,7 +14,11 @@
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
 #include "application/system/URLType.h"
+#include "application/terminal/CommandTable.h"
+#include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyInput.h"
+#include "application/terminal/KeyMap.h"
+#include "application/terminal/Curses.h"
 #include "application/terminal/Messages.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
@@ -40,6 +44,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -120,10 +125,107 @@ HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr
     return load::Failed;
 }
 
+namespace {
+
+/// Bytes of a key sequence that follow without delay.
+int nextByte(int timeout_ms)
+{
+    pollfd in{.fd = 0, .events = POLLIN, .revents = 0};
+    unsigned char byte = 0;
+    if (poll(&in, 1, timeout_ms) <= 0 || read(0, &byte, 1) != 1)
+        return -1;
+    return byte;
+}
+
+} // namespace
+
+// Reads the terminal directly, decoding the arrow and page keys, until the key reader is merged.
+int ZBReadMainKey()
+{
+    ZBRefresh();
+    int c = nextByte(-1);
+    if (c != 27)
+        return c;
+    int second = nextByte(50);
+    if (second != '[' && second != 'O')
+        return second < 0 ? 27 : second;
+    int third = nextByte(50);
+    switch (third) {
+    case 'A':
+        return key::UPARROW;
+    case 'B':
+        return key::DNARROW;
+    case 'C':
+        return key::RTARROW;
+    case 'D':
+        return key::LTARROW;
+    case 'H':
+        return key::HOME;
+    case 'F':
+        return key::END;
+    case '5':
+    case '6':
+        nextByte(50);
+        return third == '5' ? key::PGUP : key::PGDOWN;
+    default:
+        return 27;
+    }
+}
+
 int ZBReadUpperKey()
 {
-    notBuilt("the key reader");
-    return -1;
+    int c = ZBReadMainKey();
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
+
+// The default bindings that the loop needs, until the key map is merged.
+int ZBCommandOfKey(int key)
+{
+    switch (key) {
+    case 'q':
+        return ZBK_QUIT;
+    case 'Q':
+        return ZBK_ABORT;
+    case key::UPARROW:
+        return ZBK_PREV_LINK;
+    case key::DNARROW:
+    case '\t':
+        return ZBK_NEXT_LINK;
+    case key::RTARROW:
+    case '\r':
+    case '\n':
+        return ZBK_ACTIVATE;
+    case key::LTARROW:
+    case 'u':
+        return ZBK_PREV_DOC;
+    case 'U':
+        return ZBK_NEXT_DOC;
+    case ' ':
+    case '+':
+    case key::PGDOWN:
+        return ZBK_NEXT_PAGE;
+    case '-':
+    case 'b':
+    case key::PGUP:
+        return ZBK_PREV_PAGE;
+    case key::HOME:
+        return ZBK_HOME;
+    case key::END:
+        return ZBK_END;
+    case 8:
+    case 127:
+        return ZBK_HISTORY;
+    case 'V':
+        return ZBK_VLINKS;
+    case 12:
+        return ZBK_REFRESH;
+    case 18:
+        return ZBK_RELOAD;
+    case key::DO_NOTHING:
+        return ZBK_DO_NOTHING;
+    default:
+        return ZBK_UNMAPPED;
+    }
 }
 
 bool ZBKeyIsInterrupt(int) { return false; }
@@ -182,11 +284,6 @@ void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"
 
 void ZBSetNumberArrows() {}
 
-int ZBRunInteractive()
-{
-    notBuilt("the interactive run");
-    return 1;
-}
 
 void HTAddGotoURL(std::string_view) {}
 

@@ -5,6 +5,7 @@
 #include "application/Settings.h"
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
+#include "application/system/TempFiles.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
@@ -72,6 +73,6 @@ int ZBHistoryPage(std::string &url_out)
     ZBStartInternalPageTitled(file, _("History Page"), std::string_view("keystrokes/history_help.html"));
     std::fputs(ZBHistoryPageBody().c_str(), file);
     ZBFinishInternalPage(file);
-    std::fclose(file);
+    ZBCloseOutputFile(file);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "library/host/Requests.h"
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
+#include "application/system/TempFiles.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
@@ -184,7 +185,7 @@ int ZBVisitedLinksPage(std::string &url_out)
     page.markup("</pre>\n");
     std::fputs(page.page().c_str(), file);
     ZBFinishInternalPage(file);
-    std::fclose(file);
+    ZBCloseOutputFile(file);
     if (result)
         url_out += "#current";
     return result;
