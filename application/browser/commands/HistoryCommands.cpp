@@ -47,7 +47,8 @@ void requestPage(ZBLoopState &state, const std::string &address, const char *tit
     HTSACopy(ZBrequested_doc.address, address);
     HTSACopy(ZBrequested_doc.title, _(title));
     ZBrequested_doc.link = 0;
-    ZBrealm_override = true;
+    if (ZBFetchOptions.validate || setting::realm)
+        ZBrealm_override = true;
     state.force_load = true;
 }
 
@@ -55,17 +56,19 @@ void requestPage(ZBLoopState &state, const std::string &address, const char *tit
 
 int ZBHistoryCommand(ZBLoopState &state)
 {
-    if (onOwnPage(HISTORY_PAGE))
+    if (ZBshown_doc.title.empty() || onOwnPage(HISTORY_PAGE))
         return ZBPrevDocCommand(state);
     // The shown document goes on the stack first, so that the page lists it.
-    ZBpushIfWanted(ZBshown_doc, false);
+    ZBpushIfWanted(ZBshown_doc, state.push_force);
     std::string address;
     if (ZBHistoryPage(address) < 0) {
         ZBpop(ZBshown_doc);
         return ZBNoFurtherCommand;
     }
     requestPage(state, address, "History Page");
-    ZBrequested_doc.link = ZBhistory.top + ZBhistory.extra > 1 ? 1 : 0;
+    // The second link: the newest entry, after the link to the messages.
+    ZBrequested_doc.link = 1;
+    ZBshown_doc.address.reset();
     return ZBNoFurtherCommand;
 }
 
