@@ -93,6 +93,7 @@ void takeShownRecord(ZBLoopState &state)
     shown.internal_link = requested.internal_link;
     std::string_view title = HTMainAnchor ? HTAnchor_title(HTMainAnchor) : "";
     HTSACopy(shown.title, title.empty() ? requested.title.view() : title);
+    ZBHistoryShown(shown);
     ZBAddVisitedLink(shown);
     ZBuser_specified_url = false;
     ZBno_referer_for_this = false;

@@ -45,6 +45,8 @@ void ZBhist_prev_register(const ZBDocument &doc);
 void ZBhist_prev(ZBDocument &doc);
 /// Forward: records the position in `doc` and copies the next entry into `newdoc`; false when there is none.
 bool ZBhist_next(const ZBDocument &doc, ZBDocument &newdoc);
+/// A document is shown: forward entries are dropped unless it is the first of them (or a page the history skips).
+void ZBHistoryShown(const ZBDocument &doc);
 /// Writes the history page; its address goes into `url_out`. -1 when the page file cannot be opened.
 int ZBHistoryPage(std::string &url_out);
 /// The HTML of the history page, newest first, forward entries included.

@@ -210,6 +210,13 @@ bool ZBhist_next(const ZBDocument &doc, ZBDocument &newdoc)
     return true;
 }
 
+void ZBHistoryShown(const ZBDocument &doc)
+{
+    if (H.extra > 0 && ZBHistoryWanted(doc.title.view(), doc.address.view()) &&
+        !ZBSameDocument(H.entries[static_cast<size_t>(H.top)].doc, doc))
+        clean_extra_history();
+}
+
 bool ZBHistoryJump(ZBDocument &doc)
 {
     constexpr std::string_view prefix = "ZORBELHIST:";
