@@ -15,10 +15,10 @@
 #include "application/system/Host.h"
 #include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
+#include "application/terminal/Curses.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyMap.h"
-#include "application/terminal/Curses.h"
 #include "application/terminal/Messages.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
@@ -42,9 +42,9 @@
 #include "library/streams/HTFormat.h"
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <set>
 #include <string>
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -151,24 +151,15 @@ int ZBReadMainKey()
         return second < 0 ? 27 : second;
     int third = nextByte(50);
     switch (third) {
-    case 'A':
-        return key::UPARROW;
-    case 'B':
-        return key::DNARROW;
-    case 'C':
-        return key::RTARROW;
-    case 'D':
-        return key::LTARROW;
-    case 'H':
-        return key::HOME;
-    case 'F':
-        return key::END;
+    case 'A': return key::UPARROW;
+    case 'B': return key::DNARROW;
+    case 'C': return key::RTARROW;
+    case 'D': return key::LTARROW;
+    case 'H': return key::HOME;
+    case 'F': return key::END;
     case '5':
-    case '6':
-        nextByte(50);
-        return third == '5' ? key::PGUP : key::PGDOWN;
-    default:
-        return 27;
+    case '6': nextByte(50); return third == '5' ? key::PGUP : key::PGDOWN;
+    default: return 27;
     }
 }
 
@@ -182,49 +173,32 @@ int ZBReadUpperKey()
 int ZBCommandOfKey(int key)
 {
     switch (key) {
-    case 'q':
-        return ZBK_QUIT;
-    case 'Q':
-        return ZBK_ABORT;
-    case key::UPARROW:
-        return ZBK_PREV_LINK;
+    case 'q': return ZBK_QUIT;
+    case 'Q': return ZBK_ABORT;
+    case key::UPARROW: return ZBK_PREV_LINK;
     case key::DNARROW:
-    case '\t':
-        return ZBK_NEXT_LINK;
+    case '\t': return ZBK_NEXT_LINK;
     case key::RTARROW:
     case '\r':
-    case '\n':
-        return ZBK_ACTIVATE;
+    case '\n': return ZBK_ACTIVATE;
     case key::LTARROW:
-    case 'u':
-        return ZBK_PREV_DOC;
-    case 'U':
-        return ZBK_NEXT_DOC;
+    case 'u': return ZBK_PREV_DOC;
+    case 'U': return ZBK_NEXT_DOC;
     case ' ':
     case '+':
-    case key::PGDOWN:
-        return ZBK_NEXT_PAGE;
+    case key::PGDOWN: return ZBK_NEXT_PAGE;
     case '-':
     case 'b':
-    case key::PGUP:
-        return ZBK_PREV_PAGE;
-    case key::HOME:
-        return ZBK_HOME;
-    case key::END:
-        return ZBK_END;
+    case key::PGUP: return ZBK_PREV_PAGE;
+    case key::HOME: return ZBK_HOME;
+    case key::END: return ZBK_END;
     case 8:
-    case 127:
-        return ZBK_HISTORY;
-    case 'V':
-        return ZBK_VLINKS;
-    case 12:
-        return ZBK_REFRESH;
-    case 18:
-        return ZBK_RELOAD;
-    case key::DO_NOTHING:
-        return ZBK_DO_NOTHING;
-    default:
-        return ZBK_UNMAPPED;
+    case 127: return ZBK_HISTORY;
+    case 'V': return ZBK_VLINKS;
+    case 12: return ZBK_REFRESH;
+    case 18: return ZBK_RELOAD;
+    case key::DO_NOTHING: return ZBK_DO_NOTHING;
+    default: return ZBK_UNMAPPED;
     }
 }
 
@@ -283,7 +257,6 @@ void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
 void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
 
 void ZBSetNumberArrows() {}
-
 
 void HTAddGotoURL(std::string_view) {}
 

@@ -162,16 +162,12 @@ int ZBNextLinkCommand(ZBLoopState &state)
     ZBLinkMove move = ZBNextLinkMove(current(), screen_link_count, HTdocument_more_below(), ZBGetTopLine());
     switch (move.step) {
     case ZBLinkStep::Move:
-    case ZBLinkStep::Wrap:
-        ZBSetCurrentLink(move.link);
-        break;
+    case ZBLinkStep::Wrap: ZBSetCurrentLink(move.link); break;
     case ZBLinkStep::Page:
         ZBSetTopLine(ZBGetTopLine() + lines());
         ZBrequested_doc.link = 0;
         break;
-    case ZBLinkStep::AtEdge:
-        info(state, atEnd);
-        break;
+    case ZBLinkStep::AtEdge: info(state, atEnd); break;
     }
     return ZBNoFurtherCommand;
 }
@@ -181,18 +177,14 @@ int ZBPrevLinkCommand(ZBLoopState &state)
     ZBLinkMove move = ZBPrevLinkMove(current(), screen_link_count, HTdocument_more_below(), ZBGetTopLine());
     switch (move.step) {
     case ZBLinkStep::Move:
-    case ZBLinkStep::Wrap:
-        ZBSetCurrentLink(move.link);
-        break;
+    case ZBLinkStep::Wrap: ZBSetCurrentLink(move.link); break;
     case ZBLinkStep::Page: {
         int top = ZBGetTopLine();
         ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
         state.last_link_request = true;
         break;
     }
-    case ZBLinkStep::AtEdge:
-        info(state, atBeginning);
-        break;
+    case ZBLinkStep::AtEdge: info(state, atBeginning); break;
     }
     return ZBNoFurtherCommand;
 }

@@ -8,13 +8,13 @@
 #include "application/html/HTML.h"
 #include "application/system/InternalPages.h"
 #include "application/terminal/Messages.h"
+#include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
-#include "base/HTString.h"
-#include "library/host/Host.h"
 #include "library/access/HTAccess.h"
 #include "library/access/Settings.h"
 #include "library/address/HTAnchor.h"
+#include "library/host/Host.h"
 
 #include <charconv>
 
@@ -67,7 +67,10 @@ bool staysInsidePrevious(const ZBDocument &doc)
 
 } // namespace
 
-void ZBTraceHistory(const char *label) { ZB_TRACE("HISTORY %s %d/%d (%d extra)\n", label, H.top, H.capacity(), H.extra); }
+void ZBTraceHistory(const char *label)
+{
+    ZB_TRACE("HISTORY %s %d/%d (%d extra)\n", label, H.top, H.capacity(), H.extra);
+}
 
 void ZBAllocHistory(int n)
 {

@@ -4,7 +4,6 @@
 
 #include "application/Settings.h"
 #include "application/html/HTML.h"
-#include "library/host/Requests.h"
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
 #include "application/system/TempFiles.h"
@@ -13,6 +12,7 @@
 #include "base/Translate.h"
 #include "charsets/PageWriter.h"
 #include "library/access/HTAccess.h"
+#include "library/host/Requests.h"
 #include "library/streams/Settings.h"
 
 #include <algorithm>
@@ -52,9 +52,9 @@ bool keepsParent(std::string_view address)
 
 bool clearsParent(std::string_view address)
 {
-    for (int kind : {DIRED_MENU_PAGE, UPLOAD_OPTIONS_PAGE, PERMISSIONS_PAGE, PRINT_OPTIONS_PAGE, DOWNLOAD_OPTIONS_PAGE,
-                     OPTIONS_PAGE, LIST_PAGE, ADDRESS_LIST_PAGE, COMPILE_OPTIONS_PAGE, CONFIG_INFO_PAGE,
-                     TRACE_LOG_PAGE})
+    for (int kind :
+         {DIRED_MENU_PAGE, UPLOAD_OPTIONS_PAGE, PERMISSIONS_PAGE, PRINT_OPTIONS_PAGE, DOWNLOAD_OPTIONS_PAGE,
+          OPTIONS_PAGE, LIST_PAGE, ADDRESS_LIST_PAGE, COMPILE_OPTIONS_PAGE, CONFIG_INFO_PAGE, TRACE_LOG_PAGE})
         if (ZBIsInternalPage(address, kind, INTERNAL_PAGE_IGNORE_FRAGMENT))
             return true;
     for (std::string_view prefix : {"ZORBELEDITMAP:", "ZORBELKEYMAP:", "ZORBELCOOKIE:"})
@@ -121,13 +121,9 @@ std::vector<ZBVisitedEntry> ZBVisitedLinksInOrder(int order)
 {
     std::vector<Node *> nodes;
     switch (order) {
-    case 1:
-        nodes = V.tree;
-        break;
+    case 1: nodes = V.tree; break;
     case 2:
-    case 6:
-        nodes.assign(V.last.begin(), V.last.end());
-        break;
+    case 6: nodes.assign(V.last.begin(), V.last.end()); break;
     default:
         for (const auto &n : V.first)
             nodes.push_back(n.get());
@@ -160,7 +156,9 @@ int ZBVisitedLinksPage(std::string &url_out)
     ZBStartInternalPageTitled(file, _("Visited Links Page"), std::string_view("keystrokes/visited_help.html"));
     int order = setting::visited_links;
     PageWriter page;
-    page.markup("<pre>\n<em>").text(_("You visited (POSTs, bookmark, menu and list files excluded):")).markup("</em>\n");
+    page.markup("<pre>\n<em>")
+        .text(_("You visited (POSTs, bookmark, menu and list files excluded):"))
+        .markup("</em>\n");
     std::vector<ZBVisitedEntry> entries = ZBVisitedLinksInOrder(order);
     bool reversed = order & 4;
     int result = 0;

@@ -133,8 +133,7 @@ TEST_F(History, PageListsNewestFirstPaddedAndEscaped)
     EXPECT_NE(page.find(" <em>11</em>. <tab id=t11><a href=\"ZORBELHIST:11\">&lt;b&gt;"), std::string::npos) << page;
     EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
     EXPECT_EQ(page.find("<b>"), std::string::npos) << page;
-    EXPECT_NE(page.find("  <em>0</em>. <tab id=t0><a href=\"ZORBELHIST:0\">p0</a>\n<tab to=t0>p0\n"),
-              std::string::npos)
+    EXPECT_NE(page.find("  <em>0</em>. <tab id=t0><a href=\"ZORBELHIST:0\">p0</a>\n<tab to=t0>p0\n"), std::string::npos)
         << page;
     EXPECT_LT(page.find("ZORBELHIST:11"), page.find("ZORBELHIST:10"));
 }
@@ -148,12 +147,8 @@ TEST_F(History, JumpTakesAnEntryByNumber)
         bool ok;
         const char *result;
     } cases[] = {
-        {"ZORBELHIST:0", true, "a"},
-        {"ZORBELHIST:1", true, "b"},
-        {"ZORBELHIST:2", false, nullptr},
-        {"ZORBELHIST:", false, nullptr},
-        {"ZORBELHIST:-1", false, nullptr},
-        {"ZORBELHIST:x", false, nullptr},
+        {"ZORBELHIST:0", true, "a"},     {"ZORBELHIST:1", true, "b"},       {"ZORBELHIST:2", false, nullptr},
+        {"ZORBELHIST:", false, nullptr}, {"ZORBELHIST:-1", false, nullptr}, {"ZORBELHIST:x", false, nullptr},
     };
     for (const Case &c : cases) {
         ZBDocument d = doc(c.address);
