@@ -2,6 +2,7 @@
 // defines the real function deletes its stand-in here.
 #include "application/Settings.h"
 #include "application/browser/FetchPages.h"
+#include "application/browser/Host.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
@@ -11,6 +12,7 @@
 #include "application/html/HTMLHandler.h"
 #include "application/html/Host.h"
 #include "application/html/PrettySource.h"
+#include "application/startup/ExitAndSignals.h"
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
 #include "application/system/URLType.h"
@@ -138,6 +140,10 @@ int nextByte(int timeout_ms)
 }
 
 } // namespace
+
+// The size-change flag of the signal handler, for the main loop.
+bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
+void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
 
 // Reads the terminal directly, decoding the arrow and page keys, until the key reader is merged.
 int ZBReadMainKey()

@@ -1,14 +1,13 @@
 // The interactive run: each turn fetches the requested document when it differs from the shown one, draws the page
 // with its current link and status line, reads one key and runs its command.
 #include "application/browser/Documents.h"
+#include "application/browser/Host.h"
 #include "application/browser/MainLoop.h"
 #include "application/browser/commands/Commands.h"
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/features/history/History.h"
-#include "application/startup/ExitAndSignals.h"
-#include "application/startup/Seams.h"
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
@@ -32,24 +31,6 @@
 #include "library/streams/Settings.h"
 
 namespace {
-
-void requestStart()
-{
-    ZBClearDocEntry(ZBshown_doc);
-    ZBClearDocEntry(ZBrequested_doc);
-    HTSACopy(ZBrequested_doc.address, setting::startfile);
-    HTSACopy(ZBrealm_prefixes.start, setting::startfile);
-    HTSACopy(ZBrequested_doc.title, _("Entry into main screen"));
-    ZB_TRACE("Entering mainloop, startfile=%s\n", setting::startfile);
-    if (ZBFetchOptions.post_data) {
-        ZBrequested_doc.post_data = std::move(*ZBFetchOptions.post_data);
-        HTSACopy(ZBrequested_doc.post_content_type, "application/x-www-form-urlencoded");
-    } else if (ZBFetchOptions.get_data) {
-        HTSACat(ZBrequested_doc.address, *ZBFetchOptions.get_data);
-    }
-    ZBFetchOptions.post_data.reset();
-    ZBFetchOptions.get_data.reset();
-}
 
 /// Before the fetch: a request without an address steps back, any other leaves the shown document on the stack.
 void prepareFetch(ZBLoopState &state)
@@ -83,23 +64,11 @@ void prepareFetch(ZBLoopState &state)
 /// The shown record takes what the request and the loaded document say.
 void takeShownRecord(ZBLoopState &state)
 {
-    ZBDocument &shown = ZBshown_doc;
-    const ZBDocument &requested = ZBrequested_doc;
-    shown.address = requested.address;
-    shown.post_data = requested.post_data;
-    shown.post_content_type = requested.post_content_type;
-    shown.bookmark = requested.bookmark;
-    shown.isHEAD = requested.isHEAD;
-    shown.internal_link = requested.internal_link;
-    std::string_view title = HTMainAnchor ? HTAnchor_title(HTMainAnchor) : "";
-    HTSACopy(shown.title, title.empty() ? requested.title.view() : title);
+    ZBTakeShownRecord();
+    const ZBDocument &shown = ZBshown_doc;
     ZBHistoryShown(shown);
     ZBAddVisitedLink(shown);
-    ZBuser_specified_url = false;
-    ZBno_referer_for_this = false;
-    ZBrealm_override = false;
     ZBfrom_jump_shortcut = false;
-    setting::reload = false;
     setting::force_html = false;
     HTAccess_forceReload = 0;
     state.push_force = false;
@@ -186,12 +155,12 @@ void showStatus(const ZBLoopState &state)
 /// Draws the page and its current link.
 void drawTurn(ZBLoopState &state)
 {
-    if ((ZBWindowSizeChanged != 0)) {
+    if (ZBRecentSizeChange()) {
         ZBReadScreenSize();
         ZBSetDisplayLines();
         if (HTMainText)
             HText_setStale(HTMainText);
-        ZBWindowSizeChanged = 0;
+        ZBSetRecentSizeChange(false);
         state.refresh = true;
     }
     if (ZBtarget_line >= 0) {
@@ -232,7 +201,7 @@ int readTurnKey(ZBLoopState &state)
     state.key = c;
     if (c == 3)
         return ZBK_QUIT;
-    if ((ZBWindowSizeChanged != 0) && c <= 0)
+    if (ZBRecentSizeChange() && c <= 0)
         return ZBK_DO_NOTHING;
     if (c == -1)
         return ZBK_ABORT;
@@ -244,7 +213,7 @@ int readTurnKey(ZBLoopState &state)
 int ZBRunInteractive()
 {
     ZBAllocHistory(8);
-    requestStart();
+    ZBRequestStartFile();
     ZBSetDisplayLines();
     ZBLoopState state;
     state.previous_cmd = ZBK_DO_NOTHING;

@@ -10,6 +10,9 @@
 /// was above 399, else 0.
 int mainloop();
 
+/// The interactive run until the user quits; the exit status.
+int ZBRunInteractive();
+
 /// The batch run over `addresses` in order (the start file among them); the exit status, 0 for no address.
 int ZBRunBatch(const std::vector<std::string> &addresses);
 
@@ -17,6 +20,13 @@ int ZBRunBatch(const std::vector<std::string> &addresses);
 /// `with_messages` the messages shown so far come first. In the batch modes it goes to standard error and returns;
 /// otherwise the program ends with status 1.
 void ZBStartFileFailure(int code, bool with_messages);
+
+/// The requested record becomes the start file, with the form data of the command line, which only the first
+/// document takes.
+void ZBRequestStartFile();
+/// After a fetch: the shown record takes the request and the loaded document's title; the one-shot flags of the
+/// request are cleared.
+void ZBTakeShownRecord();
 
 /// The first displayed line.
 int ZBGetTopLine();

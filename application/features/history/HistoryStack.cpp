@@ -3,8 +3,8 @@
 #include "application/features/history/History.h"
 
 #include "application/Settings.h"
-#include "application/browser/MainLoop.h"
 #include "application/document/GridText.h"
+#include "application/features/history/Host.h"
 #include "application/html/HTML.h"
 #include "application/system/InternalPages.h"
 #include "application/terminal/Messages.h"
@@ -75,7 +75,7 @@ void ZBTraceHistory(const char *label)
 void ZBAllocHistory(int n)
 {
     if (n + 1 >= H.capacity())
-        H.entries.resize(static_cast<size_t>(2 * n + 4));
+        H.entries.resize(2 * static_cast<size_t>(n) + 4);
 }
 
 bool ZBSameDocument(const ZBDocument &a, const ZBDocument &b)

@@ -131,6 +131,7 @@ std::vector<ZBVisitedEntry> ZBVisitedLinksInOrder(int order)
     if (order & 4)
         std::reverse(nodes.begin(), nodes.end());
     std::vector<ZBVisitedEntry> out;
+    out.reserve(nodes.size());
     for (Node *n : nodes)
         out.push_back({.title = n->title, .address = n->address, .level = n->level, .marked = n == V.marked});
     return out;
