@@ -96,10 +96,6 @@ HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStre
     return pageNotBuilt("the cache jar page", sink);
 }
 
-HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the status-message page", sink);
-}
 
 void ZBSetStatusMessageShown() {}
 
