@@ -96,7 +96,6 @@ HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStre
     return pageNotBuilt("the cache jar page", sink);
 }
 
-
 void ZBSetStatusMessageShown() {}
 
 int HTReportLoadError(HTStream *, int number, std::string_view message)
@@ -170,6 +169,8 @@ int ZBReadUpperKey()
     int c = ZBReadMainKey();
     return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
 }
+
+std::string ZBFirstKeyName(int code) { return code == ZBK_INDEX_SEARCH ? "s" : ""; }
 
 // The default bindings that the loop needs, until the key map is merged.
 int ZBCommandOfKey(int key)

@@ -137,19 +137,10 @@ void showStatus(const ZBLoopState &state)
     if (state.keep_message)
         return;
     int n = ZBshown_doc.link;
-    bool more = HTdocument_more_below();
-    if (setting::default_user_mode == 2 && n >= 0 && n < screen_link_count) {
-        std::string line = more && !setting::nomore ? "-more- " : "";
-        line += screen_links[n].address.view();
-        statusline(line);
-        return;
-    }
-    if (more)
-        statusline(setting::default_user_mode == 0
-                       ? _("-- press space for next page --")
-                       : _("-- press space for more, use arrow keys to move, '?' for help, 'q' to quit."));
+    if (n >= 0 && n < screen_link_count)
+        ZBShowPageStatus(screen_links[n].address.view(), screen_links[n].type, 0);
     else
-        statusline(_("Commands: Use arrow keys to move, '?' for help, 'q' to quit, '<-' to go back."));
+        ZBShowPageStatus("", 0, 0);
 }
 
 /// Draws the page and its current link.

@@ -28,6 +28,15 @@ void ZBRequestStartFile();
 /// request are cleared.
 void ZBTakeShownRecord();
 
+/// The status line for the current link of `type` at `address`; mode 2 for a text field being edited, which
+/// leaves out the novice help lines.
+void ZBShowPageStatus(std::string_view address, int type, int mode);
+/// The same for the current link, when there is one; the key reader calls it while it waits.
+void ZBShowLinkStatus();
+/// The advanced status line: `prefix`, then the address cut to `width` columns, with `shorten` its middle left out
+/// ("...") so that the last path element stays.
+std::string ZBLinkStatusText(std::string_view prefix, std::string_view address, int width, bool shorten);
+
 /// The first displayed line.
 int ZBGetTopLine();
 void ZBSetTopLine(int line);

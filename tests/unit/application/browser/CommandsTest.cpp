@@ -1,4 +1,5 @@
 #include "application/browser/commands/Commands.h"
+#include "application/browser/MainLoop.h"
 
 #include "application/terminal/CommandTable.h"
 
@@ -69,4 +70,25 @@ TEST(CommandTable, ARefusalIsShownOncePerHeldKey)
     state.keep_message = false;
     ZBUserMessageOnce(state, "You are already at the first document");
     EXPECT_FALSE(state.keep_message);
+}
+
+TEST(PageStatus, LongAddressesAreCutOrShortenedInTheMiddle)
+{
+    std::string_view address = "http://host.test/one/two/three/four/page.html";
+    struct Case {
+        std::string_view prefix;
+        int width;
+        bool shorten;
+        std::string_view line;
+    } cases[] = {
+        {"", 80, false, address},
+        {"-more- ", 80, true, "-more- http://host.test/one/two/three/four/page.html"},
+        {"", 20, false, "http://host.test/one"},
+        {"", 38, true, "http://host.test/one/two/.../page.html"},
+        {"", 37, true, "http://host.test/one/.../page.html"},
+        {"", 30, true, "http://host.test/.../page.html"},
+        {"-more- -index- ", 10, true, "-more- -index- "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ZBLinkStatusText(c.prefix, address, c.width, c.shorten), c.line) << c.width;
 }
