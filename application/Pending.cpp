@@ -48,6 +48,13 @@
 #include <set>
 #include <string>
 #include <unistd.h>
+#include "application/browser/Host.h"
+#include "application/terminal/CommandTable.h"
+#include "application/terminal/KeyCodes.h"
+#include "application/terminal/KeyMap.h"
+#include "library/protocols/ftp/HTFTP.h"
+#include "library/protocols/wais/HTWSRC.h"
+#include <poll.h>
 
 namespace {
 
@@ -76,11 +83,6 @@ HTLoadStatus pageNotBuilt(const char *page, HTStreamPtr &sink)
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
     return pageNotBuilt("the cache jar page", sink);
-}
-
-HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the status-message page", sink);
 }
 
 void ZBSetStatusMessageShown() {}
@@ -112,12 +114,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
 void SaveSession() {}
 
 void ZBTraversalInterrupted() {}
-
-int ZBRunInteractive()
-{
-    notBuilt("the interactive run");
-    return 1;
-}
 
 void HTAddGotoURL(std::string_view) {}
 
@@ -154,14 +150,6 @@ bool local_dired(ZBDocument &)
     return false;
 }
 
-bool ZBHistoryJump(ZBDocument &)
-{
-    notBuilt("the history");
-    return false;
-}
-
-void ZBAddVisitedLink(const ZBDocument &) {}
-
 // What the HTTP client asks of modules that are not built yet.
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
@@ -177,8 +165,6 @@ bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view,
 bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
 
 void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
-
-void ZBShowLinkStatus() { notBuilt("the link status line"); }
 
 bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
 
@@ -220,3 +206,6 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
     }
     return screen;
 }
+
+
+
