@@ -2,6 +2,7 @@
 // defines the real function deletes its stand-in here.
 #include "application/Settings.h"
 #include "application/browser/FetchPages.h"
+#include "application/browser/Host.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
@@ -16,9 +17,12 @@
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
 #include "application/system/URLType.h"
+#include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
+#include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyInput.h"
+#include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Mouse.h"
 #include "application/terminal/ScreenLinks.h"
@@ -42,19 +46,15 @@
 #include "library/markup/HTPlain.h"
 #include "library/net/HTTCP.h"
 #include "library/protocols/file/HTFile.h"
+#include "library/protocols/ftp/HTFTP.h"
+#include "library/protocols/wais/HTWSRC.h"
 #include "library/streams/HTFormat.h"
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <set>
 #include <string>
 #include <unistd.h>
-#include "application/browser/Host.h"
-#include "application/terminal/CommandTable.h"
-#include "application/terminal/KeyCodes.h"
-#include "application/terminal/KeyMap.h"
-#include "library/protocols/ftp/HTFTP.h"
-#include "library/protocols/wais/HTWSRC.h"
-#include <poll.h>
 
 namespace {
 
@@ -206,6 +206,3 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
     }
     return screen;
 }
-
-
-
