@@ -1221,6 +1221,8 @@ HTLoadStatus NewsLoad::run()
             diagnostic_ = false;
         } else {
             target_ = HTML_new(anchor_, format_, std::move(sink_));
+            if (!target_)
+                return load::NotLoaded;
         }
     }
 
