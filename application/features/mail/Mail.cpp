@@ -2,6 +2,7 @@
 #include "application/features/mail/Mail.h"
 
 #include "application/Settings.h"
+#include "application/document/GridText.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
@@ -390,6 +391,8 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
     if (useEditor) {
         for (const std::string &line : fields.body)
             std::fprintf(bodyFile, "%s\n", line.c_str());
+        if (!withBody && HTMainText && ZBConfirm(_("Do you wish to include the original message?")))
+            HText_printToFile(bodyFile, true, true);
         std::fclose(std::exchange(bodyFile, nullptr));
         if (!mailInterrupted) {
             ZBShowProgress(_("Spawning your selected editor to edit mail message"));

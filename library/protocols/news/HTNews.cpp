@@ -17,6 +17,7 @@
 #include "library/markup/HTMLElements.h"
 #include "library/net/Connection.h"
 #include "library/net/HTTLS.h"
+#include "library/protocols/LinkFinder.h"
 #include "library/streams/HTPump.h"
 #include "library/streams/HTStream.h"
 
@@ -854,22 +855,6 @@ HTLoadStatus NewsLoad::articleList(const HTNewsRange &range)
     return load::Loaded;
 }
 
-/// The schemes whose addresses in an article's body become links.
-constexpr std::string_view bodySchemes[] = {
-    "news:",  "snews://",  "nntp://", "snewspost:", "snewsreply:", "newspost:", "newsreply:", "ftp://",
-    "file:/", "finger://", "http://", "https://",   "wais://",     "mailto:",   "cso://",     "gopher://",
-};
-
-size_t urlLengthAt(std::string_view rest)
-{
-    for (std::string_view scheme : bodySchemes)
-        if (rest.starts_with(scheme)) {
-            size_t end = rest.find_first_of(" \r\n\t,>)\"");
-            return end == std::string_view::npos ? rest.size() : end;
-        }
-    return 0;
-}
-
 void NewsLoad::bodyLine(std::string_view line)
 {
     auto plain = [this](std::string_view part) {
@@ -877,7 +862,7 @@ void NewsLoad::bodyLine(std::string_view line)
             size_t n = 0;
             size_t i = 0;
             for (; i < part.size(); ++i)
-                if ((n = urlLengthAt(part.substr(i))) > 0)
+                if ((n = HTLinkLengthAt(part.substr(i))) > 0)
                     break;
             text(part.substr(0, i));
             if (i == part.size())
@@ -1236,6 +1221,8 @@ HTLoadStatus NewsLoad::run()
             diagnostic_ = false;
         } else {
             target_ = HTML_new(anchor_, format_, std::move(sink_));
+            if (!target_)
+                return load::NotLoaded;
         }
     }
 
