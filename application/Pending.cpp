@@ -206,3 +206,14 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
     }
     return screen;
 }
+
+// What the text areas ask of the external editor, which is not built yet.
+bool editor_is_positionable() { return false; }
+
+void ExtEditForm(std::string_view, std::string_view, const char *) { notBuilt("the external editor"); }
+
+std::optional<std::string> ZBPromptInsertFile()
+{
+    notBuilt("the file-insertion prompt");
+    return std::nullopt;
+}

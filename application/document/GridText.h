@@ -513,6 +513,34 @@ int HText_chooseAcceptCharset(HeapString &chosen, int display, std::string_view 
 bool HText_readUploadFile(std::string_view name, HTByteString &data);
 
 // ---------------------------------------------------------------------------------------------------------------
+// Text areas after loading
+//
+// A text area is the run of text-area lines of one TEXTAREA element. These operations take the current link's field
+// and change its element only; a disabled or read-only field is never changed. Whatever adds lines moves the rest
+// of the document down, renumbers the later labels and marks the page for new screen links.
+
+/// Edits the whole text area in the external editor. The line of the first empty line after the edited text minus
+/// `link_line`, 0 when there is none or nothing was edited.
+int HText_EditTextArea(FormField *field, int link_line);
+/// Edits one text field in the external editor.
+void HText_EditTextField(FormField *field);
+/// Adds `n` empty lines at the end of the text area; the lines added.
+int HText_ExpandTextarea(FormField *field, int n);
+/// Asks for a file and puts its lines in above the text-area line of `field`; the lines filled or added.
+int HText_InsertFile(FormField *field);
+/// The text an edited file holds, trailing line ends (or with trim_input_fields all white space) removed; "" for an
+/// empty file; none when it cannot be read.
+std::optional<std::string> HText_readEditedFile(std::string_view path);
+/// Gives the lines of `content` to the text area of `field`, adding lines as needed and emptying the rest; the
+/// number of lines added.
+int HText_setTextAreaLines(HText *text, FormField *field, const std::vector<std::string> &content);
+/// Breaks lines longer than `width` at their last blank within it (never before a quarter of it); the rest goes on
+/// the next line, joined with it when that one has text.
+std::vector<std::string> HText_wrapTextAreaLines(std::vector<std::string> lines, int width);
+/// Whether some line is longer than `width` and has a blank where it could break.
+bool HText_textAreaNeedsWrap(const std::vector<std::string> &lines, int width);
+
+// ---------------------------------------------------------------------------------------------------------------
 // Tables
 
 void cancelStbl(HText *text);

@@ -24,3 +24,12 @@ extern bool ZBForceStatus;
 /// Mails the content of a form whose action is a "mailto:" address (given without the scheme).
 void mail_form_submission(std::string_view address, std::string_view subject, std::string_view content,
                           std::string_view content_type);
+
+#include <optional>
+
+/// Whether the configured editor takes a starting line.
+bool editor_is_positionable();
+/// Runs the configured editor on `path`, at line `line` when it is not empty, and waits for it.
+void ExtEditForm(std::string_view path, std::string_view line, const char *message);
+/// Asks for the name of an existing readable file; none when the user cancels.
+std::optional<std::string> ZBPromptInsertFile();

@@ -1,0 +1,37 @@
+/// Acting on the form field that is the current link: text-like fields are edited in place with the line editor,
+/// option lists open a popup, check boxes and radio buttons toggle, reset buttons reset the form and submit buttons
+/// fill the request with the form's data. Also the status-line help for the current field.
+#pragma once
+
+#include "application/document/GridText.h"
+
+/// What `ZBOptionsList` gives back when the request now holds the form's submission.
+constexpr int ZB_FORM_SUBMITTED = 2046;
+
+/// The next fetch goes past the caches (a submit button of a POST form pressed with the no-cache key). The main loop
+/// reads and clears it with the submission.
+inline bool ZBforce_reload = false;
+
+/// Acts on the field of screen link `link`; the result is the next key or command for the main loop, or
+/// `ZB_FORM_SUBMITTED`. `refresh` is set when the screen must be drawn again. `resume` puts the cursor where the
+/// last edit left it; `submit` submits a submitting text field without editing it; `display_only` only draws it.
+int options_list(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit, bool display_only);
+/// `options_list` for the main loop.
+int ZBOptionsList(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit);
+/// Edits the text of the field of screen link `link` on its row; the key that ended the edit (0 when only drawn).
+int ZBEditFormField(int link, bool resume, bool display_only);
+/// Shows the field's help on the status line; `mode` 0 for an inactive field.
+void ZBFormFieldHelp(const FormField *field, int mode);
+
+/// The text a field shows for its value: stars for a password, the toggle marks of check boxes and radio buttons.
+std::string ZBFieldShownText(const FormField *field);
+/// The help message of a field as it stands (before translation and filling in).
+struct ZBFieldHelp {
+    const char *message = nullptr;
+    /// The field's name goes into the first "%s"; `extra` into the second.
+    bool with_name = false;
+    std::string extra;
+    /// Followed by the action address (advanced submit buttons).
+    bool with_action = false;
+};
+ZBFieldHelp ZBFieldHelpFor(const FormField *field, int mode);
