@@ -2,7 +2,7 @@
 // defines the real function deletes its stand-in here.
 #include "application/Settings.h"
 #include "application/browser/FetchPages.h"
-#include "application/browser/Host.h"
+#include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
@@ -16,12 +16,14 @@
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
 #include "application/system/URLType.h"
-#include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
-#include "application/terminal/KeyCodes.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
-#include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
+#include "application/terminal/Mouse.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/terminal/Styles.h"
+#include "application/view/PageDisplay.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
 #include "base/Printf.h"
@@ -30,6 +32,7 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
+#include "library/Settings.h"
 #include "library/access/HTAABrow.h"
 #include "library/access/HTRules.h"
 #include "library/address/HTParse.h"
@@ -44,7 +47,6 @@
 #include "library/streams/HTFormat.h"
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -60,14 +62,6 @@ void notBuilt(const char *what)
 
 } // namespace
 
-bool ZBHaveCmdScript() { return false; }
-
-TransferCommand ZBReadTransferCommand()
-{
-    notBuilt("the key map");
-    return TransferCommand::None;
-}
-
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
 
 namespace {
@@ -80,16 +74,6 @@ HTLoadStatus pageNotBuilt(const char *page, HTStreamPtr &sink)
 }
 
 } // namespace
-
-HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the edit-key map page", sink);
-}
-
-HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the key map page", sink);
-}
 
 HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
 {
@@ -116,129 +100,6 @@ HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr 
     return nullptr;
 }
 
-HTLoadStatus HTFTPLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr, bool)
-{
-    notBuilt("FTP");
-    return load::Failed;
-}
-
-namespace {
-
-/// Bytes of a key sequence that follow without delay.
-int nextByte(int timeout_ms)
-{
-    pollfd in{.fd = 0, .events = POLLIN, .revents = 0};
-    unsigned char byte = 0;
-    if (poll(&in, 1, timeout_ms) <= 0 || read(0, &byte, 1) != 1)
-        return -1;
-    return byte;
-}
-
-} // namespace
-
-// The size-change flag of the signal handler, for the main loop.
-bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
-void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
-
-// Reads the terminal directly, decoding the arrow and page keys, until the key reader is merged.
-int ZBReadMainKey()
-{
-    ZBRefresh();
-    int c = nextByte(-1);
-    if (c != 27)
-        return c;
-    int second = nextByte(50);
-    if (second != '[' && second != 'O')
-        return second < 0 ? 27 : second;
-    int third = nextByte(50);
-    switch (third) {
-    case 'A': return key::UPARROW;
-    case 'B': return key::DNARROW;
-    case 'C': return key::RTARROW;
-    case 'D': return key::LTARROW;
-    case 'H': return key::HOME;
-    case 'F': return key::END;
-    case '5':
-    case '6': nextByte(50); return third == '5' ? key::PGUP : key::PGDOWN;
-    default: return 27;
-    }
-}
-
-int ZBReadUpperKey()
-{
-    int c = ZBReadMainKey();
-    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
-}
-
-std::string ZBFirstKeyName(int code) { return code == ZBK_INDEX_SEARCH ? "s" : ""; }
-
-// The default bindings that the loop needs, until the key map is merged.
-int ZBCommandOfKey(int key)
-{
-    switch (key) {
-    case 'q': return ZBK_QUIT;
-    case 'Q': return ZBK_ABORT;
-    case key::UPARROW: return ZBK_PREV_LINK;
-    case key::DNARROW:
-    case '\t': return ZBK_NEXT_LINK;
-    case key::RTARROW:
-    case '\r':
-    case '\n': return ZBK_ACTIVATE;
-    case key::LTARROW:
-    case 'u': return ZBK_PREV_DOC;
-    case 'U': return ZBK_NEXT_DOC;
-    case ' ':
-    case '+':
-    case key::PGDOWN: return ZBK_NEXT_PAGE;
-    case '-':
-    case 'b':
-    case key::PGUP: return ZBK_PREV_PAGE;
-    case key::HOME: return ZBK_HOME;
-    case key::END: return ZBK_END;
-    case 8:
-    case 127: return ZBK_HISTORY;
-    case 'V': return ZBK_VLINKS;
-    case 12: return ZBK_REFRESH;
-    case 18: return ZBK_RELOAD;
-    case key::DO_NOTHING: return ZBK_DO_NOTHING;
-    default: return ZBK_UNMAPPED;
-    }
-}
-
-bool ZBKeyIsInterrupt(int) { return false; }
-
-int ZBPromptLine(std::string_view, std::string &, bool)
-{
-    notBuilt("the prompt editor");
-    return -1;
-}
-
-void ZBCloseCmdScriptAndLog() {}
-
-int ZBKeyCodeByName(std::string_view)
-{
-    notBuilt("the key map");
-    return -1;
-}
-
-int ZBRemapKey(std::string_view, std::string_view, bool)
-{
-    notBuilt("the key map");
-    return 0;
-}
-
-int ZBCommandCodeByName(std::string_view) { return -1; }
-
-int ZBSetEditKeyAction(int, int, int)
-{
-    notBuilt("the edit-key maps");
-    return 0;
-}
-
-int ZBEditActionCode(std::string_view) { return -1; }
-
-std::vector<std::string> ZBEditMapNames() { return {"Default"}; }
-
 void set_default_bookmark_file(std::string_view) {}
 
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
@@ -254,12 +115,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
 void SaveSession() {}
 
 void ZBTraversalInterrupted() {}
-
-void ZBOpenCmdScript(std::string_view) { notBuilt("the command script"); }
-
-void ZBOpenCmdLog(const std::vector<std::string> &) { notBuilt("the command log"); }
-
-void ZBSetNumberArrows() {}
 
 void HTAddGotoURL(std::string_view) {}
 
@@ -296,22 +151,59 @@ bool local_dired(ZBDocument &)
     return false;
 }
 
-void reply_by_mail(std::string_view, std::string_view, std::string_view, std::string_view)
-{
-    notBuilt("the mail composer");
-}
-
 // What the HTTP client asks of modules that are not built yet.
-std::string HTdocument_address() { return ""; }
-
-int ZBScreenColumns() { return ZBcols; }
-
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
 {
     if (!domain || domain->bv == COOKIE_REJECT_ALWAYS)
         return false;
+    if (domain->bv == COOKIE_ASK_USER && !ZBDumpMode && !setting::accept_all_cookies)
+        notBuilt("the cookie question");
     return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
 }
 
-int ZBDefineBuiltinKeys() { return 0; }
+// What the keys, the prompts and the mouse ask of the start-up code and the main loop.
+bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
+
+void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
+
+bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
+
+std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
+
+ZBClickScreen ZBCurrentClickScreen(int mode)
+{
+    ZBClickScreen screen{.lines = ZBlines,
+                         .cols = ZBcols,
+                         .displayLines = display_lines,
+                         .scrollbar = setting::scrollbar,
+                         .scrollbarArrows = setting::scrollbar_arrow,
+                         .thumbShown = ZBScrollbarBegin >= 0,
+                         .thumbTop = ZBScrollbarBegin,
+                         .thumbEnd = ZBScrollbarEnd,
+                         .documentLines = HTMainText ? HText_lineCount(HTMainText) : 0,
+                         .toolbar = HTMainText && HTMainText->toolbar,
+                         .hotPaste = ZBStyles.hot_paste >= 0,
+                         .forwardArrow = ZBStyles.forwbackw_arrow >= 0};
+    (void)mode;
+    int titleRows = setting::no_title ? 0 : 1;
+    for (int i = 0; i < screen_link_count; ++i) {
+        const ScreenLink &link = screen_links[i];
+        ZBClickLink click;
+        int type = link.type == WWW_FORM_LINK_TYPE && link.form_field ? link.form_field->type : 0;
+        click.textLike = type == F_TEXT_TYPE || type == F_PASSWORD_TYPE || type == F_TEXTAREA_TYPE ||
+                         type == F_FILE_TYPE || type == F_TEXT_SUBMIT_TYPE;
+        click.textSubmit = type == F_TEXT_SUBMIT_TYPE;
+        int row = link.row - 1 + titleRows;
+        if (link.piece_count > 0) {
+            click.pieces.push_back({link.column, row});
+            for (size_t k = 0; k < link.extra_pieces.size(); ++k)
+                click.pieces.push_back({link.extra_pieces[k].column, row + static_cast<int>(k) + 1});
+        }
+        click.width = click.textLike ? link.form_field->size
+                                     : static_cast<int>(ZBTextWidth(link.first_piece ? link.first_piece : "",
+                                                                    {.utf8 = ZBDisplayCharMode().utf8}));
+        screen.links.push_back(std::move(click));
+    }
+    return screen;
+}

@@ -27,6 +27,14 @@ DisplayRung climbLadder(long u, UCHandle to, const LadderTarget &target)
     return rung;
 }
 
+bool UCAppendShownUtf8(std::string &out, long u)
+{
+    if (u < 160)
+        return false;
+    utf8Append(out, u > static_cast<long>(UC_MAX) ? UC_REPLACEMENT : static_cast<char32_t>(u));
+    return true;
+}
+
 UCDisplayForm UCAppendForDisplay(std::string &out, char32_t u, UCHandle display)
 {
     if (u < 32 || u == 127) {
@@ -47,7 +55,7 @@ UCDisplayForm UCAppendForDisplay(std::string &out, char32_t u, UCHandle display)
     switch (rung.form) {
     case UCDisplayForm::Byte: out += static_cast<char>(rung.byte); break;
     case UCDisplayForm::Replacement: out += rung.text(); break;
-    case UCDisplayForm::Utf8: utf8Append(out, u); break;
+    case UCDisplayForm::Utf8: UCAppendShownUtf8(out, u); break;
     case UCDisplayForm::Dropped: break;
     }
     return rung.form;

@@ -4,6 +4,7 @@
 #include "charsets/UCDefs.h"
 #include "charsets/ZBCharUtils.h"
 
+#include <string>
 #include <string_view>
 
 /// What the display ladder found for a character.
@@ -25,3 +26,7 @@ struct LadderTarget {
 
 /// The display encoder's ladder: the target's byte, else its approximation, else UTF-8 where the output is UTF-8.
 DisplayRung climbLadder(long u, UCHandle to, const LadderTarget &target);
+
+/// The ladder's UTF-8 rung, for text that is shown: `u` of 128 or more as UTF-8, a surrogate or a value above
+/// U+10FFFF as U+FFFD, a C1 control (U+0080 to U+009F) as nothing. False when nothing was written.
+bool UCAppendShownUtf8(std::string &out, long u);

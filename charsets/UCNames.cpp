@@ -149,7 +149,7 @@ UCHandle lookupByMIME(std::string_view name)
         }
         if (startsWithNoCase(name, "windows-") && threeDigitsAt(name, 8))
             return retryLookup("cp" + std::string(name.substr(8)));
-        if (name == "ANSI_X3.4-1968")
+        if (equalsNoCase(name, "ANSI_X3.4-1968"))
             return UCHandleAscii;
         break;
     }

@@ -284,8 +284,9 @@ int UCRegisterAllCharsets()
     r.ready = true;
     for (const BuiltIn &row : builtIns) {
         if (row.tableless) {
-            UC_NoUctb_Register_with_ZBCharSets(row.MIMEname, row.display_name, row.codepage != 0, row.kind,
-                                               row.codepage);
+            // The CJK charsets keep code page 0, so that their characters translate through the default table.
+            bool hasCodepage = row.codepage != 0 || row.kind == UCK_CJK;
+            UC_NoUctb_Register_with_ZBCharSets(row.MIMEname, row.display_name, hasCodepage, row.kind, row.codepage);
             continue;
         }
         const UCTableData *data = generatedTable(row.MIMEname);

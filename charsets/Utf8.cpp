@@ -119,6 +119,38 @@ size_t utf8CompletePrefix(std::string_view text)
     return cut ? start : text.size();
 }
 
+Utf8Decoder::Result Utf8Decoder::decode(unsigned char byte)
+{
+    auto invalid = [this] {
+        buffer[0] = '\xEF', buffer[1] = '\xBF', buffer[2] = '\xBD';
+        filled = 3;
+        expected = 0;
+        value = UC_REPLACEMENT;
+        return Invalid;
+    };
+    if (expected > 0) {
+        if (!isUtf8Continuation(byte))
+            return invalid();
+        buffer[filled++] = static_cast<char>(byte);
+        if (--expected > 0)
+            return Incomplete;
+        Utf8Char c = utf8Next(bytes(), 0);
+        if (!c.valid || c.length != static_cast<size_t>(filled))
+            return invalid();
+        value = c.value;
+        return Complete;
+    }
+    filled = 0;
+    if (byte < 0x80)
+        return Ascii;
+    int length = strictLength(byte);
+    if (!length)
+        return invalid();
+    expected = length - 1;
+    buffer[filled++] = static_cast<char>(byte);
+    return Incomplete;
+}
+
 int UCUtf8Encode(long u, char *buffer)
 {
     auto *p = reinterpret_cast<unsigned char *>(buffer);

@@ -36,6 +36,24 @@ struct Utf8Char {
 /// The length of the longest prefix of `text` that does not cut a character in two.
 [[nodiscard]] size_t utf8CompletePrefix(std::string_view text);
 
+/// Reads well-formed UTF-8 a byte at a time, for the tokenizer and the plain-text presenter: malformed sequences
+/// (stray, overlong, surrogate, above U+10FFFF, cut short) come out as U+FFFD, as `utf8Next` judges them.
+struct Utf8Decoder {
+    /// The bytes of the sequence read so far.
+    char buffer[8] = {};
+    int filled = 0;
+    /// Continuation bytes still expected.
+    int expected = 0;
+    char32_t value = 0;
+
+    enum Result { Ascii, Incomplete, Complete, Invalid };
+    /// On Complete `value` holds the character and `buffer` its bytes; on Invalid `value` is U+FFFD and `buffer` holds
+    /// its bytes. A byte that cut a sequence short gives Invalid and is not taken: the caller reads it again.
+    Result decode(unsigned char byte);
+    std::string_view bytes() const { return {buffer, static_cast<size_t>(filled)}; }
+    void clear() { filled = expected = 0; }
+};
+
 // The translators' encoders and decoders, which also know the old five- and six-byte forms.
 
 /// Writes the UTF-8 bytes of `u` (128 or more) and a NUL into `buffer` (7 bytes) and returns 1; for `u` ≤ 0 writes

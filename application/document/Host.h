@@ -16,8 +16,5 @@ void ZBWriteReferences(std::FILE *file, bool titles);
 /// Key codes of the arrows that recall earlier entries at a prompt.
 constexpr int ZBK_UPARROW = 256;
 constexpr int ZBK_DOWNARROW = 257;
-/// Shows `prompt` and lets the user edit `text`; with `recall` the arrows end the editing too. The key that ended
-/// it, or a negative value when it was cancelled.
-int ZBPromptLine(std::string_view prompt, std::string &text, bool recall);
 /// The next status message is shown even where status messages are suppressed.
 extern bool ZBForceStatus;

@@ -3,6 +3,7 @@
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/system/Host.h"
+#include "application/terminal/Prompt.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"

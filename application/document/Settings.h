@@ -10,8 +10,6 @@
 
 namespace setting {
 
-/// How numbers show: 0 numbers are arrows, 1 links are numbered, 2 links and fields, 3 fields only.
-inline int keypad_mode = 0;
 /// Link numbers go before the link text instead of after it.
 inline bool number_links_on_left = false;
 /// Field numbers go before the field instead of after it.

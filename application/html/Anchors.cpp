@@ -186,7 +186,9 @@ int ZBLegitimizeHREF(HTMLHandler &me, std::string &href, bool force_slash, bool 
         repairWhiteSpace(href);
     if (href.empty())
         return 0;
-    ZBUCFullyTranslateString(href, me.tag_charset, me.tag_charset, UCTranslateFlags{.use_entities = true});
+    // As an address: "&copy=2" in a query stays as it is, and a control character that a reference makes is %XX.
+    ZBUCFullyTranslateString(href, me.tag_charset, me.tag_charset,
+                             UCTranslateFlags{.use_entities = true, .hidden = true, .stype = UCStringType::Address});
 
     std::string base = HTML_base_address(me);
     if (int kind = ZBURLTypeOf(href))

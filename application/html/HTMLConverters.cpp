@@ -4,11 +4,19 @@
 #include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
 
+#include "application/document/GridText.h"
+#include "application/document/Settings.h"
+#include "application/terminal/Styles.h"
+
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
+#include "library/markup/HTMLDTD.h"
 #include "library/markup/HTMLGen.h"
 #include "library/markup/SGML.h"
 #include "library/markup/Settings.h"
+
+#include "base/HTString.h"
+#include "base/Trace.h"
 
 #include <cstdio>
 
@@ -90,3 +98,40 @@ HTStreamPtr HTMLParsedPresent(const HTPresentation &record, HTParentAnchor *anch
 }
 
 void HTML_clear_class_value() { class_value.clear(); }
+
+int ZBDumpWidth() { return setting::width; }
+
+HText *ZBDocumentBeingBuilt() { return HTMainText; }
+
+int ZBStyleNumberColourAttr(int number);
+
+int ZBClassPathEnter(int element, bool &coloured)
+{
+    std::string name = asciiLower(HTML_dtd.tags[element].name);
+    class_path += ";" + name;
+    if (!class_value.empty()) {
+        std::string cls = asciiLower(class_value);
+        name += "." + cls;
+        class_path += "." + cls;
+    }
+    class_value.clear();
+    int slot = ZBStyleHash(name);
+    if (isTracing(TraceGroup::Style)) {
+        ZB_TRACE("CSSTRIM:%s -> %d", name, slot);
+        const ZBStyleSlot *found = ZBStyleSlotAt(slot);
+        if (found && found->set) {
+            ZB_TRACE(" ca=%d\n", found->colour_attr);
+        } else {
+            size_t dot = name.rfind('.');
+            std::string outer = name.substr(0, dot == std::string::npos ? name.size() : dot);
+            ZB_TRACE(" (undefined) %s\n", name);
+            ZB_TRACE("CSS:%s -> %d", outer, ZBStyleHash(outer));
+        }
+    }
+    coloured = ZBStyleNumberColourAttr(element + 8) >= -1;
+    return slot;
+}
+
+int ZBClassPathLeave(int element) { return ZBTrimClassPathHash(HTML_dtd.tags[element].name, class_path); }
+
+void ZBClassPathClear() { class_path.clear(); }

@@ -172,6 +172,8 @@ const HTStyle *HTMLHandler::applyStyle()
         text->UCZBhndl = textHandle;
         HText_beginAppend(text);
         HText_setStyle(text, new_style);
+        // A new document stands at the start of a line, as after every line end: a blank is what precedes.
+        HText_rememberLastChar(text, ' ');
         in_word = false;
         old_style = new_style;
         style_change = false;

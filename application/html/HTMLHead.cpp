@@ -1,6 +1,7 @@
 // The head of a document: TITLE, META, LINK, BASE, STYLE and SCRIPT, and the comments of mail archives.
 #include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
+#include "application/html/LinkElements.h"
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
@@ -29,34 +30,11 @@
 
 #include <algorithm>
 
-// Address cleaning belongs to the link family.
-int ZBLegitimizeHREF(HTMLHandler &me, std::string &href, bool force_slash, bool strip_dots);
-
 namespace {
-
-std::string documentAddress(const HTMLHandler &me)
-{
-    if (!me.node_anchor)
-        return {};
-    std::string address(me.node_anchor->address());
-    return address.substr(0, address.find('#'));
-}
-
-/// The address that relative links are resolved against: BASE when one was seen, else the document's own.
-std::string baseAddress(const HTMLHandler &me)
-{
-    return me.link.inBASE && !me.link.base_href.empty() ? std::string(me.link.base_href.view()) : documentAddress(me);
-}
 
 std::string expanded(const HTMLHandler &me, std::string_view value, int charset)
 {
-    std::string out(value);
-    UCTranslateFlags flags;
-    flags.use_entities = true;
-    flags.hidden = true;
-    int handle = charset < 0 ? me.UCZBhndl : charset;
-    ZBUCFullyTranslateString(out, handle, handle, flags);
-    return out;
+    return HTML_expanded(value, charset < 0 ? me.UCZBhndl : charset);
 }
 
 std::string lowered(std::string_view text)
@@ -145,13 +123,13 @@ int startBASE(HTMLHandler &me, const ElementArgs &args, int &)
         return 0;
     ZB_TRACE("*HTML_BASE: initial href=`%s'\n", std::string(*href).c_str());
     std::string value(*href);
-    if (ZBLegitimizeHREF(me, value, true, true) == 0 || ZBURLTypeOf(value) <= 1) {
+    if (ZBLegitimizeHREF(me, value, true, true) <= 1) {
         ZB_TRACE("HTML: BASE '%s' is not an absolute URL.\n", value.c_str());
         if (!me.link.base_warned)
             ZBShowAlert("HREF in BASE tag is not an absolute URL.");
         me.link.base_warned = true;
     }
-    std::string document = documentAddress(me);
+    std::string document = HTML_document_address(me);
     // The value is taken apart once; each part below is read from that one scan.
     HTURLParts parts = HTScanURL(value);
     std::string base = HTParse(value, document, PARSE_ACCESS | PARSE_PUNCTUATION);
@@ -333,10 +311,10 @@ void metaRefresh(HTMLHandler &me, std::string_view content)
     ZBParseRefreshURL(content, seconds, address);
     if (seconds.empty())
         return;
-    std::string document = documentAddress(me);
+    std::string document = HTML_document_address(me);
     if (!address.empty()) {
         if (ZBLegitimizeHREF(me, address, true, false) != 0) {
-            ZBFillLocalFile(address, baseAddress(me));
+            ZBFillLocalFile(address, HTML_base_address(me));
         } else {
             ZBShowUserMsg("Refresh URL is not absolute.");
             address = HTParse(address, document, PARSE_ALL);
@@ -442,7 +420,7 @@ int startMETA(HTMLHandler &me, const ElementArgs &args, int &)
         metaDisposition(me, value);
     } else if (equalsNoCase(equiv, "Set-Cookie")) {
         // A page sets cookies only for its own address, whatever its BASE says.
-        std::string own = documentAddress(me);
+        std::string own = HTML_document_address(me);
         if (startsWithNoCase(own, "http:") || startsWithNoCase(own, "https:"))
             ZBSetCookie(content, "", own);
     }
@@ -491,11 +469,11 @@ int startLINK(HTMLHandler &me, const ElementArgs &args, int &)
         // The address is the program's own page for the relation.
     } else if (!href || href->empty() || href->front() == '#') {
         internal = !href || href->empty() || href->front() == '#';
-        address = href && !href->empty() ? HTParse(*href, documentAddress(me), PARSE_ALL) : baseAddress(me);
+        address = href && !href->empty() ? HTParse(*href, HTML_document_address(me), PARSE_ALL) : HTML_base_address(me);
     } else {
         address = std::string(*href);
         ZBLegitimizeHREF(me, address, true, true);
-        address = HTParse(address, baseAddress(me), PARSE_ALL);
+        address = HTParse(address, HTML_base_address(me), PARSE_ALL);
     }
     auto rev = args.get(HTML_LINK_REV);
     if ((rev && (equalsNoCase(*rev, "made") || equalsNoCase(*rev, "owner"))) || (rel && equalsNoCase(*rel, "author"))) {
@@ -503,7 +481,7 @@ int startLINK(HTMLHandler &me, const ElementArgs &args, int &)
             HTAnchor_setOwner(me.node_anchor, address);
             ZB_TRACE("HTML: DOC OWNER '%s' found\n", address.c_str());
             if (auto t = args.nonEmpty(HTML_LINK_TITLE)) {
-                std::string ownerTitle(trimmed(me.translated(*t, args.tag_charset)));
+                std::string ownerTitle = HTML_display_value(me, *t, args.tag_charset);
                 if (!ownerTitle.empty())
                     HTAnchor_setOwnerTitle(me.node_anchor, ownerTitle);
             }
@@ -530,7 +508,7 @@ int startLINK(HTMLHandler &me, const ElementArgs &args, int &)
         return 0;
     }
     if (auto t = args.nonEmpty(HTML_LINK_TITLE)) {
-        std::string given(trimmed(me.translated(*t, args.tag_charset)));
+        std::string given = HTML_display_value(me, *t, args.tag_charset);
         if (!given.empty()) {
             title = given;
             type.clear();

@@ -15,8 +15,8 @@
 #include <vector>
 
 const char *const HTMLSRC_lexemeNames[HTMLSRC_LEXEMES] = {
-    "comm", "tag", "attrib", "attrval", "abracket", "entity", "href", "entire", "badseq", "badtag", "badattr",
-    "sgmlspecial",
+    "comm", "tag",    "attrib", "attrval", "abracket", "entity",
+    "href", "entire", "badseq", "badtag",  "badattr",  "sgmlspecial",
 };
 
 namespace {
@@ -39,10 +39,10 @@ int elementNumber(std::string_view name)
 }
 
 constexpr const char *defaultTagspecs[HTMLSRC_LEXEMES] = {
-    "span.htmlsrc_comment:!span",  "span.htmlsrc_tag:!span",      "span.htmlsrc_attrib:!span",
-    "span.htmlsrc_attrval:!span",  "span.htmlsrc_abracket:!span", "span.htmlsrc_entity:!span",
-    "span.htmlsrc_href:!span",     "span.htmlsrc_entire:!span",   "span.htmlsrc_badseq:!span",
-    "span.htmlsrc_badtag:!span",   "span.htmlsrc_badattr:!span",  "span.htmlsrc_sgmlspecial:!span",
+    "span.htmlsrc_comment:!span", "span.htmlsrc_tag:!span",      "span.htmlsrc_attrib:!span",
+    "span.htmlsrc_attrval:!span", "span.htmlsrc_abracket:!span", "span.htmlsrc_entity:!span",
+    "span.htmlsrc_href:!span",    "span.htmlsrc_entire:!span",   "span.htmlsrc_badseq:!span",
+    "span.htmlsrc_badtag:!span",  "span.htmlsrc_badattr:!span",  "span.htmlsrc_sgmlspecial:!span",
 };
 
 std::string defaultTagspec(int lexeme) { return defaultTagspecs[lexeme]; }

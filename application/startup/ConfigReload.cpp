@@ -81,11 +81,13 @@ void ZBReloadConfiguration()
     }
     // Unlike the cookie names, nothing else waits for the next run: a reload goes on when they are unset.
     CookieChoice before = currentCookieChoice();
-    HTMLSRC_reload_caches();
+    // The source-view lists are built again from what the files now say; a kind they no longer name gets its default.
+    HTMLSRC_free_caches();
     ZBFreeConfigState();
     read_cfg(ZBConfigFilePath, "main program", 1, nullptr);
     read_rc(std::fopen(saved.c_str(), "re"));
     ZBRemoveTemp(saved);
+    HTMLSRC_reload_caches();
     ZBSetDisplayLines();
     keepCookieChoice(before);
 }

@@ -8,6 +8,7 @@
 #include "application/features/cookies/CookieFile.h"
 #include "application/startup/Seams.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/KeyInput.h"
 #include "base/BuildConfig.h"
 #include "base/ExitList.h"
 #include "base/OutOfMemory.h"

@@ -12,6 +12,7 @@
 #include "application/features/cookies/Cookies.h"
 #include "application/startup/Seams.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/EditKeyMaps.h"
 #include "base/File.h"
 #include "base/HTString.h"
 #include "base/Trace.h"

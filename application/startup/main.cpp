@@ -26,6 +26,9 @@
 #include "application/system/URLType.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/EditKeyMaps.h"
+#include "application/terminal/KeyInput.h"
+#include "application/terminal/KeyMap.h"
 #include "base/BuildConfig.h"
 #include "base/HTAtom.h"
 #include "base/OutOfMemory.h"
@@ -228,6 +231,10 @@ void chooseNumbering()
         mode = setting::number_links ? 1 : setting::number_fields ? 2 : mode;
     if (mode == 0)
         ZBSetNumberArrows();
+    if (setting::vi_keys_always_on)
+        ZBSetViKeys();
+    if (setting::emacs_keys_always_on)
+        ZBSetEmacsKeys();
 }
 
 void applyLateChoices()
@@ -320,6 +327,8 @@ std::vector<std::string> batchAddresses()
 int main(int argc, char **argv)
 {
     installOutOfMemoryHandler();
+    ZBInitEditKeymaps();
+    ZBinitKeymap();
     takeProgramName(argc > 0 ? argv[0] : nullptr);
     readEarlyArguments(argc, argv);
     readConfiguration();

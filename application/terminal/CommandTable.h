@@ -116,7 +116,8 @@ enum ZBCommandCode : int {
     ZBK_LINEWRAP_TOGGLE = 105,
     ZBK_PASTE_URL = 106,
     ZBK_TO_CLIPBOARD = 107,
-    ZBK_CACHE_JAR = 108,};
+    ZBK_CACHE_JAR = 108,
+};
 constexpr int ZBCommandCount = 109;
 
 struct ZBCommandRow {

@@ -2,35 +2,34 @@
 #include "application/terminal/Curses.h"
 
 #include "application/Settings.h"
-#include "application/terminal/Settings.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/StatusLine.h"
 #include "application/terminal/Styles.h"
-#include "base/Printf.h"
-#include "base/Trace.h"
-#include "base/Translate.h"
 #include "base/ExitList.h"
 #include "base/HTString.h"
 #include "base/Host.h"
+#include "base/Printf.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
 #include "base/ZBStrings.h"
-#include "charsets/Settings.h"
 #include "charsets/CellWidth.h"
+#include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "library/host/Host.h"
+#include "library/host/Requests.h"
 
+#include "application/terminal/Window.h"
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include "application/terminal/Window.h"
 #include <iostream>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
 
 int ZBCursesActive = 0;
-
 
 namespace {
 
@@ -49,6 +48,7 @@ int assumedPairs = -1;
 
 WINDOW *win(ZBWindow *window) { return window && window->win ? window->win : stdscr; }
 WINDOW *mainWin() { return mainWindow.win ? mainWindow.win : stdscr; }
+bool usingPad() { return mainWindow.win && mainWindow.win != stdscr; }
 
 constexpr const char *unknownTerminals[] = {"network", "unknown", "dialup", "dumb", "switch", "ethernet"};
 
@@ -72,7 +72,6 @@ int limitColors(int colors)
 }
 
 } // namespace
-
 
 bool ZBColorInUse() { return ZBColorCapable && (setting::color_mode == 2 || setting::color_mode == 3); }
 
@@ -143,7 +142,16 @@ void firstStart()
     ZBatexit(stop_curses);
     ZBReadScreenSize();
     mainWindow.win = stdscr;
-    keypad(stdscr, TRUE);
+    if (setting::curses_pads) {
+        // A pad as wide as the widest line, so that pages can be shifted sideways.
+        if (WINDOW *pad = newpad(ZBlines, WIDE_LINE_COLUMNS)) {
+            mainWindow.win = pad;
+            ZBPadShift = 0;
+            ZBwideLines = false;
+            ZB_TRACE("using curses-pads\n");
+        }
+    }
+    keypad(mainWin(), TRUE);
     if (ZBDefineBuiltinKeys() == -1) {
         stop_curses();
         ZBExitRestoringSignals(1);
@@ -202,9 +210,12 @@ void start_curses()
     ZB_TRACE("start_curses: done.\n");
 }
 
+/// Curses holds the terminal: after a start, and not ended since. A start that fails half-way counts too.
+bool screenHeld() { return ZBCursesActive || (cursesInitialised && !isendwin()); }
+
 void stop_curses()
 {
-    if (ZBCursesActive) {
+    if (screenHeld()) {
         ZBFreeCellStyles();
         echo();
         ZBTtyNewlineMode(true);
@@ -225,7 +236,7 @@ void ZBStartCurses() { start_curses(); }
 
 void ZBLeaveScreen()
 {
-    if (!ZBCursesActive)
+    if (!screenHeld())
         return;
     ZBMove(ZBlines - 1, 0);
     ZBClearToEOL();
@@ -269,7 +280,10 @@ void ZBTtyNewlineMode(bool on)
 int ZBDefaultForeground() { return ZBDefaultFg; }
 int ZBDefaultBackground() { return ZBDefaultBg; }
 ZBBasicColor ZBGetBasicColor(int n) { return n >= 0 && n < 8 ? basicColors[n] : ZBBasicColor{-1, -1}; }
-ZBBasicColor ZBGetEmulationPair(int pair) { return pair > 0 && pair <= 24 ? emulationPairs[pair] : ZBBasicColor{-1, -1}; }
+ZBBasicColor ZBGetEmulationPair(int pair)
+{
+    return pair > 0 && pair <= 24 ? emulationPairs[pair] : ZBBasicColor{-1, -1};
+}
 int ZBColors() { return limitedColors; }
 int ZBColorPairs()
 {
@@ -336,7 +350,8 @@ int ZBMaskedAttr(int attr) { return attr & ~ZBVideoMask; }
 
 int ZBBasicColorOfAttr(int attr)
 {
-    return ((attr & ZB_A_BOLD) ? 1 : 0) + ((attr & (ZB_A_REVERSE | ZB_A_DIM)) ? 2 : 0) + ((attr & ZB_A_UNDERLINE) ? 4 : 0);
+    return ((attr & ZB_A_BOLD) ? 1 : 0) + ((attr & (ZB_A_REVERSE | ZB_A_DIM)) ? 2 : 0) +
+           ((attr & ZB_A_UNDERLINE) ? 4 : 0);
 }
 
 int ZBAttrToColorPair(int attr)
@@ -373,6 +388,7 @@ void ZBEnableMouse(bool on)
 // Size.
 
 int ZBScreenCols() { return cursesInitialised && COLS > 0 ? COLS : 80; }
+int ZBScreenColumns() { return ZBcols; }
 int ZBUsableCols() { return setting::scrollbar ? ZBcols - 1 : ZBcols; }
 
 void ZBSetDisplayLines()
@@ -381,6 +397,17 @@ void ZBSetDisplayLines()
 }
 
 int ZBDisplayLines() { return display_lines; }
+
+void ZBResizeScreen()
+{
+    if (cursesInitialised) {
+        resizeterm(ZBlines, ZBcols);
+        if (usingPad())
+            wresize(mainWindow.win, ZBlines, WIDE_LINE_COLUMNS);
+    }
+    ZBSetDisplayLines();
+    ZBFreeCellStyles();
+}
 
 // Windows.
 
@@ -425,7 +452,9 @@ void ZBSetPopupWindow(ZBWindow *window)
         keypad(window->win, TRUE);
         const ZBStyleSlot *bg = ZBStyleSlotAt(ZBStyles.menu_bg);
         if (bg && bg->set)
-            wbkgdset(window->win, static_cast<chtype>(' ') | static_cast<chtype>(ZBColorInUse() && bg->colour_attr >= 0 ? bg->colour_attr : bg->mono_attr));
+            wbkgdset(window->win,
+                     static_cast<chtype>(' ') |
+                         static_cast<chtype>(ZBColorInUse() && bg->colour_attr >= 0 ? bg->colour_attr : bg->mono_attr));
         scrollok(window->win, TRUE);
         popupShown = true;
         return;
@@ -443,8 +472,9 @@ void ZBDrawPopupBorder(ZBWindow *window)
     int vertical = 0, horizontal = 0;
     UCLineDrawingChars(setting::character_set, vertical, horizontal, 0, 0);
     if (vertical && horizontal) {
-        chtype corner1 = (vertical == '*' || horizontal == '*') ? '*' : '/';
-        chtype corner2 = (vertical == '*' || horizontal == '*') ? '*' : '\\';
+        bool stars = vertical == '*' || horizontal == '*';
+        chtype corner1 = stars ? chtype{'*'} : chtype{'/'};
+        chtype corner2 = stars ? chtype{'*'} : chtype{'\\'};
         wborder(win(window), vertical, vertical, horizontal, horizontal, corner1, corner2, corner2, corner1);
     } else {
         box(win(window), 0, 0);
@@ -459,7 +489,10 @@ void ZBParkCursor(ZBWindow *window, int row, int col)
         wmove(win(window), row, col);
     else
         wmove(mainWin(), ZBlines - 1, setting::scrollbar ? ZBcols - 2 : ZBcols - 1);
-    wrefresh(win(window));
+    if (!window || window == &mainWindow)
+        ZBRefresh();
+    else
+        wrefresh(window->win);
 }
 
 // Drawing.
@@ -471,20 +504,51 @@ void ZBRefresh()
 {
     if (!cursesInitialised)
         return;
-    wrefresh(mainWin());
+    if (!usingPad()) {
+        wrefresh(mainWin());
+        if (popupShown && popupWindow.win) {
+            touchwin(popupWindow.win);
+            wrefresh(popupWindow.win);
+        }
+        return;
+    }
+    int row = 0, col = 0;
+    getyx(mainWin(), row, col);
+    wmove(stdscr, row, std::min(col, std::max(ZBUsableCols() - 1, 0)));
+    wnoutrefresh(stdscr);
+    int columns = COLS > 0 ? COLS : 80;
+    pnoutrefresh(mainWin(), 0, ZBPadShift, 0, 0, ZBlines - 1, columns - 1);
     if (popupShown && popupWindow.win) {
         touchwin(popupWindow.win);
-        wrefresh(popupWindow.win);
+        wnoutrefresh(popupWindow.win);
     }
+    doupdate();
 }
-void ZBClearScreen() { wclear(mainWin()); }
-void ZBEraseScreen() { werase(mainWin()); }
+void ZBClearScreen()
+{
+    wclear(mainWin());
+    ZBRepaintBackground();
+}
+void ZBEraseScreen()
+{
+    werase(mainWin());
+    ZBRepaintBackground();
+}
 void ZBForceRepaint()
 {
     if (cursesInitialised)
         clearok(curscr, TRUE);
 }
-void ZBRepaintBackground() {}
+void ZBRepaintBackground()
+{
+    if (!usingPad())
+        return;
+    const ZBStyleSlot *normal = ZBStyleSlotAt(ZBConfiguredStyle("normal"));
+    if (normal && normal->colour_attr >= 0 && ZBColorInUse()) {
+        wbkgd(mainWin(), static_cast<chtype>(' ') | static_cast<chtype>(normal->colour_attr));
+        ZBRefresh();
+    }
+}
 void ZBSetAttr(ZBWindow *window, int attr) { wattrset(win(window), ZBMaskedAttr(attr)); }
 int ZBGetAttr(ZBWindow *window)
 {
@@ -493,13 +557,25 @@ int ZBGetAttr(ZBWindow *window)
     wattr_get(win(window), &attrs, &pair, nullptr);
     return static_cast<int>(attrs) | ZBColorPairAttr(pair);
 }
-void ZBSetBackground(int attr) { wbkgdset(mainWin(), static_cast<chtype>(' ') | static_cast<chtype>(ZBMaskedAttr(attr))); }
+void ZBSetBackground(int attr)
+{
+    wbkgdset(mainWin(), static_cast<chtype>(' ') | static_cast<chtype>(ZBMaskedAttr(attr)));
+}
 
 void ZBwaddnstr(ZBWindow *window, std::string_view text)
 {
     WINDOW *w = win(window);
     int row = 0, startColumn = 0;
     getyx(w, row, startColumn);
+    // On the pad, text stops at the screen's edge unless wide lines run on into the columns shifted in.
+    if (usingPad() && w == mainWin() && ZBPadShift == 0 && !ZBwideLines) {
+        int room = ZBUsableCols() - startColumn;
+        if (room <= 0)
+            return;
+        text = text.substr(0, ZBTextPrefixForWidth(text, static_cast<size_t>(room),
+                                                   {.utf8 = ZBDisplayCharMode().utf8, .markers = true})
+                                  .bytes);
+    }
     ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "[%2d,%2d] ZBwaddnstr(%.*s, %u)\n", row, startColumn,
                   static_cast<int>(text.size()), text, static_cast<unsigned>(text.size()));
     for (char c : text) {
@@ -561,7 +637,10 @@ int ZBBoundLength(std::string_view text, int length, int limit)
 }
 
 int ZBBoundCellLength(std::string_view, int count) { return count; }
-int ZBDisplayLength(std::string_view text) { return static_cast<int>(ZBTextWidth(text, {.utf8 = ZBDisplayCharMode().utf8, .markers = true})); }
+int ZBDisplayLength(std::string_view text)
+{
+    return static_cast<int>(ZBTextWidth(text, {.utf8 = ZBDisplayCharMode().utf8, .markers = true}));
+}
 void ZBBeforeTitleHook() {}
 void ZBAfterTitleHook() {}
 

@@ -12,6 +12,10 @@ extern int ZBCursesActive;
 inline int display_lines = 22;
 /// The terminal reported colours at the first start.
 inline bool ZBColorCapable = false;
+/// The first column of the pad shown on the screen (the page shifted sideways).
+inline int ZBPadShift = 0;
+/// The width of the pad, which holds the widest line.
+constexpr int WIDE_LINE_COLUMNS = 1014;
 /// Attribute bits that are never drawn (bold, reverse, underline), from -nobold, -noreverse, -nounderline.
 inline int ZBVideoMask = 0;
 
@@ -96,6 +100,9 @@ void ZBEnableMouse(bool on);
 int ZBScreenCols();
 /// Reads the screen size from curses: below 1 becomes 24 lines and 80 columns.
 void ZBReadScreenSize();
+/// After a change of the window's size: curses takes the new `ZBlines` and `ZBcols`, the page's rows are counted
+/// again and the cell cache is dropped; the caller redraws.
+void ZBResizeScreen();
 /// Recomputes `display_lines`: the screen less the status line, the title row and the two novice help lines.
 void ZBSetDisplayLines();
 /// The rows that show the document.

@@ -34,7 +34,8 @@ void ZBStartCurses();
 /// While a hidden text is edited, traces show no keys.
 void ZBHideKeysFromTrace(bool hidden);
 
-/// The 8-bit byte 0x9B starts an escape sequence, as ESC [ does.
+/// The 8-bit byte 0x9B starts an escape sequence, as ESC [ does. Until this is called the switch follows the display
+/// charset: it is on where the charset shows no byte from 0x80 to 155.
 void ZBSetCSIAsEscape(bool flag);
 /// A key description resolved to ESC: from now on ESC is an ordinary key and sequences are left to curses.
 void ZBSetEscapeBound();
@@ -73,5 +74,4 @@ struct ZBScriptLine {
 };
 ZBScriptLine ZBParseScriptLine(std::string_view line);
 /// The header of a command log.
-std::string ZBCmdLogHeader(const std::vector<std::string> &arguments, std::string_view version,
-                           std::string_view date);
+std::string ZBCmdLogHeader(const std::vector<std::string> &arguments, std::string_view version, std::string_view date);

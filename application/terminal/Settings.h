@@ -59,6 +59,8 @@ inline bool nostatus = false;
 inline bool case_sensitive_searching = false;
 /// No title row.
 inline bool no_title = false;
+/// How numbers show: 0 numbers are arrows, 1 links are numbered, 2 links and fields, 3 fields only.
+inline int keypad_mode = 0;
 
 } // namespace setting
 

@@ -325,8 +325,8 @@ void rateBAR(int64_t bytes, int64_t total)
         meter.changed = now;
     meter.bytes = bytes;
     meter.rate = static_cast<int64_t>(static_cast<double>(bytes) / (now - meter.start));
-    meter.message = ZBTransferMessage(bytes, total, meter.rate, static_cast<long>(now - meter.changed), mode,
-                                      ZBUsableCols());
+    meter.message =
+        ZBTransferMessage(bytes, total, meter.rate, static_cast<long>(now - meter.changed), mode, ZBUsableCols());
     ZBShowStatus(meter.message);
     ZB_TRACE("%s\n", meter.message);
 }

@@ -58,7 +58,9 @@ std::string ZBFormatByteCount(int64_t bytes, int mode, bool unit_follows);
 bool ZBConfirmPostResubmit(std::string_view address, std::string_view title, int imgmap_answer, int file_answer);
 /// The question of `ZBConfirmPostResubmit`, fitted to the screen; empty when it answers itself.
 std::string ZBPostResubmitQuestion(std::string_view address, std::string_view title, int columns);
-/// A redirection of POST content: 1 proceed with POST, 303 follow with GET, 0 cancel.
-int ZBConfirmPostRedirect(std::string_view address, int status);
 /// The cookie question with name and value shortened in proportion to fit `columns`.
 std::string ZBCookiePrompt(std::string_view server, std::string_view name, std::string_view value, int columns);
+/// Asks whether a cookie may be stored: 'Y' this one, 'N' not (also on interrupt), 'A' always or 'V' never from
+/// its domain. The key letters of a translated prompt count as their partners. It says what became of this cookie;
+/// the caller says what became of its domain.
+char ZBAskCookie(std::string_view server, std::string_view name, std::string_view value);

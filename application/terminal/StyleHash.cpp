@@ -4,6 +4,7 @@
 #include "application/terminal/Styles.h"
 
 #include "application/system/Settings.h"
+#include "base/HTString.h"
 #include "base/Trace.h"
 #include "library/markup/HTMLDTD.h"
 
@@ -137,4 +138,25 @@ int ZBTrimClassPathHash(std::string_view tag, std::string &class_path)
     int slot = ZBStyleHash(std::string_view(class_path).substr(at + 1));
     class_path.resize(at);
     return slot;
+}
+
+int ZBFastTrimClassPath(std::string_view tag, std::string &class_path)
+{
+    ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "STYLE.fast-trim: [%s] from [%s]: ", tag, class_path);
+    if (class_path.empty())
+        return ZBStyleHash("");
+    for (size_t at = class_path.rfind(';'); at != std::string::npos;
+         at = at ? class_path.rfind(';', at - 1) : std::string::npos) {
+        std::string_view after = std::string_view(class_path).substr(at + 1);
+        if (after.size() >= tag.size() && equalsNoCase(after.substr(0, tag.size()), tag)) {
+            int slot = ZBStyleHash(after);
+            class_path.resize(at);
+            ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "success.\n");
+            return slot;
+        }
+        if (at == 0)
+            break;
+    }
+    ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "failed.\n");
+    return ZBStyleHash(class_path);
 }

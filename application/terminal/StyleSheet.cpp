@@ -69,18 +69,18 @@ constexpr ZBFixedStyle fixedStyles[] = {
     {"menu.sb", ZB_STYLE_NONE, &ZBRememberedStyles::menu_sb},
 };
 
-constexpr const char *colorNames[] = {"black", "red",       "green",       "brown",  "blue",       "magenta",
-                                      "cyan",  "lightgray", "gray",        "brightred", "brightgreen", "yellow",
-                                      "brightblue", "brightmagenta", "brightcyan", "white"};
+constexpr const char *colorNames[] = {
+    "black", "red",       "green",       "brown",  "blue",       "magenta",       "cyan",       "lightgray",
+    "gray",  "brightred", "brightgreen", "yellow", "brightblue", "brightmagenta", "brightcyan", "white"};
 constexpr int NOCOLOR = -2;
 
 struct AttrName {
     const char *name;
     int attr;
 };
-constexpr AttrName attrNames[] = {{"normal", ZB_A_NORMAL}, {"bold", ZB_A_BOLD},     {"reverse", ZB_A_REVERSE},
-                                  {"underline", ZB_A_UNDERLINE}, {"standout", ZB_A_STANDOUT}, {"blink", ZB_A_BLINK},
-                                  {"dim", ZB_A_DIM}};
+constexpr AttrName attrNames[] = {
+    {"normal", ZB_A_NORMAL},     {"bold", ZB_A_BOLD},   {"reverse", ZB_A_REVERSE}, {"underline", ZB_A_UNDERLINE},
+    {"standout", ZB_A_STANDOUT}, {"blink", ZB_A_BLINK}, {"dim", ZB_A_DIM}};
 
 std::vector<std::string> styleLines; // newest first
 bool defaultColorsSet = false;

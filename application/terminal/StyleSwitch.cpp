@@ -8,7 +8,6 @@
 #include "application/terminal/Window.h"
 #include <vector>
 
-
 namespace {
 
 int stack[ZB_STYLE_STACK_MAX];

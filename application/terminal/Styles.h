@@ -43,6 +43,9 @@ int ZBTagStyleHash(int element);
 
 /// At the end of an element: cuts the class path at the last ";tag" and gives the slot of what followed the ';'.
 int ZBTrimClassPathHash(std::string_view tag, std::string &class_path);
+/// The same, searching from the end of the path for ';' and the tag's letters in any case; without a match the slot
+/// of the whole path, which stays.
+int ZBFastTrimClassPath(std::string_view tag, std::string &class_path);
 
 // Remembered slots, -1 until a sheet or the built-in set names them.
 struct ZBRememberedStyles {

@@ -64,3 +64,25 @@ TextAnchor *ZBLastAnchorBefore(HText *text, int line)
                                    [line](const TextAnchor *a) { return a->line_num < line; });
     return at == index.anchors.begin() ? nullptr : *(at - 1);
 }
+
+TextAnchor *ZBLinkWalkStart(HText *text, int line, int &line_before,
+                            const std::function<bool(const TextAnchor *, const TextAnchor *)> &same_group)
+{
+    line_before = -1;
+    if (!text)
+        return nullptr;
+    Index &index = indexFor(text);
+    if (!index.ordered || index.anchors.empty())
+        return text->first_anchor;
+    auto at = std::partition_point(index.anchors.begin(), index.anchors.end(),
+                                   [line](const TextAnchor *a) { return a->line_num < line; });
+    if (at == index.anchors.begin())
+        return text->first_anchor;
+    size_t i = static_cast<size_t>(at - index.anchors.begin()) - 1;
+    while (i > 0 && (index.anchors[i - 1]->line_num == index.anchors[i]->line_num ||
+                     same_group(index.anchors[i - 1], index.anchors[i])))
+        --i;
+    if (i > 0)
+        line_before = index.anchors[i - 1]->line_num;
+    return index.anchors[i];
+}

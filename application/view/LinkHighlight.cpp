@@ -24,6 +24,18 @@ bool isTextEntry(int type)
            type == F_TEXT_SUBMIT_TYPE;
 }
 
+/// What of a link's text fits in `room` columns, without its marker bytes.
+std::string visiblePrefix(std::string_view text, int room)
+{
+    CellPrefix fit = ZBTextPrefixForWidth(text, static_cast<size_t>(std::max(0, room)),
+                                          {.utf8 = ZBDisplayCharMode().utf8, .markers = true});
+    std::string shown;
+    for (char c : text.substr(0, fit.bytes))
+        if (!isStyleByte(c))
+            shown += c;
+    return shown;
+}
+
 int screenRow(const ScreenLink &link) { return link.row - (setting::no_title ? 1 : 0); }
 
 /// The style a field is drawn back in: the one recorded for its cell, else the nearest to its left, else "a".
@@ -122,8 +134,8 @@ void ZBhighlight(bool on, int n, std::string_view target)
     if (screen_link_count <= 0 || n >= screen_link_count)
         return;
     const ScreenLink &link = screen_links[n];
-    ZB_TRACE("ZBhighlight at(%2d,%2d) %s %d [%d]:%s\n", link.row, link.column, on ? "on" : "off", n,
-             link.anchor_number, target);
+    ZB_TRACE("ZBhighlight at(%2d,%2d) %s %d [%d]:%s\n", link.row, link.column, on ? "on" : "off", n, link.anchor_number,
+             target);
     int row = screenRow(link);
     bool isField = link.type == WWW_FORM_LINK_TYPE;
     int style = on ? ZBStyles.alink : ZBStyles.a;
@@ -142,14 +154,7 @@ void ZBhighlight(bool on, int n, std::string_view target)
     } else if (on) {
         ZBSetWindowStyle(style, ZBSTACK_ON);
         std::string_view first = link.first_piece ? link.first_piece : "";
-        int room = std::max(0, ZBUsableCols() - link.column);
-        CellPrefix fit = ZBTextPrefixForWidth(first.substr(0, std::min<size_t>(first.size(), 1023)),
-                                              static_cast<size_t>(room), {.utf8 = ZBDisplayCharMode().utf8, .markers = true});
-        std::string shown;
-        for (char c : first.substr(0, fit.bytes))
-            if (!isStyleByte(c))
-                shown += c;
-        ZBaddstr(shown);
+        ZBaddstr(visiblePrefix(first.substr(0, std::min<size_t>(first.size(), 1023)), ZBUsableCols() - link.column));
         for (int k = 1; k < link.piece_count && link.row + k <= display_lines; ++k) {
             const char *piece = ZBLinkTextPiece(n, k);
             int column = ZBLinkTextColumn(n, k);
@@ -160,14 +165,7 @@ void ZBhighlight(bool on, int n, std::string_view target)
             ZBSetWindowStyle(style, ZBSTACK_OFF);
             ZBMove(row + k, column);
             ZBSetWindowStyle(style, ZBSTACK_SET);
-            std::string_view text = piece;
-            CellPrefix part = ZBTextPrefixForWidth(text, static_cast<size_t>(std::max(0, ZBUsableCols() - column)),
-                                                   {.utf8 = ZBDisplayCharMode().utf8, .markers = true});
-            std::string bytes;
-            for (char c : text.substr(0, part.bytes))
-                if (!isStyleByte(c))
-                    bytes += c;
-            ZBaddstr(bytes);
+            ZBaddstr(visiblePrefix(piece, ZBUsableCols() - column));
         }
         ZBSetWindowStyle(style, ZBSTACK_OFF);
     } else {

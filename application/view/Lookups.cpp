@@ -47,7 +47,10 @@ TextAnchor *anchorNumbered(HText *text, int n)
     return nullptr;
 }
 
-bool onPage(const HText *text, int line) { return line >= text->top_of_screen && line < text->top_of_screen + display_lines; }
+bool onPage(const HText *text, int line)
+{
+    return line >= text->top_of_screen && line < text->top_of_screen + display_lines;
+}
 
 } // namespace
 
@@ -154,16 +157,20 @@ int HTGetRelLinkNum(int n, int sign, int current)
     bool on_screen = haveCurrent && curLine >= top && curLine < top + display_lines;
     ZB_TRACE("  scrtop=%d, curline=%d, curanchor=%d, display_lines=%d, %s\n", top, curLine, curAnchor, display_lines,
              on_screen ? "on_screen" : "0");
-    if (on_screen && curAnchor)
+    if (on_screen && curAnchor) {
+        ZB_TRACE("curanchor=%d at line %d on screen\n", curAnchor, curLine);
         return sign == '+' ? curAnchor + n : curAnchor - n;
+    }
     int reference = curAnchor;
     bool remembered = false;
     TextAnchor *a = text->first_anchor;
-    for (; a && a->line_num < top; a = a->next)
+    for (; a && a->line_num < top; a = a->next) {
+        ZB_TRACE("  a->line_num=%d, a->number=%d\n", a->line_num, a->number);
         if (a->number) {
             reference = a->number;
             remembered = true;
         }
+    }
     if (on_screen) {
         for (; a && (a->line_num < curLine || (a->line_num == curLine && a->column < curColumn)); a = a->next)
             if (a->number) {
@@ -171,7 +178,8 @@ int HTGetRelLinkNum(int n, int sign, int current)
                 remembered = true;
             }
     }
-    ZB_TRACE("  a=%p, curanchor=%d\n", static_cast<const void *>(a), reference);
+    ZB_TRACE("  a=%p, l=%p, curanchor=%d\n", static_cast<const void *>(a),
+             static_cast<const void *>(a ? HText_line(text, a->line_num) : nullptr), reference);
     if (sign == '+')
         return reference + n;
     if (remembered)
@@ -351,4 +359,168 @@ void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
     ZBSearchLine = W;
     if (W == doc.line && before >= 0)
         doc.link = before;
+}
+
+HTChildAnchor *HText_childAnchorOfLink(int n, const TextAnchor *&cursor)
+{
+    if (n <= 0 || !HTMainText)
+        return nullptr;
+    const TextAnchor *a = (n == 1 || !cursor) ? HTMainText->first_anchor : cursor;
+    for (; a; a = a->next)
+        if (a->number == n) {
+            cursor = a;
+            return a->anchor;
+        }
+    return nullptr;
+}
+
+std::optional<std::string> HText_fieldTypeOfLink(int n, std::string &out)
+{
+    HText *text = HTMainText;
+    TextAnchor *a = anchorNumbered(text, n);
+    if (a && a->link_type == INPUT_ANCHOR && a->input_field) {
+        out = HText_fieldTypeName(a->input_field->type);
+        return out;
+    }
+    if (text && text->first_anchor && n > 0 && !a)
+        return std::nullopt;
+    out = _("unknown field or link");
+    return out;
+}
+
+bool HText_nextInSameField(int current, int direction)
+{
+    if (!HTMainText || current < 0 || current >= screen_link_count)
+        return false;
+    const ScreenLink &link = screen_links[current];
+    // The walk starts at the field's line, so that it costs the same anywhere in a long document.
+    TextAnchor *previous = ZBLastAnchorBefore(HTMainText, link.anchor_line);
+    for (TextAnchor *a = ZBFirstAnchorFrom(HTMainText, link.anchor_line); a; previous = a, a = a->next) {
+        if (link.anchor_number && a->number >= link.anchor_number && a->input_field != link.form_field)
+            return false;
+        if (a->link_type != INPUT_ANCHOR || a->input_field != link.form_field)
+            continue;
+        TextAnchor *other = direction < 0 ? previous : a->next;
+        if (!other)
+            return false;
+        return HText_sameField(a->number, a->input_field, other->number, other->input_field, true);
+    }
+    return false;
+}
+
+namespace {
+
+struct LinkGroup {
+    TextAnchor *first = nullptr;
+    int size = 0;
+    int line_before = -1; ///< the last line with a visible link before the group's line
+    int position = 0;     ///< of the group's first anchor among the visible links of its line, from 1
+};
+
+/// The new top for showing a group that starts on line d.
+int topForGroup(HText *text, const LinkGroup &group)
+{
+    int d = group.first->line_num, t = text->top_of_screen, E = display_lines;
+    int g = 0;
+    if (d < t && d > E)
+        g = d + E * ((E + t - d - 1) / E) - t;
+    else if (d >= t && d > E)
+        g = text->Lines - d > E ? (d < t + E ? 3 : (d - t) % E) : d + E - text->Lines - 1;
+    if (g < 0)
+        g = 0;
+    int top = g < E ? d - g : d - E + 1;
+    if (group.line_before >= top)
+        top = group.line_before + 1;
+    return std::max(top, 0);
+}
+
+} // namespace
+
+int HText_findAdjacentLink(int current, int &top, int *index, int direction, bool merge)
+{
+    HText *text = HTMainText;
+    if (!text)
+        return ADJACENT_NONE;
+    bool haveCurrent = current >= 0 && current < screen_link_count;
+    const ScreenLink *link = haveCurrent ? &screen_links[current] : nullptr;
+    LinkGroup previous, group;
+    std::optional<LinkGroup> chosen;
+    bool chosePrevious = false;
+    bool currentIsGroup = false, currentWasPrevious = false;
+    int lastLine = -1, lineBefore = -1, position = 0;
+    bool pastTop = false;
+    // The walk starts a page above the top or the current link, or at the group before that however far up it lies,
+    // so that moving between links costs the same anywhere in a long document.
+    int from = text->top_of_screen;
+    if (link)
+        from = std::min(from, link->anchor_line);
+    auto sameGroup = [merge](const TextAnchor *a, const TextAnchor *b) {
+        return HText_sameField(a->number, a->input_field, b->number, b->input_field, merge);
+    };
+    TextAnchor *start = ZBLinkWalkStart(text, from - display_lines - 1, lastLine, sameGroup);
+    for (TextAnchor *a = start; a && !chosen; a = a->next) {
+        if (!isVisible(a))
+            continue;
+        if (a->line_num != lastLine) {
+            lineBefore = lastLine;
+            lastLine = a->line_num;
+            position = 0;
+        }
+        ++position;
+        if (group.first &&
+            HText_sameField(group.first->number, group.first->input_field, a->number, a->input_field, merge)) {
+            ++group.size;
+        } else {
+            previous = group;
+            currentWasPrevious = currentIsGroup;
+            currentIsGroup = false;
+            group = {a, 1, lineBefore, position};
+            if (haveCurrent && direction > 0 && currentWasPrevious) {
+                chosen = group;
+                break;
+            }
+        }
+        if (haveCurrent) {
+            if (!currentIsGroup &&
+                HText_sameField(link->anchor_number, link->form_field, a->number, a->input_field, merge)) {
+                currentIsGroup = true;
+                if (direction < 0) {
+                    if (!previous.first)
+                        return ADJACENT_NONE;
+                    chosen = previous;
+                    chosePrevious = true;
+                } else if (direction == 0) {
+                    chosen = group;
+                }
+            }
+        } else if (!pastTop && a->line_num >= text->top_of_screen) {
+            pastTop = true;
+            if (direction == 0)
+                chosen = previous.first ? previous : group;
+            else if (direction > 0)
+                chosen = group;
+            else if (previous.first)
+                chosen = previous;
+            else
+                return ADJACENT_NONE;
+        }
+    }
+    if (!chosen) {
+        if (haveCurrent || direction > 0 || !group.first)
+            return ADJACENT_NONE;
+        chosen = group;
+    }
+    int d = chosen->first->line_num, t = text->top_of_screen, E = display_lines;
+    if (d < t && d >= t - E) {
+        bool single = chosen->size == 1;
+        if ((!haveCurrent && single) ||
+            (haveCurrent && direction < 0 && chosePrevious && single && group.first && group.first->line_num >= t))
+            return ADJACENT_SCROLL_ONLY;
+        if (chosen->first->next && chosen->first->next->line_num >= t)
+            return ADJACENT_SCROLL_ONLY;
+    }
+    top = topForGroup(text, *chosen);
+    if (index)
+        *index = chosen->position - 1;
+    return ADJACENT_MOVE;
 }

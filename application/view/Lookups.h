@@ -3,11 +3,13 @@
 /// and the text search.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 struct HText;
 struct HTChildAnchor;
+struct TextAnchor;
 
 /// The line (from 1) that the main loop shows next after a fragment jump, an anchor selection or a search.
 inline int ZBSearchLine = 0;
@@ -59,3 +61,17 @@ struct ZBSearchPosition {
 void HText_findTarget(int start, ZBSearchPosition &doc, std::string_view target, int direction);
 /// The top line and link for a hit on line `hit` found from `start`.
 void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start);
+
+/// The child anchor of link n, searching on from `cursor` (null: from the first anchor), which it leaves at the
+/// anchor found, so that ascending numbers are found in one pass.
+HTChildAnchor *HText_childAnchorOfLink(int n, const TextAnchor *&cursor);
+/// What kind of field link n is ("text entry field"), also stored in `out`; none when no anchor has that number.
+std::optional<std::string> HText_fieldTypeOfLink(int n, std::string &out);
+/// The anchor after (direction 1) or before (-1) on-screen field `current` is another line of the same text area.
+bool HText_nextInSameField(int current, int direction);
+/// Results of `HText_findAdjacentLink`.
+enum ZBAdjacentLink { ADJACENT_NONE = 0, ADJACENT_MOVE = 8, ADJACENT_SCROLL_ONLY = 16 };
+/// The link group (a text area's lines count as one with `merge`) before (-1), at (0) or after (+1) on-screen link
+/// `current` (-1 for none): ADJACENT_MOVE with the new top line and the group's index on its line, ADJACENT_SCROLL_ONLY
+/// when the page above holds it and the outputs stay, ADJACENT_NONE when there is none.
+int HText_findAdjacentLink(int current, int &top, int *index, int direction, bool merge);

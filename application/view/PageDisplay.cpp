@@ -65,8 +65,7 @@ void applyRemainingStyles(const HTLine *line, int next)
 
 /// Writes the bytes of a line from `from` at the cursor, in the line's styles, until the column limit or `to`.
 /// `chars` is the count of characters of the line before `from`; `column` the 1-based column of the next one.
-int writeLineText(HText *text, const HTLine *line, size_t from, size_t to, int chars, int column,
-                  int max_chars = -1)
+int writeLineText(HText *text, const HTLine *line, size_t from, size_t to, int chars, int column, int max_chars = -1)
 {
     int stopAt = max_chars < 0 ? -1 : chars + max_chars;
     bool utf8 = isUtf8(text);
@@ -114,6 +113,31 @@ int writeLineText(HText *text, const HTLine *line, size_t from, size_t to, int c
     }
     applyStyleChanges(line, nextStyle, chars);
     return nextStyle;
+}
+
+/// A place in a line's data: its byte, the characters before it and its screen column.
+struct LinePosition {
+    size_t bytes = 0;
+    int chars = 0;
+    int column = 0;
+};
+
+/// Walks the characters of a line, marker bytes skipped, while `more` (characters, column) holds.
+template <class More> LinePosition walkLine(const HTLine *line, bool utf8, More more)
+{
+    std::string_view data = line->text();
+    LinePosition at{0, 0, line->offset};
+    while (at.bytes < data.size() && more(at.chars, at.column)) {
+        if (isStyleByte(data[at.bytes]) && data[at.bytes] != LY_SOFT_NEWLINE) {
+            ++at.bytes;
+            continue;
+        }
+        size_t n = charBytes(data, at.bytes, utf8);
+        at.column += static_cast<int>(ZBTextWidth(data.substr(at.bytes, n), {.utf8 = utf8, .markers = true}));
+        at.bytes += n;
+        ++at.chars;
+    }
+    return at;
 }
 
 /// Characters (not bytes, not marker bytes) of `data` before byte `bytes`.
@@ -294,7 +318,8 @@ void drawTitle(HText *text)
     ZBaddstr(indicator);
     if (ZBConfiguredStyle("hot.paste") >= 0) {
         ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_ON);
-        ZBMove(0, setting::scrollbar ? ZBcols - 1 : ZBcols);
+        // The last usable column: before the scroll bar, and never past the screen's edge.
+        ZBMove(0, ZBUsableCols() - 1);
         ZBaddACS('r');
         ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_OFF);
     }
@@ -351,8 +376,9 @@ std::string fieldFirstPiece(HText *text, const FormField &field)
     case F_RADIO_TYPE: return field.num_value ? "(*)" : "( )";
     case F_CHECKBOX_TYPE: return field.num_value ? "[X]" : "[ ]";
     case F_PASSWORD_TYPE: {
+        // One '*' a character of the value: its length shows, its text never does.
         int length = std::min(ZBDisplayLength(field.value.view()), 1023);
-        return std::string(HText_underscores().substr(0, static_cast<size_t>(length)));
+        return std::string(static_cast<size_t>(length), '*');
     }
     default: (void)text; return std::string(field.value.view());
     }
@@ -448,7 +474,12 @@ void display_page(HText *text, int top, std::string_view target)
         errorPage("\n\nError accessing document!\nNo data available!\n");
         return;
     }
-    if (partial_display_active || text->stale)
+    // A page drawn for another window size keeps none of its rows.
+    static int drawnLines = 0, drawnCols = 0;
+    bool resized = drawnLines != ZBlines || drawnCols != ZBcols;
+    drawnLines = ZBlines;
+    drawnCols = ZBcols;
+    if (partial_display_active || resized || text->stale)
         text->first_drawn = text->last_drawn = -1;
     text->page_has_target = false;
     if (display_lines < 1)
@@ -508,7 +539,7 @@ void display_page(HText *text, int top, std::string_view target)
     text->stale = false;
     fillScreenLinks(text, top, stop, target);
     drawScrollbar(text);
-    if (partial_display_active && top <= lastHandled && !setting::enable_scrollback) {
+    if (partial_display_active && top <= lastHandled && !setting::enable_scrollback && !resized) {
         text->first_drawn = top;
         text->last_drawn = lastHandled;
     } else {
@@ -528,7 +559,8 @@ void HText_pageDisplay(int line, std::string_view target)
     bool tracing = setting::debug_partial || ZBTraceLog;
     ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay at line %d started\n", line);
     if (partial_display_active && HTMainText)
-        HText_trimHightext(HTMainText, false, HTMainText->stbl ? Stbl_getStartLine(HTMainText->stbl) : -1);
+        HText_trimHightext(HTMainText, false,
+                           HTMainText->stbl ? Stbl_getStartLine(HTMainText->stbl) : HTMainText->Lines);
     display_page(HTMainText, line - 1, target);
     if (partial_display_active && setting::debug_partial)
         ZBSleepMessage();
@@ -565,21 +597,8 @@ int HText_styleChangeColumn(HText *text, const HTLine *line, int i)
 {
     if (!line || i < 0 || i >= line->numstyles)
         return line ? line->offset : 0;
-    bool utf8 = isUtf8(text);
-    std::string_view data = line->text();
-    int column = line->offset;
-    int chars = 0;
-    for (size_t k = 0; k < data.size() && chars < line->styles[i].column;) {
-        if (isStyleByte(data[k]) && data[k] != LY_SOFT_NEWLINE) {
-            ++k;
-            continue;
-        }
-        size_t n = charBytes(data, k, utf8);
-        column += static_cast<int>(ZBTextWidth(data.substr(k, n), {.utf8 = utf8, .markers = true}));
-        k += n;
-        ++chars;
-    }
-    return column;
+    int target = line->styles[i].column;
+    return walkLine(line, isUtf8(text), [target](int chars, int) { return chars < target; }).column;
 }
 
 void HText_redrawLinkLines(int index)
@@ -601,22 +620,10 @@ void HText_redrawLinkLines(int index)
         if (column < 0)
             continue;
         // Find where the piece's column falls in the line, and redraw as many characters as the piece has.
-        std::string_view data = line->text();
-        size_t from = 0;
-        int chars = 0;
-        int at = line->offset;
-        while (from < data.size() && at < column) {
-            if (isStyleByte(data[from]) && data[from] != LY_SOFT_NEWLINE) {
-                ++from;
-                continue;
-            }
-            size_t n = charBytes(data, from, utf8);
-            at += static_cast<int>(ZBTextWidth(data.substr(from, n), {.utf8 = utf8, .markers = true}));
-            from += n;
-            ++chars;
-        }
+        LinePosition at = walkLine(line, utf8, [column](int, int at) { return at < column; });
         ZBMove(row + k, column);
-        writeLineText(text, line, from, data.size(), chars, column + 1, charsBefore(piece, std::string_view(piece).size(), utf8));
+        writeLineText(text, line, at.bytes, line->size, at.chars, column + 1,
+                      charsBefore(piece, std::string_view(piece).size(), utf8));
     }
 }
 

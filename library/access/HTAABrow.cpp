@@ -53,7 +53,7 @@ struct Current {
 
 struct State {
     HTList<std::unique_ptr<HTAAServer>> servers;
-    Current current[2];
+    std::array<Current, 2> current;
 };
 
 State state;
@@ -220,8 +220,8 @@ std::string make_template(std::string_view docname)
     return made;
 }
 
-std::optional<std::string> HTAA_composeAuth(const Authority &authority, int port, std::string_view document,
-                                            bool proxy, bool viaProxy)
+std::optional<std::string> HTAA_composeAuth(const Authority &authority, int port, std::string_view document, bool proxy,
+                                            bool viaProxy)
 {
     std::string_view hostname = authority.host;
     ZB_TRACE(proxy ? "Composing Proxy Authorization for %s:%d/%s\n" : "Composing Authorization for %s:%d/%s\n",
@@ -271,8 +271,8 @@ void readChallenge(Challenges &found, std::string_view field, std::optional<std:
 {
     if (!scheme || scheme->empty() || rest.empty()) {
         std::string_view s = scheme.value_or("");
-        ZBShowAlert(HTSprintf(_("Invalid header '%s%s%s%s%s'"), field, s.empty() ? "" : " ", s,
-                              rest.empty() ? "" : " ", rest));
+        ZBShowAlert(
+            HTSprintf(_("Invalid header '%s%s%s%s%s'"), field, s.empty() ? "" : " ", s, rest.empty() ? "" : " ", rest));
         return;
     }
     HTAAAuthScheme number = HTAASchemeNumber(*scheme);
@@ -356,26 +356,3 @@ bool HTAA_hasUserPassInURL(std::string_view hostPart)
 }
 
 void HTClearHTTPAuthInfo() { state = State(); }
-
-std::string HTAA_maskCredentials(std::string_view headers)
-{
-    std::string out;
-    while (!headers.empty()) {
-        size_t end = headers.find('\n');
-        std::string_view line = headers.substr(0, end == std::string_view::npos ? headers.size() : end + 1);
-        headers.remove_prefix(line.size());
-        std::string_view cursor = line;
-        if (consumePrefixNoCase(cursor, "Authorization:") || consumePrefixNoCase(cursor, "Proxy-Authorization:")) {
-            std::string_view head = line.substr(0, line.size() - cursor.size());
-            std::optional<std::string_view> scheme = HTNextField(cursor);
-            out += head;
-            if (scheme)
-                HTSAPrintfCat(out, " %s", *scheme);
-            out += " ********";
-            out += line.ends_with("\r\n") ? "\r\n" : line.ends_with('\n') ? "\n" : "";
-        } else {
-            out += line;
-        }
-    }
-    return out;
-}

@@ -14,9 +14,10 @@
 /// CR LF: none when nothing is to be sent, an empty text when credentials are wanted and the user gave none.
 /// `authority` is the one split of the address (or of the proxy), whose %-escaped user and password are used as
 /// credentials; `port` the port connected to; `document` the path of the address without its leading '/';
-/// `viaProxy` that a server request goes through a proxy.
-std::optional<std::string> HTAA_composeAuth(const Authority &authority, int port, std::string_view document,
-                                            bool proxy, bool viaProxy = false);
+/// `viaProxy` that a server request goes through a proxy. Call it for every request: a 401 or 407 that follows refers
+/// to the last one.
+std::optional<std::string> HTAA_composeAuth(const Authority &authority, int port, std::string_view document, bool proxy,
+                                            bool viaProxy = false);
 
 /// Reads the header lines of a 401 (or, with `proxy`, 407) reply after its status line and says whether to send the
 /// request again with credentials. `readMore` fetches header bytes not yet received.
@@ -27,9 +28,6 @@ bool HTAA_hasUserPassInURL(std::string_view hostPart);
 
 /// Forgets every server, setup and realm: the clear-authorisation command.
 void HTClearHTTPAuthInfo();
-
-/// The request (or header lines) with the values of Authorization and Proxy-Authorization lines masked, for traces.
-std::string HTAA_maskCredentials(std::string_view headers);
 
 /// A template that covers the document's directory: "a/b/c" gives "a/b/*"; "*" for a name without '/'.
 std::string make_template(std::string_view docname);

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr std::string_view schemeNames[HTAA_MAX_SCHEMES] = {"UNKNOWN",    "None",      "Basic",
-                                                           "Pubkey",     "KerberosV4", "KerberosV5"};
+constexpr std::string_view schemeNames[HTAA_MAX_SCHEMES] = {"UNKNOWN", "None",       "Basic",
+                                                            "Pubkey",  "KerberosV4", "KerberosV5"};
 
 constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
 

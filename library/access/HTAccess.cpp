@@ -10,6 +10,7 @@
 #include "charsets/UCRegistry.h"
 #include "library/access/HTRules.h"
 #include "library/access/Settings.h"
+#include "library/address/Authority.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
@@ -173,29 +174,17 @@ bool HTAccess_noProxyFor(std::string_view url)
     std::optional<std::string_view> noProxy = ZBGetEnvNonEmpty("no_proxy");
     if (noProxy && *noProxy == "*")
         return true;
-    std::string hostPart = HTParse(url, "", PARSE_HOST);
-    std::string_view host = hostPart;
-    if (size_t at = host.rfind('@'); at != std::string_view::npos)
-        host.remove_prefix(at + 1);
-    if (host.empty())
+    std::optional<Authority> authority = authorityOf(url);
+    if (!authority || authority->host.empty())
         return false;
+    std::string_view host = authority->host;
     std::string scheme = HTParse(url, "", PARSE_ACCESS);
-    std::optional<HTPortAt> explicitPort = HTParsePort(host);
-    if (explicitPort)
-        host = host.substr(0, explicitPort->colon);
     if (scheme == "file" && (equalsNoCase(host, "localhost") || equalsNoCase(host, HTLocalHostName())))
         return true;
     if (!noProxy)
         return false;
-    static constexpr std::pair<std::string_view, int> defaultPorts[] = {
-        {"http", 80},  {"https", 443},    {"ftp", 21},        {"gopher", 70}, {"cso", 105},       {"news", 119},
-        {"nntp", 119}, {"newspost", 119}, {"newsreply", 119}, {"snews", 563}, {"snewspost", 563}, {"snewsreply", 563},
-        {"wais", 210}, {"finger", 79},    {"telnet", 23},     {"tn3270", 23}, {"rlogin", 513},
-    };
-    int port = explicitPort ? explicitPort->port : 0;
-    for (auto [name, value] : defaultPorts)
-        if (!explicitPort && scheme == name)
-            port = value;
+    // A scheme without a port of its own counts as HTTP's.
+    int port = authority->portOr(HTDefaultPort(scheme));
     if (port == 0)
         port = 80;
     std::string_view list = *noProxy;

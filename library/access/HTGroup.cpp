@@ -19,8 +19,8 @@ void syntaxError(std::FILE *file, std::string_view message, HTAALexItem found)
                 rest += static_cast<char>(c);
         }
     }
-    ZB_TRACE("%s %d before: '%s'\nHTGroup: %s (got %s)\n", "HTGroup: Syntax error in rule file at line",
-             HTAALexLine(), rest, message, name);
+    ZB_TRACE("%s %d before: '%s'\nHTGroup: %s (got %s)\n", "HTGroup: Syntax error in rule file at line", HTAALexLine(),
+             rest, message, name);
 }
 
 /// A list of words in parentheses, after its '(': none when it is broken.
@@ -38,9 +38,8 @@ std::optional<std::vector<std::string>> parseList(std::FILE *file, bool addresse
         if (item == LEX_CLOSE_PAREN)
             return words;
         if (item != LEX_ITEM_SEP) {
-            syntaxError(file,
-                        addresses ? "Expecting ')' closing address list" : "Expecting ')' closing user/group list",
-                        item);
+            syntaxError(
+                file, addresses ? "Expecting ')' closing address list" : "Expecting ')' closing user/group list", item);
             return std::nullopt;
         }
     }

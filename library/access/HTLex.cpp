@@ -23,19 +23,12 @@ constexpr bool isSeparator(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 HTAALexItem itemOf(int c)
 {
     switch (c) {
-    case '\n':
-        ++lexer.line;
-        return LEX_REC_SEP;
-    case ':':
-        return LEX_FIELD_SEP;
-    case ',':
-        return LEX_ITEM_SEP;
-    case '(':
-        return LEX_OPEN_PAREN;
-    case ')':
-        return LEX_CLOSE_PAREN;
-    default:
-        return LEX_AT_SIGN;
+    case '\n': ++lexer.line; return LEX_REC_SEP;
+    case ':': return LEX_FIELD_SEP;
+    case ',': return LEX_ITEM_SEP;
+    case '(': return LEX_OPEN_PAREN;
+    case ')': return LEX_CLOSE_PAREN;
+    default: return LEX_AT_SIGN;
     }
 }
 
@@ -91,14 +84,9 @@ int HTAALexLine() { return lexer.line; }
 
 std::string HTAALexItemName(HTAALexItem item)
 {
-    static constexpr const char *names[] = {"NO-LEX-ITEM",
-                                            "end-of-file",
-                                            "record separator (newline)",
-                                            "field separator ':'",
-                                            "item separator ','",
-                                            "'('",
-                                            "')'",
-                                            "address qualifier '@'"};
+    static constexpr const char *names[] = {
+        "NO-LEX-ITEM", "end-of-file", "record separator (newline)", "field separator ':'", "item separator ','",
+        "'('",         "')'",         "address qualifier '@'"};
     if (item >= LEX_NONE && item <= LEX_AT_SIGN)
         return names[item];
     std::string_view word = std::string_view(lexer.word).substr(0, 40);

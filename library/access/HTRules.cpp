@@ -221,8 +221,7 @@ int parseWords(std::string_view line, std::string_view keyword, const Words &wor
         std::optional<std::string_view> operands;
         if (!rest.empty())
             operands = rest;
-        return HTAddRule(equalsNoCase(keyword, "defprot") ? HTRuleOp::DefProt : HTRuleOp::Protect, pattern,
-                         operands);
+        return HTAddRule(equalsNoCase(keyword, "defprot") ? HTRuleOp::DefProt : HTRuleOp::Protect, pattern, operands);
     }
     HTFprintf(stderr, "HTRule: %s '%s'\n", _("Bad rule"), line);
     return 0;
@@ -299,8 +298,7 @@ void showMessage(const HTRuleEntry &rule, std::string_view address)
         ZBEnsureCurses("show rule message:");
         ZBShowUserMsgFmt(rule.equiv ? std::string_view(*rule.equiv) : std::string_view(_("Rule: %s")), address);
         return;
-    default:
-        break;
+    default: break;
     }
     ZBEnsureCurses("show rule message:");
     std::string text = messageText(rule, _("Rule: %s"), address);
@@ -405,9 +403,7 @@ std::optional<std::string> HTTranslateByRules(std::string_view original)
         if (!matched || !conditionHolds(rule))
             continue;
         switch (rule.op) {
-        case HTRuleOp::Fail:
-            ZB_TRACE("HTRule: *** FAIL `%s'\n", address);
-            return std::nullopt;
+        case HTRuleOp::Fail: ZB_TRACE("HTRule: *** FAIL `%s'\n", address); return std::nullopt;
         case HTRuleOp::Map: {
             if (!rule.equiv)
                 break;
@@ -458,12 +454,8 @@ std::optional<std::string> HTTranslateByRules(std::string_view original)
             }
             break;
         case HTRuleOp::DefProt:
-        case HTRuleOp::Protect:
-            protect(rule, address);
-            break;
-        default:
-            showMessage(rule, address);
-            break;
+        case HTRuleOp::Protect: protect(rule, address); break;
+        default: showMessage(rule, address); break;
         }
     }
     return withNoProxy(marks, std::move(address));

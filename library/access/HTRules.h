@@ -7,6 +7,11 @@
 #include <string>
 #include <string_view>
 
+/// Set while the address being loaded was typed or named by the user: the condition "userspec".
+inline bool ZBuser_specified_url = false;
+/// Set by a rule's redirection made after a permitredirection rule: the redirection skips the checks of targets.
+inline bool ZBpermit_redirection = false;
+
 /// The numbers are kept for traces.
 enum class HTRuleOp : int {
     Map = 1,
@@ -25,10 +30,6 @@ enum class HTRuleOp : int {
     UseProxy = 14,
 };
 
-/// Set while the address being loaded was typed or named by the user: the condition "userspec".
-inline bool ZBuser_specified_url = false;
-/// Set by a rule's redirection made after a permitredirection rule: the redirection skips the checks of targets.
-inline bool ZBpermit_redirection = false;
 /// The script directory and the search script of "htbin" and "search" lines.
 inline std::string HTBinDir;
 inline std::string HTSearchScript;
@@ -39,10 +40,12 @@ bool HTReadRulesFile(std::string_view path);
 int HTParseRuleLine(std::string_view line);
 /// Appends a rule; the condition is kept only with `condOp` ("if" or "unless").
 int HTAddRule(HTRuleOp op, std::string_view pattern, std::optional<std::string_view> equiv,
-              std::optional<std::string_view> condOp = std::nullopt, std::optional<std::string_view> cond = std::nullopt);
+              std::optional<std::string_view> condOp = std::nullopt,
+              std::optional<std::string_view> cond = std::nullopt);
 /// Forgets every rule.
 void HTClearRules();
 
 /// The address after the rules; none when it is refused, or redirected when `HTAccess_redirectionLocation` has been
-/// set. A result may begin with "Proxied=" followed by the proxy and the address, or "NoProxy=" followed by the address.
+/// set. A result may begin with "Proxied=" followed by the proxy and the address, or "NoProxy=" followed by the
+/// address.
 std::optional<std::string> HTTranslateByRules(std::string_view address);

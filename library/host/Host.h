@@ -54,6 +54,15 @@ bool ZBConfirmOrForced(int mode, std::string_view question, bool default_answer)
 /// Asks for a user name and password for a server (or, with `proxy`, a proxy), starting from the holders' values. A
 /// holder left unset means the user cancelled.
 void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy);
+/// A line the user edits, starting from `default_text`; empty when cancelled.
+std::string ZBPromptString(std::string_view prompt, std::optional<std::string_view> default_text);
+/// The same with the echo hidden.
+std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view> default_text);
+/// A file in the user's home directory.
+std::string ZBPathInHome(std::string_view name, size_t size);
+/// Composes a news article for the newsgroups (which may end in ";ref=" and a message id): the article file, which
+/// the caller sends and removes, or none when the posting was refused or cancelled.
+std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup);
 
 // Error pages and the HTML stream.
 /// Shows the message (and, where the output is not the screen, writes it to the sink); returns -number.
@@ -127,6 +136,27 @@ int ZBLocalFileAddress(HTParentAnchor *anchor, HeapString &address);
 int ZBHandleCSIComment(std::string_view address, std::string_view comment, HeapString &out);
 /// Takes the message id or subject that a mail-archive comment carries; 1 when it stored one.
 int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment);
+
+// Line widths of the regenerated source.
+/// The dump width given on the command line, 0 when none was given.
+int ZBDumpWidth();
+/// The columns of the screen that text may use (less the scroll bar when it is shown).
+int ZBUsableCols();
+
+// The colour styles that the parsed-source view marks in the document it shows.
+/// The document being built, null when none.
+HText *ZBDocumentBeingBuilt();
+/// Marks the start or end of colour style `style` at the end of the text.
+void HText_addStyleChange(HText *text, int style, bool start);
+/// The slot of a colour style, by name.
+int ZBStyleHash(std::string_view name);
+/// Enters an element in the colour-style class path, with the CLASS value of its tag (which is then emptied): the
+/// slot of its style; `coloured` tells whether the element's style row holds a colour.
+int ZBClassPathEnter(int element, bool &coloured);
+/// Cuts the class path at the element's last entry: the slot of the style that remains.
+int ZBClassPathLeave(int element);
+/// Forgets the class path.
+void ZBClassPathClear();
 
 // The text model that the plain-text presenter fills.
 struct HTStyle;

@@ -489,22 +489,35 @@ constexpr ElementRow elementRows[HTML_ALL_ELEMENTS] = {
 // clang-format on
 
 constexpr const char *entityNames[HTML_ENTITIES + 1] = {
-    "AElig", "Aacute", "Acirc", "Agrave", "Aring", "Atilde", "Auml", "Ccedil", "Dstrok", "ETH", "Eacute", "Ecirc",
-    "Egrave", "Euml", "Iacute", "Icirc", "Igrave", "Iuml", "Ntilde", "Oacute", "Ocirc", "Ograve", "Oslash", "Otilde",
-    "Ouml", "THORN", "Uacute", "Ucirc", "Ugrave", "Uuml", "Yacute", "aacute", "acirc", "acute", "aelig", "agrave",
-    "amp", "aring", "atilde", "auml", "brkbar", "brvbar", "ccedil", "cedil", "cent", "copy", "curren", "deg", "die",
-    "divide", "eacute", "ecirc", "egrave", "emdash", "emsp", "endash", "ensp", "eth", "euml", "frac12", "frac14",
-    "frac34", "gt", "hibar", "iacute", "icirc", "iexcl", "igrave", "iquest", "iuml", "laquo", "lt", "macr", "mdash",
-    "micro", "middot", "nbsp", "ndash", "not", "ntilde", "oacute", "ocirc", "ograve", "ordf", "ordm", "oslash",
-    "otilde", "ouml", "para", "plusmn", "pound", "quot", "raquo", "reg", "sect", "shy", "sup1", "sup2", "sup3",
-    "szlig", "thinsp", "thorn", "times", "trade", "uacute", "ucirc", "ugrave", "uml", "uuml", "yacute", "yen", "yuml", nullptr,
+    "AElig",  "Aacute", "Acirc",  "Agrave", "Aring",  "Atilde", "Auml",   "Ccedil", "Dstrok", "ETH",    "Eacute",
+    "Ecirc",  "Egrave", "Euml",   "Iacute", "Icirc",  "Igrave", "Iuml",   "Ntilde", "Oacute", "Ocirc",  "Ograve",
+    "Oslash", "Otilde", "Ouml",   "THORN",  "Uacute", "Ucirc",  "Ugrave", "Uuml",   "Yacute", "aacute", "acirc",
+    "acute",  "aelig",  "agrave", "amp",    "aring",  "atilde", "auml",   "brkbar", "brvbar", "ccedil", "cedil",
+    "cent",   "copy",   "curren", "deg",    "die",    "divide", "eacute", "ecirc",  "egrave", "emdash", "emsp",
+    "endash", "ensp",   "eth",    "euml",   "frac12", "frac14", "frac34", "gt",     "hibar",  "iacute", "icirc",
+    "iexcl",  "igrave", "iquest", "iuml",   "laquo",  "lt",     "macr",   "mdash",  "micro",  "middot", "nbsp",
+    "ndash",  "not",    "ntilde", "oacute", "ocirc",  "ograve", "ordf",   "ordm",   "oslash", "otilde", "ouml",
+    "para",   "plusmn", "pound",  "quot",   "raquo",  "reg",    "sect",   "shy",    "sup1",   "sup2",   "sup3",
+    "szlig",  "thinsp", "thorn",  "times",  "trade",  "uacute", "ucirc",  "ugrave", "uml",    "uuml",   "yacute",
+    "yen",    "yuml",   nullptr,
 };
 
 constexpr HTTag liveRow(const ElementRow &row, bool strict)
 {
-    return {row.name, static_cast<int>(std::string_view(row.name).size()), row.keeps_nbsp, row.attributes.data(),
-            static_cast<int>(row.attributes.size()), row.attr_groups, strict ? row.strict : row.tagsoup,
-            1u << row.classBit, row.contains, row.icontains, row.contained, row.icontained, row.canclose, row.flags};
+    return {row.name,
+            static_cast<int>(std::string_view(row.name).size()),
+            row.keeps_nbsp,
+            row.attributes.data(),
+            static_cast<int>(row.attributes.size()),
+            row.attr_groups,
+            strict ? row.strict : row.tagsoup,
+            1u << row.classBit,
+            row.contains,
+            row.icontains,
+            row.contained,
+            row.icontained,
+            row.canclose,
+            row.flags};
 }
 
 constexpr bool rowsAreSorted()
@@ -545,8 +558,8 @@ namespace {
 /// Orders a row name against a name: the upper-cased first bytes first, then the whole names ignoring case.
 int compareNames(std::string_view rowName, std::string_view name)
 {
-    if (int difference = byteOf(ZBToUpper(rowName.empty() ? '\0' : rowName[0])) -
-                         byteOf(ZBToUpper(name.empty() ? '\0' : name[0])))
+    if (int difference =
+            byteOf(ZBToUpper(rowName.empty() ? '\0' : rowName[0])) - byteOf(ZBToUpper(name.empty() ? '\0' : name[0])))
         return difference;
     return HTStrCaseCmp(rowName, name);
 }

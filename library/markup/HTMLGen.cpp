@@ -1,6 +1,12 @@
 // The HTML regenerator and the plain-text-to-HTML converter. Both build each output line in a small buffer and break
 // it at the best place that the text, the tags or the attribute values offer.
 #include "library/markup/HTMLGen.h"
+#include "library/Settings.h"
+
+#include "charsets/ZBCharUtils.h"
+
+#include "base/Trace.h"
+#include "library/host/Host.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/SGML.h"
 #include "library/markup/Settings.h"
@@ -28,8 +34,9 @@ constexpr int LINE_BUFFER = 204;
 
 class HTMLGen : public HTStructured {
 public:
-    HTMLGen(HTStreamPtr target, int width, bool escapeSpaces)
-        : target_(std::move(target)), buffer_len_(width), escape_spaces_(escapeSpaces)
+    /// `parsedSource`: the parsed-source view, which escapes the internal space codes and marks colour styles.
+    HTMLGen(HTStreamPtr target, int width, bool parsedSource)
+        : target_(std::move(target)), buffer_len_(width), escape_spaces_(parsedSource), styles_(parsedSource)
     {
         clearBreaks();
     }
@@ -41,6 +48,7 @@ public:
         flushLine();
         target_->put_character('\n');
         target_->free();
+        ZBClassPathClear();
     }
 
     /// A cancelled document is cancelled downstream too.
@@ -48,6 +56,7 @@ public:
     {
         clearLine();
         target_->abort(error);
+        ZBClassPathClear();
     }
 
     void put_character(char c) override
@@ -66,6 +75,10 @@ public:
     int start_element(int element, const bool *present, const char **value, int, HeapString *) override
     {
         const HTTag &tag = HTML_dtd.tags[element];
+        bool styled = styles_ && tag.name;
+        if (styled)
+            enterStyle(element);
+        std::string linkStyle = styled && element == HTML_LINK ? linkStyleName(present, value) : std::string();
         bool was = preformatted_;
         preformatted_ = true;
         writeCharacter('<');
@@ -74,9 +87,13 @@ public:
         for (int i = 0; present && i < tag.number_of_attributes; ++i) {
             if (!present[i])
                 continue;
-            any = true;
             writeCharacter(' ');
             allowBreak(BREAK_BEFORE_ATTRIBUTE, length_ - 1, length_ > 1);
+            if (!any && !linkStyle.empty()) {
+                ZB_TRACE_IF(TraceGroup::Style, "CSSTRIM:link=%s\n", linkStyle);
+                markStyle(ZBStyleHash(linkStyle), true);
+            }
+            any = true;
             writeText(tag.attributes[i].name);
             if (value && value[i]) {
                 no_space_ = true;
@@ -86,6 +103,8 @@ public:
                 preformatted_ = true;
             }
         }
+        if (any && !linkStyle.empty())
+            markStyle(ZBStyleHash(linkStyle), false);
         if (any)
             allowBreak(BREAK_BEFORE_CLOSING_BRACKET, length_, false);
         writeCharacter('>');
@@ -96,6 +115,11 @@ public:
             if (!preformatted_ && tag.contents != CONTENT_EMPTY)
                 allowBreak(tag.contents == CONTENT_ELEMENT ? BREAK_AFTER_ELEMENT_START_TAG : BREAK_AFTER_START_TAG,
                            length_, false);
+        }
+        if (styled && tag.contents == CONTENT_EMPTY && !tag.has(TAG_STYLE_CONTAINER)) {
+            ZB_TRACE_IF(TraceGroup::Style, "STYLE:begin_element:ending EMPTY element style\n");
+            markStyle(style_slot_, false);
+            style_slot_ = ZBClassPathLeave(element);
         }
         if (tag.contents == CONTENT_LITERAL || tag.contents == CONTENT_CDATA || tag.contents == CONTENT_SCRIPT)
             literal_.push_back(element);
@@ -115,6 +139,11 @@ public:
         writeCharacter('>');
         if (element == HTML_PRE)
             preformatted_ = false;
+        style_slot_ = ZBClassPathLeave(element);
+        if (styles_ && (tag.contents != CONTENT_EMPTY || tag.has(TAG_STYLE_CONTAINER))) {
+            ZB_TRACE_IF(TraceGroup::Style, "STYLE:end_element: ending non-EMPTY style\n");
+            markStyle(style_slot_, false);
+        }
         return 0;
     }
 
@@ -127,6 +156,14 @@ public:
         return 0;
     }
 
+    void put_markup(std::string_view markup) override
+    {
+        bool was = preformatted_;
+        preformatted_ = true;
+        writeText(markup);
+        preformatted_ = was;
+    }
+
     /// Writes "</" and the name of an element.
     void endTag(int element) { end_element(element, nullptr); }
 
@@ -136,11 +173,56 @@ public:
         no_space_ = false;
         preformatted_ = true;
         escape_spaces_ = false;
+        styles_ = false;
     }
 
     void endPlainTextDocument() { writeText("</PRE>\n</BODY>\n</HTML>"); }
 
 private:
+    /// The element's colour style becomes the current one, and is marked when its style row holds a colour.
+    void enterStyle(int element)
+    {
+        bool coloured = false;
+        style_slot_ = ZBClassPathEnter(element, coloured);
+        if (coloured && markStyle(style_slot_, true))
+            ZB_TRACE_IF(TraceGroup::Style, "CSSTRIM: start_element: top <%s>\n", HTML_dtd.tags[element].name);
+    }
+
+    /// The colour style of a LINK with a class and a relation or address: "link.", the class, "." and its title
+    /// (else its relation); empty when it has none.
+    static std::string linkStyleName(const bool *present, const char **value)
+    {
+        auto text = [&](int i) { return present && present[i] && value && value[i] ? value[i] : ""; };
+        std::string_view cls = text(HTML_LINK_CLASS);
+        if (cls.empty() || present[HTML_LINK_REV] || !(present[HTML_LINK_REL] || present[HTML_LINK_HREF]))
+            return {};
+        std::string_view title = ZBTrimTail(ZBTrimHead(text(HTML_LINK_TITLE)));
+        if (title.empty() && present[HTML_LINK_REL])
+            title = text(HTML_LINK_REL);
+        if (title.empty())
+            return {};
+        return "link." + std::string(cls) + "." + std::string(title);
+    }
+
+    /// Writes out the line built so far, so that a style change lands at its column; false without a document.
+    bool flushForStyle()
+    {
+        if (!text_)
+            text_ = ZBDocumentBeingBuilt();
+        if (!text_)
+            return false;
+        flushLine();
+        return true;
+    }
+
+    bool markStyle(int slot, bool start)
+    {
+        if (!flushForStyle())
+            return false;
+        HText_addStyleChange(text_, slot, start);
+        return true;
+    }
+
     /// An OBJECT whose content is HTML rather than its own data: not declared, not named and not an image map.
     static bool parseObjectContent(const bool *present, const char **value)
     {
@@ -283,9 +365,13 @@ private:
     bool overflowed_ = false;
     bool preformatted_ = false;
     bool escape_spaces_;
+    bool styles_;
     bool no_space_ = false;
     /// The literal, CDATA and script elements open, whose text is written as it is.
     std::vector<int> literal_;
+    /// In the parsed-source view: the document that receives the style marks, and the current style.
+    HText *text_ = nullptr;
+    int style_slot_ = -1;
 };
 
 /// A line width that fits the buffer.
@@ -298,9 +384,30 @@ int fittingWidth(int width)
     return width;
 }
 
+/// The width of a regenerated line: 80, or in the parsed-source view the dump width, 80 in a dump, or the screen's.
+int regeneratedWidth()
+{
+    if (!setting::preparsed)
+        return 80;
+    int width = ZBDumpWidth();
+    if (width <= 1) {
+        width = ZBDumpMode ? 80 : ZBUsableCols() - 1;
+        if (width <= 37)
+            width = 40;
+    }
+    return fittingWidth(width);
+}
+
+/// The width of plain text wrapped as HTML: the dump width when given, else 80.
+int plainTextWidth()
+{
+    int width = ZBDumpWidth();
+    return fittingWidth(width >= 2 ? width : 80);
+}
+
 class PlainToHTMLStream final : public HTStream {
 public:
-    explicit PlainToHTMLStream(HTStreamPtr sink) : html_(std::move(sink), fittingWidth(80), false)
+    explicit PlainToHTMLStream(HTStreamPtr sink) : html_(std::move(sink), plainTextWidth(), false)
     {
         html_.startPlainText();
     }
@@ -326,8 +433,9 @@ private:
 
 HTStructuredPtr HTMLGenerator(HTStreamPtr target)
 {
+    ZBClassPathClear();
     class_value.clear();
-    return std::make_unique<HTMLGen>(std::move(target), 80, setting::preparsed);
+    return std::make_unique<HTMLGen>(std::move(target), regeneratedWidth(), setting::preparsed);
 }
 
 HTStreamPtr PlainToHTML(const HTPresentation &, HTParentAnchor *, HTStreamPtr &sink)

@@ -2,11 +2,15 @@
 // pages removed, CR and CR LF as line ends, and the document's charset translated for the display.
 #include "library/markup/HTPlain.h"
 
+#include "charsets/DisplayLadder.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCMap.h"
+#include "charsets/UCRegistry.h"
+#include "charsets/Utf8.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/markup/HTMLDTD.h"
-#include "library/markup/SGMLCharsets.h"
+#include "library/markup/SGML.h"
 
 #include "base/Ascii.h"
 #include "base/Trace.h"
@@ -55,12 +59,12 @@ public:
         if (in_handle_ < 0)
             in_handle_ = sgml::document_charset >= 0 ? sgml::document_charset : UCZBhndl_for_unspec;
         if (out_handle_ < 0 && anchor) {
-            HTAnchor_setUCInfoStage(anchor, sgml::display_charset, UC_STAGE_TEXT, 1);
+            HTAnchor_setUCInfoStage(anchor, setting::character_set, UC_STAGE_TEXT, 1);
             out_handle_ = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
         }
         if (out_handle_ < 0)
-            out_handle_ = sgml::display_charset;
-        sgml::setTransParams(T, in_handle_, out_handle_);
+            out_handle_ = setting::character_set;
+        T = UCTransParamsFor(in_handle_, out_handle_);
     }
 
     std::string_view className() const override { return "PlainPresenter"; }
@@ -168,16 +172,15 @@ private:
         bool whole = true;
         if (T.input_utf8) {
             switch (utf_.decode(static_cast<unsigned char>(c))) {
-            case sgml::Utf8Decoder::Incomplete: return;
-            case sgml::Utf8Decoder::Ascii: break;
+            case Utf8Decoder::Incomplete: return;
+            case Utf8Decoder::Ascii: break;
             default:
                 U = utf_.value;
                 whole = false;
                 c = U < 256 ? U : c;
             }
-        } else if (T.via_unicode &&
-                   (U >= sgml::lowestShownByte(in_handle_) || (isGraphicControl(U) && T.c0_via_unicode))) {
-            int32_t u = sgml::byteToUnicode(c, in_handle_);
+        } else if (T.via_unicode && (U >= UCLowestShown(in_handle_) || (isGraphicControl(U) && T.c0_via_unicode))) {
+            auto u = static_cast<int32_t>(UCByteToUnicode(static_cast<unsigned char>(c), in_handle_));
             if (u > 0) {
                 f = c;
                 U = u;
@@ -202,7 +205,7 @@ private:
             return done();
         }
         if (U >= 127 && U <= 160) {
-            if (T.pass_nbsp_shy_raw && (T.pass_all || U >= sgml::lowestShownByte(in_handle_)))
+            if (T.pass_nbsp_shy_raw && (T.pass_all || U >= UCLowestShown(in_handle_)))
                 return add(c), done();
             if (U == 160)
                 return add(' '), done();
@@ -218,31 +221,29 @@ private:
         // Text in a known charset is translated; a byte passes as it is only where no translation exists.
         if (T.output_utf8 && U > 127) {
             std::string bytes;
-            if (sgml::appendUtf8(bytes, U))
+            if (UCAppendShownUtf8(bytes, U))
                 text_->addString(bytes);
             return done();
         }
         if (T.from_unicode && U > 159) {
-            int32_t r = sgml::transUniChar(U, out_handle_);
-            if (r >= 32 && r <= 255) {
-                ZB_TRACE("UCTransUniChar returned 0x%.2lX:'%c'.\n", r, r);
-                return add(r), done();
+            DisplayRung rung = climbLadder(U, out_handle_, {UCLowestShown(out_handle_), false, T.c0_replaced});
+            if (rung.form == UCDisplayForm::Byte) {
+                ZB_TRACE("UCTransUniChar returned 0x%.2lX:'%c'.\n", rung.byte, rung.byte);
+                return add(rung.byte), done();
             }
-            std::string replacement = sgml::unicodeToString(U, out_handle_);
-            if (r == -4 && !replacement.empty()) {
-                text_->addString(replacement);
+            if (rung.form == UCDisplayForm::Replacement) {
+                text_->addString(rung.text());
                 return done();
             }
         }
-        if (whole && U < 256 && c != 0 && c >= sgml::lowestShownByte(out_handle_) && (!T.from_unicode || ZBPass8BitRaw))
+        if (whole && U < 256 && c != 0 && c >= UCLowestShown(out_handle_) && (!T.from_unicode || ZBPass8BitRaw))
             return add(c), done();
-        if (out_handle_ != sgml::US_ASCII_HANDLE) {
-            int32_t r = sgml::transUniChar(U, sgml::US_ASCII_HANDLE);
-            if (r >= 32 && r <= 126)
-                return add(r), done();
-            std::string replacement = sgml::unicodeToString(U, sgml::US_ASCII_HANDLE);
-            if (!replacement.empty())
-                text_->addString(replacement);
+        if (out_handle_ != UCHandleAscii) {
+            DisplayRung rung = climbLadder(U, UCHandleAscii, {UCLowestShown(UCHandleAscii), false, false});
+            if (rung.form == UCDisplayForm::Byte)
+                return add(rung.byte), done();
+            if (rung.form == UCDisplayForm::Replacement)
+                text_->addString(rung.text());
             else if (U >= 8204 && U <= 8207)
                 ZB_TRACE("HTPlain_write: Ignoring '%lX'.\n", U);
         }
@@ -251,8 +252,8 @@ private:
 
     std::unique_ptr<HTPlainOutput> text_;
     int in_handle_, out_handle_;
-    sgml::Utf8Decoder utf_;
-    sgml::TransParams T;
+    Utf8Decoder utf_;
+    UCTransParams T;
     int bs_state_ = BS_NONE;
     int last_char_ = -1;
 };

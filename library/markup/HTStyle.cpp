@@ -165,9 +165,13 @@ HTStyleSheet *HTML_default_stylesheet(const HTStyleTable *&table)
     if (!defaultSheet) {
         defaultSheet = HTStyleSheetNew().release(); // lives as long as the program
         defaultSheet->name = "default.style";
-        for (int number = 0; number < HTML_STYLE_COUNT; ++number)
-            HTStyleSheetAddStyle(defaultSheet, HTStyleNew());
     }
+    // The sheet holds the compiled styles and nothing else, whatever was added to it or taken from it since.
+    std::vector<std::unique_ptr<HTStyle>> &styles = defaultSheet->styles;
+    styles.resize(HTML_STYLE_COUNT);
+    for (std::unique_ptr<HTStyle> &style : styles)
+        if (!style)
+            style = HTStyleNew();
     // Undoes what the last document changed, such as the alignment of a shared style.
     for (auto &style : defaultSheet->styles) {
         int number = static_cast<int>(&style - defaultSheet->styles.data());

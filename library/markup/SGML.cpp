@@ -1,5 +1,6 @@
 // The tokenizer's frame: creation and end, block input with its byte-order marks, the preamble that decodes and
 // translates each character, the dispatch to the families of states, and the loop that reads inserted text.
+#include "charsets/Entities.h"
 #include "charsets/UCMap.h"
 #include "library/address/HTAnchor.h"
 #include "library/markup/HTMLSourceMarks.h"
@@ -231,7 +232,7 @@ void SGMLParser::write(std::string_view bytes)
             ZB_TRACE(utf8                   ? "SGML_write found UTF-8 BOM\n"
                      : pending[0] == '\xFF' ? "SGML_write found UCS-2 LE BOM\n"
                                             : "SGML_write found UCS-2 BE BOM\n");
-            SGML_declareCharset(*this, sgml::UTF8_HANDLE, 4);
+            SGML_declareCharset(*this, UCHandleUtf8, 4);
             if (!utf8)
                 T.reserved = pending[0] == '\xFF' ? -1 : 1;
         } else {
@@ -246,16 +247,19 @@ void SGMLParser::write(std::string_view bytes)
             }
             int unit = T.reserved < 0 ? ucs2_pending | byteOf(byte) << 8 : ucs2_pending << 8 | byteOf(byte);
             ucs2_pending = -1;
-            std::string utf8;
-            if (!sgml::appendUtf8(utf8, unit))
+            if (unit < 0x80) {
                 character(unit);
+                continue;
+            }
+            std::string utf8;
+            utf8Append(utf8, static_cast<char32_t>(unit));
             for (char b : utf8)
                 character(byteOf(b));
         }
         return;
     }
-    bool runs = !isTracing(TraceGroup::Tokenizer) && ZBCJKKind == 0 && !T.c0_via_unicode &&
-                sgml::lowestShownByte(in_handle) > 126;
+    bool runs =
+        !isTracing(TraceGroup::Tokenizer) && ZBCJKKind == 0 && !T.c0_via_unicode && UCLowestShown(in_handle) > 126;
     size_t i = 0;
     while (i < bytes.size()) {
         if (runs && state == S_text && utf.expected == 0 && !slashed_tag) {
@@ -280,10 +284,10 @@ void SGMLParser::character(int c)
     if (T.input_utf8) {
         bool midSequence = utf.expected > 0;
         switch (utf.decode(static_cast<unsigned char>(c))) {
-        case sgml::Utf8Decoder::Incomplete: return;
-        case sgml::Utf8Decoder::Ascii: break;
-        case sgml::Utf8Decoder::Complete:
-        case sgml::Utf8Decoder::Invalid:
+        case Utf8Decoder::Incomplete: return;
+        case Utf8Decoder::Ascii: break;
+        case Utf8Decoder::Complete:
+        case Utf8Decoder::Invalid:
             ch.U = utf.value;
             ch.c = ch.U < 256 ? ch.U : c;
             handle(ch);
@@ -298,8 +302,8 @@ void SGMLParser::character(int c)
     }
     // TAB, LF and CR keep their meaning in a charset that shows graphics at the other control bytes.
     bool c0 = ch.U >= 1 && ch.U <= 31 && ch.U != '\t' && ch.U != '\n' && ch.U != '\r' && T.c0_via_unicode;
-    if (T.via_unicode && (ch.U >= sgml::lowestShownByte(in_handle) || c0)) {
-        int32_t u = sgml::byteToUnicode(c, in_handle);
+    if (T.via_unicode && (ch.U >= UCLowestShown(in_handle) || c0)) {
+        auto u = static_cast<int32_t>(UCByteToUnicode(static_cast<unsigned char>(c), in_handle));
         if (u > 0) {
             ch.saved = c;
             ch.U = u;
@@ -315,12 +319,12 @@ void SGMLParser::character(int c)
             if (ch.U != '\t' && ch.U != '\n' && ch.U != '\r' && !cjk)
                 return;
         } else if (ch.U == 127) {
-            if (!T.pass_all && sgml::lowestShownByte(in_handle) > 127 && !cjk)
+            if (!T.pass_all && UCLowestShown(in_handle) > 127 && !cjk)
                 return;
         } else if (ch.U >= 128 && ch.U < 160) {
-            if (!T.pass_all && ch.U < sgml::lowestShownByte(in_handle) && !cjk) {
-                bool webCharset = in_handle == sgml::LATIN1_HANDLE || in_handle == sgml::US_ASCII_HANDLE;
-                int32_t mapped = sgml::windowsC1ToUnicode(ch.U);
+            if (!T.pass_all && ch.U < UCLowestShown(in_handle) && !cjk) {
+                bool webCharset = in_handle == UCHandleLatin1 || in_handle == UCHandleAscii;
+                int32_t mapped = ZBWindowsC1ToUnicode(ch.U);
                 if (!webCharset || !setting::html5_charsets || mapped == ch.U)
                     return;
                 ch.U = mapped;
@@ -335,7 +339,7 @@ void SGMLParser::character(int c)
 bool SGMLParser::translateC0(SGMLChar &ch)
 {
     if (T.from_unicode) {
-        int32_t u = sgml::byteToUnicode(ch.c, in_handle);
+        auto u = static_cast<int32_t>(UCByteToUnicode(static_cast<unsigned char>(ch.c), in_handle));
         if (u > 31 || (T.pass_all && u > 0)) {
             ch.saved = ch.c;
             ch.U = u;
@@ -383,11 +387,11 @@ SGMLChar nextInserted(SGMLInput &input, bool utf8)
     int c = byteOf(input.text[input.index++]);
     if (!utf8 || c < 0x80)
         return {c, c, 0};
-    sgml::Utf8Decoder decoder;
+    Utf8Decoder decoder;
     decoder.decode(static_cast<unsigned char>(c));
     while (decoder.expected > 0 && !input.exhausted()) {
         auto result = decoder.decode(byteOf(input.text[input.index]));
-        if (result == sgml::Utf8Decoder::Invalid)
+        if (result == Utf8Decoder::Invalid)
             break;
         ++input.index;
     }
@@ -411,7 +415,7 @@ void SGMLParser::handle(SGMLChar ch)
             handleState({c, c, 0});
         } else if (!includes.empty()) {
             SGMLInput &top = includes.back();
-            SGMLChar next = nextInserted(top, tag_charset == sgml::UTF8_HANDLE || T.from_unicode);
+            SGMLChar next = nextInserted(top, tag_charset == UCHandleUtf8 || T.from_unicode);
             if (top.exhausted())
                 includes.pop_back();
             utf.clear();
@@ -452,21 +456,21 @@ void SGML_setupCharsets(SGMLParser &me, int handle)
         if (c < 0)
             c = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
         if (c < 0)
-            c = sgml::display_charset;
+            c = setting::character_set;
         HTAnchor_setUCInfoStage(anchor, c, UC_STAGE_TEXT, 1);
         HTAnchor_setUCInfoStage(anchor, c, UC_STAGE_STRUCTURED, 1);
         int staged = HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED);
         me.out_handle = staged >= 0 ? staged : c;
     }
-    sgml::setTransParams(me.T, me.in_handle, me.out_handle);
+    me.T = UCTransParamsFor(me.in_handle, me.out_handle);
     if (ZBCJKKind != 0)
         me.tag_charset = -1;
     else if (me.T.pass_all || me.T.input_utf8 || me.T.same_charset_raw || me.T.raw_8bit)
         me.tag_charset = me.in_handle;
     else if (me.T.output_utf8 || me.T.from_unicode)
-        me.tag_charset = sgml::UTF8_HANDLE;
+        me.tag_charset = UCHandleUtf8;
     else
-        me.tag_charset = sgml::LATIN1_HANDLE;
+        me.tag_charset = UCHandleLatin1;
 }
 
 void SGML_checkDeclaredCharset(SGMLParser &me)
@@ -512,4 +516,13 @@ void SGML_psrcWrap(SGMLParser &me, int kind, std::string_view text)
     SGML_psrcMarks(me, kind, true);
     me.target->put_string(text);
     SGML_psrcMarks(me, kind, false);
+}
+
+void SGML_psrcCloseBracket(SGMLParser &me)
+{
+    if (!me.psrc_badtag_open)
+        return SGML_psrcWrap(me, HTL_abracket, ">");
+    me.target->put_string(">");
+    SGML_psrcMarks(me, HTL_badtag, false);
+    me.psrc_badtag_open = false;
 }

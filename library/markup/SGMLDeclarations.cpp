@@ -243,22 +243,15 @@ void instructionState(SGMLParser &me, SGMLChar ch)
             SGML_putText(me, ch);
         return;
     }
-    if (sourceView()) {
-        if (me.psrc_badtag_open) {
-            me.target->put_string(">");
-            SGML_psrcMarks(me, HTL_badtag, false);
-            me.psrc_badtag_open = false;
-        } else {
-            SGML_psrcWrap(me, HTL_abracket, ">");
-        }
-    }
+    if (sourceView())
+        SGML_psrcCloseBracket(me);
     if (me.state == S_pi) {
         ZB_TRACE("SGML Processing instruction:\n<%s>\n", me.string);
         if (me.string.starts_with("?xml ")) {
             me.xml_declared = true;
             if (!me.T.input_utf8 && declaresUtf8(me.string)) {
                 ZB_TRACE("...Use UTF-8 for XML\n");
-                SGML_declareCharset(me, sgml::UTF8_HANDLE, 3);
+                SGML_declareCharset(me, UCHandleUtf8, 3);
             }
         }
     }

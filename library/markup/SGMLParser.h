@@ -3,7 +3,11 @@
 
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGML.h"
-#include "library/markup/SGMLCharsets.h"
+
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
+#include "charsets/UCRegistry.h"
+#include "charsets/Utf8.h"
 
 #include "base/Ascii.h"
 #include "base/HeapString.h"
@@ -125,8 +129,8 @@ struct SGMLParser final : HTStream {
     int cdata_brackets = 0;
     HTParentAnchor *node_anchor;
     int in_handle = -1, out_handle = -1;
-    sgml::Utf8Decoder utf;
-    sgml::TransParams T;
+    Utf8Decoder utf;
+    UCTransParams T;
     int tag_charset = -1;
     /// Bytes held while the first bytes may still be a byte-order mark; a byte of 16-bit input waiting for its pair.
     std::string bom_pending;
@@ -190,3 +194,5 @@ void SGML_takeInclude(SGMLParser &me);
 void SGML_psrcMarks(SGMLParser &me, int kind, bool start);
 /// Writes text in the source view, wrapped in the marks of a lexeme.
 void SGML_psrcWrap(SGMLParser &me, int kind, std::string_view text);
+/// Writes the ">" that ends a tag in the source view: inside the bad-tag marks when they are open, which it closes.
+void SGML_psrcCloseBracket(SGMLParser &me);

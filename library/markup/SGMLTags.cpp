@@ -21,13 +21,7 @@ std::string sourceCase(std::string_view name, int xform)
 void completeStartTag(SGMLParser &me)
 {
     if (sourceView()) {
-        if (me.psrc_badtag_open) {
-            me.target->put_string(">");
-            SGML_psrcMarks(me, HTL_badtag, false);
-            me.psrc_badtag_open = false;
-        } else {
-            SGML_psrcWrap(me, HTL_abracket, ">");
-        }
+        SGML_psrcCloseBracket(me);
     } else if (me.current_tag && me.current_tag->name) {
         SGML_startElement(me);
     }
@@ -247,14 +241,14 @@ void attributeNamed(SGMLParser &me, SGMLChar ch)
 
 void SGML_appendToken(SGMLParser &me, SGMLChar ch)
 {
-    const sgml::TransParams &T = me.T;
+    const UCTransParams &T = me.T;
     if (T.input_utf8 && me.utf.filled > 0) {
         me.string += me.utf.bytes();
     } else if (ZBCJKKind != 0 || (!T.output_utf8 && !T.from_unicode)) {
         me.string += static_cast<char>(T.same_charset_raw && ch.saved ? ch.saved : ch.c);
     } else if (ch.U >= 128) {
-        bool rawByte = ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw && ch.saved >= sgml::lowestShownByte(me.out_handle);
-        sgml::appendUtf8(me.string, rawByte ? 0xF000 + ch.saved : ch.U);
+        bool rawByte = ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw && ch.saved >= UCLowestShown(me.out_handle);
+        utf8Append(me.string, static_cast<char32_t>(rawByte ? 0xF000 + ch.saved : ch.U));
     } else {
         me.string += static_cast<char>(ch.c);
     }

@@ -2,6 +2,10 @@
 #include "library/markup/SGMLParser.h"
 #include "library/markup/Settings.h"
 
+#include "charsets/DisplayLadder.h"
+#include "charsets/Entities.h"
+#include "charsets/UCMap.h"
+
 #include "base/Trace.h"
 
 #include <climits>
@@ -33,8 +37,9 @@ void putBadSequence(SGMLParser &me, std::string_view text)
 std::string asInput(SGMLChar ch)
 {
     std::string text;
-    if (ch.U < 128 || !sgml::appendUtf8(text, ch.U))
-        text = std::string(1, static_cast<char>(ch.c));
+    if (ch.U < 128 || ch.U > static_cast<int32_t>(UC_MAX))
+        return std::string(1, static_cast<char>(ch.c));
+    utf8Append(text, static_cast<char32_t>(ch.U));
     return text;
 }
 
@@ -59,34 +64,34 @@ bool specialSpace(SGMLParser &me, int32_t U)
     return true;
 }
 
-bool shownByte(int32_t r, int handle) { return r >= 32 && r <= 255 && (r < 127 || r >= sgml::lowestShownByte(handle)); }
+/// The output charset's byte for a code point, or its approximation (Dropped when it has neither).
+DisplayRung translated(const SGMLParser &me, int32_t U)
+{
+    return climbLadder(U, me.out_handle, {UCLowestShown(me.out_handle), false, me.T.c0_replaced});
+}
 
-bool mayReplace(const SGMLParser &me, int32_t r) { return r == -4 || (r >= 1 && r <= 31 && me.T.c0_replaced); }
+/// Writes what `translated` found; false when it found nothing.
+bool putRung(SGMLParser &me, const DisplayRung &rung, bool write = true)
+{
+    if (rung.form == UCDisplayForm::Dropped)
+        return false;
+    if (write && rung.form == UCDisplayForm::Byte)
+        putCharacter(me, rung.byte);
+    else if (write)
+        putUtf8(me, rung.text());
+    return true;
+}
 
 /// Writes a code point as the output charset has it, or as an approximation; false when neither exists.
-bool putTranslated(SGMLParser &me, int32_t U)
-{
-    int32_t r = sgml::transUniChar(U, me.out_handle);
-    if (shownByte(r, me.out_handle)) {
-        putCharacter(me, r);
-        return true;
-    }
-    if (mayReplace(me, r)) {
-        std::string replacement = sgml::unicodeToString(U, me.out_handle);
-        if (!replacement.empty()) {
-            me.target->put_string(replacement);
-            return true;
-        }
-    }
-    return false;
-}
+bool putTranslated(SGMLParser &me, int32_t U) { return putRung(me, translated(me, U)); }
+
+/// Whether UTF-8 output writes the code point: a C1 control never reaches the display.
+bool writesUtf8(const SGMLParser &me, int32_t U) { return me.T.output_utf8 && U >= 160; }
 
 bool putAsUtf8(SGMLParser &me, int32_t U)
 {
-    if (!me.T.output_utf8)
-        return false;
     std::string bytes;
-    if (!sgml::appendUtf8(bytes, U))
+    if (!me.T.output_utf8 || !UCAppendShownUtf8(bytes, U))
         return false;
     putUtf8(me, bytes);
     return true;
@@ -95,7 +100,7 @@ bool putAsUtf8(SGMLParser &me, int32_t U)
 /// The HTML-stage charset lacks the upper half of Latin-1, so that entity names stand in for it.
 bool wantsEntityNames(const SGMLParser &me)
 {
-    return me.out_handle != sgml::LATIN1_HANDLE && (sgml::charsetKind(me.out_handle) & 2) == 0;
+    return me.out_handle != UCHandleLatin1 && (UCCharsetKind(me.out_handle) & 2) == 0;
 }
 
 /// Writes the named entity held in the token; sets `entity_handled` when it did.
@@ -103,7 +108,7 @@ void handleEntity(SGMLParser &me)
 {
     me.entity_handled = false;
     const std::string name = me.string;
-    int32_t U = sgml::entityToUnicode(name);
+    int32_t U = ZBEntityToUnicode(name);
     int32_t r = -1;
     bool handled = false;
     if (U != 0) {
@@ -112,7 +117,7 @@ void handleEntity(SGMLParser &me)
             handled = true;
         } else if (!view && putTranslated(me, U)) {
             handled = true;
-        } else if (view ? me.T.output_utf8 && U >= 128 : putAsUtf8(me, U)) {
+        } else if (view ? writesUtf8(me, U) : putAsUtf8(me, U)) {
             handled = true;
         } else if (U >= 32 && U <= 126) {
             if (!view)
@@ -122,7 +127,7 @@ void handleEntity(SGMLParser &me)
             ZB_TRACE("handle_entity: Ignoring '%s'.\n", name);
             handled = true;
         } else {
-            r = sgml::transUniChar(U, me.out_handle);
+            r = UCTransUniChar(U, me.out_handle);
         }
     }
     if (handled) {
@@ -137,7 +142,7 @@ void handleEntity(SGMLParser &me)
 /// Writes the Latin-1 character `U` by its entity name; false when it has none.
 bool putByEntityName(SGMLParser &me, int32_t U)
 {
-    std::string_view name = sgml::latin1EntityName(U - 160);
+    std::string_view name = ZBLatin1EntityName(U - 160);
     if (name.empty())
         return false;
     std::string token = std::move(me.string);
@@ -164,8 +169,8 @@ void putRawContent(SGMLParser &me, SGMLChar ch)
         putCharacter(me, me.T.same_charset_raw && ch.saved ? ch.saved : ch.c);
     } else if (ch.U >= 128) {
         std::string bytes;
-        bool rawByte = ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw && ch.saved >= sgml::lowestShownByte(me.out_handle);
-        sgml::appendUtf8(bytes, rawByte ? 0xF000 + ch.saved : ch.U);
+        bool rawByte = ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw && ch.saved >= UCLowestShown(me.out_handle);
+        utf8Append(bytes, static_cast<char32_t>(rawByte ? 0xF000 + ch.saved : ch.U));
         putUtf8(me, bytes);
     } else {
         putCharacter(me, ch.c);
@@ -192,7 +197,7 @@ void SGML_putString(SGMLParser &me, std::string_view text) { me.target->put_stri
 void SGML_putText(SGMLParser &me, SGMLChar ch)
 {
     int32_t U = ch.U;
-    const sgml::TransParams &T = me.T;
+    const UCTransParams &T = me.T;
     if ((U == 160 || U == 173) && !me.keep_spaces && !T.pass_nbsp_shy_raw && !cjkMode())
         return putCharacter(me, U == 160 ? HT_NON_BREAK_SPACE : LY_SOFT_HYPHEN);
     if (T.same_charset_raw && ch.saved)
@@ -207,12 +212,14 @@ void SGML_putText(SGMLParser &me, SGMLChar ch)
         wantsEntityNames(me) && putByEntityName(me, U))
         return;
     if (T.output_utf8 && me.utf.filled > 0) {
-        putUtf8(me, me.utf.bytes());
+        // A C1 control never reaches the display.
+        if (U < 128 || U >= 160)
+            putUtf8(me, me.utf.bytes());
         me.utf.clear();
         return;
     }
     // A character beyond one byte that has no translation is dropped whole, never by its last byte.
-    if (U > 255 || ch.c < sgml::lowestShownByte(me.out_handle))
+    if (U > 255 || ch.c < UCLowestShown(me.out_handle))
         return;
     if (!T.from_unicode || ZBPass8BitRaw)
         putCharacter(me, ch.c);
@@ -318,21 +325,9 @@ Reference putReference(SGMLParser &me, int32_t N)
     bool view = sourceView();
     if (specialSpace(me, N))
         return Reference::Written;
-    int32_t r = sgml::transUniChar(N, me.out_handle);
-    if (mayReplace(me, r)) {
-        std::string replacement = sgml::unicodeToString(N, me.out_handle);
-        if (!replacement.empty()) {
-            if (!view)
-                me.target->put_string(replacement);
-            return Reference::Written;
-        }
-    }
-    if (shownByte(r, me.out_handle)) {
-        if (!view)
-            putCharacter(me, r);
+    if (putRung(me, translated(me, N), !view))
         return Reference::Written;
-    }
-    if (view ? me.T.output_utf8 && N >= 128 && N <= 0x10FFFF : putAsUtf8(me, N))
+    if (view ? writesUtf8(me, N) : putAsUtf8(me, N))
         return Reference::Written;
     if (N >= 8205 && N <= 8207)
         return Reference::Ignored;
@@ -411,8 +406,8 @@ void SGML_referenceStates(SGMLParser &me, SGMLChar ch)
         return;
     }
     int32_t N = static_cast<int32_t>(value);
-    if ((me.in_handle == sgml::LATIN1_HANDLE || me.in_handle == sgml::US_ASCII_HANDLE) && setting::html5_charsets)
-        N = sgml::windowsC1ToUnicode(N);
+    if ((me.in_handle == UCHandleLatin1 || me.in_handle == UCHandleAscii) && setting::html5_charsets)
+        N = ZBWindowsC1ToUnicode(N);
     if (N == 8204 && innermostIsMixed(me) && !sourceView()) {
         ZB_TRACE("SGML_character: Handling '8204' (zwnj) reference as 'WBR' element.\n");
         SGML_recover(me, c == ';' ? std::string("<WBR>") : "<WBR>" + asInput(ch));

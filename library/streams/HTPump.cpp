@@ -33,7 +33,7 @@ int64_t bodyPart(long n, int64_t headerGrowth) { return headerGrowth > 0 ? std::
 
 } // namespace
 
-HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &sink)
+HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &sink, std::string_view first)
 {
     EndsPartialDisplay ends;
     int64_t total = 0;
@@ -56,6 +56,36 @@ HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &s
         source.close();
         return status;
     };
+    // One block into the sink, its body bytes counted.
+    auto pass = [&](std::string_view block) {
+        auto n = static_cast<int64_t>(block.size());
+        if (!anchor) {
+            sink->put_block(block);
+            total += n;
+            rateBAR(total, 0);
+        } else {
+            int64_t headerBefore = anchor->header_length;
+            bool wasReadingHeaders = anchor->counting_headers;
+            sink->put_block(block);
+            bool redirection = anchor->content_type == "message/x-http-redirection";
+            if (wasReadingHeaders && anchor->counting_headers) {
+                if (!redirection)
+                    ZBShowStatus(_("Reading headers..."));
+            } else {
+                total += bodyPart(n, anchor->header_length - headerBefore);
+                if (!redirection)
+                    rateBAR(total, limit());
+            }
+        }
+        if (partial_display_active)
+            HTFormat_partialDisplay();
+    };
+    if (!first.empty()) {
+        pass(first);
+        // The whole body may have come with the status line: a kept-open connection sends no more.
+        if (!HTFormat_errorStreamWritten && announced() == HTBodyEnd::Complete)
+            return complete();
+    }
     for (;;) {
         if (HTFormat_errorStreamWritten) {
             HTFormat_errorStreamWritten = false;
@@ -88,27 +118,7 @@ HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &s
             source.close();
             return load::Partial;
         }
-        std::string_view block(HTFormat_inputBuffer.data(), static_cast<size_t>(n));
-        if (!anchor) {
-            sink->put_block(block);
-            total += n;
-            rateBAR(total, 0);
-        } else {
-            int64_t headerBefore = anchor->header_length;
-            bool wasReadingHeaders = anchor->counting_headers;
-            sink->put_block(block);
-            bool redirection = anchor->content_type == "message/x-http-redirection";
-            if (wasReadingHeaders && anchor->counting_headers) {
-                if (!redirection)
-                    ZBShowStatus(_("Reading headers..."));
-            } else {
-                total += bodyPart(n, anchor->header_length - headerBefore);
-                if (!redirection)
-                    rateBAR(total, limit());
-            }
-        }
-        if (partial_display_active)
-            HTFormat_partialDisplay();
+        pass(std::string_view(HTFormat_inputBuffer.data(), static_cast<size_t>(n)));
         if (announced() == HTBodyEnd::Complete)
             return complete();
     }

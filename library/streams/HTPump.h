@@ -27,8 +27,9 @@ inline constexpr size_t HTFormat_blockSize = 4096;
 
 /// Pumps the source into the sink until the end of the data, the announced length or the last chunk. On
 /// `load::Failed` and `load::Interrupted` the sink has been aborted (and is null); otherwise the caller ends it.
-/// A body cut short of what was announced gives `load::Partial`.
-HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &sink);
+/// A body cut short of what was announced gives `load::Partial`. `first` holds bytes read before the pump (what came
+/// with a status line): they are handled as the first block.
+HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &sink, std::string_view first = {});
 /// 200 for the whole file, 206 for a read error after some data, -1 for an error or interrupt before any data,
 /// -29998 for an interrupt after some.
 HTLoadStatus HTFormat_copyFile(std::FILE *file, HTStream &sink);

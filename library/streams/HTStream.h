@@ -76,6 +76,9 @@ public:
     virtual int end_element(int element_number, HeapString *insert) = 0;
     /// Answers 0, or a negative number for an entity it does not know.
     virtual int put_entity(int entity_number) = 0;
+    /// Markup that has no element of its own (a document type declaration, a ready-made tag): a stream that writes
+    /// markup copies it as it stands, one that renders drops it.
+    virtual void put_markup(std::string_view) {}
 };
 
 using HTStructuredPtr = std::unique_ptr<HTStructured>;

@@ -83,6 +83,32 @@ def test_dump_of_a_directory_lists_its_files(run, tmp_path, needs_links):
     assert f"file://{folder}/inside.txt" in result.stdout
 
 
+def test_a_listing_puts_the_parent_first_and_its_source_is_markup(run, tmp_path, needs_links):
+    folder = tmp_path / "folder"
+    folder.mkdir()
+    (folder / "a<b>&c.txt").write_text("x")
+    result = run("-dump", f"{folder}/")
+    needs_html(result)
+    assert result.returncode == 0, result.stderr
+    entries = [line for line in result.stdout.splitlines() if line.endswith("]")]
+    assert entries[0].endswith(" ..[1]") and entries[1].endswith(" a<b>&c.txt[2]"), result.stdout
+    source = run("-source", f"{folder}/").stdout
+    assert source.startswith("<!DOCTYPE HTML PUBLIC"), source
+    assert '\n<meta http-equiv="Content-Type" content="text/html; charset=' in source
+    assert ">a&lt;b>&amp;c.txt</A>" in source, source
+
+
+def test_packed_files_are_unpacked_for_a_dump_and_kept_for_a_source(run, tmp_path):
+    import gzip
+
+    packed = tmp_path / "notes.txt.gz"
+    packed.write_bytes(gzip.compress(b"packed words\n"))
+    result = run("-dump", packed)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.strip() == "packed words"
+    assert run("-source", packed).stdout == "packed words\n"
+
+
 def test_dump_of_an_html_page_with_its_references(run, tmp_path, needs_links):
     page = tmp_path / "page.html"
     page.write_text('<title>T</title><p>See <a href="http://a.test/x">the first</a> and '
@@ -106,6 +132,16 @@ def test_references_keep_escapes_that_would_forge_lines(run, tmp_path, needs_lin
     references = result.stdout.partition("\nReferences\n\n")[2].splitlines()
     assert references == ["   1. http://a.test/%1B[2J%0A   2. http://forged.test/", "   2. http://a.test/café"]
     assert "\x1b" not in result.stdout
+
+
+def test_references_in_a_link_address_are_read_as_in_an_address(run, tmp_path, needs_links):
+    page = tmp_path / "page.html"
+    # "&copy=2" is a query parameter, not the copyright sign; a line feed from a reference stays escaped.
+    page.write_text('<a href="http://a.test/q?a=1&copy=2&amp;b=&#65;&#10;x">x</a>')
+    result = run("-dump", page)
+    needs_html(result)
+    references = result.stdout.partition("\nReferences\n\n")[2].splitlines()
+    assert references == ["   1. http://a.test/q?a=1&copy=2&b=A%0Ax"]
 
 
 def test_a_user_agent_without_the_programs_name_is_warned_about(run, text_file):

@@ -35,7 +35,8 @@ def test_unknown_option(run):
     (["-mime_header", "page.html"], 1, "stderr", "The '-mime_header' switch is for http URLs"),
     (["-traversal", "ftp://example.invalid/"], 1, "stderr", "The '-traversal' switch is for http URLs"),
 ])
-def test_fatal_start_up_errors(run, arguments, status, where, message):
+def test_fatal_start_up_errors(run, home, arguments, status, where, message):
+    (home / "page.html").write_text("<p>a local page")
     result = run(*arguments)
     assert result.returncode == status, result.stderr
     assert message in getattr(result, where)

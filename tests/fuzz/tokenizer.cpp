@@ -1,11 +1,12 @@
 // Feeds any bytes to the tokenizer, whole and cut at places the input chooses, in both parsing modes and several
 // charsets, and stops when the two runs do not give the same events.
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/HTMLGen.h"
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGML.h"
-#include "library/markup/SGMLCharsets.h"
 #include "library/markup/Settings.h"
 
 #include <cstdint>
@@ -102,9 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     HTMLDTD_select(!(options & 1));
     static bool registered = ZBStartCharsets() != 0;
     (void)registered;
-    const int charsets[] = {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE, sgml::UTF8_HANDLE};
+    const int charsets[] = {UCHandleLatin1, UCHandleAscii, UCHandleUtf8};
     sgml::document_charset = charsets[(options >> 1) % 3];
-    sgml::display_charset = charsets[(options >> 3) % 3];
+    setting::character_set = charsets[(options >> 3) % 3];
     ZBCJKKind = (options & 32) ? 1 : 0;
     setting::html5_charsets = options & 2;
     setting::soft_dquotes = options & 4;

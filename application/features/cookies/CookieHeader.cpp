@@ -61,21 +61,11 @@ void applyDomainList(std::string_view list, ListKind kind)
             entry = ZBCookies().domains.emplace_back(std::move(made)).get();
         }
         switch (kind) {
-        case ListKind::Accept:
-            entry->bv = COOKIE_ACCEPT_ALWAYS;
-            break;
-        case ListKind::Reject:
-            entry->bv = COOKIE_REJECT_ALWAYS;
-            break;
-        case ListKind::Strict:
-            entry->invcheck_bv = INVCHECK_STRICT;
-            break;
-        case ListKind::Loose:
-            entry->invcheck_bv = INVCHECK_LOOSE;
-            break;
-        case ListKind::Query:
-            entry->invcheck_bv = INVCHECK_QUERY;
-            break;
+        case ListKind::Accept: entry->bv = COOKIE_ACCEPT_ALWAYS; break;
+        case ListKind::Reject: entry->bv = COOKIE_REJECT_ALWAYS; break;
+        case ListKind::Strict: entry->invcheck_bv = INVCHECK_STRICT; break;
+        case ListKind::Loose: entry->invcheck_bv = INVCHECK_LOOSE; break;
+        case ListKind::Query: entry->invcheck_bv = INVCHECK_QUERY; break;
         }
     }
 }

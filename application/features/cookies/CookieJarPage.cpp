@@ -9,6 +9,7 @@
 #include "base/Printf.h"
 #include "base/Translate.h"
 #include "charsets/PageWriter.h"
+#include "library/access/RequestState.h"
 #include "library/address/HTParse.h"
 #include "library/streams/HTStream.h"
 
@@ -25,8 +26,10 @@ void progress(std::string_view message)
     ZBSleepMessage();
 }
 
+/// An action was carried out, or there is nothing to show: the dispatcher counts it as nothing new.
 HTLoadStatus nothingNew(HTStreamPtr &sink)
 {
+    ZBno_new_data = true;
     HTStream_abort(sink);
     return load::NoData;
 }
@@ -111,20 +114,16 @@ bool domainActions(ZBCookieDomain *domain)
 std::string valueText(const ZBCookieEntry &cookie)
 {
     std::string decoded = HTUnEscape(cookie.value);
-    bool printable =
-        std::all_of(decoded.begin(), decoded.end(), [](char c) { return c >= 32 && c <= 126; });
+    bool printable = std::all_of(decoded.begin(), decoded.end(), [](char c) { return c >= 32 && c <= 126; });
     return printable ? decoded : cookie.value;
 }
 
 std::string_view allowText(const ZBCookieDomain &domain)
 {
     switch (domain.bv) {
-    case COOKIE_REJECT_ALWAYS:
-        return _("(Cookies never allowed.)");
-    case COOKIE_ASK_USER:
-        return _("(Cookies allowed via prompt.)");
-    default:
-        return _("(Cookies always allowed.)");
+    case COOKIE_REJECT_ALWAYS: return _("(Cookies never allowed.)");
+    case COOKIE_ASK_USER: return _("(Cookies allowed via prompt.)");
+    default: return _("(Cookies always allowed.)");
     }
 }
 

@@ -13,10 +13,14 @@
 #include <algorithm>
 #include <climits>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+/// A value never runs over a line end or NUL, which would end up in a request's header lines.
+constexpr bool isLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
 int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -45,7 +49,7 @@ std::optional<CookieRequest> requestOf(std::string_view address)
     if (!authority || authority->host.empty())
         return std::nullopt;
     CookieRequest request;
-    request.host = authority->host;
+    request.host = authority->bareHost();
     request.port = authority->portOr(startsWithNoCase(address, "https:") ? 443 : 80);
     request.path = requestDirectory(address);
     request.address = address;
@@ -241,7 +245,7 @@ bool parse_attribute(const Pair &pair, Building *building, const CookieRequest &
 
 void skipSpace(std::string_view &cursor)
 {
-    while (!cursor.empty() && isSpace(cursor.front()) && cursor.front() != '\n')
+    while (!cursor.empty() && (isSpace(cursor.front()) || cursor.front() == '\0') && cursor.front() != '\n')
         cursor.remove_prefix(1);
 }
 
@@ -256,7 +260,7 @@ size_t expiresEnd(std::string_view text)
             ++i;
     }
     int separators = 0;
-    while (i < text.size() && text[i] != ';' && text[i] != ',' && text[i] != '\n') {
+    while (i < text.size() && text[i] != ';' && text[i] != ',' && !isLineEnd(text[i])) {
         if (text[i] == '-' || text[i] == ' ' || text[i] == '\t') {
             if (++separators == 5)
                 break;
@@ -316,13 +320,13 @@ Pair takeValue(std::string_view &cursor, std::string_view name, bool hadEquals)
         cursor.remove_prefix(end);
     } else if (cursor.starts_with('"')) {
         size_t i = 1;
-        while (i < cursor.size() && cursor[i] != '"')
-            i += cursor[i] == '\\' && i + 1 < cursor.size() ? 2 : 1;
+        while (i < cursor.size() && cursor[i] != '"' && !isLineEnd(cursor[i]))
+            i += cursor[i] == '\\' && i + 1 < cursor.size() && !isLineEnd(cursor[i + 1]) ? 2 : 1;
         value = cursor.substr(1, std::min(i, cursor.size()) - 1);
-        cursor.remove_prefix(std::min(i + 1, cursor.size()));
+        cursor.remove_prefix(std::min(i + (i < cursor.size() && cursor[i] == '"' ? 1 : 0), cursor.size()));
         pair.quoted = hadEquals && !value.empty();
     } else {
-        size_t end = cursor.find_first_of(";,\n");
+        size_t end = cursor.find_first_of(";,\r\n\0"sv);
         value = ZBTrimTrailing(cursor.substr(0, end));
         cursor.remove_prefix(end == std::string_view::npos ? cursor.size() : end);
     }
@@ -343,7 +347,7 @@ std::optional<Pair> nextPair(std::string_view &cursor)
         cursor.remove_prefix(1);
         return std::nullopt;
     }
-    size_t end = cursor.find_first_of(" \t\r\n,;=");
+    size_t end = cursor.find_first_of(" \t\r\n,;=\0"sv);
     std::string_view name = cursor.substr(0, end);
     cursor.remove_prefix(end == std::string_view::npos ? cursor.size() : end);
     skipSpace(cursor);
@@ -401,8 +405,8 @@ struct HeaderParser {
         cookie->port = request.port;
         cookie->quoted = pair.quoted || version2;
         Building building;
-        building.length = static_cast<int>(cookie->name.size() + cookie->value.size() + request.host.size() +
-                                           request.path.size());
+        building.length =
+            static_cast<int>(cookie->name.size() + cookie->value.size() + request.host.size() + request.path.size());
         building.cookie = std::move(cookie);
         current = std::move(building);
     }
@@ -568,10 +572,9 @@ void store_cookie(ZBCookiePtr cookie, std::string_view host, std::string_view pa
     }
     if (!domainAcceptable(*cookie, host, entry))
         return;
-    if (askPath && !ZBConfirmOrForced(setting::force_cookie_prompt,
-                                      HTSprintf(_("Accept invalid cookie path=%s as a prefix of '%s'?"),
-                                                cookie->path, path),
-                                      false))
+    if (askPath && !ZBConfirmOrForced(
+                       setting::force_cookie_prompt,
+                       HTSprintf(_("Accept invalid cookie path=%s as a prefix of '%s'?"), cookie->path, path), false))
         return;
     if (!entry)
         entry = &newDomain(cookie->domain);
@@ -603,9 +606,8 @@ void store_cookie(ZBCookiePtr cookie, std::string_view host, std::string_view pa
         return;
     }
     // A domain set to never takes no cookie, not even one kept from an earlier run.
-    bool allowed = entry->bv != COOKIE_REJECT_ALWAYS &&
-                   ((replacement || cookie->has(COOKIE_FLAG_FROM_FILE)) ||
-                    ZBConfirmCookie(entry, host, cookie->name, cookie->value));
+    bool allowed = entry->bv != COOKIE_REJECT_ALWAYS && ((replacement || cookie->has(COOKIE_FLAG_FROM_FILE)) ||
+                                                         ZBConfirmCookie(entry, host, cookie->name, cookie->value));
     if (!allowed) {
         ZB_TRACE("ZBCookie: %s rejected\n", cookie->name);
         return;

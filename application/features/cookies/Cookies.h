@@ -1,11 +1,13 @@
 /// The cookie jar: the cookies that servers set, kept by domain, the parsing of Set-Cookie and Set-Cookie2 values,
 /// the rules that decide whether a cookie is kept, and the Cookie header of later requests. `ZBSetCookie` and
-/// `ZBCookieRequestHeader`, which the library calls, are declared with the library's host functions.
+/// `ZBCookieRequestHeader`, which the library calls, are declared with what the library asks of the program
+/// (library/host/Host.h and library/host/Requests.h).
 #pragma once
 
 #include "base/HTList.h"
 #include "base/HeapString.h"
 #include "library/host/Host.h"
+#include "library/host/Requests.h"
 
 #include <cstdint>
 #include <ctime>
@@ -87,5 +89,6 @@ bool cookie_path_prefix(std::string_view cookie_path, std::string_view request_p
 /// The port is one of the numbers of a port list such as "80, 8080".
 bool port_in_list(int port, std::string_view list);
 
-/// Asks whether a cookie may be kept, following the domain's allow setting, which the answer may change.
+/// Asks whether a cookie may be kept, following the domain's allow setting, which the answer may change. The status
+/// line provides it.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view server, std::string_view name, std::string_view value);

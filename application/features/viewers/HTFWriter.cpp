@@ -110,7 +110,8 @@ private:
     }
 
     void HTFWriter_gunzipSaved();
-    void finishCompressed();
+    /// Unpacks the file and shows it; true when a batch run goes on to write the page.
+    bool finishCompressed();
     void runViewer(const std::string &command);
     [[noreturn]] void endBatchRun();
 
@@ -152,7 +153,7 @@ void FileWriter::HTFWriter_gunzipSaved()
         anchor_->actual_length = status.st_size;
 }
 
-void FileWriter::finishCompressed()
+bool FileWriter::finishCompressed()
 {
     std::string compressed(anchor_->local_copy_file.view());
     std::string name = compressed;
@@ -172,7 +173,7 @@ void FileWriter::finishCompressed()
         ZBRemoveTemp(compressed);
         anchor_->local_copy_file.reset();
         HTFormat_outputFailed = true;
-        return;
+        return false;
     }
     ZBRenamedTemp(compressed, name);
     HTSACopy(anchor_->local_copy_file, name);
@@ -180,12 +181,16 @@ void FileWriter::finishCompressed()
     std::string url = "file://localhost" + std::string(name);
     if (viewer_) {
         runViewer(HTInit_expandCommand(*viewer_, name, anchor_->content_type_params.view()));
-    } else if (!(ZBDumpMode && output_ == WWW_PRESENT())) {
-        HTAnchor_copyUCInfoStage(anchor_, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
-        HTLoadFile(url, anchor_, output_, std::move(sink_));
-    } else {
-        ZBRemoveTemp(name);
+        return false;
     }
+    HTAnchor_copyUCInfoStage(anchor_, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
+    HTLoadFile(url, anchor_, output_, std::move(sink_));
+    if (!(ZBDumpMode && output_ == WWW_PRESENT()))
+        return false;
+    // A batch run goes on to write the page just rendered.
+    ZBRemoveTemp(name);
+    anchor_->local_copy_file.reset();
+    return true;
 }
 
 [[noreturn]] void FileWriter::endBatchRun()
@@ -212,7 +217,11 @@ void FileWriter::free()
             HTFWriter_lastSaved.reset();
             anchor_->local_copy_file.reset();
         } else if (input_ == WWW_COMPRESSED()) {
-            finishCompressed();
+            if (finishCompressed()) {
+                endCommand_.reset();
+                viewer_.reset();
+                return;
+            }
         } else {
             if (anchor_->local_copy_file && !anchor_->no_content_encoding &&
                 HTContentTypeToCompressType(input_->name) == cftGzip &&

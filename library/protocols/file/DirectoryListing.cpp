@@ -6,7 +6,6 @@
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
-#include "charsets/PageWriter.h"
 #include "charsets/Settings.h"
 #include "charsets/UCRegistry.h"
 #include "library/access/HTAccess.h"
@@ -61,6 +60,14 @@ bool isLocalFileAddress(std::string_view address)
            (host.empty() || equalsNoCase(host, "localhost") || equalsNoCase(host, HTLocalHostName()));
 }
 
+/// The charset that a listing's names are written in: the one assumed for local names, else the display's.
+std::string listingCharset(HTParentAnchor *info)
+{
+    int handle = HTAnchor_getUCZBhndl(info, UC_STAGE_PARSER);
+    const char *name = UCMIMEName(handle >= 0 ? handle : setting::character_set);
+    return name && *name ? name : "iso-8859-1";
+}
+
 } // namespace
 
 void HTFile_startDirAnchor(HTStructured &target, std::string_view base, std::string_view name)
@@ -92,16 +99,21 @@ bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat
         if (consumePrefixNoCase(rest, "type=") && !rest.empty() && contains("DAIdai", rest.front()))
             path.resize(semicolon);
     }
-    std::string last(lastPathPart(path));
+    // A local directory's address ends in '/': its parent is found from the component before that.
+    bool local = isLocalFileAddress(address);
+    std::string_view named = path;
+    if (local && named.size() > 1 && named.ends_with('/'))
+        named.remove_suffix(1);
+    std::string last(lastPathPart(named));
     std::string title = HTFile_URLPathToLocal(path.starts_with("/%2F") ? path.substr(1) : path, true);
     if (startsWithNoCase(title, "/vmsysu:") || startsWithNoCase(title, "/anonymou."))
         title.erase(0, 1);
 
     bool source = ZBSourceViewActive() || format_out == WWW_DUMP();
-    bool escape = format_out != WWW_PRESENT() && format_out != HTAtom_for("text/plain");
-    auto text = [&](std::string_view s) { target.put_string(escape ? PageWriter().text(s).take() : std::string(s)); };
+    // The target escapes text itself where it writes markup.
+    auto text = [&](std::string_view s) { target.put_string(s); };
     if (source)
-        target.put_string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n");
+        target.put_markup("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n");
     startElement(target, HTML_HEAD);
     target.put_character('\n');
     startElement(target, HTML_TITLE);
@@ -109,7 +121,8 @@ bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat
     target.put_string(_(" directory"));
     endLine(target, HTML_TITLE);
     if (source)
-        target.put_string("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\n");
+        target.put_markup(
+            HTSprintf("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n", listingCharset(info)));
     endLine(target, HTML_HEAD);
     startElement(target, HTML_BODY);
     target.put_character('\n');
@@ -124,15 +137,15 @@ bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat
         return false;
     if (startsWithNoCase(title, "anonymou.") && !contains(title, '/'))
         return false;
-    if (last.empty() || last == path)
+    if (last.empty() || last == named)
         return false;
-    std::string parent = path.substr(0, path.size() - last.size());
+    std::string parent(named.substr(0, named.size() - last.size()));
     if (parent.ends_with('/'))
         parent.pop_back();
     std::string_view parentLast = lastPathPart(parent);
     if (parentLast == ".." || parentLast.starts_with("%2F") || last.starts_with("%2F"))
         return false;
-    if (isLocalFileAddress(address)) {
+    if (local) {
         std::string directory = parent.empty() ? "/" : parent;
         if (last == "..")
             directory += "/../..";
@@ -175,8 +188,12 @@ template <class T> int compareKeys(T a, T b) { return (a > b) - (a < b); }
 
 bool HTFile_compareEntries(const HTDirEntry &a, const HTDirEntry &b)
 {
+    // The parent comes first, whatever the style's class bytes.
+    auto rank = [](const HTDirEntry &entry) {
+        return entry.kind == 'A' ? 0 : 1 + static_cast<unsigned char>(entry.kind);
+    };
     if (a.kind != b.kind)
-        return static_cast<unsigned char>(a.kind) < static_cast<unsigned char>(b.kind);
+        return rank(a) < rank(b);
     int order = 0;
     switch (setting::dir_list_order) {
     case setting::ORDER_BY_SIZE: order = compareKeys(b.size, a.size); break;
@@ -261,14 +278,14 @@ std::string typeText(const HTDirEntry &entry, bool described)
 } // namespace
 
 void HTFile_writeEntry(HTStructured &target, std::string_view format, std::string_view base, const HTDirEntry &entry,
-                       bool escapeText, time_t now)
+                       time_t now)
 {
     std::string pending;
     auto flush = [&] {
         if (!pending.empty())
             target.put_string(std::exchange(pending, {}));
     };
-    auto text = [&](std::string_view s) { pending += escapeText ? PageWriter().text(s).take() : std::string(s); };
+    auto text = [&](std::string_view s) { pending += s; };
     for (size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%' || i + 1 >= format.size()) {
             pending += format[i];
@@ -432,7 +449,6 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
     }
     ZBShowProgress("OK");
 
-    bool escape = format_out != WWW_PRESENT() && format_out != HTAtom_for("text/plain");
     time_t now = std::time(nullptr);
     char group = 0;
     bool preOpen = false, grouped = false;
@@ -460,7 +476,7 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
             target->put_character('\n');
             preOpen = true;
         }
-        HTFile_writeEntry(*target, entry.mode == 0 ? "    %a" : setting::list_format, tail, entry, escape, now);
+        HTFile_writeEntry(*target, entry.mode == 0 ? "    %a" : setting::list_format, tail, entry, now);
         target->put_character('\n');
         if (written++ % pollEvery() == 0) {
             HTFormat_maybeDisplay();

@@ -30,7 +30,7 @@ struct HTDirEntry {
 bool HTFile_compareEntries(const HTDirEntry &a, const HTDirEntry &b);
 /// The line of one entry in the list format: literal text and the markup of its link, for the stream.
 void HTFile_writeEntry(class HTStructured &target, std::string_view format, std::string_view base,
-                       const HTDirEntry &entry, bool escapeText, time_t now);
+                       const HTDirEntry &entry, time_t now);
 /// Lists the directory `localName` of `address`.
 HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &localName, HTParentAnchor *info,
                                   HTFormat format_out, HTStreamPtr sink);

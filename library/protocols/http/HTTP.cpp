@@ -34,6 +34,8 @@ constexpr HTLoadStatus emptyAddress = -2;
 constexpr size_t initialReplyBuffer = 1536;
 /// A first line longer than this without a line end starts a simple reply.
 constexpr size_t longestStatusLine = 99;
+/// A proxy's answer to CONNECT that runs longer than this without its empty line is refused.
+constexpr size_t longestProxyAnswer = 65536;
 
 bool isResetError(int error) { return error == ENOTCONN || error == ECONNRESET || error == EPIPE; }
 
@@ -408,7 +410,7 @@ std::optional<HTTPRequest> HTTPLoad::buildRequest()
     }
     if (!setting::personal_mail_address.empty() && !setting::no_from_header)
         input.headers.push_back("From: " + std::string(setting::personal_mail_address.view()));
-    if (!connectMode_ && !setting::no_referer_header && !ZBno_referer_for_this && !ZBuser_specified_url) {
+    if (!setting::no_referer_header && !ZBno_referer_for_this && !ZBuser_specified_url) {
         std::string current = HTdocument_address();
         if (!current.empty())
             input.referer = HTTP_refererValue(ZBrequest_referer ? ZBrequest_referer.view() : std::string_view(current));
@@ -746,7 +748,7 @@ Next HTTPLoad::tunnel()
             rest.find("\n\n") != rest.npos)
             break;
         char more[512];
-        long n = connection_.read(more);
+        long n = reply_.size() < longestProxyAnswer ? connection_.read(more) : -1;
         if (n <= 0) {
             ZBShowAlert(_("Unexpected network read error; connection aborted."));
             return closeWith(n == load::Interrupted ? load::NotLoaded : load::Failed);
@@ -791,9 +793,7 @@ Next HTTPLoad::transfer(HTFormat format_in, std::string_view data)
         ZBShowProgress(HTSprintf(_("Sorry, no known way of converting %s to %s."), format_in->name, formatOut_->name));
         return done(load::Failed);
     }
-    if (!data.empty())
-        stream->put_block(data);
-    HTLoadStatus pumped = HTCopy(anchor_, connection_, stream);
+    HTLoadStatus pumped = HTCopy(anchor_, connection_, stream, data);
     connection_.close();
     if (pumped == load::ResetBeforeData || (pumped != load::Failed && pumped != load::Interrupted))
         HTStream_free(stream); // An empty body is what the server sent: it is not asked for again.

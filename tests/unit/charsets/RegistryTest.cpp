@@ -2,6 +2,7 @@
 #include "CharsetFixture.h"
 #include "charsets/Entities.h"
 #include "charsets/UCMap.h"
+#include "charsets/UCTables.h"
 
 #include <clocale>
 #include <cstring>
@@ -39,6 +40,9 @@ TEST_F(Registry, BuiltInCharsets)
     EXPECT_EQ(UCLowestShown(35), 134);
     EXPECT_EQ(UCInfo(43).codepage, UC_NOT_FOUND);
     EXPECT_EQ(UCInfo(16).codepage, UC_NO_DEFAULT);
+    // The CJK charsets have no table and translate through the default one.
+    EXPECT_EQ(UCInfo(11).codepage, 0);
+    EXPECT_EQ(UCTransUniChar(0x2500, 11), '-');
     EXPECT_EQ(UCInfo(0).compat, 3);
     EXPECT_EQ(UCInfo(2).compat, 0);
     EXPECT_EQ(UCHandleUtf8, 43);
@@ -98,6 +102,47 @@ TEST_F(Registry, Primitives)
     EXPECT_EQ(UCUnicodeToString(buffer, 1, 0xBD, UCHandleAscii, false), UC_BUFFER_TOO_SMALL);
     EXPECT_EQ(UCByteToString(buffer, sizeof buffer, 0xC4, UCHandleLatin1, UCHandleAscii, false), 2);
     EXPECT_STREQ(buffer, "Ae");
+}
+
+TEST_F(Registry, QuotedRows)
+{
+    // Further Unicode values shown as a byte.
+    struct ByteRow {
+        const char *charset;
+        char32_t unicode;
+        int byte;
+    };
+    const ByteRow bytes[] = {
+        {"iso-8859-1", 0x2007, 160}, {"iso-8859-1", 0x308, 168},  {"iso-8859-1", 0x304, 175},
+        {"iso-8859-1", 0x30A, 176},  {"iso-8859-1", 0x3BC, 181},  {"iso-8859-1", 0x307, 183},
+        {"iso-8859-1", 0x387, 183},  {"iso-8859-1", 0x2027, 183}, {"iso-8859-1", 0x327, 184},
+        {"iso-8859-1", 0x110, 208},  {"us-ascii", 0x1360, ' '},   {"us-ascii", 0x2000, ' '},
+        {"us-ascii", 0x2002, ' '},   {"us-ascii", 0x2004, ' '},   {"us-ascii", 0x200A, ' '},
+        {"us-ascii", 0x205F, ' '},   {"us-ascii", 0x3000, ' '},   {"us-ascii", 0x303F, ' '},
+        {"us-ascii", 0x250C, '+'},   {"us-ascii", 0x253C, '+'},   {"us-ascii", 0x256C, '+'},
+        {"us-ascii", 0xFF0B, '+'},
+    };
+    for (const ByteRow &row : bytes)
+        EXPECT_EQ(UCTransUniChar(row.unicode, h(row.charset)), row.byte)
+            << row.charset << " " << static_cast<long>(row.unicode);
+    // Replacement strings.
+    struct TextRow {
+        const char *charset;
+        char32_t unicode;
+        const char *text;
+    };
+    const TextRow texts[] = {
+        {"us-ascii", 0xA9, "(c)"},        {"us-ascii", 0xC4, "Ae"},          {"us-ascii", 0xDF, "ss"},
+        {"us-ascii", 0xBD, " 1/2"},       {"us-ascii", 0x132, "IJ"},         {"us-ascii", 0x1EA8, "A>2"},
+        {"us-ascii", 0x1B, "ESC"},        {"mnemonic", 0x20, "SP"},          {"mnemonic+ascii+0", 0x24, "DO"},
+        {"mnemonic", 0x410, "A="},        {"mnemonic+ascii+0", 0x410, "A="}, {"iso-8859-1", 0x219E, "\xAB-"},
+        {"iso-8859-1", 0x2218, " \xB0 "}, {"iso-8859-10", 0x2122, "(TM)"},   {"dec-mcs", 0xAE, "(R)"},
+        {"iso-8859-8", 0x5B0, ""},        {"iso-8859-8", 0x5C2, ""},
+    };
+    for (const TextRow &row : texts) {
+        const char *text = replacementLookup(*UCTable(h(row.charset)), row.unicode);
+        EXPECT_STREQ(text ? text : "(none)", row.text) << row.charset << " " << static_cast<long>(row.unicode);
+    }
 }
 
 TEST_F(Registry, Entities)

@@ -44,6 +44,24 @@ TEST(Utf8, StrictDecoding)
               "b");
     EXPECT_EQ(utf8CompletePrefix("ab\xE2\x82"), 2u);
     EXPECT_EQ(utf8CompletePrefix("ab\xE2\x82\xAC"), 5u);
+
+    // The byte-at-a-time reader judges as utf8Next does; the byte that cuts a sequence short is left to read again.
+    auto read = [](std::string_view bytes) {
+        Utf8Decoder decoder;
+        std::string results;
+        for (char byte : bytes) {
+            Utf8Decoder::Result result = decoder.decode(static_cast<unsigned char>(byte));
+            results += "AICX"[result];
+            if (result == Utf8Decoder::Complete || result == Utf8Decoder::Invalid)
+                results += decoder.value == UC_REPLACEMENT ? "?" : utf8Of(decoder.value);
+        }
+        return results;
+    };
+    EXPECT_EQ(read("a\xC3\xA9"), "AIC\xC3\xA9");
+    EXPECT_EQ(read("\xE0\x80\xAF"), "IIX?");
+    EXPECT_EQ(read("\xED\xA0\x80"), "IIX?");
+    EXPECT_EQ(read("\xC3<"), "IX?");
+    EXPECT_EQ(read("\x80\xFF"), "X?X?");
 }
 
 TEST(Utf8, TranslatorCodecs)

@@ -146,9 +146,9 @@ TEST_F(Render, CentredDivisionsAndAlignedParagraphs)
 
 TEST_F(Render, TablesAreAlignedInColumns)
 {
+    // A table at the very start of a document stands where any other would.
     std::string out = render("<table><tr><td>a<td>bb<tr><td>long cell<td>x</table>");
-    EXPECT_THAT(out, HasSubstr("   a         bb\n"));
-    EXPECT_THAT(out, HasSubstr("   long cell x\n"));
+    EXPECT_EQ(out, "   a         bb\n   long cell x\n");
 }
 
 TEST_F(Render, TableInsidePreIsWrittenRowByRow)

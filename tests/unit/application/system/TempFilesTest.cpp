@@ -1,5 +1,7 @@
 #include "application/system/TempFiles.h"
 #include "application/system/SafeFiles.h"
+#include "base/ScopeGuards.h"
+#include "library/Settings.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -207,6 +209,8 @@ TEST_F(TempFiles, RelaxingTheModeOfASavedFile)
 
 TEST_F(TempFiles, ValidatingASaveTarget)
 {
+    // Questions get the batch run's answer: nobody is at the keyboard here.
+    ScopedValue batch(ZBDumpMode, true);
     fs::path existing = root / "existing.html";
     writeFile(existing, "x");
     EXPECT_EQ(ZBValidateOutput("|lpr"), ZB_OUTPUT_YES);

@@ -52,7 +52,8 @@ TEST(TransferMeter, Seconds)
     struct Case {
         long seconds;
         const char *text;
-    } cases[] = {{59, " 59 sec"}, {60, " 60 sec"}, {5, " 5 sec"}, {3600, "60m"}, {3725, "1h2m5s"}, {86400, "24h"}, {90061, "1d1h1m1s"}};
+    } cases[] = {{59, " 59 sec"},  {60, " 60 sec"}, {5, " 5 sec"},      {3600, "60m"},
+                 {3725, "1h2m5s"}, {86400, "24h"},  {90061, "1d1h1m1s"}};
     for (const Case &c : cases)
         EXPECT_EQ(ZBFormatSeconds(c.seconds, 4), c.text) << c.seconds;
 }
@@ -149,6 +150,33 @@ TEST(TerminalType, NamesThatNeedAQuestion)
     EXPECT_TRUE(ZBTerminalTypeUnknown("network"));
     EXPECT_TRUE(ZBTerminalTypeUnknown(nullptr));
     EXPECT_FALSE(ZBTerminalTypeUnknown("xterm"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Questions, PostResubmitTakesTheFirstCandidateThatFits)
+{
+    setting::scrollbar = false;
+    std::string address = "http://example.test/a/very/long/path/to/a/form/handler?with=query#part";
+    EXPECT_EQ(ZBPostResubmitQuestion(address, "Title", 200), "Resubmit POST content to " + address + " ?");
+    EXPECT_EQ(ZBPostResubmitQuestion(address, "Title", 60), "Resubmit POST content to Title ?");
+    EXPECT_EQ(ZBPostResubmitQuestion(address, "", 55), "Resubmit POST content to http://example.test ?");
+    EXPECT_EQ(ZBPostResubmitQuestion(address, "", 50), "Resubmit POST content to example.test ?");
+    EXPECT_EQ(ZBPostResubmitQuestion(address, "", 20), "Document from Form with POST content.  Resubmit?");
+    EXPECT_EQ(ZBPostResubmitQuestion("file:///tmp/list", "", 80),
+              "List from document with POST data.  Reload file:///tmp/list ?");
+}
+
+TEST(Questions, CookiePromptShortensNameAndValueInProportion)
+{
+    setting::scrollbar = false;
+    std::string value(400, 'v');
+    std::string prompt = ZBCookiePrompt("example.test", "session", value, 80);
+    EXPECT_LE(prompt.size(), 80u);
+    EXPECT_EQ(prompt, "example.test cookie: =" + std::string(28, 'v') + "  Allow? (Y/N/Always/neVer)");
+    EXPECT_EQ(ZBCookiePrompt("h", "n", "v", 80), "h cookie: n=v  Allow? (Y/N/Always/neVer)");
 }
 
 } // namespace

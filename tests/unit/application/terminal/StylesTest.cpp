@@ -1,6 +1,7 @@
 // Style names and sheets: slots, the lines of a sheet, colours on a small terminal, and what a reload keeps.
-#include "application/terminal/Curses.h"
 #include "application/terminal/Styles.h"
+#include "application/terminal/Curses.h"
+#include "base/BuildConfig.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -62,7 +63,8 @@ TEST_F(Sheet, NamesIgnoreCaseAndKeepTheirSlotsAcrossReloads)
 TEST_F(Sheet, LinesOfASheet)
 {
     std::string inner = write("inner.zss", "strong:reverse\n");
-    load("# comment\n\n  EM : Underline  \nem:bold\ninclude:" + inner + "\nDEFAULT:normal:red:blue\n"
+    load("# comment\n\n  EM : Underline  \nem:bold\ninclude:" + inner +
+         "\nDEFAULT:normal:red:blue\n"
          "default:normal:green:black\n");
     // The earlier of two lines for one object stays in effect.
     EXPECT_EQ(slot("em").mono_attr, ZB_A_UNDERLINE);
@@ -138,6 +140,53 @@ TEST(CellCache, RecordsInsideAndIgnoresOutside)
     EXPECT_EQ(ZBGetCellStyle(10000, 10000), 0);
     ZBClearStyleCache();
     EXPECT_EQ(ZBGetCellStyle(2, 5), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ClassPath, EndingAnElementCutsThePathAtItsLastOpening)
+{
+    std::string path = ";body;div.note;p.intro;em";
+    EXPECT_EQ(ZBTrimClassPathHash("EM", path), ZBStyleHash("em"));
+    EXPECT_EQ(path, ";body;div.note;p.intro");
+    EXPECT_EQ(ZBFastTrimClassPath("P", path), ZBStyleHash("p.intro"));
+    EXPECT_EQ(path, ";body;div.note");
+    EXPECT_EQ(ZBFastTrimClassPath("table", path), ZBStyleHash(";body;div.note"));
+    EXPECT_EQ(path, ";body;div.note");
+    std::string empty;
+    EXPECT_EQ(ZBTrimClassPathHash("b", empty), ZBStyleHash("b"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShippedSheets, EachColoursWhatTheProgramDraws)
+{
+    ZBAssumeColors(8, 64);
+    for (const char *name :
+         {"zorbel.zss", "blue-background.zss", "bright-blue.zss", "midnight.zss", "mild-colors.zss", "opaque.zss"}) {
+        ZBResetStyles();
+        std::string path = std::string(ZBConfigDirectory) + "/" + name;
+        ASSERT_EQ(ZBReadStyleFile(path), 0) << path;
+        initialise_default_stylesheet();
+        for (const char *style : {"normal", "a", "alink", "status", "alert", "title", "whereis", "em", "strong", "h1",
+                                  "edit.active", "edit.prompt", "menu.bg", "menu.active", "scroll.bar",
+                                  "span.htmlsrc_tag", "span.htmlsrc_comment", "span.htmlsrc_badseq"}) {
+            const ZBStyleSlot *slot = ZBStyleSlotAt(ZBStyleHash(style));
+            ASSERT_NE(slot, nullptr);
+            EXPECT_TRUE(slot->set) << name << " " << style;
+        }
+        // The current link stands out from the other links, in colour and without.
+        const ZBStyleSlot *a = ZBStyleSlotAt(ZBStyleHash("a"));
+        const ZBStyleSlot *alink = ZBStyleSlotAt(ZBStyleHash("alink"));
+        EXPECT_NE(a->colour_attr, alink->colour_attr) << name;
+        EXPECT_NE(a->mono_attr, alink->mono_attr) << name;
+    }
+    ZBResetStyles();
+    ZBAssumeColors(0, 0);
 }
 
 } // namespace

@@ -18,8 +18,8 @@ TEST(TitleRow, PageIndicator)
         int top, lines, rows;
         const char *text;
     } cases[] = {
-        {0, 95, 20, " (p1 of 5)"},  {75, 95, 20, " (p4 of 5)"}, {80, 95, 20, " (p5 of 5)"},
-        {0, 20, 20, " (p1 of 2)"},  {0, 10, 20, ""},
+        {0, 95, 20, " (p1 of 5)"}, {75, 95, 20, " (p4 of 5)"}, {80, 95, 20, " (p5 of 5)"}, {0, 20, 20, " (p1 of 2)"},
+        {0, 10, 20, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ZBPageIndicator(c.top, c.lines, c.rows, 80), c.text) << c.top << " " << c.lines;
@@ -143,6 +143,107 @@ TEST_F(Page, SearchFindsTheNextLineAndWraps)
     ZBSearchLine = 0;
     HText_findTarget(1, doc, "line 39", -1);
     EXPECT_GT(ZBSearchLine, 30);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Page, AdjacentLinksStepAndScroll)
+{
+    link("first", "http://example.test/1");
+    HText_addChar(text, '\n');
+    lines(12, 1);
+    link("second", "http://example.test/2");
+    HText_addChar(text, '\n');
+    lines(12, 20);
+    HText_endAppend(text);
+    display_page(text, 0, "");
+    ASSERT_EQ(screen_link_count, 1);
+    int top = -1, index = -1;
+    // The next link lies below the page: the page moves to show it.
+    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, 1, false), ADJACENT_MOVE);
+    EXPECT_GT(top, 0);
+    EXPECT_LE(top, 13);
+    EXPECT_GT(top + display_lines, 13);
+    EXPECT_EQ(index, 0);
+    // Nothing comes before the first link.
+    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, -1, false), ADJACENT_NONE);
+    // The current link itself keeps the page.
+    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, 0, false), ADJACENT_MOVE);
+    EXPECT_EQ(top, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Page, RelativeLinkNumbers)
+{
+    for (int i = 0; i < 3; ++i) {
+        link("link", "http://example.test/" + std::to_string(i));
+        HText_addChar(text, '\n');
+        lines(9, 10 * i);
+    }
+    HText_endAppend(text);
+    display_page(text, 10, "");
+    ASSERT_EQ(screen_link_count, 1);
+    // From the link on the page.
+    EXPECT_EQ(HTGetRelLinkNum(1, '+', 0), 3);
+    EXPECT_EQ(HTGetRelLinkNum(1, '-', 0), 1);
+    EXPECT_EQ(HTGetRelLinkNum(4, 0, 0), 4);
+    // Without a current link, from the last numbered link above the page.
+    EXPECT_EQ(HTGetRelLinkNum(1, '-', -1), 1);
+    EXPECT_EQ(HTGetRelLinkNum(1, '+', -1), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Page, FieldsAreListedAndAPasswordShowsOnlyItsLength)
+{
+    HText_beginForm("http://example.test/form", "post", "", "", "");
+    InputFieldData secret;
+    secret.type = "password";
+    secret.name = "pw";
+    secret.value = "hunter2";
+    secret.size = "10";
+    int width = HText_beginInput(text, false, secret);
+    HText_addString(text, std::string(static_cast<size_t>(width), '_'));
+    HText_addChar(text, '\n');
+    InputFieldData hidden;
+    hidden.type = "hidden";
+    hidden.name = "h";
+    hidden.value = "x";
+    HText_beginInput(text, false, hidden);
+    endForm(text);
+    HText_endAppend(text);
+    display_page(text, 0, "");
+    ASSERT_EQ(screen_link_count, 1);
+    EXPECT_EQ(screen_links[0].type, WWW_FORM_LINK_TYPE);
+    EXPECT_STREQ(ZBLinkTextPiece(0, 0), "*******");
+    EXPECT_STREQ(screen_links[0].address.c_str(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Page, ThePreviousLinkIsFoundFarAbove)
+{
+    link("top", "http://example.test/top");
+    HText_addChar(text, '\n');
+    lines(200, 1);
+    link("bottom", "http://example.test/bottom");
+    HText_addChar(text, '\n');
+    HText_endAppend(text);
+    display_page(text, 199, "");
+    ASSERT_EQ(screen_link_count, 1);
+    int top = -1, index = -1;
+    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, -1, false), ADJACENT_MOVE);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(index, 0);
 }
 
 } // namespace

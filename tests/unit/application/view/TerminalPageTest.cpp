@@ -80,7 +80,7 @@ TEST_F(TerminalPage, TitleRowsHighlightAndStatusLine)
         ZBSetDisplayLines();
         display_page(text, 0, "");
         ZBhighlight(true, 0, "");
-        statusline("  Hello   from the   status line");
+        statusline("  Hello   from the   status line, caf\xc3\xa9");
         ZBRefresh();
         std::fflush(stdout);
         _exit(0);
@@ -111,7 +111,7 @@ TEST_F(TerminalPage, TitleRowsHighlightAndStatusLine)
     ASSERT_GE(rows.size(), 24u) << screen;
     EXPECT_EQ(rows[1].substr(0, 22), "First line of the page");
     EXPECT_EQ(rows[2].substr(0, 33), "See the other page[1] for more.  ");
-    EXPECT_EQ(rows[23].substr(0, 32), "Hello from the status line      ");
+    EXPECT_EQ(rows[23].substr(0, 36), "Hello from the status line, caf\xc3\xa9   ");
     // The highlighted link stands out (colours or reverse video of the built-in "alink"), the text around it not.
     EXPECT_NE(screen.find("R2,4\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("R2,17\n"), std::string::npos);

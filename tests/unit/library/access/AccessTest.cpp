@@ -61,7 +61,8 @@ TEST_F(Dispatcher, NoProxyList)
           Case{"example.test:8080", "http://example.test:8080/", true},
           Case{"example.test:8080", "http://example.test/", false},
           Case{"example.test:80", "http://user@example.test/", true}, Case{"a.test, b.test", "http://b.test/", true},
-          Case{"[::1]:0", "http://[::1]:99/", true}}) {
+          Case{"[::1]:0", "http://[::1]:99/", true}, Case{"news.test:119", "news://news.test/", true},
+          Case{"any.test:80", "zbt://any.test/", true}}) {
         setenv("no_proxy", c.list, 1);
         EXPECT_EQ(HTAccess_noProxyFor(c.url), c.bypass) << c.list << " " << c.url;
     }

@@ -2,6 +2,8 @@
 #include "library/access/HTGroup.h"
 #include "library/access/HTLex.h"
 
+#include "tests/unit/PrivateDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +14,7 @@ namespace {
 
 std::string writeFile(std::string_view name, std::string_view text)
 {
-    std::filesystem::path path = std::filesystem::path(testing::TempDir()) / name;
+    std::filesystem::path path = privateDir() / name;
     std::ofstream(path) << text;
     return path.string();
 }

@@ -1,7 +1,11 @@
+#include "base/HTAtom.h"
 #include "library/access/HTAAProt.h"
 #include "library/access/HTAccess.h"
 #include "library/access/HTRules.h"
+#include "library/streams/HTFileTypes.h"
 #include "library/streams/Redirection.h"
+
+#include "tests/unit/PrivateDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -108,9 +112,18 @@ TEST_F(Rules, MessagesKeepOneConversionForTheAddress)
     EXPECT_NE(printed.find("/slow/x is slow ?d ?n"), std::string::npos) << printed;
 }
 
+TEST_F(Rules, SuffixLinesRegisterTypes)
+{
+    rules({"suffix .zbq application/x-zbq 8bit 0.7", "suffix .zbr text/x-zbr"});
+    EXPECT_EQ(HTFile_formatOfName("a.zbq"), HTAtom_for("application/x-zbq"));
+    EXPECT_NEAR(HTFile_valueOf("a.zbq"), 0.7, 1e-6);
+    EXPECT_EQ(HTFile_formatOfName("a.zbr"), HTAtom_for("text/x-zbr"));
+    EXPECT_DOUBLE_EQ(HTFile_valueOf("a.zbr"), 1.0);
+}
+
 TEST_F(Rules, ReadsAFileAndSetsProtection)
 {
-    std::filesystem::path dir = testing::TempDir();
+    std::filesystem::path dir = privateDir();
     std::ofstream(dir / "prot.conf") << "Authenticate: Basic\n";
     std::ofstream(dir / "rules.conf") << "# rules\n"
                                       << "protect /secret/* " << (dir / "prot.conf").string() << " joe.staff\n"

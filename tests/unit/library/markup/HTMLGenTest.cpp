@@ -3,8 +3,16 @@
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/HTMLGen.h"
 #include "library/markup/SGML.h"
+#include "library/markup/Settings.h"
+
+#include "application/document/Settings.h"
+#include "application/terminal/Settings.h"
+#include "library/Settings.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +77,38 @@ TEST_F(Regenerator, LinesBreakAtTheBestPlace)
     EXPECT_EQ(out.substr(80), longWord.substr(80) + "\nx\n|free");
 }
 
+TEST_F(Regenerator, ParsedSourceLinesFollowTheDumpOrScreenWidth)
+{
+    auto firstLine = [&](std::string_view html) {
+        std::string out = regenerate(html);
+        return out.substr(0, out.find('\n')).size();
+    };
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "word ";
+    ZBcols = 60;
+    // Plain regeneration keeps 80 columns whatever the settings.
+    setting::width = 30;
+    EXPECT_LE(firstLine(words), 80U);
+    EXPECT_GT(firstLine(words), 60U);
+    setting::preparsed = true;
+    EXPECT_LE(firstLine(words), 30U);
+    setting::width = 0;
+    ZBDumpMode = true;
+    EXPECT_GT(firstLine(words), 60U);
+    ZBDumpMode = false;
+    EXPECT_LE(firstLine(words), 59U);
+    EXPECT_GT(firstLine(words), 50U);
+    // A narrow screen still gets 40 columns, a huge width fits the line buffer.
+    ZBcols = 20;
+    EXPECT_GT(firstLine(words), 30U);
+    setting::width = 5000;
+    EXPECT_LE(firstLine(words + words), 78U);
+    setting::preparsed = false;
+    setting::width = 0;
+    ZBcols = 80;
+}
+
 TEST_F(Regenerator, EntitiesAndObjects)
 {
     std::string out;
@@ -110,6 +150,29 @@ TEST_F(Regenerator, PlainTextBecomesAPreformattedDocument)
     stream->put_block("a<b & c\n");
     HTStream_free(stream);
     EXPECT_EQ(out, "<HTML>\n<BODY>\n<PRE>\na&lt;b &amp; c\n</PRE>\n</BODY>\n</HTML>\n|free");
+}
+
+TEST_F(Regenerator, PlainTextWrapsAtTheDumpWidth)
+{
+    // Each block written is kept apart, so that a full line written without a line end shows.
+    struct Blocks final : HTStream {
+        std::vector<std::string> blocks;
+        std::string_view className() const override { return "Blocks"; }
+        void free() override {}
+        void abort(int) override {}
+        void put_character(char c) override { blocks.emplace_back(1, c); }
+        void put_block(std::string_view bytes) override { blocks.emplace_back(bytes); }
+    };
+    auto blocks = std::make_unique<Blocks>();
+    Blocks *seen = blocks.get();
+    HTStreamPtr sink = std::move(blocks);
+    setting::width = 20;
+    HTStreamPtr stream = PlainToHTML({}, nullptr, sink);
+    stream->put_block(std::string(30, 'x'));
+    setting::width = 0;
+    ASSERT_GE(seen->blocks.size(), 4U);
+    EXPECT_EQ(seen->blocks[3], std::string(20, 'x'));
+    HTStream_free(stream);
 }
 
 } // namespace

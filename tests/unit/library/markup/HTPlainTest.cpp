@@ -1,7 +1,9 @@
 #include "EventLog.h"
 
+#include "charsets/Settings.h"
+#include "charsets/UCRegistry.h"
 #include "library/markup/HTPlain.h"
-#include "library/markup/SGMLCharsets.h"
+#include "library/markup/SGML.h"
 
 #include "base/ScopeGuards.h"
 
@@ -23,10 +25,10 @@ private:
 std::string shown(std::string_view text, int document = -2, int display = -2)
 {
     startCharsets();
-    document = document == -2 ? sgml::LATIN1_HANDLE : document;
-    display = display == -2 ? sgml::UTF8_HANDLE : display;
+    document = document == -2 ? UCHandleLatin1 : document;
+    display = display == -2 ? UCHandleUtf8 : display;
     ScopedValue<int> in(sgml::document_charset, document);
-    ScopedValue<int> out(sgml::display_charset, display);
+    ScopedValue<int> out(setting::character_set, display);
     std::string whole, bytes;
     HTStreamPtr plain = HTPlain_newWithOutput(std::make_unique<Text>(whole));
     plain->put_block(text);
@@ -59,12 +61,12 @@ TEST(PlainText, Overstriking)
 TEST(PlainText, CharsetsAreTranslated)
 {
     EXPECT_EQ(shown("caf\xE9"), "caf\xC3\xA9");
-    EXPECT_EQ(shown("caf\xC3\xA9", sgml::UTF8_HANDLE, sgml::UTF8_HANDLE), "caf\xC3\xA9");
-    EXPECT_EQ(shown("caf\xC3\xA9", sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE), "caf\xE9");
-    EXPECT_EQ(shown("\xA0\xAD\xE9", sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE), " e");
+    EXPECT_EQ(shown("caf\xC3\xA9", UCHandleUtf8, UCHandleUtf8), "caf\xC3\xA9");
+    EXPECT_EQ(shown("caf\xC3\xA9", UCHandleUtf8, UCHandleLatin1), "caf\xE9");
+    EXPECT_EQ(shown("\xA0\xAD\xE9", UCHandleLatin1, UCHandleAscii), " e");
     EXPECT_EQ(shown("a\xE4\xB8\x80"
                     "b",
-                    sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE),
+                    UCHandleUtf8, UCHandleLatin1),
               "ab");
 }
 

@@ -60,6 +60,18 @@ TEST(HTStyle, EachCallUndoesChangesToTheSharedStyles)
     EXPECT_EQ(normal->alignment, HT_LEFT);
     EXPECT_EQ(normal->styleName(), "Normal");
     EXPECT_EQ(sheet->styles.size(), 50u);
+
+    // A style added to the sheet is undone too, and so is one taken from it.
+    HTStyleSheetAddStyle(sheet, HTStyleNewNamed("Extra"));
+    HTML_default_stylesheet(table);
+    ASSERT_EQ(sheet->styles.size(), 50u);
+    std::unique_ptr<HTStyle> taken = HTStyleSheetRemoveStyle(sheet, sheet->styles.front().get());
+    HTML_default_stylesheet(table);
+    ASSERT_EQ(sheet->styles.size(), 50u);
+    for (int number = 0; number < HTML_STYLE_COUNT; ++number)
+        EXPECT_EQ((*table)[number]->style_number, number);
+    EXPECT_EQ((*table)[ST_Normal]->styleName(), "Normal");
+    EXPECT_EQ(HTStyleNamed(sheet, "Extra"), nullptr);
 }
 
 TEST(HTStyle, NoMarginsClearsOnlyTheIndents)

@@ -1,9 +1,11 @@
 #include "EventLog.h"
 
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
+#include "charsets/UCRegistry.h"
 #include "library/address/HTAnchor.h"
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGML.h"
-#include "library/markup/SGMLCharsets.h"
 #include "library/markup/Settings.h"
 
 #include "base/ScopeGuards.h"
@@ -68,8 +70,8 @@ protected:
         setting::tagsoup = 0;
         HTMLDTD_select(1);
     }
-    ScopedValue<int> display{sgml::display_charset, (startCharsets(), sgml::UTF8_HANDLE)};
-    ScopedValue<int> document{sgml::document_charset, sgml::LATIN1_HANDLE};
+    ScopedValue<int> display{setting::character_set, (startCharsets(), UCHandleUtf8)};
+    ScopedValue<int> document{sgml::document_charset, UCHandleLatin1};
 };
 
 class Strict : public Tokenizer {};
@@ -203,35 +205,38 @@ TEST_P(Strict, Charsets)
 {
     ScopedValue<bool> html5(setting::html5_charsets, true);
     const CharsetCase cases[] = {
-        {sgml::LATIN1_HANDLE, sgml::UTF8_HANDLE, "caf\xE9 \x96", "caf\xC3\xA9 \xE2\x80\x93|free"},
-        {sgml::LATIN1_HANDLE, sgml::UTF8_HANDLE, "&#150;", "\xE2\x80\x93|free"},
-        {sgml::LATIN1_HANDLE, sgml::US_ASCII_HANDLE,
+        {UCHandleLatin1, UCHandleUtf8, "caf\xE9 \x96", "caf\xC3\xA9 \xE2\x80\x93|free"},
+        {UCHandleLatin1, UCHandleUtf8, "&#150;", "\xE2\x80\x93|free"},
+        // Only characters reach a UTF-8 display: a surrogate or a value past U+10FFFF is U+FFFD, and a C1 control is
+        // written as the reference it was.
+        {UCHandleUtf8, UCHandleUtf8, "&#xD800;&#x110000;&#x85;\xC2\x85", "\xEF\xBF\xBD\xEF\xBF\xBD&#x85|free"},
+        {UCHandleLatin1, UCHandleAscii,
          "caf\xE9\xA0\xAD"
          "!",
          "cafe\x01\x07!|free"},
-        {sgml::LATIN1_HANDLE, sgml::LATIN1_HANDLE, "&#8205;&#8206;&#8207;\xE9", "\xE9|free"},
-        {sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE, "caf\xC3\xA9", "caf\xE9|free"},
+        {UCHandleLatin1, UCHandleLatin1, "&#8205;&#8206;&#8207;\xE9", "\xE9|free"},
+        {UCHandleUtf8, UCHandleLatin1, "caf\xC3\xA9", "caf\xE9|free"},
         // A character the display cannot show is dropped whole.
-        {sgml::UTF8_HANDLE, sgml::LATIN1_HANDLE,
+        {UCHandleUtf8, UCHandleLatin1,
          "a\xE4\xB8\x80"
          "b",
          "ab|free"},
         // A broken sequence is one replacement character; the byte that broke it is read for itself.
-        {sgml::UTF8_HANDLE, sgml::UTF8_HANDLE, "\xC3<b>", "\xEF\xBF\xBD<B></B>|free"},
-        {sgml::UTF8_HANDLE, sgml::UTF8_HANDLE, "<a title=\"\xC3\xA9\">", "<A TITLE=\xC3\xA9></A>|free"},
+        {UCHandleUtf8, UCHandleUtf8, "\xC3<b>", "\xEF\xBF\xBD<B></B>|free"},
+        {UCHandleUtf8, UCHandleUtf8, "<a title=\"\xC3\xA9\">", "<A TITLE=\xC3\xA9></A>|free"},
         // The content of a CDATA section is translated as other text is.
-        {sgml::LATIN1_HANDLE, sgml::UTF8_HANDLE, "<![CDATA[\xE9]]>", "\xC3\xA9|free"},
-        {sgml::LATIN1_HANDLE, sgml::UTF8_HANDLE, "<![CDATA[a]b]]>", "a]b|free"},
+        {UCHandleLatin1, UCHandleUtf8, "<![CDATA[\xE9]]>", "\xC3\xA9|free"},
+        {UCHandleLatin1, UCHandleUtf8, "<![CDATA[a]b]]>", "a]b|free"},
     };
     for (const CharsetCase &c : cases) {
         ScopedValue<int> document(sgml::document_charset, c.document);
-        ScopedValue<int> display(sgml::display_charset, c.display);
+        ScopedValue<int> display(setting::character_set, c.display);
         EXPECT_EQ(events(c.html), c.events) << c.html;
     }
     // Even where raw bytes may pass, the last byte of a character that cannot be shown is no character.
     ScopedValue<bool> raw(ZBPass8BitRaw, true);
-    ScopedValue<int> document(sgml::document_charset, sgml::UTF8_HANDLE);
-    ScopedValue<int> display(sgml::display_charset, sgml::LATIN1_HANDLE);
+    ScopedValue<int> document(sgml::document_charset, UCHandleUtf8);
+    ScopedValue<int> display(setting::character_set, UCHandleLatin1);
     EXPECT_EQ(events("a\xE4\xB8\xAD"
                      "b"),
               "ab|free");
@@ -239,7 +244,7 @@ TEST_P(Strict, Charsets)
 
 TEST_P(Strict, ByteOrderMarks)
 {
-    ScopedValue<int> document(sgml::document_charset, sgml::LATIN1_HANDLE);
+    ScopedValue<int> document(sgml::document_charset, UCHandleLatin1);
     expectEvents({
         {"\xEF\xBB\xBF\xC3\xA9", "\xC3\xA9|free"},
         {"\xEF\xBB\xBF", "|free"},
@@ -255,15 +260,15 @@ TEST_P(Strict, ByteOrderMarks)
 TEST_P(Strict, TheDocumentsCharsetStagesDecide)
 {
     HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://example.invalid/stages.html");
-    HTAnchor_setUCInfoStage(anchor, sgml::UTF8_HANDLE, UC_STAGE_DELIVERED, 5);
-    HTAnchor_setUCInfoStage(anchor, sgml::LATIN1_HANDLE, UC_STAGE_TEXT, 1);
+    HTAnchor_setUCInfoStage(anchor, UCHandleUtf8, UC_STAGE_DELIVERED, 5);
+    HTAnchor_setUCInfoStage(anchor, UCHandleLatin1, UC_STAGE_TEXT, 1);
     std::string log;
     HTStreamPtr parser = SGML_begin(HTML_dtd, anchor, std::make_unique<EventLog>(log));
     parser->put_block("caf\xC3\xA9");
     HTStream_free(parser);
     EXPECT_EQ(log, "caf\xE9|free");
-    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER), sgml::UTF8_HANDLE);
-    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED), sgml::LATIN1_HANDLE);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER), UCHandleUtf8);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED), UCHandleLatin1);
 
     // A byte-order mark sets the parser stage of a document that did not name its charset.
     HTParentAnchor *marked = HTAnchor_findSimpleAddress("http://example.invalid/marked.html");
@@ -271,13 +276,13 @@ TEST_P(Strict, TheDocumentsCharsetStagesDecide)
     parser = SGML_begin(HTML_dtd, marked, std::make_unique<EventLog>(log));
     parser->put_block("\xEF\xBB\xBF\xC3\xA9");
     HTStream_free(parser);
-    EXPECT_EQ(HTAnchor_getUCZBhndl(marked, UC_STAGE_PARSER), sgml::UTF8_HANDLE);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(marked, UC_STAGE_PARSER), UCHandleUtf8);
     EXPECT_EQ(log, "\xC3\xA9|free");
 }
 
 TEST_P(Strict, XmlDeclarationSetsUtf8)
 {
-    ScopedValue<int> document(sgml::document_charset, sgml::LATIN1_HANDLE);
+    ScopedValue<int> document(sgml::document_charset, UCHandleLatin1);
     expectEvents({
         {"<?xml version='1.0' encoding='UTF-8'?><a title='\xC3\xA9'>\xC3\xA9", "<A TITLE=\xC3\xA9>\xC3\xA9</A>|free"},
         {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\xC3\xA9", "\xC3\xA9|free"},
@@ -288,7 +293,7 @@ TEST_P(Strict, XmlDeclarationSetsUtf8)
 TEST_P(Strict, EscapeSequencesInCjkMode)
 {
     ScopedValue<int> cjk(ZBCJKKind, 1);
-    ScopedValue<int> display(sgml::display_charset, sgml::LATIN1_HANDLE);
+    ScopedValue<int> display(setting::character_set, UCHandleLatin1);
     expectEvents({
         {"\x1B$B<&\x1B(Bx<b>", "\x1B$B<&\x1B(Bx<B></B>|free"},
         // An unknown byte after ESC $ returns to text, where markup counts again.
@@ -393,7 +398,7 @@ protected:
             HTMLSRC_startList[i].clear(), HTMLSRC_endList[i].clear();
     }
     ScopedValue<bool> view{setting::ZBpsrcView, true};
-    ScopedValue<int> display{sgml::display_charset, (startCharsets(), sgml::UTF8_HANDLE)};
+    ScopedValue<int> display{setting::character_set, (startCharsets(), UCHandleUtf8)};
 };
 
 TEST_F(SourceView, TokensAreWrappedInTheirElements)

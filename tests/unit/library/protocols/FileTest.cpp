@@ -1,7 +1,9 @@
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
 #include "library/address/HTAnchor.h"
+#include "library/markup/HTMLDTD.h"
 #include "library/markup/HTMLElements.h"
+#include "library/markup/HTMLGen.h"
 #include "library/protocols/file/DirectoryListing.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/protocols/file/Settings.h"
@@ -139,22 +141,21 @@ TEST(Listing, EntryLines)
     file.name = "a<b>&\"c";
     file.modified = 1000000000;
     time_t now = 1000000000 + 100;
-    Recorder escaped;
-    HTFile_writeEntry(escaped, "%5k|%s|%p|%d|%A", "dir", file, true, now);
-    EXPECT_EQ(escaped.out.substr(0, escaped.out.find("<0")),
-              "    2K|1025|-rw-r--r--|" + std::string("Sep  9 01:46") + "|");
-    EXPECT_NE(escaped.out.find("href=dir/a%3Cb%3E%26%22c"), std::string::npos) << escaped.out;
-    EXPECT_NE(escaped.out.find("a&lt;b&gt;&amp;\"c"), std::string::npos) << escaped.out;
+    Recorder line;
+    HTFile_writeEntry(line, "%5k|%s|%p|%d|%A", "dir", file, now);
+    EXPECT_EQ(line.out.substr(0, line.out.find("<0")), "    2K|1025|-rw-r--r--|" + std::string("Sep  9 01:46") + "|");
+    // The link is escaped; the name goes on as text, for the target to escape where it writes markup.
+    EXPECT_NE(line.out.find("href=dir/a%3Cb%3E%26%22c>a<b>&\"c</0>"), std::string::npos) << line.out;
 
     Recorder old;
-    HTFile_writeEntry(old, "%d", "", file, false, now + 20000000);
+    HTFile_writeEntry(old, "%d", "", file, now + 20000000);
     EXPECT_EQ(old.out, "Sep  9  2001 ");
 
     HTDirEntry directory;
     directory.mode = S_IFDIR | 04755;
     directory.name = "sub/";
     Recorder rendered;
-    HTFile_writeEntry(rendered, "%p %K%t %a", "", directory, false, now);
+    HTFile_writeEntry(rendered, "%p %K%t %a", "", directory, now);
     EXPECT_EQ(rendered.out, "drwsr-xr-x  Directory <0 href=sub>sub/</0>");
 }
 
@@ -168,6 +169,10 @@ TEST(Listing, Order)
     EXPECT_TRUE(HTFile_compareEntries(big, small));
     setting::dir_list_order = setting::ORDER_BY_NAME;
     EXPECT_TRUE(HTFile_compareEntries(small, big));
+    // Mixed style gives every other entry a blank class byte: the parent still comes first.
+    HTDirEntry mixed{.kind = ' ', .name = "a"};
+    EXPECT_TRUE(HTFile_compareEntries(parent, mixed));
+    EXPECT_FALSE(HTFile_compareEntries(mixed, parent));
 }
 
 } // namespace
@@ -254,6 +259,10 @@ TEST(ListingHead, ParentEntryOnlyForLocalDirectoriesThatOpen)
     EXPECT_TRUE(HTFile_writeDirHeading(local, tmp, WWW_PRESENT(), false));
     EXPECT_NE(local.out.find("Current directory is /tmp/sub"), std::string::npos) << local.out;
 
+    Recorder slash;
+    EXPECT_TRUE(
+        HTFile_writeDirHeading(slash, HTAnchor_findSimpleAddress("file://localhost/tmp/sub/"), WWW_PRESENT(), false));
+
     Recorder missing;
     EXPECT_FALSE(HTFile_writeDirHeading(missing, HTAnchor_findSimpleAddress("file://localhost/no/such/dir/x"),
                                         WWW_PRESENT(), false));
@@ -261,8 +270,18 @@ TEST(ListingHead, ParentEntryOnlyForLocalDirectoriesThatOpen)
     Recorder remote;
     EXPECT_FALSE(
         HTFile_writeDirHeading(remote, HTAnchor_findSimpleAddress("ftp://ftp.test/pub/a%3Cb"), WWW_SOURCE(), false));
-    EXPECT_NE(remote.out.find("/pub/a&lt;b directory"), std::string::npos) << remote.out;
     EXPECT_NE(remote.out.find("href=a%3Cb/..>Up to pub"), std::string::npos) << remote.out;
+
+    // Written as markup, the declaration and the meta line stand as they are and the title is escaped once.
+    HTMLDTD_select(1);
+    std::string source;
+    HTStructuredPtr generator = HTMLGenerator(std::make_unique<AppendingStream>(source));
+    HTFile_writeDirHeading(*generator, HTAnchor_findSimpleAddress("ftp://ftp.test/pub/a%3Cb%26"), WWW_DUMP(), false);
+    generator->free();
+    EXPECT_TRUE(source.starts_with("<!DOCTYPE HTML PUBLIC")) << source;
+    EXPECT_NE(source.find("\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset="), std::string::npos)
+        << source;
+    EXPECT_NE(source.find("<TITLE>/pub/a&lt;b&amp; directory</TITLE>"), std::string::npos) << source;
 }
 
 } // namespace

@@ -11,8 +11,7 @@
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
 #include "library/streams/Redirection.h"
-#include "tests/unit/library/net/LoopbackServer.h"
-#include "tests/unit/library/streams/StreamHelpers.h"
+#include "tests/unit/library/protocols/HTTPHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +21,6 @@
 #include <fstream>
 
 namespace {
-
-HTStreamPtr passOn(const HTPresentation &, HTParentAnchor *, HTStreamPtr &sink) { return std::move(sink); }
-
-/// A server that answers every request with `reply` and keeps each request it read.
-struct Recorded {
-    std::vector<std::string> requests;
-};
-LoopbackServer::Handler answer(std::string reply, std::shared_ptr<Recorded> seen = nullptr)
-{
-    return [reply, seen](Peer &peer) {
-        std::string request = peer.readRequest();
-        if (seen)
-            seen->requests.push_back(request);
-        peer.send(reply);
-    };
-}
 
 /// A server that reads the request and says nothing until it is stopped.
 LoopbackServer::Handler silent(const LoopbackServer *const *self)
@@ -54,11 +37,9 @@ class HTTPLoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HTFormat_presentationList().clear();
-        HTSetConversion("www/mime", "www/present", HTMIMEConvert, {});
-        HTSetConversion("message/x-http-redirection", "www/present", HTMIMERedirectConvert, {});
-        for (const char *type : {"text/plain", "text/html"})
-            HTSetConversion(type, "www/present", passOn, {});
+        // A load here runs as in a batch run: with standard input at its end, polling for keys would end the program.
+        ZBDumpMode = true;
+        useTestConversions();
         HTSetSuffix(".html", "text/html", "8bit", nullptr, 1.0);
         HTSetSuffix(".txt", "text/plain", "8bit", nullptr, 1.0);
         HTAccess_usingProxy = false;
@@ -71,20 +52,10 @@ protected:
         HTFormat_presentationList().clear();
         HTAccess_usingProxy = false;
         ZBSimulatedSuspend(0);
+        ZBDumpMode = false;
     }
 
-    /// Loads `physical` for the document `address` (the same unless a proxy stands in front).
-    HTLoadStatus load(const std::string &physical, std::string address = "")
-    {
-        if (address.empty())
-            address = physical;
-        HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address + "#" + std::to_string(++count));
-        collected = std::make_shared<Collected>();
-        return HTLoadHTTP(physical, anchor, WWW_PRESENT(), collectInto(collected));
-    }
-
-    std::shared_ptr<Collected> collected;
-    int count = 0;
+    Loader load;
 };
 
 TEST_F(HTTPLoad, BodiesByLengthByChunksAndWithoutStatusLine)
@@ -106,15 +77,15 @@ TEST_F(HTTPLoad, BodiesByLengthByChunksAndWithoutStatusLine)
          }) {
         LoopbackServer server(answer(c.reply));
         EXPECT_EQ(load("http://" + server.base() + c.path), 200) << c.reply;
-        EXPECT_EQ(collected->bytes, c.body) << c.reply;
-        EXPECT_TRUE(collected->freed);
+        EXPECT_EQ(load.collected->bytes, c.body) << c.reply;
+        EXPECT_TRUE(load.collected->freed);
     }
 }
 
 TEST_F(HTTPLoad, RequestTakesHostFromTheAuthorityAndEscapesControls)
 {
-    auto seen = std::make_shared<Recorded>();
-    LoopbackServer server(answer("HTTP/1.0 200 OK\r\n\r\n", seen));
+    std::vector<std::string> seen;
+    LoopbackServer server(answer("HTTP/1.0 200 OK\r\n\r\n", &seen));
     std::filesystem::path errors =
         std::filesystem::temp_directory_path() / ("zbhttp-errors-" + std::to_string(getpid()));
     std::filesystem::remove(errors);
@@ -123,13 +94,11 @@ TEST_F(HTTPLoad, RequestTakesHostFromTheAuthorityAndEscapesControls)
 
     EXPECT_EQ(load("http://bank.test:x@" + server.base() + "/a\r\nX-Injected: 1"), 200);
     EXPECT_EQ(load("http://" + server.base() + "?@other.test/"), 200);
-    ASSERT_EQ(seen->requests.size(), 2u);
-    EXPECT_TRUE(
-        seen->requests[0].starts_with("GET /a%0D%0AX-Injected:%201 HTTP/1.0\r\nHost: " + server.base() + "\r\n"))
-        << seen->requests[0];
-    EXPECT_TRUE(seen->requests[1].starts_with("GET /?@other.test/ HTTP/1.0\r\nHost: " + server.base() + "\r\n"))
-        << seen->requests[1];
-    EXPECT_EQ(seen->requests[0].find("\r\nX-Injected"), std::string::npos);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].starts_with("GET /a%0D%0AX-Injected:%201 HTTP/1.0\r\nHost: " + server.base() + "\r\n"))
+        << seen[0];
+    EXPECT_TRUE(seen[1].starts_with("GET /?@other.test/ HTTP/1.0\r\nHost: " + server.base() + "\r\n")) << seen[1];
+    EXPECT_EQ(seen[0].find("\r\nX-Injected"), std::string::npos);
 
     std::optional<std::string> logged = readWholeFile(errorFile);
     ASSERT_TRUE(logged);
@@ -156,10 +125,10 @@ TEST_F(HTTPLoad, RedirectionsAndEmptyAnswers)
 
 TEST_F(HTTPLoad, AResetConnectionIsTriedOnceAsASimpleRequest)
 {
-    auto seen = std::make_shared<Recorded>();
-    LoopbackServer server([seen](Peer &peer) {
-        seen->requests.push_back(peer.readRequest());
-        if (seen->requests.size() == 1) {
+    std::vector<std::string> seen;
+    LoopbackServer server([&seen](Peer &peer) {
+        seen.push_back(peer.readRequest());
+        if (seen.size() == 1) {
             linger reset{1, 0};
             setsockopt(peer.fd(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
             return;
@@ -167,17 +136,17 @@ TEST_F(HTTPLoad, AResetConnectionIsTriedOnceAsASimpleRequest)
         peer.send("plain old text\n");
     });
     EXPECT_EQ(load("http://" + server.base() + "/doc.txt"), 200);
-    EXPECT_EQ(collected->bytes, "plain old text\n");
-    ASSERT_EQ(seen->requests.size(), 2u);
-    EXPECT_EQ(seen->requests[1], "GET /doc.txt\r\n\r\n");
+    EXPECT_EQ(load.collected->bytes, "plain old text\n");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], "GET /doc.txt\r\n\r\n");
 }
 
 TEST_F(HTTPLoad, A401IsAnsweredWithTheAddressCredentialsWhichTheTraceNeverShows)
 {
-    auto seen = std::make_shared<Recorded>();
-    LoopbackServer server([seen](Peer &peer) {
-        seen->requests.push_back(peer.readRequest());
-        if (seen->requests.back().find("Authorization: Basic ") == std::string::npos)
+    std::vector<std::string> seen;
+    LoopbackServer server([&seen](Peer &peer) {
+        seen.push_back(peer.readRequest());
+        if (seen.back().find("Authorization: Basic ") == std::string::npos)
             peer.send("HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"r\"\r\n\r\nno");
         else
             peer.send("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nwelcome");
@@ -188,9 +157,9 @@ TEST_F(HTTPLoad, A401IsAnsweredWithTheAddressCredentialsWhichTheTraceNeverShows)
         ScopedValue log(ZBTraceLog, trace);
         EXPECT_EQ(load("http://user:pw@" + server.base() + "/private/?pw=hunter2"), 200);
     }
-    EXPECT_EQ(collected->bytes, "welcome");
-    ASSERT_EQ(seen->requests.size(), 2u);
-    EXPECT_NE(seen->requests[1].find("Authorization: Basic dXNlcjpwdw==\r\n"), std::string::npos) << seen->requests[1];
+    EXPECT_EQ(load.collected->bytes, "welcome");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[1].find("Authorization: Basic dXNlcjpwdw==\r\n"), std::string::npos) << seen[1];
     std::rewind(trace);
     std::optional<std::string> traced = readToEnd(trace);
     std::fclose(trace);
@@ -217,33 +186,32 @@ TEST_F(HTTPLoad, SilentServersTimeOutOrAreInterrupted)
     }
     ZBSimulatedSuspend(1);
     EXPECT_EQ(load("http://" + server.base() + "/"), -204);
-    EXPECT_TRUE(collected->bytes.empty());
+    EXPECT_TRUE(load.collected->bytes.empty());
 }
 
 TEST_F(HTTPLoad, ProxiesGetTheFullAddressAndTunnelOnlyForSecureDocuments)
 {
-    auto seen = std::make_shared<Recorded>();
-    LoopbackServer proxy(answer("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nvia proxy", seen));
+    std::vector<std::string> seen;
+    LoopbackServer proxy(answer("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nvia proxy", &seen));
     std::string document = "http://site.test/page?next=https://other.test/";
     HTAccess_usingProxy = true;
     EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
-    EXPECT_EQ(collected->bytes, "via proxy");
-    ASSERT_EQ(seen->requests.size(), 1u);
-    EXPECT_TRUE(seen->requests[0].starts_with("GET " + document + " HTTP/1.0\r\nHost: site.test\r\n"))
-        << seen->requests[0];
+    EXPECT_EQ(load.collected->bytes, "via proxy");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].starts_with("GET " + document + " HTTP/1.0\r\nHost: site.test\r\n")) << seen[0];
 }
 
 TEST_F(HTTPLoad, AProxyRefusingATunnelFailsTheLoad)
 {
-    auto seen = std::make_shared<Recorded>();
+    std::vector<std::string> seen;
     LoopbackServer proxy(
-        answer("HTTP/1.0 403 Forbidden\r\nContent-Type: text/html\r\n\r\n<h1>the proxy's own page</h1>", seen));
+        answer("HTTP/1.0 403 Forbidden\r\nContent-Type: text/html\r\n\r\n<h1>the proxy's own page</h1>", &seen));
     std::string document = "https://secure.test/account";
     HTAccess_usingProxy = true;
     EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), -1);
-    EXPECT_TRUE(collected->bytes.empty());
-    ASSERT_EQ(seen->requests.size(), 1u);
-    EXPECT_TRUE(seen->requests[0].starts_with("CONNECT secure.test:443 HTTP/1.0\r\n")) << seen->requests[0];
+    EXPECT_TRUE(load.collected->bytes.empty());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].starts_with("CONNECT secure.test:443 HTTP/1.0\r\n")) << seen[0];
 }
 
 } // namespace

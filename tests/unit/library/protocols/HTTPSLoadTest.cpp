@@ -6,8 +6,7 @@
 #include "library/protocols/http/HTTP.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
-#include "tests/unit/library/net/LoopbackServer.h"
-#include "tests/unit/library/streams/StreamHelpers.h"
+#include "tests/unit/library/protocols/HTTPHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +15,6 @@
 #include <fstream>
 
 namespace {
-
-HTStreamPtr passOn(const HTPresentation &, HTParentAnchor *, HTStreamPtr &sink) { return std::move(sink); }
 
 constexpr const char *page = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 6\r\n\r\nsecret";
 
@@ -44,9 +41,9 @@ protected:
     {
         if (!made)
             GTEST_SKIP() << "openssl req could not make the certificates";
-        HTFormat_presentationList().clear();
-        HTSetConversion("www/mime", "www/present", HTMIMEConvert, {});
-        HTSetConversion("text/plain", "www/present", passOn, {});
+        // A load here runs as in a batch run: with standard input at its end, polling for keys would end the program.
+        ZBDumpMode = true;
+        useTestConversions();
         HTAccess_usingProxy = false;
     }
     void TearDown() override
@@ -54,6 +51,7 @@ protected:
         HTFormat_presentationList().clear();
         HTAccess_usingProxy = false;
         ZBSimulatedSuspend(0);
+        ZBDumpMode = false;
     }
 
     static SSL_CTX *context(const char *name)
@@ -62,30 +60,10 @@ protected:
                              (directory / (std::string(name) + ".key")).string());
     }
 
-    HTLoadStatus load(const std::string &physical, std::string address = "")
-    {
-        if (address.empty())
-            address = physical;
-        HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address + "#" + std::to_string(++count));
-        collected = std::make_shared<Collected>();
-        return HTLoadHTTP(physical, anchor, WWW_PRESENT(), collectInto(collected));
-    }
-
     static inline std::filesystem::path directory;
     static inline bool made = false;
-    std::shared_ptr<Collected> collected;
-    int count = 0;
+    Loader load;
 };
-
-LoopbackServer::Handler answer(std::string reply, std::vector<std::string> *requests = nullptr)
-{
-    return [reply, requests](Peer &peer) {
-        std::string request = peer.readRequest();
-        if (requests)
-            requests->push_back(request);
-        peer.send(reply);
-    };
-}
 
 TEST_F(HTTPSLoad, ATrustedCertificateForTheNameLoads)
 {
@@ -94,9 +72,9 @@ TEST_F(HTTPSLoad, ATrustedCertificateForTheNameLoads)
     {
         LoopbackServer server(answer(page, &requests), tls);
         EXPECT_EQ(load("https://" + server.base() + "/doc"), 200);
-        EXPECT_EQ(collected->bytes, "secret");
+        EXPECT_EQ(load.collected->bytes, "secret");
         EXPECT_EQ(load("https://user:pw@localhost:" + std::to_string(server.port()) + "/doc"), 200);
-        EXPECT_EQ(collected->bytes, "secret");
+        EXPECT_EQ(load.collected->bytes, "secret");
     }
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(requests[1].starts_with("GET /doc HTTP/1.0\r\nHost: localhost:")) << requests[1];
@@ -111,14 +89,14 @@ TEST_F(HTTPSLoad, RefusedCertificatesEndTheLoadWithoutASecondAttempt)
             LoopbackServer server(answer(page), tls);
             ScopedValue refuse(setting::force_ssl_prompt, 2);
             EXPECT_EQ(load("https://" + server.base() + "/"), -29999) << name;
-            EXPECT_TRUE(collected->bytes.empty()) << name;
+            EXPECT_TRUE(load.collected->bytes.empty()) << name;
             EXPECT_EQ(server.connections(), 1) << name;
         }
         {
             LoopbackServer server(answer(page), tls);
             ScopedValue accept(setting::force_ssl_prompt, 1);
             EXPECT_EQ(load("https://" + server.base() + "/"), 200) << name;
-            EXPECT_EQ(collected->bytes, "secret") << name;
+            EXPECT_EQ(load.collected->bytes, "secret") << name;
         }
         SSL_CTX_free(tls);
     }
@@ -142,6 +120,14 @@ TEST_F(HTTPSLoad, AStalledHandshakeTimesOutOrIsInterrupted)
     ZBSimulatedSuspend(1);
     EXPECT_EQ(load("https://" + server.base() + "/"), -29999);
     done = true;
+}
+
+TEST_F(HTTPSLoad, GarbageInsteadOfTLSGetsOneSecondAttempt)
+{
+    LoopbackServer server([](Peer &peer) { peer.send("HTTP/1.0 200 OK\r\n\r\nnot TLS at all"); });
+    EXPECT_EQ(load("https://" + server.base() + "/"), -29999);
+    EXPECT_TRUE(load.collected->bytes.empty());
+    EXPECT_EQ(server.connections(), 2);
 }
 
 /// A proxy that answers CONNECT and then carries bytes both ways between the client and `target`.
@@ -181,7 +167,7 @@ TEST_F(HTTPSLoad, ThroughAProxyTunnel)
         std::string document = "https://" + server.base() + "/doc";
         HTAccess_usingProxy = true;
         EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
-        EXPECT_EQ(collected->bytes, "secret");
+        EXPECT_EQ(load.collected->bytes, "secret");
     }
     ASSERT_EQ(outer.size(), 1u);
     ASSERT_EQ(inner.size(), 1u);

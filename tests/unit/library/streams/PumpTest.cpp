@@ -27,9 +27,8 @@ protected:
         collected = std::make_shared<Collected>();
         HTStreamPtr sink = collectInto(collected);
         HTStreamPtr stack = StreamStack(WWW_MIME(), WWW_PRESENT(), sink, anchor);
-        stack->put_block(early);
         source = std::make_unique<ScriptedSource>(std::move(reads));
-        HTLoadStatus status = HTCopy(anchor, *source, stack);
+        HTLoadStatus status = HTCopy(anchor, *source, stack, early);
         HTStream_free(stack);
         return status;
     }
@@ -47,6 +46,15 @@ TEST_F(Pump, StopsAtTheAnnouncedLengthWhereverTheReadsWereCut)
     EXPECT_EQ(collected->bytes, "1234567890");
     EXPECT_FALSE(source->overrun);
     EXPECT_TRUE(source->closed);
+    EXPECT_EQ(anchor->actual_length, 10);
+
+    // All of it came with the status line: a connection kept open is not read again.
+    for (std::string_view whole :
+         {"Content-Length: 3\r\n\r\nabc", "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"}) {
+        EXPECT_EQ(copy(whole, {}), load::Loaded) << whole;
+        EXPECT_EQ(collected->bytes, "abc");
+        EXPECT_FALSE(source->overrun) << whole;
+    }
 
     EXPECT_EQ(copy("", {{"Content-Le"}, {"ngth: 3\r\n\r\nab"}, {"c"}}), load::Loaded);
     EXPECT_EQ(collected->bytes, "abc");

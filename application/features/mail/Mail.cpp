@@ -1,0 +1,569 @@
+// Mail through the system's mail program: the composer, form mail, broken-link reports and the address lists.
+#include "application/features/mail/Mail.h"
+
+#include "application/Settings.h"
+#include "application/browser/FetchPages.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/Host.h"
+#include "application/terminal/Messages.h"
+#include "base/Ascii.h"
+#include "base/BuildConfig.h"
+#include "base/HTString.h"
+#include "base/Printf.h"
+#include "base/ShellCommand.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "charsets/Settings.h"
+#include "charsets/UCRegistry.h"
+#include "library/Settings.h"
+#include "library/address/HTParse.h"
+#include "library/host/Host.h"
+#include "library/host/TempFiles.h"
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+constexpr size_t subjectWidth = 70;
+constexpr size_t bodyWidth = 78;
+
+volatile std::sig_atomic_t mailInterrupted = 0;
+
+extern "C" void ZBMailSigint(int)
+{
+    mailInterrupted = 1;
+    std::signal(SIGINT, ZBMailSigint);
+}
+
+/// Splits text into lines at LF (a CR before it removed), each cut into pieces of at most `width` characters.
+std::vector<std::string> wrappedLines(std::string_view text, size_t width)
+{
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        std::string_view line = takeLine(text);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        do {
+            lines.emplace_back(line.substr(0, width));
+            line.remove_prefix(std::min(width, line.size()));
+        } while (!line.empty());
+    }
+    return lines;
+}
+
+/// The values of a field in a query: after '?' or '&', up to the next '&'.
+std::vector<std::string_view> fieldValues(std::string_view query, std::string_view name)
+{
+    std::vector<std::string_view> values;
+    while (!query.empty()) {
+        auto [field, rest, found] = splitAt(query, '&');
+        if (startsWithNoCase(field, name))
+            values.push_back(field.substr(name.size()));
+        query = rest;
+        if (!found)
+            break;
+    }
+    return values;
+}
+
+std::string withoutTilde(std::string text)
+{
+    if (text.starts_with('~'))
+        text[0] = ' ';
+    return text;
+}
+
+/// The query's fields for a message: the to= addresses joined to the list, cc=, subject= and keywords=.
+struct MailFields {
+    std::string to, cc, subject, keywords;
+    std::vector<std::string> body;
+};
+
+MailFields parseMailto(std::string_view address)
+{
+    MailFields fields;
+    auto [list, query, found] = splitAt(address, '?');
+    fields.to = std::string(list);
+    if (found) {
+        fields.subject = extract_subject(query);
+        extract_field(fields.to, query, "to=");
+        extract_field(fields.cc, query, "cc=");
+        extract_field(fields.keywords, query, "keywords=");
+        for (std::string_view body : fieldValues(query, "body="))
+            for (std::string &line : wrappedLines(HTUnEscape(body), bodyWidth))
+                fields.body.push_back(std::move(line));
+    }
+    return fields;
+}
+
+void screenText(std::string_view text)
+{
+    if (!ZBDumpMode)
+        ZBaddstr(text);
+}
+
+void showAddresses(std::string_view list)
+{
+    bool first = true;
+    while (!list.empty()) {
+        auto [address, rest, found] = splitAt(list, ',');
+        if (!first)
+            screenText(",\n  ");
+        screenText(trimmed(address));
+        first = false;
+        list = rest;
+        if (!found)
+            break;
+    }
+}
+
+/// Asks for a header value; none when cancelled.
+std::optional<std::string> headerPrompt(std::string_view name, std::string_view value, size_t width)
+{
+    if (!value.empty())
+        screenText(_(" Use Control-U to erase the default.\n"));
+    std::string text(value.substr(0, width));
+    if (ZBDumpMode)
+        return text;
+    ZBRefresh();
+    if (ZBPromptLine(HTSprintf("%s: ", name), text, false) < 0 || mailInterrupted) {
+        ZBShowAlert(_("Cancelled!!!"));
+        return std::nullopt;
+    }
+    if (text.size() > width)
+        text.resize(width);
+    return withoutTilde(std::move(text));
+}
+
+std::string signatureLines()
+{
+    if (setting::zorbel_sig_file.empty())
+        return {};
+    std::ifstream file(setting::zorbel_sig_file.c_str());
+    if (!file)
+        return {};
+    std::stringstream text;
+    text << file.rdbuf();
+    return "-- \n" + text.str();
+}
+
+bool readableSignature()
+{
+    return !setting::zorbel_sig_file.empty() && std::ifstream(setting::zorbel_sig_file.c_str()).good();
+}
+
+/// The mail header's charset lines for the display character set.
+std::string charsetHeader()
+{
+    std::string name = UCMIMEName(setting::character_set);
+    if (name.empty() || startsWithNoCase(name, "us-ascii"))
+        return {};
+    std::string header = "Mime-Version: 1.0\n";
+    static constexpr std::string_view cjk[] = {"euc-jp", "shift_jis", "euc-kr", "euc-cn", "big5", "gb2312"};
+    bool isCJK = std::any_of(std::begin(cjk), std::end(cjk), [&](std::string_view n) { return equalsNoCase(n, name); });
+    if (!isCJK && !startsWithNoCase(name, "x-"))
+        header += HTSprintf("Content-Type: text/plain; charset=%s\n", name);
+    return header + "Content-Transfer-Encoding: 8bit\n";
+}
+
+} // namespace
+
+ZBMailer::~ZBMailer()
+{
+    if (pipe_)
+        pclose(pipe_);
+}
+
+void ZBMailer::write(std::string_view text)
+{
+    if (!pipe_ || failed_)
+        return;
+    if (std::fwrite(text.data(), 1, text.size(), pipe_) != text.size())
+        failed_ = true;
+}
+
+bool ZBMailer::close()
+{
+    if (!pipe_)
+        return false;
+    if (std::fflush(pipe_) != 0)
+        failed_ = true;
+    int status = pclose(std::exchange(pipe_, nullptr));
+    return !failed_ && status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool ZBHaveSystemMailer()
+{
+    if (setting::system_mail.empty() || setting::system_mail.view() == "unknown") {
+        ZBShowAlert(_("No system mailer configured"));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<ZBMailer> ZBOpenMailer()
+{
+    if (!ZBHaveSystemMailer())
+        return nullptr;
+    // The mailer and its flags are the user's own settings: the command line they make is run as it stands.
+    std::string command = HTSprintf("%s %s", setting::system_mail.view(), setting::system_mail_flags.view());
+    std::signal(SIGPIPE, SIG_IGN);
+    std::FILE *pipe = popen(command.c_str(), "w");
+    if (!pipe)
+        return nullptr;
+    return std::make_unique<ZBMailer>(pipe);
+}
+
+void extract_field(std::string &list, std::string_view query, std::string_view name)
+{
+    for (std::string_view value : fieldValues(query, name))
+        append_mail_address(list, value);
+}
+
+std::string extract_subject(std::string_view query)
+{
+    std::vector<std::string_view> values = fieldValues(query, "subject=");
+    if (values.empty())
+        return {};
+    std::string subject = mail_address_sanitize(values.front());
+    if (subject.size() > subjectWidth)
+        subject.resize(subjectWidth);
+    return subject;
+}
+
+void append_mail_address(std::string &list, std::string_view value)
+{
+    while (!value.empty() && (value.front() == ',' || isAsciiSpace(value.front())))
+        value.remove_prefix(1);
+    if (value.empty())
+        return;
+    if (!list.empty())
+        list += ',';
+    list.append(value);
+}
+
+bool mail_semicolons_to_commas(std::string &list)
+{
+    for (size_t at = list.find('@'); at != std::string::npos; at = list.find('@', at + 1)) {
+        size_t semicolon = list.find(';', at);
+        if (semicolon == std::string::npos)
+            break;
+        list[semicolon] = ',';
+        at = semicolon;
+    }
+    std::string_view rest = trimmed(list);
+    if (rest.ends_with(','))
+        list.resize(list.rfind(','));
+    return trimmed(list).empty();
+}
+
+std::string mail_address_sanitize(std::string_view text)
+{
+    std::string decoded = HTUnEscape(text);
+    bool replaced = false;
+    for (char &c : decoded)
+        if (!isAsciiPrint(static_cast<unsigned char>(c))) {
+            c = '?';
+            replaced = true;
+        }
+    if (replaced)
+        ZBShowAlert(_("Warning!  Control codes in mail address replaced by ?"));
+    return decoded;
+}
+
+std::string mail_safe_url(std::string_view address)
+{
+    std::string url(address);
+    if (size_t scheme = url.find("://"); scheme != std::string::npos) {
+        size_t hostStart = scheme + 3;
+        size_t hostEnd = url.find_first_of("/?#", hostStart);
+        size_t at = url.rfind('@', hostEnd == std::string::npos ? url.size() : hostEnd);
+        if (at != std::string::npos && at >= hostStart)
+            url.erase(hostStart, at + 1 - hostStart);
+    }
+    for (char &c : url)
+        if (isAsciiControl(static_cast<unsigned char>(c)))
+            c = '?';
+    return url;
+}
+
+void reply_by_mail(std::string_view to, std::string_view document, std::string_view subject, std::string_view reference)
+{
+    mailInterrupted = 0;
+    if (!ZBHaveSystemMailer())
+        return;
+    if (to.empty()) {
+        ZBShowAlert(_("No email address is present in mailto URL!"));
+        return;
+    }
+    std::string bodyPath;
+    std::FILE *bodyFile = ZBOpenTemp(bodyPath, ".txt", "w");
+    if (!bodyFile) {
+        ZBShowAlert(_("Unable to open temporary file for mailto URL!"));
+        return;
+    }
+    auto cleanup = [&] {
+        if (bodyFile)
+            std::fclose(std::exchange(bodyFile, nullptr));
+        std::signal(SIGINT, ZBInterruptHandler);
+        mailInterrupted = 0;
+        if (!bodyPath.empty())
+            std::remove(bodyPath.c_str());
+    };
+    MailFields fields = parseMailto(to);
+    if (mail_semicolons_to_commas(fields.to)) {
+        ZBShowAlert(_("No email address is present in mailto URL!"));
+        cleanup();
+        return;
+    }
+    fields.to = mail_address_sanitize(fields.to);
+    if (!fields.cc.empty() && !mail_semicolons_to_commas(fields.cc))
+        fields.cc = mail_address_sanitize(fields.cc);
+    else
+        fields.cc.clear();
+    if (fields.subject.empty())
+        fields.subject = std::string(subject.substr(0, subjectWidth));
+
+    std::signal(SIGINT, ZBMailSigint);
+    std::string header = HTSprintf("To: %s\n", fields.to) + charsetHeader();
+    header += document.empty() ? HTSprintf("X-URL: mailto:%s\n", fields.to)
+                               : HTSprintf("X-URL: %s\n", mail_safe_url(document));
+    header += HTSprintf("X-Mailer: %s, Version %s\n", "Zorbel", ZBVersion);
+    if (!reference.empty())
+        header += HTSprintf("In-Reply-To: <%s>\n", mail_safe_url(reference));
+
+    bool withBody = !fields.body.empty();
+    if (!ZBDumpMode) {
+        ZBClearScreen();
+        ZBMove(2, 0);
+    }
+    screenText(withBody ? _("You are sending a message with body to:\n  ") : _("You are sending a comment to:\n  "));
+    showAddresses(fields.to);
+    if (!fields.cc.empty()) {
+        screenText(contains(fields.cc, ',') ? _("\n With copies to:\n  ") : _("\n With copy to:\n  "));
+        showAddresses(fields.cc);
+    }
+    screenText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
+
+    screenText(_("\n Please enter your name, or leave it blank to remain anonymous\n"));
+    std::optional<std::string> name = headerPrompt("X-Personal_Name", setting::personal_mail_name.view(), 1024);
+    if (!name)
+        return cleanup();
+    HTSACopy(setting::personal_mail_name, *name);
+    if (!name->empty())
+        header += HTSprintf("%s: %s\n", "X-Personal_Name", *name);
+    screenText(_("\n Please enter a mail address or some other\n"));
+    screenText(_(" means to contact you, if you desire a response.\n"));
+    std::optional<std::string> from = headerPrompt("From", setting::personal_mail_address.view(), 1024);
+    if (!from)
+        return cleanup();
+    if (!from->empty())
+        header += HTSprintf("%s: %s\n", "From", *from);
+    screenText(_("\n Please enter a subject line.\n"));
+    std::string defaultSubject = !fields.subject.empty() ? fields.subject
+                                 : !document.empty()     ? mail_safe_url(document)
+                                                         : "mailto:" + fields.to;
+    std::optional<std::string> chosenSubject = headerPrompt("Subject", defaultSubject, subjectWidth);
+    if (!chosenSubject)
+        return cleanup();
+    if (!setting::nocc) {
+        screenText(_("\n Enter a mail address for a CC of your message.\n"));
+        screenText(_(" (Leave blank if you don't want a copy.)\n"));
+        std::optional<std::string> cc = headerPrompt("Cc", setting::personal_mail_address.view(), 1024);
+        if (!cc)
+            return cleanup();
+        append_mail_address(fields.cc, *cc);
+    }
+    header += HTSprintf("%s: %s\n", "Subject", *chosenSubject);
+    if (!fields.cc.empty())
+        header += HTSprintf("Cc: %s\n", fields.cc);
+    if (!fields.keywords.empty())
+        header += HTSprintf("Keywords: %s\n", fields.keywords);
+    header += "\n";
+
+    bool useEditor = !restriction::editor && !setting::editor.empty() && !ZBDumpMode;
+    if (useEditor) {
+        for (const std::string &line : fields.body)
+            std::fprintf(bodyFile, "%s\n", line.c_str());
+        std::fclose(std::exchange(bodyFile, nullptr));
+        if (!mailInterrupted) {
+            ZBShowProgress(_("Spawning your selected editor to edit mail message"));
+            std::string command(setting::editor.view());
+            command += ' ';
+            appendShellLiteral(command, bodyPath);
+            ZBSystem(command);
+        }
+    } else if (withBody) {
+        screenText(_("\n Please review the message body:\n\n"));
+        for (const std::string &line : fields.body) {
+            screenText(line + "\n");
+            std::fprintf(bodyFile, "%s\n", line.c_str());
+        }
+    } else {
+        screenText(_("\n Please enter your message below."));
+        screenText(_("\n When you are done, press enter and put a single period (.)"));
+        screenText(_("\n on a line and press enter again."));
+        screenText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
+        screenText("\n\n");
+        for (bool first = true;; first = false) {
+            std::string line;
+            if (ZBDumpMode || ZBPromptLine("", line, false) < 0 || (first && line == ".")) {
+                ZBShowAlert(_("Cancelled!!!"));
+                return cleanup();
+            }
+            if (line == "." || mailInterrupted) {
+                std::fputs("\n", bodyFile);
+                break;
+            }
+            std::fprintf(bodyFile, "%s\n", withoutTilde(line).c_str());
+            screenText("\n");
+        }
+    }
+    if (bodyFile)
+        std::fclose(std::exchange(bodyFile, nullptr));
+
+    if (!ZBConfirm(withBody ? _("Send this message?") : _("Send this comment?"))) {
+        if (!ZBDumpMode)
+            ZBClearScreen();
+        return cleanup();
+    }
+    std::string signature;
+    if (!withBody && readableSignature() && ZBConfirm(HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view())))
+        signature = signatureLines();
+    if (!ZBDumpMode)
+        ZBClearScreen();
+    ZBShowProgress(_("Sending your message..."));
+    std::signal(SIGINT, SIG_IGN);
+    std::unique_ptr<ZBMailer> mailer = ZBOpenMailer();
+    std::ifstream body(bodyPath, std::ios::binary);
+    if (!mailer || !body) {
+        ZBShowAlert(_("Cancelled!!!"));
+        return cleanup();
+    }
+    mailer->write(header);
+    char block[4096];
+    while (body.read(block, sizeof block) || body.gcount() > 0)
+        mailer->write(std::string_view(block, static_cast<size_t>(body.gcount())));
+    if (!signature.empty())
+        mailer->write(signature);
+    if (!mailer->close()) {
+        // The text stays in its file, so that nothing the user wrote is lost.
+        ZBShowAlert(HTSprintf(_("The mail program failed: your message is kept in %s"), bodyPath));
+        bodyPath.clear();
+    }
+    cleanup();
+}
+
+void mail_form_submission(std::string_view address, std::string_view subject, std::string_view content,
+                          std::string_view content_type)
+{
+    if (!ZBHaveSystemMailer())
+        return;
+    if (address.empty() || content.empty()) {
+        ZBShowAlert(_("Malformed mailto form submission!  Cancelled!"));
+        return;
+    }
+    address = takeLine(address);
+    MailFields fields = parseMailto(address);
+    if (mail_semicolons_to_commas(fields.to)) {
+        ZBShowAlert(_("Malformed mailto form submission!  Cancelled!"));
+        return;
+    }
+    fields.to = mail_address_sanitize(fields.to);
+    if (!fields.cc.empty() && !mail_semicolons_to_commas(fields.cc))
+        fields.cc = mail_address_sanitize(fields.cc);
+    else
+        fields.cc.clear();
+    std::string defaultSubject = !fields.subject.empty() ? fields.subject
+                                 : !subject.empty()      ? std::string(subject.substr(0, subjectWidth))
+                                                         : HTSprintf("mailto:%.63s", fields.to);
+    std::string chosen = defaultSubject;
+    if (!ZBDumpMode && ZBPromptLine(_("Subject: "), chosen, false) < 0) {
+        ZBShowAlert(_("Mailto form submission Cancelled!!!"));
+        return;
+    }
+    if (!setting::nocc) {
+        std::string cc(setting::personal_mail_address.view());
+        if (!ZBDumpMode && ZBPromptLine(_("Cc: "), cc, false) < 0) {
+            ZBShowAlert(_("Mailto form submission Cancelled!!!"));
+            return;
+        }
+        cc = withoutTilde(std::move(cc));
+        if (!trimmed(cc).empty())
+            fields.cc = fields.cc.empty() ? cc : fields.cc + "," + cc;
+    }
+    std::unique_ptr<ZBMailer> mailer = ZBOpenMailer();
+    if (!mailer) {
+        ZBShowAlert(_("Mailto form submission failed!"));
+        return;
+    }
+    std::string header;
+    if (!content_type.empty())
+        header += HTSprintf("Mime-Version: 1.0\nContent-Type: %s\n", mail_safe_url(content_type));
+    header += HTSprintf("To: %s\n", fields.to);
+    if (!setting::personal_mail_address.empty())
+        header += HTSprintf("From: %s\n", setting::personal_mail_address.view());
+    if (!fields.cc.empty())
+        header += HTSprintf("Cc: %s\n", fields.cc);
+    header += HTSprintf("Subject: %s\n", mail_safe_url(chosen));
+    if (!fields.keywords.empty())
+        header += HTSprintf("Keywords: %s\n", fields.keywords);
+    header += "\n";
+    mailer->write(header);
+    ZBShowProgress(_("Sending form content..."));
+    for (const std::string &line : wrappedLines(content, bodyWidth))
+        mailer->write(line + "\n");
+    if (!mailer->close())
+        ZBShowAlert(_("Mailto form submission failed!"));
+    ZBSleepMessage();
+}
+
+void mailmsg(std::string_view link_address, std::string_view link_text, std::string_view owner,
+             std::string_view address, std::string_view title)
+{
+    if (restriction::mail || owner.empty() || setting::system_mail.empty() || setting::system_mail.view() == "unknown")
+        return;
+    owner = takeLine(owner);
+    MailFields fields = parseMailto(owner);
+    mail_semicolons_to_commas(fields.to);
+    fields.to = mail_address_sanitize(fields.to);
+    std::string_view to = trimmed(fields.to);
+    while (to.ends_with(','))
+        to.remove_suffix(1);
+    if (to.empty())
+        return;
+    std::unique_ptr<ZBMailer> mailer = ZBOpenMailer();
+    if (!mailer)
+        return;
+    std::string safeAddress = mail_safe_url(address);
+    std::string safeLink = mail_safe_url(link_address);
+    std::string text = HTSprintf("To: %s\n", to) + HTSprintf("Subject: Zorbel Error in %s\n", safeAddress);
+    if (!setting::personal_mail_address.empty())
+        text += HTSprintf("Cc: %s\n", setting::personal_mail_address.view());
+    text += HTSprintf("X-URL: %s\n", safeAddress);
+    text += HTSprintf("X-Mailer: %s, Version %s\n\n", "Zorbel", ZBVersion);
+    text += HTSprintf("The link   %s :?: %s \n", safeLink, "");
+    text += HTSprintf("called \"%s\"\n", link_text);
+    text += HTSprintf("in the file \"%s\" called \"%s\"\n", safeAddress, title);
+    text += HTSprintf("%s\n\n", "was requested but was not available.");
+    text += HTSprintf("%s\n\n", "Thought you might want to know.");
+    text += HTSprintf("%s\n", "This message was automatically generated by");
+    text += HTSprintf("%s %s", "Zorbel", ZBVersion);
+    text += signatureLines();
+    mailer->write(text);
+    if (!mailer->close())
+        ZBShowAlert(_("The mail program failed: the broken-link report was not sent"));
+    if (ZBTraversal) {
+        std::FILE *errors = std::fopen("traverse.errors", "a");
+        if (!errors) {
+            std::perror(_("Unable to open traversal errors output file"));
+            ZBExitRestoringSignals(1);
+        }
+        std::fprintf(errors, "%s\t%s \tin %s\n", safeLink.c_str(), "", safeAddress.c_str());
+        std::fclose(errors);
+    }
+}

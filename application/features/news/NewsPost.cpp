@@ -1,0 +1,270 @@
+// Composing a news article: the header lines asked for on the full screen, the body typed line by line or in the
+// editor, and the signature. The news client sends the file it gives back.
+#include "application/features/news/NewsPost.h"
+#include "application/Settings.h"
+#include "application/document/GridText.h"
+#include "application/features/mail/Mail.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/Host.h"
+#include "application/terminal/Messages.h"
+#include "application/view/PageDisplay.h"
+#include "base/Ascii.h"
+#include "base/HTString.h"
+#include "base/Printf.h"
+#include "base/ShellCommand.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "charsets/JapaneseCodes.h"
+#include "charsets/Settings.h"
+#include "charsets/UCRegistry.h"
+#include "library/Settings.h"
+#include "library/access/HTAccess.h"
+#include "library/address/HTAnchor.h"
+#include "library/address/HTParse.h"
+#include "library/host/Host.h"
+#include "library/host/TempFiles.h"
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+volatile std::sig_atomic_t newsInterrupted = 0;
+
+extern "C" void ZBNewsSigint(int)
+{
+    newsInterrupted = 1;
+    std::signal(SIGINT, ZBNewsSigint);
+}
+
+void screenText(std::string_view text)
+{
+    if (!ZBDumpMode)
+        ZBaddstr(text);
+}
+
+/// The organization for the header: ORGANIZATION, NEWS_ORGANIZATION, else the first line of /etc/organization.
+std::string organization()
+{
+    for (const char *name : {"ORGANIZATION", "NEWS_ORGANIZATION"})
+        if (std::optional<std::string_view> value = ZBGetEnvNonEmpty(name))
+            return std::string(value->substr(0, 1008));
+    std::ifstream file("/etc/organization");
+    std::string line;
+    if (file && std::getline(file, line))
+        return line.substr(0, 1008);
+    return {};
+}
+
+/// Edits a header line in place; false when cancelled.
+bool editLine(std::string &line)
+{
+    if (ZBDumpMode)
+        return false;
+    ZBRefresh();
+    if (ZBPromptLine("", line, false) < 0 || newsInterrupted) {
+        ZBShowAlert(_("News Post Cancelled!!!"));
+        return false;
+    }
+    if (line.size() > 1024)
+        line.resize(1024);
+    return true;
+}
+
+/// Whether the body part of the article holds new text: a line with text that does not quote.
+bool hasNewText(std::string_view article)
+{
+    bool inHeader = true;
+    while (!article.empty()) {
+        std::string_view line = takeLine(article);
+        if (inHeader) {
+            inHeader = !line.empty();
+            continue;
+        }
+        if (!trimmed(line).empty() && !line.starts_with('>'))
+            return true;
+    }
+    return false;
+}
+
+bool isJapaneseDisplay()
+{
+    std::string_view name = UCMIMEName(setting::character_set);
+    return equalsNoCase(name, "euc-jp") || equalsNoCase(name, "shift_jis");
+}
+
+} // namespace
+
+/// The newsgroups and the reference of a posting address's text: the reference bracketed, dropped unless it holds an
+/// '@' after its first character followed by a letter or digit; control characters in either as '?'.
+std::pair<std::string, std::string> ZBNewsPostTargets(std::string_view newsgroups)
+{
+    std::string groups(newsgroups), reference;
+    if (size_t ref = groups.find(";ref="); ref != std::string::npos) {
+        std::string id(std::string_view(groups).substr(ref + 5));
+        groups.resize(ref);
+        if (!id.starts_with('<'))
+            id = "<" + id + ">";
+        id = mail_address_sanitize(id);
+        size_t at = id.find('@', 1);
+        if (at != std::string::npos && at + 1 < id.size() && isAsciiAlnum(static_cast<unsigned char>(id[at + 1])))
+            reference = id;
+    }
+    groups = mail_address_sanitize(groups);
+    return {groups, reference};
+}
+
+std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup)
+{
+    if (newsgroups.empty() || restriction::news_post)
+        return std::nullopt;
+    std::string path, jisPath;
+    std::FILE *file = ZBOpenTemp(path, ".html", "w");
+    if (!file) {
+        ZBShowAlert(_("Can't open temporary file!"));
+        return std::nullopt;
+    }
+    bool japanese = isJapaneseDisplay();
+    std::FILE *jisFile = nullptr;
+    if (japanese && !(jisFile = ZBOpenTemp(jisPath, ".html", "w"))) {
+        ZBShowAlert(_("Can't open temporary file!"));
+        std::fclose(file);
+        std::remove(path.c_str());
+        return std::nullopt;
+    }
+    std::optional<std::string> result;
+    auto finish = [&]() -> std::optional<std::string> {
+        if (file)
+            std::fclose(file);
+        if (jisFile)
+            std::fclose(jisFile);
+        std::signal(SIGINT, ZBInterruptHandler);
+        newsInterrupted = 0;
+        if (!result || *result != path)
+            std::remove(path.c_str());
+        if (!jisPath.empty() && (!result || *result != jisPath))
+            std::remove(jisPath.c_str());
+        return result;
+    };
+
+    auto [groups, reference] = ZBNewsPostTargets(newsgroups);
+    if (groups.empty())
+        return finish();
+    newsInterrupted = 0;
+    std::signal(SIGINT, ZBNewsSigint);
+    if (!ZBDumpMode) {
+        ZBClearScreen();
+        ZBMove(2, 0);
+    }
+    screenText(_("You will be posting to:"));
+    screenText("\n\t" + groups + "\n");
+
+    screenText(_("\n\n Please provide your mail address for the From: header\n"));
+    std::string from = "From: " + std::string(setting::personal_mail_address.view().substr(0, 1016));
+    if (!editLine(from))
+        return finish();
+    std::fprintf(file, "%s\n", from.c_str());
+
+    screenText(_("\n\n Please provide or edit the Subject: header\n"));
+    std::string subject = "Subject: ";
+    if (followup && ZBHistoryCount > 0 && HTMainAnchor) {
+        std::string_view title = trimmed(HTAnchor_title(HTMainAnchor));
+        if (!title.empty()) {
+            if (!startsWithNoCase(title, "Re:"))
+                subject += "Re: ";
+            subject += title;
+        }
+    }
+    if (!editLine(subject))
+        return finish();
+    std::fprintf(file, "%s\n", subject.c_str());
+
+    std::string organizationLine = "Organization: " + organization();
+    screenText(_("\n\n Please provide or edit the Organization: header\n"));
+    if (!editLine(organizationLine))
+        return finish();
+    std::fprintf(file, "%s\n", organizationLine.c_str());
+    if (!reference.empty())
+        std::fprintf(file, "References: %s\n", reference.c_str());
+    std::fprintf(file, "Newsgroups: %s\nSummary: \nKeywords: \n\n", groups.c_str());
+
+    bool useEditor = !restriction::editor && !setting::editor.empty();
+    bool confirmed = false;
+    if (!useEditor) {
+        screenText(_("\n\n Please enter your message below."));
+        screenText(_("\n When you are done, press enter and put a single period (.)"));
+        screenText(_("\n on a line and press enter again."));
+        screenText("\n\n");
+        bool anyText = false;
+        for (;;) {
+            std::string line;
+            if (ZBPromptLine("", line, false) < 0 || newsInterrupted || line == ".") {
+                std::fputs("\n", file);
+                break;
+            }
+            anyText = anyText || !trimmed(line).empty();
+            std::fprintf(file, "%s\n", line.c_str());
+            screenText("\n");
+        }
+        if (!anyText) {
+            ZBShowAlert(_("Message has no original text!"));
+            return finish();
+        }
+    } else {
+        std::fclose(std::exchange(file, nullptr));
+        if (!newsInterrupted) {
+            ZBShowProgress(_("Spawning your selected editor to edit news message"));
+            std::string command(setting::editor.view());
+            command += ' ';
+            appendShellLiteral(command, path);
+            ZBSystem(command);
+        }
+        std::ifstream back(path);
+        if (!back) {
+            ZBShowAlert(_("Message has no original text!"));
+            return finish();
+        }
+        std::stringstream article;
+        article << back.rdbuf();
+        if (!hasNewText(article.str())) {
+            ZBShowAlert(_("Message has no original text!"));
+            if (trimmed(article.str()).empty() || ZBConfirmWithDefault(_("Post this message?"), 0) != 1)
+                return finish();
+            confirmed = true;
+        }
+        file = std::fopen(path.c_str(), "a");
+        if (!file)
+            return finish();
+    }
+    if (!confirmed && !ZBConfirm(_("Post this message?"))) {
+        if (!ZBDumpMode)
+            ZBClearScreen();
+        return finish();
+    }
+    if (!setting::zorbel_sig_file.empty()) {
+        std::ifstream signature(setting::zorbel_sig_file.c_str());
+        if (signature && ZBConfirm(HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view()))) {
+            std::stringstream text;
+            text << signature.rdbuf();
+            std::fprintf(file, "-- \n%s", text.str().c_str());
+        }
+    }
+    std::fclose(std::exchange(file, nullptr));
+    if (!ZBDumpMode)
+        ZBClearScreen();
+    if (japanese) {
+        std::ifstream article(path);
+        std::string line;
+        while (std::getline(article, line))
+            std::fprintf(jisFile, "%s\n", HTStrToJIS(line).c_str());
+        std::fclose(std::exchange(jisFile, nullptr));
+        result = jisPath;
+    } else {
+        result = path;
+    }
+    if (!followup)
+        HTAccess_forceReload = 1;
+    ZBShowProgress(_("Posting to newsgroup(s)..."));
+    return finish();
+}

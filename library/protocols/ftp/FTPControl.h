@@ -1,0 +1,56 @@
+/// The FTP client's own state for one load: the control connection, the kind of server and the data connection.
+#pragma once
+
+#include "library/net/Connection.h"
+#include "library/protocols/ftp/HTFTP.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct HTParentAnchor;
+
+struct FTPSession {
+    std::string address;
+    HTParentAnchor *anchor = nullptr;
+    bool passive = true;
+
+    Connection control;
+    /// The data connection; replaced by an accepted one in active mode.
+    std::unique_ptr<Connection> data = std::make_unique<Connection>();
+    /// The listening socket of active mode, -1 when none.
+    int listener = -1;
+
+    HTFTPServerType type = FTP_SRV_GENERIC;
+    bool use_list = false;
+    bool unsure = false;
+    bool broken_epsv = false;
+    bool broken_retr = false;
+    /// The transfer mode last set with TYPE; a fresh connection is in ASCII.
+    bool binary = false;
+    /// The last reply line read, without its line end.
+    std::string reply;
+    /// The banners of the greeting, the login and CWD, shown above a listing.
+    std::string welcome;
+
+    FTPSession() = default;
+    FTPSession(const FTPSession &) = delete;
+    FTPSession &operator=(const FTPSession &) = delete;
+    ~FTPSession() { closeListener(); }
+    void closeListener();
+    /// The reply text: the line after its code and separator.
+    std::string_view replyText() const;
+};
+
+/// Reads a reply (the greeting when `command` is empty): its class, or a negative status.
+int FTP_readResponse(FTPSession &session, std::string_view command);
+/// Sends a command line and reads its reply.
+int FTP_sendCommand(FTPSession &session, std::string_view command);
+/// Connects, logs in and identifies the server: 0, or a negative status that was already reported.
+int FTP_login(FTPSession &session);
+/// Opens (passive) or prepares (active) the data connection: 0, or a negative status.
+int FTP_openData(FTPSession &session);
+/// Active mode: waits for the server's data connection, from the control connection's peer only.
+int FTP_acceptData(FTPSession &session);
+/// Reads the listing on the data connection and writes its page.
+HTLoadStatus FTP_readDirectory(FTPSession &session, HTFormat format_out, HTStreamPtr sink);

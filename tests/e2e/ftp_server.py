@@ -1,0 +1,121 @@
+"""A small scripted FTP server for the tests: one login, a few files and directories, passive and active data
+connections, and listings in the style of a Unix, a Windows or an EPLF server."""
+import socket
+import socketserver
+import threading
+
+LISTINGS = {
+    "unix": (b"total 3\r\n"
+             b"drwxr-xr-x   2 root  wheel   512 Jan  5 12:30 pub\r\n"
+             b"-rw-r--r--   1 root  wheel  2048 Mar 15  2019 notes <b>.txt\r\n"
+             b"lrwxrwxrwx   1 root  wheel     7 Mar 15  2019 bin -> usr/bin\r\n"),
+    "windows": (b"pub    <DIR>  Jan  5 2020  12:30\r\n"
+                b"data.bin  1234 Mar 15 2019  11:00\r\n"),
+    "eplf": b"+i8388621.29609,m824255902,/,\tpub\r\n+i8388621.44468,m839956783,r,s10376,\tREADME\r\n",
+}
+SYSTEMS = {"unix": "UNIX Type: L8", "windows": "MS Windows", "eplf": "UNIX Type: L8"}
+
+
+class Handler(socketserver.StreamRequestHandler):
+    def reply(self, text):
+        self.wfile.write(text.encode() + b"\r\n")
+
+    def handle(self):
+        server = self.server
+        self.data_target = None
+        self.listener = None
+        self.reply("220-Welcome to the test server")
+        self.reply("220 test FTP server ready.")
+        user = None
+        for raw in self.rfile:
+            line = raw.decode("latin-1").rstrip("\r\n")
+            server.commands.append(line)
+            word, _, argument = line.partition(" ")
+            word = word.upper()
+            if word == "USER":
+                user = argument
+                self.reply("331 Password please.")
+            elif word == "PASS":
+                if server.password is not None and (user != server.user or argument != server.password):
+                    self.reply("530 Login incorrect.")
+                else:
+                    self.reply("230 Logged in.")
+            elif word == "SYST":
+                self.reply("215 " + SYSTEMS[server.style])
+            elif word == "PWD":
+                self.reply('257 "/" is the current directory')
+            elif word == "TYPE":
+                self.reply("200 Type set.")
+            elif word == "EPSV":
+                if server.no_epsv:
+                    self.reply("500 No EPSV.")
+                    continue
+                self.open_listener()
+                self.reply("229 Entering Extended Passive Mode (|||%d|)" % self.listener.getsockname()[1])
+            elif word == "PASV":
+                self.open_listener()
+                port = self.listener.getsockname()[1]
+                self.reply("227 Entering Passive Mode (%s,%d,%d)" % (server.pasv_host, port >> 8, port & 255))
+            elif word == "PORT":
+                numbers = [int(n) for n in argument.split(",")]
+                self.data_target = (".".join(map(str, numbers[:4])), numbers[4] * 256 + numbers[5])
+                self.reply("200 PORT ok.")
+            elif word == "SIZE":
+                body = server.files.get(argument)
+                self.reply("213 %d" % len(body) if body is not None else "550 No such file.")
+            elif word == "RETR":
+                body = server.files.get(argument)
+                if body is None:
+                    self.reply("550 Not a plain file.")
+                    continue
+                self.reply("150 Opening data connection.")
+                if argument in server.broken:
+                    self.send_data(body[: len(body) // 2])
+                    self.reply("426 Connection closed; transfer aborted.")
+                else:
+                    self.send_data(body)
+                    self.reply("226 Transfer complete.")
+            elif word == "CWD":
+                if (argument.rstrip("/") or "/") in server.directories:
+                    self.reply("250-Directory notice")
+                    self.reply("250 CWD ok.")
+                else:
+                    self.reply("550 No such directory.")
+            elif word in ("LIST", "NLST"):
+                self.reply("150 Here comes the listing.")
+                self.send_data(LISTINGS[server.style])
+                self.reply("226 Done.")
+            elif word == "QUIT":
+                self.reply("221 Bye.")
+                return
+            else:
+                self.reply("502 Not implemented.")
+
+    def open_listener(self):
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(1)
+
+    def send_data(self, body):
+        if self.listener is not None:
+            connection, _ = self.listener.accept()
+            self.listener.close()
+            self.listener = None
+        else:
+            connection = socket.create_connection(self.data_target)
+        connection.sendall(body)
+        connection.close()
+
+
+def serve(style="unix", user=None, password=None, no_epsv=False, pasv_host="127,0,0,1"):
+    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    server.style, server.user, server.password = style, user, password
+    server.no_epsv, server.pasv_host = no_epsv, pasv_host
+    server.commands = []
+    server.files = {"/pub/hello.txt": b"Hello over FTP\n", "/pub/data.bin": bytes(range(256)) * 8,
+                    "/pub/cut.txt": b"line\n" * 4000}
+    server.broken = {"/pub/cut.txt"}
+    server.directories = {"/", "/pub"}
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server

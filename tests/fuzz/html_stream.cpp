@@ -1,0 +1,88 @@
+// Feeds any bytes through the tokenizer, the HTML stream and the text model, whole and cut at places the input
+// chooses, in both parsing modes and at several widths, and stops when the two documents do not read the same.
+#include "application/document/GridText.h"
+#include "application/document/Settings.h"
+#include "application/html/HTML.h"
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
+#include "charsets/UCRegistry.h"
+#include "library/address/HTAnchor.h"
+#include "library/markup/HTMLDTD.h"
+#include "library/markup/Settings.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string dumped()
+{
+    char *buffer = nullptr;
+    size_t size = 0;
+    std::FILE *file = open_memstream(&buffer, &size);
+    HText_printToFile(file, false, false);
+    std::fclose(file);
+    std::string out(buffer, size);
+    std::free(buffer);
+    return out;
+}
+
+std::string run(std::string_view html, size_t step, bool cancel)
+{
+    // Both runs read the same address, from a record with nothing left of an earlier run.
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://fuzz.test/page.html");
+    anchor->charset_stages.reset();
+    anchor->charset.reset();
+    anchor->content_base.reset();
+    anchor->base_from_document = false;
+    anchor->no_cache = false;
+    anchor->cache_control.reset();
+    anchor->expires.reset();
+    HText_resetJustification();
+    HTPresentation record;
+    record.rep_out = WWW_PRESENT();
+    HTStreamPtr none;
+    HTStreamPtr chain = HTMLPresent(record, anchor, none);
+    for (size_t i = 0; i < html.size(); i += step)
+        chain->put_block(html.substr(i, step));
+    if (cancel)
+        HTStream_abort(chain);
+    else
+        HTStream_free(chain);
+    std::string out = dumped();
+    while (!loaded_texts.empty())
+        HText_freeIfAny(loaded_texts.removeNewest());
+    HTMainText = nullptr;
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    unsigned options = data[0];
+    size_t step = data[1] % 7 + 1;
+    unsigned more = data[2];
+    std::string_view html(reinterpret_cast<const char *>(data + 3), size - 3);
+    static bool registered = ZBStartCharsets() != 0;
+    (void)registered;
+    HTMLDTD_select(!(options & 1));
+    setting::tagsoup = options & 1;
+    const char *displays[] = {"iso-8859-1", "utf-8", "us-ascii"};
+    setting::character_set = UCGetZBhndl_byMIME(displays[(options >> 1) % 3]);
+    ZBSelectDisplayCharset(setting::character_set);
+    ZBcols = 20 + static_cast<int>(more % 120);
+    setting::ZBpsrcView = options & 8;
+    bool cancel = options & 16;
+    std::string whole = run(html, html.size() + 1, cancel), cut = run(html, step, cancel);
+    if (whole != cut) {
+        if (std::getenv("FUZZ_SHOW"))
+            std::fprintf(stderr, "whole:\n%s\ncut:\n%s\n", whole.c_str(), cut.c_str());
+        std::abort();
+    }
+    return 0;
+}

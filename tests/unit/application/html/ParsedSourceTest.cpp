@@ -1,0 +1,42 @@
+#include "Render.h"
+
+#include "application/terminal/Styles.h"
+#include "library/markup/HTMLGen.h"
+#include "library/markup/HTPlain.h"
+#include "library/markup/SGML.h"
+#include "library/markup/Settings.h"
+
+#include <vector>
+
+namespace {
+
+class ParsedSource : public Render {};
+
+/// The regenerated source marks each element's colour style in the document it fills, with its class.
+TEST_F(ParsedSource, ColourStylesFollowTheElements)
+{
+    setting::preparsed = true;
+    anchor = HTAnchor_findSimpleAddress("http://example.test/parsed.html");
+    HTPresentation record;
+    HTStreamPtr none;
+    HTStreamPtr plain = HTPlain_new(record, anchor, none);
+    HTStreamPtr parser = SGML_begin(HTML_dtd, anchor, HTMLGenerator(std::move(plain)));
+    parser->put_block("<p class=Intro>one <b>two</b> three</p><hr>");
+    HTStream_free(parser);
+    setting::preparsed = false;
+
+    std::vector<std::pair<int, bool>> changes;
+    for (HTLine *line : HTMainText->lines)
+        for (int i = 0; i < line->numstyles; ++i)
+            changes.emplace_back(line->styles[i].style, line->styles[i].start);
+    int p = ZBStyleHash("p.intro"), b = ZBStyleHash("b"), hr = ZBStyleHash("hr");
+    ASSERT_GE(changes.size(), 5U);
+    EXPECT_EQ(changes[0], std::make_pair(p, true));
+    EXPECT_EQ(changes[1], std::make_pair(b, true));
+    EXPECT_FALSE(changes[2].second);
+    EXPECT_FALSE(changes[3].second);
+    EXPECT_EQ(changes[4], std::make_pair(hr, true));
+    EXPECT_TRUE(class_value.empty());
+}
+
+} // namespace

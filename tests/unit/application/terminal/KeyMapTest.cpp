@@ -1,0 +1,133 @@
+#include "application/terminal/KeyMap.h"
+#include "application/terminal/CommandTable.h"
+#include "application/terminal/EditKeyMaps.h"
+#include "application/terminal/KeyCodes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KeyMap : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZBInitEditKeymaps();
+        ZBinitKeymap();
+    }
+    void TearDown() override
+    {
+        ZBResetViKeys();
+        ZBResetEmacsKeys();
+        ZBResetNumberArrows();
+        ZBdired_mode = false;
+    }
+};
+
+TEST_F(KeyMap, CommandsAreFoundByExactNameOrUniquePrefix)
+{
+    EXPECT_EQ(ZBCommandCodeByName("quit"), ZBK_QUIT);
+    EXPECT_EQ(ZBCommandCodeByName("QUIT"), ZBK_QUIT);
+    EXPECT_EQ(ZBCommandCodeByName("QU"), ZBK_QUIT);
+    EXPECT_EQ(ZBCommandCodeByName("PREV"), ZBK_PREV);
+    EXPECT_EQ(ZBCommandCodeByName("DOWN_"), -1);
+    EXPECT_EQ(ZBCommandCodeByName(""), -1);
+    EXPECT_EQ(ZBCommandByCode(ZBK_LINEWRAP_TOGGLE)->code, 105);
+    EXPECT_EQ(ZBCommandByCode(0), nullptr);
+    EXPECT_EQ(ZBCommandByCode(ZBCommandCount), nullptr);
+}
+
+TEST_F(KeyMap, CommandNameListHoldsTheDescribedCommandsNewestLast)
+{
+    HTList<std::string> &names = ZBCommandNameList();
+    EXPECT_EQ(names.count(), 98u);
+    EXPECT_EQ(names.objectAt(0), "CACHE_JAR");
+    EXPECT_EQ(names.objectAt(97), "COMMAND");
+}
+
+TEST_F(KeyMap, DefaultBindingsAndRemapping)
+{
+    EXPECT_EQ(ZBCommandOfKey('q'), ZBK_QUIT);
+    EXPECT_EQ(ZBCommandOfKey(key::UPARROW), ZBK_PREV_LINK);
+    EXPECT_EQ(ZBCommandOfKey(0x290), ZBK_CHANGE_LINK);
+    EXPECT_EQ(ZBCommandOfKey(0x800 | ZBK_HELP), ZBK_HELP);
+    EXPECT_EQ(ZBRemapKey("^@", "HELP", false), 0x82d);
+    EXPECT_EQ(ZBCommandOfKey(0), ZBK_HELP);
+    EXPECT_EQ(ZBRemapKey("y", "HISTORY", false), 'y');
+    EXPECT_EQ(ZBCommandOfKey('y'), ZBK_HISTORY);
+    EXPECT_EQ(ZBRemapKey("y", "NO_SUCH", false), 0);
+    EXPECT_EQ(ZBRemapKey("700", "HELP", false), 0);
+    EXPECT_FALSE(ZBSetKeymapEntry(660, ZBK_HELP, false));
+    EXPECT_FALSE(ZBSetKeymapEntry('a', 500, false));
+    EXPECT_EQ(ZBCommandOfKey(900), 0);
+    EXPECT_TRUE(ZBKeyIsInterrupt('z'));
+    EXPECT_TRUE(ZBKeyIsInterrupt(0x800 | ZBK_INTERRUPT));
+    EXPECT_FALSE(ZBKeyIsInterrupt('q'));
+}
+
+TEST_F(KeyMap, OverridesApplyWhileDirectoryEditing)
+{
+    EXPECT_EQ(ZBCommandOfKey('c'), ZBK_COMMENT);
+    ZBdired_mode = true;
+    EXPECT_EQ(ZBCommandOfKey('c'), ZBK_CREATE);
+    EXPECT_EQ(ZBCommandOfKey('q'), ZBK_QUIT);
+    EXPECT_NE(ZBKeymapPageText(true, false).find("c           CREATE"), std::string::npos);
+}
+
+TEST_F(KeyMap, RemapSetsRestoreWhatTheyFirstSaved)
+{
+    ZBSetViKeys();
+    ZBSetViKeys();
+    EXPECT_EQ(ZBCommandOfKey('j'), ZBK_NEXT_LINK);
+    ZBResetViKeys();
+    EXPECT_EQ(ZBCommandOfKey('h'), ZBK_HELP);
+    EXPECT_EQ(ZBCommandOfKey('j'), ZBK_JUMP);
+    ZBSetNumberArrows();
+    EXPECT_EQ(ZBCommandOfKey('8'), ZBK_PREV_LINK);
+    ZBResetNumberArrows();
+    EXPECT_EQ(ZBCommandOfKey('8'), ZBK_8);
+}
+
+TEST_F(KeyMap, KeyNamesForHelpTexts)
+{
+    EXPECT_EQ(ZBFirstKeyForCommand(ZBK_QUIT), 'q');
+    EXPECT_EQ(ZBFirstKeyName(ZBK_HISTORY), "^H");
+    EXPECT_EQ(ZBFirstKeyName(ZBK_UNMAPPED + 200), "");
+    EXPECT_EQ(ZBQuoteKeyName('x', 'y'), "'xy'");
+    EXPECT_EQ(ZBQuoteKeyName(22, 'q'), "^Vq");
+    EXPECT_EQ(ZBQuoteKeyName(key::F1), "F1");
+    EXPECT_EQ(ZBQuoteKeyName('\''), "'");
+    EXPECT_FALSE(ZBQuoteKeyName(-1));
+    EXPECT_EQ(ZBPreferredKeyName(ZBK_QUIT, 0), "'q'");
+    EXPECT_EQ(ZBPreferredKeyName(ZBK_WHEREIS, 0), "'/'");
+    // In a form field the command prompt key comes first.
+    EXPECT_EQ(ZBPreferredKeyName(ZBK_QUIT, 2), "^Vq");
+    EXPECT_FALSE(ZBKeyIsCommand('q', ZBK_QUIT));
+    EXPECT_TRUE(ZBKeyIsCommand('/', ZBK_WHEREIS));
+}
+
+TEST_F(KeyMap, TransferKeys)
+{
+    EXPECT_EQ(ZBTransferCommandOfKey(3), TransferCommand::Interrupt);
+    EXPECT_EQ(ZBTransferCommandOfKey('z'), TransferCommand::Interrupt);
+    EXPECT_EQ(ZBTransferCommandOfKey(' '), TransferCommand::NextPage);
+    EXPECT_EQ(ZBTransferCommandOfKey('n'), TransferCommand::NextSearch);
+    EXPECT_EQ(ZBTransferCommandOfKey('q'), TransferCommand::None);
+}
+
+TEST_F(KeyMap, PageListsLettersInPairsAndEscapesNames)
+{
+    std::string page = ZBKeymapPageText(false, false);
+    size_t a = page.find("\na           ADD_BOOKMARK");
+    size_t upperA = page.find("\nA           ADDRLIST");
+    ASSERT_NE(a, std::string::npos);
+    EXPECT_EQ(upperA, page.find('\n', a + 1));
+    size_t q = page.find("\nq           QUIT");
+    EXPECT_EQ(page.find("\nQ           ABORT"), page.find('\n', q + 1));
+    EXPECT_EQ(page.find("\n1 "), std::string::npos);
+    EXPECT_NE(page.find("\n&lt;           UP_LINK       move up the page to a previous link\n"), std::string::npos);
+    EXPECT_EQ(page.find("CHANGE_LINK"), std::string::npos);
+    EXPECT_NE(ZBKeymapPageText(false, true).find("CHANGE_LINK"), std::string::npos);
+    EXPECT_NE(page.find("<title>Current Key Map</title>"), std::string::npos);
+}
+
+} // namespace
