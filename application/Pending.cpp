@@ -2,7 +2,6 @@
 // defines the real function deletes its stand-in here.
 #include "application/Settings.h"
 #include "application/browser/FetchPages.h"
-#include "application/browser/Host.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"

@@ -1,9 +1,9 @@
 // The interactive run: each turn fetches the requested document when it differs from the shown one, draws the page
 // with its current link and status line, reads one key and runs its command.
 #include "application/browser/Documents.h"
-#include "application/browser/Host.h"
 #include "application/browser/MainLoop.h"
 #include "application/browser/commands/Commands.h"
+#include "application/terminal/Host.h"
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"

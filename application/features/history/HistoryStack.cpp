@@ -4,9 +4,9 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
-#include "application/features/history/Host.h"
 #include "application/html/HTML.h"
 #include "application/system/InternalPages.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/Messages.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
