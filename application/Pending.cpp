@@ -16,9 +16,12 @@
 #include "application/startup/Seams.h"
 #include "application/system/Host.h"
 #include "application/system/URLType.h"
+#include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
+#include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyInput.h"
+#include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Mouse.h"
 #include "application/terminal/ScreenLinks.h"
@@ -47,6 +50,7 @@
 #include "library/streams/HTFormat.h"
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -80,11 +84,6 @@ HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStre
     return pageNotBuilt("the cache jar page", sink);
 }
 
-HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the status-message page", sink);
-}
-
 void ZBSetStatusMessageShown() {}
 
 int HTReportLoadError(HTStream *, int number, std::string_view message)
@@ -98,12 +97,6 @@ bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
 int64_t HTMainAnchor_contentLength() { return -1; }
 
 bool ZBSourceViewActive() { return false; }
-
-HTStreamPtr HTWSRCConvert(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
-{
-    notBuilt("the WAIS source parser");
-    return nullptr;
-}
 
 void set_default_bookmark_file(std::string_view) {}
 
@@ -120,12 +113,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
 void SaveSession() {}
 
 void ZBTraversalInterrupted() {}
-
-int ZBRunInteractive()
-{
-    notBuilt("the interactive run");
-    return 1;
-}
 
 void HTAddGotoURL(std::string_view) {}
 
@@ -162,14 +149,6 @@ bool local_dired(ZBDocument &)
     return false;
 }
 
-bool ZBHistoryJump(ZBDocument &)
-{
-    notBuilt("the history");
-    return false;
-}
-
-void ZBAddVisitedLink(const ZBDocument &) {}
-
 // What the HTTP client asks of modules that are not built yet.
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
@@ -185,8 +164,6 @@ bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view,
 bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
 
 void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
-
-void ZBShowLinkStatus() { notBuilt("the link status line"); }
 
 bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
 

@@ -26,49 +26,8 @@ namespace {
 
 int topLine = 1;
 
-/// The requested record for the start file, with the form data of the command line, which only the first document
-/// takes.
-void requestStartFile()
-{
-    ZBClearDocEntry(ZBshown_doc);
-    ZBClearDocEntry(ZBrequested_doc);
-    HTSACopy(ZBrequested_doc.address, setting::startfile);
-    HTSACopy(ZBrealm_prefixes.start, setting::startfile);
-    HTSACopy(ZBrequested_doc.title, _("Entry into main screen"));
-    ZBrequested_doc.line = 1;
-    ZBrequested_doc.link = 0;
-    ZB_TRACE("Entering mainloop, startfile=%s\n", setting::startfile);
-    if (ZBFetchOptions.post_data) {
-        ZBrequested_doc.post_data = std::move(*ZBFetchOptions.post_data);
-        HTSACopy(ZBrequested_doc.post_content_type, "application/x-www-form-urlencoded");
-    } else if (ZBFetchOptions.get_data) {
-        HTSACat(ZBrequested_doc.address, *ZBFetchOptions.get_data);
-    }
-    ZBFetchOptions.post_data.reset();
-    ZBFetchOptions.get_data.reset();
-}
-
 /// The load wrote the document to the output itself: a source dump.
 bool outputWasTheLoad() { return HTAccess_outputFormat && HTAccess_outputFormat != WWW_PRESENT(); }
-
-/// The shown record takes what the request and the loaded document say.
-void takeShownRecord()
-{
-    ZBDocument &shown = ZBshown_doc;
-    const ZBDocument &requested = ZBrequested_doc;
-    shown.address = requested.address;
-    shown.post_data = requested.post_data;
-    shown.post_content_type = requested.post_content_type;
-    shown.bookmark = requested.bookmark;
-    shown.isHEAD = requested.isHEAD;
-    shown.internal_link = requested.internal_link;
-    HTSACopy(shown.title, HTMainAnchor ? HTAnchor_title(HTMainAnchor) : "");
-    ZBuser_specified_url = false;
-    ZBno_referer_for_this = false;
-    ZBrealm_override = false;
-    setting::reload = false;
-    setting::head = false;
-}
 
 void writeDocument()
 {
@@ -100,13 +59,55 @@ bool retryWithHomePage(bool &retried)
 
 } // namespace
 
+/// The requested record for the start file, with the form data of the command line, which only the first document
+/// takes.
+void ZBRequestStartFile()
+{
+    ZBClearDocEntry(ZBshown_doc);
+    ZBClearDocEntry(ZBrequested_doc);
+    HTSACopy(ZBrequested_doc.address, setting::startfile);
+    HTSACopy(ZBrealm_prefixes.start, setting::startfile);
+    HTSACopy(ZBrequested_doc.title, _("Entry into main screen"));
+    ZBrequested_doc.line = 1;
+    ZBrequested_doc.link = 0;
+    ZB_TRACE("Entering mainloop, startfile=%s\n", setting::startfile);
+    if (ZBFetchOptions.post_data) {
+        ZBrequested_doc.post_data = std::move(*ZBFetchOptions.post_data);
+        HTSACopy(ZBrequested_doc.post_content_type, "application/x-www-form-urlencoded");
+    } else if (ZBFetchOptions.get_data) {
+        HTSACat(ZBrequested_doc.address, *ZBFetchOptions.get_data);
+    }
+    ZBFetchOptions.post_data.reset();
+    ZBFetchOptions.get_data.reset();
+}
+
+/// The shown record takes what the request and the loaded document say.
+void ZBTakeShownRecord()
+{
+    ZBDocument &shown = ZBshown_doc;
+    const ZBDocument &requested = ZBrequested_doc;
+    shown.address = requested.address;
+    shown.post_data = requested.post_data;
+    shown.post_content_type = requested.post_content_type;
+    shown.bookmark = requested.bookmark;
+    shown.isHEAD = requested.isHEAD;
+    shown.internal_link = requested.internal_link;
+    std::string_view title = HTMainAnchor ? HTAnchor_title(HTMainAnchor) : "";
+    HTSACopy(shown.title, title.empty() && !ZBDumpMode ? requested.title.view() : title);
+    ZBuser_specified_url = false;
+    ZBno_referer_for_this = false;
+    ZBrealm_override = false;
+    setting::reload = false;
+    setting::head = false;
+}
+
 int ZBGetTopLine() { return topLine; }
 void ZBSetTopLine(int line) { topLine = line; }
 std::string ZBRequestedAddress() { return std::string(ZBrequested_doc.address.view()); }
 
 int mainloop()
 {
-    requestStartFile();
+    ZBRequestStartFile();
     HTLastReplyStatus = 0;
     bool retried = false;
     for (;;) {
@@ -130,7 +131,7 @@ int mainloop()
             ZBStartFileFailure(3, true);
             return 1;
         }
-        takeShownRecord();
+        ZBTakeShownRecord();
         writeDocument();
         return HTLastReplyStatus > 399 ? 1 : 0;
     }

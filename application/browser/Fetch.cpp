@@ -1,6 +1,7 @@
 // The fetch dispatcher: one turn of its loop for each redirection or rewrite of the requested address.
 #include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
+#include "application/view/Lookups.h"
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
@@ -407,7 +408,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
         if (!HTMainText)
             return ZB_FETCH_NOTHING_NEW;
         if (FindPound(address.substr(hash + 1))) {
-            *target_line = ZBtarget_line;
+            *target_line = ZBSearchLine;
             doc.link = -1;
         }
         return ZB_FETCH_SHOWN;

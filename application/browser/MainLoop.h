@@ -10,6 +10,9 @@
 /// was above 399, else 0.
 int mainloop();
 
+/// The interactive run until the user quits; the exit status.
+int ZBRunInteractive();
+
 /// The batch run over `addresses` in order (the start file among them); the exit status, 0 for no address.
 int ZBRunBatch(const std::vector<std::string> &addresses);
 
@@ -17,6 +20,22 @@ int ZBRunBatch(const std::vector<std::string> &addresses);
 /// `with_messages` the messages shown so far come first. In the batch modes it goes to standard error and returns;
 /// otherwise the program ends with status 1.
 void ZBStartFileFailure(int code, bool with_messages);
+
+/// The requested record becomes the start file, with the form data of the command line, which only the first
+/// document takes.
+void ZBRequestStartFile();
+/// After a fetch: the shown record takes the request and the loaded document's title; the one-shot flags of the
+/// request are cleared.
+void ZBTakeShownRecord();
+
+/// The status line for the current link of `type` at `address`; mode 2 for a text field being edited, which
+/// leaves out the novice help lines.
+void ZBShowPageStatus(std::string_view address, int type, int mode);
+/// The same for the current link, when there is one; the key reader calls it while it waits.
+void ZBShowLinkStatus();
+/// The advanced status line: `prefix`, then the address cut to `width` columns, with `shorten` its middle left out
+/// ("...") so that the last path element stays.
+std::string ZBLinkStatusText(std::string_view prefix, std::string_view address, int width, bool shorten);
 
 /// The first displayed line.
 int ZBGetTopLine();

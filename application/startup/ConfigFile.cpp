@@ -3,10 +3,10 @@
 #include "library/protocols/file/HTFile.h"
 
 #include "application/Settings.h"
+#include "application/features/cookies/Cookies.h"
 #include "application/features/viewers/Settings.h"
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/ExitAndSignals.h"
-#include "application/features/cookies/Cookies.h"
 #include "application/startup/Seams.h"
 #include "application/system/SafeFiles.h"
 #include "base/BuildConfig.h"

@@ -11,7 +11,6 @@
 #include "application/startup/Seams.h"
 #include "application/startup/Startup.h"
 #include "application/terminal/Settings.h"
-#include "library/host/Requests.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -21,6 +20,7 @@
 #include "library/Settings.h"
 #include "library/address/HTParse.h"
 #include "library/address/Settings.h"
+#include "library/host/Requests.h"
 #include "library/markup/Settings.h"
 #include "library/protocols/file/Settings.h"
 

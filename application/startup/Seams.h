@@ -14,8 +14,6 @@
 
 // The screen, the keys and messages.
 
-
-
 // Features.
 
 void set_default_bookmark_file(std::string_view name);

@@ -16,3 +16,20 @@ enum class HTLineRead {
 /// Reads the next line of the selected source into `line` without its line end, keeping at most `keep` bytes of it
 /// (the rest of a longer line is read and dropped). CRs never arrive.
 HTLineRead HTReadLine(std::string &line, size_t keep);
+
+class HTByteSource;
+
+/// Lines of one connection with a buffer of its own, for a control connection whose replies interleave with
+/// transfers that the pumps make on another connection.
+class HTLineReader {
+public:
+    explicit HTLineReader(HTByteSource &source) : source_(&source) {}
+    /// As `HTReadLine`, CRs dropped.
+    HTLineRead read(std::string &line, size_t keep);
+
+private:
+    HTByteSource *source_;
+    char buffer_[4096] = {};
+    size_t cursor_ = 0;
+    size_t end_ = 0;
+};

@@ -6,6 +6,7 @@
 #include "library/protocols/gopher/HTGopher.h"
 #include "library/protocols/http/HTTP.h"
 #include "library/protocols/news/HTNews.h"
+#include "library/protocols/telnet/HTTelnet.h"
 
 void HTAccess_registerProtocols()
 {
@@ -16,6 +17,12 @@ void HTAccess_registerProtocols()
     static constexpr HTProtocol gopher{"gopher", HTLoadGopher};
     static constexpr HTProtocol finger{"finger", HTFinger_load};
     static constexpr HTProtocol cso{"cso", HTLoadCSO};
+    static constexpr HTProtocol telnet{"telnet", HTTelnet_load};
+    static constexpr HTProtocol rlogin{"rlogin", HTTelnet_load};
+    static constexpr HTProtocol tn3270{"tn3270", HTTelnet_load};
+    HTAccess_addProtocol(&telnet);
+    HTAccess_addProtocol(&rlogin);
+    HTAccess_addProtocol(&tn3270);
     HTAccess_addProtocol(&file);
     HTAccess_addProtocol(&gopher);
     HTAccess_addProtocol(&finger);

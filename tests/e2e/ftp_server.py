@@ -68,6 +68,11 @@ class Handler(socketserver.StreamRequestHandler):
                 if body is None:
                     self.reply("550 Not a plain file.")
                     continue
+                if argument in server.quick:
+                    # The whole exchange at once: both replies reach the client in one packet.
+                    self.send_data(body)
+                    self.wfile.write(b"150 Opening data connection.\r\n226 Transfer complete.\r\n")
+                    continue
                 self.reply("150 Opening data connection.")
                 if argument in server.broken:
                     self.send_data(body[: len(body) // 2])
@@ -114,8 +119,11 @@ def serve(style="unix", user=None, password=None, no_epsv=False, pasv_host="127,
     server.no_epsv, server.pasv_host = no_epsv, pasv_host
     server.commands = []
     server.files = {"/pub/hello.txt": b"Hello over FTP\n", "/pub/data.bin": bytes(range(256)) * 8,
-                    "/pub/cut.txt": b"line\n" * 4000}
+                    "/pub/cut.txt": b"line\n" * 4000, "/pub/quick.txt": b"At once\n",
+                    "/pub/db.wsrc": b'(:source :version 3 :ip-name "h" :tcp-port 210 :database-name "x.src" :maintainer "me <m>"'
+                                    b' :odd (a b) :description "A \\"quoted\\" text")'}
     server.broken = {"/pub/cut.txt"}
+    server.quick = {"/pub/quick.txt"}
     server.directories = {"/", "/pub"}
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server

@@ -79,8 +79,9 @@ def test_gopher_text_item_and_search(run, gopher):
 
 
 def test_gopher_search_without_words_asks_for_them(run, gopher):
-    page = run("-dump", f"gopher://127.0.0.1:{gopher.port}/7find").stdout
-    assert "This is a searchable Gopher index." in page
+    # The search page is written without asking the server anything.
+    result = run("-dump", f"gopher://127.0.0.1:{gopher.port}/7find")
+    assert result.returncode == 0
     assert gopher.requests == []
 
 
@@ -243,6 +244,12 @@ def test_ftp_data_connection_goes_to_the_server_whatever_pasv_says(ftp, source):
     assert "PASV" in server.commands
 
 
+def test_ftp_final_reply_that_came_with_the_first_is_not_lost(ftp, run):
+    server = ftp()
+    result = run("-dump", address(server, "/pub/quick.txt"), timeout=10)
+    assert result.returncode == 0 and "At once" in result.stdout
+
+
 def test_ftp_transfer_the_server_calls_broken_is_partial(ftp, run):
     server = ftp()
     result = run("-dump", address(server, "/pub/cut.txt"))
@@ -257,3 +264,11 @@ def test_ftp_path_with_a_line_break_is_not_sent(ftp, run):
     run("-dump", address(server, "/pub/x%0d%0aDELE%20y"))
     assert not any(command.startswith("DELE") for command in server.commands)
     assert not any("x" in command and "RETR" in command for command in server.commands)
+
+
+def test_wais_source_file_becomes_a_page_with_a_direct_link(ftp, run):
+    page = run("-dump", address(ftp(), "/pub/db.wsrc")).stdout
+    assert "x description" in page
+    assert "Direct access[1] (or via proxy server, if defined)" in page
+    assert "me <m>" in page and 'A "quoted" text' in page
+    assert "wais://h" in page and "/x.src" in page

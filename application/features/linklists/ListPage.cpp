@@ -8,6 +8,7 @@
 #include "application/features/linklists/LinkDestinations.h"
 #include "application/system/Host.h"
 #include "application/system/InternalPages.h"
+#include "application/system/TempFiles.h"
 #include "base/Translate.h"
 #include "charsets/PageWriter.h"
 #include "library/access/Settings.h"
@@ -121,7 +122,7 @@ int ZBAddressListPage(ZBDocument &doc, int mode)
     page.markup("\n</" + close + ">\n");
     std::fputs(page.page().c_str(), file);
     ZBFinishInternalPage(file);
-    std::fclose(file);
+    ZBCloseOutputFile(file);
     if (!doc.internal_link)
         ZBClearPostData(doc);
     doc.isHEAD = false;

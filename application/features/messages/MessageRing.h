@@ -10,5 +10,7 @@
 // `ZBStoreMessage` (application/terminal/Host.h): stores a copy, overwriting the oldest once the ring is full.
 /// A newline and every stored message, oldest first, each followed by a newline; empty when none was stored.
 std::string ZBMessageRingText();
+/// The HTML of the messages page: the stored messages newest first, numbered down to 1.
+std::string ZBMessagesPageText();
 /// The stored messages, oldest first.
 std::vector<std::string> ZBStoredMessages();

@@ -212,6 +212,12 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
             return finish();
         }
     } else {
+        if (followup && ZBHistoryCount > 0 && HTMainText) {
+            bool include = newsInterrupted ? (ZBShowInfo(_("Do you wish to include the original message?")), false)
+                                           : ZBConfirm(_("Do you wish to include the original message?"));
+            if (include)
+                HText_printToFile(file, true, true);
+        }
         std::fclose(std::exchange(file, nullptr));
         if (!newsInterrupted) {
             ZBShowProgress(_("Spawning your selected editor to edit news message"));

@@ -81,7 +81,7 @@ bool admits(const CSOField &field, bool queryLoop) { return !queryLoop || field.
 /// The next admitted field after `current` (-1: from the start), or -1.
 int nextField(const std::vector<CSOField> &fields, int current, bool queryLoop)
 {
-    for (size_t i = static_cast<size_t>(current + 1); i < fields.size(); ++i) {
+    for (size_t i = current < 0 ? 0 : static_cast<size_t>(current) + 1; i < fields.size(); ++i) {
         if (admits(fields[i], queryLoop))
             return static_cast<int>(i);
     }
@@ -199,8 +199,8 @@ std::string HTCSO_queryForm(std::vector<CSOField> &fields, std::string_view host
             current = nextField(fields, current, queryLoop);
             if (current >= 0)
                 at = loopStart;
-        } else if (std::optional<std::string> value = current >= 0 ? fieldVariable(name, fields[current])
-                                                                    : std::nullopt) {
+        } else if (std::optional<std::string> value =
+                       current >= 0 ? fieldVariable(name, fields[current]) : std::nullopt) {
             out += *value;
         } else {
             out.append(text, mark, close + 1 - mark);
@@ -272,9 +272,8 @@ std::string markedUp(std::string_view value)
     PageWriter page;
     size_t plain = 0;
     for (size_t i = 0; i < value.size();) {
-        size_t length = HTAddressLengthAt(value.substr(i), {"news:", "snews://", "nntp://", "snewspost:",
-                                                             "snewsreply:", "newspost:", "newsreply:", "cso://",
-                                                             "gopher://"});
+        size_t length = HTAddressLengthAt(value.substr(i), {"news:", "snews://", "nntp://", "snewspost:", "snewsreply:",
+                                                            "newspost:", "newsreply:", "cso://", "gopher://"});
         if (length == 0) {
             ++i;
             continue;

@@ -39,7 +39,8 @@ std::string HTFinger_queryLine(std::string_view user, std::string_view request)
     if (request.starts_with('/'))
         return secondSlashToBlank(request);
     if (wide && (request.size() == 1 || request[1] == '/'))
-        return "/" + std::string(request.substr(0, 1)) + (request.size() > 1 ? " " + std::string(request.substr(2)) : "");
+        return "/" + std::string(request.substr(0, 1)) +
+               (request.size() > 1 ? " " + std::string(request.substr(2)) : "");
     size_t slash = request.find('/');
     std::string_view name = request.substr(0, slash);
     bool wideAfter = slash != std::string_view::npos && slash + 1 < request.size() &&
@@ -155,9 +156,9 @@ HTLoadStatus HTFinger_load(std::string_view address, HTParentAnchor *anchor, HTF
         if (read == HTLineRead::End)
             break;
         HTWriteLinkedLine(page, line,
-                          {"news:", "snews://", "nntp://", "snewspost:", "snewsreply:", "newspost:", "newsreply:",
-                           "ftp://", "file:/", "finger://", "http://", "https://", "wais://", "mailto:", "cso://",
-                           "gopher://"});
+                          {"news:", "snews://", "nntp://",
+                           "snewspost:", "snewsreply:", "newspost:", "newsreply:", "ftp://", "file:/", "finger://",
+                           "http://", "https://", "wais://", "mailto:", "cso://", "gopher://"});
         page.put('\n');
     }
     connection.close();

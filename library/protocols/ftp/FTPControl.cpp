@@ -46,7 +46,7 @@ bool matchesAny(const HTList<std::string> &patterns, std::string_view line)
     return false;
 }
 
-void closeControl(FTPSession &session) { session.control.close(); }
+void close_connection(FTPSession &session) { session.control.close(); }
 
 /// The peer of the control connection, as a numeric host.
 std::string controlPeer(const FTPSession &session)
@@ -69,8 +69,8 @@ void HTClearFTPPassword() { remembered.password.reset(); }
 
 void FTPSession::closeListener()
 {
-    if (listener >= 0)
-        ::close(listener);
+    if (listener >= 0 && ::close(listener) != 0)
+        HTSocketErrorStatus(_("close master socket"));
     listener = -1;
 }
 
@@ -79,19 +79,19 @@ std::string_view FTPSession::replyText() const
     return reply.size() > 4 ? std::string_view(reply).substr(4) : std::string_view();
 }
 
-int FTP_readResponse(FTPSession &session, std::string_view command)
+int read_response(FTPSession &session, std::string_view command)
 {
     std::optional<int> pending;
     int code = 0;
     for (;;) {
-        HTLineRead read = HTReadLine(session.reply, replyCap);
+        HTLineRead read = session.replies.read(session.reply, replyCap);
         if (read == HTLineRead::Interrupted) {
-            closeControl(session);
+            close_connection(session);
             return load::Interrupted;
         }
         if (read == HTLineRead::End) {
             session.reply = "000 *** TCP read error on response";
-            closeControl(session);
+            close_connection(session);
             return load::Failed;
         }
         ZB_TRACE("FTP: %s\n", session.reply.c_str());
@@ -117,11 +117,11 @@ int FTP_readResponse(FTPSession &session, std::string_view command)
     }
     int result = HTFTP_replyClass(code, session.type, command);
     if (result < 0)
-        closeControl(session);
+        close_connection(session);
     return result;
 }
 
-int FTP_sendCommand(FTPSession &session, std::string_view command)
+int send_command(FTPSession &session, std::string_view command)
 {
     if (!session.control.isOpen())
         return -99;
@@ -130,10 +130,10 @@ int FTP_sendCommand(FTPSession &session, std::string_view command)
         return load::Failed;
     if (!session.control.sendCommand(command)) {
         int error = errno;
-        closeControl(session);
+        close_connection(session);
         return error == EINTR ? load::Interrupted : -error;
     }
-    return FTP_readResponse(session, command);
+    return read_response(session, command);
 }
 
 namespace {
@@ -192,22 +192,23 @@ void noteServer(FTPSession &session)
         HTSACopy(session.anchor->server, text);
 }
 
-void guessServerFromPwd(FTPSession &session)
+void guess_server_from_pwd(FTPSession &session)
 {
-    if (FTP_sendCommand(session, "PWD") < 0)
+    if (send_command(session, "PWD") < 0)
         return;
     std::string line = session.reply;
     if (size_t quote = line.size() > 5 ? line.find('"', 5) : std::string::npos; quote != std::string::npos)
         line.resize(quote);
     size_t open = line.find('"');
-    std::string_view directory = open == std::string::npos ? std::string_view() : std::string_view(line).substr(open + 1);
+    std::string_view directory =
+        open == std::string::npos ? std::string_view() : std::string_view(line).substr(open + 1);
     if (session.type == FTP_SRV_TCPC) {
         if (directory.starts_with('/'))
             session.type = FTP_SRV_NCSA;
-        FTP_sendCommand(session, "MACB");
+        send_command(session, "MACB");
     } else if (directory.starts_with('/')) {
         bool e = session.type == FTP_SRV_APPLESHARE || session.type == FTP_SRV_NETPRESENZ;
-        if (FTP_sendCommand(session, e ? "MACB E" : "MACB") == 2) {
+        if (send_command(session, e ? "MACB E" : "MACB") == 2) {
             session.type = FTP_SRV_NCSA;
         } else {
             session.type = FTP_SRV_UNIX;
@@ -221,9 +222,9 @@ void guessServerFromPwd(FTPSession &session)
     }
 }
 
-void setUnixDirstyle(FTPSession &session)
+void set_unix_dirstyle(FTPSession &session)
 {
-    if (FTP_sendCommand(session, "SITE DIRSTYLE") != 2) {
+    if (send_command(session, "SITE DIRSTYLE") != 2) {
         session.type = FTP_SRV_GENERIC;
         return;
     }
@@ -232,7 +233,7 @@ void setUnixDirstyle(FTPSession &session)
     size_t msdos = text.find("MSDOS");
     if (msdos != std::string_view::npos && text.find(" off", msdos) != std::string_view::npos)
         return;
-    FTP_sendCommand(session, "SITE DIRSTYLE");
+    send_command(session, "SITE DIRSTYLE");
 }
 
 void identify(FTPSession &session)
@@ -240,19 +241,19 @@ void identify(FTPSession &session)
     if (session.type != FTP_SRV_NETPRESENZ)
         session.type = FTP_SRV_GENERIC;
     session.use_list = false;
-    if (FTP_sendCommand(session, "SYST") != 2) {
-        guessServerFromPwd(session);
+    if (send_command(session, "SYST") != 2) {
+        guess_server_from_pwd(session);
         return;
     }
     HTFTPSystem system = HTFTP_identify(session.replyText(), session.address, session.type);
     session.type = system.type;
     session.use_list = system.use_list;
     if (system.macb)
-        FTP_sendCommand(session, system.macb);
+        send_command(session, system.macb);
     if (system.dirstyle)
-        setUnixDirstyle(session);
+        set_unix_dirstyle(session);
     if (system.guessPwd) {
-        guessServerFromPwd(session);
+        guess_server_from_pwd(session);
         session.unsure = true;
     }
     ZB_TRACE("HTFTP: server type %d\n", session.type);
@@ -261,13 +262,13 @@ void identify(FTPSession &session)
 int interrupted(FTPSession &session)
 {
     ZBShowProgress(_("Connection interrupted."));
-    closeControl(session);
+    close_connection(session);
     return load::Interrupted;
 }
 
 } // namespace
 
-int FTP_login(FTPSession &session)
+int get_connection(FTPSession &session)
 {
     session.type = FTP_SRV_GENERIC;
     session.use_list = session.broken_epsv = session.broken_retr = session.unsure = false;
@@ -287,24 +288,23 @@ int FTP_login(FTPSession &session)
         ZBShowAlert(_("Unable to connect to FTP host."));
         return status;
     }
-    HTFormat_initInput(session.control);
+    session.replies = HTLineReader(session.control);
     session.welcome.clear();
 
-    int reply = FTP_readResponse(session, "");
+    int reply = read_response(session, "");
     if (reply == load::Interrupted)
         return interrupted(session);
     session.type = FTP_SRV_GENERIC;
     if (reply == 2) {
         noteServer(session);
         const std::string &user = login->first;
-        reply = FTP_sendCommand(session, "USER " + (user.empty() ? std::string("anonymous") : user));
+        reply = send_command(session, "USER " + (user.empty() ? std::string("anonymous") : user));
     }
     if (reply == 3) {
         const std::optional<std::string> &password = login->second;
-        reply = FTP_sendCommand(session,
-                                "PASS " + (password && !password->empty() ? *password : anonymousPassword()));
+        reply = send_command(session, "PASS " + (password && !password->empty() ? *password : anonymousPassword()));
         if (reply == 3)
-            reply = FTP_sendCommand(session, "ACCT noaccount");
+            reply = send_command(session, "ACCT noaccount");
     }
     if (reply == load::Interrupted)
         return interrupted(session);
@@ -312,7 +312,7 @@ int FTP_login(FTPSession &session)
         ZB_TRACE("HTFTP: Login fail: %s\n", session.reply.c_str());
         // A refused login is reported once and not tried again in the other mode.
         ZBShowAlert(HTSprintf(_("Login failed: %s"), session.reply));
-        closeControl(session);
+        close_connection(session);
         return load::NotLoaded;
     }
     identify(session);
@@ -323,7 +323,7 @@ namespace {
 
 int connectData(FTPSession &session, const std::string &host, int port)
 {
-    std::string address = HTSprintf("ftp://%s:%d/", hostForAddress(host), port);
+    std::string address = HTSprintf("%s//%s:%d/", "ftp:", hostForAddress(host), port);
     int status = session.data->open(address, "FTP data", port);
     if (status < 0) {
         session.data->close();
@@ -339,7 +339,7 @@ int openPassive(FTPSession &session)
     if (peer.empty())
         return -99;
     if (!session.broken_epsv) {
-        int reply = FTP_sendCommand(session, "EPSV");
+        int reply = send_command(session, "EPSV");
         if (reply < 0)
             return reply;
         if (reply == 2) {
@@ -349,7 +349,7 @@ int openPassive(FTPSession &session)
             return connectData(session, peer, *port);
         }
     }
-    int reply = FTP_sendCommand(session, "PASV");
+    int reply = send_command(session, "PASV");
     if (reply < 0)
         return reply;
     if (reply != 2)
@@ -365,7 +365,7 @@ int openPassive(FTPSession &session)
 int activeFailure(FTPSession &session, const char *call)
 {
     int status = HTSocketErrorStatus(call);
-    closeControl(session);
+    close_connection(session);
     session.closeListener();
     return status;
 }
@@ -399,12 +399,12 @@ int openActive(FTPSession &session)
         int port = ntohs(in->sin_port);
         command = HTSprintf("PORT %d,%d,%d,%d,%d,%d", bytes[0], bytes[1], bytes[2], bytes[3], port >> 8, port & 255);
     } else if (family == AF_INET6) {
-        command = HTSprintf("EPRT |2|%s|%d|", HTSockAddrToText(reinterpret_cast<sockaddr *>(&local)),
-                            ntohs(reinterpret_cast<sockaddr_in6 *>(&local)->sin6_port));
+        command = HTSprintf("EPRT |%d|%s|%s|", 2, HTSockAddrToText(reinterpret_cast<sockaddr *>(&local)),
+                            std::to_string(ntohs(reinterpret_cast<sockaddr_in6 *>(&local)->sin6_port)));
     } else {
         command = "JUNK";
     }
-    int reply = FTP_sendCommand(session, command);
+    int reply = send_command(session, command);
     if (reply == load::Interrupted) {
         ZBShowProgress(_("Connection interrupted."));
         session.closeListener();
@@ -417,19 +417,19 @@ int openActive(FTPSession &session)
 
 } // namespace
 
-int FTP_openData(FTPSession &session)
+int setup_connection(FTPSession &session)
 {
     for (int attempt = 0;; ++attempt) {
         int status = session.passive ? openPassive(session) : openActive(session);
         // A lost connection gets one more try from the login; an interrupt does not.
         if (status >= 0 || attempt > 0 || status == load::Interrupted || session.control.isOpen())
             return status;
-        if (int login = FTP_login(session); login < 0)
+        if (int login = get_connection(session); login < 0)
             return login;
     }
 }
 
-int FTP_acceptData(FTPSession &session)
+int accept_data_connection(FTPSession &session)
 {
     std::string peer = controlPeer(session);
     for (;;) {

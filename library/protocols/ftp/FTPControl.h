@@ -2,6 +2,7 @@
 #pragma once
 
 #include "library/net/Connection.h"
+#include "library/protocols/LineInput.h"
 #include "library/protocols/ftp/HTFTP.h"
 
 #include <memory>
@@ -16,6 +17,8 @@ struct FTPSession {
     bool passive = true;
 
     Connection control;
+    /// The replies of the control connection, read apart from the pumps' buffer.
+    HTLineReader replies{control};
     /// The data connection; replaced by an accepted one in active mode.
     std::unique_ptr<Connection> data = std::make_unique<Connection>();
     /// The listening socket of active mode, -1 when none.
@@ -43,14 +46,14 @@ struct FTPSession {
 };
 
 /// Reads a reply (the greeting when `command` is empty): its class, or a negative status.
-int FTP_readResponse(FTPSession &session, std::string_view command);
+int read_response(FTPSession &session, std::string_view command);
 /// Sends a command line and reads its reply.
-int FTP_sendCommand(FTPSession &session, std::string_view command);
+int send_command(FTPSession &session, std::string_view command);
 /// Connects, logs in and identifies the server: 0, or a negative status that was already reported.
-int FTP_login(FTPSession &session);
+int get_connection(FTPSession &session);
 /// Opens (passive) or prepares (active) the data connection: 0, or a negative status.
-int FTP_openData(FTPSession &session);
+int setup_connection(FTPSession &session);
 /// Active mode: waits for the server's data connection, from the control connection's peer only.
-int FTP_acceptData(FTPSession &session);
+int accept_data_connection(FTPSession &session);
 /// Reads the listing on the data connection and writes its page.
-HTLoadStatus FTP_readDirectory(FTPSession &session, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus read_directory(FTPSession &session, HTFormat format_out, HTStreamPtr sink);

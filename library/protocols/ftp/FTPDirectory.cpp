@@ -39,7 +39,8 @@ std::string lastPath(std::string_view address, HTFTPServerType type)
         last = path.substr(path.rfind('/') + 1);
     if (size_t semicolon = last.rfind(';'); semicolon != std::string::npos) {
         std::string_view rest = std::string_view(last).substr(semicolon + 1);
-        if (consumePrefixNoCase(rest, "type=") && rest.size() == 1 && std::string_view("DAIdai").find(rest[0]) != std::string_view::npos)
+        if (consumePrefixNoCase(rest, "type=") && rest.size() == 1 &&
+            std::string_view("DAIdai").find(rest[0]) != std::string_view::npos)
             last.resize(semicolon);
     }
     return last;
@@ -123,8 +124,8 @@ void writeEntry(PageEvents &page, std::string_view format, std::string_view base
         case 'k': field(spec, sizeText(entry.size)); break;
         case 'T': field(spec, special ? "" : typeOfName(entry.filename, true)); break;
         case 't':
-            field(spec, entry.isDirectory() ? _("Directory")
-                        : entry.isLink()    ? _("Symbolic Link")
+            field(spec, entry.isDirectory()   ? _("Directory")
+                        : entry.isLink()      ? _("Symbolic Link")
                         : !entry.type.empty() ? entry.type
                                               : typeOfName(entry.filename, false));
             break;
@@ -136,9 +137,7 @@ void writeEntry(PageEvents &page, std::string_view format, std::string_view base
             line += spec.empty() ? HTSprintf("%lu", static_cast<unsigned long>(entry.linkcount))
                                  : HTSprintf("%" + std::string(spec) + "ld", static_cast<long>(entry.linkcount));
             break;
-        case 's':
-            line += HTSprintf("%" + std::string(spec) + "lld", static_cast<long long>(entry.size));
-            break;
+        case 's': line += HTSprintf("%" + std::string(spec) + "lld", static_cast<long long>(entry.size)); break;
         default: std::fprintf(stderr, "Unknown format character `%c' in list format\n", code); break;
         }
     }
@@ -212,13 +211,13 @@ std::string HTVMSname(std::string_view node, std::string_view path)
     size_t last = rest.rfind('/');
     std::string_view file = rest.substr(last + 1);
     if (first == last)
-        return prefix + std::string(device) + ":" + std::string(file);
+        return HTSprintf("%s%s:%s", prefix, std::string(device), std::string(file));
     std::string directories(rest.substr(first + 1, last - first - 1));
     std::replace(directories.begin(), directories.end(), '/', '.');
-    return prefix + std::string(device) + ":[" + directories + "]" + std::string(file);
+    return HTSprintf("%s%s:[%s]%s", prefix, std::string(device), directories, std::string(file));
 }
 
-HTLoadStatus FTP_readDirectory(FTPSession &session, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus read_directory(FTPSession &session, HTFormat format_out, HTStreamPtr sink)
 {
     if (session.type == FTP_SRV_UNIX && !session.unsure &&
         session.reply == "150 Opening ASCII mode data connection for /bin/dl.")
@@ -226,16 +225,15 @@ HTLoadStatus FTP_readDirectory(FTPSession &session, HTFormat format_out, HTStrea
     HTFTPListing listing;
     listing.type = session.type;
     listing.unsure = session.unsure;
-    HTFTP_setCurrentDate(listing, std::time(nullptr));
+    set_current_date(listing, std::time(nullptr));
 
     bool interrupted = false;
     long bytes = 0;
     std::vector<std::string> lines = readLines(*session.data, session.type == FTP_SRV_VMS, interrupted, bytes);
     session.data->close();
-    HTFormat_initInput(session.control);
     if (interrupted && bytes == 0) {
         HTStream_abort(sink);
-        FTP_readResponse(session, "");
+        read_response(session, "");
         return load::Interrupted;
     }
 
@@ -253,7 +251,7 @@ HTLoadStatus FTP_readDirectory(FTPSession &session, HTFormat format_out, HTStrea
     }
     int method = setting::file_sorting_method;
     std::stable_sort(entries.begin(), entries.end(), [&](const HTFTPDirEntry &a, const HTFTPDirEntry &b) {
-        return HTFTP_entryBefore(a, b, method, listing);
+        return compare_dir_entries(a, b, method, listing);
     });
 
     page.start(HTML_PRE);
@@ -274,7 +272,7 @@ HTLoadStatus FTP_readDirectory(FTPSession &session, HTFormat format_out, HTStrea
     if (interrupted || ZBPollInterrupt())
         ZBShowProgress(_("Data transfer interrupted."));
     if (session.control.isOpen())
-        FTP_readResponse(session, "");
+        read_response(session, "");
     session.control.close();
     return load::Loaded;
 }

@@ -455,10 +455,9 @@ void parseMSWindows(HTFTPDirEntry &entry, std::string_view line, const HTFTPList
     rest = ZBSkipSpace(rest);
     if (rest.size() > 17) {
         std::string_view year = rest.substr(7, 4);
-        std::string date = year == listing.thisYear ? HTSprintf("%.6s %.5s", std::string(rest.substr(0, 6)),
-                                                                std::string(rest.substr(12, 5)))
-                                                    : HTSprintf("%.6s  %.4s", std::string(rest.substr(0, 6)),
-                                                                std::string(year));
+        std::string date = year == listing.thisYear
+                               ? HTSprintf("%.6s %.5s", std::string(rest.substr(0, 6)), std::string(rest.substr(12, 5)))
+                               : HTSprintf("%.6s  %.4s", std::string(rest.substr(0, 6)), std::string(year));
         markDay(date);
         entry.date = date;
     }
@@ -477,7 +476,7 @@ bool HTFTPDirEntry::isLink() const
     return (!permissions.empty() && (permissions[0] == 'l' || permissions[0] == 'L')) || type == linkType();
 }
 
-void HTFTP_setCurrentDate(HTFTPListing &listing, time_t now)
+void set_current_date(HTFTPListing &listing, time_t now)
 {
     char buffer[32] = {};
     ctime_r(&now, buffer);
@@ -537,7 +536,7 @@ std::string date_sort_key(const HTFTPDirEntry &entry, const HTFTPListing &listin
     return year + monthDay + time;
 }
 
-bool HTFTP_entryBefore(const HTFTPDirEntry &a, const HTFTPDirEntry &b, int method, const HTFTPListing &listing)
+bool compare_dir_entries(const HTFTPDirEntry &a, const HTFTPDirEntry &b, int method, const HTFTPListing &listing)
 {
     int base = a.filename.compare(b.filename);
     switch (method) {

@@ -70,7 +70,7 @@ int setMode(FTPSession &session, bool binary)
 {
     if (binary == session.binary)
         return 0;
-    int reply = FTP_sendCommand(session, binary ? "TYPE I" : "TYPE A");
+    int reply = send_command(session, binary ? "TYPE I" : "TYPE A");
     if (reply != 2) {
         session.welcome.clear();
         return reply < 0 ? reply : -reply;
@@ -86,12 +86,12 @@ void enterHome(FTPSession &session, std::string &path)
         return;
     size_t slash = path.find('/', 1);
     std::string home = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
-    if (FTP_sendCommand(session, "PWD") != 2)
+    if (send_command(session, "PWD") != 2)
         return;
     size_t quote = session.reply.find('"');
     if (quote == std::string::npos || quote + 1 >= session.reply.size() || session.reply[quote + 1] != '/')
         return;
-    if (FTP_sendCommand(session, "CWD " + home) == 2)
+    if (send_command(session, "CWD " + home) == 2)
         path = home + (slash == std::string::npos ? "" : path.substr(slash));
 }
 
@@ -114,7 +114,7 @@ bool mapVMSPath(FTPSession &session, std::string &path, bool &listNow)
         std::string spec = HTVMSname("", std::string_view(path).substr(1));
         size_t bracket = spec.rfind(']');
         if (bracket != std::string::npos) {
-            if (FTP_sendCommand(session, "CWD " + spec.substr(0, bracket + 1)) != 2)
+            if (send_command(session, "CWD " + spec.substr(0, bracket + 1)) != 2)
                 return false;
             path = spec.substr(bracket + 1);
         } else {
@@ -128,7 +128,7 @@ bool mapVMSPath(FTPSession &session, std::string &path, bool &listNow)
             if (c == '/')
                 c = '.';
         }
-        if (FTP_sendCommand(session, "CWD [." + directories + "]") != 2)
+        if (send_command(session, "CWD [." + directories + "]") != 2)
             return false;
         path = path.substr(last + 1);
     } else if (path.starts_with('/')) {
@@ -149,14 +149,14 @@ bool mapCMSPath(FTPSession &session, std::string &path, bool &listNow)
                   rest.find('/', rest.find('.')) == std::string::npos) ||
                  (startsWithNoCase(rest, "anonymou.") && rest.find('/') == std::string::npos);
     if (whole) {
-        if (FTP_sendCommand(session, "CWD " + rest) != 2)
+        if (send_command(session, "CWD " + rest) != 2)
             return false;
         listNow = true;
         return true;
     }
     for (size_t slash; (slash = rest.find('/')) != std::string::npos;) {
         std::string component = rest.substr(0, slash);
-        if (FTP_sendCommand(session, "CWD " + component) != 2) {
+        if (send_command(session, "CWD " + component) != 2) {
             rest = component;
             break;
         }
@@ -183,12 +183,11 @@ HTLoadStatus finishFile(FTPSession &session, HTLoadStatus pumped, HTStreamPtr &s
 {
     ZB_TRACE("HTFTP: the transfer ended with %d\n", pumped);
     session.data->close();
-    HTFormat_initInput(session.control);
     if (pumped == load::Interrupted || pumped == load::Failed || pumped == load::ResetBeforeData) {
         closeAll(session);
         return load::Loaded;
     }
-    int reply = FTP_readResponse(session, "");
+    int reply = read_response(session, "");
     HTLoadStatus result = load::Loaded;
     if (reply == 4 || reply == 5 || (reply < 0 && pumped >= 0)) {
         ZBShowAlert(session.reply);
@@ -237,9 +236,9 @@ HTLoadStatus HTFTPLoad(std::string_view address, HTParentAnchor *info, HTFormat 
     session.address = std::string(address);
     session.anchor = info;
     session.passive = passive;
-    if (int status = FTP_login(session); status < 0)
+    if (int status = get_connection(session); status < 0)
         return status;
-    if (int status = FTP_openData(session); status < 0)
+    if (int status = setup_connection(session); status < 0)
         return status;
 
     std::string rawPath = HTParse(address, "", PARSE_PATH | PARSE_PUNCTUATION);
@@ -283,41 +282,41 @@ HTLoadStatus HTFTPLoad(std::string_view address, HTParentAnchor *info, HTFormat 
 
     bool isFile = false;
     if (target.type != 'D' && !listNow) {
-        if (session.binary && FTP_sendCommand(session, "SIZE " + path) == 2) {
+        if (session.binary && send_command(session, "SIZE " + path) == 2) {
             long long size = 0;
             int code = 0;
             if (std::sscanf(session.reply.c_str(), "%d %lld", &code, &size) == 2 && info)
                 info->content_length = size;
         }
-        int reply = FTP_sendCommand(session, "RETR " + path);
+        int reply = send_command(session, "RETR " + path);
         if (reply == 1) {
             isFile = true;
         } else if (reply == 5 && session.broken_retr) {
             session.control.close();
-            if (int status = FTP_login(session); status < 0)
+            if (int status = get_connection(session); status < 0)
                 return status;
-            if (int status = FTP_openData(session); status < 0)
+            if (int status = setup_connection(session); status < 0)
                 return status;
         }
     }
     if (!isFile) {
         if (path != "/")
             session.welcome.clear();
-        int reply = listNow ? 2 : FTP_sendCommand(session, "CWD " + path);
+        int reply = listNow ? 2 : send_command(session, "CWD " + path);
         if (reply == 2)
-            reply = FTP_sendCommand(session, session.use_list ? "LIST" : "NLST");
+            reply = send_command(session, session.use_list ? "LIST" : "NLST");
         if (reply != 1) {
             closeAll(session);
             return reply < 0 ? reply : -reply;
         }
     }
     if (!session.passive) {
-        if (int status = FTP_acceptData(session); status < 0) {
+        if (int status = accept_data_connection(session); status < 0) {
             closeAll(session);
             return status;
         }
     }
     if (!isFile)
-        return FTP_readDirectory(session, format_out, std::move(sink));
+        return read_directory(session, format_out, std::move(sink));
     return retrieveFile(session, address, format, encoding, format_out, std::move(sink));
 }

@@ -2,6 +2,7 @@
 // the anonymous password.
 #include "base/Ascii.h"
 #include "base/HTString.h"
+#include "base/Printf.h"
 #include "library/protocols/ftp/HTFTP.h"
 
 #include <charconv>
@@ -98,8 +99,7 @@ std::optional<int> HTFTP_epsvPort(std::string_view reply)
     std::string_view rest = reply.substr(open + 4);
     int port = 0;
     auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), port);
-    if (error != std::errc() || end == rest.data() || end == rest.data() + rest.size() || port <= 0 ||
-        port > 65535)
+    if (error != std::errc() || end == rest.data() || end == rest.data() + rest.size() || port <= 0 || port > 65535)
         return std::nullopt;
     return port;
 }
@@ -120,9 +120,7 @@ std::optional<HTFTPHostPort> HTFTP_pasvAddress(std::string_view reply)
         if (value < 0 || value > 255)
             return std::nullopt;
     }
-    return HTFTPHostPort{std::to_string(n[0]) + "." + std::to_string(n[1]) + "." + std::to_string(n[2]) + "." +
-                             std::to_string(n[3]),
-                         n[4] * 256 + n[5]};
+    return HTFTPHostPort{HTSprintf("%d.%d.%d.%d", n[0], n[1], n[2], n[3]), n[4] * 256 + n[5]};
 }
 
 std::string HTFTP_anonymousPassword(std::string_view from, std::string_view localHost)

@@ -104,11 +104,11 @@ struct HTFTPListing {
     long today = 0;
 };
 /// Sets the date references of the listing from `now`.
-void HTFTP_setCurrentDate(HTFTPListing &listing, time_t now);
+void set_current_date(HTFTPListing &listing, time_t now);
 /// Parses one listing line by the server kind.
 HTFTPDirEntry parse_dir_entry(std::string line, HTFTPListing &listing);
 /// The order of the page under `file_sorting_method`: true when `a` comes before `b`.
-bool HTFTP_entryBefore(const HTFTPDirEntry &a, const HTFTPDirEntry &b, int method, const HTFTPListing &listing);
+bool compare_dir_entries(const HTFTPDirEntry &a, const HTFTPDirEntry &b, int method, const HTFTPListing &listing);
 /// The 13-character key of a date: year, month, day, hh:mm.
 std::string date_sort_key(const HTFTPDirEntry &entry, const HTFTPListing &listing);
 /// A VMS file specification for a path ("/a/b/c/file" gives "a:[b.c]file").

@@ -38,14 +38,17 @@ struct ItemType {
 };
 
 constexpr ItemType itemTypes[] = {
-    {'0', "(FILE) ", "text/plain"},  {'1', " (DIR) ", nullptr},      {'2', " (CSO) ", nullptr},
-    {'4', " (HQX) ", "www/unknown"}, {'5', " (BIN) ", "www/unknown"}, {'9', " (BIN) ", "www/unknown"},
-    {'6', " (UUE) ", "www/unknown"}, {'7', "  (?)  ", nullptr},      {'8', " (TEL) ", nullptr},
-    {'T', "(3270) ", nullptr},       {':', " (IMG) ", "image/gif"},   {'I', " (IMG) ", "image/gif"},
-    {'g', " (IMG) ", "image/gif"},   {';', " (MOV) ", "video/mpeg"},  {'<', " (SND) ", "audio/basic"},
-    {'s', " (SND) ", "audio/basic"}, {'H', "(HTML) ", "text/html"},   {'h', "(HTML) ", "text/html"},
-    {'P', " (PDF) ", "application/pdf"}, {'m', "(MIME) ", ""},        {'+', " (+++) ", nullptr},
-    {'w', "(HTML) ", nullptr},
+    {'0', "(FILE) ", "text/plain"},      {'1', " (DIR) ", nullptr},
+    {'2', " (CSO) ", nullptr},           {'4', " (HQX) ", "www/unknown"},
+    {'5', " (BIN) ", "www/unknown"},     {'9', " (BIN) ", "www/unknown"},
+    {'6', " (UUE) ", "www/unknown"},     {'7', "  (?)  ", nullptr},
+    {'8', " (TEL) ", nullptr},           {'T', "(3270) ", nullptr},
+    {':', " (IMG) ", "image/gif"},       {'I', " (IMG) ", "image/gif"},
+    {'g', " (IMG) ", "image/gif"},       {';', " (MOV) ", "video/mpeg"},
+    {'<', " (SND) ", "audio/basic"},     {'s', " (SND) ", "audio/basic"},
+    {'H', "(HTML) ", "text/html"},       {'h', "(HTML) ", "text/html"},
+    {'P', " (PDF) ", "application/pdf"}, {'m', "(MIME) ", ""},
+    {'+', " (+++) ", nullptr},           {'w', "(HTML) ", nullptr},
 };
 constexpr ItemType unknownType{'?', "(UNKN) ", ""};
 
@@ -58,7 +61,11 @@ const ItemType &itemType(char type)
     return unknownType;
 }
 
-bool isSelectorSafe(unsigned char c) { return isAsciiAlnum(c) || (c != 0 && std::string_view("./-_$").find(static_cast<char>(c)) != std::string_view::npos); }
+bool isSelectorSafe(unsigned char c)
+{
+    return isAsciiAlnum(c) ||
+           (c != 0 && std::string_view("./-_$").find(static_cast<char>(c)) != std::string_view::npos);
+}
 
 int hexDigitOrZero(char c)
 {
@@ -166,8 +173,8 @@ HTGopherItem HTGopher_menuItem(std::string_view line, char &lastType)
         hostPort += ":" + std::string(port);
     if (type == '8' || type == 'T') {
         std::string scheme = type == '8' ? "telnet:" : "tn3270:";
-        std::string href = selector.empty() ? scheme + "//" + hostPort + "/"
-                                            : scheme + "//" + std::string(selector) + "@" + hostPort + "/";
+        std::string href = selector.empty() ? HTSprintf("%s//%s/", scheme, hostPort)
+                                            : HTSprintf("%s//%s@%s/", scheme, std::string(selector), hostPort);
         return {HTGopherItem::Link, itemType(type).tag, name, href};
     }
     const char *tag = itemType(type).tag;

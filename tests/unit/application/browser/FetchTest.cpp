@@ -73,10 +73,8 @@ TEST_F(InBatchMode, AddressesThatEndAfterTheHostGetTheirSlash)
     struct Case {
         const char *asked, *fetched;
     } cases[] = {
-        {"http://localhost:1", "http://localhost:1/"},
-        {"http://localhost:1?query", "http://localhost:1?query"},
-        {"ftp://localhost:1/dir/", "ftp://localhost:1/dir"},
-        {"ftp://localhost:1/", "ftp://localhost:1/"},
+        {"http://localhost:1", "http://localhost:1/"},       {"http://localhost:1?query", "http://localhost:1?query"},
+        {"ftp://localhost:1/dir/", "ftp://localhost:1/dir"}, {"ftp://localhost:1/", "ftp://localhost:1/"},
         {"ftp://localhost:1", "ftp://localhost:1/"},
     };
     for (const Case &c : cases) {

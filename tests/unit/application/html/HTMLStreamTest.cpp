@@ -151,6 +151,15 @@ TEST_F(Render, TablesAreAlignedInColumns)
     EXPECT_EQ(out, "   a         bb\n   long cell x\n");
 }
 
+TEST_F(Render, ParagraphsInCellsLeaveTheTableAsWritten)
+{
+    // A paragraph breaks its cell over several lines, so the rows cannot be lined up: every cell's text stays
+    // where it was written, in reading order, and nothing is inserted into it.
+    std::string out = render("<table><tr><th><p>Name</p></th><th><p>Meaning</p></th></tr>"
+                             "<tr><td><p>alpha</p></td><td><p>first letter</p></td></tr></table><p>after</p>");
+    EXPECT_EQ(out, "   Name\n\n   Meaning\n\n   alpha\n\n   first letter\n\n   after\n");
+}
+
 TEST_F(Render, TableInsidePreIsWrittenRowByRow)
 {
     std::string out = render("<pre><table><tr><td>a<td>b<tr><td>c<td>d</table></pre>");

@@ -57,10 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         Line{FTP_SRV_UNIX, "-rw-r--r--   1 root  wheel  1234 Mar 15 2019  two blanks", "two blanks", nullptr, 1234,
              "Mar 15  2019"},
         Line{FTP_SRV_UNIX, "+/,s10,\tfile.bin", "file.bin", nullptr, 10, ""},
-        Line{FTP_SRV_VMS, "README.TXT;3 12/14 5-JAN-2020 12:00:00.00", "README.txt", nullptr, 6144,
-             "Jan \0015  2020"},
-        Line{FTP_SRV_VMS, "README.TXT;3 12/14 5-JAN-2020 12:00:00.00", "README.txt", nullptr, 6144,
-             "Jan \0015 12:00", "2020"},
+        Line{FTP_SRV_VMS, "README.TXT;3 12/14 5-JAN-2020 12:00:00.00", "README.txt", nullptr, 6144, "Jan \0015  2020"},
+        Line{FTP_SRV_VMS, "README.TXT;3 12/14 5-JAN-2020 12:00:00.00", "README.txt", nullptr, 6144, "Jan \0015 12:00",
+             "2020"},
         Line{FTP_SRV_VMS, "DATA.DIR;1 1/3 5-JAN-2020 12:00:00.00", "data", "Directory", 512, "Jan \0015  2020"},
         Line{FTP_SRV_CMS, "PROFILE  EXEC     V         72         15          1 11/23/94 11:01:40", "PROFILE.EXEC",
              nullptr, 1080, "Nov 23  1994"},
@@ -128,9 +127,9 @@ TEST(ListingLine, FirstLinesAndGuessedServers)
 
 TEST(ListingLine, DirectoriesOfEveryLayoutCountAsDirectories)
 {
-    for (auto [type, line] : {std::pair{FTP_SRV_VMS, "DATA.DIR;1 1/3 5-JAN-2020 12:00:00.00"},
-                              std::pair{FTP_SRV_MSWIN, "pub    <DIR>  Jan  5 2020  12:30"},
-                              std::pair{FTP_SRV_UNIX, "+i1,m1,/,\tpub"}}) {
+    for (auto [type, line] :
+         {std::pair{FTP_SRV_VMS, "DATA.DIR;1 1/3 5-JAN-2020 12:00:00.00"},
+          std::pair{FTP_SRV_MSWIN, "pub    <DIR>  Jan  5 2020  12:30"}, std::pair{FTP_SRV_UNIX, "+i1,m1,/,\tpub"}}) {
         HTFTPListing listing = listingOf(type);
         EXPECT_TRUE(parse_dir_entry(line, listing).isDirectory()) << line;
     }
@@ -168,9 +167,10 @@ TEST(ListingOrder, ByDateNewestFirstWithTimesBeforeYears)
     std::vector<HTFTPDirEntry> entries = {entry("old", "Mar 15  2019"), entry("this", "Jan \0015 12:30"),
                                           entry("future", "Dec 24 10:00"), entry("also", "Jan \0015 12:30")};
     std::stable_sort(entries.begin(), entries.end(), [&](const HTFTPDirEntry &a, const HTFTPDirEntry &b) {
-        return HTFTP_entryBefore(a, b, 3, listing);
+        return compare_dir_entries(a, b, 3, listing);
     });
     std::vector<std::string> names;
+    names.reserve(entries.size());
     for (const HTFTPDirEntry &e : entries)
         names.push_back(e.filename);
     // "Dec 24" lies more than a day ahead of June 15, so it is last year's.

@@ -61,7 +61,9 @@ TEST(GopherRequest, Commands)
     EXPECT_EQ(HTGopher_command("/0/a%20b").command, "/a b");
     EXPECT_EQ(HTGopher_command("/").command, "");
     EXPECT_EQ(HTGopher_command("/").type, '1');
-    EXPECT_EQ(HTGopher_deEscapeSelector("%4g%41%4"), std::string("\x40" "A", 2));
+    EXPECT_EQ(HTGopher_deEscapeSelector("%4g%41%4"), std::string("\x40"
+                                                                 "A",
+                                                                 2));
 }
 
 TEST(Finger, QueryLines)
@@ -71,11 +73,11 @@ TEST(Finger, QueryLines)
         const char *host;
         const char *query;
     };
-    for (const Case &c : {Case{"finger://host/w/user", "host", "/w user"}, Case{"finger://user@host", "host", "user"},
-                          Case{"finger://host", "host", ""}, Case{"finger://host/w", "host", "/w"},
-                          Case{"finger://us%20er@host/w", "host", "/w us er"},
-                          Case{"finger://host:79/bob", "host", "bob"}, Case{"finger://host/bob/w", "host", "/w bob"},
-                          Case{"gopher://host:79/0carol", "host", "carol"}}) {
+    for (const Case &c :
+         {Case{"finger://host/w/user", "host", "/w user"}, Case{"finger://user@host", "host", "user"},
+          Case{"finger://host", "host", ""}, Case{"finger://host/w", "host", "/w"},
+          Case{"finger://us%20er@host/w", "host", "/w us er"}, Case{"finger://host:79/bob", "host", "bob"},
+          Case{"finger://host/bob/w", "host", "/w bob"}, Case{"gopher://host:79/0carol", "host", "carol"}}) {
         HTFingerParse parsed = HTFinger_parse(c.address);
         ASSERT_TRUE(parsed.request) << c.address;
         EXPECT_EQ(parsed.request->host, c.host);

@@ -1,0 +1,80 @@
+// The table of commands the loop knows, and their dispatch.
+#include "application/browser/commands/Commands.h"
+
+#include "application/terminal/CommandTable.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "library/host/Host.h"
+
+namespace {
+
+constexpr ZBCommand commands[] = {
+    {ZBK_UNMAPPED, ZBUnmappedCommand},
+    {ZBK_QUIT, ZBQuitCommand},
+    {ZBK_ABORT, ZBAbortCommand},
+    {ZBK_NEXT_PAGE, ZBNextPageCommand},
+    {ZBK_PREV_PAGE, ZBPrevPageCommand},
+    {ZBK_UP_TWO, ZBUpTwoCommand},
+    {ZBK_DOWN_TWO, ZBDownTwoCommand},
+    {ZBK_UP_HALF, ZBUpHalfCommand},
+    {ZBK_DOWN_HALF, ZBDownHalfCommand},
+    {ZBK_REFRESH, ZBRefreshCommand},
+    {ZBK_HOME, ZBHomeCommand},
+    {ZBK_END, ZBEndCommand},
+    {ZBK_FIRST_LINK, ZBFirstLinkCommand},
+    {ZBK_LAST_LINK, ZBLastLinkCommand},
+    {ZBK_PREV_LINK, ZBPrevLinkCommand},
+    {ZBK_NEXT_LINK, ZBNextLinkCommand},
+    {ZBK_LPOS_PREV_LINK, ZBPrevLinkCommand},
+    {ZBK_LPOS_NEXT_LINK, ZBNextLinkCommand},
+    {ZBK_FASTBACKW_LINK, ZBPrevLinkCommand},
+    {ZBK_FASTFORW_LINK, ZBNextLinkCommand},
+    {ZBK_UP_LINK, ZBPrevLinkCommand},
+    {ZBK_DOWN_LINK, ZBNextLinkCommand},
+    {ZBK_RIGHT_LINK, ZBRightLinkCommand},
+    {ZBK_LEFT_LINK, ZBLeftLinkCommand},
+    {ZBK_HISTORY, ZBHistoryCommand},
+    {ZBK_PREV_DOC, ZBPrevDocCommand},
+    {ZBK_NEXT_DOC, ZBNextDocCommand},
+    {ZBK_ACTIVATE, ZBActivateCommand},
+    {ZBK_RELOAD, ZBReloadCommand},
+    {ZBK_VLINKS, ZBVisitedLinksCommand},
+    {ZBK_INTERRUPT, ZBDoNothingCommand},
+    {ZBK_DO_NOTHING, ZBDoNothingCommand},
+    {ZBK_INSTALL, ZBUnmappedCommand},
+};
+
+} // namespace
+
+ZBCommandHandler ZBFindCommand(int code)
+{
+    for (const ZBCommand &row : commands)
+        if (row.code == code)
+            return row.run;
+    return nullptr;
+}
+
+void ZBRunCommand(ZBLoopState &state, int code)
+{
+    // A handler hands on at most a few commands; the bound keeps a faulty table from looping.
+    for (int step = 0; step < 8 && code != ZBNoFurtherCommand && !state.done; ++step) {
+        state.cmd = code;
+        ZBCommandHandler run = ZBFindCommand(code);
+        if (!run) {
+            ZB_TRACE("Handling key as %s\n", "unknown");
+            ZBShowInfo(_("Unknown or ambiguous command"));
+            state.keep_message = true;
+            return;
+        }
+        code = run(state);
+    }
+}
+
+void ZBUserMessageOnce(ZBLoopState &state, const char *message)
+{
+    if (state.key == state.old_key)
+        return;
+    state.old_key = state.key;
+    ZBShowInfo(_(message));
+    state.keep_message = true;
+}

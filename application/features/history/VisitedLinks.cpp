@@ -1,0 +1,191 @@
+// The visited links: every document shown in this run, once, kept in first-visit order, in last-visit order and as
+// a tree of which document led to which. Addresses are found by hash.
+#include "application/features/history/History.h"
+
+#include "application/Settings.h"
+#include "application/html/HTML.h"
+#include "application/system/InternalPages.h"
+#include "application/system/Paths.h"
+#include "application/system/TempFiles.h"
+#include "base/HTString.h"
+#include "base/Printf.h"
+#include "base/Translate.h"
+#include "charsets/PageWriter.h"
+#include "library/access/HTAccess.h"
+#include "library/host/Requests.h"
+#include "library/streams/Settings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <list>
+#include <unordered_map>
+
+namespace {
+
+struct Node {
+    std::string title;
+    std::string address;
+    int level = 0;
+};
+
+struct Visited {
+    /// First-visit order; nodes never move or die.
+    std::vector<std::unique_ptr<Node>> first;
+    /// Tree order.
+    std::vector<Node *> tree;
+    /// Last-visit order, oldest first.
+    std::list<Node *> last;
+    std::unordered_map<std::string, std::pair<Node *, std::list<Node *>::iterator>> byAddress;
+    Node *marked = nullptr;
+    Node *parent = nullptr;
+};
+Visited V;
+
+/// Pages whose visit leaves the parent as it is, and pages that end a chain of visits.
+bool keepsParent(std::string_view address)
+{
+    return ZBIsInternalPage(address, HISTORY_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT) ||
+           ZBIsInternalPage(address, VISITED_LINKS_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT) ||
+           ZBIsInternalPage(address, DOCUMENT_INFO_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT) ||
+           startsWithNoCase(address, "ZORBELMESSAGES:");
+}
+
+bool clearsParent(std::string_view address)
+{
+    for (int kind :
+         {DIRED_MENU_PAGE, UPLOAD_OPTIONS_PAGE, PERMISSIONS_PAGE, PRINT_OPTIONS_PAGE, DOWNLOAD_OPTIONS_PAGE,
+          OPTIONS_PAGE, LIST_PAGE, ADDRESS_LIST_PAGE, COMPILE_OPTIONS_PAGE, CONFIG_INFO_PAGE, TRACE_LOG_PAGE})
+        if (ZBIsInternalPage(address, kind, INTERNAL_PAGE_IGNORE_FRAGMENT))
+            return true;
+    for (std::string_view prefix : {"ZORBELEDITMAP:", "ZORBELKEYMAP:", "ZORBELCOOKIE:"})
+        if (startsWithNoCase(address, prefix))
+            return true;
+    return false;
+}
+
+void insertInTree(Node *node)
+{
+    if (!V.parent) {
+        node->level = 0;
+        V.tree.push_back(node);
+        return;
+    }
+    auto at = std::find(V.tree.begin(), V.tree.end(), V.parent);
+    int level = V.parent->level;
+    ++at;
+    while (at != V.tree.end() && (*at)->level > level)
+        ++at;
+    node->level = level + 1;
+    V.tree.insert(at, node);
+}
+
+} // namespace
+
+void ZBAddVisitedLink(const ZBDocument &doc)
+{
+    std::string_view address = doc.address.view();
+    if (address.empty()) {
+        V.parent = nullptr;
+        return;
+    }
+    // POST results, bookmark pages and HEAD results are not listed: the page's caption says so.
+    if (doc.post_data || !doc.bookmark.empty() || doc.isHEAD)
+        return;
+    if (address.starts_with("ZORBEL") || address.starts_with("file://localhost/")) {
+        if (keepsParent(address))
+            return;
+        if (clearsParent(address)) {
+            V.parent = nullptr;
+            return;
+        }
+    }
+    auto found = V.byAddress.find(std::string(address));
+    if (found != V.byAddress.end()) {
+        Node *node = found->second.first;
+        V.last.erase(found->second.second);
+        found->second.second = V.last.insert(V.last.end(), node);
+        V.marked = V.parent = node;
+        return;
+    }
+    std::string_view title = doc.title.view();
+    auto node = std::make_unique<Node>(
+        Node{.title = ZBformTitle(title.empty() ? _("(No title.)") : title), .address = std::string(address)});
+    Node *raw = node.get();
+    V.first.push_back(std::move(node));
+    insertInTree(raw);
+    V.byAddress.emplace(raw->address, std::make_pair(raw, V.last.insert(V.last.end(), raw)));
+    V.marked = V.parent = raw;
+}
+
+std::vector<ZBVisitedEntry> ZBVisitedLinksInOrder(int order)
+{
+    std::vector<Node *> nodes;
+    switch (order) {
+    case 1: nodes = V.tree; break;
+    case 2:
+    case 6: nodes.assign(V.last.begin(), V.last.end()); break;
+    default:
+        for (const auto &n : V.first)
+            nodes.push_back(n.get());
+    }
+    if (order & 4)
+        std::reverse(nodes.begin(), nodes.end());
+    std::vector<ZBVisitedEntry> out;
+    out.reserve(nodes.size());
+    for (Node *n : nodes)
+        out.push_back({.title = n->title, .address = n->address, .level = n->level, .marked = n == V.marked});
+    return out;
+}
+
+void ZBResetVisitedLinks() { V = Visited{}; }
+
+namespace {
+std::string visitedPagePath;
+}
+
+int ZBVisitedLinksPage(std::string &url_out)
+{
+    if (V.first.empty())
+        return -1;
+    std::FILE *file = ZBOpenInternalPageFile(visitedPagePath, true);
+    if (!file)
+        return -1;
+    url_out = ZBFileURLFromPath(visitedPagePath);
+    ZBRegisterInternalPage(url_out, VISITED_LINKS_PAGE);
+    setting::force_html = true;
+    ZBReloading = true;
+    ZBStartInternalPageTitled(file, _("Visited Links Page"), std::string_view("keystrokes/visited_help.html"));
+    int order = setting::visited_links;
+    PageWriter page;
+    page.markup("<pre>\n<em>")
+        .text(_("You visited (POSTs, bookmark, menu and list files excluded):"))
+        .markup("</em>\n");
+    std::vector<ZBVisitedEntry> entries = ZBVisitedLinksInOrder(order);
+    bool reversed = order & 4;
+    int result = 0;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const ZBVisitedEntry &e = entries[k];
+        int n = reversed ? static_cast<int>(entries.size() - 1 - k) : static_cast<int>(k);
+        int width = n < 10 ? 2 : n < 100 ? 1 : 0;
+        if (order == 1)
+            width = std::min(2 * e.level > 24 ? (2 * e.level + 24) / 2 : 2 * e.level, 3 * ZBScreenColumns() / 4);
+        std::string marker;
+        if (e.marked) {
+            marker = (order == 1 && e.level != 0 ? "==>" : "=>");
+            marker += "<A NAME=current></A>";
+            result = 3 + static_cast<int>(k);
+        }
+        page.markup(HTSprintf("%-*s%s<em>%d</em>. <tab id=t%d>", width, "", marker, n, n))
+            .link(e.address, e.title)
+            .markup(HTSprintf("\n<tab to=t%d>", n))
+            .text(e.address)
+            .markup("\n");
+    }
+    page.markup("</pre>\n");
+    std::fputs(page.page().c_str(), file);
+    ZBFinishInternalPage(file);
+    ZBCloseOutputFile(file);
+    if (result)
+        url_out += "#current";
+    return result;
+}

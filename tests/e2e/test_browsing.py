@@ -1,0 +1,172 @@
+"""Browsing on a terminal: the program runs in a pseudo-terminal whose output an emulator turns back into a screen."""
+import os
+import pty
+import select
+import signal
+import time
+
+import pyte
+import pytest
+
+COLUMNS, ROWS = 100, 30
+
+
+class Terminal:
+    """The program on a pseudo-terminal of its own, and the screen it drew."""
+
+    def __init__(self, binary, arguments, environment, cwd):
+        self.screen = pyte.Screen(COLUMNS, ROWS)
+        self.stream = pyte.ByteStream(self.screen)
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(cwd)
+            os.execve(str(binary), [str(binary), *map(str, arguments)],
+                      environment | {"COLUMNS": str(COLUMNS), "LINES": str(ROWS)})
+        self.status = None
+
+    def text(self):
+        return "\n".join(self.screen.display)
+
+    def pump(self, timeout):
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return True
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            data = b""
+        if not data:
+            return False
+        self.stream.feed(data)
+        return True
+
+    def wait_for(self, predicate, what, timeout=20):
+        """Reads the screen until `predicate(text)` holds; fails with the screen after `timeout` seconds."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if predicate(self.text()):
+                return
+            if not self.pump(0.1):
+                break
+        assert predicate(self.text()), f"waiting for {what}; the screen:\n{self.text()}"
+
+    def wait_text(self, text, timeout=20):
+        self.wait_for(lambda screen: text in screen, repr(text), timeout)
+
+    def send(self, keys):
+        os.write(self.fd, keys.encode() if isinstance(keys, str) else keys)
+
+    def wait_exit(self, timeout=20):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                self.status = os.waitstatus_to_exitcode(status)
+                return self.status
+            self.pump(0.1)
+        pytest.fail(f"the program did not end; the screen:\n{self.text()}")
+
+    def close(self):
+        if self.status is None:
+            try:
+                os.kill(self.pid, signal.SIGKILL)
+                os.waitpid(self.pid, 0)
+            except OSError:
+                pass
+        os.close(self.fd)
+
+
+@pytest.fixture
+def terminal(binary, environment, home):
+    started = []
+
+    def start(*arguments):
+        term = Terminal(binary, arguments, environment | {"TERM": "xterm"}, home)
+        started.append(term)
+        return term
+
+    yield start
+    for term in started:
+        term.close()
+
+
+@pytest.fixture
+def site(tmp_path):
+    """Three small pages: the first links to the other two, each of which links back."""
+    pages = {
+        "a.html": "<title>Page Alpha</title><h1>Alpha</h1><p>Go to <a href=b.html>the bravo page</a> or "
+                  "<a href=c.html>the charlie page</a>.",
+        "b.html": "<title>Page Bravo</title><h1>Bravo</h1><p>Back to <a href=a.html>alpha</a>.",
+        "c.html": "<title>Page Charlie</title><h1>Charlie</h1><p>Back to <a href=a.html>alpha</a>.",
+    }
+    for name, html in pages.items():
+        (tmp_path / name).write_text(html, encoding="utf-8")
+    return tmp_path
+
+
+DOWN, LEFT, UP = "\x1b[B", "\x1b[D", "\x1b[A"
+
+
+def quit_program(term):
+    term.send("q")
+    term.wait_text("Are you sure you want to quit?")
+    term.send("y")
+    assert term.wait_exit() == 0
+
+
+def test_move_follow_go_back_and_quit(terminal, site):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.wait_text("Commands: Use arrow keys to move")
+    # The second link is the one followed: the down arrow moved there.
+    term.send(DOWN)
+    term.send("\r")
+    term.wait_text("Charlie")
+    term.send(LEFT)
+    term.wait_text("Alpha")
+    # Back at the first page, the current link is still the one that was followed.
+    term.send("\r")
+    term.wait_text("Charlie")
+    quit_program(term)
+
+
+def test_history_page_lists_the_documents_left_and_jumps_back(terminal, site):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send("\r")
+    term.wait_text("Bravo")
+    term.send("\x7f")
+    term.wait_text("History Page")
+    term.wait_for(lambda s: "Page Bravo" in s and "Page Alpha" in s, "both pages on the history page")
+    # The newest entry is current; the next one down is entry 0, the first page.
+    term.send(DOWN)
+    term.send("\r")
+    term.wait_for(lambda s: "Alpha" in s and "History Page" not in s, "the first page again")
+    quit_program(term)
+
+
+def test_back_on_the_first_document_says_so_and_quit_can_be_declined(terminal, site):
+    term = terminal(site / "b.html")
+    term.wait_text("Bravo")
+    term.send(LEFT)
+    term.wait_text("You are already at the first document")
+    term.send("q")
+    term.wait_text("Are you sure you want to quit?")
+    term.send("n")
+    term.wait_text("Excellent!!!")
+    quit_program(term)
+
+
+def test_next_link_wraps_on_a_one_page_document_and_up_wraps_back(terminal, site):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    # Two links: down twice comes back to the first, up from the first goes to the last.
+    term.send(DOWN + DOWN)
+    term.send("\r")
+    term.wait_text("Bravo")
+    term.send(LEFT)
+    term.wait_text("Alpha")
+    term.send(UP + UP)
+    term.send("\r")
+    term.wait_text("Bravo")
+    quit_program(term)

@@ -1,0 +1,94 @@
+#include "application/browser/commands/Commands.h"
+#include "application/browser/MainLoop.h"
+
+#include "application/terminal/CommandTable.h"
+
+#include <gtest/gtest.h>
+
+TEST(LinkMovement, NextAndPreviousWrapOnOnePageAndPageOtherwise)
+{
+    struct Case {
+        int current, count;
+        bool more_below;
+        int top;
+        ZBLinkStep next;
+        int next_link;
+        ZBLinkStep prev;
+        int prev_link;
+    } cases[] = {
+        // A one-page document: both ends wrap.
+        {0, 3, false, 1, ZBLinkStep::Move, 1, ZBLinkStep::Wrap, 2},
+        {2, 3, false, 1, ZBLinkStep::Wrap, 0, ZBLinkStep::Move, 1},
+        // More below, scrolled: the ends turn the page.
+        {2, 3, true, 23, ZBLinkStep::Page, 2, ZBLinkStep::Move, 1},
+        {0, 3, true, 23, ZBLinkStep::Move, 1, ZBLinkStep::Page, 0},
+        // The last page of a long document: no wrap, previous turns back.
+        {2, 3, false, 23, ZBLinkStep::AtEdge, 2, ZBLinkStep::Move, 1},
+        // The first page of a long document: previous at the first link stays.
+        {0, 3, true, 1, ZBLinkStep::Move, 1, ZBLinkStep::AtEdge, 0},
+        // No links at all.
+        {0, 0, false, 1, ZBLinkStep::AtEdge, 0, ZBLinkStep::AtEdge, 0},
+    };
+    for (const Case &c : cases) {
+        ZBLinkMove next = ZBNextLinkMove(c.current, c.count, c.more_below, c.top);
+        ZBLinkMove prev = ZBPrevLinkMove(c.current, c.count, c.more_below, c.top);
+        EXPECT_EQ(next.step, c.next) << c.current << "/" << c.count << " top " << c.top;
+        EXPECT_EQ(prev.step, c.prev) << c.current << "/" << c.count << " top " << c.top;
+        if (next.step == ZBLinkStep::Move || next.step == ZBLinkStep::Wrap) {
+            EXPECT_EQ(next.link, c.next_link);
+        }
+        if (prev.step == ZBLinkStep::Move || prev.step == ZBLinkStep::Wrap) {
+            EXPECT_EQ(prev.link, c.prev_link);
+        }
+    }
+}
+
+TEST(CommandTable, RunsHandlersAndTheCommandsTheyHandOn)
+{
+    EXPECT_NE(ZBFindCommand(ZBK_NEXT_LINK), nullptr);
+    EXPECT_EQ(ZBFindCommand(ZBK_QUIT), ZBQuitCommand);
+    EXPECT_EQ(ZBFindCommand(ZBK_CACHE_JAR), nullptr);
+    // Abort ends the loop with status 0.
+    ZBLoopState state;
+    ZBRunCommand(state, ZBK_ABORT);
+    EXPECT_TRUE(state.done);
+    EXPECT_EQ(state.exit_status, 0);
+    // A command the loop does not know leaves its message for the turn and nothing else.
+    ZBLoopState unknown;
+    ZBRunCommand(unknown, ZBK_CACHE_JAR);
+    EXPECT_FALSE(unknown.done);
+    EXPECT_TRUE(unknown.keep_message);
+}
+
+TEST(CommandTable, ARefusalIsShownOncePerHeldKey)
+{
+    ZBLoopState state;
+    state.key = 'u';
+    ZBUserMessageOnce(state, "You are already at the first document");
+    EXPECT_EQ(state.old_key, 'u');
+    EXPECT_TRUE(state.keep_message);
+    state.keep_message = false;
+    ZBUserMessageOnce(state, "You are already at the first document");
+    EXPECT_FALSE(state.keep_message);
+}
+
+TEST(PageStatus, LongAddressesAreCutOrShortenedInTheMiddle)
+{
+    std::string_view address = "http://host.test/one/two/three/four/page.html";
+    struct Case {
+        std::string_view prefix;
+        int width;
+        bool shorten;
+        std::string_view line;
+    } cases[] = {
+        {"", 80, false, address},
+        {"-more- ", 80, true, "-more- http://host.test/one/two/three/four/page.html"},
+        {"", 20, false, "http://host.test/one"},
+        {"", 38, true, "http://host.test/one/two/.../page.html"},
+        {"", 37, true, "http://host.test/one/.../page.html"},
+        {"", 30, true, "http://host.test/.../page.html"},
+        {"-more- -index- ", 10, true, "-more- -index- "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ZBLinkStatusText(c.prefix, address, c.width, c.shorten), c.line) << c.width;
+}

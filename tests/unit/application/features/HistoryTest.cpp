@@ -1,0 +1,190 @@
+#include "application/features/history/History.h"
+
+#include "library/access/HTAccess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ZBDocument doc(std::string_view address, int line = 1, int link = 0)
+{
+    ZBDocument d;
+    HTSACopy(d.address, address);
+    HTSACopy(d.title, address);
+    d.line = line;
+    d.link = link;
+    return d;
+}
+
+class History : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZBhistory = ZBHistoryStack{};
+        ZBAllocHistory(8);
+        ZBReloading = false;
+        ZBUseLoadedCopy = false;
+    }
+
+    static std::string addressAt(int i) { return std::string(ZBhistory.entries[static_cast<size_t>(i)].doc.address); }
+
+    /// What the loop does to follow a link from `shown` and show `next`.
+    static ZBDocument follow(const ZBDocument &shown, const ZBDocument &next)
+    {
+        ZBpushIfWanted(shown, false);
+        ZBHistoryShown(next);
+        return next;
+    }
+
+    /// What the loop does to go back from `shown`.
+    static ZBDocument back(const ZBDocument &shown)
+    {
+        ZBhist_prev_register(shown);
+        ZBDocument requested;
+        ZBhist_prev(requested);
+        ZBHistoryShown(requested);
+        return requested;
+    }
+};
+
+} // namespace
+
+TEST_F(History, TheSameDocumentTwiceKeepsOneEntryAtItsLatestPlace)
+{
+    ZBpush(doc("file://localhost/a", 1, 0));
+    EXPECT_FALSE(ZBpush(doc("file://localhost/a", 40, 3)));
+    ASSERT_EQ(ZBhistory.top, 1);
+    EXPECT_EQ(ZBhistory.entries[0].doc.line, 40);
+    EXPECT_EQ(ZBhistory.entries[0].doc.link, 3);
+    ZBDocument posted = doc("file://localhost/a");
+    posted.post_data = "x=1";
+    EXPECT_TRUE(ZBpush(posted));
+}
+
+TEST_F(History, ForwardEntriesSurviveOnlyAFollowToTheFirstOfThem)
+{
+    ZBDocument shown = follow(doc("a"), doc("b"));
+    shown = follow(shown, doc("c"));
+    shown = back(shown);
+    EXPECT_EQ(shown.address.view(), "b");
+    shown = back(shown);
+    EXPECT_EQ(shown.address.view(), "a");
+    EXPECT_EQ(ZBhistory.top + ZBhistory.extra, 3);
+
+    // To the first forward document: the one after it stays reachable.
+    shown = follow(shown, doc("b"));
+    ZBDocument next;
+    ASSERT_TRUE(ZBhist_next(shown, next));
+    EXPECT_EQ(next.address.view(), "c");
+
+    // Anywhere else: they are gone as soon as the new page is shown.
+    shown = back(next);
+    shown = back(shown);
+    shown = follow(shown, doc("d"));
+    EXPECT_EQ(ZBhistory.extra, 0);
+    EXPECT_EQ(ZBhistory.top, 1);
+    EXPECT_FALSE(ZBhist_next(shown, next));
+}
+
+TEST_F(History, ASingleEntryRecordsNoForwardEntryAndNextNeedsTwo)
+{
+    ZBDocument shown = follow(doc("a"), doc("b"));
+    shown = back(shown);
+    EXPECT_EQ(shown.address.view(), "a");
+    EXPECT_EQ(ZBhistory.top, 0);
+    EXPECT_EQ(ZBhistory.extra, 1);
+    ZBDocument next;
+    EXPECT_FALSE(ZBhist_next(shown, next));
+}
+
+TEST_F(History, PopDropsForwardEntriesAndMovesTheTopOut)
+{
+    ZBpush(doc("a", 7));
+    ZBpush(doc("b"));
+    ZBDocument out;
+    ZBpop(out);
+    EXPECT_EQ(out.address.view(), "b");
+    ZBpop(out);
+    EXPECT_EQ(out.address.view(), "a");
+    EXPECT_EQ(out.line, 7);
+    ZBpop(out);
+    EXPECT_EQ(out.address.view(), "a");
+}
+
+TEST_F(History, GrowsToTwiceTheIndexPlusFour)
+{
+    EXPECT_EQ(ZBhistory.capacity(), 20);
+    for (int i = 0; i < 19; ++i)
+        ZBpush(doc("p" + std::to_string(i)));
+    EXPECT_EQ(ZBhistory.capacity(), 20);
+    ZBpush(doc("p19"));
+    EXPECT_EQ(ZBhistory.capacity(), 42);
+    EXPECT_EQ(addressAt(19), "p19");
+}
+
+TEST_F(History, PageListsNewestFirstPaddedAndEscaped)
+{
+    for (int i = 0; i < 11; ++i)
+        ZBpush(doc("p" + std::to_string(i)));
+    ZBDocument hostile = doc("http://x.test/\"><script>");
+    HTSACopy(hostile.title, "<b>\"Bold\" & co</b>");
+    ZBpush(hostile);
+    std::string page = ZBHistoryPageBody();
+    EXPECT_NE(page.find(" <em>11</em>. <tab id=t11><a href=\"ZORBELHIST:11\">&lt;b&gt;"), std::string::npos) << page;
+    EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("<b>"), std::string::npos) << page;
+    EXPECT_NE(page.find("  <em>0</em>. <tab id=t0><a href=\"ZORBELHIST:0\">p0</a>\n<tab to=t0>p0\n"), std::string::npos)
+        << page;
+    EXPECT_LT(page.find("ZORBELHIST:11"), page.find("ZORBELHIST:10"));
+}
+
+TEST_F(History, JumpTakesAnEntryByNumber)
+{
+    ZBpush(doc("a"));
+    ZBpush(doc("b"));
+    struct Case {
+        const char *address;
+        bool ok;
+        const char *result;
+    } cases[] = {
+        {"ZORBELHIST:0", true, "a"},     {"ZORBELHIST:1", true, "b"},       {"ZORBELHIST:2", false, nullptr},
+        {"ZORBELHIST:", false, nullptr}, {"ZORBELHIST:-1", false, nullptr}, {"ZORBELHIST:x", false, nullptr},
+    };
+    for (const Case &c : cases) {
+        ZBDocument d = doc(c.address);
+        EXPECT_EQ(ZBHistoryJump(d), c.ok) << c.address;
+        if (c.ok) {
+            EXPECT_EQ(d.address.view(), c.result) << c.address;
+        }
+    }
+    ZBDocument first = doc("ZORBELHIST:0");
+    ZBHistoryJump(first);
+    EXPECT_EQ(first.title.view(), "a");
+    ZBDocument second = doc("ZORBELHIST:1");
+    ZBHistoryJump(second);
+    EXPECT_EQ(second.title.view(), "b (From History)");
+}
+
+TEST(VisitedLinks, TreeAndLastVisitOrders)
+{
+    ZBResetVisitedLinks();
+    for (const char *address : {"http://t.test/a", "http://t.test/b", "http://t.test/a", "http://t.test/c",
+                                "http://t.test/a", "http://t.test/d"}) {
+        ZBDocument d;
+        HTSACopy(d.address, address);
+        ZBAddVisitedLink(d);
+    }
+    std::vector<ZBVisitedEntry> tree = ZBVisitedLinksInOrder(1);
+    ASSERT_EQ(tree.size(), 4u);
+    std::string shape;
+    for (const ZBVisitedEntry &e : tree)
+        shape += e.address.back() + std::to_string(e.level) + " ";
+    // b and c were reached from a; d too, after c.
+    EXPECT_EQ(shape, "a0 b1 c1 d1 ");
+    std::vector<ZBVisitedEntry> last = ZBVisitedLinksInOrder(2);
+    EXPECT_EQ(last.front().address, "http://t.test/b");
+    EXPECT_EQ(last.back().address, "http://t.test/d");
+    EXPECT_TRUE(last.back().marked);
+    std::vector<ZBVisitedEntry> first = ZBVisitedLinksInOrder(0);
+    EXPECT_EQ(first[2].address, "http://t.test/c");
+}
