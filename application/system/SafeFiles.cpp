@@ -174,7 +174,7 @@ ZBOutputVerdict ZBValidateOutput(std::string_view path)
     ZB_TRACE("ZBValidateOutput '%s'\n", path);
     if (path.starts_with('|'))
         return ZB_OUTPUT_YES;
-    if ((setting::no_dot_files || !setting::show_dotfiles) && ZBLastPathPart(path).starts_with('.')) {
+    if ((ZBDotFilesForbidden() || !setting::show_dotfiles) && ZBLastPathPart(path).starts_with('.')) {
         ZBShowAlert(_("File name may not begin with a dot."));
         return ZB_OUTPUT_NO;
     }

@@ -2,6 +2,7 @@
 #include "application/system/SafeFiles.h"
 #include "base/ScopeGuards.h"
 #include "library/Settings.h"
+#include "library/protocols/file/Settings.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -215,6 +216,13 @@ TEST_F(TempFiles, ValidatingASaveTarget)
     writeFile(existing, "x");
     EXPECT_EQ(ZBValidateOutput("|lpr"), ZB_OUTPUT_YES);
     EXPECT_EQ(ZBValidateOutput((root / ".profile").string()), ZB_OUTPUT_NO);
+    {
+        // Shown dot files may be written unless the dotfiles restriction forbids them.
+        ScopedValue shown(setting::show_dotfiles, true);
+        ScopedValue allowed(setting::no_dot_files, false);
+        ScopedValue restricted(restriction::dotfiles, true);
+        EXPECT_EQ(ZBValidateOutput((root / ".profile").string()), ZB_OUTPUT_NO);
+    }
     EXPECT_EQ(ZBValidateOutput((root / "new.html").string()), ZB_OUTPUT_YES);
     EXPECT_EQ(ZBValidateOutput(existing.string()), ZB_OUTPUT_NO) << "without a screen the answer is no";
     EXPECT_EQ(contentsOf(existing), "x");
