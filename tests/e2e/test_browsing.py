@@ -170,3 +170,25 @@ def test_next_link_wraps_on_a_one_page_document_and_up_wraps_back(terminal, site
     term.send("\r")
     term.wait_text("Bravo")
     quit_program(term)
+
+
+def test_a_hang_up_keeps_the_cookies_gathered(terminal, tmp_path):
+    import http.server
+    import threading
+
+    from test_cookies import Handler
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        jar = tmp_path / "cookies"
+        config = tmp_path / "hangup.cfg"
+        config.write_text("persistent_cookies:TRUE\n")
+        term = terminal(f"-cfg={config}", f"-cookie_file={jar}", f"-cookie_save_file={jar}",
+                        "-accept_all_cookies", f"http://127.0.0.1:{server.server_address[1]}/set")
+        term.wait_text("Path /set")
+        os.kill(term.pid, signal.SIGHUP)
+        term.wait_exit()
+        assert "\tkept\tyes" in jar.read_text()
+    finally:
+        server.shutdown()
