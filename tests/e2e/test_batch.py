@@ -263,3 +263,11 @@ def test_the_home_page_of_the_command_line_stands_in_for_a_start_file_that_broug
     result = run(f"-homepage={text_file}", "-dump", "http://localhost:19/")
     assert result.returncode == 0, result.stderr
     assert result.stdout.startswith("First line of the notes.")
+
+
+def test_with_no_address_the_start_page_is_dumped(run):
+    result = run("-dump")
+    needs_html(result)
+    assert result.returncode == 0, result.stderr
+    assert "Welcome to Zorbel" in result.stdout
+    assert "Go back to the previous page." in result.stdout
