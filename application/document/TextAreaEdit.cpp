@@ -397,6 +397,7 @@ int HText_InsertFile(FormField *field)
     }
     size_t index = static_cast<size_t>(at - area.begin());
     std::vector<std::string> values;
+    values.reserve(area.size() + lines.size());
     for (TextAnchor *a : area)
         values.emplace_back(a->input_field->value.view());
     // Trailing empty lines of the area take the displaced text before new lines are added.

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int ACTIVATE_COMMAND = ZBKeyCommand | ZBK_ACTIVATE;
 constexpr int MOUSE_SUBMIT_COMMAND = ZBKeyCommand | ZBK_MOUSE_SUBMIT;
 constexpr int TAB_KEY = 9;
 constexpr const char *enter_text = N_("Enter text.  Use arrows or tab to move off of field.");

@@ -6,8 +6,11 @@
 #include "application/document/GridText.h"
 #include "application/system/InternalPages.h"
 #include "application/terminal/CommandTable.h"
+#include "application/terminal/KeyCodes.h"
+#include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/ScreenLinks.h"
+#include "application/view/FieldEdit.h"
 #include "application/view/PageDisplay.h"
 #include "base/HTString.h"
 #include "base/Translate.h"
@@ -40,6 +43,37 @@ bool specialLinkAllowedHere(std::string_view link)
     return true;
 }
 
+/// Edits, toggles or submits the field of link n; a submission becomes the requested document.
+int activateField(ZBLoopState &state, int n)
+{
+    HTFormRequest request;
+    bool refresh = false;
+    int result = ZBOptionsList(n, request, refresh, false, false);
+    state.refresh = state.refresh || refresh;
+    if (result != ZB_FORM_SUBMITTED) {
+        // The key that ended an edit runs as a command; Return moves on to the next field.
+        if (result == '\n' || result == '\r')
+            return ZBK_NEXT_LINK;
+        if (result <= 0 || result == key::DO_NOTHING)
+            return ZBNoFurtherCommand;
+        int command = ZBCommandOfKey(result);
+        return command > 0 && command != ZBK_ACTIVATE ? command : ZBNoFurtherCommand;
+    }
+    HTSACopy(ZBrequested_doc.address, request.address);
+    ZBClearPostData(ZBrequested_doc);
+    if (request.post_data) {
+        ZBrequested_doc.post_data = std::move(request.post_data);
+        HTSACopy(ZBrequested_doc.post_content_type, request.post_content_type);
+    }
+    ZBrequested_doc.link = 0;
+    ZBrequested_doc.internal_link = false;
+    ZBrequested_doc.isHEAD = false;
+    ZBrequested_doc.safe = false;
+    state.force_load = true;
+    ZBforce_reload = false;
+    return ZBNoFurtherCommand;
+}
+
 } // namespace
 
 int ZBActivateCommand(ZBLoopState &state)
@@ -50,10 +84,8 @@ int ZBActivateCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     const ScreenLink &link = screen_links[n];
-    if (link.type == WWW_FORM_LINK_TYPE) {
-        ZBUserMessageOnce(state, "Form fields cannot be edited yet.");
-        return ZBNoFurtherCommand;
-    }
+    if (link.type == WWW_FORM_LINK_TYPE)
+        return activateField(state, n);
     std::string address(link.address.view());
     if (!specialLinkAllowedHere(address)) {
         ZBShowAlert(_("This special URL is not allowed in external documents!"));

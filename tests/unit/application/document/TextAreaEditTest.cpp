@@ -36,6 +36,7 @@ protected:
     static std::vector<std::string> values(const std::vector<FormField *> &fields)
     {
         std::vector<std::string> out;
+        out.reserve(fields.size());
         for (const FormField *f : fields)
             out.emplace_back(f->value.view());
         return out;
