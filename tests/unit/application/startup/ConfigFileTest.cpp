@@ -14,6 +14,7 @@
 #include "library/Settings.h"
 #include "library/address/Settings.h"
 #include "library/markup/Settings.h"
+#include "library/protocols/file/HTFile.h"
 #include "library/streams/Settings.h"
 
 #include <cstdlib>
@@ -386,8 +387,11 @@ TEST_F(ConfigFiles, ConfigurationPage)
 {
     std::string main = write("main.cfg", "JUSTIFY:TRUE\n");
     setting::default_user_mode = 2;
+    HTSetProgramPath(ppGZIP, "/opt/mine/gzip");
     std::FILE *page = std::tmpfile();
     ZBWriteConfigInfo(page, main);
+    EXPECT_STREQ(HTGetProgramPath(ppGZIP), "/opt/mine/gzip") << "showing leaves the program paths as they were";
+    HTInitProgramPaths();
     std::rewind(page);
     std::string shown(8192, '\0');
     shown.resize(std::fread(shown.data(), 1, shown.size(), page));
