@@ -1,6 +1,7 @@
 // Set-Cookie values and authorisation challenges come from servers: parsing any of them must neither crash nor keep
 // a cookie for a host the response did not come from, and the Cookie header built afterwards must hold no line end.
 #include "application/features/cookies/Cookies.h"
+#include "library/Settings.h"
 #include "library/access/HTAABrow.h"
 #include "library/access/HTAAUtil.h"
 
@@ -12,6 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::string_view input(reinterpret_cast<const char *>(data), size);
+    // Questions about cookies get the batch run's answer: nobody is at the keyboard.
+    ZBDumpMode = true;
     ZBCookies() = ZBCookieJar();
     ZBSetCookie(input, "", "http://www.example.com/dir/page?q");
     ZBSetCookie("", input, "https://www.example.com:8443/");

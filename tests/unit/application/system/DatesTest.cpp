@@ -132,8 +132,10 @@ TEST_F(Dates, TheWrapperRefusesThePastUnlessAllowed)
     EXPECT_EQ(ZBmktime("Sun, 06 Nov 1994 08:49:37 GMT", false), 0);
     EXPECT_EQ(ZBmktime("   ", false), 0) << "midnight today has passed";
     time_t inAnHour = ZBmktime("+1 hour", false);
+    time_t later = std::time(nullptr);
     EXPECT_GE(inAnHour, now + 3600);
-    EXPECT_LE(inAnHour, std::time(nullptr) + 3600);
+    // The reader may round up to the next second.
+    EXPECT_LE(inAnHour, later + 3601);
     EXPECT_EQ(ZBmktime("Fri, 01 Jan 2100 00:00:00 GMT", false), 4102444800) << "a long-lived cookie";
 }
 
