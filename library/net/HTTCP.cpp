@@ -349,10 +349,9 @@ std::string_view HTLocalHostName()
 {
     static const std::string name = [] {
         char buffer[65] = {};
-        if (gethostname(buffer, sizeof buffer - 1) != 0)
-            std::strcpy(buffer, "localhost");
-        ZB_TRACE("TCP: Local host name is %s\n", buffer);
-        return std::string(buffer);
+        std::string found = gethostname(buffer, sizeof buffer - 1) == 0 ? std::string(buffer) : "localhost";
+        ZB_TRACE("TCP: Local host name is %s\n", found);
+        return found;
     }();
     return name;
 }
