@@ -162,22 +162,6 @@ void sgmlDeclarationState(SGMLParser &me, SGMLChar ch)
     SGML_appendToken(me, ch);
 }
 
-/// Writes the content of a CDATA section as text, holding back a "]" that may begin its end.
-void cdataContent(SGMLParser &me, SGMLChar ch)
-{
-    if (ch.c == ']' && ch.U == ']') {
-        if (++me.cdata_brackets == 2) {
-            me.in_cdata = false;
-            me.second_bracket = false;
-            me.string += "]]";
-        }
-        return;
-    }
-    for (; me.cdata_brackets > 0; --me.cdata_brackets)
-        me.target->put_character(']');
-    SGML_putText(me, ch);
-}
-
 void markedSectionEnd(SGMLParser &me)
 {
     if (sourceView())
@@ -196,6 +180,26 @@ void markedSectionEnd(SGMLParser &me)
     me.first_bracket = me.second_bracket = false;
     me.cdata_brackets = 0;
     me.state = S_text;
+}
+
+/// Writes the content of a CDATA section as text, holding back "]]" that may begin its end; only "]]>" ends it.
+void cdataContent(SGMLParser &me, SGMLChar ch)
+{
+    if (ch.c == ']' && ch.U == ']') {
+        if (me.cdata_brackets == 2)
+            me.target->put_character(']');
+        else
+            ++me.cdata_brackets;
+        return;
+    }
+    if (ch.c == '>' && me.cdata_brackets == 2) {
+        me.in_cdata = false;
+        me.string += "]]";
+        return markedSectionEnd(me);
+    }
+    for (; me.cdata_brackets > 0; --me.cdata_brackets)
+        me.target->put_character(']');
+    SGML_putText(me, ch);
 }
 
 void markedState(SGMLParser &me, SGMLChar ch)

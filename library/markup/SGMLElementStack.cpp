@@ -321,14 +321,20 @@ void SGML_endTagArrived(SGMLParser &me, SGMLChar ch)
     const HTTag *t = me.string.empty() ? innermost(me) : SGML_findTag(me.dtd, me.string);
     bool known = t && t != &HTML_unknownTag;
     if (setting::ZBpsrcView) {
-        std::string name = me.xml_declared                       ? me.string
-                           : setting::htmlsrc_tagname_xform == 0 ? asciiLower(me.string)
-                           : setting::htmlsrc_tagname_xform == 2 ? asciiUpper(me.string)
-                                                                 : me.string;
+        std::string name = me.xml_declared ? me.string : SGML_sourceCase(me.string, setting::htmlsrc_tagname_xform);
         SGML_psrcWrap(me, HTL_abracket, "</");
-        SGML_psrcWrap(me, known ? HTL_tag : HTL_badtag, name);
+        if (known) {
+            SGML_psrcWrap(me, HTL_tag, name);
+        } else {
+            // The bad-tag marks of an unknown end tag cover what follows it up to ">".
+            SGML_psrcMarks(me, HTL_badtag, true);
+            me.target->put_string(name);
+            me.psrc_badtag_open = true;
+        }
         if (c == '>')
-            SGML_psrcWrap(me, HTL_abracket, ">");
+            SGML_psrcCloseBracket(me);
+        else
+            SGML_putText(me, ch);
     } else if (!known) {
         ZB_TRACE("Unknown end tag </%s>\n", me.string);
     } else {

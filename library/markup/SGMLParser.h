@@ -196,3 +196,5 @@ void SGML_psrcMarks(SGMLParser &me, int kind, bool start);
 void SGML_psrcWrap(SGMLParser &me, int kind, std::string_view text);
 /// Writes the ">" that ends a tag in the source view: inside the bad-tag marks when they are open, which it closes.
 void SGML_psrcCloseBracket(SGMLParser &me);
+/// A name in the case that the source view writes it in (`xform` 0 lower, 1 as written, 2 upper).
+std::string SGML_sourceCase(std::string_view name, int xform);

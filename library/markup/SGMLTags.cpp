@@ -12,12 +12,6 @@ bool sourceView() { return setting::ZBpsrcView; }
 
 bool isNameCharacter(int c) { return isAsciiAlnum(c) || c == ':' || c == '-' || c == '.' || c == '_'; }
 
-/// A name in the case that the source view writes it in.
-std::string sourceCase(std::string_view name, int xform)
-{
-    return xform == 0 ? asciiLower(name) : xform == 2 ? asciiUpper(name) : std::string(name);
-}
-
 void completeStartTag(SGMLParser &me)
 {
     if (sourceView()) {
@@ -47,7 +41,7 @@ void startTagNamed(SGMLParser &me, SGMLChar ch)
         ZB_TRACE("SGML: *** Unknown element \"%s\"\n", me.string);
     if (sourceView()) {
         bool known = tag != &HTML_unknownTag;
-        std::string name = me.xml_declared ? me.string : sourceCase(me.string, setting::htmlsrc_tagname_xform);
+        std::string name = me.xml_declared ? me.string : SGML_sourceCase(me.string, setting::htmlsrc_tagname_xform);
         if (known) {
             SGML_psrcWrap(me, HTL_abracket, "<");
             SGML_psrcWrap(me, HTL_tag, name);
@@ -220,7 +214,7 @@ void attributeNamed(SGMLParser &me, SGMLChar ch)
     if (sourceView()) {
         bool bad = t && t != &HTML_unknownTag && me.current_attribute < 0;
         me.target->put_string(" ");
-        SGML_psrcWrap(me, bad ? HTL_badattr : HTL_attrib, sourceCase(me.string, setting::htmlsrc_attrname_xform));
+        SGML_psrcWrap(me, bad ? HTL_badattr : HTL_attrib, SGML_sourceCase(me.string, setting::htmlsrc_attrname_xform));
         if (c == '=' || c == ' ')
             me.target->put_character(static_cast<char>(c));
     }
@@ -238,6 +232,11 @@ void attributeNamed(SGMLParser &me, SGMLChar ch)
 }
 
 } // namespace
+
+std::string SGML_sourceCase(std::string_view name, int xform)
+{
+    return xform == 0 ? asciiLower(name) : xform == 2 ? asciiUpper(name) : std::string(name);
+}
 
 void SGML_appendToken(SGMLParser &me, SGMLChar ch)
 {
@@ -338,8 +337,11 @@ void SGML_tagStates(SGMLParser &me, SGMLChar ch)
     case S_tagname_slash:
         if (c == '>' && me.slashed_tag && ch.U <= 126) {
             // Also for an unknown element, whose "/>" closes nothing.
-            if (!SGML_nullEndTag(me, ch))
+            if (!SGML_nullEndTag(me, ch)) {
                 me.slashed_tag = nullptr;
+                if (sourceView())
+                    SGML_psrcCloseBracket(me);
+            }
             me.state = S_text;
             return;
         }

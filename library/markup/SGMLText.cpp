@@ -115,7 +115,7 @@ void handleEntity(SGMLParser &me)
         bool view = sourceView();
         if (specialSpace(me, U)) {
             handled = true;
-        } else if (!view && putTranslated(me, U)) {
+        } else if (putRung(me, translated(me, U), !view)) {
             handled = true;
         } else if (view ? writesUtf8(me, U) : putAsUtf8(me, U)) {
             handled = true;
@@ -231,12 +231,11 @@ bool SGML_nullEndTag(SGMLParser &me, SGMLChar ch)
     const HTTag *tag = me.slashed_tag;
     if (!tag || !tag->name || ch.U > 126 || !(ch.c == '/' || (ch.c == '>' && me.state == S_tagname_slash)))
         return false;
-    if (tag->contents != CONTENT_EMPTY || tag->has(TAG_STYLE_CONTAINER)) {
-        if (sourceView())
-            SGML_psrcWrap(me, HTL_abracket, std::string(1, static_cast<char>(ch.c)));
-        else
-            SGML_recover(me, "</" + std::string(tag->nameView()) + ">");
-    }
+    // The source view shows the character whatever it ends.
+    if (sourceView())
+        ch.c == '>' ? SGML_psrcCloseBracket(me) : SGML_psrcWrap(me, HTL_abracket, "/");
+    else if (tag->contents != CONTENT_EMPTY || tag->has(TAG_STYLE_CONTAINER))
+        SGML_recover(me, "</" + std::string(tag->nameView()) + ">");
     me.slashed_tag = nullptr;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 
 struct ssl_st;
 using SSL = ssl_st;
@@ -53,6 +54,8 @@ public:
     bool write(std::string_view bytes);
     /// Writes `line` followed by CR LF. A line holding CR, LF or NUL is refused (false, errno EINVAL) unsent.
     bool sendCommand(std::string_view line);
+    /// Gives up a plain connection's socket to the caller, who closes it; the connection is closed after.
+    int release() { return std::exchange(fd_, -1); }
     /// Ends TLS and closes the socket; a second call does nothing.
     void close() override;
 

@@ -2,10 +2,11 @@
 #include "application/features/mail/Mail.h"
 
 #include "application/Settings.h"
-#include "application/browser/FetchPages.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
+#include "application/terminal/KeyInput.h"
 #include "application/terminal/Messages.h"
+#include "application/terminal/Settings.h"
 #include "base/Ascii.h"
 #include "base/BuildConfig.h"
 #include "base/HTString.h"
@@ -106,7 +107,7 @@ void screenText(std::string_view text)
         ZBaddstr(text);
 }
 
-void showAddresses(std::string_view list)
+void print_mail_addresses(std::string_view list)
 {
     bool first = true;
     while (!list.empty()) {
@@ -122,7 +123,7 @@ void showAddresses(std::string_view list)
 }
 
 /// Asks for a header value; none when cancelled.
-std::optional<std::string> headerPrompt(std::string_view name, std::string_view value, size_t width)
+std::optional<std::string> mail_header_prompt(std::string_view name, std::string_view value, size_t width)
 {
     if (!value.empty())
         screenText(_(" Use Control-U to erase the default.\n"));
@@ -342,15 +343,15 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
         ZBMove(2, 0);
     }
     screenText(withBody ? _("You are sending a message with body to:\n  ") : _("You are sending a comment to:\n  "));
-    showAddresses(fields.to);
+    print_mail_addresses(fields.to);
     if (!fields.cc.empty()) {
         screenText(contains(fields.cc, ',') ? _("\n With copies to:\n  ") : _("\n With copy to:\n  "));
-        showAddresses(fields.cc);
+        print_mail_addresses(fields.cc);
     }
     screenText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
 
     screenText(_("\n Please enter your name, or leave it blank to remain anonymous\n"));
-    std::optional<std::string> name = headerPrompt("X-Personal_Name", setting::personal_mail_name.view(), 1024);
+    std::optional<std::string> name = mail_header_prompt("X-Personal_Name", setting::personal_mail_name.view(), 1024);
     if (!name)
         return cleanup();
     HTSACopy(setting::personal_mail_name, *name);
@@ -358,7 +359,7 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
         header += HTSprintf("%s: %s\n", "X-Personal_Name", *name);
     screenText(_("\n Please enter a mail address or some other\n"));
     screenText(_(" means to contact you, if you desire a response.\n"));
-    std::optional<std::string> from = headerPrompt("From", setting::personal_mail_address.view(), 1024);
+    std::optional<std::string> from = mail_header_prompt("From", setting::personal_mail_address.view(), 1024);
     if (!from)
         return cleanup();
     if (!from->empty())
@@ -367,13 +368,13 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
     std::string defaultSubject = !fields.subject.empty() ? fields.subject
                                  : !document.empty()     ? mail_safe_url(document)
                                                          : "mailto:" + fields.to;
-    std::optional<std::string> chosenSubject = headerPrompt("Subject", defaultSubject, subjectWidth);
+    std::optional<std::string> chosenSubject = mail_header_prompt("Subject", defaultSubject, subjectWidth);
     if (!chosenSubject)
         return cleanup();
     if (!setting::nocc) {
         screenText(_("\n Enter a mail address for a CC of your message.\n"));
         screenText(_(" (Leave blank if you don't want a copy.)\n"));
-        std::optional<std::string> cc = headerPrompt("Cc", setting::personal_mail_address.view(), 1024);
+        std::optional<std::string> cc = mail_header_prompt("Cc", setting::personal_mail_address.view(), 1024);
         if (!cc)
             return cleanup();
         append_mail_address(fields.cc, *cc);
@@ -398,10 +399,25 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
             ZBSystem(command);
         }
     } else if (withBody) {
+        if (!ZBDumpMode)
+            ZBClearScreen();
         screenText(_("\n Please review the message body:\n\n"));
+        int shown = 0, page = ZBlines - 5;
         for (const std::string &line : fields.body) {
             screenText(line + "\n");
             std::fprintf(bodyFile, "%s\n", line.c_str());
+            if (!ZBDumpMode && ++shown >= page) {
+                screenText(_("\nPress RETURN to continue: "));
+                ZBRefresh();
+                int key = ZBReadUpperKey();
+                if (key == 3 || key == 7 || key < 0 || mailInterrupted || ZBKeyIsInterrupt(key)) {
+                    ZBShowAlert(_("Cancelled!!!"));
+                    return cleanup();
+                }
+                ZBClearScreen();
+                shown = 0;
+                page = ZBlines - 2;
+            }
         }
     } else {
         screenText(_("\n Please enter your message below."));

@@ -19,6 +19,7 @@
 #include "library/net/HTTLS.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/protocols/http/HTTPRequest.h"
+#include "library/protocols/news/HTNews.h"
 #include "library/streams/HTFileTypes.h"
 #include "library/streams/HTPump.h"
 #include "library/streams/Redirection.h"
@@ -687,7 +688,9 @@ Next HTTPLoad::unauthorized()
     if (HTAA_shouldRetryWithAuth(headers, false, readMore)) {
         ZB_TRACE("%s %d %s\n", "HTTP: close socket", connection_.fd(), "to retry with Access Authorization");
         connection_.close();
-        if (ZBDumpMode && !HTAA_hasUserPassInURL(HTParse(given_, "", PARSE_HOST)) && !ZBAuthOptionGiven(false)) {
+        // The credentials are those of the document's own address, also when a proxy carries it.
+        std::string_view own = anchor_ ? anchor_->address() : given_;
+        if (ZBDumpMode && !HTAA_hasUserPassInURL(HTParse(own, "", PARSE_HOST)) && !ZBAuthOptionGiven(false)) {
             std::fputs("HTTP: Access authorization required.\n", stderr);
             std::fputs("       Use the -auth=id:pw parameter.\n", stderr);
             return done(load::NoData);
@@ -757,8 +760,9 @@ Next HTTPLoad::tunnel()
     }
     ZB_TRACE("HTTP: Proxy tunnel to '%s' established.\n", connectHost_);
     if (connectAddress_.starts_with("snews")) {
-        ZBShowAlert(_("Secure news through a proxy is not supported."));
-        return closeWith(load::NotLoaded);
+        // The news client makes the secure connection over the tunnel and loads the article or group.
+        ZB_TRACE("      Will attempt handshake and snews connection.\n");
+        return done(HTNews_setupSSL(connection_.release(), connectAddress_, anchor_, formatOut_, std::move(sink_)));
     }
     HTAccess_permanentRedirection = false;
     ZB_TRACE("      Will attempt handshake and resubmit headers.\n");

@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <sstream>
 
 namespace {
@@ -63,6 +65,34 @@ void forcedProgress(std::string_view message)
     ZBForceStatus = false;
 }
 
+void closeConnection();
+
+/// The TLS connection over the open socket, with the server's name sent and checked against its certificate.
+bool news_startTLS(std::string_view connectAddress)
+{
+    Connection &connection = *news().connection;
+    HTTLSOutcome outcome = HTSSLConnectHTTP(connection, connectAddress, true);
+    if (outcome == HTTLSOutcome::Connected) {
+        const SSL_CIPHER *cipher = SSL_get_current_cipher(connection.tls());
+        int bits = cipher ? SSL_CIPHER_get_bits(cipher, nullptr) : 0;
+        forcedProgress(HTSprintf(_("Secure %d-bit %s (%s) NNTP connection"), bits,
+                                 cipher ? SSL_CIPHER_get_version(cipher) : "",
+                                 cipher ? SSL_CIPHER_get_name(cipher) : ""));
+        return true;
+    }
+    ZB_TRACE("HTNews: Unable to complete SSL handshake for '%s', SSL_connect=%d, SSL error stack dump follows\n",
+             connectAddress, static_cast<int>(outcome));
+    while (unsigned long error = ERR_get_error()) {
+        char text[256];
+        ERR_error_string_n(error, text, sizeof text);
+        ZB_TRACE("HTNews: SSL: %s\n", text);
+    }
+    if (outcome == HTTLSOutcome::TryAgain)
+        ZBShowAlert(_("Unable to make secure connection to remote host."));
+    closeConnection();
+    return false;
+}
+
 /// What an open connection is reused for: the same host and port, and the same security.
 std::string connectionKey(std::string_view host, bool secure)
 {
@@ -95,7 +125,7 @@ bool readLine(std::string &line)
 
 /// Sends the command (none: only reads a reply) and answers the reply's code, 0 for a reply without a number, or a
 /// negative status: -29998 interrupted, -1 connection lost, `commandRefused`.
-int sendNewsCommand(std::optional<std::string_view> command)
+int send_news_command(std::optional<std::string_view> command)
 {
     NewsConnection &state = news();
     if (command) {
@@ -186,7 +216,7 @@ int lostDuringLogin(int status, HTNewsAuthInfo *record, const std::string &user,
 }
 
 /// Logs in with AUTHINFO USER and PASS: 281 accepted, 502 refused or the connection failed, 0 cancelled.
-int newsAuthorize(std::string_view host)
+int news_authorize(std::string_view host)
 {
     if (host.empty())
         return 0;
@@ -208,7 +238,7 @@ int newsAuthorize(std::string_view host)
         user = answer;
     }
     for (int userTries = 0;;) {
-        int status = sendNewsCommand(HTSprintf("AUTHINFO USER %.*s", 495, *user));
+        int status = send_news_command(HTSprintf("AUTHINFO USER %.*s", 495, *user));
         if (status < 0)
             return lostDuringLogin(status, record(), *user, std::nullopt);
         if (status == 281) {
@@ -224,7 +254,7 @@ int newsAuthorize(std::string_view host)
                         return 0;
                     password = answer;
                 }
-                status = sendNewsCommand(HTSprintf("AUTHINFO PASS %.*s", 495, *password));
+                status = send_news_command(HTSprintf("AUTHINFO PASS %.*s", 495, *password));
                 if (status < 0)
                     return lostDuringLogin(status, record(), *user, password);
                 if (status == 502) {
@@ -278,12 +308,12 @@ private:
     void endLine(int element);
     void text(std::string_view text);
     void link(std::string_view reference, std::string_view text);
-    void newsLink(std::string_view text, std::string_view reference);
-    void newsLinks(std::string_view text);
+    void write_news_link(std::string_view text, std::string_view reference);
+    void write_news_links(std::string_view text);
     void bodyLine(std::string_view line);
     void abandon();
     void finish();
-    void connectionLost();
+    void news_connection_lost();
 
     // The exchange.
     int connect();
@@ -295,7 +325,7 @@ private:
     // The pages.
     HTLoadStatus groupList(std::string_view pattern);
     HTLoadStatus articleList(const HTNewsRange &range);
-    HTLoadStatus article();
+    HTLoadStatus read_article();
     /// -1 lost, -29998 interrupted, else 1 with the next data line in `line` (its leading dot removed), 0 at the end.
     int dataLine(std::string &line);
 
@@ -350,7 +380,7 @@ void NewsLoad::link(std::string_view reference, std::string_view text)
     end(HTML_A);
 }
 
-void NewsLoad::newsLink(std::string_view text, std::string_view reference)
+void NewsLoad::write_news_link(std::string_view text, std::string_view reference)
 {
     size_t cut = 0;
     while (cut < reference.size() && reference[cut] != ',' && reference[cut] != '>' &&
@@ -359,7 +389,7 @@ void NewsLoad::newsLink(std::string_view text, std::string_view reference)
     link(parsed_.linkBase + std::string(reference.substr(0, cut)), text);
 }
 
-void NewsLoad::newsLinks(std::string_view list)
+void NewsLoad::write_news_links(std::string_view list)
 {
     while (!list.empty()) {
         while (!list.empty() && static_cast<unsigned char>(list.front()) <= ' ')
@@ -373,7 +403,7 @@ void NewsLoad::newsLinks(std::string_view list)
         std::string_view reference = item;
         if (reference.starts_with('<'))
             reference.remove_prefix(1);
-        newsLink(item, reference);
+        write_news_link(item, reference);
         start(HTML_BR);
     }
 }
@@ -398,7 +428,7 @@ void NewsLoad::finish()
     ended_ = true;
 }
 
-void NewsLoad::connectionLost()
+void NewsLoad::news_connection_lost()
 {
     ZB_TRACE("HTNews: EOF on read, closing socket %d\n", news().connection->fd());
     closeConnection();
@@ -406,17 +436,7 @@ void NewsLoad::connectionLost()
     text("\n");
 }
 
-bool NewsLoad::openTLS(std::string_view connectAddress)
-{
-    HTTLSOutcome outcome = HTSSLConnectHTTP(*news().connection, connectAddress, true);
-    if (outcome == HTTLSOutcome::Connected)
-        return true;
-    ZB_TRACE("HTNews: Unable to complete SSL handshake for '%s'\n", connectAddress);
-    if (outcome == HTTLSOutcome::TryAgain)
-        ZBShowAlert(_("Unable to make secure connection to remote host."));
-    closeConnection();
-    return false;
-}
+bool NewsLoad::openTLS(std::string_view connectAddress) { return news_startTLS(connectAddress); }
 
 /// 0 when connected and greeted; 1 to try again; else the load's result.
 int NewsLoad::connectOnce()
@@ -441,7 +461,7 @@ int NewsLoad::connectOnce()
     if (parsed_.secure && !openTLS(connectAddress))
         return load::NotLoaded;
     HTFormat_initInput(*state.connection);
-    status = sendNewsCommand(std::nullopt);
+    status = send_news_command(std::nullopt);
     if (status / 100 != 2) {
         bool interrupted = status == load::Interrupted;
         closeConnection();
@@ -464,7 +484,7 @@ int NewsLoad::connect()
         int status = connectOnce();
         if (status == 0)
             break;
-        if (status < 0 && status != 1 && status != 2) {
+        if (status < 0) {
             if (parsed_.request != HTNewsRequest::Post && parsed_.request != HTNewsRequest::Reply)
                 abandon();
             return status;
@@ -484,16 +504,16 @@ int NewsLoad::connect()
     }
     if (parsed_.request == HTNewsRequest::Post || parsed_.request == HTNewsRequest::Reply)
         return 0;
-    int status = sendNewsCommand("mode reader");
+    int status = send_news_command("mode reader");
     if (status == load::Interrupted) {
         forcedProgress(_("Connection interrupted."));
         abandon();
         return load::NotLoaded;
     }
     if (status == 480) {
-        int login = newsAuthorize(state.host);
+        int login = news_authorize(state.host);
         if (login == 281) {
-            sendNewsCommand("mode reader");
+            send_news_command("mode reader");
             return 0;
         }
         if (login == 502)
@@ -509,7 +529,7 @@ int NewsLoad::request(std::string command, bool &retried)
 {
     bool reconnected = false, loggedIn = false;
     for (;;) {
-        int status = news().connection->isOpen() ? sendNewsCommand(command) : -1;
+        int status = news().connection->isOpen() ? send_news_command(command) : -1;
         if (status == commandRefused) {
             ZBShowAlert(HTSprintf(_("Illegal URL: %s"), HTEscapeControls(address_, false)));
             abandon();
@@ -556,7 +576,7 @@ int NewsLoad::request(std::string command, bool &retried)
                 return load::NotLoaded;
             }
             loggedIn = true;
-            int login = newsAuthorize(news().host);
+            int login = news_authorize(news().host);
             if (login == 281)
                 continue;
             if (login == 502 && !retried) {
@@ -631,7 +651,7 @@ HTLoadStatus NewsLoad::groupList(std::string_view pattern)
                 closeConnection();
                 forcedProgress(_("Connection interrupted."));
             } else {
-                connectionLost();
+                news_connection_lost();
             }
             finish();
             return load::Loaded;
@@ -654,7 +674,7 @@ HTLoadStatus NewsLoad::groupList(std::string_view pattern)
             continue;
         matched = true;
         start(HTML_DT);
-        newsLink(name, name);
+        write_news_link(name, name);
         endLine(HTML_DT);
         if (cut + 1 < line.size()) {
             start(HTML_DD);
@@ -744,12 +764,12 @@ HTLoadStatus NewsLoad::articleList(const HTNewsRange &range)
         else
             start(HTML_UL);
         for (int n = chunk.start; n <= chunk.end; ++n) {
-            int status = sendNewsCommand(HTSprintf("HEAD %d", n));
-            if (status == load::Interrupted || status < 0) {
+            int status = send_news_command(HTSprintf("HEAD %d", n));
+            if (status < 0) {
                 if (status == load::Interrupted)
                     forcedProgress(_("Connection interrupted."));
                 else
-                    connectionLost();
+                    news_connection_lost();
                 finish();
                 return load::Loaded;
             }
@@ -771,7 +791,7 @@ HTLoadStatus NewsLoad::articleList(const HTNewsRange &range)
                     if (got == load::Interrupted)
                         forcedProgress(_("Connection interrupted."));
                     else
-                        connectionLost();
+                        news_connection_lost();
                     finish();
                     return load::Loaded;
                 }
@@ -791,7 +811,7 @@ HTLoadStatus NewsLoad::articleList(const HTNewsRange &range)
             start(HTML_LI);
             std::string quoted = "\"" + subject + "\"";
             if (!messageID.empty())
-                newsLink(quoted, messageID);
+                write_news_link(quoted, messageID);
             else
                 text(quoted);
             if (!from.empty()) {
@@ -889,13 +909,13 @@ void NewsLoad::bodyLine(std::string_view line)
     text("\n");
 }
 
-HTLoadStatus NewsLoad::article()
+HTLoadStatus NewsLoad::read_article()
 {
     std::string line;
     auto endOfData = [&](int got) {
         if (got == load::Interrupted)
             return load::Interrupted;
-        connectionLost();
+        news_connection_lost();
         finish();
         return load::Loaded;
     };
@@ -979,7 +999,7 @@ HTLoadStatus NewsLoad::article()
     std::string_view sender = !replyTo.empty() ? std::string_view(replyTo) : std::string_view(from);
     std::string mailAddress;
     if (!sender.empty()) {
-        mailAddress = HTNews_findMailAddress(sender);
+        mailAddress = find_mail_address(sender);
         mailto =
             "mailto:" + (contains(mailAddress, '%') || contains(mailAddress, '?') ? HTEscape(mailAddress, URL_SAFE_PLUS)
                                                                                   : mailAddress);
@@ -1040,7 +1060,7 @@ HTLoadStatus NewsLoad::article()
         end(HTML_B);
         endLine(HTML_DT);
         start(HTML_DD);
-        newsLinks(newsgroups);
+        write_news_links(newsgroups);
         endLine(HTML_DD);
     }
     if (equalsNoCase(followupTo, "poster")) {
@@ -1071,7 +1091,7 @@ HTLoadStatus NewsLoad::article()
         end(HTML_B);
         endLine(HTML_DT);
         start(HTML_DD);
-        newsLinks(references);
+        write_news_links(references);
         endLine(HTML_DD);
     }
     endLine(HTML_DL);
@@ -1088,7 +1108,7 @@ HTLoadStatus NewsLoad::article()
                     finish();
                     return load::Interrupted;
                 }
-                connectionLost();
+                news_connection_lost();
                 finish();
                 return load::Loaded;
             }
@@ -1141,7 +1161,7 @@ HTLoadStatus NewsLoad::post()
         ZBShowAlert(_("Connection closed ???"));
         return load::NotLoaded;
     }
-    status = sendNewsCommand(std::nullopt);
+    status = send_news_command(std::nullopt);
     if (status == 240)
         ZBShowProgress(state.reply);
     else
@@ -1235,7 +1255,7 @@ HTLoadStatus NewsLoad::run()
         return groupList(selector);
     if (parsed_.request == HTNewsRequest::Article) {
         forcedProgress(_("Reading news article."));
-        HTLoadStatus result = article();
+        HTLoadStatus result = read_article();
         if (result == load::Interrupted) {
             forcedProgress(_("Connection interrupted."));
             return load::Loaded;
@@ -1248,7 +1268,7 @@ HTLoadStatus NewsLoad::run()
             request(HTSprintf("%s %d", anchor_ && anchor_->head_request ? "HEAD" : "ARTICLE", range.first), retried);
         if (status < 0)
             return status;
-        return article();
+        return read_article();
     }
     return articleList(range);
 }
@@ -1267,14 +1287,12 @@ HTLoadStatus HTNews_setupSSL(int socket, std::string_view address, HTParentAncho
     NewsConnection &state = news();
     closeConnection();
     state.connection = std::make_unique<Connection>(socket);
-    if (HTSSLConnectHTTP(*state.connection, address, true) != HTTLSOutcome::Connected) {
-        ZBShowAlert(_("Unable to make secure connection to remote host."));
-        closeConnection();
+    if (!news_startTLS(address)) {
         HTStream_abort(sink);
         return load::NotLoaded;
     }
     HTFormat_initInput(*state.connection);
-    int greeting = sendNewsCommand(std::nullopt);
+    int greeting = send_news_command(std::nullopt);
     if (greeting / 100 != 2) {
         closeConnection();
         return HTReportLoadError(sink.get(), 500,

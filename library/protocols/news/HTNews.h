@@ -63,7 +63,7 @@ HTNewsRange HTNews_parseRange(std::string_view selector);
 /// Whether a group name passes a group-list pattern ("*", "prefix*", "*suffix"; without case).
 bool HTNews_groupMatches(std::string_view pattern, std::string_view name);
 /// The mail address in a From or Reply-To text.
-std::string HTNews_findMailAddress(std::string_view text);
+std::string find_mail_address(std::string_view text);
 /// The person's name in a From or Reply-To text: what is in the last parentheses, else the text without its
 /// bracketed address.
 std::string HTNews_findName(std::string_view text);

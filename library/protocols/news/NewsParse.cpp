@@ -2,6 +2,7 @@
 // chunks, the authorisation file and the article as it is sent.
 #include "base/Ascii.h"
 #include "base/HTString.h"
+#include "base/Trace.h"
 #include "base/ZBStrings.h"
 #include "library/address/HTParse.h"
 #include "library/protocols/news/HTNews.h"
@@ -108,8 +109,9 @@ bool HTNews_groupMatches(std::string_view pattern, std::string_view name)
     return true;
 }
 
-std::string HTNews_findMailAddress(std::string_view text)
+std::string find_mail_address(std::string_view text)
 {
+    ZB_TRACE("Trying to find address in: %s\n", text);
     size_t open = text.rfind('<');
     if (open != std::string_view::npos) {
         size_t close = text.find('>', open);

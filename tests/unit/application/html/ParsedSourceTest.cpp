@@ -6,6 +6,7 @@
 #include "library/markup/SGML.h"
 #include "library/markup/Settings.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -21,7 +22,7 @@ TEST_F(ParsedSource, ColourStylesFollowTheElements)
     HTStreamPtr none;
     HTStreamPtr plain = HTPlain_new(record, anchor, none);
     HTStreamPtr parser = SGML_begin(HTML_dtd, anchor, HTMLGenerator(std::move(plain)));
-    parser->put_block("<p class=Intro>one <b>two</b> three</p><hr>");
+    parser->put_block("<p class=Intro>one <b>two</b> three</p><hr><link class=Nav rel=next href=n.html>");
     HTStream_free(parser);
     setting::preparsed = false;
 
@@ -30,12 +31,18 @@ TEST_F(ParsedSource, ColourStylesFollowTheElements)
         for (int i = 0; i < line->numstyles; ++i)
             changes.emplace_back(line->styles[i].style, line->styles[i].start);
     int p = ZBStyleHash("p.intro"), b = ZBStyleHash("b"), hr = ZBStyleHash("hr");
-    ASSERT_GE(changes.size(), 5U);
+    ASSERT_GE(changes.size(), 7U);
     EXPECT_EQ(changes[0], std::make_pair(p, true));
     EXPECT_EQ(changes[1], std::make_pair(b, true));
     EXPECT_FALSE(changes[2].second);
     EXPECT_FALSE(changes[3].second);
     EXPECT_EQ(changes[4], std::make_pair(hr, true));
+    // A classed link's style is named by its class and relation, and spans its attributes.
+    int link = ZBStyleHash("link.Nav.next");
+    auto at = std::find(changes.begin(), changes.end(), std::make_pair(link, true));
+    ASSERT_NE(at, changes.end());
+    ASSERT_NE(at + 1, changes.end());
+    EXPECT_EQ(*(at + 1), std::make_pair(link, false));
     EXPECT_TRUE(class_value.empty());
 }
 

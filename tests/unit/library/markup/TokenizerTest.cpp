@@ -122,6 +122,7 @@ TEST_P(Strict, TagsAndAttributes)
         {"<!DOCTYPE html>x", "x|free"},
         {"<?xml version='1.0'?>x", "x|free"},
         {"<![CDATA[a<b]]>c", "a<bc|free"},
+        {"<![CDATA[a]]b]]]>c", "a]]b]c|free"},
         {"<![INCLUDE[<b>x</b>]]>", "<B>x</B>|free"},
         {"<![IGNORE[x]]>y", "y|free"},
         {"<!-- open", "|free"},
@@ -387,7 +388,8 @@ protected:
                                        {HTL_attrval, HTML_U},
                                        {HTL_comm, HTML_EM},
                                        {HTL_entity, HTML_TT},
-                                       {HTL_badseq, HTML_S}}) {
+                                       {HTL_badseq, HTML_S},
+                                       {HTL_badtag, HTML_BIG}}) {
             HTMLSRC_startList[lexeme] = {{0, "", element, true}};
             HTMLSRC_endList[lexeme] = {{0, "", element, false}};
         }
@@ -408,6 +410,27 @@ TEST_F(SourceView, TokensAreWrappedInTheirElements)
     ASSERT_TRUE(shown.starts_with(header)) << shown;
     EXPECT_EQ(shown.substr(header.size()),
               "<<B>P</B> <I>CLASS</I>=<U>x</U>>a <TT>&amp;</TT> b <S>&zz</S>; <EM><!-- c --></EM></<B>P</B>>|free");
+}
+
+/// Every byte of the source is shown, and the marks of a bad tag end at its ">".
+TEST_F(SourceView, NothingOfTheSourceIsLost)
+{
+    constexpr size_t header = std::string_view("<HTML><HEAD><TITLE>source</TITLE></HEAD><BODY><PRE>").size();
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"<br/>x", "<<B>BR</B>/>x|free"},     {"<em/w/ r", "<<B>EM</B>/w/ r|free"},
+        {"</b x>y", "</<B>B</B> x>y|free"},   {"</zz q>y", "</<BIG>ZZ q></BIG>y|free"},
+        {"<zz/>y", "<BIG><ZZ/></BIG>y|free"},
+    };
+    for (auto [html, shown] : cases)
+        EXPECT_EQ(events(html).substr(header), shown) << html;
+}
+
+/// A reference the display shows only by translation is still an entity, not a bad sequence.
+TEST_F(SourceView, TranslatedEntitiesAreEntities)
+{
+    ScopedValue<int> latin1{setting::character_set, UCHandleLatin1};
+    std::string shown = events("&eacute;&mdash;&zz;");
+    EXPECT_NE(shown.find("<TT>&eacute;</TT><TT>&mdash;</TT><S>&zz</S>"), std::string::npos) << shown;
 }
 
 } // namespace

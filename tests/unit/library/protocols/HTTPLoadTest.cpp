@@ -141,16 +141,22 @@ TEST_F(HTTPLoad, AResetConnectionIsTriedOnceAsASimpleRequest)
     EXPECT_EQ(seen[1], "GET /doc.txt\r\n\r\n");
 }
 
-TEST_F(HTTPLoad, A401IsAnsweredWithTheAddressCredentialsWhichTheTraceNeverShows)
+/// A server that asks for Basic credentials and lets in the request that carries some.
+LoopbackServer::Handler basicGate(std::vector<std::string> *seen)
 {
-    std::vector<std::string> seen;
-    LoopbackServer server([&seen](Peer &peer) {
-        seen.push_back(peer.readRequest());
-        if (seen.back().find("Authorization: Basic ") == std::string::npos)
+    return [seen](Peer &peer) {
+        seen->push_back(peer.readRequest());
+        if (seen->back().find("Authorization: Basic ") == std::string::npos)
             peer.send("HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"r\"\r\n\r\nno");
         else
             peer.send("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nwelcome");
-    });
+    };
+}
+
+TEST_F(HTTPLoad, A401IsAnsweredWithTheAddressCredentialsWhichTheTraceNeverShows)
+{
+    std::vector<std::string> seen;
+    LoopbackServer server(basicGate(&seen));
     std::FILE *trace = std::tmpfile();
     {
         ScopedValue tracing(setting::trace, true);
@@ -171,6 +177,18 @@ TEST_F(HTTPLoad, A401IsAnsweredWithTheAddressCredentialsWhichTheTraceNeverShows)
     EXPECT_NE(requests.find("Authorization: ********"), std::string::npos) << requests;
     for (const char *secret : {"dXNlcjpwdw==", "hunter2"})
         EXPECT_EQ(requests.find(secret), std::string::npos) << secret << "\n" << requests;
+}
+
+TEST_F(HTTPLoad, ThroughAProxyTheDocumentAddressGivesTheCredentials)
+{
+    std::vector<std::string> seen;
+    LoopbackServer proxy(basicGate(&seen));
+    std::string document = "http://user:pw@site.test/private/";
+    HTAccess_usingProxy = true;
+    EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
+    EXPECT_EQ(load.collected->bytes, "welcome");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[1].find("\r\nAuthorization: Basic dXNlcjpwdw==\r\n"), std::string::npos) << seen[1];
 }
 
 TEST_F(HTTPLoad, SilentServersTimeOutOrAreInterrupted)

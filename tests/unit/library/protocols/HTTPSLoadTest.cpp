@@ -177,4 +177,24 @@ TEST_F(HTTPSLoad, ThroughAProxyTunnel)
     SSL_CTX_free(tls);
 }
 
+TEST_F(HTTPSLoad, SecureNewsThroughAProxyTunnelGoesToTheNewsClient)
+{
+    SSL_CTX *tls = context("good");
+    std::vector<std::string> outer;
+    {
+        LoopbackServer server([](Peer &peer) { peer.send("502 no reading here\r\n"); }, tls);
+        LoopbackServer proxy(tunnelTo(server.port(), &outer));
+        std::string document = "snews://" + server.base() + "/alt.test";
+        HTAccess_usingProxy = true;
+        // The greeting came over TLS through the tunnel: the news client reports what the server said.
+        testing::internal::CaptureStderr();
+        EXPECT_NE(load("http://" + proxy.base() + "/" + document, document), 200);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("responded: 502 no reading here"), std::string::npos) << said;
+    }
+    ASSERT_EQ(outer.size(), 1u);
+    EXPECT_TRUE(outer[0].starts_with("CONNECT 127.0.0.1:")) << outer[0];
+    SSL_CTX_free(tls);
+}
+
 } // namespace

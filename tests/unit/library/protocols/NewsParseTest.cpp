@@ -81,7 +81,7 @@ TEST(NewsHeaders, MailAddressesAndNames)
         {"  nobody here", "nobody", "nobody here"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(HTNews_findMailAddress(c.text), c.address) << c.text;
+        EXPECT_EQ(find_mail_address(c.text), c.address) << c.text;
         EXPECT_EQ(HTNews_findName(c.text), c.name) << c.text;
     }
 }
