@@ -272,3 +272,26 @@ def test_wais_source_file_becomes_a_page_with_a_direct_link(ftp, run):
     assert "Direct access[1] (or via proxy server, if defined)" in page
     assert "me <m>" in page and 'A "quoted" text' in page
     assert "wais://h" in page and "/x.src" in page
+
+
+@pytest.mark.parametrize("scheme, answer", [
+    ("ftp", b""),
+    ("ftp", b"220 ready\r\n"),
+    ("ftp", b"220 ready\r\n331 pass\r\n230 in\r\n215 UNIX\r\n229 (no port here)\r\n"),
+    ("gopher", b""),
+    ("cso", b""),
+])
+def test_a_peer_that_hangs_up_or_talks_nonsense_ends_the_load(run, scheme, answer):
+    class Handler(socketserver.StreamRequestHandler):
+        def handle(self):
+            self.wfile.write(answer)
+
+    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        result = run("-dump", f"{scheme}://127.0.0.1:{server.server_address[1]}/", timeout=15)
+        assert result.returncode in (0, 1)
+        assert "AddressSanitizer" not in result.stderr
+    finally:
+        server.shutdown()

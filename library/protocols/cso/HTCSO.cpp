@@ -339,13 +339,13 @@ std::string HTCSO_resultLine(const std::vector<CSOField> &fields, std::string_vi
             break;
         }
     }
-    PageWriter page;
-    page.markup("<DT><I>").text(label).markup("</I><DD>");
-    if (url)
-        page.link(value, value).markup("\n");
-    else
-        page.markup(markedUp(value)).markup("\n");
-    return out + page.take();
+    std::string shownLabel = PageWriter().text(label).take();
+    if (url) {
+        std::string href = PageWriter().address(value).take();
+        return out +
+               HTSprintf("<DT><I>%s</I><DD><A HREF=\"%s\">%s</A>\n", shownLabel, href, PageWriter().text(value).take());
+    }
+    return out + HTSprintf("<DT><I>%s</I><DD>", shownLabel) + markedUp(value) + "\n";
 }
 
 namespace {
@@ -393,11 +393,8 @@ bool sendLine(Connection &connection, std::string_view command)
 HTLoadStatus writeResults(Connection &connection, std::vector<CSOField> &fields, std::string_view host,
                           std::string_view postData, HTStream &out)
 {
-    out.put_string(PageWriter()
-                       .markup("<HTML>\n<HEAD>\n<TITLE>CSO/PH Results on ")
-                       .text(host)
-                       .markup("</TITLE>\n</HEAD>\n<BODY>\n")
-                       .take());
+    out.put_string(HTSprintf("<HTML>\n<HEAD>\n<TITLE>CSO/PH Results on %s</TITLE>\n</HEAD>\n<BODY>\n",
+                             PageWriter().text(host).take()));
     std::string warnings;
     std::string command = HTCSO_queryCommand(fields, postData, warnings);
     out.put_string(warnings);

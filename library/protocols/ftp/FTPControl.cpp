@@ -67,7 +67,7 @@ std::string hostForAddress(const std::string &host)
 
 void HTClearFTPPassword() { remembered.password.reset(); }
 
-void FTPSession::closeListener()
+void FTPSession::close_master_socket()
 {
     if (listener >= 0 && ::close(listener) != 0)
         HTSocketErrorStatus(_("close master socket"));
@@ -366,7 +366,7 @@ int activeFailure(FTPSession &session, const char *call)
 {
     int status = HTSocketErrorStatus(call);
     close_connection(session);
-    session.closeListener();
+    session.close_master_socket();
     return status;
 }
 
@@ -377,7 +377,7 @@ int openActive(FTPSession &session)
     if (getsockname(session.control.fd(), reinterpret_cast<sockaddr *>(&local), &length) != 0)
         return activeFailure(session, "getsockname failed");
     int family = local.ss_family;
-    session.closeListener();
+    session.close_master_socket();
     session.listener = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (session.listener < 0)
         return activeFailure(session, _("socket for master socket"));
@@ -407,7 +407,7 @@ int openActive(FTPSession &session)
     int reply = send_command(session, command);
     if (reply == load::Interrupted) {
         ZBShowProgress(_("Connection interrupted."));
-        session.closeListener();
+        session.close_master_socket();
         return reply;
     }
     if (reply == 2)

@@ -39,8 +39,8 @@ struct FTPSession {
     FTPSession() = default;
     FTPSession(const FTPSession &) = delete;
     FTPSession &operator=(const FTPSession &) = delete;
-    ~FTPSession() { closeListener(); }
-    void closeListener();
+    ~FTPSession() { close_master_socket(); }
+    void close_master_socket();
     /// The reply text: the line after its code and separator.
     std::string_view replyText() const;
 };
