@@ -244,17 +244,6 @@ int ZBRunInteractive()
 void HTAddGotoURL(std::string_view) {}
 
 // Until the fetch dispatcher offers its checks, only the port is checked.
-bool ZBRequestAllowed(std::string_view address)
-{
-    notBuilt("the restriction checks of requests");
-    if (std::optional<std::string> refusal = ZBPortRefusal(address)) {
-        ZBShowAlert(*refusal);
-        return false;
-    }
-    return true;
-}
-
-std::string ZBLinkTitle() { return {}; }
 
 void statusline(std::string_view) { notBuilt("the status line"); }
 
@@ -314,44 +303,9 @@ void ZBAddVisitedLink(const ZBDocument &) {}
 
 // What the HTTP client asks of modules that are not built yet.
 
-int ZBConfirmPostRedirect(std::string_view, int)
-{
-    notBuilt("the question about redirected POST content");
-    return 0;
-}
-
 std::string HTdocument_address() { return ""; }
 
 int ZBScreenColumns() { return ZBcols; }
-
-void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text)
-{
-    if (prefix)
-        std::fprintf(stderr, "%.*s %.*s!\n", static_cast<int>(prefix->size()), prefix->data(),
-                     static_cast<int>(text.size()), text.data());
-    else
-        std::fprintf(stderr, "Alert!: %.*s\n", static_cast<int>(text.size()), text.data());
-}
-
-void ZBShowUserMsgFmt(std::string_view, std::string_view) { notBuilt("the status line"); }
-
-bool ZBConfirmOrForced(int mode, std::string_view, bool default_answer)
-{
-    if (mode == 1 || mode == 2)
-        return mode == 1;
-    notBuilt("the status line");
-    return default_answer;
-}
-
-// As a dump answers: the user's part of the address, or "WWWuser".
-void ZBPromptUserPassword(std::string_view, HeapString &user, HeapString &password, bool)
-{
-    notBuilt("the password prompt");
-    if (user.empty())
-        HTSACopy(user, "WWWuser");
-    if (!password)
-        HTSACopy(password, "");
-}
 
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <iterator>
 #include <utility>
-#include <vector>
 
-/// Position 0 and the start of a range-for are the newest element. Adding and removing at that end take constant time;
-/// as in a vector, any change may move the elements.
+/// Position 0 and the start of a range-for are the newest element. Adding and removing at either end take constant
+/// time; any change may move the elements.
 template <class T> class HTList {
 public:
     auto begin() { return items_.rbegin(); }
@@ -16,7 +16,7 @@ public:
     auto begin() const { return items_.rbegin(); }
     auto end() const { return items_.rend(); }
     /// The elements in the order in which they were added.
-    const std::vector<T> &oldestFirst() const { return items_; }
+    const std::deque<T> &oldestFirst() const { return items_; }
 
     bool empty() const { return items_.empty(); }
     size_t count() const { return items_.size(); }
@@ -26,7 +26,7 @@ public:
     /// Adds at position 0.
     T &addObject(T object) { return items_.emplace_back(std::move(object)); }
     /// Adds behind the oldest element.
-    void appendObject(T object) { addObjectAt(std::move(object), count()); }
+    void appendObject(T object) { items_.push_front(std::move(object)); }
     /// A position past the end means the end.
     void addObjectAt(T object, size_t position)
     {
@@ -70,5 +70,5 @@ public:
     void clear() { items_.clear(); }
 
 private:
-    std::vector<T> items_;
+    std::deque<T> items_;
 };

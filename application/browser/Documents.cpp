@@ -16,22 +16,6 @@
 
 #include <cstdio>
 
-void ZBClearPostData(ZBDocument &doc)
-{
-    doc.post_data.reset();
-    doc.post_content_type.reset();
-}
-
-void ZBClearDocEntry(ZBDocument &doc)
-{
-    doc.title.reset();
-    doc.address.reset();
-    ZBClearPostData(doc);
-    doc.bookmark.reset();
-    doc.isHEAD = false;
-    doc.safe = false;
-}
-
 namespace {
 
 std::string_view withoutFragment(std::string_view address) { return address.substr(0, address.find('#')); }

@@ -3,38 +3,12 @@
 /// address kind, follows redirections, and says in one of three codes what became of the request.
 #pragma once
 
+#include "application/features/DocumentRecord.h"
 #include "base/HeapString.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
-
-/// A document to fetch, or the one shown, with where the user stands in it. Every string belongs to the record.
-struct ZBDocument {
-    /// For a requested record, the text of the link or a fixed label.
-    HeapString title;
-    /// Possibly with a fragment.
-    HeapString address;
-    /// The POST body; none for GET.
-    std::optional<HTByteString> post_data;
-    HeapString post_content_type;
-    /// The bookmark file when the document is a bookmark page.
-    HeapString bookmark;
-    bool isHEAD = false;
-    /// The POST result may be fetched again without asking.
-    bool safe = false;
-    /// The current link on the page, -1 for none.
-    int link = 0;
-    /// The first displayed line, 1 for the top.
-    int line = 1;
-    /// The request follows a link within the shown document.
-    bool internal_link = false;
-};
-
-/// Drops the POST body and its content type.
-void ZBClearPostData(ZBDocument &doc);
-/// Empties every string of the record and clears its flags.
-void ZBClearDocEntry(ZBDocument &doc);
 
 /// Whether two records name different requests: addresses compared without fragment, the HEAD flag, the POST data.
 bool ZBDocumentsDiffer(const ZBDocument &a, const ZBDocument &b);
@@ -54,6 +28,12 @@ enum ZBFetchResult : int {
 /// Fetches the requested document. May rewrite `doc`; `*target_line` (set to -1 by the caller) receives the line of
 /// a fragment found in the document already loaded.
 ZBFetchResult getfile(ZBDocument &doc, int *target_line);
+
+/// The checks that a requested address meets before it is fetched: its port, the restrictions on its scheme,
+/// -localhost, -realm and -validate. Shows why and is false when it may not be fetched.
+bool ZBRequestAllowed(std::string_view address);
+/// The title of the link that led to the current request; empty when none.
+std::string ZBLinkTitle();
 
 /// What the command line decided for fetching, which start-up fills in.
 struct ZBFetchChoices {

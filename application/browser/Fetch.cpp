@@ -229,6 +229,8 @@ Step localHostCheck(std::string_view address, int code)
 
 Step accessCheck(int code)
 {
+    if (code == MAILTO_URL_TYPE && restriction::mail)
+        return refuse("Mail access is disabled!");
     if (isOneOf(code, {NEWS_URL_TYPE, NNTP_URL_TYPE, SNEWS_URL_TYPE}) && !setting::news_access)
         return refuse("USENET news access is disabled!");
     if (isOneOf(code, {FTP_URL_TYPE, HOST_PATH_URL_TYPE}) && !setting::ftp_access)
@@ -363,6 +365,28 @@ void rewriteBibp(ZBDocument &doc)
     HTSACopy(doc.address, base);
 }
 
+/// The port, the kind of address, -validate and -realm, which every request meets first.
+Step firstChecks(ZBDocument &doc, int &code)
+{
+    if (std::optional<std::string> refusal = ZBPortRefusal(doc.address.view())) {
+        ZBShowAlert(*refusal);
+        return ZB_FETCH_NOTHING_NEW;
+    }
+    std::string address(doc.address.view());
+    code = ZBURLType(address);
+    HTSACopy(doc.address, address);
+    if (code == NOT_A_URL_TYPE) {
+        tracePause();
+        ZBShowUserMsg(HTSprintf(_("Badly formed address %s"), address));
+        return ZB_FETCH_NOTHING_NEW;
+    }
+    if (Step checked = validationCheck(address, code, doc))
+        return checked;
+    if (ZBFetchOptions.validate && !ZBrealm_override)
+        return goOn;
+    return realmCheck(address, code, doc);
+}
+
 /// What became of a load that succeeded.
 ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
 {
@@ -412,6 +436,7 @@ std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
     tracePause();
     status_message_arg(_("Using %s"), target);
     HTSACopy(doc.address, target);
+    HTSACopy(doc.title, _("A URL specified by redirection"));
     if (!ZBkeep_post_on_redirect)
         ZBClearPostData(doc);
     return {Turn::Again, ZB_FETCH_NOTHING_NEW};
@@ -427,23 +452,10 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
     ZBkeep_post_on_redirect = false;
     ZB_TRACE("getfile: getting %s\n\n", doc.address);
 
-    if (std::optional<std::string> refusal = ZBPortRefusal(doc.address.view())) {
-        ZBShowAlert(*refusal);
-        return done(ZB_FETCH_NOTHING_NEW);
-    }
+    int code = NOT_A_URL_TYPE;
+    if (Step refused = firstChecks(doc, code))
+        return done(*refused);
     std::string address(doc.address.view());
-    int code = ZBURLType(address);
-    HTSACopy(doc.address, address);
-    if (code == NOT_A_URL_TYPE) {
-        tracePause();
-        ZBShowUserMsg(HTSprintf(_("Badly formed address %s"), address));
-        return done(ZB_FETCH_NOTHING_NEW);
-    }
-    Step checked = validationCheck(address, code, doc);
-    if (!checked && !(ZBFetchOptions.validate && !ZBrealm_override))
-        checked = realmCheck(address, code, doc);
-    if (checked)
-        return done(*checked);
     if (doc.post_data && !acceptsPost(address, code)) {
         ZB_TRACE("getfile: dropping post_data!\n");
         ZBShowAlert(_("POST not supported for this URL - ignoring POST data!"));
@@ -512,3 +524,13 @@ ZBFetchResult getfile(ZBDocument &doc, int *target_line)
             return result;
     }
 }
+
+bool ZBRequestAllowed(std::string_view address)
+{
+    ZBDocument doc;
+    HTSACopy(doc.address, address);
+    int code = NOT_A_URL_TYPE;
+    return !firstChecks(doc, code) && !localHostCheck(doc.address.view(), code) && !accessCheck(code);
+}
+
+std::string ZBLinkTitle() { return std::string(ZBrequested_doc.title.view()); }

@@ -208,6 +208,10 @@ void readLateArguments(int argc, char **argv)
     HTFormatInit();
     if (!ZBSuffixesSetUp)
         HTFileInit();
+    // A User-Agent that hides the program's name is allowed, but the user should know that it was changed.
+    std::string_view agent = setting::useragent.view();
+    if (!agent.empty() && !contains(agent, "Zorbel") && !contains(agent, "Z_o_r_b_e_l"))
+        ZBAlertOrPrint("Warning:", _("User-Agent string does not contain \"Zorbel\" or \"Z_o_r_b_e_l\""));
 }
 
 void chooseNumbering()

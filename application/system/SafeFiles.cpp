@@ -178,7 +178,9 @@ ZBOutputVerdict ZBValidateOutput(std::string_view path)
         ZBShowAlert(_("File name may not begin with a dot."));
         return ZB_OUTPUT_NO;
     }
-    if (ZBFileReadable(path)) {
+    // An existing file is asked about even when it cannot be read: writing would replace it all the same.
+    struct stat status {};
+    if (ZBFileReadable(path) || lstat(std::string(path).c_str(), &status) == 0) {
         if (ZBConfirm(_("File exists.  Overwrite?")))
             return ZB_OUTPUT_YES;
         if (ZBConfirmCancelled()) {

@@ -75,17 +75,8 @@ void ZBShowAlert(std::string_view text)
 void ZBShowInfo(std::string_view text) { showMessage("Info message: %s\n", text, ZBSleepInfo); }
 void ZBShowUserMsg(std::string_view text) { showMessage("User message: %s\n", text, ZBSleepMessage); }
 
-void ZBShowInfoFmt(const char *format, std::string_view argument)
-{
-    if (format)
-        ZBShowInfo(fill(format, argument));
-}
-
-void ZBShowUserMsgFmt(const char *format, std::string_view argument)
-{
-    if (format)
-        ZBShowUserMsg(fill(format, argument));
-}
+void ZBShowInfoFmt(std::string_view format, std::string_view argument) { ZBShowInfo(HTSprintf(format, argument)); }
+void ZBShowUserMsgFmt(std::string_view format, std::string_view argument) { ZBShowUserMsg(HTSprintf(format, argument)); }
 
 void ZBShowProgress(std::string_view text)
 {
@@ -95,7 +86,7 @@ void ZBShowProgress(std::string_view text)
     ZBSleepProgress();
 }
 
-void ZBAlertOrPrint(const char *prefix, std::string_view text)
+void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text)
 {
     std::string alert = fill(_("Alert!: %s"), text);
     if (!ZBDumpMode && ZBCursesActive) {
@@ -104,7 +95,7 @@ void ZBAlertOrPrint(const char *prefix, std::string_view text)
     }
     std::FILE *out = setting::trace ? stdout : stderr;
     if (prefix)
-        HTFprintf(out, "%s %s!\n", prefix, text);
+        HTFprintf(out, "%s %s!\n", *prefix, text);
     else
         HTFprintf(out, "%s\n", alert);
     std::fflush(stdout);
@@ -164,6 +155,36 @@ int ZBConfirmOrForced(int mode, std::string_view question, int default_answer)
     return ZBConfirmWithDefault(question, default_answer);
 }
 
+bool ZBConfirmOrForced(int mode, std::string_view question, bool default_answer)
+{
+    return ZBConfirmOrForced(mode, question, default_answer ? 1 : 0) == 1;
+}
+
+int ZBConfirmPostRedirect(std::string_view target, int status)
+{
+    if (status == 302 || status == 303)
+        return 303;
+    if (ZBDumpMode)
+        return status == 301 ? 303 : 0;
+    std::string prompt = HTSprintf("%d %.*s", status, 251,
+                                   status == 301 ? _("Redirection of POST content.  P)roceed, see U)RL, use G)ET or C)ancel")
+                                                 : _("Redirection of POST content.  P)roceed, see U)RL, or C)ancel"));
+    std::string location = std::string(_("Location: ")) + std::string(target);
+    bool showingTarget = false;
+    forced(prompt);
+    for (;;) {
+        int key = ZBReadUpperKey();
+        if (key == 'P')
+            return 1;
+        if (key == 'C' || key == 7 || key < 0)
+            return 0;
+        if (key == 'G' && status == 301)
+            return 303;
+        showingTarget = key == 'U' && !showingTarget;
+        forced(showingTarget ? location : prompt);
+    }
+}
+
 bool ZBConfirmCancelled() { return std::exchange(confirmationCancelled, false); }
 
 std::string ZBPromptString(std::string_view prompt, std::optional<std::string_view> default_text)
@@ -188,31 +209,32 @@ std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view>
     return std::string(default_text.value_or(""));
 }
 
-void ZBPromptUserPassword(const char *prompt, HeapString &user, HeapString &password, int which)
+void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy)
 {
-    ZBPresetCredentials &preset = which == 1 ? ZBProxyCredentials : ZBServerCredentials;
+    ZBPresetCredentials &preset = proxy ? ZBProxyCredentials : ZBServerCredentials;
+    auto take = [](std::optional<std::string> &value, HeapString &holder) {
+        if (value)
+            HTSACopy(holder, *std::exchange(value, std::nullopt));
+    };
     if (preset.user && preset.password) {
-        HTSACopy(user, *std::exchange(preset.user, std::nullopt));
-        HTSACopy(password, *std::exchange(preset.password, std::nullopt));
+        take(preset.user, user);
+        take(preset.password, password);
         return;
     }
     if (ZBDumpMode) {
-        if (preset.user)
-            HTSACopy(user, *std::exchange(preset.user, std::nullopt));
+        take(preset.user, user);
         if (user.empty())
             HTSACopy(user, "WWWuser");
-        if (preset.password)
-            HTSACopy(password, *std::exchange(preset.password, std::nullopt));
+        take(preset.password, password);
         if (!password)
             HTSACopy(password, "");
         HTFprintf(stdout, "\n%s\n", _("zorbel: Username and Password required!!!"));
         return;
     }
-    if (preset.user)
-        HTSACopy(user, *std::exchange(preset.user, std::nullopt));
-    HTSACopy(user, ZBPromptString(prompt ? prompt : _("Username: "), user.view()));
+    take(preset.user, user);
+    HTSACopy(user, ZBPromptString(prompt.empty() ? _("Username: ") : prompt, user.view()));
     if (preset.password)
-        HTSACopy(password, *std::exchange(preset.password, std::nullopt));
+        take(preset.password, password);
     else if (user.empty())
         HTSACopy(password, "");
     else

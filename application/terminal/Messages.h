@@ -5,33 +5,25 @@
 #pragma once
 
 #include "base/HeapString.h"
+#include "library/host/Host.h"
+#include "library/host/Requests.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-/// The next status-line message is shown even under -nostatus.
-extern bool ZBForceStatus;
-
-/// A message that may come before the screen starts, or in a batch run: an alert on the screen, else a line on
-/// standard error (standard output while tracing), "prefix text!" or "Alert!: text".
-void ZBAlertOrPrint(const char *prefix, std::string_view text);
-/// `format` with `argument` in the place of its "%s", as an information or a user message.
-void ZBShowInfoFmt(const char *format, std::string_view argument);
-void ZBShowUserMsgFmt(const char *format, std::string_view argument);
+// `ZBAlertOrPrint`, `ZBShowUserMsgFmt`, the forced `ZBConfirmOrForced` and `ZBPromptUserPassword` are declared in
+// library/host/Host.h, `ZBConfirmOrForced` with a default of -2, 0 or 1 and `ZBConfirmPostRedirect` in
+// library/host/Requests.h.
+/// `format` with `argument` in the place of its "%s", as an information message.
+void ZBShowInfoFmt(std::string_view format, std::string_view argument);
 
 /// A yes-or-no question with a default of 1 (yes), 0 (no) or -2 (none). Answers 0 in the batch modes.
 int ZBConfirmWithDefault(std::string_view question, int default_answer);
-/// Mode 1 answers yes and mode 2 no without asking, and says so; any other mode asks.
-int ZBConfirmOrForced(int mode, std::string_view question, int default_answer);
-
 /// A line the user edits, starting from `default_text`; in the batch modes the default itself.
 std::string ZBPromptString(std::string_view prompt, std::optional<std::string_view> default_text);
 /// The same with the echo hidden; in the batch modes it says on standard output that a password is required.
 std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view> default_text);
-/// A user name and a password for a server (which 0) or a proxy (which 1), from -auth and -pauth once, or asked.
-void ZBPromptUserPassword(const char *prompt, HeapString &user, HeapString &password, int which);
-
 /// The credentials of -auth and -pauth, used once each.
 struct ZBPresetCredentials {
     std::optional<std::string> user, password;

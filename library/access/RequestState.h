@@ -3,15 +3,14 @@
 #pragma once
 
 #include "base/HeapString.h"
+#include "library/access/HTRules.h"
 
 /// The address to send as Referer; unset for none.
 inline HeapString ZBrequest_referer;
 /// No Referer with this request.
 inline bool ZBno_referer_for_this = false;
-/// The address was typed by the user, not taken from a link.
-inline bool ZBuser_specified_url = false;
-/// The rules file let the next redirection through without the checks; cleared before every load.
-inline bool ZBpermit_redirection = false;
+// `ZBuser_specified_url` (library/access/HTRules.h): the address was typed by the user, not taken from a link.
+// `ZBpermit_redirection` (library/access/HTRules.h): the rules let the next redirection through without the checks.
 /// Keep the POST data when following the redirection; cleared before every load.
 inline bool ZBkeep_post_on_redirect = false;
 /// The request acted without producing a document (an HTTP 204, a page that only changed a setting); cleared before

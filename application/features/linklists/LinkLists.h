@@ -2,11 +2,11 @@
 /// files of the crawl and traversal modes, kept in the working directory.
 #pragma once
 
+#include "application/features/DocumentRecord.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
-
-struct ZBDocument;
 
 // `ZBWriteReferences` (application/document/Host.h): appends the numbered references of the current document to an
 // open file; with `titles`, titles in place of addresses where they are known.

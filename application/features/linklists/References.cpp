@@ -2,6 +2,7 @@
 // hidden links.
 #include "application/features/linklists/LinkLists.h"
 
+#include "application/features/linklists/LinkDestinations.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
@@ -78,21 +79,6 @@ std::string ZBReferenceText(std::string_view address, bool utf8)
 
 namespace {
 
-/// The destination of a link anchor that leads somewhere other than itself.
-HTAnchor *destinationOf(const TextAnchor &a)
-{
-    if (!a.anchor)
-        return nullptr;
-    HTAnchor *dest = HTAnchor_followLink(a.anchor);
-    return dest == a.anchor ? nullptr : dest;
-}
-
-bool isFragment(const HTAnchor *dest)
-{
-    HTParentAnchor *parent = HTAnchor_parent(const_cast<HTAnchor *>(dest));
-    return parent && dest != parent && dest != parent->core();
-}
-
 struct ReferenceWriter {
     std::FILE *file;
     bool titles;
@@ -104,7 +90,7 @@ struct ReferenceWriter {
 
     void link(TextAnchor &a)
     {
-        HTAnchor *dest = destinationOf(a);
+        HTAnchor *dest = ZBLinkDestination(a);
         if (!dest)
             return;
         if (numbered) {
@@ -116,7 +102,7 @@ struct ReferenceWriter {
         }
         std::string_view title = HTAnchor_title(HTAnchor_parent(dest));
         if (titles && !title.empty()) {
-            HTFprintf(file, "%s%s\n", isFragment(dest) ? "in " : "", title);
+            HTFprintf(file, "%s%s\n", ZBIsFragmentDestination(dest) ? "in " : "", title);
             return;
         }
         HTFprintf(file, "%s\n", ZBReferenceText(HTAnchor_shortAddress(dest).value_or(""), utf8));

@@ -2,12 +2,15 @@
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
+#include "application/features/DocumentRecord.h"
 #include "application/features/linklists/LinkLists.h"
 #include "application/features/messages/MessageRing.h"
+#include "application/system/TempFiles.h"
 #include "library/address/HTAnchor.h"
 #include "library/markup/HTStyle.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -145,4 +148,40 @@ TEST(MessageRing, KeepsTheNewestMessagesOldestFirst)
         ZBStoreMessage(message);
     EXPECT_EQ(ZBStoredMessages(), (std::vector<std::string>{"two", "three", "four"}));
     EXPECT_EQ(ZBMessageRingText(), "\ntwo\nthree\nfour\n");
+}
+
+TEST_F(WithPage, TheListPageEscapesWhatTheDocumentGave)
+{
+    char folder[] = "/tmp/listpage-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    ZBSetTempDirectory(std::string(folder) + "/");
+    link("one", "http://a.test/x?a=1&b=\"><script>");
+    HTAnchor_setTitle(HTAnchor_findSimpleAddress("http://a.test/x?a=1&b=\"><script>"), "<b>Title</b>");
+    finish();
+    ZBDocument doc;
+    ASSERT_EQ(ZBAddressListPage(doc, 1), 0);
+    std::string path(doc.address.view().substr(std::string_view("file://localhost").size()));
+    std::FILE *file = std::fopen(path.c_str(), "r");
+    ASSERT_TRUE(file);
+    std::string page;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        page += static_cast<char>(c);
+    std::fclose(file);
+    EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("<b>Title"), std::string::npos) << page;
+    EXPECT_NE(page.find("&lt;b&gt;Title&lt;/b&gt;</a>"), std::string::npos) << page;
+    EXPECT_NE(page.find("References in http://page.test/index<p>"), std::string::npos) << page;
+    std::remove(path.c_str());
+    rmdir(folder);
+}
+
+TEST_F(WithPage, AListPageNeedsLinks)
+{
+    HText_addString(text, "nothing to follow");
+    finish();
+    ZBDocument doc;
+    EXPECT_EQ(ZBAddressListPage(doc, 0), -1);
+    text->hidden_links = {"http://hidden.test/"};
+    setting::hiddenlinks = HIDDENLINKS_MERGE;
+    EXPECT_EQ(ZBAddressListPage(doc, 0), -1);
 }

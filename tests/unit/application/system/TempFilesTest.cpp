@@ -184,7 +184,7 @@ TEST_F(TempFiles, ProbingForAWritableNameLeavesAnExistingFileAlone)
     fs::path existing = root / "existing";
     writeFile(existing, "precious");
     fs::permissions(existing, fs::perms::none);
-    EXPECT_TRUE(ZBCanCreateFile(existing.string()));
+    EXPECT_EQ(ZBCanCreateFile(existing.string()), access(existing.c_str(), W_OK) == 0);
     EXPECT_EQ(fs::file_size(existing), 8u);
 
     fs::path fresh = root / "fresh";
@@ -215,4 +215,11 @@ TEST_F(TempFiles, ValidatingASaveTarget)
     EXPECT_EQ(ZBValidateOutput(existing.string()), ZB_OUTPUT_NO) << "without a screen the answer is no";
     EXPECT_EQ(contentsOf(existing), "x");
     EXPECT_FALSE(fs::exists(root / "new.html"));
+
+    fs::path unreadable = root / "unreadable.html";
+    writeFile(unreadable, "y");
+    fs::permissions(unreadable, fs::perms::owner_write);
+    EXPECT_EQ(ZBValidateOutput(unreadable.string()), ZB_OUTPUT_NO) << "an unreadable file exists all the same";
+    fs::permissions(unreadable, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(contentsOf(unreadable), "y");
 }

@@ -1,0 +1,35 @@
+/// The record of a document: which address, with which POST content, as a HEAD request or not, and where in it the
+/// user stands. The main loop, the history and the generated pages pass documents to each other as such records.
+#pragma once
+
+#include "base/HeapString.h"
+
+#include <optional>
+#include <string>
+
+/// A document to fetch, or the one shown, with where the user stands in it. Every string belongs to the record.
+struct ZBDocument {
+    /// For a requested record, the text of the link or a fixed label.
+    HeapString title;
+    /// Possibly with a fragment.
+    HeapString address;
+    /// The POST body; none for GET.
+    std::optional<HTByteString> post_data;
+    HeapString post_content_type;
+    /// The bookmark file when the document is a bookmark page.
+    HeapString bookmark;
+    bool isHEAD = false;
+    /// The POST result may be fetched again without asking.
+    bool safe = false;
+    /// The current link on the page, -1 for none.
+    int link = 0;
+    /// The first displayed line, 1 for the top.
+    int line = 1;
+    /// The request follows a link within the shown document.
+    bool internal_link = false;
+};
+
+/// Drops the POST body and its content type.
+void ZBClearPostData(ZBDocument &doc);
+/// Empties every string of the record and clears its flags.
+void ZBClearDocEntry(ZBDocument &doc);

@@ -1,0 +1,127 @@
+// The link-list page ("List Page", with titles) and the address-list page of the current document: a generated
+// page in which every address and title from the document is escaped.
+#include "application/features/DocumentRecord.h"
+#include "application/features/linklists/LinkLists.h"
+
+#include "application/features/linklists/LinkDestinations.h"
+#include "application/document/GridText.h"
+#include "application/document/Settings.h"
+#include "application/system/Host.h"
+#include "application/system/InternalPages.h"
+#include "base/Translate.h"
+#include "charsets/PageWriter.h"
+#include "library/access/Settings.h"
+#include "library/address/HTAnchor.h"
+#include "library/streams/Settings.h"
+
+#include <unordered_set>
+
+namespace {
+
+struct ListState {
+    std::string path;
+    int mode = -1;
+};
+
+ListState &lastList()
+{
+    static ListState state;
+    return state;
+}
+
+/// One visible anchor as a list item; false when it is skipped.
+void listAnchor(PageWriter &page, TextAnchor &a, int mode, std::unordered_set<int> &listed, ZBDocument &doc)
+{
+    if (a.link_type == INPUT_ANCHOR) {
+        if ((setting::keypad_mode == 2 || setting::keypad_mode == 3) && a.input_field)
+            page.markup("<li><a id=" + std::to_string(a.number) + " href=\"#" + std::to_string(a.number) +
+                        "\">form field</a> = <em>")
+                .text(HText_fieldTypeName(a.input_field->type))
+                .markup("</em>\n");
+        return;
+    }
+    HTAnchor *dest = ZBLinkDestination(a);
+    if (!dest || !listed.insert(HText_displayNumber(&a)).second)
+        return;
+    bool internal = setting::track_internal_links && a.link_type == INTERNAL_LINK_ANCHOR;
+    if (internal && HTMainAnchor && HTAnchor_parent(dest)->post_data == HTMainAnchor->post_data)
+        doc.internal_link = true;
+    std::string address = HTAnchor_address(dest).value_or("");
+    std::string title = mode == 1 ? std::string(HTAnchor_title(HTAnchor_parent(dest))) : "";
+    page.markup("<li><a href=\"").address(address).markup("\"");
+    if (internal)
+        page.markup(" TYPE=\"internal link\"");
+    page.markup(">");
+    if (internal)
+        page.text(_("(internal)"));
+    if (!title.empty()) {
+        if (ZBIsFragmentDestination(dest))
+            page.text(_("in "));
+        page.text(title);
+        if (size_t hash = address.find('#'); hash != std::string::npos)
+            page.text(" - ").text(address.substr(hash + 1));
+    } else {
+        page.text(address);
+    }
+    page.markup("</a>\n");
+}
+
+} // namespace
+
+int ZBAddressListPage(ZBDocument &doc, int mode)
+{
+    HText *text = HTMainText;
+    int hidden = HText_hiddenLinkCount(text);
+    bool visible = text && text->first_anchor;
+    if (!visible && hidden == 0) {
+        ZBShowAlert(_("There are no references from this document."));
+        return -1;
+    }
+    if (!visible && setting::hiddenlinks != HIDDENLINKS_SEPARATE) {
+        ZBShowAlert(_("There are only hidden links from this document."));
+        return -1;
+    }
+    ListState &last = lastList();
+    std::FILE *file = ZBOpenInternalPageFile(last.path, last.mode == mode);
+    if (!file)
+        return -1;
+    last.mode = mode;
+    HTSACopy(doc.address, "file://localhost" + last.path);
+    ZBRegisterInternalPage(doc.address.view(), mode == 1 ? LIST_PAGE : ADDRESS_LIST_PAGE);
+    setting::force_html = true;
+
+    std::string here = HTMainAnchor ? HTAnchor_address(HTMainAnchor).value_or("") : "";
+    ZBStartInternalPageTitled(file, mode == 1 ? _("List Page") : _("Address List Page"),
+                              std::string_view("keystrokes/follow_help.html"), here);
+    PageWriter page;
+    page.text(_("References in ")).text(here.empty() ? _("this document:") : here).markup("<p>\n");
+    const char *list = setting::keypad_mode != 0 ? "ul" : "ol";
+    bool ignoreHidden = setting::hiddenlinks == HIDDENLINKS_IGNORE;
+    if (visible) {
+        page.markup(std::string("<") + list + " compact>\n");
+        if (hidden > 0)
+            page.markup("<lh><em>").text(_("Visible links:")).markup("</em>\n");
+        std::unordered_set<int> listed;
+        for (TextAnchor *a = text->first_anchor; a; a = a->next)
+            listAnchor(page, *a, mode, listed, doc);
+    }
+    if (hidden > 0 && !ignoreHidden) {
+        if (visible)
+            page.markup(std::string("\n</") + list + ">\n\n<p>\n");
+        list = setting::keypad_mode != 0 ? "ul" : "ol continue";
+        page.markup(std::string("<") + list + " compact>\n").markup("<lh><em>").text(_("Hidden links:")).markup("</em>\n");
+        for (const std::string &address : text->hidden_links)
+            if (!address.empty())
+                page.markup("<li><a href=\"").address(address).markup("\">").text(address).markup("</a>\n");
+    }
+    std::string close = std::string(list).substr(0, 2);
+    page.markup("\n</" + close + ">\n");
+    std::fputs(page.page().c_str(), file);
+    ZBFinishInternalPage(file);
+    std::fclose(file);
+    if (!doc.internal_link)
+        ZBClearPostData(doc);
+    doc.isHEAD = false;
+    doc.safe = false;
+    return 0;
+}
