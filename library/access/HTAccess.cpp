@@ -217,52 +217,36 @@ bool HTAccess_noProxyFor(std::string_view url)
     return false;
 }
 
-bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+namespace {
+
+/// Follows the redirections remembered as permanent, which change `anchor`. Nothing when the load goes on; else its
+/// result.
+std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor)
 {
-    if (address.empty() || !anchor)
-        return false;
-    HTAccess_pendingRedirection.reset();
-    HTAccess_permanentRedirection = false;
-    if (HTAccess_redirectionCount > redirectionLimit)
-        return redirectionLimitReached();
-
-    HText *doc = HTAnchor_document(anchor);
-    if (ZBInternalLinkLoad && !doc && !ZBReloading && anchor->post_data && !anchor->safe &&
-        !startsWithNoCase(address, "ZORBELIMGMAP:") &&
-        !ZBConfirm(_("Document with POST content not found in cache.  Resubmit?")))
-        return false;
-
-    if (!anchor->post_data) {
-        while (anchor->physical.view().starts_with("Location=")) {
-            if (++HTAccess_redirectionCount > redirectionLimit) {
-                HTAccess_pendingRedirection.reset();
-                return redirectionLimitReached();
-            }
-            HTSACopy(HTAccess_pendingRedirection, anchor->physical.view().substr(9));
-            HTParentAnchor *old = anchor;
-            anchor = HTAnchor_findAddress({.address = HTAccess_pendingRedirection.view(),
-                                           .bookmark = old->bookmark.view(),
-                                           .head_request = old->head_request,
-                                           .safe = old->safe});
+    if (anchor->post_data)
+        return std::nullopt;
+    while (anchor->physical.view().starts_with("Location=")) {
+        if (++HTAccess_redirectionCount > redirectionLimit) {
+            HTAccess_pendingRedirection.reset();
+            return redirectionLimitReached();
         }
-        if (HTAccess_pendingRedirection) {
-            HTAccess_redirectionLocation.reset();
-            return false;
-        }
+        HTSACopy(HTAccess_pendingRedirection, anchor->physical.view().substr(9));
+        HTParentAnchor *old = anchor;
+        anchor = HTAnchor_findAddress({.address = HTAccess_pendingRedirection.view(),
+                                       .bookmark = old->bookmark.view(),
+                                       .head_request = old->head_request,
+                                       .safe = old->safe});
     }
-
-    doc = HTAnchor_document(anchor);
-    bool reloading = false;
-    if (!doc || ZBReloading) {
-        reloading = ZBReloading;
-        prepareReload(anchor, doc, ZBReloading);
-    } else if (reuseOrReload(address, anchor, doc) == Decision::Reuse) {
-        return reuse(anchor, doc);
-    } else {
-        reloading = true;
-        prepareReload(anchor, doc, true);
+    if (HTAccess_pendingRedirection) {
+        HTAccess_redirectionLocation.reset();
+        return false;
     }
+    return std::nullopt;
+}
 
+/// Applies the rules and the proxies to the address and has its protocol load it.
+HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+{
     HTLoadStatus status = 0;
     HTAccess_usingProxy = false;
     std::optional<std::string> translated = HTTranslateByRules(address);
@@ -310,6 +294,42 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
             ZBUCPopAssumed();
         }
     }
+    return status;
+}
+
+} // namespace
+
+bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+{
+    if (address.empty() || !anchor)
+        return false;
+    HTAccess_pendingRedirection.reset();
+    HTAccess_permanentRedirection = false;
+    if (HTAccess_redirectionCount > redirectionLimit)
+        return redirectionLimitReached();
+
+    HText *doc = HTAnchor_document(anchor);
+    if (ZBInternalLinkLoad && !doc && !ZBReloading && anchor->post_data && !anchor->safe &&
+        !startsWithNoCase(address, "ZORBELIMGMAP:") &&
+        !ZBConfirm(_("Document with POST content not found in cache.  Resubmit?")))
+        return false;
+
+    if (std::optional<bool> ended = followRememberedRedirections(anchor))
+        return *ended;
+
+    doc = HTAnchor_document(anchor);
+    bool reloading = false;
+    if (!doc || ZBReloading) {
+        reloading = ZBReloading;
+        prepareReload(anchor, doc, ZBReloading);
+    } else if (reuseOrReload(address, anchor, doc) == Decision::Reuse) {
+        return reuse(anchor, doc);
+    } else {
+        reloading = true;
+        prepareReload(anchor, doc, true);
+    }
+
+    HTLoadStatus status = loadThroughRules(address, anchor, format_out, std::move(sink));
 
     if (status < 0 && doc && HTAnchor_document(anchor) == doc) {
         ZBShowAlert(_("Loading failed, use a previous copy."));
