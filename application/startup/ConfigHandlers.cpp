@@ -12,6 +12,7 @@
 #include "application/startup/OptionTable.h"
 #include "application/startup/RcFile.h"
 #include "application/startup/Restrictions.h"
+#include "application/features/bookmarks/Bookmarks.h"
 #include "application/startup/Seams.h"
 #include "application/startup/Startup.h"
 #include "application/system/Paths.h"

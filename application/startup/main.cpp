@@ -15,6 +15,8 @@
 #include "application/startup/ExitAndSignals.h"
 #include "application/startup/RcFile.h"
 #include "application/startup/Restrictions.h"
+#include "application/features/bookmarks/Bookmarks.h"
+#include "application/features/sessions/Sessions.h"
 #include "application/startup/Seams.h"
 #include "application/startup/Startup.h"
 #include "application/startup/Version.h"
@@ -361,6 +363,8 @@ int main(int argc, char **argv)
     if (setting::bookmark_file.empty())
         set_default_bookmark_file("zorbel_bookmarks.html");
     passFetchChoices();
+    if (!ZBDumpMode)
+        RestoreSession();
     int status = ZBDumpMode ? ZBRunBatch(batchAddresses()) : ZBRunInteractive();
     if (ZBDumpMode && setting::persistent_cookies)
         ZBStoreCookies(setting::cookie_save_file);
