@@ -174,9 +174,9 @@ std::string documentSection(const ZBDocument &doc, std::optional<std::string_vie
             out += ZBInfoRow(_("Language:"), info->content_language.view());
     }
     if (doc.post_data) {
-        // The data stay inside <xmp> only while they cannot close it.
-        out += "<dt><em>" + escaped(_("Post Data:")) + "</em> <xmp>" + escaped(std::string_view(*doc.post_data)) +
-               "</xmp>\n";
+        // Escaped in <pre>: inside a literal element the data could end it and write markup of their own.
+        out += "<dt><em>" + escaped(_("Post Data:")) + "</em> <pre>" + escaped(std::string_view(*doc.post_data)) +
+               "</pre>\n";
         out += ZBInfoRow(_("Post Content Type:"), doc.post_content_type.view());
     }
     out += ZBInfoRow(_("Owner(s):"), owner && !owner->empty() ? *owner : std::string_view(_("None")));

@@ -86,6 +86,21 @@ TEST_F(History, ForwardEntriesSurviveOnlyAFollowToTheFirstOfThem)
     EXPECT_FALSE(ZBhist_next(shown, next));
 }
 
+TEST_F(History, AFailedFetchKeepsTheForwardEntries)
+{
+    ZBDocument shown = follow(doc("a"), doc("b"));
+    shown = follow(shown, doc("c"));
+    shown = back(back(shown));
+    // The loop leaves "a" for a document whose fetch fails, and steps back to "a".
+    ZBpushIfWanted(shown, false);
+    ZBDocument requested;
+    ZBhist_prev(requested);
+    EXPECT_EQ(requested.address.view(), "a");
+    ZBDocument next;
+    ASSERT_TRUE(ZBhist_next(requested, next));
+    EXPECT_EQ(next.address.view(), "b");
+}
+
 TEST_F(History, ASingleEntryRecordsNoForwardEntryAndNextNeedsTwo)
 {
     ZBDocument shown = follow(doc("a"), doc("b"));
