@@ -3,6 +3,7 @@
 #include "application/Settings.h"
 #include "application/browser/FetchPages.h"
 #include "application/document/GridText.h"
+#include "application/document/Reparse.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
@@ -232,8 +233,6 @@ int ZBEditOptionValue(int current, int, int, const std::vector<std::string> &, i
 }
 
 void ZBSetSourceView(int) { notBuilt("the source view switch"); }
-
-void ZBReloadInPlace() { notBuilt("reloading in place"); }
 
 int ZBDiredMenuPage(const ZBDocument &, HeapString &)
 {

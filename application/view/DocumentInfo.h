@@ -17,10 +17,6 @@ bool HTdocument_is_safe();
 /// The charset declared for the document, none when none was.
 std::optional<std::string_view> HTdocument_charset();
 bool HTdocument_is_source();
-/// Whether the document on the screen can be rendered again from its kept source, and doing so under the settings
-/// now in force; false when that is not possible.
-bool HTcan_reparse_document();
-bool HTreparse_document();
 bool HTdocument_has_8bit();
 /// The page last drawn showed the search target.
 bool HTdocument_target_drawn();

@@ -99,6 +99,11 @@ int ZBSpawnShellCommand(ZBLoopState &state);
 int ZBPwdCommand(ZBLoopState &state);
 int ZBChdirCommand(ZBLoopState &state);
 
+int ZBViewBookmarkCommand(ZBLoopState &state);
+int ZBAddBookmarkCommand(ZBLoopState &state);
+int ZBDelBookmarkCommand(ZBLoopState &state);
+int ZBInfoCommand(ZBLoopState &state);
+
 int ZBDiredMenuCommand(ZBLoopState &state);
 int ZBDiredCreateCommand(ZBLoopState &state);
 int ZBDiredModifyCommand(ZBLoopState &state);

@@ -5,6 +5,7 @@
 #include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
 #include "application/document/GridText.h"
+#include "application/document/Reparse.h"
 #include "application/document/Settings.h"
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"

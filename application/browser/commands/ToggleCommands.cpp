@@ -6,6 +6,7 @@
 #include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
 #include "application/document/GridText.h"
+#include "application/document/Reparse.h"
 #include "application/document/Settings.h"
 #include "application/system/Host.h"
 #include "application/terminal/CommandTable.h"
@@ -68,8 +69,15 @@ bool rerender(ZBLoopState &state)
 /// After a setting that the page shows: rendered afresh, else reloaded in the same turn.
 int rerenderOrReload(ZBLoopState &state)
 {
-    return rerender(state) ? ZBNoFurtherCommand : ZBK_RELOAD;
+    if (rerender(state))
+        return ZBNoFurtherCommand;
+    // The fetch shows its own progress, and the page's status after it.
+    state.keep_message = false;
+    return ZBK_RELOAD;
 }
+
+/// A message stays on the status line unless a fetch follows, which shows its progress and then the page's status.
+void keepUnlessFetching(ZBLoopState &state) { state.keep_message = !ZBshown_doc.address.empty(); }
 
 int message(ZBLoopState &state, std::string_view text)
 {
@@ -89,11 +97,10 @@ constexpr std::array<int, 8> wrapTableCols = {0, 0, 12, 9, 8, 6, 4, 3};
 
 } // namespace
 
-int ZBChangeCenterCommand(ZBLoopState &state)
+int ZBChangeCenterCommand(ZBLoopState &)
 {
     setting::no_table_center = !setting::no_table_center;
     ZBShowInfo(setting::no_table_center ? _("TABLE center disable.") : _("TABLE center enable."));
-    state.keep_message = true;
     if (postNeedsAsking() && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
         ZBShowInfo(_("Cancelled!!!"));
         return ZBNoFurtherCommand;
@@ -121,7 +128,7 @@ int ZBSwitchDTDCommand(ZBLoopState &state)
     HTMLDTD_select(!setting::tagsoup);
     ZBShowUserMsg(setting::tagsoup ? _("Now using TagSoup parsing of HTML.")
                                    : _("Now using SortaSGML parsing of HTML!"));
-    state.keep_message = true;
+    keepUnlessFetching(state);
     if (HTcan_reparse_document()) {
         if (sourceView)
             ZBSetSourceView(1);
@@ -136,7 +143,7 @@ int ZBSoftDquotesCommand(ZBLoopState &state)
     setupBeforeParserChange(1, 1);
     setting::soft_dquotes = !setting::soft_dquotes;
     ZBShowUserMsg(setting::soft_dquotes ? _("Soft double-quote parsing ON!") : _("Soft double-quote parsing OFF!"));
-    state.keep_message = true;
+    keepUnlessFetching(state);
     rerender(state);
     return ZBNoFurtherCommand;
 }
@@ -152,7 +159,7 @@ int ZBHistoricalCommand(ZBLoopState &state)
                            : (was ? N_("Historical comment parsing OFF (Valid is in effect)!")
                                   : N_("Historical comment parsing ON (Valid is overridden)!"));
     ZBShowAlert(_(text));
-    state.keep_message = true;
+    keepUnlessFetching(state);
     rerender(state);
     return ZBNoFurtherCommand;
 }
@@ -169,7 +176,7 @@ int ZBMinimalCommand(ZBLoopState &state)
                            : (was ? N_("Minimal comment parsing OFF (Valid is in effect)!")
                                   : N_("Minimal comment parsing ON (and in effect)!"));
     ZBShowAlert(_(text));
-    state.keep_message = true;
+    keepUnlessFetching(state);
     rerender(state);
     return ZBNoFurtherCommand;
 }
