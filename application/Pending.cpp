@@ -3,8 +3,8 @@
 #include "application/Settings.h"
 #include "application/browser/FetchPages.h"
 #include "application/document/GridText.h"
-#include "application/document/Reparse.h"
 #include "application/document/Host.h"
+#include "application/document/Reparse.h"
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/features/cookies/Cookies.h"
@@ -225,7 +225,7 @@ bool HTreparse_document() { return false; }
 
 void options() { notBuilt("the options menu"); }
 
-int ZBEditOptionValue(int current, int, int, const std::vector<std::string> &, int, bool, bool)
+int ZBEditOptionValue(int current, int, int, std::span<const std::string>, int, bool, bool)
 {
     notBuilt("the option chooser");
     ZBOptionsInterrupt = true;
@@ -234,19 +234,19 @@ int ZBEditOptionValue(int current, int, int, const std::vector<std::string> &, i
 
 void ZBSetSourceView(int) { notBuilt("the source view switch"); }
 
-int ZBDiredMenuPage(const ZBDocument &, HeapString &)
+int ZBDiredMenuPage(const ZBDocument &, std::string &)
 {
     notBuilt("the directory editor's menu");
     return 0;
 }
 
-int ZBDiredCreate(ZBDocument &)
+int ZBDiredCreate(const ZBDocument &)
 {
     notBuilt("the directory editor");
     return 0;
 }
 
-int ZBDiredModify(ZBDocument &, HeapString &)
+int ZBDiredModify(ZBDocument &, std::string &)
 {
     notBuilt("the directory editor");
     return 0;
@@ -260,7 +260,7 @@ int ZBDiredRemove(ZBDocument &)
 
 void ZBDiredShowTag(bool, int) { notBuilt("the directory editor's tags"); }
 
-int ZBUploadOptionsPage(HeapString &, std::string_view)
+int ZBUploadOptionsPage(std::string &, std::string_view)
 {
     notBuilt("the upload options page");
     return -1;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "application/browser/Documents.h"
+#include "base/HTList.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,24 +39,24 @@ void ZBAddVisitedLink(const ZBDocument &doc);
 void options();
 /// The popup chooser of a setting's value: the index chosen among `count` entries of `choices` (0: all of them),
 /// starting from `current`; a cancel sets `ZBOptionsInterrupt`. A negative column means 35.
-int ZBEditOptionValue(int current, int row, int column, const std::vector<std::string> &choices, int count,
-                      bool view_only, bool silent);
+int ZBEditOptionValue(int current, int row, int column, std::span<const std::string> choices, int count, bool view_only,
+                      bool silent);
 /// Switches the view the next rendering gives: > 0 source, < 0 rendered, 0 undoes the last switch to source.
 void ZBSetSourceView(int mode);
 /// Drops the loaded copy of the shown document and requests it again at the same line.
 void ZBReloadInPlace();
 
-/// The addresses of the tagged entries of directory editing.
-inline std::vector<std::string> ZBdired_tagged;
+/// The addresses of the tagged entries of directory editing, newest first.
+inline HTList<std::string> ZBdired_tagged;
 /// The "File Management Options" page for the listing `doc`; `address` receives the page's address.
-int ZBDiredMenuPage(const ZBDocument &doc, HeapString &address);
+int ZBDiredMenuPage(const ZBDocument &doc, std::string &address);
 /// Creates a file or directory in the listing's directory; positive when the listing changed.
-int ZBDiredCreate(ZBDocument &doc);
+int ZBDiredCreate(const ZBDocument &doc);
 /// Renames, moves or changes the permissions of the current or tagged entries; -99 for a redraw only, 0 for nothing.
-int ZBDiredModify(ZBDocument &doc, HeapString &address);
+int ZBDiredModify(ZBDocument &doc, std::string &address);
 /// Removes the current or tagged entries.
 int ZBDiredRemove(ZBDocument &doc);
 /// Draws or clears the tag mark of link n.
 void ZBDiredShowTag(bool tagged, int n);
 /// The upload options page for the directory listed at `directory`; `address` receives its address. 0 or -1.
-int ZBUploadOptionsPage(HeapString &address, std::string_view directory);
+int ZBUploadOptionsPage(std::string &address, std::string_view directory);

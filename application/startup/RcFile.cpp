@@ -7,10 +7,10 @@
 
 #include "application/Settings.h"
 #include "application/document/Settings.h"
+#include "application/features/bookmarks/Bookmarks.h"
 #include "application/features/cookies/Cookies.h"
 #include "application/features/viewers/Settings.h"
 #include "application/startup/ConfigKeys.h"
-#include "application/features/bookmarks/Bookmarks.h"
 #include "application/startup/Seams.h"
 #include "application/terminal/EditKeyMaps.h"
 #include "application/terminal/Settings.h"

@@ -98,8 +98,8 @@ int ZBViewBookmarkCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     std::string address;
     std::optional<std::string> name = get_bookmark_filename(address);
-    bool fetch = name && *name != ZBBookmarkCancelled && *name != ZBBookmarkUndefined &&
-                 address != ZBshown_doc.address.view();
+    bool fetch =
+        name && *name != ZBBookmarkCancelled && *name != ZBBookmarkUndefined && address != ZBshown_doc.address.view();
     if (!name) {
         if (state.key != state.old_key) {
             state.old_key = state.key;
@@ -147,8 +147,8 @@ int ZBAddBookmarkCommand(ZBLoopState &state)
         if (link.type != WWW_FORM_LINK_TYPE && refusedLink(link.address.view()))
             return refuse(state, refused);
         bool internal = link.type == WWW_INTERN_LINK_TYPE;
-        bool ordinary = !hasPost && !onBookmarks && !onPage(LIST_PAGE) && !onPage(ADDRESS_LIST_PAGE) &&
-                        !onPage(VISITED_LINKS_PAGE);
+        bool ordinary =
+            !hasPost && !onBookmarks && !onPage(LIST_PAGE) && !onPage(ADDRESS_LIST_PAGE) && !onPage(VISITED_LINKS_PAGE);
         int answer;
         if (ordinary) {
             answer = askKey("Save D)ocument or L)ink to bookmark file or C)ancel? (d,l,c): ");

@@ -61,7 +61,9 @@ int ZBDiredMenuCommand(ZBLoopState &state)
 {
     if (!direding() || onPage(DIRED_MENU_PAGE) || ZBshown_doc.title.view() == _("File Management Options"))
         return ZBNoFurtherCommand;
-    ZBDiredMenuPage(ZBshown_doc, ZBrequested_doc.address);
+    std::string address(ZBrequested_doc.address.view());
+    ZBDiredMenuPage(ZBshown_doc, address);
+    HTSACopy(ZBrequested_doc.address, address);
     state.refresh = true;
     return ZBNoFurtherCommand;
 }
@@ -80,7 +82,9 @@ int ZBDiredModifyCommand(ZBLoopState &state)
 {
     if (!direding() || screen_link_count <= 0)
         return ZBNoFurtherCommand;
-    int result = ZBDiredModify(ZBshown_doc, ZBrequested_doc.address);
+    std::string address(ZBrequested_doc.address.view());
+    int result = ZBDiredModify(ZBshown_doc, address);
+    HTSACopy(ZBrequested_doc.address, address);
     if (result == -99) {
         state.refresh = true;
         return ZBNoFurtherCommand;
@@ -116,12 +120,11 @@ int ZBTagLinkCommand(ZBLoopState &)
     if (isParentEntry(link))
         return ZBNoFurtherCommand;
     std::string address(link.address.view());
-    auto found = std::find(ZBdired_tagged.begin(), ZBdired_tagged.end(), address);
-    if (found != ZBdired_tagged.end()) {
-        ZBdired_tagged.erase(found);
+    if (std::find(ZBdired_tagged.begin(), ZBdired_tagged.end(), address) != ZBdired_tagged.end()) {
+        ZBdired_tagged.removeObject(address);
         ZBDiredShowTag(false, n);
     } else {
-        ZBdired_tagged.push_back(address);
+        ZBdired_tagged.addObject(address);
         ZBDiredShowTag(true, n);
     }
     if (n + 1 < screen_link_count) {
@@ -139,7 +142,9 @@ int ZBUploadCommand(ZBLoopState &)
 {
     if (!direding() || onPage(UPLOAD_OPTIONS_PAGE))
         return ZBNoFurtherCommand;
-    ZBUploadOptionsPage(ZBrequested_doc.address, ZBshown_doc.address.view());
+    std::string address(ZBrequested_doc.address.view());
+    ZBUploadOptionsPage(address, ZBshown_doc.address.view());
+    HTSACopy(ZBrequested_doc.address, address);
     HTSACopy(ZBrequested_doc.title, _("Upload Options"));
     ZBClearPostData(ZBrequested_doc);
     ZBrequested_doc.bookmark.reset();

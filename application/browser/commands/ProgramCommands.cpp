@@ -9,10 +9,10 @@
 #include "application/document/Settings.h"
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
-#include "application/terminal/CommandTable.h"
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
 #include "application/system/Settings.h"
+#include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
@@ -88,8 +88,7 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
 {
     bool posted = ZBshown_doc.post_data && !ZBshown_doc.safe;
     bool canReparse = HTcan_reparse_document();
-    if (posted && !canReparse &&
-        !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), 2, 1)) {
+    if (posted && !canReparse && !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), 2, 1)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         return;
     }

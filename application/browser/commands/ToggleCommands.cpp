@@ -13,8 +13,8 @@
 #include "application/terminal/Curses.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Prompt.h"
-#include "application/terminal/StatusLine.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/StatusLine.h"
 #include "application/view/DocumentInfo.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
@@ -50,8 +50,7 @@ void setupBeforeParserChange(int imgmap_answer, int file_answer)
 {
     if (HTcan_reparse_document())
         return;
-    if (postNeedsAsking() &&
-        !ZBConfirmPostResubmit(ZBshown_doc.address.view(), "", imgmap_answer, file_answer)) {
+    if (postNeedsAsking() && !ZBConfirmPostResubmit(ZBshown_doc.address.view(), "", imgmap_answer, file_answer)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         return;
     }
@@ -88,10 +87,10 @@ int message(ZBLoopState &state, std::string_view text)
 
 /// The line-wrap choices and the table widths they give, in twelfths of the screen.
 constexpr std::array<const char *, 8> wrapChoices = {
-    N_("Try to fit screen width"),           N_("No line wrap in columns"),
-    N_("Wrap columns at screen width"),      N_("Wrap columns at 3/4 screen width"),
-    N_("Wrap columns at 2/3 screen width"),  N_("Wrap columns at 1/2 screen width"),
-    N_("Wrap columns at 1/3 screen width"),  N_("Wrap columns at 1/4 screen width"),
+    N_("Try to fit screen width"),          N_("No line wrap in columns"),
+    N_("Wrap columns at screen width"),     N_("Wrap columns at 3/4 screen width"),
+    N_("Wrap columns at 2/3 screen width"), N_("Wrap columns at 1/2 screen width"),
+    N_("Wrap columns at 1/3 screen width"), N_("Wrap columns at 1/4 screen width"),
 };
 constexpr std::array<int, 8> wrapTableCols = {0, 0, 12, 9, 8, 6, 4, 3};
 
@@ -153,11 +152,10 @@ int ZBHistoricalCommand(ZBLoopState &state)
     setupBeforeParserChange(0, 0);
     bool was = setting::historical_comments;
     setting::historical_comments = !was;
-    const char *text = setting::minimal_comments
-                           ? (was ? N_("Historical comment parsing OFF (Minimal is in effect)!")
-                                  : N_("Historical comment parsing ON (Minimal is overridden)!"))
-                           : (was ? N_("Historical comment parsing OFF (Valid is in effect)!")
-                                  : N_("Historical comment parsing ON (Valid is overridden)!"));
+    const char *text = setting::minimal_comments ? (was ? N_("Historical comment parsing OFF (Minimal is in effect)!")
+                                                        : N_("Historical comment parsing ON (Minimal is overridden)!"))
+                                                 : (was ? N_("Historical comment parsing OFF (Valid is in effect)!")
+                                                        : N_("Historical comment parsing ON (Valid is overridden)!"));
     ZBShowAlert(_(text));
     keepUnlessFetching(state);
     rerender(state);
@@ -215,6 +213,7 @@ int ZBLinewrapToggleCommand(ZBLoopState &state)
     if (!ZBMainWindowIsPad())
         return ZBNoFurtherCommand;
     std::vector<std::string> choices;
+    choices.reserve(wrapChoices.size());
     for (const char *choice : wrapChoices)
         choices.emplace_back(_(choice));
     int column = (ZBcols - (setting::scrollbar ? 1 : 0)) / 2 - 6;

@@ -9,8 +9,8 @@
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
-#include "application/terminal/StatusLine.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/StatusLine.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
@@ -132,8 +132,8 @@ void bookmark_status_message(std::string_view text)
 
 void bookmark_not_defined()
 {
-    bookmark_status_message(HTSprintf(_("Bookmark file is not defined. Use %s to see options."),
-                                      ZBFirstKeyName(ZBK_OPTIONS)));
+    bookmark_status_message(
+        HTSprintf(_("Bookmark file is not defined. Use %s to see options."), ZBFirstKeyName(ZBK_OPTIONS)));
 }
 
 int select_sub_bookmark_menu()

@@ -3,23 +3,23 @@
 #include "application/features/bookmarks/Bookmarks.h"
 
 #include "application/Settings.h"
+#include "application/document/GridText.h"
 #include "application/features/history/History.h"
 #include "application/html/HTML.h"
 #include "application/system/Paths.h"
 #include "application/system/SafeFiles.h"
 #include "application/system/TempFiles.h"
+#include "application/terminal/KeyInput.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Prompt.h"
 #include "application/terminal/StatusLine.h"
-#include "application/document/GridText.h"
 #include "base/Ascii.h"
-#include "base/ZBStrings.h"
-#include "application/terminal/KeyInput.h"
 #include "base/File.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCDefs.h"
@@ -156,7 +156,7 @@ void save_bookmark_link(std::string_view address, std::string_view title)
     if (chosen && (*chosen == ZBBookmarkCancelled || *chosen == ZBBookmarkUndefined))
         return;
     bool exists = chosen.has_value();
-    std::string name = ZBCurrentBookmarkFile();
+    const std::string &name = ZBCurrentBookmarkFile();
     if (setting::multi_bookmark_support != 0 && HTMainAnchor) {
         std::string_view bare = name.starts_with('.') ? std::string_view(name).substr(1) : std::string_view(name);
         std::optional<std::string> shown = HTAnchor_address(HTMainAnchor);
@@ -187,9 +187,9 @@ void save_bookmark_link(std::string_view address, std::string_view title)
         pauseWith(_("ERROR - unable to open bookmark file."), false);
         return;
     }
-    std::string line = hotlist ? ZBHotlistEntry(address, *answer, std::time(nullptr))
-                               : ZBBookmarkLine(address, ZBBookmarkTitle(ZBformTitle(*answer),
-                                                                          setting::ncr_in_bookmarks));
+    std::string line = hotlist
+                           ? ZBHotlistEntry(address, *answer, std::time(nullptr))
+                           : ZBBookmarkLine(address, ZBBookmarkTitle(ZBformTitle(*answer), setting::ncr_in_bookmarks));
     bool ok = (exists || writeBytes(file.get(), ZBBookmarkFileHead())) && writeBytes(file.get(), line);
     if (!file.close() || !ok) {
         pauseWith(_("ERROR - unable to open bookmark file."), false);
@@ -217,9 +217,7 @@ bool remove_bookmark_link(int number, std::string_view name, std::string_view ad
         ZBShowAlert(_("Link is not by itself all on one line in bookmark file."));
         return false;
     case ZBBookmarkRemoval::NotThatLink:
-    case ZBBookmarkRemoval::NoSuchLink:
-        ZBShowAlert(_("Bookmark deletion failed."));
-        return false;
+    case ZBBookmarkRemoval::NoSuchLink: ZBShowAlert(_("Bookmark deletion failed.")); return false;
     }
     if (!ZBReplaceFile(path, *text, 07777)) {
         ZBShowAlert(_("Error renaming temporary file."));

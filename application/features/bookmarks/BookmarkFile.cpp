@@ -67,8 +67,8 @@ std::string_view withoutLineEnd(std::string_view line)
 /// The few entities that a bookmark writer puts into an address.
 std::string decodeEntities(std::string_view text)
 {
-    static constexpr std::pair<std::string_view, char> named[] = {
-        {"&amp;", '&'}, {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&#34;", '"'}, {"&#39;", '\''}};
+    static constexpr std::pair<std::string_view, char> named[] = {{"&amp;", '&'}, {"&quot;", '"'}, {"&lt;", '<'},
+                                                                  {"&gt;", '>'},  {"&#34;", '"'},  {"&#39;", '\''}};
     std::string out;
     while (!text.empty()) {
         bool replaced = false;

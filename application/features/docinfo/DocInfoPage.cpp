@@ -86,8 +86,8 @@ std::string charsetText(HTParentAnchor *info)
         return {};
     UCInfoStage *stage0 = HTAnchor_getUCInfoStage(info, 0);
     UCInfoStage *stage1 = HTAnchor_getUCInfoStage(info, 1);
-    UCInfoStage *taken = stage1 && stage1->info.MIMEname && *stage1->info.MIMEname && stage1->handle >= 0 ? stage1
-                                                                                                           : stage0;
+    UCInfoStage *taken =
+        stage1 && stage1->info.MIMEname && *stage1->info.MIMEname && stage1->handle >= 0 ? stage1 : stage0;
     if (!taken || !taken->info.MIMEname || !*taken->info.MIMEname)
         return {};
     std::string name = taken->info.MIMEname;
@@ -130,7 +130,7 @@ std::string linkSection(const ZBDocument &doc, bool forms)
                                                                           : "GET";
             out += ZBInfoRow(_("Method:"), method);
             out += ZBInfoRow(_("Enctype:"), field.submit_enctype.empty() ? "application/x-www-form-urlencoded"
-                                                                          : field.submit_enctype.view());
+                                                                         : field.submit_enctype.view());
         }
         if (!field.submit_action.empty())
             out += ZBInfoRow(_("Action:"), field.submit_action.view());
@@ -165,11 +165,11 @@ std::string documentSection(const ZBDocument &doc, std::optional<std::string_vie
         if (!info->cache_control.empty())
             out += ZBInfoRow(_("Cache-Control:"), info->cache_control.view());
         if (info->content_length > 0)
-            out += ZBInfoRow(_("Content-Length:"), HTSprintf("%lld %s", static_cast<long long>(info->content_length),
-                                                             _("bytes")));
+            out += ZBInfoRow(_("Content-Length:"),
+                             HTSprintf("%lld %s", static_cast<long long>(info->content_length), _("bytes")));
         else
-            out += ZBInfoRow(_("Length:"), HTSprintf("%lld %s", static_cast<long long>(textSize(HTMainText)),
-                                                     _("bytes")));
+            out +=
+                ZBInfoRow(_("Length:"), HTSprintf("%lld %s", static_cast<long long>(textSize(HTMainText)), _("bytes")));
         if (!info->content_language.empty())
             out += ZBInfoRow(_("Language:"), info->content_language.view());
     }
@@ -289,11 +289,10 @@ std::string ZBPermissionText(mode_t mode, int who)
 
 int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page_doc, std::optional<std::string_view> owner)
 {
+    // The opener alerts "Can't open temporary file!" when it fails.
     std::FILE *file = ZBOpenInternalPageFile(pagePath, true);
-    if (!file) {
-        ZBShowAlert(_("Can't open temporary file!"));
+    if (!file)
         return -1;
-    }
     HTSACopy(page_doc.address, ZBFileURLFromPath(pagePath));
     int n = doc.link;
     if (n >= 0 && n < screen_link_count) {

@@ -139,8 +139,8 @@ std::string ZBSessionText(const ZBSessionContent &content, int limit)
         text += "h " + std::to_string(entry.line) + " " + std::to_string(entry.link) + " " +
                 flatAddress(entry.address) + "\t" + flatText(entry.title) + "\n";
     for (const auto &entry : newest(content.visited, limit))
-        text += "V " + std::to_string(entry.level) + " " + flatAddress(entry.address) + "\t" + flatText(entry.title) +
-                "\n";
+        text +=
+            "V " + std::to_string(entry.level) + " " + flatAddress(entry.address) + "\t" + flatText(entry.title) + "\n";
     return text;
 }
 
@@ -177,7 +177,8 @@ ZBSessionContent ZBParseSession(std::string_view text)
             if (hasBlank && splitAt(rest, ' ', first) && splitAt(rest, '\t', address)) {
                 // A level deeper than one below the entry before it would tear the tree.
                 int level = boundedNumber(first, 0, previousLevel + 1, 0);
-                content.visited.push_back({.level = level, .address = std::string(address), .title = std::string(rest)});
+                content.visited.push_back(
+                    {.level = level, .address = std::string(address), .title = std::string(rest)});
                 previousLevel = level;
             }
             continue;

@@ -28,8 +28,8 @@ TEST(Bookmarks, LettersAndIndexes)
 
 TEST(Bookmarks, ALineIsOneLineWithItsAddressAndTitleEscaped)
 {
-    std::string line = ZBBookmarkLine("http://x.test/a?b=1&c=\"2\"\n<x>",
-                                      ZBBookmarkTitle("Tom & \"Jerry\"\n<script>\x01", false));
+    std::string line =
+        ZBBookmarkLine("http://x.test/a?b=1&c=\"2\"\n<x>", ZBBookmarkTitle("Tom & \"Jerry\"\n<script>\x01", false));
     EXPECT_EQ(line, "<LI><a href=\"http://x.test/a?b=1&amp;c=%222%22%0A&lt;x&gt;\">Tom &amp; &quot;Jerry&quot; "
                     "&lt;script&gt;</a>\n");
     std::string head = ZBBookmarkFileHead();

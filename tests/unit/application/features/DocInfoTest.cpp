@@ -29,10 +29,12 @@ TEST(DocInfo, RowsArePaddedAndEscaped)
 {
     EXPECT_EQ(ZBInfoRow("URL:", "http://x.test/?a=\"1\"&b=<2>"),
               "<dt>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<em>URL:</em>http://x.test/?a=&quot;1&quot;&amp;b=&lt;2&gt;\n");
-    EXPECT_EQ(ZBInfoRow("Full name:", "/tmp/x", false, 16), "<dt>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<em>Full name:</em>/tmp/x\n");
+    EXPECT_EQ(ZBInfoRow("Full name:", "/tmp/x", false, 16),
+              "<dt>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<em>Full name:</em>/tmp/x\n");
     // A UTF-8 display shows a %-escaped address decoded below it; a plain one gives one line.
-    EXPECT_EQ(ZBInfoURLRow("http://x.test/caf%C3%A9", true),
-              "<dt>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<em>URL:</em>http://x.test/caf%C3%A9\n<br>http://x.test/caf\xc3\xa9\n");
+    EXPECT_EQ(
+        ZBInfoURLRow("http://x.test/caf%C3%A9", true),
+        "<dt>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<em>URL:</em>http://x.test/caf%C3%A9\n<br>http://x.test/caf\xc3\xa9\n");
     EXPECT_EQ(ZBInfoURLRow("http://x.test/", true), "<dt>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<em>URL:</em>http://x.test/\n");
 }
 
