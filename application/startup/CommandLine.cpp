@@ -294,9 +294,10 @@ void appendUsageRow(std::string &out, std::string_view name, std::string_view he
             head = std::string(helpColumn, ' ');
         }
     }
+    // The help starts in the column after the head's room, and always after a blank.
     if (head.size() < helpColumn)
         head.append(helpColumn - head.size(), ' ');
-    else if (head.size() > helpColumn)
+    else
         head += ' ';
     out += head;
     for (bool first = true;; first = false) {
