@@ -54,6 +54,7 @@ std::string ZBReferenceText(std::string_view address, bool utf8)
     if (!utf8)
         return std::string(address);
     std::string out;
+    out.reserve(address.size());
     for (size_t i = 0; i < address.size();) {
         // A run of escapes is decoded as a whole, so that the bytes of one character may be escaped one by one.
         std::string bytes;
@@ -61,7 +62,11 @@ std::string ZBReferenceText(std::string_view address, bool utf8)
         for (int byte; (byte = escapedByte(address, end)) >= 0; end += 3)
             bytes += static_cast<char>(byte);
         if (bytes.empty()) {
-            out += address[i++];
+            // Up to the next escape the address is copied as it stands.
+            size_t next = address.find('%', i + 1);
+            size_t stop = next == std::string_view::npos ? address.size() : next;
+            out.append(address, i, stop - i);
+            i = stop;
             continue;
         }
         for (size_t k = 0; k < bytes.size();) {
