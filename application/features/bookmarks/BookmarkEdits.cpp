@@ -211,7 +211,7 @@ bool remove_bookmark_link(int number, std::string_view name, std::string_view ad
         ZBShowAlert(_("Unable to open bookmark file for deletion of link."));
         return false;
     }
-    switch (ZBRemoveBookmarkFromText(*text, number, address, isHotlist(*text))) {
+    switch (ZBRemoveBookmarkFromText(*text, number, address, isHotlist(*text), ZBFileURLFromPath(path))) {
     case ZBBookmarkRemoval::Done: break;
     case ZBBookmarkRemoval::NotAlone:
         ZBShowAlert(_("Link is not by itself all on one line in bookmark file."));

@@ -12,6 +12,7 @@
 #include "charsets/UCRegistry.h"
 #include "charsets/Utf8.h"
 #include "charsets/ZBCharUtils.h"
+#include "library/address/HTParse.h"
 
 #include <vector>
 
@@ -123,9 +124,11 @@ bool containsNoCase(std::string_view text, std::string_view part)
     return false;
 }
 
-bool holdsAddress(std::string_view line, size_t at, std::string_view address)
+/// Whether the href at `at` names `address`, itself or made absolute against the file's own address.
+bool holdsAddress(std::string_view line, size_t at, std::string_view address, std::string_view base)
 {
-    return !address.empty() && (hrefValue(line, at) == address || line.find(address) != std::string_view::npos);
+    std::string href = hrefValue(line, at);
+    return !address.empty() && (href == address || (!base.empty() && HTParse(href, base, PARSE_ALL) == address));
 }
 
 ZBBookmarkRemoval removeFromHotlist(std::string &text, int number, std::string_view address)
@@ -146,7 +149,7 @@ ZBBookmarkRemoval removeFromHotlist(std::string &text, int number, std::string_v
     return ZBBookmarkRemoval::Done;
 }
 
-ZBBookmarkRemoval removeFromHTML(std::string &text, int number, std::string_view address)
+ZBBookmarkRemoval removeFromHTML(std::string &text, int number, std::string_view address, std::string_view base)
 {
     std::vector<std::string_view> lines = splitLines(text);
     int seen = 0;
@@ -165,7 +168,7 @@ ZBBookmarkRemoval removeFromHTML(std::string &text, int number, std::string_view
         // Link `number` is on this line: it must be the line's only link, and a whole one.
         if (onLine != 0 || !containsNoCase(line.substr(at), "</a>") || findHref(line, at + 1) != std::string_view::npos)
             return ZBBookmarkRemoval::NotAlone;
-        if (!holdsAddress(line, at, address))
+        if (!holdsAddress(line, at, address, base))
             return ZBBookmarkRemoval::NotThatLink;
         std::string out;
         for (size_t k = 0; k < lines.size(); ++k) {
@@ -314,9 +317,10 @@ std::string ZBBookmarkTitle(std::string_view title, bool ncr)
     return out;
 }
 
-ZBBookmarkRemoval ZBRemoveBookmarkFromText(std::string &text, int number, std::string_view address, bool hotlist)
+ZBBookmarkRemoval ZBRemoveBookmarkFromText(std::string &text, int number, std::string_view address, bool hotlist,
+                                           std::string_view base)
 {
     if (number < 0)
         return ZBBookmarkRemoval::NoSuchLink;
-    return hotlist ? removeFromHotlist(text, number, address) : removeFromHTML(text, number, address);
+    return hotlist ? removeFromHotlist(text, number, address) : removeFromHTML(text, number, address, base);
 }

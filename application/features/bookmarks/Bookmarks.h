@@ -57,5 +57,7 @@ std::string ZBBookmarkTitle(std::string_view title, bool ncr);
 
 /// Why a removal failed.
 enum class ZBBookmarkRemoval { Done, NotAlone, NotThatLink, NoSuchLink };
-/// The file without link `number`; in `hotlist` format its two lines go. Leaves `text` alone on failure.
-ZBBookmarkRemoval ZBRemoveBookmarkFromText(std::string &text, int number, std::string_view address, bool hotlist);
+/// The file without link `number`; in `hotlist` format its two lines go. The link's href must name `address`, as it
+/// stands or made absolute against `base`, the file's own address. Leaves `text` alone on failure.
+ZBBookmarkRemoval ZBRemoveBookmarkFromText(std::string &text, int number, std::string_view address, bool hotlist,
+                                           std::string_view base = "");

@@ -68,6 +68,8 @@ TEST(Bookmarks, RemovalTakesOnlyTheLineOfThatLink)
         {4, "http://e.test/", ZBBookmarkRemoval::NotAlone, nullptr},
         {5, "http://f.test/", ZBBookmarkRemoval::NotAlone, nullptr},
         {6, "http://g.test/", ZBBookmarkRemoval::NoSuchLink, nullptr},
+        // An address that merely begins the one in the file is another address.
+        {0, "http://a.test", ZBBookmarkRemoval::NotThatLink, nullptr},
         {-1, "http://a.test/", ZBBookmarkRemoval::NoSuchLink, nullptr},
     };
     for (const Case &c : cases) {
@@ -85,6 +87,13 @@ TEST(Bookmarks, RemovalTakesOnlyTheLineOfThatLink)
         expected.erase(begin, expected.find('\n', at) + 1 - begin);
         EXPECT_EQ(text, expected) << c.number;
     }
+
+    // A relative href names the address it has against the file's own.
+    std::string relative = "<LI><a href=\"x.html\">X</a>\n";
+    EXPECT_EQ(ZBRemoveBookmarkFromText(relative, 0, "file://localhost/home/u/x.html", false,
+                                       "file://localhost/home/u/zorbel_bookmarks.html"),
+              ZBBookmarkRemoval::Done);
+    EXPECT_EQ(relative, "");
 
     std::string first = "<ol><LI><a href=\"http://a.test/\">A</a>\n<LI><a href=\"http://b.test/\">B</a>\n";
     EXPECT_EQ(ZBRemoveBookmarkFromText(first, 0, "http://a.test/", false), ZBBookmarkRemoval::Done);
