@@ -14,6 +14,7 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/view/DocumentInfo.h"
+#include "application/view/Lookups.h"
 #include "base/BuildConfig.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
@@ -30,6 +31,7 @@
 #include "library/protocols/file/HTFile.h"
 #include "library/streams/Settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <unistd.h>
@@ -56,14 +58,12 @@ std::string timeText(std::time_t when)
     return buffer;
 }
 
-/// The bytes of the rendered text, a line end counted for each line.
-size_t textSize(const HText *text)
+/// The lines of the rendered text, the last one counted when it holds anything.
+int lineCount()
 {
-    size_t total = 0;
-    if (text)
-        for (const HTLine *line : text->lines)
-            total += line ? line->size + 1U : 0U;
-    return total;
+    int lines = HTdocument_line_count();
+    HTLine *last = HTMainText ? HText_line(HTMainText, lines) : nullptr;
+    return lines + (last && last->size > 0 ? 1 : 0);
 }
 
 bool advancedMode() { return setting::default_user_mode >= 2; }
@@ -168,8 +168,8 @@ std::string documentSection(const ZBDocument &doc, std::optional<std::string_vie
             out += ZBInfoRow(_("Content-Length:"),
                              HTSprintf("%lld %s", static_cast<long long>(info->content_length), _("bytes")));
         else
-            out +=
-                ZBInfoRow(_("Length:"), HTSprintf("%lld %s", static_cast<long long>(textSize(HTMainText)), _("bytes")));
+            out += ZBInfoRow(_("Length:"),
+                             HTSprintf("%lld %s", static_cast<long long>(std::max(HTdocument_size(), 0L)), _("bytes")));
         if (!info->content_language.empty())
             out += ZBInfoRow(_("Language:"), info->content_language.view());
     }
@@ -180,7 +180,7 @@ std::string documentSection(const ZBDocument &doc, std::optional<std::string_vie
         out += ZBInfoRow(_("Post Content Type:"), doc.post_content_type.view());
     }
     out += ZBInfoRow(_("Owner(s):"), owner && !owner->empty() ? *owner : std::string_view(_("None")));
-    out += ZBInfoRow(_("size:"), HTSprintf("%d %s", HTMainText ? HText_lineCount(HTMainText) : 0, _("lines")));
+    out += ZBInfoRow(_("size:"), HTSprintf("%d %s", lineCount(), _("lines")));
     out += ZBInfoRow(_("mode:"), modeText(doc));
     out += "\n</dl>\n";
     out += linkSection(doc, formsMode());
