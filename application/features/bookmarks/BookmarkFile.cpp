@@ -290,7 +290,7 @@ std::string ZBHotlistAsHTML(std::string_view hotlist)
             continue;
         std::string_view title = i + 1 < lines.size() ? withoutLineEnd(lines[i + 1]) : "";
         page.markup("<LI><a href=\"").address(line.substr(0, line.find(' '))).markup("\">");
-        page.text(oneLine(title)).markup("</a>\n");
+        page.attribute(oneLine(title)).markup("</a>\n");
         ++i;
     }
     return page.take();

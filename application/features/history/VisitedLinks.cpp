@@ -185,9 +185,13 @@ int ZBVisitedLinksPage(std::string &url_out)
             result = 3 + static_cast<int>(k);
         }
         page.markup(HTSprintf("%-*s%s<em>%d</em>. <tab id=t%d>", width, "", marker, n, n))
-            .link(e.address, e.title)
+            .markup("<a href=\"")
+            .address(e.address)
+            .markup("\">")
+            .attribute(e.title)
+            .markup("</a>")
             .markup(HTSprintf("\n<tab to=t%d>", n))
-            .text(e.address)
+            .attribute(e.address)
             .markup("\n");
     }
     page.markup("</pre>\n");

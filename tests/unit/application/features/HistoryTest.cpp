@@ -147,6 +147,7 @@ TEST_F(History, PageListsNewestFirstPaddedAndEscaped)
     std::string page = ZBHistoryPageBody();
     EXPECT_NE(page.find(" <em>11</em>. <tab id=t11><a href=\"ZORBELHIST:11\">&lt;b&gt;"), std::string::npos) << page;
     EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
+    EXPECT_NE(page.find("&lt;b&gt;&quot;Bold&quot; &amp; co"), std::string::npos) << page;
     EXPECT_EQ(page.find("<b>"), std::string::npos) << page;
     EXPECT_NE(page.find("  <em>0</em>. <tab id=t0><a href=\"ZORBELHIST:0\">p0</a>\n<tab to=t0>p0\n"), std::string::npos)
         << page;
