@@ -9,8 +9,9 @@
 #include <string_view>
 #include <sys/stat.h>
 
-/// Writes the page about `doc`; `page_doc` gets the page's address. -1, after an alert, when no file can be written.
-int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page_doc, std::optional<std::string_view> owner);
+/// Writes the page about `doc` and its owner (empty: none); `page_doc` gets the page's address. -1, after an alert,
+/// when no file can be written.
+int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page_doc, std::string_view owner);
 
 /// The release date: day, month and year.
 std::string_view ZBReleaseDate();

@@ -142,7 +142,7 @@ std::string linkSection(const ZBDocument &doc, bool forms)
     return out + "\n</dl>\n";
 }
 
-std::string documentSection(const ZBDocument &doc, std::optional<std::string_view> owner)
+std::string documentSection(const ZBDocument &doc, std::string_view owner)
 {
     HTParentAnchor *info = HTMainAnchor;
     std::string out = heading(_("File that you are currently viewing"));
@@ -179,7 +179,7 @@ std::string documentSection(const ZBDocument &doc, std::optional<std::string_vie
                "</pre>\n";
         out += ZBInfoRow(_("Post Content Type:"), doc.post_content_type.view());
     }
-    out += ZBInfoRow(_("Owner(s):"), owner && !owner->empty() ? *owner : std::string_view(_("None")));
+    out += ZBInfoRow(_("Owner(s):"), !owner.empty() ? owner : std::string_view(_("None")));
     out += ZBInfoRow(_("size:"), HTSprintf("%d %s", lineCount(), _("lines")));
     out += ZBInfoRow(_("mode:"), modeText(doc));
     out += "\n</dl>\n";
@@ -287,7 +287,7 @@ std::string ZBPermissionText(mode_t mode, int who)
     return out;
 }
 
-int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page_doc, std::optional<std::string_view> owner)
+int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page_doc, std::string_view owner)
 {
     // The opener alerts "Can't open temporary file!" when it fails.
     std::FILE *file = ZBOpenInternalPageFile(pagePath, true);

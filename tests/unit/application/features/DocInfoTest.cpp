@@ -15,7 +15,7 @@ std::string pageOf(const ZBDocument &doc)
 {
     ZBSetTempDirectory(privateDir().string() + "/");
     ZBDocument page;
-    EXPECT_EQ(ZBDocInfoPage(doc, page, std::nullopt), 0);
+    EXPECT_EQ(ZBDocInfoPage(doc, page, ""), 0);
     std::string path = HTParse(page.address.view(), "", PARSE_PATH | PARSE_PUNCTUATION);
     std::ifstream in(path);
     std::stringstream text;
