@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -198,8 +199,13 @@ void RestoreSession()
     if (path.empty())
         return;
     std::optional<std::string> text = readWholeFile(path);
-    if (!text)
+    if (!text) {
+        // A file that is there but could not be read is not replaced by what this run gathers.
+        struct stat status;
+        if (stat(path.c_str(), &status) == 0 && ZBSessionOutputFile() == path)
+            restored = false;
         return;
+    }
     ZB_TRACE("RestoreSession: reading %s\n", path);
     ZBSessionContent content = ZBParseSession(*text);
     for (const std::string &query : content.searches)
