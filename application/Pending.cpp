@@ -131,8 +131,6 @@ ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configu
 
 ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
 
-ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
-
 ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
 
 void ZBDownload(std::string_view) { notBuilt("the download menu"); }

@@ -11,6 +11,8 @@ ZBFetchResult ZBConfigInfoPage(ZBDocument &doc);
 ZBFetchResult ZBCompileOptionsPage(ZBDocument &doc);
 /// The options form and its submission.
 ZBFetchResult postoptions(ZBDocument &doc);
+/// The key-driven options menu, which the OPTIONS command opens when the form is not chosen.
+void options();
 /// The print menu.
 ZBFetchResult ZBPrint(ZBDocument &doc);
 /// Starts the download that a download-menu address names.

@@ -39,6 +39,7 @@ constexpr ZBCommand commands[] = {
     {ZBK_ACTIVATE, ZBActivateCommand},
     {ZBK_RELOAD, ZBReloadCommand},
     {ZBK_VLINKS, ZBVisitedLinksCommand},
+    {ZBK_OPTIONS, ZBOptionsCommand},
     {ZBK_INTERRUPT, ZBDoNothingCommand},
     {ZBK_DO_NOTHING, ZBDoNothingCommand},
     {ZBK_INSTALL, ZBUnmappedCommand},

@@ -74,6 +74,7 @@ int ZBPrevDocCommand(ZBLoopState &state);
 int ZBNextDocCommand(ZBLoopState &state);
 int ZBHistoryCommand(ZBLoopState &state);
 int ZBVisitedLinksCommand(ZBLoopState &state);
+int ZBOptionsCommand(ZBLoopState &state);
 
 int ZBActivateCommand(ZBLoopState &state);
 int ZBReloadCommand(ZBLoopState &state);

@@ -4,6 +4,7 @@
 
 #include "application/features/DocumentRecord.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,5 +73,11 @@ struct ZBVisitedEntry {
 /// The visited documents in the order that `visited_links` chooses (the numbers each row shows count up from 0, or
 /// down in the reversed orders).
 std::vector<ZBVisitedEntry> ZBVisitedLinksInOrder(int order);
+class PageWriter;
+/// The select field of the page's order, also on the options form.
+void ZBWriteVisitedLinksSelect(PageWriter &page, bool disabled);
+/// The orders it offers.
+struct ZBOptionValueRow;
+std::span<const ZBOptionValueRow> ZBVisitedLinksChoices();
 /// Forgets every visited link (for tests).
 void ZBResetVisitedLinks();
