@@ -341,13 +341,13 @@ void bookmarkItem(Menu &menu)
         return;
     }
     if (bookmark_file.empty()) {
-        ZBMove(4, 50);
+        ZBMove(4, 51);
         ZBClearToEOL();
     }
     std::string text(bookmark_file.view());
-    Edited edited = editText(text, 4, 50, _("Hit RETURN to accept entered data."));
+    Edited edited = editText(text, 4, 51, _("Hit RETURN to accept entered data."));
     if (edited != Edited::Accepted || text.empty()) {
-        redrawValue(4, 50, orNone(bookmark_file));
+        redrawValue(4, 51, orNone(bookmark_file));
         if (edited != Edited::Cancelled)
             menu.acceptedPending = true;
         return;
@@ -355,10 +355,10 @@ void bookmarkItem(Menu &menu)
     if (std::optional<std::string> inHome = ZBHomeFileName(text, text.size() + 256)) {
         HTSACopy(bookmark_file, *inHome);
         HTSACopy(sub_bookmark_files[0], *inHome);
-        redrawValue(4, 50, orNone(bookmark_file));
+        redrawValue(4, 51, orNone(bookmark_file));
         menu.acceptedPending = true;
     } else {
-        redrawValue(4, 50, orNone(bookmark_file));
+        redrawValue(4, 51, orNone(bookmark_file));
         ZBShowStatus(_("Use a filepath off your home directory!"));
     }
 }
