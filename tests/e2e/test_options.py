@@ -1,0 +1,64 @@
+"""The options screens on a real terminal: the form and the key-driven menu change settings, save them to the settings
+file, and what was saved is in force at the next start."""
+from test_browsing import DOWN, UP, quit_program, site, terminal  # noqa: F401  (the fixtures)
+
+
+def settings(home):
+    text = (home / ".zorbelrc").read_text()
+    return dict(line.split("=", 1) for line in text.splitlines() if line and not line.startswith("#"))
+
+
+def test_the_options_form_saves_what_stays_in_force(terminal, site, home):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send("o")
+    term.wait_text("Save options to disk")
+    # The links: Accept, Reset, HELP!, the save box, the user mode, the editor.
+    term.send(DOWN * 3 + "\r")
+    term.wait_text("[X]")
+    term.send(DOWN * 2 + "\r")
+    term.send('vi "q" & <b>\r')
+    term.send(UP * 6 + "\r")
+    term.wait_for(lambda s: "Alpha" in s and "Options Menu" not in s, "the page the options were opened from")
+    assert settings(home)["file_editor"] == 'vi "q" & <b>'
+    quit_program(term)
+
+    # The value is back, whole, in the next run's form; a second Accept keeps it.
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send("o")
+    term.wait_text('vi "q" & <b>')
+    term.send("\r")
+    term.wait_for(lambda s: "Alpha" in s and "Options Menu" not in s, "the page again")
+    term.send("o")
+    term.wait_text('vi "q" & <b>')
+    quit_program(term)
+
+
+def test_the_menu_offers_every_keypad_mode_and_checks_the_bookmark_path(terminal, site, home):
+    term = terminal("-forms_options", site / "a.html")
+    term.wait_text("Alpha")
+    term.send("o")
+    term.wait_text("(K)eypad mode")
+    term.send("K")
+    term.wait_text("Form fields are numbered")
+    term.send(DOWN * 3 + "\r")
+    term.wait_text("(K)eypad mode                : Form fields are numbered")
+    term.send("B")
+    term.wait_text("Hit RETURN to accept entered data.")
+    term.send("/etc/passwd\r")
+    term.wait_text("Use a filepath off your home directory!")
+    term.send(">")
+    term.wait_for(lambda s: "Alpha" in s and "Options Menu" not in s, "the page after saving")
+    saved = settings(home)
+    assert saved["keypad_mode"] == "FIELDS_ARE_NUMBERED"
+    assert saved["bookmark_file"] == ""
+    quit_program(term)
+
+    term = terminal("-forms_options", site / "a.html")
+    term.wait_text("Alpha")
+    term.send("o")
+    term.wait_text("(K)eypad mode                : Form fields are numbered")
+    term.send("r")
+    term.wait_for(lambda s: "Alpha" in s and "Options Menu" not in s, "the page after leaving the menu")
+    quit_program(term)
