@@ -1,5 +1,6 @@
 // Form fields on the screen: the action for each field type, the in-place editor of text fields and the help line.
 #include "application/view/FieldEdit.h"
+#include "application/view/LinkHighlight.h"
 
 #include "application/Settings.h"
 #include "application/document/Settings.h"
@@ -93,8 +94,11 @@ int checkRadio(int link, FormField *field)
     for (int i = 0; i < screen_link_count; ++i) {
         FormField *other = screen_links[i].form_field;
         if (i != link && other && other->type == F_RADIO_TYPE && other->number == field->number &&
-            other->name == field->name && other->num_value)
+            other->name == field->name && other->num_value) {
+            // The button that loses its mark is drawn again at once: only the current link is redrawn later.
             ZBSetLinkText(i, "( )");
+            ZBhighlight(false, i, "");
+        }
     }
     HText_checkRadio(field);
     ZBSetLinkText(link, "(*)");
