@@ -418,12 +418,6 @@ void applyAssumedCharset(std::string_view value, ZBPostEffects &effects)
     effects.charset_changed = true;
 }
 
-void applyNoPause(std::string_view value, ZBPostEffects &)
-{
-    if (const ZBOptionValueRow *row = ZBFindOptionValue(onOff, value))
-        no_pause = row->value == 0;
-}
-
 void applySendUserAgent(std::string_view value, ZBPostEffects &) { send_useragent = equalsNoCase(value, "ON"); }
 
 void applyUserAgent(std::string_view value, ZBPostEffects &effects)
@@ -528,7 +522,7 @@ const OptionField fields[] = {
     choice("dir_list_style", N_("Local directory sort criteria"), dirStyles, dir_list_style),
     choice("dir_list_order", N_("Local directory sort order"), dirOrders, dir_list_order),
     {.name = "show_dotfiles", .label = N_("Show dot files"), .values = onOff, .flag = &show_dotfiles, .hidden = dotFilesHidden},
-    {.name = "no_pause", .label = N_("Pause when showing message"), .values = onOff, .flag = &no_pause, .inverted = true, .apply = applyNoPause},
+    {.name = "no_pause", .label = N_("Pause when showing message"), .values = onOff, .flag = &no_pause, .inverted = true},
     {.name = "show_kb_rate", .label = N_("Show transfer rate"), .values = transferRates, .number = &show_kb_rate, .write = writeTransferRates},
 
     section(N_("Special Files and Screens")),
@@ -666,16 +660,30 @@ void ZBApplyOptionPair(const ZBPostPair &pair, ZBPostEffects &effects)
         HTSACopy(*field.text, value);
         return;
     }
-    const ZBOptionValueRow *row = ZBFindOptionValue(field.values, value);
-    if (!row)
-        return;
-    bool changed = row->value != currentValue(field);
+    if (const ZBOptionValueRow *row = ZBFindOptionValue(field.values, value))
+        ZBSetOptionValue(field, row->value, effects);
+}
+
+const OptionField *ZBOptionField(std::string_view name)
+{
+    for (const OptionField &field : fields)
+        if (field.name && name == field.name)
+            return &field;
+    return nullptr;
+}
+
+int ZBOptionValue(const OptionField &field) { return currentValue(field); }
+
+void ZBSetOptionValue(const OptionField &field, int value, ZBPostEffects &effects)
+{
+    bool changed = value != currentValue(field);
+    int stored = field.inverted ? !value : value;
     if (field.set)
-        field.set(row->value);
+        field.set(stored);
     else if (field.flag)
-        *field.flag = row->value != 0;
+        *field.flag = stored != 0;
     else if (field.number)
-        *field.number = row->value;
+        *field.number = stored;
     switch (field.effect) {
     case OptionEffect::ReRender: effects.re_render = true; break;
     case OptionEffect::ReRenderWhenChanged: effects.re_render |= changed; break;

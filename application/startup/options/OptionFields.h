@@ -69,5 +69,10 @@ void build_zss_enum(const std::vector<ZBZssEntry> &sheets);
 void ZBWriteOptionLabel(PageWriter &page, std::string_view label, bool saved_to_disk);
 /// Every section and field of the form.
 void ZBWriteOptionFields(PageWriter &page, const FormContext &context);
+/// The row of a field name, or null.
+const OptionField *ZBOptionField(std::string_view name);
+/// The value a select row shows, and setting it as a post does, with the row's after-effects.
+int ZBOptionValue(const OptionField &field);
+void ZBSetOptionValue(const OptionField &field, int value, ZBPostEffects &effects);
 /// Applies one posted pair.
 void ZBApplyOptionPair(const ZBPostPair &pair, ZBPostEffects &effects);

@@ -219,6 +219,20 @@ void draw(Menu &menu)
     menu.redraw = false;
 }
 
+/// Sets a setting through its row of the options form, so that the form, its posts and the menu share one setter.
+void setThroughRow(const char *name, int value)
+{
+    ZBPostEffects ignored;
+    if (const OptionField *field = ZBOptionField(name))
+        ZBSetOptionValue(*field, value, ignored);
+}
+
+int rowValue(const char *name)
+{
+    const OptionField *field = ZBOptionField(name);
+    return field ? ZBOptionValue(*field) : 0;
+}
+
 /// A popup when popups are chosen, else the cycler; after a popup the menu is drawn again.
 int choose(Menu &menu, int current, int row, int column, std::span<const std::string> choices, int count = 0)
 {
@@ -324,7 +338,7 @@ void multiBookmarkItem(Menu &menu)
         return;
     }
     static const std::vector<std::string> names = {"OFF     ", "STANDARD", "ADVANCED"};
-    multi_bookmark_support = choose(menu, multi_bookmark_support, 4, use_select_popups ? 23 : 24, names);
+    setThroughRow("multi_bookmark", choose(menu, multi_bookmark_support, 4, use_select_popups ? 23 : 24, names));
     drawBookmarkItem();
 }
 
@@ -366,7 +380,7 @@ void bookmarkItem(Menu &menu)
 void ftpSortItem(Menu &menu)
 {
     static const std::vector<std::string> names(std::begin(ftpNames), std::end(ftpNames));
-    file_sorting_method = choose(menu, file_sorting_method, 5, -1, names, 4);
+    setThroughRow("file_sorting_method", choose(menu, file_sorting_method, 5, -1, names, 4));
 }
 
 void mailItem(Menu &menu) { editSetting(menu, personal_mail_address, 6); }
@@ -374,7 +388,7 @@ void mailItem(Menu &menu) { editSetting(menu, personal_mail_address, 6); }
 void searchItem(Menu &)
 {
     static const std::vector<std::string> names = list({N_("CASE INSENSITIVE"), N_("CASE SENSITIVE")});
-    case_sensitive_searching = ZBCycleOptionValue(case_sensitive_searching, 7, -1, names) == 1;
+    setThroughRow("case_sensitive_searching", ZBCycleOptionValue(case_sensitive_searching, 7, -1, names));
 }
 
 void languageItem(Menu &menu) { editSetting(menu, preferred_language, 8); }
@@ -485,37 +499,30 @@ void colourItem(Menu &menu)
 }
 
 /// The cycled flags of row 12 + a and 13 + a.
-void flagItem(Menu &menu, int row, int column, bool &flag, void (*on)(), void (*off)())
+void flagItem(Menu &menu, int row, int column, const char *name)
 {
-    bool chosen = ZBCycleOptionValue(flag, row + menu.a, column, onOffList()) == 1;
-    flag = chosen;
-    if (on && off)
-        chosen ? on() : off();
+    setThroughRow(name, ZBCycleOptionValue(rowValue(name), row + menu.a, column, onOffList()));
 }
 
-void viItem(Menu &menu) { flagItem(menu, 12, 15, vi_keys_always_on, ZBSetViKeys, ZBResetViKeys); }
-void emacsItem(Menu &menu) { flagItem(menu, 12, valueColumn, emacs_keys_always_on, ZBSetEmacsKeys, ZBResetEmacsKeys); }
+void viItem(Menu &menu) { flagItem(menu, 12, 15, "vi_keys"); }
+void emacsItem(Menu &menu) { flagItem(menu, 12, valueColumn, "emacs_keys"); }
 
 void dotFilesItem(Menu &menu)
 {
     if (no_dot_files)
         ZBShowStatus(_("Access to dot files is disabled!"));
     else
-        flagItem(menu, 12, 62, show_dotfiles, nullptr, nullptr);
+        flagItem(menu, 12, 62, "show_dotfiles");
 }
 
-void popupsItem(Menu &menu) { flagItem(menu, 13, valueColumn, use_select_popups, nullptr, nullptr); }
-void cursorItem(Menu &menu) { flagItem(menu, 13, 62, show_cursor, nullptr, nullptr); }
+void popupsItem(Menu &menu) { flagItem(menu, 13, valueColumn, "select_popups"); }
+void cursorItem(Menu &menu) { flagItem(menu, 13, 62, "show_cursor"); }
 
 void keypadItem(Menu &menu)
 {
     // All four modes are offered.
     static const std::vector<std::string> names(std::begin(keypadNames), std::end(keypadNames));
-    keypad_mode = choose(menu, keypad_mode, 14 + menu.a, -1, names, 4);
-    if (keypad_mode == 0)
-        ZBSetNumberArrows();
-    else
-        ZBResetNumberArrows();
+    setThroughRow("keypad_mode", choose(menu, keypad_mode, 14 + menu.a, -1, names, 4));
 }
 
 void lineEditItem(Menu &menu)
@@ -527,22 +534,21 @@ void lineEditItem(Menu &menu)
 void dirStyleItem(Menu &menu)
 {
     static const std::vector<std::string> names(std::begin(dirNames), std::end(dirNames));
-    dir_list_style = choose(menu, dir_list_style, 17 + menu.a, -1, names, 3);
+    setThroughRow("dir_list_style", choose(menu, dir_list_style, 17 + menu.a, -1, names, 3));
 }
 
 void userModeItem(Menu &menu)
 {
     static const std::vector<std::string> names(std::begin(userNames), std::end(userNames));
-    default_user_mode = choose(menu, default_user_mode, 18 + menu.a, -1, names, 3);
+    setThroughRow("user_mode", choose(menu, default_user_mode, 18 + menu.a, -1, names, 3));
     if ((default_user_mode == 2 ? 1 : 0) != menu.a)
         menu.redraw = true;
     menu.a = default_user_mode == 2 ? 1 : 0;
-    ZBSetDisplayLines();
 }
 
 void verboseImagesItem(Menu &menu)
 {
-    verbose_images = choose(menu, verbose_images, 18 + menu.a, 71, onOffList(), 2) == 1;
+    setThroughRow("verbose_images", choose(menu, verbose_images, 18 + menu.a, 71, onOffList(), 2));
 }
 
 void userAgentItem(Menu &menu)
