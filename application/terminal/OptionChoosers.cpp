@@ -123,8 +123,8 @@ int ZBCycleOptionValue(int current, int row, int column, std::span<const std::st
     return index;
 }
 
-int ZBEditOptionValue(int current, int row, int column, std::span<const std::string> choices, int count,
-                      bool view_only, bool silent)
+int ZBEditOptionValue(int current, int row, int column, std::span<const std::string> choices, int count, bool view_only,
+                      bool silent)
 {
     ZBOptionsInterrupt = false;
     bool cancelled = false;

@@ -11,8 +11,8 @@
 int ZBCycleOptionValue(int current, int row, int column, std::span<const std::string> choices);
 /// Picks from a popup over (row, column), a negative column meaning 35; `count` 0 offers every choice. A cancel sets
 /// `ZBOptionsInterrupt` and gives `current` back; `silent` shows no message on the way out.
-int ZBEditOptionValue(int current, int row, int column, std::span<const std::string> choices, int count,
-                      bool view_only, bool silent);
+int ZBEditOptionValue(int current, int row, int column, std::span<const std::string> choices, int count, bool view_only,
+                      bool silent);
 /// Draws a label at the cursor, each "(" ... ")" group in bold so that its key letter stands out.
 void ZBDrawOptionLabel(std::string_view text);
 /// The interrupt handler while an options screen is up: it sets `ZBOptionsInterrupt`.

@@ -2,9 +2,9 @@
 // locks it and what a change to it sets off. The form's page is written from it and the posts coming back are applied
 // through it.
 #include "application/startup/options/OptionFields.h"
-#include "application/startup/options/Options.h"
 #include "application/startup/RcFile.h"
 #include "application/startup/Version.h"
+#include "application/startup/options/Options.h"
 
 #include "application/Settings.h"
 #include "application/document/Settings.h"
@@ -337,7 +337,8 @@ void applyDisplayCharset(std::string_view value, ZBPostEffects &)
 
 void applyShowColor(std::string_view value, ZBPostEffects &)
 {
-    const ZBOptionValueRow *row = ZBFindOptionValue(restriction::option_save ? ZBOptionValues(onOff) : showColors, value);
+    const ZBOptionValueRow *row =
+        ZBFindOptionValue(restriction::option_save ? ZBOptionValues(onOff) : showColors, value);
     if (!row)
         return;
     // Under a save restriction the choice is only on or off.

@@ -5,22 +5,22 @@
 #include "application/startup/options/Options.h"
 
 #include "application/Settings.h"
-#include "application/features/history/History.h"
 #include "application/document/GridText.h"
+#include "application/features/history/History.h"
+#include "application/startup/RcFile.h"
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
 #include "application/system/Settings.h"
 #include "application/system/TempFiles.h"
 #include "application/terminal/CommandTable.h"
+#include "application/terminal/Curses.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/StatusLine.h"
-#include "application/terminal/Curses.h"
 #include "application/terminal/Styles.h"
 #include "application/view/DocumentInfo.h"
 #include "application/view/FieldEdit.h"
-#include "application/startup/RcFile.h"
 #include "base/File.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
@@ -173,8 +173,7 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
     if (!re_render && !setting::reload)
         return ZB_FETCH_SHOWN;
     // Documents are not re-rendered from a kept source here: they are fetched again.
-    if (doc.post_data && !doc.safe &&
-        !ZBConfirmPostResubmit(doc.address.view(), doc.title.view(), 2, 1)) {
+    if (doc.post_data && !doc.safe && !ZBConfirmPostResubmit(doc.address.view(), doc.title.view(), 2, 1)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         return ZB_FETCH_SHOWN;
     }

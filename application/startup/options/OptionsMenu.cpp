@@ -593,13 +593,11 @@ struct MenuKey {
 };
 
 constexpr MenuKey keys[] = {
-    {'E', editorItem},       {'D', displayItem},     {'L', multiBookmarkItem}, {'B', bookmarkItem},
-    {'F', ftpSortItem},      {'P', mailItem},        {'S', searchItem},        {'G', languageItem},
-    {'H', charsetItem},      {1, assumedItem},       {'C', displayCharsetItem}, {'O', rawModeItem},
-    {'&', colourItem},       {'V', viItem},          {'M', emacsItem},         {'W', dotFilesItem},
-    {'T', popupsItem},       {'@', cursorItem},      {'K', keypadItem},        {'N', lineEditItem},
-    {'I', dirStyleItem},     {'U', userModeItem},    {'!', verboseImagesItem}, {'A', userAgentItem},
-    {'>', saveItem},
+    {'E', editorItem},         {'D', displayItem},  {'L', multiBookmarkItem}, {'B', bookmarkItem},  {'F', ftpSortItem},
+    {'P', mailItem},           {'S', searchItem},   {'G', languageItem},      {'H', charsetItem},   {1, assumedItem},
+    {'C', displayCharsetItem}, {'O', rawModeItem},  {'&', colourItem},        {'V', viItem},        {'M', emacsItem},
+    {'W', dotFilesItem},       {'T', popupsItem},   {'@', cursorItem},        {'K', keypadItem},    {'N', lineEditItem},
+    {'I', dirStyleItem},       {'U', userModeItem}, {'!', verboseImagesItem}, {'A', userAgentItem}, {'>', saveItem},
 };
 
 bool printable(int key) { return key >= ' ' && key < 0x7f; }
@@ -646,7 +644,8 @@ void ZBShowDisplayResult(std::string_view typed)
     } else if (!typed.empty()) {
         forcedStatus(_("Failed to set DISPLAY variable!"));
     } else {
-        forcedStatus(xMode ? _("Value accepted! -- WARNING: Zorbel is configured for XWINDOWS!") : _("Value accepted!"));
+        forcedStatus(xMode ? _("Value accepted! -- WARNING: Zorbel is configured for XWINDOWS!")
+                           : _("Value accepted!"));
     }
 }
 
@@ -695,7 +694,8 @@ void options()
             menu.redraw = true;
             continue;
         }
-        const MenuKey *item = std::find_if(std::begin(keys), std::end(keys), [&](const MenuKey &k) { return k.key == key; });
+        const MenuKey *item =
+            std::find_if(std::begin(keys), std::end(keys), [&](const MenuKey &k) { return k.key == key; });
         if (item == std::end(keys)) {
             ZBShowInfo(restriction::option_save ? _(" 'r' to return to Zorbel ")
                                                 : _(" '>' to save, or 'r' to return to Zorbel "));

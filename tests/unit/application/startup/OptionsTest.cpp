@@ -1,12 +1,12 @@
-#include "application/startup/options/OptionFields.h"
 #include "application/startup/options/Options.h"
+#include "application/startup/options/OptionFields.h"
 
 #include "application/Settings.h"
+#include "application/document/Settings.h"
 #include "application/features/viewers/Settings.h"
 #include "application/terminal/Settings.h"
-#include "library/Settings.h"
-#include "application/document/Settings.h"
 #include "charsets/Settings.h"
+#include "library/Settings.h"
 #include "library/markup/Settings.h"
 
 #include "../../PrivateDirectory.h"
@@ -78,8 +78,7 @@ TEST(Options, FormWithoutFormsOptionsIsAllDisabled)
     EXPECT_EQ(page.find("save_options"), std::string::npos);
     EXPECT_NE(page.find("<input size=7 type=\"text\""), std::string::npos);
     for (size_t at = page.find("<select"); at != std::string::npos; at = page.find("<select", at + 1))
-        EXPECT_NE(page.substr(at, page.find('>', at) - at).find("disabled"), std::string::npos)
-            << page.substr(at, 60);
+        EXPECT_NE(page.substr(at, page.find('>', at) - at).find("disabled"), std::string::npos) << page.substr(at, 60);
 }
 
 TEST(Options, EveryKeypadModeIsOffered)
