@@ -44,6 +44,11 @@ def test_the_menu_offers_every_keypad_mode_and_checks_the_bookmark_path(terminal
     term.wait_text("Form fields are numbered")
     term.send(DOWN * 3 + "\r")
     term.wait_text("(K)eypad mode                : Form fields are numbered")
+    # A cancelled choice leaves the menu up.
+    term.send("K")
+    term.wait_text("Links are numbered")
+    term.send("\x07")
+    term.wait_text("Cancelled!!!")
     term.send("B")
     term.wait_text("Hit RETURN to accept entered data.")
     term.send("/etc/passwd\r")

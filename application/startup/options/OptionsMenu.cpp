@@ -702,6 +702,8 @@ void options()
             continue;
         }
         item->act(menu);
+        // A chooser that was cancelled has said so; only an interrupt while the menu waits for a key ends it.
+        ZBOptionsInterrupt = false;
     }
     ZBOptionsInterrupt = false;
     ZBRestoreInterruptHandler();
