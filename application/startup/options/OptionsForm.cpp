@@ -214,8 +214,12 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
     }
     HTSACopy(doc.address, ZBFileURLFromPath(pagePath));
     ZBforce_reload = true;
+    // Without a random number the page gets "?" and no token is kept, so that nothing posted is applied.
     std::string token = ZBNewOptionsToken();
-    HTSACopy(ZBOptionsToken, token);
+    if (token == "?")
+        ZBOptionsToken.reset();
+    else
+        HTSACopy(ZBOptionsToken, token);
     int width = ZBcols - (setting::scrollbar ? 1 : 0);
     ZBStartInternalPage(file, _("Options Menu"));
     std::string body = ZBOptionsFormPage(setting::forms_options, token, width);

@@ -407,6 +407,7 @@ void assumedItem(Menu &menu)
         return;
     }
     std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(UCCharsetCount()));
     for (UCHandle handle = 0; handle < UCCharsetCount(); ++handle)
         names.emplace_back(UCMIMEName(handle));
     int current = UCZBhndl_for_unspec;
@@ -614,6 +615,9 @@ struct StatusAtBottom {
     ~StatusAtBottom() { ZBStatusLineRow = -1; }
 };
 
+/// The program runs under X when DISPLAY was set as it started.
+const bool xMode = std::getenv("DISPLAY") != nullptr;
+
 } // namespace
 
 bool ZBColorsAvailable() { return ZBCursesActive ? ZBColorCapable : true; }
@@ -634,7 +638,6 @@ void ZBComputeShownColorMode()
 
 void ZBShowDisplayResult(std::string_view typed)
 {
-    static const bool xMode = std::getenv("DISPLAY") != nullptr;
     if (!setting::display.empty()) {
         if (setting::display.view() != typed)
             forcedStatus(typed.empty() ? _("Failed to clear DISPLAY variable!") : _("Failed to set DISPLAY variable!"));
