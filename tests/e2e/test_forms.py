@@ -139,12 +139,13 @@ def fill_every_field(term, upload, answer="Received a body"):
     """Fills in the page of every field: the file, the first box, the second radio button and option, two lines of
     the text area and the password, then presses the first submit button."""
     term.wait_text("Send")
-    term.wait_text("[ ]")
+    term.wait_text("[ ] [ ] (*) ( )")  # every field is drawn with the page
     term.send("\r")
     term.send(f"{upload}\r")   # the file field; Return moves on to the box
     term.send("\r")            # checks it
     term.wait_text("[X]")
-    term.send(DOWN * 3 + "\r")  # the second radio button
+    term.send(DOWN * 3 + "\r")  # the second radio button; the first loses its mark at once
+    term.wait_text("[ ] ( ) (*)")
     term.send(DOWN * 2 + "\r")  # beta
     term.send(DOWN + "\r")
     term.send("first & line\r")
