@@ -3,6 +3,17 @@ file, and what was saved is in force at the next start."""
 from test_browsing import DOWN, UP, quit_program, site, terminal  # noqa: F401  (the fixtures)
 
 
+def open_options_form(term):
+    """Opens the form and waits until it is loaded: keys typed while a page still loads are taken by the transfer.
+    The status line tells of the further pages only once the main loop shows the page."""
+    term.send("o")
+    term.wait_text("-- press space for next page --")
+
+
+def back_at_alpha(screen):
+    return "Alpha" in screen and "Options Menu" not in screen
+
+
 def settings(home):
     text = (home / ".zorbelrc").read_text()
     return dict(line.split("=", 1) for line in text.splitlines() if line and not line.startswith("#"))
@@ -11,27 +22,26 @@ def settings(home):
 def test_the_options_form_saves_what_stays_in_force(terminal, site, home):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
-    term.send("o")
-    term.wait_text("Save options to disk")
+    open_options_form(term)
     # The links: Accept, Reset, HELP!, the save box, the user mode, the editor.
     term.send(DOWN * 3 + "\r")
     term.wait_text("[X]")
     term.send(DOWN * 2 + "\r")
     term.send('vi "q" & <b>\r')
     term.send(UP * 6 + "\r")
-    term.wait_for(lambda s: "Alpha" in s and "Options Menu" not in s, "the page the options were opened from")
+    term.wait_for(back_at_alpha, "the page the options were opened from")
     assert settings(home)["file_editor"] == 'vi "q" & <b>'
     quit_program(term)
 
     # The value is back, whole, in the next run's form; a second Accept keeps it.
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
-    term.send("o")
-    term.wait_text('vi "q" & <b>')
+    open_options_form(term)
+    assert 'vi "q" & <b>' in term.text()
     term.send("\r")
-    term.wait_for(lambda s: "Alpha" in s and "Options Menu" not in s, "the page again")
-    term.send("o")
-    term.wait_text('vi "q" & <b>')
+    term.wait_for(back_at_alpha, "the page again")
+    open_options_form(term)
+    assert 'vi "q" & <b>' in term.text()
     quit_program(term)
 
 
