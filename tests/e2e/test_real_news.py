@@ -6,7 +6,7 @@ import subprocess
 import pytest
 
 import real_servers
-from test_browsing import Terminal
+from test_browsing import terminal  # noqa: F401 (a fixture)
 
 ARTICLES = [
     ("local.test", "<first@example.org>", "Ann Example <ann@example.org>", "First article",
@@ -80,20 +80,6 @@ def test_article_is_read_whole(run, sn, environment):
     assert "\n.A line that begins with a dot.\n" in page
     assert "http://example.org/x" in page
     assert dump(run, base(sn) + "third@example.org").count("Third body.") == 1
-
-
-@pytest.fixture
-def terminal(binary, environment, home):
-    started = []
-
-    def start(*arguments):
-        term = Terminal(binary, arguments, environment | {"TERM": "xterm"}, home)
-        started.append(term)
-        return term
-
-    yield start
-    for term in started:
-        term.close()
 
 
 def test_article_posted_from_the_group_page_can_be_read_back(terminal, run, sn):
