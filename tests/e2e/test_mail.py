@@ -19,6 +19,14 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
         term.wait_text(prompt)
         term.send(answer + "\r")
     term.wait_text("Send this comment?")
+    # Each answer stays on the composing screen, on its own line below its question.
+    shown = [line.rstrip() for line in term.text().splitlines()]
+    for question, answer in (
+            (" Please enter your name, or leave it blank to remain anonymous", "X-Personal_Name: Carol"),
+            (" means to contact you, if you desire a response.", "From: carol@example.org"),
+            (" Use Control-U to erase the default.", "Subject: Hello"),
+            (" on a line and press enter again.", "A body line.")):
+        assert question in shown and answer in shown and shown.index(question) < shown.index(answer), term.text()
     term.send("y")
     term.wait_for(lambda _: sent.exists() and "A body line." in sent.read_text(), "the mailer to be given the text")
     term.send("q")

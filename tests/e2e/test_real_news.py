@@ -96,6 +96,10 @@ def test_article_posted_from_the_group_page_can_be_read_back(terminal, run, sn):
     term.wait_text("single period")
     term.send("A body line.\r..and one that begins with a dot\r.\r")
     term.wait_text("Post this message?")
+    shown = [line.rstrip() for line in term.text().splitlines()]
+    for line in ("From: carol@example.org", "Subject: Posted from a terminal", "Organization: Test Lab",
+                 "A body line."):
+        assert line in shown, term.text()
     term.send("y")
     term.wait_for(lambda _: "Posted to local.test" in sn.log.read_text(errors="replace"), "the server to take it")
     term.send("q")
