@@ -101,20 +101,33 @@ http {{
     server.stop()
 
 
-@pytest.fixture(scope="session")
-def tinyproxy(tmp_path_factory, nginx):
+def start_tinyproxy(tmp_path_factory, nginx, name, extra=""):
     """tinyproxy on a free port, that lets CONNECT reach only the TLS port of nginx."""
     binary = real_servers.unpacked("tinyproxy-bin") / "usr/bin/tinyproxy"
-    base = tmp_path_factory.mktemp("tinyproxy")
+    base = tmp_path_factory.mktemp(name)
 
     def start(port):
         config = base / "tinyproxy.conf"
         config.write_text(f"Port {port}\nListen 127.0.0.1\nTimeout 30\nAllow 127.0.0.1\nMaxClients 20\n"
-                          f"LogLevel Connect\nConnectPort {nginx.ports[1]}\n")
+                          f"LogLevel Connect\nConnectPort {nginx.ports[1]}\n{extra}")
         return [binary, "-d", "-c", config], {}
 
     server = real_servers.Server("tinyproxy", start, base / "tinyproxy.log")
     server.base = base
+    return server
+
+
+@pytest.fixture(scope="session")
+def tinyproxy(tmp_path_factory, nginx):
+    server = start_tinyproxy(tmp_path_factory, nginx, "tinyproxy")
+    yield server
+    server.stop()
+
+
+@pytest.fixture(scope="session")
+def guarded_proxy(tmp_path_factory, nginx):
+    """A tinyproxy that wants Basic proxy authorisation from ann, password s3cret."""
+    server = start_tinyproxy(tmp_path_factory, nginx, "guarded", "BasicAuth ann s3cret\n")
     yield server
     server.stop()
 
@@ -225,6 +238,7 @@ def test_basic_authorisation_from_the_address(run, nginx):
     assert expected not in result.stdout + result.stderr
     refused = run("-dump", address.replace("//", "//joe:wrong@", 1))
     assert "Inside the vault" not in refused.stdout
+    assert "Inside the vault" in run("-dump", "-auth=joe:p@ss word", address).stdout
 
 
 def test_cookies_set_by_the_server_come_back_and_secure_ones_stay_off_plain_links(run, home, nginx, trusting):
@@ -262,3 +276,14 @@ def test_secure_site_through_a_tunnel_of_tinyproxy(run, trusting, nginx, tinypro
     result = run("-dump", f"https://127.0.0.1:{nginx.ports[0]}/index.html")
     assert result.returncode != 0
     assert "Served by nginx" not in result.stdout
+
+
+def test_proxy_authorisation_for_plain_and_tunnelled_loads(run, trusting, nginx, guarded_proxy):
+    trusting["http_proxy"] = trusting["https_proxy"] = f"http://127.0.0.1:{guarded_proxy.port}/"
+    for address in (plain(nginx, "/index.html"), secure(nginx, "/index.html")):
+        refused = run("-dump", address)
+        assert refused.returncode != 0 and "Served by nginx" not in refused.stdout
+        assert "Use the -pauth=id:pw parameter." in refused.stderr
+        result = run("-dump", "-pauth=ann:s3cret", address)
+        assert result.returncode == 0, result.stderr
+        assert "Served by nginx" in result.stdout
