@@ -6,6 +6,7 @@ import sys
 import pytest
 
 import real_servers
+from test_browsing import terminal  # noqa: F401 (a fixture)
 
 # Bytes that a text transfer would change: every value, line ends of both kinds, and no pattern.
 BINARY = bytes(range(256)) + b"\r\n\n\r\x00\x1a" + random.Random(7).randbytes(70000)
@@ -155,3 +156,14 @@ def test_gopher_menu_leads_to_a_directory_and_a_text(run, gopherd):
     assert text.returncode == 0
     assert "Plain text from a real gopher server" in text.stdout
     assert "Second line <b>as is</b>" in text.stdout
+
+
+def test_ftp_password_asked_on_the_terminal(terminal, ftpd):
+    term = terminal(ftp(ftpd, "/secret.txt", "ann@"))
+    term.wait_text(f"Enter password for user ann@127.0.0.1:{ftpd.port}:")
+    term.send("s3cret\r")
+    term.wait_text("For ann only")
+    term.send("q")
+    term.wait_text("Are you sure you want to quit?")
+    term.send("y")
+    assert term.wait_exit() == 0

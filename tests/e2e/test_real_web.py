@@ -6,6 +6,7 @@ import subprocess
 import pytest
 
 import real_servers
+from test_browsing import terminal  # noqa: F401 (a fixture)
 
 LONG_TEXT = "".join(f"Line {n} of a long text that the server compresses.\n" for n in range(2000))
 PAGE = "<title>Real Page</title><h1>Served by nginx</h1><p>See <a href=/long.txt>the long text</a>.\n"
@@ -287,3 +288,19 @@ def test_proxy_authorisation_for_plain_and_tunnelled_loads(run, trusting, nginx,
         result = run("-dump", "-pauth=ann:s3cret", address)
         assert result.returncode == 0, result.stderr
         assert "Served by nginx" in result.stdout
+
+
+def test_credentials_asked_on_the_terminal_and_the_password_not_shown(terminal, nginx):
+    term = terminal(plain(nginx, "/vault/inside.txt"))
+    term.wait_text(f"Username for 'vault' at server '127.0.0.1:{nginx.ports[0]}':")
+    term.send("joe\r")
+    term.wait_text("Password:")
+    term.send("p@ss word")
+    term.wait_for(lambda screen: "*********" in screen, "the password's echo")
+    assert "p@ss word" not in term.text()
+    term.send("\r")
+    term.wait_text("Inside the vault")
+    term.send("q")
+    term.wait_text("Are you sure you want to quit?")
+    term.send("y")
+    assert term.wait_exit() == 0
