@@ -1,6 +1,7 @@
 """The web against a real nginx, plain and over TLS, and through a real tinyproxy, all on the loopback address."""
 import base64
 import gzip
+import socket
 import subprocess
 
 import pytest
@@ -8,6 +9,16 @@ import pytest
 import real_servers
 from test_browsing import terminal  # noqa: F401 (a fixture)
 
+def has_ipv6_loopback():
+    try:
+        with socket.socket(socket.AF_INET6) as probe:
+            probe.bind(("::1", 0))
+        return True
+    except OSError:
+        return False
+
+
+IPV6 = has_ipv6_loopback()
 LONG_TEXT = "".join(f"Line {n} of a long text that the server compresses.\n" for n in range(2000))
 PAGE = "<title>Real Page</title><h1>Served by nginx</h1><p>See <a href=/long.txt>the long text</a>.\n"
 
@@ -29,7 +40,7 @@ def nginx(tmp_path_factory):
     (root / "data.bin").write_bytes(bytes(range(256)) * 64)
     key, certificate = base / "server.key", base / "server.pem"
     made = subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                           "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", key,
+                           "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,IP:::1,DNS:localhost", "-keyout", key,
                            "-out", certificate], capture_output=True)
     if made.returncode != 0:
         pytest.skip(f"openssl req could not make a certificate: {made.stderr.decode(errors='replace')}")
@@ -66,6 +77,7 @@ http {{
     server {{
         listen 127.0.0.1:{plain};
         listen 127.0.0.1:{secure} ssl;
+        {f"listen [::1]:{plain}; listen [::1]:{secure} ssl;" if IPV6 else ""}
         ssl_certificate {certificate};
         ssl_certificate_key {key};
         root {root};
@@ -304,3 +316,15 @@ def test_credentials_asked_on_the_terminal_and_the_password_not_shown(terminal, 
     term.wait_text("Are you sure you want to quit?")
     term.send("y")
     assert term.wait_exit() == 0
+
+
+@pytest.mark.skipif(not IPV6, reason="no IPv6 loopback address here")
+def test_ipv6_literal_hosts_plain_secure_and_tunnelled(run, trusting, nginx, tinyproxy):
+    addresses = [f"http://[::1]:{nginx.ports[0]}/", f"https://[::1]:{nginx.ports[1]}/"]
+    for address in addresses:
+        result = run("-dump", address)
+        assert result.returncode == 0, result.stderr
+        assert f"{address}long.txt" in result.stdout
+    trusting["https_proxy"] = f"http://127.0.0.1:{tinyproxy.port}/"
+    assert "Served by nginx" in run("-dump", addresses[1]).stdout
+    assert f"CONNECT [::1]:{nginx.ports[1]} " in (tinyproxy.base / "tinyproxy.log").read_text()
