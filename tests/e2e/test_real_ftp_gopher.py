@@ -123,6 +123,11 @@ def gopherd(tmp_path_factory):
     (root / "docs").mkdir(parents=True)
     (root / "hello.txt").write_text("Plain text from a real gopher server\nSecond line <b>as is</b>\n")
     (root / "docs" / "inner.txt").write_text("Inside the docs directory\n")
+    (root / "map").mkdir()
+    (root / "map" / "gophermap").write_text("iWelcome to the map\tfake\t(NULL)\t0\n0Hello text\t/hello.txt\n"
+                                            "9A binary\t/map/data.bin\nhA page\t/page.html\n")
+    (root / "map" / "data.bin").write_bytes(BINARY)
+    (root / "page.html").write_text("<title>Gopher HTML</title><h1>Marked up</h1><p>A <a href=/x>link</a>.")
     shipped = (package / "etc/pygopherd/pygopherd.conf").read_text()
 
     def start(port):
@@ -167,3 +172,13 @@ def test_ftp_password_asked_on_the_terminal(terminal, ftpd):
     term.wait_text("Are you sure you want to quit?")
     term.send("y")
     assert term.wait_exit() == 0
+
+
+def test_gopher_menu_file_of_the_server_with_binary_and_html_items(run, source, gopherd):
+    menu = run("-dump", f"gopher://127.0.0.1:{gopherd.port}/1/map")
+    assert menu.returncode == 0, menu.stderr
+    for line in ("       Welcome to the map", "(FILE) Hello text", " (BIN) A binary", "(HTML) A page"):
+        assert line in menu.stdout
+    assert source(f"gopher://127.0.0.1:{gopherd.port}/9/map/data.bin") == (BINARY, 0)
+    page = run("-dump", f"gopher://127.0.0.1:{gopherd.port}/h/page.html").stdout
+    assert "Marked up" in page and "A link[1]." in page
