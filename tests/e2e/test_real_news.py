@@ -13,6 +13,8 @@ ARTICLES = [
      "Hello from the spool.\r\n..A line that begins with a dot.\r\nSee http://example.org/x please.\r\n"),
     ("local.test", "<second@example.org>", "Bob <bob@example.org>", "Second article", "Another body.\r\n"),
     ("local.other", "<third@example.org>", "Ann Example <ann@example.org>", "Elsewhere", "Third body.\r\n"),
+    ("local.other", "<long@example.org>", "Bob <bob@example.org>", "A long line",
+     " ".join(f"word{n}" for n in range(600)) + "\r\nThe line after it.\r\n"),
 ]
 
 
@@ -115,3 +117,10 @@ def test_article_posted_from_the_group_page_can_be_read_back(terminal, run, sn):
     assert "Posted from a terminal" in article and "Test Lab" in article
     assert "A body line." in article
     assert "..and one that begins with a dot" in article
+
+
+def test_a_line_longer_than_a_reply_line_arrives_whole(run, sn):
+    page = dump(run, "-width=200", base(sn) + "long@example.org")
+    # The line is wrapped on the page; without the white space, it is all there, in order.
+    assert "".join(f"word{n}" for n in range(600)) in re.sub(r"\s", "", page)
+    assert "\nThe line after it.\n" in page
