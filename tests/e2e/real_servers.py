@@ -1,13 +1,12 @@
 """Real servers for the end-to-end tests, unpacked from Debian's packages into the build directory and started on free
-loopback ports as the user who runs the tests. Nothing is installed: each package is fetched with `apt-get download`,
-unpacked with `dpkg -x`, and kept in the build directory for the next run. Their names are the "servers" group of
-scripts/packages.txt.
+loopback ports as the user who runs the tests. Nothing is installed: the scripts' `unpack_packages` fetches each
+package with `apt-get download` and unpacks it with `dpkg -x`, and it stays in the build directory for the next run.
+Their names are the "servers" group of scripts/packages.txt.
 
 A package that cannot be fetched skips the tests that need it, with the reason.
 """
 import fcntl
 import os
-import shutil
 import socket
 import subprocess
 import threading
@@ -32,38 +31,21 @@ def listed_packages():
 
 
 def unpacked(package):
-    """The directory that package `package` is unpacked in, fetching and unpacking it first if need be. Workers that
-    run in parallel take turns, so that each package is fetched once."""
+    """The directory that package `package` is unpacked in, fetching and unpacking it first if need be (with the
+    scripts' `unpack_packages`). Workers that run in parallel take turns, so that each package is fetched once."""
     assert package in listed_packages(), f"{package} is not in the servers group of scripts/packages.txt"
     cache = build_directory() / "servers"
     cache.mkdir(parents=True, exist_ok=True)
     target = cache / package
     with open(cache / ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        if (target / ".unpacked").exists():
-            return target
-        debs = cache / "debs"
-        debs.mkdir(exist_ok=True)
-        found = sorted(debs.glob(f"{package}_*.deb"))
-        if not found:
-            fetched = download(package, debs)
-            if fetched.returncode != 0 and os.geteuid() == 0:
-                # The package lists of a fresh machine may be missing or old.
-                subprocess.run(["apt-get", "update", "-q"], capture_output=True, stdin=subprocess.DEVNULL,
-                               timeout=300)
-                fetched = download(package, debs)
-            found = sorted(debs.glob(f"{package}_*.deb"))
-            if fetched.returncode != 0 or not found:
-                pytest.skip(f"apt-get download {package} failed: {(fetched.stderr or fetched.stdout).strip()}")
-        shutil.rmtree(target, ignore_errors=True)
-        subprocess.run(["dpkg", "-x", found[-1], target], check=True, capture_output=True)
-        (target / ".unpacked").touch()
-        return target
-
-
-def download(package, directory):
-    return subprocess.run(["apt-get", "download", package], cwd=directory, capture_output=True, text=True,
-                          stdin=subprocess.DEVNULL, timeout=120)
+        if not (target / f".unpacked-{package}").exists():
+            script = 'source "$1/scripts/prepare.sh" && unpack_packages "$2" "$3"'
+            done = subprocess.run(["bash", "-c", script, "unpack", ROOT, target, package], capture_output=True,
+                                  text=True, stdin=subprocess.DEVNULL, timeout=600)
+            if done.returncode != 0:
+                pytest.skip(f"{package} could not be fetched and unpacked: {done.stderr.strip()[-500:]}")
+    return target
 
 
 def python_path(*packages):

@@ -39,9 +39,9 @@ def nginx(tmp_path_factory):
     (root / "vault" / "inside.txt").write_text("Inside the vault\n")
     (root / "data.bin").write_bytes(bytes(range(256)) * 64)
     key, certificate = base / "server.key", base / "server.pem"
+    names = "subjectAltName=IP:127.0.0.1,IP:::1,DNS:localhost"
     made = subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                           "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,IP:::1,DNS:localhost", "-keyout", key,
-                           "-out", certificate], capture_output=True)
+                           "/CN=127.0.0.1", "-addext", names, "-keyout", key, "-out", certificate], capture_output=True)
     if made.returncode != 0:
         pytest.skip(f"openssl req could not make a certificate: {made.stderr.decode(errors='replace')}")
     password = subprocess.run(["openssl", "passwd", "-apr1", "p@ss word"], capture_output=True, text=True,
