@@ -1,6 +1,7 @@
 """News against Debian's sn: its NNTP server, run for each connection as an inetd would, on a spool made now."""
 import os
 import re
+import socket
 import subprocess
 
 import pytest
@@ -124,3 +125,40 @@ def test_a_line_longer_than_a_reply_line_arrives_whole(run, sn):
     # The line is wrapped on the page; without the white space, it is all there, in order.
     assert "".join(f"word{n}" for n in range(600)) in re.sub(r"\s", "", page)
     assert "\nThe line after it.\n" in page
+
+
+def nntp_article(server, identifier):
+    """The article as the server keeps it, asked for over NNTP directly."""
+    with socket.create_connection(("127.0.0.1", server.port), timeout=10) as connection:
+        connection.sendall(f"ARTICLE <{identifier}>\r\nQUIT\r\n".encode())
+        received = b""
+        while chunk := connection.recv(65536):
+            received += chunk
+    return received.decode(errors="replace")
+
+
+def test_follow_up_from_an_article_names_it_and_takes_its_subject(terminal, run, sn):
+    term = terminal(base(sn) + "second@example.org")
+    term.wait_text("Another body.")
+    # The follow-up link is the article page's last one.
+    term.send("\x1b[A\r")
+    term.wait_text("From:")
+    term.send("dave@example.org\r")
+    term.wait_text("Subject: Re: Second article")
+    term.send("\r")
+    term.wait_text("Organization:")
+    term.send("\r")
+    term.wait_text("single period")
+    term.send("My reply.\r.\r")
+    term.wait_text("Post this message?")
+    posted = sn.log.read_text(errors="replace").count("Posted to")
+    term.send("y")
+    term.wait_for(lambda _: sn.log.read_text(errors="replace").count("Posted to") > posted, "the server to take it")
+
+    page = dump(run, base(sn) + "local.test")
+    listed = re.search(r'"Re: Second article"\[(\d+)\] - dave@example.org', page)
+    assert listed, page
+    address = re.search(rf"^ *{listed.group(1)}\. news://\S+/(\S+)$", page, re.M).group(1)
+    article = nntp_article(sn, address)
+    assert "\r\nReferences: <second@example.org>\r\n" in article
+    assert "\r\nSubject: Re: Second article\r\n" in article and "\r\nMy reply.\r\n" in article
