@@ -84,7 +84,8 @@ class Server:
                                                 env={"PATH": os.environ.get("PATH", "/usr/bin:/bin")} | environment)
             end = time.monotonic() + timeout
             while time.monotonic() < end and self.process.poll() is None:
-                if all(answers(port) for port in self.ports):
+                # Whoever answers is this server only while it runs: one that lost its port to another ends.
+                if all(answers(port) for port in self.ports) and self.process.poll() is None:
                     return
                 time.sleep(0.05)
             self.stop()
