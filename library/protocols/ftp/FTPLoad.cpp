@@ -177,8 +177,8 @@ void closeAll(FTPSession &session)
     session.welcome.clear();
 }
 
-/// After the pump: the final reply decides whether the file came whole. A transfer the server calls broken is kept
-/// as partial and its reply shown.
+/// After the pump: the final reply decides whether the file came whole. A transfer the server calls broken (426,
+/// 451) is kept as partial and its reply shown.
 HTLoadStatus finishFile(FTPSession &session, HTLoadStatus pumped, HTStreamPtr &sink)
 {
     ZB_TRACE("HTFTP: the transfer ended with %d\n", pumped);
@@ -189,10 +189,14 @@ HTLoadStatus finishFile(FTPSession &session, HTLoadStatus pumped, HTStreamPtr &s
         return pumped == load::Failed ? load::Interrupted : load::Loaded;
     }
     int reply = read_response(session, "");
-    HTLoadStatus result = load::Loaded;
-    if (reply == 4 || reply == 5 || (reply < 0 && pumped >= 0)) {
-        ZBShowAlert(session.reply);
-        result = pumped >= 0 ? load::Partial : HTReportLoadError(sink.get(), 500, session.reply);
+    HTLoadStatus result = pumped == load::Partial ? load::Partial : load::Loaded;
+    if (reply != 2) {
+        if (pumped >= 0) {
+            ZBShowAlert(session.reply);
+            result = load::Partial;
+        } else {
+            result = HTReportLoadError(sink.get(), 500, session.reply);
+        }
     }
     closeAll(session);
     return result;
