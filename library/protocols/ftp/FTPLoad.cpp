@@ -7,6 +7,7 @@
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
+#include "library/protocols/PageEvents.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/protocols/ftp/FTPControl.h"
 #include "library/streams/HTFileTypes.h"
@@ -343,6 +344,9 @@ HTLoadStatus HTFTPLoad(std::string_view address, HTParentAnchor *info, HTFormat 
 {
     rateBAR(0, 0);
     FTPPath target = pathOf(address);
+    // A path that would add commands is refused before anything is sent, and not tried again.
+    if (HTRefuseUnsafeCommand(target.path))
+        return load::NotLoaded;
     FTPSession session;
     session.address = std::string(address);
     session.anchor = info;
