@@ -191,7 +191,7 @@ std::string HTCSO_queryForm(std::vector<CSOField> &fields, std::string_view host
             current = -1;
             size_t next = text.find("$(NEXTFLD)", at);
             if (next == std::string::npos) {
-                out += escaped(HTSprintf(_("Seek fail on %s\n"), std::string(name)));
+                out += escaped(HTSprintf(_("Seek fail on %s\n"), "$(" + std::string(name) + ")"));
                 break;
             }
             at = next;
