@@ -92,6 +92,12 @@ def test_gopher_selector_with_a_line_break_is_not_sent(run, gopher, address):
     assert gopher.requests == []
 
 
+@pytest.mark.parametrize("selector", ["/1a:105/2", "/0b:79/0c"])
+def test_gopher_selector_that_only_looks_like_a_gateway_goes_to_the_gopher_server(run, gopher, selector):
+    run("-dump", f"gopher://127.0.0.1:{gopher.port}{selector}")
+    assert gopher.requests == [selector[2:].encode() + b"\r\n"]
+
+
 @pytest.fixture
 def finger():
     try:
@@ -203,6 +209,40 @@ def test_ftp_listing_styles(run, ftp, style, lines):
     assert "LIST" in server.commands
 
 
+def test_ftp_long_banner_lines_are_read_whole(run, ftp):
+    result = run("-dump", address(ftp(long_banner=True)))
+    assert "x" * 600 + " end of a long line" in result.stdout.replace("\n", "")
+    assert "Directory        pub" in result.stdout
+
+
+def test_ftp_guessed_server_kind_stays_with_its_server(run, ftp):
+    guessed, msdos = ftp(style="guessed"), ftp(style="msdos")
+    result = run("-dump", address(guessed), address(msdos))
+    # The guessed server lists bare names; the next one, with Unix listings, is read as such.
+    assert "-rw-r--r--   1 root  wheel  2048 Mar 15  2019 notes <b>.txt" in result.stdout
+    assert "Jan  5 12:30  Directory        pub" in result.stdout
+
+
+@pytest.mark.parametrize("path, commands", [
+    ("/dir1/dir2/file.txt", ["CWD [.dir1.dir2]", "RETR file.txt"]),
+    ("//disk/dir/file.txt", ["CWD disk:[dir]", "CWD disk:", "CWD [.dir]", "RETR file.txt"]),
+    ("//disk/file.txt", ["CWD disk:[file.txt]", "CWD disk:[000000]", "RETR file.txt"]),
+])
+def test_ftp_vms_paths_try_each_form_of_directory(ftp, source, path, commands):
+    server = ftp(style="vms")
+    assert source(address(server, path)) == (b"On VMS\n", 0)
+    assert [c for c in server.commands if c.startswith(("CWD", "RETR"))] == commands
+
+
+def test_ftp_vms_device_is_listed(run, ftp):
+    server = ftp(style="vms")
+    result = run("-dump", address(server, "//disk/"))
+    assert result.returncode == 0, result.stderr
+    assert [c for c in server.commands if c.startswith(("CWD", "LIST"))] == ["CWD disk", "CWD disk:", "LIST"]
+    assert "Directory        data" in result.stdout
+    assert "file.txt" in result.stdout and "6Kb" in result.stdout
+
+
 @pytest.fixture
 def source(binary, environment, home):
     """source(address, *options): the bytes that `zorbel -source` writes, and its status."""
@@ -252,18 +292,21 @@ def test_ftp_final_reply_that_came_with_the_first_is_not_lost(ftp, run):
 
 def test_ftp_transfer_the_server_calls_broken_is_partial(ftp, run):
     server = ftp()
-    result = run("-dump", address(server, "/pub/cut.txt"))
+    result = run("-dump", "-stderr", address(server, "/pub/cut.txt"))
     assert result.returncode != 0
     assert "line" in result.stdout
+    assert "426 Connection closed; transfer aborted." in result.stderr
     whole = run("-dump", address(server, "/pub/hello.txt"))
     assert whole.returncode == 0 and "Hello over FTP" in whole.stdout
 
 
 def test_ftp_path_with_a_line_break_is_not_sent(ftp, run):
     server = ftp()
-    run("-dump", address(server, "/pub/x%0d%0aDELE%20y"))
-    assert not any(command.startswith("DELE") for command in server.commands)
-    assert not any("x" in command and "RETR" in command for command in server.commands)
+    result = run("-dump", address(server, "/pub/x%0d%0aDELE%20y"))
+    assert result.returncode != 0
+    # Refused once, before the server is even asked to log in, and not tried again in the other mode.
+    assert server.commands == []
+    assert result.stderr.count("Refused to send a request") == 1
 
 
 def test_wais_source_file_becomes_a_page_with_a_direct_link(ftp, run):
@@ -330,3 +373,13 @@ def test_ftp_after_a_silent_peer_the_next_document_loads_and_a_dead_data_port_is
     result = run("-dump", impatient, address(lying, "/pub/hello.txt"), timeout=25)
     assert result.returncode == 0 and "Hello over FTP" in result.stdout
     assert any(command.startswith("PORT ") for command in lying.commands)
+
+
+def test_ftp_active_data_connection_only_from_the_server_and_not_waited_for_forever(ftp, source, home):
+    (home / "active.cfg").write_text("ftp_passive:FALSE\nread_timeout:2\nconnect_timeout:2\n")
+    server = ftp(intruder=True)
+    assert source(address(server, "/pub/hello.txt"), "-cfg", home / "active.cfg") == (b"Hello over FTP\n", 0)
+    # A server that never connects back: the wait ends, and passive mode gets the file.
+    server = ftp(no_active_data=True)
+    assert source(address(server, "/pub/hello.txt"), "-cfg", home / "active.cfg") == (b"Hello over FTP\n", 0)
+    assert any(command.startswith("PORT ") for command in server.commands) and "EPSV" in server.commands
