@@ -174,6 +174,17 @@ def test_cso_form_lists_the_fields(run, cso):
     assert cso.requests == [b"fields\r\n"]
 
 
+def test_cso_query_from_posted_form_and_a_value_with_a_line_break(run, cso):
+    where = f"cso://127.0.0.1:{cso.server_address[1]}/"
+    page = run("-dump", "-post_data", where, input='q_1=sm"ith&return=all\n---\n').stdout
+    assert cso.requests[-1] == b'query name="sm\\"ith" return all\r\n'
+    assert "Entry 1:" in page and "Full name" in page and "Smith <J>" in page
+    cso.requests.clear()
+    result = run("-dump", "-post_data", where, input="q_1=a%0d%0aquit&return=all\n---\n")
+    assert result.returncode != 0
+    assert cso.requests == [b"fields\r\n"]
+
+
 @pytest.fixture
 def ftp():
     servers = []
