@@ -4,10 +4,12 @@ import socket
 import socketserver
 import subprocess
 import threading
+import time
 
 import pytest
 
 import ftp_server
+from test_browsing import terminal  # noqa: F401 (a fixture)
 
 
 class LineServer(socketserver.ThreadingTCPServer):
@@ -394,3 +396,28 @@ def test_ftp_active_data_connection_only_from_the_server_and_not_waited_for_fore
     server = ftp(no_active_data=True)
     assert source(address(server, "/pub/hello.txt"), "-cfg", home / "active.cfg") == (b"Hello over FTP\n", 0)
     assert any(command.startswith("PORT ") for command in server.commands) and "EPSV" in server.commands
+
+
+def wait_until(predicate, what, timeout=20):
+    end = time.monotonic() + timeout
+    while not predicate():
+        assert time.monotonic() < end, f"waiting for {what}"
+        time.sleep(0.05)
+
+
+@pytest.mark.parametrize("stall_on", ["EPSV", "USER"])
+def test_ftp_interrupted_load_is_not_tried_again(terminal, ftp, tmp_path, stall_on):
+    server = ftp(stall_on=stall_on)
+    page = tmp_path / "start.html"
+    page.write_text(f'<title>Start</title><p><a href="{address(server, "/pub/hello.txt")}">the file</a>')
+    term = terminal(page)
+    term.wait_text("Commands: Use arrow keys to move")
+    term.send("\r")
+    wait_until(lambda: any(command.split()[0] == stall_on for command in server.commands), stall_on)
+    term.send("z")
+    # Back on the start page, idle: the quit question comes only from the main loop.
+    term.send("q")
+    term.wait_text("Are you sure you want to quit?")
+    term.send("y")
+    assert term.wait_exit() == 0
+    assert server.commands.count("USER anonymous") == 1
