@@ -127,10 +127,6 @@ ZBFetchResult fetchNotBuilt(const char *what)
 
 } // namespace
 
-ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configuration page"); }
-
-ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
-
 ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
 
 ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }

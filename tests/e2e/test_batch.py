@@ -271,3 +271,21 @@ def test_with_no_address_the_start_page_is_dumped(run):
     assert result.returncode == 0, result.stderr
     assert "Welcome to Zorbel" in result.stdout
     assert "Go back to the previous page." in result.stdout
+
+
+def test_the_configuration_pages(run, tmp_path):
+    config = tmp_path / "small.cfg"
+    config.write_text("JUSTIFY:TRUE\nVIEWER:image/png:show %s & <here>\n")
+    result = run(f"-cfg={config}", "-dump", "ZORBELCFG:")
+    assert result.returncode == 0, result.stderr
+    assert "Zorbel.cfg Information" in result.stdout
+    assert "#Your primary configuration" in result.stdout and f"{config.name}[4]" in result.stdout
+    assert "JUSTIFY:TRUE\nVIEWER:image/png:show %s & <here>\n" in result.stdout, "values are shown as written"
+    assert "compile time options" in result.stdout
+    definitions = run("-dump", "ZORBELCOMPILEOPTS:")
+    assert definitions.returncode == 0, definitions.stderr
+    assert "Configuration Definitions" in definitions.stdout
+    assert "ALT_CHAR_SET                        acs_map" in definitions.stdout
+    refused = run("-restrictions=zorbelcfg_info", "-dump", "ZORBELCFG:")
+    assert refused.returncode == 1
+    assert "JUSTIFY" not in refused.stdout
