@@ -83,6 +83,20 @@ def test_dump_of_a_directory_lists_its_files(run, tmp_path, needs_links):
     assert f"file://{folder}/inside.txt" in result.stdout
 
 
+def test_dot_files_are_listed_only_when_allowed_and_asked_for(run, tmp_path, home, needs_links):
+    folder = tmp_path / "folder"
+    folder.mkdir()
+    (folder / ".hidden").write_text("x")
+    (folder / "plain").write_text("x")
+    config = tmp_path / "dots.cfg"
+    config.write_text("NO_DOT_FILES:FALSE\n")
+    assert ".hidden" not in run("-dump", f"-cfg={config}", folder).stdout, "show_dotfiles is off"
+    (home / ".zorbelrc").write_text("show_dotfiles=on\n")
+    assert ".hidden" in run("-dump", f"-cfg={config}", folder).stdout
+    listing = run("-dump", f"-cfg={config}", "-restrictions=dotfiles", folder).stdout
+    assert ".hidden" not in listing and "plain" in listing
+
+
 def test_a_listing_puts_the_parent_first_and_its_source_is_markup(run, tmp_path, needs_links):
     folder = tmp_path / "folder"
     folder.mkdir()
