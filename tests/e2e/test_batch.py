@@ -70,6 +70,25 @@ def test_output_that_cannot_be_written_fails_the_run(binary, environment, home, 
     assert result.returncode == 1
 
 
+def test_a_batch_run_ended_by_sigterm_fails(binary, environment, home):
+    import signal
+    import socket
+
+    with socket.socket() as listener:
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(1)
+        listener.settimeout(30)
+        process = subprocess.Popen([str(binary), "-dump", f"http://127.0.0.1:{listener.getsockname()[1]}/"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                   text=True, env=environment, cwd=home)
+        connection, _ = listener.accept()  # the program now waits for an answer that never comes
+        with connection:
+            process.send_signal(signal.SIGTERM)
+            stdout, _ = process.communicate(timeout=30)
+    assert process.returncode == 1
+    assert "Exiting via interrupt: 15" in stdout
+
+
 def test_dump_of_a_directory_lists_its_files(run, tmp_path, needs_links):
     folder = tmp_path / "folder"
     folder.mkdir()
