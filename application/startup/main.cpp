@@ -119,12 +119,13 @@ void readEarlyArguments(int argc, char **argv)
     setHostDefaults();
     ZBParseArguments(argc, argv, PASS_2);
     ZBReadStdinArguments(argc, argv);
-    if (setting::trace)
-        ZBOpenTraceLog();
     if (ZBCommandLine.validate) {
         ZBApplyRestrictions("all");
         setting::tlog = false;
     }
+    // Opened once -tlog is known, and after -validate has had its say about it.
+    if (setting::trace)
+        ZBOpenTraceLog();
     openCommandFiles(argc, argv);
     HTSACopy(setting::jump_prompt, _("Jump to (use '?' for list): "));
 }

@@ -156,6 +156,17 @@ def test_dump_of_an_html_page_with_its_references(run, tmp_path, needs_links):
     assert "References" not in nolist.stdout and "See the first and the second." in nolist.stdout
 
 
+def test_a_link_without_text_is_listed_once_among_the_hidden_links(run, tmp_path, needs_links):
+    page = tmp_path / "page.html"
+    page.write_text('<p><a href="a.html">A</a> <a href="hidden.html"></a> <a href="b.html">B</a>')
+    references = run("-dump", page).stdout.partition("\nReferences\n\n")[2]
+    assert references.splitlines() == [
+        "   Visible links:", f"   1. file://{tmp_path}/a.html", f"   2. file://{tmp_path}/b.html", "",
+        "   Hidden links:", f"   3. file://localhost{tmp_path}/hidden.html"]
+    merged = run("-dump", "-hiddenlinks=merge", page).stdout.partition("\nReferences\n\n")[2]
+    assert merged.splitlines()[1] == f"   2. file://{tmp_path}/hidden.html"
+
+
 def test_references_keep_escapes_that_would_forge_lines(run, tmp_path, needs_links):
     page = tmp_path / "page.html"
     page.write_text('<a href="http://a.test/%1B%5B2J%0A%20%20%202.%20http://forged.test/">x</a> '
