@@ -238,8 +238,9 @@ def test_local_files_pass_the_local_host_limit(run, text_file):
 
 @pytest.fixture
 def server(tmp_path):
-    """A loopback HTTP server of a few fixed answers: /page.html, /gone (404), /cut (a body shorter than it said)
-    and /to-file (a redirection to a local file). Yields its base address."""
+    """A loopback HTTP server of a few fixed answers: /page.html, /gone (404), /cut (a body shorter than it said),
+    /to-file (a redirection to a local file) and /echo (the request line and any body, as text). Yields its base
+    address."""
     import http.server
     import threading
 
@@ -247,8 +248,21 @@ def server(tmp_path):
     secret.write_text("local secret\n")
 
     class Handler(http.server.BaseHTTPRequestHandler):
+        def echo(self, body=b""):
+            text = f"{self.command} {self.path} {body.decode()}".encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(len(text)))
+            self.end_headers()
+            self.wfile.write(text)
+
+        def do_POST(self):
+            self.echo(self.rfile.read(int(self.headers.get("Content-Length", 0))))
+
         def do_GET(self):
-            if self.path == "/page.html":
+            if self.path.startswith("/echo"):
+                self.echo()
+            elif self.path == "/page.html":
                 body = b"<title>Served</title><p>Hello from the server."
                 self.send_response(200)
                 self.send_header("Content-Type", "text/html")
@@ -333,3 +347,13 @@ def test_the_configuration_pages(run, tmp_path):
     refused = run("-restrictions=zorbelcfg_info", "-dump", "ZORBELCFG:")
     assert refused.returncode == 1
     assert "JUSTIFY" not in refused.stdout
+
+
+@pytest.mark.parametrize("option, request_line", [
+    ("-post_data", "POST /echo a=1&b=2"),
+    ("-get_data", "GET /echo?a=1&b=2"),
+])
+def test_form_data_from_standard_input(run, server, option, request_line):
+    result = run(option, f"{server}/echo", input="a=1&\nb=2\n---\nnot read\n")
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.strip() == request_line
