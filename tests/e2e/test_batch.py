@@ -249,7 +249,10 @@ def server(tmp_path):
 
     class Handler(http.server.BaseHTTPRequestHandler):
         def echo(self, body=b""):
-            text = f"{self.command} {self.path} {body.decode()}".encode()
+            text = f"{self.command} {self.path} {body.decode()}"
+            if self.path == "/echo-headers":
+                text += f"referer={self.headers.get('Referer')}"
+            text = text.encode()
             self.send_response(200)
             self.send_header("Content-Type", "text/plain")
             self.send_header("Content-Length", str(len(text)))
@@ -357,3 +360,9 @@ def test_form_data_from_standard_input(run, server, option, request_line):
     result = run(option, f"{server}/echo", input="a=1&\nb=2\n---\nnot read\n")
     assert result.returncode == 0, result.stderr
     assert result.stdout.strip() == request_line
+
+
+def test_documents_of_one_run_send_no_referer_to_each_other(run, server):
+    result = run("-dump", f"{server}/page.html", f"{server}/echo-headers")
+    assert result.returncode == 0, result.stderr
+    assert "GET /echo-headers referer=None" in result.stdout
