@@ -122,6 +122,7 @@ def test_an_absolute_trace_file_is_used_as_it_stands(run, environment, tmp_path)
 @pytest.mark.parametrize("line, message", [
     ("COLOR:3:brightred", "Syntax Error parsing COLOR in configuration file:"),
     ("PRETTYSRC_SPEC:TAG:b", "Bad syntax in TAGSPEC HTMLSRC_TAG:b"),
+    ("RULESFILE:/nonexistent/rules", "Zorbel: cannot start, Kemra rules file /nonexistent/rules is not available"),
 ])
 def test_configuration_lines_that_end_the_start(run, tmp_path, line, message):
     config = tmp_path / "bad.cfg"
