@@ -6,6 +6,7 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/features/history/History.h"
 #include "application/system/Host.h"
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
@@ -495,7 +496,11 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
             return done(ZB_FETCH_NOT_FOUND);
         int searched = do_www_search(doc.address);
         ZBDiredMode = false;
-        return done(searched == 3 ? ZB_FETCH_SHOWN : static_cast<ZBFetchResult>(searched));
+        if (searched != 3)
+            return done(static_cast<ZBFetchResult>(searched));
+        // No search was made: back to the document the index was reached from.
+        ZBpop(doc);
+        return done(shownOrNotFound(loadRequest(doc)));
     }
 
     if (code == HTML_GOPHER_URL_TYPE)
