@@ -1,6 +1,7 @@
 // The fetch dispatcher: one turn of its loop for each redirection or rewrite of the requested address.
 #include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
+#include "application/view/DocumentInfo.h"
 #include "application/view/Lookups.h"
 
 #include "application/Settings.h"
@@ -400,6 +401,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
         std::string suggested(HTMainAnchor ? HTMainAnchor->suggested_filename.view() : "");
         if (suggested.empty())
             suggested = doc.address.view();
+        HTadjust_save_suffix(suggested, HTMainAnchor, false);
         if (!ZBDownloadOptionsPage(suggested, ZBdownload_file.view()))
             return ZB_FETCH_NOT_FOUND;
         return ZB_FETCH_SHOWN;
