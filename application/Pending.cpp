@@ -112,8 +112,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
 
 void SaveSession() {}
 
-void ZBTraversalInterrupted() {}
-
 void HTAddGotoURL(std::string_view) {}
 
 // What the fetch dispatcher asks of the pages and features that are not built yet.
