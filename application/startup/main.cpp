@@ -28,6 +28,8 @@
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
+#include "application/terminal/Prompt.h"
+#include "application/terminal/Styles.h"
 #include "application/terminal/Settings.h"
 #include "base/BuildConfig.h"
 #include "base/HTAtom.h"
@@ -323,6 +325,19 @@ std::vector<std::string> batchAddresses()
     return addresses;
 }
 
+/// The interactive run, with what it needs beyond the batch run's settings.
+int runInteractive()
+{
+    ZBCacheTagStyleHashes();
+    setting::with_backspaces = false;
+    // A display charset that shows no byte from 128 to 155 takes the single byte CSI for the escape it stands for.
+    ZBSetCSIAsEscape(UCLowestShown(setting::character_set) > 155);
+    int status = ZBRunInteractive();
+    ZBFreeRecallList(ZBRECALL_GENERAL);
+    ZBFreeRecallList(ZBRECALL_MAIL);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -362,7 +377,7 @@ int main(int argc, char **argv)
     if (setting::bookmark_file.empty())
         set_default_bookmark_file("zorbel_bookmarks.html");
     passFetchChoices();
-    int status = ZBDumpMode ? ZBRunBatch(batchAddresses()) : ZBRunInteractive();
+    int status = ZBDumpMode ? ZBRunBatch(batchAddresses()) : runInteractive();
     if (ZBDumpMode && setting::persistent_cookies)
         ZBStoreCookies(setting::cookie_save_file);
     if (!ZBDumpMode)
