@@ -4,6 +4,7 @@
 #include "application/browser/FetchPages.h"
 #include "application/document/GridText.h"
 #include "application/features/history/History.h"
+#include "application/html/CacheThru.h"
 #include "application/html/PrettySource.h"
 #include "application/startup/ConfigFile.h"
 #include "application/startup/ConfigKeys.h"
@@ -89,6 +90,7 @@ void ZBReloadConfiguration()
     // The source-view lists are built again from what the files now say; a kind they no longer name gets its default.
     HTMLSRC_free_caches();
     ZBFreeConfigState();
+    ZBSourceCacheErrorReported = false;
     read_cfg(ZBConfigFilePath, "main program", 1, nullptr);
     read_rc(std::fopen(saved.c_str(), "re"));
     ZBRemoveTemp(saved);
