@@ -77,11 +77,11 @@ void ZBReloadConfiguration()
     std::string saved;
     std::FILE *file = ZBOpenTemp(saved, ".rc", "w");
     if (!file) {
-        ZBShowAlert(_("Can't open temporary file!"));
+        ZBAlertOrPrint(std::nullopt, _("Can't open temporary file!"));
         return;
     }
     if (!ZBWriteRcFile(file)) {
-        ZBShowAlert(_("Unable to save Options!"));
+        ZBAlertOrPrint(std::nullopt, _("Unable to save Options!"));
         ZBRemoveTemp(saved);
         return;
     }
