@@ -221,6 +221,8 @@ def test_width_sets_where_lines_wrap(run, tmp_path):
     (["http://localhost:19/"], "Alert!: Port 19 not permitted in URLs."),
     (["http://localhost:65561/"], "Alert!: Port 25 not permitted in URLs."),
     (["data:text/plain,hello"], "Alert!: Unsupported data: URL!  Use SHOWINFO, for now."),
+    (["-validate", "/etc/hostname"], "Not an http URL or form ACTION!"),
+    (["-ftp", "ftp://127.0.0.1/file"], "Ftp access is disabled!"),
 ])
 def test_a_refused_start_file_says_why(run, arguments, message):
     result = run("-dump", *arguments)
