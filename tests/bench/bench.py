@@ -40,14 +40,16 @@ def environment(home):
 
 
 def run_once(command, env, stdout=subprocess.DEVNULL):
-    """Wall-clock seconds and peak resident memory in bytes of one run."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.DEVNULL, env=env)
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise RuntimeError(f"{' '.join(map(str, command))} ended with status {os.waitstatus_to_exitcode(status)}")
-    return elapsed, usage.ru_maxrss * 1024
+    """Wall-clock seconds and peak resident memory in bytes of one run. GNU time reports the memory, since the
+    figure that the kernel gives a parent for its child also counts the parent's own image before the exec."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        start = time.perf_counter()
+        result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, *map(str, command)],
+                                stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.DEVNULL, env=env)
+        elapsed = time.perf_counter() - start
+        if result.returncode != 0:
+            raise RuntimeError(f"{' '.join(map(str, command))} ended with status {result.returncode}")
+        return elapsed, int(report.read().split()[-1]) * 1024
 
 
 def best(command, env, repeat):
@@ -104,9 +106,11 @@ class Bench:
             if count:
                 self.rows.append(Row(f"{label}: instructions", f"{count / size:.0f} a byte", f"{per_byte} a byte",
                                      count / size <= per_byte))
+        # What the libraries take when they are only loaded is not the program's own.
+        own = memory - self.baseline_memory()
         limit = 5 * MIB + 4 * size
-        self.rows.append(Row(f"{label}: peak memory", f"{memory / MIB:.1f} MiB", f"{limit / MIB:.1f} MiB",
-                             memory <= limit))
+        self.rows.append(Row(f"{label}: peak memory beyond the libraries", f"{own / MIB:.1f} MiB "
+                             f"({memory / MIB:.1f} MiB in all)", f"{limit / MIB:.1f} MiB", own <= limit))
 
     # Start-up against a program that does nothing with the same libraries.
 
@@ -124,10 +128,20 @@ class Bench:
                         *[f"-l{library}" for library in libraries], "-lstdc++", "-lm"], check=True)
         return output
 
+    def baseline_memory(self):
+        if not hasattr(self, "_baseline"):
+            self._baseline = run_once([self.empty()], self.env)[1]
+        return self._baseline
+
+    def empty(self):
+        if not hasattr(self, "_empty"):
+            self._empty = self.empty_program()
+        return self._empty
+
     def startup(self):
         page = self.scratch / "one-line.html"
         page.write_text("<p>One line.</p>\n")
-        empty = self.empty_program()
+        empty = self.empty()
         count = 20 if self.quick else 200
         ours = min(sum(run_once(self.dump(page), self.env)[0] for _ in range(count)) for _ in range(3))
         theirs = min(sum(run_once([empty], self.env)[0] for _ in range(count)) for _ in range(3))
