@@ -270,12 +270,19 @@ http {{ access_log off; sendfile on; types {{ text/html html; }}
         threading.Thread(target=server.serve_forever, daemon=True).start()
         address = f"http://127.0.0.1:{server.server_port}/all.html"
         text = first_screen_text(body)
+        before_the_rest = []
+
+        def shown():
+            # Whether the rest of the page was still held back when the first screen appeared.
+            before_the_rest.append(not served.is_set())
+            arrived.set()
+
         try:
-            seen = on_terminal([self.binary, address], self.env, text, arrived)
+            seen = on_terminal([self.binary, address], self.env, text, shown)
         finally:
             arrived.set()
             server.shutdown()
-        early = seen and not served.is_set()
+        early = seen and before_the_rest == [True]
         self.rows.append(Row("5 MB page: first screen before the rest has loaded",
                              "yes" if early else ("after the whole page" if seen else "not seen"), "yes", early))
         self.keys_at_end(page)
@@ -283,7 +290,7 @@ http {{ access_log off; sendfile on; types {{ text/html html; }}
     def keys_at_end(self, page):
         """Times a command script of many presses of a movement key near the start of the page and near its end.
         At the end the keys move backwards, since a key that cannot move only shows a message."""
-        count = 50 if self.quick else 300
+        count = 200 if self.quick else 1000
         search = "".join(f"key {c}\n" for c in "/function") + "key ^J\n"
         cases = (("page down", "", "key Page Down\n", "key End\n", "key Page Up\n"),
                  ("link down", "", "key Down Arrow\n", "key End\n", "key Up Arrow\n"),
@@ -339,7 +346,7 @@ def first_screen_text(body):
 
 
 def on_terminal(command, env, text, seen, seconds=20):
-    """Runs the program on a pseudo-terminal until the text appears on it; sets `seen` then, and quits it."""
+    """Runs the program on a pseudo-terminal until the text appears on it; calls `seen` then, and quits it."""
     pid, fd = pty.fork()
     if pid == 0:
         os.execve(str(command[0]), [str(c) for c in command], env | {"COLUMNS": "80", "LINES": "24"})
@@ -356,7 +363,7 @@ def on_terminal(command, env, text, seen, seconds=20):
                     break
             if text.encode() in re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b" ", output).replace(b"  ", b" "):
                 found = True
-                seen.set()
+                seen()
                 break
     finally:
         os.write(fd, b"qy")
