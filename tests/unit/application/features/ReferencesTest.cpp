@@ -164,8 +164,9 @@ TEST(TraversalFile, AnInterruptionRecordsTheHistoryNewestFirst)
     ZBTraversalInterrupted();
     std::ifstream file("traverse.dat");
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "http://a.test/\n\n\nTRAVERSAL WAS INTERRUPTED\n\n\t    here is a list of the history stack so that "
-                    "you may rebuild\n\nTitle of http://b.test/\thttp://b.test/\nTitle of http://a.test/\thttp://a.test/\n");
+    EXPECT_EQ(text,
+              "http://a.test/\n\n\nTRAVERSAL WAS INTERRUPTED\n\n\t    here is a list of the history stack so that "
+              "you may rebuild\n\nTitle of http://b.test/\thttp://b.test/\nTitle of http://a.test/\thttp://a.test/\n");
     ZBhistory = ZBHistoryStack{};
     fs::current_path(before);
     fs::remove_all(directory);
