@@ -4,7 +4,9 @@
 #include "application/browser/Documents.h"
 #include "application/browser/MainLoop.h"
 #include "application/document/Settings.h"
+#include "application/features/bookmarks/Bookmarks.h"
 #include "application/features/cookies/CookieFile.h"
+#include "application/features/sessions/Sessions.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
 #include "application/html/PrettySource.h"
@@ -332,6 +334,7 @@ int runInteractive()
     setting::with_backspaces = false;
     // A display charset that shows no byte from 128 to 155 takes the single byte CSI for the escape it stands for.
     ZBSetCSIAsEscape(UCLowestShown(setting::character_set) > 155);
+    RestoreSession();
     int status = ZBRunInteractive();
     ZBFreeRecallList(ZBRECALL_GENERAL);
     ZBFreeRecallList(ZBRECALL_MAIL);
