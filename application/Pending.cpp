@@ -86,12 +86,6 @@ HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStre
 
 void ZBSetStatusMessageShown() {}
 
-int HTReportLoadError(HTStream *, int number, std::string_view message)
-{
-    std::fprintf(stderr, "zorbel: %.*s\n", static_cast<int>(message.size()), message.data());
-    return -number;
-}
-
 bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
 
 int64_t HTMainAnchor_contentLength() { return -1; }
