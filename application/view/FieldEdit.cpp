@@ -263,6 +263,10 @@ int ZBEditFormField(int link, bool resume, bool display_only)
         return 0;
     }
     const std::string start = edit.buffer;
+    struct Editing {
+        explicit Editing(int link) { ZBEditingLink = link; }
+        ~Editing() { ZBEditingLink = -1; }
+    } editing(link);
     int ended = 0;
     while (ended == 0) {
         int ch = ZBReadFormKey();
