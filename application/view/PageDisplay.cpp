@@ -417,6 +417,8 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
             link.type = WWW_FORM_LINK_TYPE;
             pieceStore().push_back(fieldFirstPiece(text, *a->input_field));
             ZBSetLinkText(count, pieceStore().back().c_str());
+            // The field is drawn now, over the blanks its line holds: it counts as on the screen already.
+            screen_link_count = count + 1;
             ZBhighlight(false, count, target);
             ++count;
         } else if ((a->link_type == HYPERTEXT_ANCHOR || a->link_type == INTERNAL_LINK_ANCHOR) && a->show_anchor &&
