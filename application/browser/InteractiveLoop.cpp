@@ -16,6 +16,7 @@
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
+#include "application/terminal/Mouse.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/view/LinkHighlight.h"
@@ -163,8 +164,7 @@ void showStatus(const ZBLoopState &state)
 void drawTurn(ZBLoopState &state)
 {
     if (ZBRecentSizeChange()) {
-        ZBReadScreenSize();
-        ZBSetDisplayLines();
+        ZBResizeScreen();
         if (HTMainText)
             HText_setStale(HTMainText);
         ZBSetRecentSizeChange(false);
@@ -214,7 +214,19 @@ int readTurnKey(ZBLoopState &state)
         return ZBK_DO_NOTHING;
     if (c == -1)
         return ZBK_ABORT;
-    return ZBCommandOfKey(c);
+    int command = ZBCommandOfKey(c);
+    // A click chose a link: it becomes the current link before the click's command runs on it.
+    int clicked = ZBTakeMouseLink();
+    if (clicked >= 0 && clicked < screen_link_count) {
+        if (clicked != ZBshown_doc.link) {
+            ZBhighlight(false, ZBshown_doc.link, state.target);
+            ZBshown_doc.link = clicked;
+            ZBhighlight(true, clicked, state.target);
+        }
+        if (command == ZBK_CHANGE_LINK)
+            return ZBK_DO_NOTHING;
+    }
+    return command;
 }
 
 } // namespace

@@ -206,9 +206,11 @@ std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view>
         HTFprintf(stdout, "\n%s\n", _("zorbel: Password required!!!"));
         return std::string(default_text.value_or(""));
     }
-    // The line editor does not hide what is typed yet: a password is not asked for where it would show.
-    (void)prompt;
-    return std::string(default_text.value_or(""));
+    std::string text(default_text.value_or(""));
+    ZBForceStatus = true;
+    if (ZBPromptHiddenLine(prompt ? prompt : _("Password: "), text) < 0)
+        return std::string(default_text.value_or(""));
+    return text;
 }
 
 void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy)
