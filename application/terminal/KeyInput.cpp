@@ -303,7 +303,8 @@ int getKey()
         int failure = errno;
         struct sigaction now = {};
         // The handler puts itself back while it runs; what it put back stays.
-        if (sigaction(SIGWINCH, nullptr, &now) == 0 && !(now.sa_flags & SA_RESTART) && now.sa_handler == kept.sa_handler)
+        if (sigaction(SIGWINCH, nullptr, &now) == 0 && !(now.sa_flags & SA_RESTART) &&
+            now.sa_handler == kept.sa_handler)
             sigaction(SIGWINCH, &kept, nullptr);
         errno = failure;
     }

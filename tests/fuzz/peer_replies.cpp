@@ -98,7 +98,8 @@ void news(std::string_view text, const std::vector<std::string_view> &lines)
     (void)HTNews_articleWireText(text, "user@fuzz");
     if (text.size() >= 8) {
         auto number = [&](size_t at) {
-            return static_cast<int>(static_cast<unsigned char>(text[at]) * 1000 + static_cast<unsigned char>(text[at + 1]));
+            return static_cast<int>(static_cast<unsigned char>(text[at]) * 1000 +
+                                    static_cast<unsigned char>(text[at + 1]));
         };
         (void)HTNews_chunk(number(0), number(2), number(4), number(6), 30, 100);
     }

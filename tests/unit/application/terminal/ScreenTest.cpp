@@ -157,7 +157,6 @@ TEST(TerminalType, NamesThatNeedAQuestion)
     EXPECT_FALSE(ZBTerminalTypeUnknown("xterm"));
 }
 
-
 TEST(Questions, PostResubmitTakesTheFirstCandidateThatFits)
 {
     setting::scrollbar = false;
@@ -212,8 +211,12 @@ TEST(Questions, CookieRulesAnswerAndAnAnswerForTheDomainBecomesItsRule)
         bool allowed;
         int rule;
     } cases[] = {
-        {"key y\n", true, 2}, {"key n\n", false, 2},         {"key a\n", true, 0},
-        {"key v\n", false, 1}, {"key x\nkey 7\nkey a\n", true, 0}, {"key ^G\n", false, 2},
+        {"key y\n", true, 2},
+        {"key n\n", false, 2},
+        {"key a\n", true, 0},
+        {"key v\n", false, 1},
+        {"key x\nkey 7\nkey a\n", true, 0},
+        {"key ^G\n", false, 2},
     };
     char path[] = "/tmp/zbcookiekeysXXXXXX";
     int fd = mkstemp(path);
