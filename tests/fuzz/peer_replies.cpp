@@ -32,6 +32,7 @@ void ftpListing(const std::vector<std::string_view> &lines, int type)
     listing.type = static_cast<HTFTPServerType>(type % (FTP_SRV_DLS + 1));
     set_current_date(listing, 1700000000);
     std::vector<HTFTPDirEntry> entries;
+    entries.reserve(lines.size());
     for (std::string_view line : lines)
         entries.push_back(parse_dir_entry(std::string(line), listing));
     for (size_t i = 1; i < entries.size(); ++i) {
