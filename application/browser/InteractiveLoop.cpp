@@ -202,6 +202,9 @@ void drawTurn(ZBLoopState &state)
 
 int readTurnKey(ZBLoopState &state)
 {
+    // A new window size that came while the page was drawn is acted on before the loop waits for a key.
+    if (ZBRecentSizeChange())
+        return ZBK_DO_NOTHING;
     int c = ZBReadMainKey();
     state.repeat = c == state.previous_key ? state.repeat + 1 : 1;
     state.previous_key = c;

@@ -159,6 +159,8 @@ def pages(tmp_path):
 def test_the_page_is_drawn_in_the_colours_of_its_sheet_and_the_highlight_follows_the_current_link(screen, pages):
     term = screen(f"-zss={pages / 'classes.zss'}", pages / "page.html")
     term.wait_text("Commands: Use arrow keys")
+    # The current link is highlighted last.
+    term.wait_for(lambda _: term.cell("first link").reverse, "the highlight on the first link")
     heading = term.cell("Big heading")
     assert (heading.fg, heading.bold) == ("magenta", True)
     assert term.cell("stressed").underscore
@@ -167,8 +169,7 @@ def test_the_page_is_drawn_in_the_colours_of_its_sheet_and_the_highlight_follows
     # Classes that the sheet names take their own style; others keep the element's.
     assert (term.cell("Intro text").fg, term.cell("Intro text").bold) == ("red", True)
     assert (term.cell("a warning").fg, term.cell("a warning").underscore) == ("red", True)
-    # The current link in reverse video, the others in bold blue; the status line white on blue to its end.
-    assert term.cell("first link").reverse
+    # The other links are in bold blue; the status line is white on blue to its end.
     second = term.cell("second link")
     assert (second.fg, second.bold, second.reverse) == ("blue", True, False)
     status_x, status_y = term.find("Commands: Use arrow keys")
@@ -206,10 +207,9 @@ def test_a_select_list_opens_as_a_popup_and_the_choice_fills_the_field(screen, p
     # A framed list in the menu colours, the current entry in the active colours.
     x, y = term.find("alpha")
     assert term.screen.buffer[y - 1][x - 2].data == "/"
+    term.wait_for(lambda _: term.cell("alpha").reverse or term.cell("alpha").bg == "blue", "alpha current")
     entry = term.cell("beta")
     assert (entry.fg, entry.bg) == ("black", "white")
-    active = term.cell("alpha")
-    assert active.reverse or active.bg == "blue"
     term.send(DOWN + DOWN)
     term.wait_for(lambda _: term.cell("gamma").reverse or term.cell("gamma").bg == "blue", "gamma made current")
     term.send("\r")
@@ -284,6 +284,7 @@ def test_a_mouse_click_on_a_link_follows_it(screen, pages):
 def test_a_new_window_size_redraws_the_page_and_moves_the_status_line(screen, pages):
     term = screen(f"-zss={SHEET}", pages / "page.html")
     term.wait_text("Commands: Use arrow keys")
+    term.wait_for(lambda _: term.cell("first link").reverse, "the highlight on the first link")
     term.resize(60, 16)
     # In novice mode two help lines stand below the status line.
     term.wait_for(lambda _: term.row(16 - 3).startswith("Commands: Use arrow keys"), "the status line moved up")
