@@ -5,6 +5,7 @@
 #include "application/system/Host.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
+#include "application/terminal/Prompt.h"
 #include "application/terminal/Settings.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
@@ -208,7 +209,9 @@ std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view>
     }
     std::string text(default_text.value_or(""));
     ZBForceStatus = true;
-    if (ZBPromptHiddenLine(prompt ? prompt : _("Password: "), text) < 0)
+    statusline(prompt ? prompt : _("Password: "));
+    // Typed without echo, and kept out of the trace and the recall list.
+    if (ZBgetBString(text, true, 0, ZBRECALL_NONE) < 0)
         return std::string(default_text.value_or(""));
     return text;
 }

@@ -40,5 +40,3 @@ void ZBSleepMessage();
 void ZBSleepProgress();
 /// The prompt editor: lets the user edit `text` after `prompt`; the key that ended it, negative when cancelled.
 int ZBPromptLine(std::string_view prompt, std::string &text, bool recall);
-/// The same with the text shown as stars and kept out of traces and recall lists.
-int ZBPromptHiddenLine(std::string_view prompt, std::string &text);

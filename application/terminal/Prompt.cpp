@@ -269,12 +269,6 @@ int ZBPromptLine(std::string_view prompt, std::string &text, bool recall)
     return ZBgetBString(text, false, 0, recall ? ZBRECALL_GENERAL : ZBRECALL_NONE);
 }
 
-int ZBPromptHiddenLine(std::string_view prompt, std::string &text)
-{
-    showPromptAgain(prompt);
-    return ZBgetBString(text, true, 0, ZBRECALL_NONE);
-}
-
 int ZBPromptQuery(std::string &query, const std::vector<std::string> &earlier)
 {
     int position = -1;
