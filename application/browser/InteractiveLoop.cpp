@@ -134,21 +134,6 @@ void fetchTurn(ZBLoopState &state)
     }
 }
 
-/// The current link is a text field that takes the keys itself: fields need no activation, so the field editor
-/// reads the next key, draws the field and hands the key that ended the edit back as the turn's command.
-bool fieldTakesKeys()
-{
-    int n = ZBshown_doc.link;
-    if (setting::textfields_need_activation || n < 0 || n >= screen_link_count)
-        return false;
-    const ScreenLink &link = screen_links[n];
-    if (link.type != WWW_FORM_LINK_TYPE || !link.form_field)
-        return false;
-    int type = link.form_field->type;
-    return type == F_TEXT_TYPE || type == F_PASSWORD_TYPE || type == F_TEXTAREA_TYPE || type == F_FILE_TYPE ||
-           type == F_TEXT_SUBMIT_TYPE;
-}
-
 void showStatus(const ZBLoopState &state)
 {
     if (state.keep_message)
@@ -194,9 +179,9 @@ void drawTurn(ZBLoopState &state)
     state.first_document = false;
     showStatus(state);
     state.keep_message = false;
-    // A field that takes the keys is drawn by its editor.
+    // A current text field that needs no activation is highlighted as any other link.
     ZBTextFieldsActive = setting::textfields_need_activation;
-    if (ZBshown_doc.link >= 0 && ZBshown_doc.link < screen_link_count && !fieldTakesKeys())
+    if (ZBshown_doc.link >= 0 && ZBshown_doc.link < screen_link_count)
         ZBhighlight(true, ZBshown_doc.link, state.target);
 }
 
@@ -246,7 +231,7 @@ int ZBRunInteractive()
         if (state.done)
             break;
         drawTurn(state);
-        int cmd = fieldTakesKeys() ? ZBK_ACTIVATE : readTurnKey(state);
+        int cmd = readTurnKey(state);
         state.previous_cmd = state.cmd;
         ZBRunCommand(state, cmd);
     }

@@ -85,7 +85,7 @@ def server():
 def test_the_only_text_field_submits_its_query(terminal, server):
     term = terminal(server + "/get")
     term.wait_text("old")
-    # A text field that is the current link takes the keys at once.
+    term.send("\r")          # into the field
     term.send("\x15new words")  # ^U erases the old text
     term.send("\r")          # Return in the only field submits
     term.wait_text("Received a query")
@@ -98,11 +98,13 @@ def test_the_only_text_field_submits_its_query(terminal, server):
 def test_a_posted_login(terminal, server):
     term = terminal(server + "/post")
     term.wait_text("Enter")
-    # The arrows move between fields, each of which is edited as soon as it is reached.
+    # Return edits a field; the down arrow leaves it for the next one, as Tab does.
+    term.send("\r")
     term.send("me & you")
     term.send("\x1b[B")
+    term.send("\r")
     term.send("s3cret=")
-    term.send("\x1b[B")
+    term.send("\t")
     term.send("\r")
     term.wait_text("Received a body")
     method, path, content_type, body = Recorder.requests[-1]
@@ -115,6 +117,7 @@ def test_a_posted_login(terminal, server):
 def test_a_multipart_form(terminal, server):
     term = terminal(server + "/multi")
     term.wait_text("Send")
+    term.send("\r")
     term.send("a--b\u00e9")
     term.send("\t")
     term.send("\r")
