@@ -89,12 +89,6 @@ HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStre
 
 void ZBSetStatusMessageShown() {}
 
-int HTReportLoadError(HTStream *, int number, std::string_view message)
-{
-    std::fprintf(stderr, "zorbel: %.*s\n", static_cast<int>(message.size()), message.data());
-    return -number;
-}
-
 bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
 
 int64_t HTMainAnchor_contentLength() { return -1; }
@@ -111,8 +105,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
     return true;
 }
 
-void ZBTraversalInterrupted() {}
-
 void HTAddGotoURL(std::string_view) {}
 
 std::vector<std::string> ZBGotoURLs() { return {}; }
@@ -128,9 +120,6 @@ ZBFetchResult fetchNotBuilt(const char *what)
 
 } // namespace
 
-ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configuration page"); }
-
-ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
 
 ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
 
@@ -148,17 +137,6 @@ bool local_dired(ZBDocument &)
     return false;
 }
 
-// What the HTTP client asks of modules that are not built yet.
-// As a dump answers: the domain's setting, else whether cookies are taken at all.
-bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
-{
-    if (!domain || domain->bv == COOKIE_REJECT_ALWAYS)
-        return false;
-    if (domain->bv == COOKIE_ASK_USER && !ZBDumpMode && !setting::accept_all_cookies)
-        notBuilt("the cookie question");
-    return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
-}
-
 // What the keys, the prompts and the mouse ask of the start-up code and the main loop.
 bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
 
@@ -167,43 +145,6 @@ void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0
 bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
 
 std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
-
-ZBClickScreen ZBCurrentClickScreen(int mode)
-{
-    ZBClickScreen screen{.lines = ZBlines,
-                         .cols = ZBcols,
-                         .displayLines = display_lines,
-                         .scrollbar = setting::scrollbar,
-                         .scrollbarArrows = setting::scrollbar_arrow,
-                         .thumbShown = ZBScrollbarBegin >= 0,
-                         .thumbTop = ZBScrollbarBegin,
-                         .thumbEnd = ZBScrollbarEnd,
-                         .documentLines = HTMainText ? HText_lineCount(HTMainText) : 0,
-                         .toolbar = HTMainText && HTMainText->toolbar,
-                         .hotPaste = ZBStyles.hot_paste >= 0,
-                         .forwardArrow = ZBStyles.forwbackw_arrow >= 0};
-    (void)mode;
-    int titleRows = setting::no_title ? 0 : 1;
-    for (int i = 0; i < screen_link_count; ++i) {
-        const ScreenLink &link = screen_links[i];
-        ZBClickLink click;
-        int type = link.type == WWW_FORM_LINK_TYPE && link.form_field ? link.form_field->type : 0;
-        click.textLike = type == F_TEXT_TYPE || type == F_PASSWORD_TYPE || type == F_TEXTAREA_TYPE ||
-                         type == F_FILE_TYPE || type == F_TEXT_SUBMIT_TYPE;
-        click.textSubmit = type == F_TEXT_SUBMIT_TYPE;
-        int row = link.row - 1 + titleRows;
-        if (link.piece_count > 0) {
-            click.pieces.push_back({link.column, row});
-            for (size_t k = 0; k < link.extra_pieces.size(); ++k)
-                click.pieces.push_back({link.extra_pieces[k].column, row + static_cast<int>(k) + 1});
-        }
-        click.width = click.textLike ? link.form_field->size
-                                     : static_cast<int>(ZBTextWidth(link.first_piece ? link.first_piece : "",
-                                                                    {.utf8 = ZBDisplayCharMode().utf8}));
-        screen.links.push_back(std::move(click));
-    }
-    return screen;
-}
 
 // What the text areas ask of the external editor, which is not built yet.
 bool editor_is_positionable() { return false; }

@@ -7,6 +7,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Settings.h"
 #include "application/features/history/History.h"
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
@@ -15,6 +16,7 @@
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
+#include "application/terminal/Mouse.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/view/LinkHighlight.h"
@@ -147,8 +149,7 @@ void showStatus(const ZBLoopState &state)
 void drawTurn(ZBLoopState &state)
 {
     if (ZBRecentSizeChange()) {
-        ZBReadScreenSize();
-        ZBSetDisplayLines();
+        ZBResizeScreen();
         if (HTMainText)
             HText_setStale(HTMainText);
         ZBSetRecentSizeChange(false);
@@ -178,12 +179,17 @@ void drawTurn(ZBLoopState &state)
     state.first_document = false;
     showStatus(state);
     state.keep_message = false;
+    // A current text field that needs no activation is highlighted as any other link.
+    ZBTextFieldsActive = setting::textfields_need_activation;
     if (ZBshown_doc.link >= 0 && ZBshown_doc.link < screen_link_count)
         ZBhighlight(true, ZBshown_doc.link, state.target);
 }
 
 int readTurnKey(ZBLoopState &state)
 {
+    // A new window size that came while the page was drawn is acted on before the loop waits for a key.
+    if (ZBRecentSizeChange())
+        return ZBK_DO_NOTHING;
     int c = ZBReadMainKey();
     state.repeat = c == state.previous_key ? state.repeat + 1 : 1;
     state.previous_key = c;
@@ -196,7 +202,19 @@ int readTurnKey(ZBLoopState &state)
         return ZBK_DO_NOTHING;
     if (c == -1)
         return ZBK_ABORT;
-    return ZBCommandOfKey(c);
+    int command = ZBCommandOfKey(c);
+    // A click chose a link: it becomes the current link before the click's command runs on it.
+    int clicked = ZBTakeMouseLink();
+    if (clicked >= 0 && clicked < screen_link_count) {
+        if (clicked != ZBshown_doc.link) {
+            ZBhighlight(false, ZBshown_doc.link, state.target);
+            ZBshown_doc.link = clicked;
+            ZBhighlight(true, clicked, state.target);
+        }
+        if (command == ZBK_CHANGE_LINK)
+            return ZBK_DO_NOTHING;
+    }
+    return command;
 }
 
 } // namespace
