@@ -68,22 +68,6 @@ void notBuilt(const char *what)
 
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
 
-namespace {
-
-HTLoadStatus pageNotBuilt(const char *page, HTStreamPtr &sink)
-{
-    notBuilt(page);
-    HTStream_abort(sink);
-    return load::NotLoaded;
-}
-
-} // namespace
-
-HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the cache jar page", sink);
-}
-
 void ZBSetStatusMessageShown() {}
 
 int HTReportLoadError(HTStream *, int number, std::string_view message)
@@ -92,11 +76,7 @@ int HTReportLoadError(HTStream *, int number, std::string_view message)
     return -number;
 }
 
-bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
-
 int64_t HTMainAnchor_contentLength() { return -1; }
-
-bool ZBSourceViewActive() { return false; }
 
 void set_default_bookmark_file(std::string_view) {}
 
@@ -104,17 +84,9 @@ void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
 
 void ZBDiredFreeMenu() {}
 
-bool ZBJumpInit(std::string_view, std::string_view)
-{
-    notBuilt("the jump files");
-    return true;
-}
-
 void SaveSession() {}
 
 void ZBTraversalInterrupted() {}
-
-void HTAddGotoURL(std::string_view) {}
 
 // What the fetch dispatcher asks of the pages and features that are not built yet.
 namespace {
@@ -167,8 +139,6 @@ void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0
 
 bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
 
-std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
-
 ZBClickScreen ZBCurrentClickScreen(int mode)
 {
     ZBClickScreen screen{.lines = ZBlines,
@@ -205,11 +175,6 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
     }
     return screen;
 }
-
-// What the text areas ask of the external editor, which is not built yet.
-bool editor_is_positionable() { return false; }
-
-void ExtEditForm(std::string_view, std::string_view, const char *) { notBuilt("the external editor"); }
 
 std::optional<std::string> ZBPromptInsertFile()
 {

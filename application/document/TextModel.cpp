@@ -172,6 +172,8 @@ HText *HText_New(HTParentAnchor *anchor)
 {
     DocumentAnchors &anchors = documentAnchors();
     auto *self = new HText;
+    static unsigned serials = 0;
+    self->serial = ++serials;
     ZB_TRACE("GridText: start HText_new\n");
     if (HTMainText) {
         self->repaint_all = HTMainText->had_utf8;
@@ -287,6 +289,21 @@ void HTuncache()
     removeFromLoaded(text);
     HTMainText = nullptr;
     HText_freeIfAny(text);
+}
+
+bool HText_discard(unsigned serial)
+{
+    for (HText *text : loaded_texts) {
+        if (text->serial != serial)
+            continue;
+        if (text == HTMainText)
+            return false;
+        ZB_TRACE("\nHText_discard.. freeing document for '%s'\n", describe(text));
+        removeFromLoaded(text);
+        HText_freeIfAny(text);
+        return true;
+    }
+    return false;
 }
 
 bool HText_isLoadedPostDoc(std::string_view address, const std::optional<std::string> &post_data, bool head)

@@ -1,0 +1,181 @@
+#include "application/document/Reparse.h"
+
+#include "application/document/GridText.h"
+#include "application/document/Settings.h"
+#include "application/system/SafeFiles.h"
+#include "application/terminal/Curses.h"
+#include "base/HTAtom.h"
+#include "base/HTString.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "charsets/UCAux.h"
+#include "library/access/HTAccess.h"
+#include "library/address/HTAnchor.h"
+#include "library/host/Host.h"
+#include "library/host/TempFiles.h"
+#include "library/protocols/file/HTFile.h"
+#include "library/streams/HTFileTypes.h"
+#include "library/streams/HTPump.h"
+
+#include <cstdio>
+
+namespace {
+
+/// The record of a document that was rendered again from memory.
+constexpr HTProtocol fromMemory{"source-cache-mem", nullptr};
+constexpr HTProtocol fromFile{"file", HTLoadFile, HTFile_saveStream};
+
+HTParentAnchor *currentRecord() { return HTMainText ? HTMainText->node_anchor : nullptr; }
+
+int lineWidth() { return ZBwideLines ? WIDE_LINE_WIDTH : ZBcols; }
+
+bool formEntriesWillGo()
+{
+    if (HText_hasChangedFields(HTMainText)) {
+        ZBShowAlert(_("Reloading document.  Any form entries will be lost!"));
+        return true;
+    }
+    return false;
+}
+
+HTFormat contentFormat(HTParentAnchor *record, std::string_view fallback)
+{
+    if (!record->content_type.empty())
+        return HTAtom_for(record->content_type.view());
+    return HTCharsetFormat(HTAtom_for(fallback), record, UCZBhndl_for_unspec);
+}
+
+bool reparseFile(HTParentAnchor *record)
+{
+    std::string file(record->source_cache_file.view());
+    ZB_TRACE("SourceCache: Reparsing file %s\n", file);
+    HTFormat format_out = HTreparse_prepare_format();
+    HTFormat format = !record->content_type.empty()
+                          ? HTAtom_for(record->content_type.view())
+                          : HTCharsetFormat(HTFile_formatOfName(file), record, UCZBhndl_for_unspec);
+    ZB_TRACE("  Content type is \"%s\"\n", format->name);
+    std::FILE *fp = std::fopen(file.c_str(), "re");
+    if (!fp) {
+        ZB_TRACE("  Cannot read file %s\n", file);
+        ZBRemoveTemp(file);
+        record->source_cache_file.reset();
+        return false;
+    }
+    formEntriesWillGo();
+    HTAnchor_setProtocol(record, &fromFile);
+    HTStreamPtr sink;
+    HTLoadStatus status = HTParseFile(format, format_out, record, fp, sink);
+    std::fclose(fp);
+    if (status == load::Partial) {
+        ZBShowInfo(_("Loading incomplete."));
+        ZB_TRACE("SourceCache: `%s' has been accessed, partial content.\n", record->address());
+        return true;
+    }
+    ZB_TRACE("Reparse file %s\n", status == load::Loaded ? "succeeded" : "failed");
+    return status == load::Loaded;
+}
+
+bool reparseMemory(HTParentAnchor *record)
+{
+    ZB_TRACE("SourceCache: Reparsing from memory chunk %p\n", static_cast<void *>(record->source_cache_chunk.get()));
+    HTFormat format_out = HTreparse_prepare_format();
+    HTFormat format = contentFormat(record, "text/html");
+    formEntriesWillGo();
+    HTAnchor_setProtocol(record, &fromMemory);
+    HTStreamPtr sink;
+    HTLoadStatus status = HTParseMem(format, format_out, record, *record->source_cache_chunk, sink);
+    ZB_TRACE("Reparse memory %s\n", status == load::Loaded ? "succeeded" : "failed");
+    return status == load::Loaded;
+}
+
+} // namespace
+
+bool HTcan_reparse_document()
+{
+    HTParentAnchor *record = currentRecord();
+    bool result = false;
+    if (record && setting::source_cache == 1) {
+        bool named = !record->source_cache_file.empty();
+        ZB_TRACE("SourceCache: file-cache%s found\n", named ? "" : " not");
+        result = named && ZBFileReadable(record->source_cache_file.view());
+    } else if (record && setting::source_cache == 2) {
+        bool kept = record->source_cache_chunk != nullptr;
+        ZB_TRACE("SourceCache: memory-cache%s found\n", kept ? "" : " not");
+        result = kept;
+    }
+    ZB_TRACE("HTcan_reparse_document -> %d\n", result);
+    return result;
+}
+
+bool HTdocument_settings_changed()
+{
+    if (!HTMainText || !HTcan_reparse_document())
+        return false;
+    const HTextSettingsSnapshot &was = HTMainText->snapshot;
+    bool changed = false;
+    if (was.KEYPAD_MODE != setting::keypad_mode) {
+        ZB_TRACE("HTdocument_settings_changed: %s setting has changed (was %d, now %d)\n", "KEYPAD_MODE",
+                 was.KEYPAD_MODE, setting::keypad_mode);
+        changed = true;
+    }
+    if (was.cols != lineWidth()) {
+        ZB_TRACE("HTdocument_settings_changed: Screen size has changed (was %dx%d, now %dx%d)\n", was.cols, was.lines,
+                 lineWidth(), ZBlines);
+        changed = true;
+    }
+    return changed;
+}
+
+HTFormat HTreparse_prepare_format()
+{
+    HTFormat source = WWW_SOURCE();
+    if (HTAccess_outputFormat != source)
+        if (HTParentAnchor *record = currentRecord())
+            record->charset_stages.reset();
+    // A rebuild for changed settings keeps the view: only a source view asked for renders source.
+    return HTAccess_outputFormat ? HTAccess_outputFormat : WWW_PRESENT();
+}
+
+bool HTreparse_document()
+{
+    HTParentAnchor *record = currentRecord();
+    if (record && setting::source_cache == 1 && !record->source_cache_file.empty())
+        return reparseFile(record);
+    if (record && setting::source_cache == 2 && record->source_cache_chunk)
+        return reparseMemory(record);
+    ZB_TRACE("HTreparse_document returns FALSE\n");
+    return false;
+}
+
+void HTdocument_mark_source()
+{
+    if (HTMainText)
+        HTMainText->source = true;
+}
+
+int HTdocument_charset_handle()
+{
+    HTParentAnchor *record = currentRecord();
+    return record ? HTAnchor_getUCZBhndl(record, UC_STAGE_DELIVERED) : -1;
+}
+
+bool HText_isOtherMapDoc(HTParentAnchor *anchor, std::string_view address)
+{
+    HTParentAnchor *current = currentRecord();
+    if (!current || current->address().empty() || !anchor || address.empty() || anchor->address().empty())
+        return true;
+    if (address.find('#') == std::string_view::npos || startsWithNoCase(anchor->address(), "ZORBELIMGMAP:"))
+        return true;
+    if (anchor->head_request != current->head_request)
+        return true;
+    std::string_view here = current->address();
+    bool mapPage = startsWithNoCase(here, "ZORBELIMGMAP:");
+    if (mapPage)
+        here.remove_prefix(13);
+    here = here.substr(0, here.find('#'));
+    if (here != anchor->address())
+        return true;
+    if (mapPage)
+        return false;
+    return anchor->post_data != current->post_data;
+}
