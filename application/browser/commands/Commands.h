@@ -3,12 +3,11 @@
 /// record or the loop's flags, and the loop fetches at its next turn.
 #pragma once
 
-#include "base/HTList.h"
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// What the loop keeps from one turn to the next.
 struct ZBLoopState {
@@ -131,7 +130,7 @@ int ZBCommandByNameCommand(ZBLoopState &state);
 
 /// The addresses the user went to by typing, editing or pasting (and those of the command line), newest first,
 /// each once. (`HTAddGotoURL` adds to it; application/startup/Seams.h.)
-const HTList<std::string> &ZBGotoAddresses();
+std::vector<std::string> ZBGotoURLs();
 /// The text edited at the address prompts.
 std::string &ZBGotoBuffer();
 /// Goes to the address in the goto buffer: a fragment of the shown page without a fetch, any other address after

@@ -141,7 +141,7 @@ void HTAddGotoURL(std::string_view address)
     list.addObject(std::string(address));
 }
 
-const HTList<std::string> &ZBGotoAddresses() { return gotoList(); }
+std::vector<std::string> ZBGotoURLs() { return {gotoList().begin(), gotoList().end()}; }
 
 std::string &ZBGotoBuffer() { return gotoBuffer; }
 

@@ -29,9 +29,9 @@ namespace {
 
 constexpr std::string_view positionableEditors[] = {"emacs", "jed", "jmacs", "joe", "jove", "jstar", "nano", "pico", "vi"};
 
-/// The editor's backup is removed only where the browser keeps its own temporary files; beside the user's own
-/// documents a file ending in "~" may be anything.
-void removeBackup(std::string_view path)
+} // namespace
+
+void ZBRemoveEditorBackup(std::string_view path)
 {
     std::filesystem::path file(path);
     std::error_code ignored;
@@ -45,8 +45,6 @@ void removeBackup(std::string_view path)
         std::remove(backup.c_str());
     }
 }
-
-} // namespace
 
 bool ZBEditorTakesLine(std::string_view editor)
 {
@@ -105,7 +103,7 @@ void ExtEditForm(std::string_view path, std::string_view line, const char *messa
         ZBEnsureCurses("show error warning:");
         ZBShowAlert(ZBEditorFailure(status, reason));
     }
-    removeBackup(path);
+    ZBRemoveEditorBackup(path);
 }
 
 int edit_current_file(std::string_view address, int link_index, int line)

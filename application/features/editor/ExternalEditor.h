@@ -13,6 +13,9 @@ std::string ZBEditorCommand(std::string_view editor, bool positionable, std::str
 bool ZBEditorTakesLine(std::string_view editor);
 /// What a failed editor run reports for its wait status; `error` is the text of errno.
 std::string ZBEditorFailure(int status, std::string_view error);
+/// Removes the editor's backup of `path` (the name with "~" appended), but only beside the browser's own temporary
+/// files: beside the user's documents such a file may be anything.
+void ZBRemoveEditorBackup(std::string_view path);
 /// Edits the local file of a document address at the screen row of link `link_index` (the first when negative)
 /// added to `line`; 1 when the editor ran.
 int edit_current_file(std::string_view address, int link_index, int line);
