@@ -1,0 +1,106 @@
+"""Going to typed addresses and jump shortcuts, searching the page, and the source view, on a real terminal."""
+import urllib.parse
+
+import pytest
+
+from test_browsing import UP, quit_program, site, terminal  # noqa: F401  (the fixtures)
+from test_forms import Recorder, server  # noqa: F401  (the fixture)
+
+
+@pytest.fixture
+def long_page(site):
+    lines = "".join(f"<p>Line {n} of filler." + (" A needle here." if n in (40, 70) else "") for n in range(1, 90))
+    (site / "long.html").write_text(f"<title>Long</title><h1>Long</h1>{lines}", encoding="utf-8")
+    return site / "long.html"
+
+
+def test_goto_a_typed_address_and_recall_it(terminal, site):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send("g")
+    term.wait_text("URL to open:")
+    term.send(f"{site / 'b.html'}\r")
+    term.wait_text("Bravo")
+    # The address typed is offered again with the up arrow; ^G leaves everything as it was.
+    term.send("g")
+    term.wait_text("URL to open:")
+    term.send(UP)
+    term.wait_for(lambda s: "previous Goto URL:" in s and "b.html" in s, "the recalled address")
+    term.send("\x07")
+    term.wait_text("Cancelled!!!")
+    assert "Bravo" in term.text()
+    quit_program(term)
+
+
+def test_search_finds_the_text_on_later_pages_and_next_goes_on(terminal, long_page):
+    term = terminal(long_page)
+    term.wait_text("Line 1 of filler.")
+    term.send("/")
+    term.wait_text("Enter a whereis query:")
+    term.send("needle\r")
+    term.wait_text("Line 40 of filler. A needle here.")
+    term.send("n")
+    term.wait_text("Line 70 of filler. A needle here.")
+    assert "Line 40 of" not in term.text()
+    # From the last match the search wraps to the first.
+    term.send("n")
+    term.wait_text("Line 40 of filler. A needle here.")
+    term.send("/")
+    term.wait_text("Enter a whereis query:")
+    term.send("haystack\r")
+    term.wait_text("'haystack' not found!")
+    quit_program(term)
+
+
+def test_whereis_makes_a_matching_link_current(terminal, site):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send("/")
+    term.wait_text("Enter a whereis query:")
+    term.send("CHARLIE\r")
+    # The second link became current: following it leads to its page.
+    term.send("\r")
+    term.wait_text("Back to alpha")
+    assert "Charlie" in term.text()
+    quit_program(term)
+
+
+def test_source_view_and_back(terminal, site):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send("\\")
+    term.wait_text("<h1>Alpha</h1>")
+    term.wait_text("Currently viewing document source.")
+    term.send("\\")
+    term.wait_for(lambda s: "Alpha" in s and "<h1>" not in s, "the rendered page again")
+    quit_program(term)
+
+
+def test_jump_shortcuts_and_their_query_parameter(terminal, site, server, tmp_path):
+    jumps = tmp_path / "jumps.html"
+    # Not sorted in the file: each shortcut is still found, in any case.
+    jumps.write_text("<dl>\n"
+                     f'<dt>zz<dd><a href="{server}/search?q=%s">search</a>\n'
+                     f'<dt>Bravo<dd><a href="file://localhost{site}/b.html">bravo</a>\n'
+                     "</dl>\n")
+    config = tmp_path / "jump.cfg"
+    config.write_text(f"JUMPFILE:{jumps}\n")
+    term = terminal(f"-cfg={config}", site / "a.html")
+    term.wait_text("Alpha")
+    term.send("j")
+    term.wait_text("Jump to (use '?' for list):")
+    term.send("bravo\r")
+    term.wait_text("Back to alpha")
+    term.send("j")
+    term.wait_text("Jump to")
+    term.send("zz\r")
+    term.wait_text("Query parameter 1:")
+    term.send("50% off & %s\r")
+    term.wait_text("Received a query")
+    _, path, _, _ = Recorder.requests[-1]
+    assert urllib.parse.urlsplit(path).query == "q=50%25+off+%26+%25s"
+    term.send("j")
+    term.wait_text("Jump to")
+    term.send("nothing\r")
+    term.wait_text("Unknown target 'nothing'")
+    quit_program(term)
