@@ -32,6 +32,7 @@
 #include "base/Translate.h"
 #include "library/access/HTAccess.h"
 #include "library/access/HTRules.h"
+#include "library/address/Authority.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
@@ -553,7 +554,9 @@ std::string ZBCommentCandidate(std::string_view address)
     if (path.size() > 1 && path[0] == '~')
         candidate = "mailto:" + path.substr(1, path.find('/') == std::string::npos ? std::string::npos
                                                                                     : path.find('/') - 1) + "@";
-    return candidate + HTParse(address, "", PARSE_HOST);
+    // The mail domain is the host alone: a port or a user part of the address is no part of it.
+    std::optional<Authority> authority = authorityOf(address);
+    return candidate + std::string(authority ? authority->host : std::string_view());
 }
 
 int ZBCommentCommand(ZBLoopState &state)

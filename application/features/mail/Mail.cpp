@@ -3,6 +3,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Host.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
@@ -310,11 +311,11 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
     }
     auto cleanup = [&] {
         if (bodyFile)
-            std::fclose(std::exchange(bodyFile, nullptr));
+            ZBCloseTempFP(std::exchange(bodyFile, nullptr));
         std::signal(SIGINT, ZBInterruptHandler);
         mailInterrupted = 0;
         if (!bodyPath.empty())
-            std::remove(bodyPath.c_str());
+            ZBRemoveTemp(bodyPath);
     };
     MailFields fields = parseMailto(to);
     if (mail_semicolons_to_commas(fields.to)) {
@@ -393,13 +394,10 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
             std::fprintf(bodyFile, "%s\n", line.c_str());
         if (!withBody && HTMainText && ZBConfirm(_("Do you wish to include the original message?")))
             HText_printToFile(bodyFile, true, true);
-        std::fclose(std::exchange(bodyFile, nullptr));
+        ZBCloseTempFP(std::exchange(bodyFile, nullptr));
         if (!mailInterrupted) {
             ZBShowProgress(_("Spawning your selected editor to edit mail message"));
-            std::string command(setting::editor.view());
-            command += ' ';
-            appendShellLiteral(command, bodyPath);
-            ZBSystem(command);
+            ExtEditForm(bodyPath, "", nullptr);
         }
     } else if (withBody) {
         if (!ZBDumpMode)
@@ -443,7 +441,7 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
         }
     }
     if (bodyFile)
-        std::fclose(std::exchange(bodyFile, nullptr));
+        ZBCloseTempFP(std::exchange(bodyFile, nullptr));
 
     if (!ZBConfirm(withBody ? _("Send this message?") : _("Send this comment?"))) {
         if (!ZBDumpMode)

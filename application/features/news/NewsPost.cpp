@@ -3,6 +3,7 @@
 #include "application/features/news/NewsPost.h"
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Host.h"
 #include "application/features/mail/Mail.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
@@ -129,22 +130,22 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
     std::FILE *jisFile = nullptr;
     if (japanese && !(jisFile = ZBOpenTemp(jisPath, ".html", "w"))) {
         ZBShowAlert(_("Can't open temporary file!"));
-        std::fclose(file);
-        std::remove(path.c_str());
+        ZBRemoveTemp(path);
         return std::nullopt;
     }
     std::optional<std::string> result;
     auto finish = [&]() -> std::optional<std::string> {
+        // The streams belong to the registry of temporary files, which closes them.
         if (file)
-            std::fclose(file);
+            ZBCloseTempFP(file);
         if (jisFile)
-            std::fclose(jisFile);
+            ZBCloseTempFP(jisFile);
         std::signal(SIGINT, ZBInterruptHandler);
         newsInterrupted = 0;
         if (!result || *result != path)
-            std::remove(path.c_str());
+            ZBRemoveTemp(path);
         if (!jisPath.empty() && (!result || *result != jisPath))
-            std::remove(jisPath.c_str());
+            ZBRemoveTemp(jisPath);
         return result;
     };
 
@@ -218,13 +219,10 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
             if (include)
                 HText_printToFile(file, true, true);
         }
-        std::fclose(std::exchange(file, nullptr));
+        ZBCloseTempFP(std::exchange(file, nullptr));
         if (!newsInterrupted) {
             ZBShowProgress(_("Spawning your selected editor to edit news message"));
-            std::string command(setting::editor.view());
-            command += ' ';
-            appendShellLiteral(command, path);
-            ZBSystem(command);
+            ExtEditForm(path, "", nullptr);
         }
         std::ifstream back(path);
         if (!back) {
@@ -256,7 +254,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
             std::fprintf(file, "-- \n%s", text.str().c_str());
         }
     }
-    std::fclose(std::exchange(file, nullptr));
+    ZBCloseTempFP(std::exchange(file, nullptr));
     if (!ZBDumpMode)
         ZBClearScreen();
     if (japanese) {
@@ -264,7 +262,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
         std::string line;
         while (std::getline(article, line))
             std::fprintf(jisFile, "%s\n", HTStrToJIS(line).c_str());
-        std::fclose(std::exchange(jisFile, nullptr));
+        ZBCloseTempFP(std::exchange(jisFile, nullptr));
         result = jisPath;
     } else {
         result = path;

@@ -148,6 +148,7 @@ TEST(Comments, TheProposedOwnerFollowsATildePath)
 {
     EXPECT_EQ(ZBCommentCandidate("http://h.test/~jane/pages/a.html"), "mailto:jane@h.test");
     EXPECT_EQ(ZBCommentCandidate("http://h.test/docs/a.html"), "mailto:WebMaster@h.test");
+    EXPECT_EQ(ZBCommentCandidate("http://me@h.test:8080/~jane"), "mailto:jane@h.test");
     EXPECT_EQ(ZBCommentCandidate("http://h.test/~"), "mailto:WebMaster@h.test");
 }
 
