@@ -8,7 +8,9 @@
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "charsets/Settings.h"
 #include "charsets/UCAux.h"
+#include "charsets/UCDefs.h"
 #include "library/access/HTAccess.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
@@ -17,6 +19,7 @@
 #include "library/streams/HTFileTypes.h"
 #include "library/streams/HTPump.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -157,6 +160,47 @@ int HTdocument_charset_handle()
 {
     HTParentAnchor *record = currentRecord();
     return record ? HTAnchor_getUCZBhndl(record, UC_STAGE_DELIVERED) : -1;
+}
+
+void HText_chooseKcode(HText *text, std::optional<std::string_view> given, const UCCharsetInfo *record)
+{
+    bool cjkRecord = record && record->kind == UCK_CJK;
+    if (!given) {
+        if (!record || !*record->MIMEname)
+            return;
+        text->kcode = 0;
+        if (ZBCJKKind && !cjkRecord)
+            ZBCJKKind = 0;
+        if (equalsNoCase(setting::assume_charset, "euc-jp"))
+            text->kcode = text->specified_kcode = 1;
+        else if (equalsNoCase(setting::assume_charset, "shift_jis"))
+            text->kcode = text->specified_kcode = 2;
+        return;
+    }
+    std::string_view name = given->empty() && record ? std::string_view(record->MIMEname) : *given;
+    if (name.empty())
+        return;
+    constexpr std::string_view cjkNames[] = {"x-euc",   "euc-jp", "euc-kr", "iso-2022-kr", "big5",
+                                             "cn-big5", "euc-cn", "gb2312", "iso-2022-cn"};
+    bool cjkName = startsWithNoCase(name, "x-euc-") || startsWithNoCase(name, "cn-gb") ||
+                   std::any_of(std::begin(cjkNames), std::end(cjkNames),
+                               [&](std::string_view cjk) { return equalsNoCase(name, cjk); });
+    if (equalsNoCase(name, "shift_jis") || equalsNoCase(name, "x-sjis") || equalsNoCase(name, "x-shift-jis")) {
+        text->kcode = 2;
+    } else if (!cjkName && !cjkRecord) {
+        text->kcode = 0;
+        if (ZBCJKKind)
+            ZBCJKKind = 0;
+    } else {
+        text->kcode = 1;
+    }
+    text->specified_kcode = text->kcode;
+}
+
+void HText_setKcodeFromCharset(HText *text, std::optional<std::string_view> name, const UCCharsetInfo *record)
+{
+    if (text && (name || record))
+        HText_chooseKcode(text, name, record);
 }
 
 bool HText_isOtherMapDoc(HTParentAnchor *anchor, std::string_view address)

@@ -113,3 +113,28 @@ TEST_F(Reparse, ACacheJarLinkDiscardsExactlyItsDocument)
     EXPECT_FALSE(HText_discard(HTMainText->serial));
     EXPECT_EQ(loaded_texts.count(), 3u);
 }
+
+TEST_F(Reparse, JapaneseCodesComeFromTheCharsetName)
+{
+    loadPage("<p>x");
+    struct Case {
+        const char *name;
+        int kcode;
+        bool cjk_stays;
+    } cases[] = {
+        {"Shift_JIS", 2, true}, {"x-euc-jp", 1, true}, {"EUC-KR", 1, true}, {"cn-gb-2312", 1, true},
+        {"iso-8859-1", 0, false},
+    };
+    for (const Case &c : cases) {
+        ZBCJKKind = JAPANESE;
+        HText_setKcodeFromCharset(HTMainText, c.name, nullptr);
+        EXPECT_EQ(HText_getKcode(HTMainText), c.kcode) << c.name;
+        EXPECT_EQ(HText_getSpecifiedKcode(HTMainText), c.kcode) << c.name;
+        EXPECT_EQ(ZBCJKKind != NOCJK, c.cjk_stays) << c.name;
+    }
+    // Neither a name nor a record: nothing changes.
+    HText_setKcode(HTMainText, 2);
+    HText_setKcodeFromCharset(HTMainText, std::nullopt, nullptr);
+    EXPECT_EQ(HText_getKcode(HTMainText), 2);
+    ZBCJKKind = NOCJK;
+}
