@@ -128,9 +128,8 @@ int ZBNextCommand(ZBLoopState &state);
 int ZBPrevCommand(ZBLoopState &state);
 int ZBCommandByNameCommand(ZBLoopState &state);
 
-/// The addresses the user went to by typing, editing or pasting (and those of the command line), newest first,
-/// each once. (`HTAddGotoURL` adds to it; application/startup/Seams.h.)
-std::vector<std::string> ZBGotoURLs();
+// The addresses the user went to by typing, editing or pasting (and those of the command line), newest first, each
+// once: `HTAddGotoURL` and `ZBGotoURLs`, application/features/Host.h.
 /// The text edited at the address prompts.
 std::string &ZBGotoBuffer();
 /// Goes to the address in the goto buffer: a fragment of the shown page without a fetch, any other address after

@@ -6,9 +6,9 @@
 #include "application/browser/Documents.h"
 #include "application/browser/MainLoop.h"
 #include "application/document/GridText.h"
+#include "application/features/Host.h"
 #include "application/features/history/History.h"
 #include "application/features/search/Whereis.h"
-#include "application/startup/Seams.h"
 #include "application/system/AddressExpansion.h"
 #include "application/system/CommandAddresses.h"
 #include "application/system/ExternalPrograms.h"
@@ -32,9 +32,9 @@
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "library/Settings.h"
 #include "library/access/HTAccess.h"
 #include "library/access/HTRules.h"
-#include "library/Settings.h"
 
 namespace {
 
@@ -403,8 +403,8 @@ int findText(ZBLoopState &state, int direction)
     } else if (pos.link != ZBshown_doc.link) {
         ZBshown_doc.link = ZBrequested_doc.link = pos.link;
     }
-    bool nearTop = line == ZBshown_doc.line && pos.link == oldLink && pos.link >= 0 &&
-                   pos.link < screen_link_count && screen_links[pos.link].row >= display_lines / 3;
+    bool nearTop = line == ZBshown_doc.line && pos.link == oldLink && pos.link >= 0 && pos.link < screen_link_count &&
+                   screen_links[pos.link].row >= display_lines / 3;
     if (moved || (!found && had) || (found && !had) || nearTop || !sameText(old, state.target))
         state.refresh = true;
     if (!found)

@@ -5,10 +5,10 @@
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
+#include "application/document/GridText.h"
 #include "application/features/history/History.h"
 #include "application/system/Host.h"
 #include "application/system/InternalPages.h"
-#include "application/document/GridText.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/ScreenLinks.h"
@@ -16,10 +16,10 @@
 #include "application/view/FieldEdit.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
-#include "library/address/HTAnchor.h"
 #include "base/Translate.h"
 #include "library/access/HTAccess.h"
 #include "library/access/Settings.h"
+#include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 
 namespace {
@@ -86,8 +86,8 @@ int ZBPrevDocCommand(ZBLoopState &state)
             state.old_key = -1;
             return ZBK_DO_NOTHING;
         }
-        ZBShowUserMsg(HTSprintf(_("Skipping %s"),
-                                ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc.address.view()));
+        ZBShowUserMsg(
+            HTSprintf(_("Skipping %s"), ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc.address.view()));
         ZBpop(ZBshown_doc);
         skipped = true;
         while (ZBhistory.top > 1 &&

@@ -74,8 +74,8 @@ const ScreenLink *currentLink()
 
 bool isSubmitField(const FormField *field)
 {
-    return field && (field->type == F_SUBMIT_TYPE || field->type == F_TEXT_SUBMIT_TYPE ||
-                     field->type == F_IMAGE_SUBMIT_TYPE);
+    return field &&
+           (field->type == F_SUBMIT_TYPE || field->type == F_TEXT_SUBMIT_TYPE || field->type == F_IMAGE_SUBMIT_TYPE);
 }
 
 bool postNotSafe(const ZBDocument &doc) { return doc.post_data && !doc.safe; }
@@ -380,9 +380,9 @@ int ZBChangeLinkCommand(ZBLoopState &)
 
 namespace {
 
-constexpr std::string_view undownloadable[] = {"ZORBELCOOKIE:",      "ZORBELCACHE:", "ZORBELDIRED:", "ZORBELDOWNLOAD:",
-                                               "ZORBELPRINT:",       "ZORBELOPTIONS:", "ZORBELHIST:",
-                                               "ZORBELCOMPILEOPTS:", "zorbelexec:",  "zorbelprog:"};
+constexpr std::string_view undownloadable[] = {
+    "ZORBELCOOKIE:",  "ZORBELCACHE:", "ZORBELDIRED:",       "ZORBELDOWNLOAD:", "ZORBELPRINT:",
+    "ZORBELOPTIONS:", "ZORBELHIST:",  "ZORBELCOMPILEOPTS:", "zorbelexec:",     "zorbelprog:"};
 
 bool isSpecial(std::string_view address)
 {
@@ -552,8 +552,9 @@ std::string ZBCommentCandidate(std::string_view address)
         path.erase(0, 1);
     std::string candidate = "mailto:WebMaster@";
     if (path.size() > 1 && path[0] == '~')
-        candidate = "mailto:" + path.substr(1, path.find('/') == std::string::npos ? std::string::npos
-                                                                                    : path.find('/') - 1) + "@";
+        candidate =
+            "mailto:" + path.substr(1, path.find('/') == std::string::npos ? std::string::npos : path.find('/') - 1) +
+            "@";
     // The mail domain is the host alone: a port or a user part of the address is no part of it.
     std::optional<Authority> authority = authorityOf(address);
     return candidate + std::string(authority ? authority->host : std::string_view());

@@ -2,8 +2,8 @@
 
 #include "application/Settings.h"
 #include "application/document/Host.h"
-#include "application/system/Paths.h"
 #include "application/system/Host.h"
+#include "application/system/Paths.h"
 #include "application/system/TempFiles.h"
 #include "application/system/URLType.h"
 #include "application/terminal/Curses.h"
@@ -27,7 +27,8 @@
 
 namespace {
 
-constexpr std::string_view positionableEditors[] = {"emacs", "jed", "jmacs", "joe", "jove", "jstar", "nano", "pico", "vi"};
+constexpr std::string_view positionableEditors[] = {"emacs", "jed",  "jmacs", "joe", "jove",
+                                                    "jstar", "nano", "pico",  "vi"};
 
 } // namespace
 

@@ -176,7 +176,8 @@ std::vector<ZBJumpEntry> ZBParseJumpEntries(std::string_view file)
         size_t quote = line.find('"', href);
         if (quote == std::string_view::npos)
             break;
-        entries.push_back({std::string(line.substr(dt + 4, dd - dt - 4)), std::string(line.substr(href, quote - href))});
+        entries.push_back(
+            {std::string(line.substr(dt + 4, dd - dt - 4)), std::string(line.substr(href, quote - href))});
         size_t end = line.find('\n', quote);
         if (end == std::string_view::npos)
             break;
@@ -190,8 +191,9 @@ std::vector<ZBJumpEntry> ZBParseJumpEntries(std::string_view file)
 
 const ZBJumpEntry *ZBFindShortcut(const std::vector<ZBJumpEntry> &entries, std::string_view shortcut)
 {
-    auto found = std::lower_bound(entries.begin(), entries.end(), shortcut,
-                                  [](const ZBJumpEntry &e, std::string_view s) { return HTStrCaseCmp(e.shortcut, s) < 0; });
+    auto found =
+        std::lower_bound(entries.begin(), entries.end(), shortcut,
+                         [](const ZBJumpEntry &e, std::string_view s) { return HTStrCaseCmp(e.shortcut, s) < 0; });
     if (found == entries.end() || HTStrCaseCmp(found->shortcut, shortcut) != 0)
         return nullptr;
     return &*found;

@@ -51,12 +51,9 @@ bool ZBWhereisFieldMatch(const FormField *field, std::string_view target)
             if (shownContains(option.name.view(), target))
                 return true;
         return false;
-    case F_RADIO_TYPE:
-        return shownContains(field->num_value ? "(*)" : "( )", target);
-    case F_CHECKBOX_TYPE:
-        return shownContains(field->num_value ? "[X]" : "[ ]", target);
-    default:
-        return !field->value.empty() && shownContains(field->value.view(), target);
+    case F_RADIO_TYPE: return shownContains(field->num_value ? "(*)" : "( )", target);
+    case F_CHECKBOX_TYPE: return shownContains(field->num_value ? "[X]" : "[ ]", target);
+    default: return !field->value.empty() && shownContains(field->value.view(), target);
     }
 }
 

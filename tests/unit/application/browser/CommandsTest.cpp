@@ -1,7 +1,7 @@
 #include "application/browser/commands/Commands.h"
 #include "application/browser/MainLoop.h"
 
-#include "application/startup/Seams.h"
+#include "application/features/Host.h"
 #include "application/terminal/CommandTable.h"
 
 #include <algorithm>

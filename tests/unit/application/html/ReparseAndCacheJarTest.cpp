@@ -122,8 +122,8 @@ TEST_F(Reparse, JapaneseCodesComeFromTheCharsetName)
         int kcode;
         bool cjk_stays;
     } cases[] = {
-        {"Shift_JIS", 2, true}, {"x-euc-jp", 1, true}, {"EUC-KR", 1, true}, {"cn-gb-2312", 1, true},
-        {"iso-8859-1", 0, false},
+        {"Shift_JIS", 2, true},  {"x-euc-jp", 1, true},    {"EUC-KR", 1, true},
+        {"cn-gb-2312", 1, true}, {"iso-8859-1", 0, false},
     };
     for (const Case &c : cases) {
         ZBCJKKind = JAPANESE;
