@@ -28,8 +28,3 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
 bool FindPound(std::string_view fragment);
 /// Records a shown document among the visited links.
 void ZBAddVisitedLink(const ZBDocument &doc);
-
-// What the commands of the main loop ask of the modules that serve them.
-
-/// Drops the loaded copy of the shown document and requests it again at the same line.
-void ZBReloadInPlace();

@@ -1,10 +1,9 @@
-// Back and forward through the history (skipping POST results that are not to be sent again), a reload in place,
-// and the history and visited-links pages.
+// Back and forward through the history, skipping POST results that are not to be sent again, and the history and
+// visited-links pages.
 #include "application/browser/commands/Commands.h"
 
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
-#include "application/browser/FetchPages.h"
 #include "application/document/GridText.h"
 #include "application/features/history/History.h"
 #include "application/system/Host.h"
@@ -102,16 +101,6 @@ int ZBPrevDocCommand(ZBLoopState &state)
     if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
         HTuncache();
     return ZBNoFurtherCommand;
-}
-
-void ZBReloadInPlace()
-{
-    HTuncache();
-    ZBrequested_doc.address = ZBshown_doc.address;
-    ZBshown_doc.address.reset();
-    ZBrequested_doc.line = ZBshown_doc.line;
-    int link = ZBshown_doc.link;
-    ZBrequested_doc.link = screen_link_count == link + 1 ? screen_link_count - 2 : link;
 }
 
 int ZBNextDocCommand(ZBLoopState &state)
