@@ -1,5 +1,6 @@
 #include "application/document/Reparse.h"
 
+#include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/system/SafeFiles.h"
@@ -15,6 +16,7 @@
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
+#include "library/markup/Settings.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/streams/HTFileTypes.h"
 #include "library/streams/HTPump.h"
@@ -115,12 +117,28 @@ bool HTdocument_settings_changed()
     if (!HTMainText || !HTcan_reparse_document())
         return false;
     const HTextSettingsSnapshot &was = HTMainText->snapshot;
+    struct Compared {
+        const char *name;
+        int was, now;
+    } const compared[] = {
+        {"CLICKABLE_IMAGES", was.CLICKABLE_IMAGES, setting::make_links_for_all_images},
+        {"PSEUDO_INLINE_ALTS", was.PSEUDO_INLINE_ALTS, setting::make_pseudo_alts_for_inlines},
+        {"VERBOSE_IMG", was.VERBOSE_IMG, setting::verbose_images},
+        {"RAW_MODE", was.RAW_MODE, ZBDefaultRawMode},
+        {"HISTORICAL_COMMENTS", was.HISTORICAL_COMMENTS, setting::historical_comments},
+        // Minimal comments count only while historical comments are off.
+        {"MINIMAL_COMMENTS", setting::historical_comments ? 0 : was.MINIMAL_COMMENTS,
+         setting::historical_comments ? 0 : setting::minimal_comments},
+        {"SOFT_DQUOTES", was.SOFT_DQUOTES, setting::soft_dquotes},
+        {"OLD_DTD", was.OLD_DTD, setting::tagsoup},
+        {"KEYPAD_MODE", was.KEYPAD_MODE, setting::keypad_mode},
+    };
     bool changed = false;
-    if (was.KEYPAD_MODE != setting::keypad_mode) {
-        ZB_TRACE("HTdocument_settings_changed: %s setting has changed (was %d, now %d)\n", "KEYPAD_MODE",
-                 was.KEYPAD_MODE, setting::keypad_mode);
-        changed = true;
-    }
+    for (const Compared &c : compared)
+        if (c.was != c.now) {
+            ZB_TRACE("HTdocument_settings_changed: %s setting has changed (was %d, now %d)\n", c.name, c.was, c.now);
+            changed = true;
+        }
     if (was.cols != lineWidth()) {
         ZB_TRACE("HTdocument_settings_changed: Screen size has changed (was %dx%d, now %dx%d)\n", was.cols, was.lines,
                  lineWidth(), ZBlines);

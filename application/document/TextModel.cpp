@@ -1,4 +1,5 @@
 // The document record, its page pool and the list of loaded documents.
+#include "application/Settings.h"
 #include "application/document/DocumentAnchors.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
@@ -7,10 +8,12 @@
 #include "base/OutOfMemory.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/host/Host.h"
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/HTStyle.h"
+#include "library/markup/Settings.h"
 #include "library/streams/HTPump.h"
 
 #include <cstdlib>
@@ -92,6 +95,14 @@ namespace {
 
 void takeSnapshot(HTextSettingsSnapshot &snapshot)
 {
+    snapshot.CLICKABLE_IMAGES = setting::make_links_for_all_images;
+    snapshot.PSEUDO_INLINE_ALTS = setting::make_pseudo_alts_for_inlines;
+    snapshot.VERBOSE_IMG = setting::verbose_images;
+    snapshot.RAW_MODE = ZBDefaultRawMode;
+    snapshot.HISTORICAL_COMMENTS = setting::historical_comments;
+    snapshot.MINIMAL_COMMENTS = setting::minimal_comments;
+    snapshot.SOFT_DQUOTES = setting::soft_dquotes;
+    snapshot.OLD_DTD = static_cast<short>(setting::tagsoup);
     snapshot.KEYPAD_MODE = static_cast<short>(setting::keypad_mode);
     snapshot.lines = static_cast<short>(ZBlines);
     snapshot.cols = static_cast<short>(ZBwideLines ? WIDE_LINE_WIDTH : ZBcols);

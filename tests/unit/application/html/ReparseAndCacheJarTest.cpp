@@ -5,6 +5,7 @@
 #include "application/terminal/Curses.h"
 #include "library/access/HTAccess.h"
 #include "library/markup/HTPlain.h"
+#include "library/markup/Settings.h"
 
 namespace {
 
@@ -83,6 +84,18 @@ TEST_F(Reparse, OnlyTheWidthCountsAsAChangedScreen)
     EXPECT_TRUE(HTdocument_settings_changed());
     ZBlines = lines;
     ZBcols = 80;
+    EXPECT_FALSE(HTdocument_settings_changed());
+}
+
+TEST_F(Reparse, MinimalCommentsCountOnlyWithoutHistoricalOnes)
+{
+    for (bool historical : {true, false}) {
+        setting::historical_comments = historical;
+        loadPage("<p>commented");
+        setting::minimal_comments = !setting::minimal_comments;
+        EXPECT_EQ(HTdocument_settings_changed(), !historical);
+        setting::minimal_comments = !setting::minimal_comments;
+    }
 }
 
 TEST_F(Reparse, ACacheJarLinkDiscardsExactlyItsDocument)
