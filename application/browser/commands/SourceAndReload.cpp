@@ -242,7 +242,7 @@ int ZBSourceCommand(ZBLoopState &state)
         ZBUCPopAssumed();
         return ZBNoFurtherCommand;
     }
-    ZBUCPopAssumed();
+    // The fetch renders under the charset pushed above; the dispatcher restores it after the load.
     HTSACopy(ZBrequested_doc.title, ZBshown_doc.title.view());
     ZBrequested_doc.line = ZBshown_doc.line;
     ZBrequested_doc.link = ZBshown_doc.link;
