@@ -1,4 +1,6 @@
 """Going to typed addresses and jump shortcuts, searching the page, and the source view, on a real terminal."""
+import http.server
+import threading
 import urllib.parse
 
 import pytest
@@ -104,3 +106,42 @@ def test_jump_shortcuts_and_their_query_parameter(terminal, site, server, tmp_pa
     term.send("nothing\r")
     term.wait_text("Unknown target 'nothing'")
     quit_program(term)
+
+
+class HeadRecorder(http.server.BaseHTTPRequestHandler):
+    methods = []
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        self.answer(b"<title>Plain</title><h1>No links here</h1>")
+
+    def do_HEAD(self):
+        self.answer(b"")
+
+    def answer(self, body):
+        HeadRecorder.methods.append(self.command)
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("X-Marker", "head-seen")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+def test_head_on_a_page_without_links_asks_nothing_and_a_reload_sends_head_again(terminal):
+    HeadRecorder.methods = []
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), HeadRecorder)
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    try:
+        term = terminal(f"http://127.0.0.1:{httpd.server_address[1]}/")
+        term.wait_text("No links here")
+        term.send("]")
+        term.wait_text("X-Marker: head-seen")
+        assert HeadRecorder.methods == ["GET", "HEAD"]
+        term.send("\x12")  # ^R
+        term.wait_for(lambda s: HeadRecorder.methods == ["GET", "HEAD", "HEAD"], "a second HEAD request")
+        quit_program(term)
+    finally:
+        httpd.shutdown()
