@@ -73,6 +73,10 @@ def test_source_view_and_back(terminal, site):
     term.send("\\")
     term.wait_text("<h1>Alpha</h1>")
     term.wait_text("Currently viewing document source.")
+    # A reload of the source view gives the source again.
+    (site / "a.html").write_text("<title>Page Alpha</title><h1>Alpha</h1><p>Reloaded <a href=b.html>bravo</a>.")
+    term.send("\x12")  # ^R
+    term.wait_text("<p>Reloaded")
     term.send("\\")
     term.wait_for(lambda s: "Alpha" in s and "<h1>" not in s, "the rendered page again")
     quit_program(term)

@@ -5,6 +5,7 @@
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "library/host/Host.h"
+#include "library/protocols/file/HTFile.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ ZBCommandHandler ZBFindCommand(int code)
 void ZBRunCommand(ZBLoopState &state, int code)
 {
     // A handler hands on at most a few commands; the bound keeps a faulty table from looping.
-    ZBuse_reload_charset = false;
+    HTFile_reloadCharset = -1;
     for (int step = 0; step < 8 && code != ZBNoFurtherCommand && !state.done; ++step) {
         state.cmd = code;
         ZBCommandHandler run = ZBFindCommand(code);

@@ -37,6 +37,7 @@
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/markup/Settings.h"
+#include "library/protocols/file/HTFile.h"
 
 #include <charconv>
 
@@ -120,7 +121,7 @@ void ZBEndViewSwitch(bool shown)
     // A source view or a download is asked for one fetch at a time.
     HTAccess_outputFormat = WWW_PRESENT();
     setting::ZBpsrcView = false;
-    ZBuse_reload_charset = false;
+    HTFile_reloadCharset = -1;
 }
 
 int ZBReloadCommand(ZBLoopState &state)
@@ -138,9 +139,7 @@ bool ZBReloadShownDocument(ZBLoopState &state)
         return false;
     }
     if (HTdocument_is_source()) {
-        ZBreload_charset = HTdocument_charset_handle();
-        if (ZBreload_charset >= 0)
-            ZBuse_reload_charset = true;
+        HTFile_reloadCharset = HTdocument_charset_handle();
         ZBSetSourceView(1);
     }
     setting::head = HTdocument_is_head();
