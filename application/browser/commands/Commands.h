@@ -108,8 +108,9 @@ void ZBEndViewSwitch(bool shown);
 int ZBHeadRequestCommand(ZBLoopState &state, int &command);
 /// 2 when the loop must now run `command`, 1 when the mouse link was invalid, else 0.
 int ZBDownloadCommand(ZBLoopState &state, int &command);
-/// Makes the link of the last click current: -1 for an invalid one, else 0.
-int ZBMoveToMouseLink();
+/// Makes the link of the last mouse click current, drawn with `target` emphasised; -1 after an alert when the click
+/// was outside the page's links, else 0.
+int ZBMoveToMouseLink(std::string_view target);
 /// The owner proposed for a comment on a page that names none: the user of a "~user" path, else the WebMaster, at
 /// the page's host.
 std::string ZBCommentCandidate(std::string_view address);

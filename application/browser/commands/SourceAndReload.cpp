@@ -355,7 +355,7 @@ int ZBHeadCommand(ZBLoopState &state)
     return ZBHeadRequestCommand(state, command) == 1 ? command : ZBNoFurtherCommand;
 }
 
-int ZBMoveToMouseLink()
+int ZBMoveToMouseLink(std::string_view target)
 {
     int n = ZBTakeMouseLink();
     if (n < 0)
@@ -365,15 +365,16 @@ int ZBMoveToMouseLink()
         return -1;
     }
     if (ZBSetCurrentLink(n)) {
-        ZBhighlight(true, n, "");
+        ZBhighlight(true, n, target);
         ZBSleepMs(20);
     }
     return 0;
 }
 
-int ZBChangeLinkCommand(ZBLoopState &)
+int ZBChangeLinkCommand(ZBLoopState &state)
 {
-    ZBMoveToMouseLink();
+    if (ZBMoveToMouseLink(state.target) < 0)
+        state.keep_message = true;
     return ZBNoFurtherCommand;
 }
 
@@ -459,7 +460,7 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
     }
     if (onPage(DOWNLOAD_OPTIONS_PAGE))
         return 0;
-    if (ZBMoveToMouseLink() == -1)
+    if (ZBMoveToMouseLink(state.target) == -1)
         return 1;
     const ScreenLink *link = currentLink();
     if (!link) {

@@ -107,12 +107,13 @@ void ExtEditForm(std::string_view path, std::string_view line, const char *messa
     ZBRemoveEditorBackup(path);
 }
 
-int edit_current_file(std::string_view address, int link_index, int line)
+// The editor starts at `line` plus the screen row of link `link_index` (the first link when negative).
+bool edit_current_file(std::string_view address, int link_index, int line)
 {
     ZB_TRACE("edit_current_file(newfile=%s, cur=%d, lineno=%d)\n", address, link_index, line);
     if (!ZBCheckLocalFileURL(address)) {
         ZBShowUserMsg(_("Zorbel cannot currently (e)dit remote WWW files."));
-        return 0;
+        return false;
     }
     std::string url(address);
     ZBCutFragment(url);
@@ -127,7 +128,7 @@ int edit_current_file(std::string_view address, int link_index, int line)
         if (::access(path.c_str(), R_OK) != 0) {
             ZBShowAlert(_("Could not access file."));
             ZB_TRACE("edit_current_file returns %d\n", 0);
-            return 0;
+            return false;
         }
     }
     std::string lineText;
@@ -140,5 +141,5 @@ int edit_current_file(std::string_view address, int link_index, int line)
     }
     ExtEditForm(path, lineText, nullptr);
     ZB_TRACE("edit_current_file returns %d\n", 1);
-    return 1;
+    return true;
 }

@@ -1,6 +1,6 @@
 /// The external editor: the user's editor runs on a local document, a text area's content or a message being
-/// composed, with the screen stopped around it and, for editors known to take one, a starting line. (`ExtEditForm`
-/// and `editor_is_positionable` are declared in application/document/Host.h.)
+/// composed, with the screen stopped around it and, for editors known to take one, a starting line. (`ExtEditForm`,
+/// `editor_is_positionable` and `edit_current_file` are declared in application/document/Host.h.)
 #pragma once
 
 #include <string>
@@ -16,6 +16,3 @@ std::string ZBEditorFailure(int status, std::string_view error);
 /// Removes the editor's backup of `path` (the name with "~" appended), but only beside the browser's own temporary
 /// files: beside the user's documents such a file may be anything.
 void ZBRemoveEditorBackup(std::string_view path);
-/// Edits the local file of a document address at the screen row of link `link_index` (the first when negative)
-/// added to `line`; 1 when the editor ran.
-int edit_current_file(std::string_view address, int link_index, int line);
