@@ -149,3 +149,43 @@ def test_head_on_a_page_without_links_asks_nothing_and_a_reload_sends_head_again
         quit_program(term)
     finally:
         httpd.shutdown()
+
+
+def test_the_highlighted_source_keeps_the_current_link_on_its_row(terminal, site, tmp_path):
+    rows = "".join(f'<p>Row {n} <a href="r{n}.html">link {n}</a>\n' for n in range(1, 80))
+    (site / "links.html").write_text(f"<title>Links</title><h1>Links</h1>\n{rows}")
+
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, directory=str(site), **kwargs)
+
+        def log_message(self, *args):
+            pass
+
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Quiet)
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    config = tmp_path / "kept.cfg"
+    config.write_text("SOURCE_CACHE:MEMORY\n")
+    try:
+        term = terminal("-prettysrc", f"-cfg={config}", f"http://127.0.0.1:{httpd.server_address[1]}/links.html")
+        term.wait_text("Row 1 link 1")
+        term.send(" ")
+        term.wait_text("(p2 of")
+        term.send("\x1b[B\x1b[B\x1b[B")
+
+        def current_row():
+            for number in range(term.screen.lines):
+                if any(char.reverse for char in term.screen.buffer[number].values()):
+                    return number
+            return None
+
+        term.wait_for(lambda s: current_row() is not None and "link 16" in term.screen.display[current_row()],
+                      "link 16 current")
+        row = current_row()
+        term.send("\\")
+        term.wait_for(lambda s: 'HREF="r16.html"' in term.screen.display[row], "the link's source on the same row")
+        term.send("\\")
+        term.wait_for(lambda s: "Row 16 link 16" in term.screen.display[row], "the link on the same row again")
+        quit_program(term)
+    finally:
+        httpd.shutdown()
