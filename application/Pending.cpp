@@ -4,6 +4,7 @@
 #include "application/browser/FetchPages.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/document/Reparse.h"
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/features/cookies/Cookies.h"
@@ -24,8 +25,10 @@
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Mouse.h"
+#include "application/terminal/Prompt.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Styles.h"
+#include "application/view/DocumentInfo.h"
 #include "application/view/PageDisplay.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
@@ -78,13 +81,10 @@ int HTReportLoadError(HTStream *, int number, std::string_view message)
 
 int64_t HTMainAnchor_contentLength() { return -1; }
 
-void set_default_bookmark_file(std::string_view) {}
 
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
 
 void ZBDiredFreeMenu() {}
-
-void SaveSession() {}
 
 void ZBTraversalInterrupted() {}
 
@@ -180,4 +180,46 @@ std::optional<std::string> ZBPromptInsertFile()
 {
     notBuilt("the file-insertion prompt");
     return std::nullopt;
+}
+
+// What the main loop's commands ask of modules that are not built yet.
+void options() { notBuilt("the options menu"); }
+
+int ZBEditOptionValue(int current, int, int, std::span<const std::string>, int, bool, bool)
+{
+    notBuilt("the option chooser");
+    ZBOptionsInterrupt = true;
+    return current;
+}
+
+int ZBDiredMenuPage(const ZBDocument &, std::string &)
+{
+    notBuilt("the directory editor's menu");
+    return 0;
+}
+
+int ZBDiredCreate(const ZBDocument &)
+{
+    notBuilt("the directory editor");
+    return 0;
+}
+
+int ZBDiredModify(ZBDocument &, std::string &)
+{
+    notBuilt("the directory editor");
+    return 0;
+}
+
+int ZBDiredRemove(ZBDocument &)
+{
+    notBuilt("the directory editor");
+    return 0;
+}
+
+void ZBDiredShowTag(bool, int) { notBuilt("the directory editor's tags"); }
+
+int ZBUploadOptionsPage(std::string &, std::string_view)
+{
+    notBuilt("the upload options page");
+    return -1;
 }

@@ -17,12 +17,10 @@
 
 // Features.
 
-void set_default_bookmark_file(std::string_view name);
 void add_menu_item(std::string_view entry);
 /// Forgets the directory editor's menu entries of the configuration.
 void ZBDiredFreeMenu();
 void ZBAddLocalhostAlias(std::string_view host);
-void SaveSession();
 /// A traversal was interrupted.
 void ZBTraversalInterrupted();
 

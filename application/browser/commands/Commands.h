@@ -144,6 +144,34 @@ std::string ZBEncodeJumpAnswer(std::string_view answer);
 bool ZBFillJumpMarkers(std::string &address, const std::function<std::optional<std::string>(int)> &ask);
 /// The same, asking on the status line.
 bool check_JUMP_param(std::string &address);
+int ZBChangeCenterCommand(ZBLoopState &state);
+int ZBSwitchDTDCommand(ZBLoopState &state);
+int ZBSoftDquotesCommand(ZBLoopState &state);
+int ZBHistoricalCommand(ZBLoopState &state);
+int ZBMinimalCommand(ZBLoopState &state);
+int ZBRawToggleCommand(ZBLoopState &state);
+int ZBImageToggleCommand(ZBLoopState &state);
+int ZBInlineToggleCommand(ZBLoopState &state);
+int ZBLinewrapToggleCommand(ZBLoopState &state);
+int ZBToggleHelpCommand(ZBLoopState &state);
+
+int ZBOptionsCommand(ZBLoopState &state);
+int ZBClearAuthCommand(ZBLoopState &state);
+int ZBSpawnShellCommand(ZBLoopState &state);
+int ZBPwdCommand(ZBLoopState &state);
+int ZBChdirCommand(ZBLoopState &state);
+
+int ZBViewBookmarkCommand(ZBLoopState &state);
+int ZBAddBookmarkCommand(ZBLoopState &state);
+int ZBDelBookmarkCommand(ZBLoopState &state);
+int ZBInfoCommand(ZBLoopState &state);
+
+int ZBDiredMenuCommand(ZBLoopState &state);
+int ZBDiredCreateCommand(ZBLoopState &state);
+int ZBDiredModifyCommand(ZBLoopState &state);
+int ZBDiredRemoveCommand(ZBLoopState &state);
+int ZBTagLinkCommand(ZBLoopState &state);
+int ZBUploadCommand(ZBLoopState &state);
 
 // Link movement, decided apart from its effects.
 
