@@ -81,7 +81,6 @@ int HTReportLoadError(HTStream *, int number, std::string_view message)
 
 int64_t HTMainAnchor_contentLength() { return -1; }
 
-
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
 
 void ZBDiredFreeMenu() {}
