@@ -102,8 +102,6 @@ ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configu
 
 ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
 
-ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
-
 ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
 
 void ZBDownload(std::string_view) { notBuilt("the download menu"); }
@@ -182,15 +180,6 @@ std::optional<std::string> ZBPromptInsertFile()
 }
 
 // What the main loop's commands ask of modules that are not built yet.
-void options() { notBuilt("the options menu"); }
-
-int ZBEditOptionValue(int current, int, int, std::span<const std::string>, int, bool, bool)
-{
-    notBuilt("the option chooser");
-    ZBOptionsInterrupt = true;
-    return current;
-}
-
 int ZBDiredMenuPage(const ZBDocument &, std::string &)
 {
     notBuilt("the directory editor's menu");

@@ -5,9 +5,11 @@
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/features/mail/Mail.h"
+#include "application/system/TempFiles.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/Messages.h"
+#include "application/terminal/Prompt.h"
 #include "application/view/PageDisplay.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
@@ -58,13 +60,19 @@ std::string organization()
     return {};
 }
 
+/// Reads a line with the line editor where the text of the screen has got to.
+int editInPlace(std::string &line, int width)
+{
+    ZBRefresh();
+    return ZBgetBString(line, false, width, ZBRECALL_NONE);
+}
+
 /// Edits a header line in place; false when cancelled.
 bool editLine(std::string &line)
 {
     if (ZBDumpMode)
         return false;
-    ZBRefresh();
-    if (ZBPromptLine("", line, false) < 0 || newsInterrupted) {
+    if (editInPlace(line, 1024) < 0 || newsInterrupted) {
         ZBShowAlert(_("News Post Cancelled!!!"));
         return false;
     }
@@ -142,6 +150,8 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
             ZBCloseTempFP(jisFile);
         std::signal(SIGINT, ZBInterruptHandler);
         newsInterrupted = 0;
+        if (!ZBDumpMode)
+            ZBScrolling(false);
         if (!result || *result != path)
             ZBRemoveTemp(path);
         if (!jisPath.empty() && (!result || *result != jisPath))
@@ -157,6 +167,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
     if (!ZBDumpMode) {
         ZBClearScreen();
         ZBMove(2, 0);
+        ZBScrolling(true);
     }
     screenText(_("You will be posting to:"));
     screenText("\n\t" + groups + "\n");
@@ -200,7 +211,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
         bool anyText = false;
         for (;;) {
             std::string line;
-            if (ZBPromptLine("", line, false) < 0 || newsInterrupted || line == ".") {
+            if (ZBDumpMode || editInPlace(line, 1024) < 0 || newsInterrupted || line == ".") {
                 std::fputs("\n", file);
                 break;
             }
@@ -237,7 +248,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
                 return finish();
             confirmed = true;
         }
-        file = std::fopen(path.c_str(), "a");
+        file = ZBReopenTemp(path);
         if (!file)
             return finish();
     }
