@@ -85,8 +85,6 @@ void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
 
 void ZBDiredFreeMenu() {}
 
-void ZBTraversalInterrupted() {}
-
 // What the fetch dispatcher asks of the pages and features that are not built yet.
 namespace {
 
@@ -97,10 +95,6 @@ ZBFetchResult fetchNotBuilt(const char *what)
 }
 
 } // namespace
-
-ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configuration page"); }
-
-ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
 
 ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
 

@@ -21,8 +21,6 @@ void add_menu_item(std::string_view entry);
 /// Forgets the directory editor's menu entries of the configuration.
 void ZBDiredFreeMenu();
 void ZBAddLocalhostAlias(std::string_view host);
-/// A traversal was interrupted.
-void ZBTraversalInterrupted();
 
 // Start-up steps and the two kinds of run.
 
