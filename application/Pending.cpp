@@ -71,43 +71,14 @@ void notBuilt(const char *what)
 
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
 
-namespace {
-
-HTLoadStatus pageNotBuilt(const char *page, HTStreamPtr &sink)
-{
-    notBuilt(page);
-    HTStream_abort(sink);
-    return load::NotLoaded;
-}
-
-} // namespace
-
-HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink)
-{
-    return pageNotBuilt("the cache jar page", sink);
-}
-
 void ZBSetStatusMessageShown() {}
 
-bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
 
 int64_t HTMainAnchor_contentLength() { return -1; }
-
-bool ZBSourceViewActive() { return false; }
 
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
 
 void ZBDiredFreeMenu() {}
-
-bool ZBJumpInit(std::string_view, std::string_view)
-{
-    notBuilt("the jump files");
-    return true;
-}
-
-void HTAddGotoURL(std::string_view) {}
-
-std::vector<std::string> ZBGotoURLs() { return {}; }
 
 // What the fetch dispatcher asks of the pages and features that are not built yet.
 namespace {
@@ -119,7 +90,6 @@ ZBFetchResult fetchNotBuilt(const char *what)
 }
 
 } // namespace
-
 
 ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
 
@@ -144,12 +114,6 @@ void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0
 
 bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
 
-std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
-
-// What the text areas ask of the external editor, which is not built yet.
-bool editor_is_positionable() { return false; }
-
-void ExtEditForm(std::string_view, std::string_view, const char *) { notBuilt("the external editor"); }
 
 std::optional<std::string> ZBPromptInsertFile()
 {
@@ -158,12 +122,6 @@ std::optional<std::string> ZBPromptInsertFile()
 }
 
 // What the main loop's commands ask of modules that are not built yet.
-bool HTcan_reparse_document() { return false; }
-
-bool HTreparse_document() { return false; }
-
-void ZBSetSourceView(int) { notBuilt("the source view switch"); }
-
 int ZBDiredMenuPage(const ZBDocument &, std::string &)
 {
     notBuilt("the directory editor's menu");

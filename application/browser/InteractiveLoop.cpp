@@ -115,6 +115,7 @@ void fetchTurn(ZBLoopState &state)
         int target = -1;
         int keptLink = ZBrequested_doc.link;
         ZBFetchResult result = getfile(ZBrequested_doc, &target);
+        ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
         if (!state.returning && !setting::reload && target >= 0) {
             ZBSetTopLine(target);
             ZBrequested_doc.link = -1;
