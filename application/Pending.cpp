@@ -6,6 +6,7 @@
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
+#include "application/features/dired/Dired.h"
 #include "application/features/cookies/Cookies.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/html/HTML.h"
@@ -100,10 +101,6 @@ bool ZBSourceViewActive() { return false; }
 
 void set_default_bookmark_file(std::string_view) {}
 
-void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
-
-void ZBDiredFreeMenu() {}
-
 bool ZBJumpInit(std::string_view, std::string_view)
 {
     notBuilt("the jump files");
@@ -133,21 +130,9 @@ ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the com
 
 ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
 
-ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
 
-void ZBDownload(std::string_view) { notBuilt("the download menu"); }
-
-bool ZBDownloadOptionsPage(std::string_view, std::string_view)
-{
-    notBuilt("the download options page");
-    return false;
-}
-
-bool local_dired(ZBDocument &)
-{
-    notBuilt("the directory editor");
-    return false;
-}
+// What the directory editor asks of the main loop, whose cd command is not built yet.
+void ZBDiredChangeDirectory() { notBuilt("the cd command"); }
 
 // What the HTTP client asks of modules that are not built yet.
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
@@ -210,9 +195,3 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
 bool editor_is_positionable() { return false; }
 
 void ExtEditForm(std::string_view, std::string_view, const char *) { notBuilt("the external editor"); }
-
-std::optional<std::string> ZBPromptInsertFile()
-{
-    notBuilt("the file-insertion prompt");
-    return std::nullopt;
-}

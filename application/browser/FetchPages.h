@@ -11,14 +11,6 @@ ZBFetchResult ZBConfigInfoPage(ZBDocument &doc);
 ZBFetchResult ZBCompileOptionsPage(ZBDocument &doc);
 /// The options form and its submission.
 ZBFetchResult postoptions(ZBDocument &doc);
-/// The print menu.
-ZBFetchResult ZBPrint(ZBDocument &doc);
-/// Starts the download that a download-menu address names.
-void ZBDownload(std::string_view address);
-/// The download options page for a file just downloaded; false when it could not be made.
-bool ZBDownloadOptionsPage(std::string_view suggested_name, std::string_view file);
-/// Makes `doc` the directory-editing view it names; false when there is nothing to show.
-bool local_dired(ZBDocument &doc);
 /// Makes `doc` the history entry that a history address names; false for none.
 bool ZBHistoryJump(ZBDocument &doc);
 /// Composes a message to `to` about `document`.

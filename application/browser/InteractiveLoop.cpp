@@ -7,6 +7,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/features/dired/Dired.h"
 #include "application/features/history/History.h"
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
@@ -65,6 +66,7 @@ void prepareFetch(ZBLoopState &state)
 void takeShownRecord(ZBLoopState &state)
 {
     ZBTakeShownRecord();
+    ZBdired_mode = ZBDiredMode;
     const ZBDocument &shown = ZBshown_doc;
     ZBHistoryShown(shown);
     ZBAddVisitedLink(shown);
@@ -163,6 +165,8 @@ void drawTurn(ZBLoopState &state)
     if (drawn) {
         HText_pageDisplay(ZBGetTopLine(), state.target);
         state.refresh = false;
+        if (ZBdired_mode && !ZBdired_tagged.empty())
+            ZBDiredRedrawTags(ZBdired_tagged);
     }
     ZBSetTopLine(HTdocument_top_line() + 1);
     ZBshown_doc.line = ZBGetTopLine();

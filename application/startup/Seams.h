@@ -17,9 +17,6 @@
 // Features.
 
 void set_default_bookmark_file(std::string_view name);
-void add_menu_item(std::string_view entry);
-/// Forgets the directory editor's menu entries of the configuration.
-void ZBDiredFreeMenu();
 bool ZBJumpInit(std::string_view prefix, std::string_view description);
 void ZBAddLocalhostAlias(std::string_view host);
 void SaveSession();

@@ -42,6 +42,13 @@ constexpr ZBCommand commands[] = {
     {ZBK_INTERRUPT, ZBDoNothingCommand},
     {ZBK_DO_NOTHING, ZBDoNothingCommand},
     {ZBK_INSTALL, ZBUnmappedCommand},
+    {ZBK_DIRED_MENU, ZBDiredMenuCommand},
+    {ZBK_CREATE, ZBCreateCommand},
+    {ZBK_MODIFY, ZBModifyCommand},
+    {ZBK_REMOVE, ZBRemoveCommand},
+    {ZBK_TAG_LINK, ZBTagLinkCommand},
+    {ZBK_UPLOAD, ZBUploadCommand},
+    {ZBK_PRINT, ZBPrintCommand},
 };
 
 } // namespace

@@ -82,6 +82,14 @@ int ZBAbortCommand(ZBLoopState &state);
 int ZBUnmappedCommand(ZBLoopState &state);
 int ZBDoNothingCommand(ZBLoopState &state);
 
+int ZBDiredMenuCommand(ZBLoopState &state);
+int ZBCreateCommand(ZBLoopState &state);
+int ZBModifyCommand(ZBLoopState &state);
+int ZBRemoveCommand(ZBLoopState &state);
+int ZBTagLinkCommand(ZBLoopState &state);
+int ZBUploadCommand(ZBLoopState &state);
+int ZBPrintCommand(ZBLoopState &state);
+
 // Link movement, decided apart from its effects.
 
 /// What a step to the next or previous link does.
