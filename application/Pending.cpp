@@ -6,8 +6,8 @@
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
-#include "application/features/dired/Dired.h"
 #include "application/features/cookies/Cookies.h"
+#include "application/features/dired/Dired.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
@@ -129,7 +129,6 @@ ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configu
 ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
 
 ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
-
 
 // What the directory editor asks of the main loop, whose cd command is not built yet.
 void ZBDiredChangeDirectory() { notBuilt("the cd command"); }

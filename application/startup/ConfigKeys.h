@@ -30,7 +30,6 @@ enum class ConfigType {
     StringList,
 };
 
-
 /// The suffix table was set up while the configuration was read, so that start-up does not set it up again.
 inline bool ZBSuffixesSetUp = false;
 

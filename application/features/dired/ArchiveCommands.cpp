@@ -58,7 +58,7 @@ std::string withoutSuffix(std::string_view path, std::string_view suffix)
     return path.ends_with(suffix) ? std::string(path.substr(0, path.size() - suffix.size())) : std::string();
 }
 
-constexpr std::string_view actionOrder[] = {"DECOMPRESS", "UNTAR_GZ", "UNTAR_Z", "UNTAR", "TAR_GZ",
+constexpr std::string_view actionOrder[] = {"DECOMPRESS", "UNTAR_GZ", "UNTAR_Z", "UNTAR",  "TAR_GZ",
                                             "TAR_Z",      "TAR",      "GZIP",    "UNGZIP", "COMPRESS"};
 
 } // namespace
@@ -86,8 +86,8 @@ std::optional<ZBArchiveCommand> ZBDiredArchiveCommand(std::string_view action, s
     auto p = [](int slot) { return Word{Word::Program, program(slot) ? program(slot) : ""}; };
     auto q = [](std::string text) { return Word{Word::Quoted, std::move(text)}; };
     auto f = [](std::string text) { return Word{Word::Fixed, std::move(text)}; };
-    constexpr std::pair<int, const char *> tar{ppTAR, "tar_path"}, gzip{ppGZIP, "gzip_path"},
-        zcat{ppZCAT, "zcat_path"}, compress{ppCOMPRESS, "compress_path"}, uncompress{ppUNCOMPRESS, "uncompress_path"};
+    constexpr std::pair<int, const char *> tar{ppTAR, "tar_path"}, gzip{ppGZIP, "gzip_path"}, zcat{ppZCAT, "zcat_path"},
+        compress{ppCOMPRESS, "compress_path"}, uncompress{ppUNCOMPRESS, "uncompress_path"};
 
     if (action == "DECOMPRESS") {
         if (auto key = need({uncompress}))
@@ -98,7 +98,8 @@ std::optional<ZBArchiveCommand> ZBDiredArchiveCommand(std::string_view action, s
         if (auto key = need({tar, gzip}))
             return missing(*key);
         return ZBArchiveCommand{
-            build("cd %s && %s -qdc %s |  %s %s %s", {q(parent), p(ppGZIP), q(file), p(ppTAR), f("-xf"), f("-")}), {},
+            build("cd %s && %s -qdc %s |  %s %s %s", {q(parent), p(ppGZIP), q(file), p(ppTAR), f("-xf"), f("-")}),
+            {},
             {}};
     }
     if (action == "UNTAR_Z") {
@@ -116,18 +117,20 @@ std::optional<ZBArchiveCommand> ZBDiredArchiveCommand(std::string_view action, s
     if (action == "TAR_GZ") {
         if (auto key = need({tar, gzip}))
             return missing(*key);
-        return ZBArchiveCommand{build("cd %s && %s %s %s %s | %s -qc >%s%s", {q(parent), p(ppTAR), f("-cf"), f("-"),
-                                                                            q(name), p(ppGZIP), q(name), f(".tar.gz")}),
-                                made + ".tar.gz",
-                                {}};
+        return ZBArchiveCommand{
+            build("cd %s && %s %s %s %s | %s -qc >%s%s",
+                  {q(parent), p(ppTAR), f("-cf"), f("-"), q(name), p(ppGZIP), q(name), f(".tar.gz")}),
+            made + ".tar.gz",
+            {}};
     }
     if (action == "TAR_Z") {
         if (auto key = need({tar, compress}))
             return missing(*key);
-        return ZBArchiveCommand{build("cd %s && %s %s %s %s | %s >%s%s", {q(parent), p(ppTAR), f("-cf"), f("-"), q(name),
-                                                                         p(ppCOMPRESS), q(name), f(".tar.Z")}),
-                                made + ".tar.Z",
-                                {}};
+        return ZBArchiveCommand{
+            build("cd %s && %s %s %s %s | %s >%s%s",
+                  {q(parent), p(ppTAR), f("-cf"), f("-"), q(name), p(ppCOMPRESS), q(name), f(".tar.Z")}),
+            made + ".tar.Z",
+            {}};
     }
     if (action == "TAR") {
         if (auto key = need({tar}))

@@ -18,8 +18,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,10 +96,9 @@ bool ZBDiredNameTaken(std::string_view path)
     struct stat status;
     if (lstat(std::string(path).c_str(), &status) != 0)
         return false;
-    ZBShowAlert(S_ISDIR(status.st_mode) ? _("There is already a directory with that name!  Request ignored.")
-                : S_ISREG(status.st_mode)
-                    ? _("There is already a file with that name!  Request ignored.")
-                    : _("The specified name is already in use!  Request ignored."));
+    ZBShowAlert(S_ISDIR(status.st_mode)   ? _("There is already a directory with that name!  Request ignored.")
+                : S_ISREG(status.st_mode) ? _("There is already a file with that name!  Request ignored.")
+                                          : _("The specified name is already in use!  Request ignored."));
     return true;
 }
 
@@ -142,8 +141,8 @@ bool dired_prompt_name(const char *prompt, std::string &name)
     ZBForceStatus = true;
     if (ZBPromptLine(prompt, name, false) < 0)
         return false;
-    bool illegal = name.find("../") != std::string::npos ||
-                   (ZBDiredDotFilesHidden() && ZBLastPathPart(name).starts_with('.'));
+    bool illegal =
+        name.find("../") != std::string::npos || (ZBDiredDotFilesHidden() && ZBLastPathPart(name).starts_with('.'));
     if (illegal) {
         ZBShowAlert(_("Illegal filename; request ignored."));
         return false;
@@ -228,9 +227,8 @@ int dired_rename_item(std::string_view item)
     if (!fileOrDirectory(path, status))
         return 0;
     std::string name(ZBLastPathPart(path));
-    if (!dired_prompt_name(S_ISDIR(status.st_mode) ? _("Enter new name for directory: ")
-                                                   : _("Enter new name for file: "),
-                           name))
+    if (!dired_prompt_name(
+            S_ISDIR(status.st_mode) ? _("Enter new name for directory: ") : _("Enter new name for file: "), name))
         return 0;
     if (name.find('/') != std::string::npos) {
         ZBShowAlert(_("Illegal character (path-separator) found! Request ignored."));

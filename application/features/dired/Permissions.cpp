@@ -32,9 +32,8 @@ struct ModeBit {
 };
 
 constexpr ModeBit modeBits[] = {
-    {"IRUSR", 0400, false}, {"IWUSR", 0200, false}, {"IXUSR", 0100, true},
-    {"IRGRP", 040, false},  {"IWGRP", 020, false},  {"IXGRP", 010, true},
-    {"IROTH", 04, false},   {"IWOTH", 02, false},   {"IXOTH", 01, true},
+    {"IRUSR", 0400, false}, {"IWUSR", 0200, false}, {"IXUSR", 0100, true}, {"IRGRP", 040, false}, {"IWGRP", 020, false},
+    {"IXGRP", 010, true},   {"IROTH", 04, false},   {"IWOTH", 02, false},  {"IXOTH", 01, true},
 };
 constexpr unsigned executeBits = 0111;
 

@@ -199,8 +199,7 @@ int ZBDownloadOptionsPage(std::string &address, std::string_view file)
     ZBReloading = true;
     setting::force_html = true;
 
-    ZBStartInternalPageTitled(page, _("Download Options"),
-                              std::string_view("Zorbel_users_guide.html#RemoteSource"));
+    ZBStartInternalPageTitled(page, _("Download Options"), std::string_view("Zorbel_users_guide.html#RemoteSource"));
     bool novice = setting::default_user_mode == 0;
     PageWriter html;
     html.markup("<pre>\n<em>")
@@ -217,13 +216,13 @@ int ZBDownloadOptionsPage(std::string &address, std::string_view file)
     if (restriction::disk_save) {
         html.markup("   <em>").text(_("Save to disk disabled.")).markup("</em>\n");
     } else if (!ZBdired_mode) {
-        html.markup("   ").link(downloadLink(-1, file, setting::save_space + suggested), _("Save to disk")).markup("\n");
+        html.markup("   ")
+            .link(downloadLink(-1, file, setting::save_space + suggested), _("Save to disk"))
+            .markup("\n");
         std::string_view name = ZBLastPathPart(file);
         std::string_view suffix = name.substr(std::min(name.size(), name.rfind('.')));
         if (name.size() > suffix.size() && (file.ends_with(".html") || file.ends_with(".txt")))
-            html.markup("   ")
-                .link(ZBFileURLFromPath(ZBResolveSavePath(file)), _("View temporary file"))
-                .markup("\n");
+            html.markup("   ").link(ZBFileURLFromPath(ZBResolveSavePath(file)), _("View temporary file")).markup("\n");
     }
     if (novice)
         html.markup("\n").text(_("Local additions:")).markup("\n");

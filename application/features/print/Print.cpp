@@ -127,8 +127,7 @@ void writeForFile(std::FILE *file, const Printed &d)
     std::string charset = displayCharsetName();
     if (setting::prepend_charset_to_source && d.source && HTdocument_has_8bit() && !ZBDisplayIsCJK &&
         !startsWithNoCase(charset, "x-"))
-        std::fprintf(file, "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=%s\">\n\n",
-                     charset.c_str());
+        std::fprintf(file, "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=%s\">\n\n", charset.c_str());
     writeText(file, false);
 }
 
@@ -258,8 +257,7 @@ void mailDocument(const Printed &d)
     }
     std::string subject = d.title;
     int outgoing = setting::outgoing_mail_charset;
-    if (outgoing >= 0 && outgoing != setting::character_set && !ZBDisplayIsCJK &&
-        UCIsTranslatableCharset(outgoing))
+    if (outgoing >= 0 && outgoing != setting::character_set && !ZBDisplayIsCJK && UCIsTranslatableCharset(outgoing))
         ZBUCTranslateBack(subject, setting::character_set, outgoing, true);
     if (HTdocument_is_head())
         subject = "HEAD  " + d.address;
