@@ -47,18 +47,28 @@ def listing(terminal, directory, *options):
     for _ in range(60):
         if highlighted(term).strip() == "..":
             break
-        before = highlighted(term)
-        term.send(UP)
-        term.wait_for(lambda screen: highlighted(term) != before, "the previous link")
+        moved(term, UP, "the previous link")
     return term
+
+
+def moved(term, key, what):
+    """Sends a movement key and waits for the current link to change. A key that the program read while it was
+    still busy with the page (it takes such keys for interrupts) is sent again."""
+    for _ in range(5):
+        before = highlighted(term)
+        term.send(key)
+        try:
+            term.wait_for(lambda screen: highlighted(term) != before, what, timeout=4)
+            return
+        except AssertionError:
+            continue
+    pytest.fail(f"no move to {what}; the screen:\n{term.text()}")
 
 
 def step_down(term, count=1):
     """Moves the current link down, each step seen on the screen before the next key."""
     for _ in range(count):
-        before = highlighted(term)
-        term.send(DOWN)
-        term.wait_for(lambda screen: highlighted(term) != before, "the next link")
+        moved(term, DOWN, "the next link")
 
 
 def go_to(term, text):
@@ -104,7 +114,7 @@ def test_create_and_rename_take_names_as_they_are(terminal, scratch):
     term.send("m")
     term.wait_text("Modify name, location, or permission")
     term.send("n")
-    answer(term, "Enter new name for file:", "-renamed \"q\"")
+    answer(term, "Enter new name for file: -lead", "-renamed \"q\"")
     term.wait_text("-renamed \"q\"")
     ready(term)
     assert (scratch / "-renamed \"q\"").read_text() == "x"
@@ -145,7 +155,7 @@ def test_a_rename_onto_a_dangling_link_is_refused(terminal, scratch):
     term.send("m")
     term.wait_text("Modify name, location, or permission")
     term.send("n")
-    answer(term, "Enter new name for file:", "b")
+    answer(term, "Enter new name for file: a", "b")
     term.wait_text("The specified name is already in use!")
     ready(term)
     assert (scratch / "a").read_text() == "x"
