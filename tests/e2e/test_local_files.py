@@ -451,13 +451,43 @@ def test_print_to_a_file_and_to_a_command(terminal, page, tmp_path):
     quit_program(term)
 
 
-def test_print_restrictions_leave_out_saving(terminal, page):
-    term = terminal("-restrictions=print", page)
+@pytest.mark.parametrize("restriction, left_out, shown", [
+    ("print", "Save to a local file", "Some print functions have been disabled!"),
+    ("disk_save", "Save to a local file", "Save to disk disabled"),
+    ("mail", "Mail the file", "Print to the screen"),
+])
+def test_print_restrictions_leave_out_what_they_name(terminal, page, restriction, left_out, shown):
+    term = terminal(f"-restrictions={restriction}", page)
     term.wait_text("Heading")
     ready(term)
     term.send("p")
-    term.wait_text("Some print functions have been disabled!")
+    term.wait_text(shown)
     ready(term)
-    term.wait_text("Save to disk disabled")
+    assert left_out not in term.text()
+    quit_program(term)
+
+
+def test_a_pipe_is_refused_while_spawning_is_restricted(terminal, page, tmp_path):
+    term = terminal("-restrictions=shell", page)
+    term.wait_text("Heading")
     ready(term)
+    term.send("p")
+    term.wait_text("Save to a local file")
+    ready(term)
+    term.send("\r")
+    answer(term, "Enter a filename:", f"|touch {tmp_path / 'ran'}")
+    term.wait_text("Spawning is currently disabled.")
+    ready(term)
+    assert not (tmp_path / "ran").exists()
+    quit_program(term)
+
+
+def test_restricted_downloaders_are_left_out(terminal, binary_server, tmp_path):
+    cfg = config(tmp_path, "downloader:Ordinary:cp %s /dev/null:FALSE", "downloader:Always:cp %s /dev/null:TRUE")
+    term = terminal(cfg, "-restrictions=download", binary_server + "/data.bin")
+    term.wait_text("D)ownload, or C)ancel")
+    term.send("d")
+    term.wait_text("Always")
+    ready(term)
+    assert "Ordinary" not in term.text()
     quit_program(term)
