@@ -310,16 +310,21 @@ def test_pack_and_unpack_with_tar_and_gzip(terminal, scratch):
     quit_program(term)
 
 
-def test_an_archive_command_that_fails_says_so(terminal, scratch, tmp_path):
+@pytest.mark.parametrize("lines, alert", [
+    ([], "The command failed:"),
+    (["gzip_path:"], "This action needs gzip_path, which is not configured."),
+])
+def test_an_archive_command_that_fails_or_is_missing_says_so(terminal, scratch, tmp_path, lines, alert):
     (scratch / "plain.gz").write_text("not gzip data")
-    term = listing(terminal, scratch)
+    term = listing(terminal, scratch, config(tmp_path, *lines))
     go_to(term, "plain.gz")
     term.send("f")
     term.wait_text("Uncompress")
     ready(term)
     choose(term, "Uncompress")
-    term.wait_text("The command failed:")
+    term.wait_text(alert)
     ready(term)
+    assert (scratch / "plain.gz").read_text() == "not gzip data"
     quit_program(term)
 
 
