@@ -4,6 +4,7 @@
 #include "application/browser/FetchPages.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/document/Reparse.h"
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/features/cookies/Cookies.h"
@@ -25,8 +26,10 @@
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Mouse.h"
+#include "application/terminal/Prompt.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Styles.h"
+#include "application/view/DocumentInfo.h"
 #include "application/view/PageDisplay.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
@@ -99,19 +102,17 @@ int64_t HTMainAnchor_contentLength() { return -1; }
 
 bool ZBSourceViewActive() { return false; }
 
-void set_default_bookmark_file(std::string_view) {}
-
 bool ZBJumpInit(std::string_view, std::string_view)
 {
     notBuilt("the jump files");
     return true;
 }
 
-void SaveSession() {}
-
 void ZBTraversalInterrupted() {}
 
 void HTAddGotoURL(std::string_view) {}
+
+std::vector<std::string> ZBGotoURLs() { return {}; }
 
 // What the fetch dispatcher asks of the pages and features that are not built yet.
 namespace {
@@ -129,9 +130,6 @@ ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configu
 ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
 
 ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
-
-// What the directory editor asks of the main loop, whose cd command is not built yet.
-void ZBDiredChangeDirectory() { notBuilt("the cd command"); }
 
 // What the HTTP client asks of modules that are not built yet.
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
@@ -194,3 +192,19 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
 bool editor_is_positionable() { return false; }
 
 void ExtEditForm(std::string_view, std::string_view, const char *) { notBuilt("the external editor"); }
+
+// What the main loop's commands ask of modules that are not built yet.
+bool HTcan_reparse_document() { return false; }
+
+bool HTreparse_document() { return false; }
+
+void options() { notBuilt("the options menu"); }
+
+int ZBEditOptionValue(int current, int, int, std::span<const std::string>, int, bool, bool)
+{
+    notBuilt("the option chooser");
+    ZBOptionsInterrupt = true;
+    return current;
+}
+
+void ZBSetSourceView(int) { notBuilt("the source view switch"); }

@@ -3,8 +3,14 @@
 #pragma once
 
 #include "application/browser/Documents.h"
+#include "application/features/dired/Dired.h"
+#include "application/features/download/Download.h"
+#include "base/HTList.h"
 
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 /// The configuration and the compile options pages; each gives a fetch result.
 ZBFetchResult ZBConfigInfoPage(ZBDocument &doc);
@@ -20,3 +26,19 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
 bool FindPound(std::string_view fragment);
 /// Records a shown document among the visited links.
 void ZBAddVisitedLink(const ZBDocument &doc);
+
+// What the commands of the main loop ask of the modules that serve them.
+
+/// The key-driven options menu, run until the user leaves it.
+void options();
+/// The popup chooser of a setting's value: the index chosen among `count` entries of `choices` (0: all of them),
+/// starting from `current`; a cancel sets `ZBOptionsInterrupt`. A negative column means 35.
+int ZBEditOptionValue(int current, int row, int column, std::span<const std::string> choices, int count, bool view_only,
+                      bool silent);
+/// Switches the view the next rendering gives: > 0 source, < 0 rendered, 0 undoes the last switch to source.
+void ZBSetSourceView(int mode);
+/// Drops the loaded copy of the shown document and requests it again at the same line.
+void ZBReloadInPlace();
+
+// The directory editor and the upload page: application/features/dired/Dired.h and
+// application/features/download/Download.h.

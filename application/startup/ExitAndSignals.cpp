@@ -6,6 +6,7 @@
 
 #include "application/Settings.h"
 #include "application/features/cookies/CookieFile.h"
+#include "application/features/sessions/Sessions.h"
 #include "application/startup/Seams.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Settings.h"

@@ -2,6 +2,7 @@
 /// stands here until its module provides it; the module's header then takes the declaration over.
 #pragma once
 
+#include "application/features/Host.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/StatusLine.h"
 #include "application/terminal/Styles.h"
@@ -16,10 +17,8 @@
 
 // Features.
 
-void set_default_bookmark_file(std::string_view name);
 bool ZBJumpInit(std::string_view prefix, std::string_view description);
 void ZBAddLocalhostAlias(std::string_view host);
-void SaveSession();
 /// A traversal was interrupted.
 void ZBTraversalInterrupted();
 
@@ -30,5 +29,4 @@ int ZBRunInteractive();
 
 // Addresses.
 
-/// Adds an address to the list of goto addresses, which also holds every address named on the command line.
-void HTAddGotoURL(std::string_view address);
+// `HTAddGotoURL` and `ZBGotoURLs`: application/features/Host.h.

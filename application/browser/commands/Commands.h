@@ -82,13 +82,35 @@ int ZBAbortCommand(ZBLoopState &state);
 int ZBUnmappedCommand(ZBLoopState &state);
 int ZBDoNothingCommand(ZBLoopState &state);
 
+int ZBPrintCommand(ZBLoopState &state);
+int ZBChangeCenterCommand(ZBLoopState &state);
+int ZBSwitchDTDCommand(ZBLoopState &state);
+int ZBSoftDquotesCommand(ZBLoopState &state);
+int ZBHistoricalCommand(ZBLoopState &state);
+int ZBMinimalCommand(ZBLoopState &state);
+int ZBRawToggleCommand(ZBLoopState &state);
+int ZBImageToggleCommand(ZBLoopState &state);
+int ZBInlineToggleCommand(ZBLoopState &state);
+int ZBLinewrapToggleCommand(ZBLoopState &state);
+int ZBToggleHelpCommand(ZBLoopState &state);
+
+int ZBOptionsCommand(ZBLoopState &state);
+int ZBClearAuthCommand(ZBLoopState &state);
+int ZBSpawnShellCommand(ZBLoopState &state);
+int ZBPwdCommand(ZBLoopState &state);
+int ZBChdirCommand(ZBLoopState &state);
+
+int ZBViewBookmarkCommand(ZBLoopState &state);
+int ZBAddBookmarkCommand(ZBLoopState &state);
+int ZBDelBookmarkCommand(ZBLoopState &state);
+int ZBInfoCommand(ZBLoopState &state);
+
 int ZBDiredMenuCommand(ZBLoopState &state);
-int ZBCreateCommand(ZBLoopState &state);
-int ZBModifyCommand(ZBLoopState &state);
-int ZBRemoveCommand(ZBLoopState &state);
+int ZBDiredCreateCommand(ZBLoopState &state);
+int ZBDiredModifyCommand(ZBLoopState &state);
+int ZBDiredRemoveCommand(ZBLoopState &state);
 int ZBTagLinkCommand(ZBLoopState &state);
 int ZBUploadCommand(ZBLoopState &state);
-int ZBPrintCommand(ZBLoopState &state);
 
 // Link movement, decided apart from its effects.
 

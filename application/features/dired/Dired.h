@@ -92,6 +92,3 @@ bool ZBExecv(const char *program, const std::vector<std::string> &argv, std::str
 /// Moves `source` to `target` (into it, when it is a directory): 1 on success, negative on failure. An existing
 /// entry at the final place is refused with an alert.
 int move_file(std::string_view source, std::string_view target);
-
-/// The cd command of the main loop, which the "Change directory" entry runs.
-void ZBDiredChangeDirectory();

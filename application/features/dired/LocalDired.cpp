@@ -1,6 +1,7 @@
 // The actions behind the "ZORBELDIRED://" addresses of the menu, the permission form and the upload page.
 #include "application/features/dired/DiredInternal.h"
 
+#include "application/features/Host.h"
 #include "application/features/download/Download.h"
 #include "application/features/history/History.h"
 #include "application/system/Paths.h"
@@ -65,8 +66,12 @@ bool local_dired(ZBDocument &doc)
     Outcome outcome;
     std::string form;
     if (dired_command_arg(plain, "CHDIR")) {
+        // A directory changed to is listed; a refused or cancelled change goes back to the listing.
         ZBDiredChangeDirectory();
-        return false;
+        if (!startsWithNoCase(doc.address.view(), "ZORBELDIRED:"))
+            return true;
+        ZBpop(doc);
+        return !doc.address.empty();
     } else if (auto arg = dired_command_arg(plain, "NEW_FILE")) {
         outcome.result = dired_touch_file(*arg);
     } else if (auto arg = dired_command_arg(plain, "NEW_FOLDER")) {
