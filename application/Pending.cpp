@@ -8,7 +8,6 @@
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/features/cookies/Cookies.h"
-#include "application/features/dired/Dired.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/html/HTML.h"
 #include "application/html/HTMLHandler.h"
