@@ -128,8 +128,6 @@ ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configu
 
 ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
 
-ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
-
 // What the HTTP client asks of modules that are not built yet.
 // As a dump answers: the domain's setting, else whether cookies are taken at all.
 bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view, std::string_view)
@@ -196,14 +194,5 @@ void ExtEditForm(std::string_view, std::string_view, const char *) { notBuilt("t
 bool HTcan_reparse_document() { return false; }
 
 bool HTreparse_document() { return false; }
-
-void options() { notBuilt("the options menu"); }
-
-int ZBEditOptionValue(int current, int, int, std::span<const std::string>, int, bool, bool)
-{
-    notBuilt("the option chooser");
-    ZBOptionsInterrupt = true;
-    return current;
-}
 
 void ZBSetSourceView(int) { notBuilt("the source view switch"); }
