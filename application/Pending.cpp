@@ -58,54 +58,11 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-void notBuilt(const char *what)
-{
-    static std::set<std::string> told;
-    if (told.insert(what).second)
-        std::fprintf(stderr, "zorbel: %s is not built yet\n", what);
-}
-
-} // namespace
-
 std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
 
 void ZBSetStatusMessageShown() {}
 
-
 int64_t HTMainAnchor_contentLength() { return -1; }
-
-void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
-
-void ZBDiredFreeMenu() {}
-
-// What the fetch dispatcher asks of the pages and features that are not built yet.
-namespace {
-
-ZBFetchResult fetchNotBuilt(const char *what)
-{
-    notBuilt(what);
-    return ZB_FETCH_NOTHING_NEW;
-}
-
-} // namespace
-
-ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
-
-void ZBDownload(std::string_view) { notBuilt("the download menu"); }
-
-bool ZBDownloadOptionsPage(std::string_view, std::string_view)
-{
-    notBuilt("the download options page");
-    return false;
-}
-
-bool local_dired(ZBDocument &)
-{
-    notBuilt("the directory editor");
-    return false;
-}
 
 // What the keys, the prompts and the mouse ask of the start-up code and the main loop.
 bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
@@ -113,43 +70,3 @@ bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
 void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
 
 bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
-
-
-std::optional<std::string> ZBPromptInsertFile()
-{
-    notBuilt("the file-insertion prompt");
-    return std::nullopt;
-}
-
-// What the main loop's commands ask of modules that are not built yet.
-int ZBDiredMenuPage(const ZBDocument &, std::string &)
-{
-    notBuilt("the directory editor's menu");
-    return 0;
-}
-
-int ZBDiredCreate(const ZBDocument &)
-{
-    notBuilt("the directory editor");
-    return 0;
-}
-
-int ZBDiredModify(ZBDocument &, std::string &)
-{
-    notBuilt("the directory editor");
-    return 0;
-}
-
-int ZBDiredRemove(ZBDocument &)
-{
-    notBuilt("the directory editor");
-    return 0;
-}
-
-void ZBDiredShowTag(bool, int) { notBuilt("the directory editor's tags"); }
-
-int ZBUploadOptionsPage(std::string &, std::string_view)
-{
-    notBuilt("the upload options page");
-    return -1;
-}

@@ -8,6 +8,7 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
+#include "application/features/dired/Dired.h"
 #include "application/features/history/History.h"
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
@@ -67,6 +68,7 @@ void prepareFetch(ZBLoopState &state)
 void takeShownRecord(ZBLoopState &state)
 {
     ZBTakeShownRecord();
+    ZBdired_mode = ZBDiredMode;
     const ZBDocument &shown = ZBshown_doc;
     ZBHistoryShown(shown);
     ZBAddVisitedLink(shown);
@@ -165,6 +167,8 @@ void drawTurn(ZBLoopState &state)
     if (drawn) {
         HText_pageDisplay(ZBGetTopLine(), state.target);
         state.refresh = false;
+        if (ZBdired_mode && !ZBdired_tagged.empty())
+            ZBDiredRedrawTags(ZBdired_tagged);
     }
     ZBSetTopLine(HTdocument_top_line() + 1);
     ZBshown_doc.line = ZBGetTopLine();

@@ -17,9 +17,6 @@
 
 // Features.
 
-void add_menu_item(std::string_view entry);
-/// Forgets the directory editor's menu entries of the configuration.
-void ZBDiredFreeMenu();
 void ZBAddLocalhostAlias(std::string_view host);
 
 // Start-up steps and the two kinds of run.

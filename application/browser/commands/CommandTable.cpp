@@ -60,6 +60,7 @@ constexpr ZBCommand commands[] = {
     {ZBK_INTERRUPT, ZBDoNothingCommand},
     {ZBK_DO_NOTHING, ZBDoNothingCommand},
     {ZBK_INSTALL, ZBUnmappedCommand},
+    {ZBK_PRINT, ZBPrintCommand},
     {ZBK_CHANGE_CENTER, ZBChangeCenterCommand},
     {ZBK_SWITCH_DTD, ZBSwitchDTDCommand},
     {ZBK_SOFT_DQUOTES, ZBSoftDquotesCommand},

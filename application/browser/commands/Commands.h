@@ -145,6 +145,7 @@ std::string ZBEncodeJumpAnswer(std::string_view answer);
 bool ZBFillJumpMarkers(std::string &address, const std::function<std::optional<std::string>(int)> &ask);
 /// The same, asking on the status line.
 bool check_JUMP_param(std::string &address);
+int ZBPrintCommand(ZBLoopState &state);
 int ZBChangeCenterCommand(ZBLoopState &state);
 int ZBSwitchDTDCommand(ZBLoopState &state);
 int ZBSoftDquotesCommand(ZBLoopState &state);

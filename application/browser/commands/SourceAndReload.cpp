@@ -480,12 +480,12 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
     } else if (onPage(PERMISSIONS_PAGE)) {
         ZBUserMessageOnce(state, "You cannot download an permit option.");
     } else if (ZBdired_mode && !restriction::dired_support && address.find("/SugFile=") == std::string::npos) {
-        HeapString kept = ZBrequested_doc.address;
-        HTSACopy(ZBrequested_doc.address, address);
-        if (ZBDownloadOptionsPage(ZBrequested_doc.address.view(), address))
+        // The listed file itself is offered on the download page; the page's address becomes the requested one.
+        std::string page(address);
+        if (ZBDownloadOptionsPage(page, address) >= 0) {
+            HTSACopy(ZBrequested_doc.address, page);
             ZBrequested_doc.internal_link = false;
-        else
-            ZBrequested_doc.address = kept;
+        }
     } else if (onPage(HISTORY_PAGE) && startsWithNoCase(address, "ZORBELHIST:")) {
         downloadHistoryEntry(state, *link);
     } else if (address.starts_with("data:")) {
