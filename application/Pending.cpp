@@ -66,8 +66,6 @@ void notBuilt(const char *what)
 
 } // namespace
 
-std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
-
 namespace {
 
 HTLoadStatus pageNotBuilt(const char *page, HTStreamPtr &sink)
@@ -84,8 +82,6 @@ HTLoadStatus ZBCacheJarPage(std::string_view, HTParentAnchor *, HTFormat, HTStre
     return pageNotBuilt("the cache jar page", sink);
 }
 
-void ZBSetStatusMessageShown() {}
-
 int HTReportLoadError(HTStream *, int number, std::string_view message)
 {
     std::fprintf(stderr, "zorbel: %.*s\n", static_cast<int>(message.size()), message.data());
@@ -93,8 +89,6 @@ int HTReportLoadError(HTStream *, int number, std::string_view message)
 }
 
 bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
-
-int64_t HTMainAnchor_contentLength() { return -1; }
 
 bool ZBSourceViewActive() { return false; }
 
@@ -111,8 +105,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
 }
 
 void SaveSession() {}
-
-void ZBTraversalInterrupted() {}
 
 void HTAddGotoURL(std::string_view) {}
 
@@ -134,6 +126,18 @@ ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the com
 ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
 
 ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
+
+int ZBDocInfoPage(const ZBDocument &, ZBDocument &, std::string_view)
+{
+    notBuilt("the document information page");
+    return -1;
+}
+
+int ZBPrintOptionsPage(HeapString &, std::string_view, int)
+{
+    notBuilt("the printing options");
+    return -1;
+}
 
 void ZBDownload(std::string_view) { notBuilt("the download menu"); }
 
@@ -159,13 +163,6 @@ bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view, std::string_view,
         notBuilt("the cookie question");
     return domain->bv == COOKIE_ACCEPT_ALWAYS || setting::set_cookies;
 }
-
-// What the keys, the prompts and the mouse ask of the start-up code and the main loop.
-bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
-
-void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
-
-bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
 
 std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
 
@@ -210,6 +207,12 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
 bool editor_is_positionable() { return false; }
 
 void ExtEditForm(std::string_view, std::string_view, const char *) { notBuilt("the external editor"); }
+
+bool edit_current_file(std::string_view, int, int)
+{
+    notBuilt("the external editor");
+    return false;
+}
 
 std::optional<std::string> ZBPromptInsertFile()
 {

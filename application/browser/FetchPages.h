@@ -28,3 +28,9 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
 bool FindPound(std::string_view fragment);
 /// Records a shown document among the visited links.
 void ZBAddVisitedLink(const ZBDocument &doc);
+/// Writes the page about `doc` (the shown document, with its owner) and sets `page`'s address to it; 0, or -1 after
+/// an alert.
+int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page, std::string_view owner);
+/// Writes the printing options for the document at `shown` of `lines` lines; `address` gets the page's address. 0,
+/// or -1 when the page could not be written.
+int ZBPrintOptionsPage(HeapString &address, std::string_view shown, int lines);

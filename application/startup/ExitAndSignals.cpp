@@ -6,7 +6,9 @@
 
 #include "application/Settings.h"
 #include "application/features/cookies/CookieFile.h"
+#include "application/features/linklists/LinkLists.h"
 #include "application/startup/Seams.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Settings.h"
 #include "base/BuildConfig.h"
@@ -284,3 +286,7 @@ bool ZBUserIsLocal()
     std::fclose(file);
     return local;
 }
+
+bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
+
+void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }

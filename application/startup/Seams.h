@@ -23,8 +23,6 @@ void ZBDiredFreeMenu();
 bool ZBJumpInit(std::string_view prefix, std::string_view description);
 void ZBAddLocalhostAlias(std::string_view host);
 void SaveSession();
-/// A traversal was interrupted.
-void ZBTraversalInterrupted();
 
 // Start-up steps and the two kinds of run.
 

@@ -47,7 +47,7 @@ TEST(CommandTable, RunsHandlersAndTheCommandsTheyHandOn)
 {
     EXPECT_NE(ZBFindCommand(ZBK_NEXT_LINK), nullptr);
     EXPECT_EQ(ZBFindCommand(ZBK_QUIT), ZBQuitCommand);
-    EXPECT_EQ(ZBFindCommand(ZBK_CACHE_JAR), nullptr);
+    EXPECT_EQ(ZBFindCommand(ZBCommandCount + 5), nullptr);
     // Abort ends the loop with status 0.
     ZBLoopState state;
     ZBRunCommand(state, ZBK_ABORT);
@@ -55,7 +55,7 @@ TEST(CommandTable, RunsHandlersAndTheCommandsTheyHandOn)
     EXPECT_EQ(state.exit_status, 0);
     // A command the loop does not know leaves its message for the turn and nothing else.
     ZBLoopState unknown;
-    ZBRunCommand(unknown, ZBK_CACHE_JAR);
+    ZBRunCommand(unknown, ZBCommandCount + 5);
     EXPECT_FALSE(unknown.done);
     EXPECT_TRUE(unknown.keep_message);
 }
