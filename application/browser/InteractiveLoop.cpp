@@ -235,6 +235,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     ZBrealm_override = false;
     setting::force_html = false;
     ZBTraversalNotShown = false;
+    state.crawl_page = false;
     if (ZBTraversal && !traversal.current.empty()) {
         if (!lookup_reject(traversal.current))
             add_to_reject_list(traversal.current);
@@ -326,8 +327,10 @@ void fetchTurn(ZBLoopState &state)
                 ZBTraversalFound(ZBshown_doc.address.view(), ZBshown_doc.title.view());
                 traversal.current.clear();
             }
-            if (state.first_document)
+            if (state.first_document) {
                 firstDocument();
+                state.crawl_page = true;
+            }
             // A new page is always drawn, even at the line the page before stood at.
             state.refresh = true;
             return;
@@ -397,6 +400,22 @@ void drawTurn(ZBLoopState &state)
         ZBSetTopLine(ZBtarget_line);
         ZBtarget_line = -1;
     }
+    if (state.document_index_request && HTMainText && ZBrequested_doc.link > 0 && display_lines > 0) {
+        // A link counted from the top of the document: the page that holds it is shown, with it current.
+        int wanted = ZBrequested_doc.link;
+        int top = 1;
+        int last = HText_lineCount(HTMainText);
+        for (int count; top + display_lines <= last + 1; top += display_lines) {
+            count = HText_countPageLinks(HTMainText, top, display_lines);
+            if (wanted < count)
+                break;
+            wanted -= count;
+        }
+        ZBSetTopLine(top);
+        ZBrequested_doc.link = wanted;
+        state.refresh = true;
+    }
+    state.document_index_request = false;
     // The link asked for applies to a page drawn afresh; moves within the page change the current link themselves.
     bool drawn = ZBGetTopLine() != ZBshown_doc.line || state.refresh;
     if (drawn) {
@@ -410,8 +429,6 @@ void drawTurn(ZBLoopState &state)
     ZBshown_doc.line = ZBGetTopLine();
     if (drawn || state.last_link_request) {
         int wanted = reachedTarget ? firstLinkOnTopRow() : ZBrequested_doc.link;
-        if (state.document_index_request && ZBshown_doc.line > 1 && HTMainText)
-            wanted -= HText_countPageLinks(HTMainText, 1, ZBshown_doc.line - 1);
         if (state.last_link_request || wanted >= screen_link_count)
             wanted = screen_link_count - 1;
         ZBshown_doc.link = wanted < 0 ? 0 : wanted;
@@ -419,7 +436,6 @@ void drawTurn(ZBLoopState &state)
     ZBrequested_doc.line = 1;
     ZBrequested_doc.link = 0;
     state.last_link_request = false;
-    state.document_index_request = false;
     int n = ZBshown_doc.link;
     bool textField = n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field);
     if (textField && !ZBtextfields_need_activation)

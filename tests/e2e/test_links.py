@@ -106,13 +106,13 @@ class Site(http.server.BaseHTTPRequestHandler):
         self.wfile.write(data)
 
 
-def test_a_traversal_fetches_each_page_once_and_ends(terminal, home):
+def test_a_crawl_fetches_each_page_once_writes_it_once_and_ends(terminal, home):
     Site.fetched = []
     httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Site)
     threading.Thread(target=httpd.serve_forever, daemon=True).start()
     try:
         base = f"http://127.0.0.1:{httpd.server_address[1]}"
-        term = terminal("-traversal", base + "/index.html")
+        term = terminal("-crawl", "-traversal", base + "/index.html")
         assert term.wait_exit(timeout=60) == 1
     finally:
         httpd.shutdown()
@@ -123,3 +123,6 @@ def test_a_traversal_fetches_each_page_once_and_ends(terminal, home):
         f"{base}/index.html\tHome", f"{base}/one.html\tOne", f"{base}/two.html\tTwo", f"{base}/three.html\tThree"]
     assert (home / "reject.dat").read_text().splitlines() == ["http://127.0.0.2:9/away.html", base + "/missing.html"]
     assert (home / "traverse.errors").read_text() == f"{base}/missing.html missing\tin {base}/index.html\n"
+    crawled = sorted(home.glob("lnk*.dat"))
+    assert [path.name for path in crawled] == [f"lnk{n:08d}.dat" for n in range(4)]
+    assert "THE_TITLE:Home" in crawled[0].read_text()
