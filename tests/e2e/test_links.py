@@ -126,3 +126,22 @@ def test_a_crawl_fetches_each_page_once_writes_it_once_and_ends(terminal, home):
     crawled = sorted(home.glob("lnk*.dat"))
     assert [path.name for path in crawled] == [f"lnk{n:08d}.dat" for n in range(4)]
     assert "THE_TITLE:Home" in crawled[0].read_text()
+
+
+def test_with_activation_a_text_field_takes_keys_only_once_activated(terminal, tmp_path):
+    (tmp_path / "form.html").write_text(
+        "<title>Form</title><form action=/x><input name=q value=old><input name=r></form>", encoding="utf-8")
+    term = terminal("-tna", tmp_path / "form.html")
+    term.wait_text("old")
+    # Not yet active: the key is a command, which has nothing to act on here.
+    term.send("x")
+    term.wait_text("You are not on a form submission button or normal link.")
+    term.send("\r")
+    term.send("\x15typed")
+    term.wait_text("typed")
+    # Return leaves the field for the next one, which is not active either.
+    term.send("\r")
+    term.send("x")
+    term.wait_text("You are not on a form submission button or normal link.")
+    assert "old" not in term.text()
+    quit_program(term)
