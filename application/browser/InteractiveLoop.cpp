@@ -678,6 +678,27 @@ int ZBRunInteractive()
     return state.exit_status;
 }
 
+bool ZBShowTopLine(int top)
+{
+    if (!HTMainText || !ZBCursesActive)
+        return false;
+    int previous = ZBGetTopLine();
+    ZBSetTopLine(top);
+    // While a page arrives at its top, its fragment is shown as soon as it has come.
+    std::string_view address = ZBrequested_doc.address.view();
+    size_t hash = address.find('#');
+    if (partial_display_active && ZBrequested_doc.line == 1 && top == 1 && previous == 1 &&
+        hash != std::string_view::npos && hash + 1 < address.size()) {
+        if (!FindPound(address.substr(hash + 1))) {
+            ZBSetTopLine(1);
+            return false;
+        }
+        ZBSetTopLine(ZBSearchLine);
+    }
+    HText_pageDisplay(ZBGetTopLine(), "");
+    return true;
+}
+
 bool ZBTextFieldsNeedActivation() { return ZBtextfields_need_activation; }
 
 void ZBSetStatusMessageShown() { statusMessageShown = true; }
