@@ -249,9 +249,16 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
             HTSACopy(ZBrequested_doc.address, home);
             return false;
         }
-        ZBStartFileFailure(3, state.first_document);
-        state.done = true;
-        state.exit_status = 1;
+        if (state.first_document) {
+            ZBStartFileFailure(3, true);
+            state.done = true;
+            state.exit_status = 1;
+            return true;
+        }
+        // Nothing new came, and nothing was left behind (a download): the shown document stays.
+        ZBSetRequestedToShown();
+        ZBSetTopLine(ZBshown_doc.line);
+        ZBReloading = false;
         return true;
     }
     ZBReloading = false;
@@ -286,7 +293,8 @@ void firstDocument()
         ZBTraversalFound(shown, ZBshown_doc.title.view());
     }
     if (shown.starts_with("http"))
-        traversal.host = setting::realm ? realm : HTParse(shown, "", PARSE_ACCESS | PARSE_HOST | PARSE_PUNCTUATION) + "/";
+        traversal.host =
+            setting::realm ? realm : HTParse(shown, "", PARSE_ACCESS | PARSE_HOST | PARSE_PUNCTUATION) + "/";
     else
         traversal.host = _("None");
     ZB_TRACE("Traversal host is '%s'\n\n", traversal.host);
@@ -474,7 +482,10 @@ int traversalKey(ZBLoopState &state)
     if (key == 0 && ZBshown_doc.title.view() != _("Entry into main screen") && ZBhistory.top > 0)
         key = key::LTARROW;
     ZB_TRACE("DoTraversal(%d:%d) -> %s\n", n, screen_link_count,
-             key == key::RTARROW ? "RTARROW" : key == key::DNARROW ? "DNARROW" : key ? "LTARROW" : "done");
+             key == key::RTARROW   ? "RTARROW"
+             : key == key::DNARROW ? "DNARROW"
+             : key                 ? "LTARROW"
+                                   : "done");
     return key;
 }
 
@@ -493,7 +504,8 @@ bool staysInTextArea(int cmd)
         return (n + 1 < screen_link_count && HText_nextInSameField(n, 1)) ||
                (n == screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(n, 1));
     if (backward)
-        return (n > 0 && HText_nextInSameField(n, -1)) || (n == 0 && ZBGetTopLine() > 1 && HText_nextInSameField(0, -1));
+        return (n > 0 && HText_nextInSameField(n, -1)) ||
+               (n == 0 && ZBGetTopLine() > 1 && HText_nextInSameField(0, -1));
     return false;
 }
 

@@ -2,9 +2,9 @@
 // came from, so that a served page reaches neither local files nor the program's own actions by a side door.
 #include "application/browser/LinkCheck.h"
 
+#include "application/Settings.h"
 #include "application/browser/Documents.h"
 #include "application/system/InternalPages.h"
-#include "application/Settings.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -64,9 +64,9 @@ bool fileLinkAllowed(std::string_view link, const ZBLinkOrigin &origin)
         ZBShowAlert(_("file: URLs via bookmarks are disallowed!"));
         return false;
     }
-    bool ownPage = startsWithNoCase(origin.address, "ZORBELEDITMAP:") ||
-                   startsWithNoCase(origin.address, "ZORBELKEYMAP:") ||
-                   startsWithNoCase(origin.address, "ZORBELCOOKIE:") || startsWithNoCase(origin.address, "ZORBELCACHE:");
+    bool ownPage =
+        startsWithNoCase(origin.address, "ZORBELEDITMAP:") || startsWithNoCase(origin.address, "ZORBELKEYMAP:") ||
+        startsWithNoCase(origin.address, "ZORBELCOOKIE:") || startsWithNoCase(origin.address, "ZORBELCACHE:");
     std::string help = helpDirectory();
     if (ownPage && !help.empty() && link.starts_with(help))
         return true;
@@ -128,8 +128,8 @@ bool ZBFormActionAllowed(std::string_view action)
         return false;
     }
     static constexpr std::string_view special[] = {
-        "ZORBELCOOKIE:", "ZORBELCACHE:", "ZORBELDOWNLOAD:", "ZORBELHIST:", "ZORBELEDITMAP:",
-        "ZORBELKEYMAP:", "ZORBELIMGMAP:", "ZORBELPRINT:",   "zorbelexec:", "zorbelprog:"};
+        "ZORBELCOOKIE:", "ZORBELCACHE:",  "ZORBELDOWNLOAD:", "ZORBELHIST:", "ZORBELEDITMAP:",
+        "ZORBELKEYMAP:", "ZORBELIMGMAP:", "ZORBELPRINT:",    "zorbelexec:", "zorbelprog:"};
     bool refused = false;
     for (std::string_view prefix : special)
         refused = refused || startsWithNoCase(action, prefix);

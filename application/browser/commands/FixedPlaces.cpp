@@ -8,7 +8,6 @@
 #include "application/browser/LinkCheck.h"
 #include "application/browser/MainLoop.h"
 #include "application/document/GridText.h"
-#include "application/system/Host.h"
 #include "application/features/history/History.h"
 #include "application/features/linklists/LinkLists.h"
 #include "application/system/AddressExpansion.h"

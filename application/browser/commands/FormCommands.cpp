@@ -7,8 +7,8 @@
 #include "application/browser/LinkCheck.h"
 #include "application/browser/MainLoop.h"
 #include "application/document/GridText.h"
-#include "application/system/Host.h"
 #include "application/document/Host.h"
+#include "application/system/Host.h"
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
@@ -121,7 +121,8 @@ int ZBSubmitCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     HeapString saved = button->submit_action;
     std::string action = ZBPromptString(_("Edit the form's submit-URL: "), saved.view());
-    bool zorbelcgi = !action.empty() && (action[0] == 'Z' || action[0] == 'z') && startsWithNoCase(action, "zorbelcgi:");
+    bool zorbelcgi =
+        !action.empty() && (action[0] == 'Z' || action[0] == 'z') && startsWithNoCase(action, "zorbelcgi:");
     if (action.empty() || (!zorbelcgi && !action.starts_with("http"))) {
         ZBUserMessageOnce(state, "Sorry, the ACTION for this form is not an http URL.");
     } else {

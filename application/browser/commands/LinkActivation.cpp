@@ -8,12 +8,11 @@
 #include "application/browser/MainLoop.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "application/system/Settings.h"
-#include "application/system/Host.h"
 #include "application/features/history/History.h"
 #include "application/system/Host.h"
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
+#include "application/system/Settings.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyMap.h"
@@ -52,8 +51,8 @@ bool ZBIsTextField(const FormField *field)
 
 bool ZBIsSubmitField(const FormField *field)
 {
-    return field && (field->type == F_SUBMIT_TYPE || field->type == F_TEXT_SUBMIT_TYPE ||
-                     field->type == F_IMAGE_SUBMIT_TYPE);
+    return field &&
+           (field->type == F_SUBMIT_TYPE || field->type == F_TEXT_SUBMIT_TYPE || field->type == F_IMAGE_SUBMIT_TYPE);
 }
 
 const FormField *ZBCurrentField()
@@ -296,7 +295,8 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
         if (typed == ZBK_MOUSE_SUBMIT && !ZBfield_activated)
             mode = 0;
         ZBFormFieldHelp(field, mode);
-        if (setting::default_user_mode == 0 && ZBfield_activated && (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT))
+        if (setting::default_user_mode == 0 && ZBfield_activated &&
+            (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT))
             ZBFieldHelpLines(field->disabled || field->readonly);
     }
     HTFormRequest request;

@@ -101,7 +101,7 @@ TEST(LinkNumbers, AnswersAndPages)
         int number;
         char sign, letter;
     } answers[] = {
-        {"12", 12, 0, 0}, {"4g", 4, 0, 'G'}, {"4G", 4, 0, 'G'}, {"3p", 3, 0, 'P'},
+        {"12", 12, 0, 0},     {"4g", 4, 0, 'G'},    {"4G", 4, 0, 'G'}, {"3p", 3, 0, 'P'},
         {"2+g", 2, '+', 'G'}, {"1-p", 1, '-', 'P'}, {"", 0, 0, 0},
     };
     for (const Case &c : answers) {
@@ -116,7 +116,7 @@ TEST(LinkNumbers, AnswersAndPages)
         int shown_line, page, line;
         bool past_end;
     } pages[] = {
-        {"12p", 1, 3, 41, true}, {"0p", 21, 1, 1, false}, {"2p", 1, 2, 21, false},
+        {"12p", 1, 3, 41, true},   {"0p", 21, 1, 1, false},  {"2p", 1, 2, 21, false},
         {"1+p", 21, 3, 41, false}, {"1-p", 21, 1, 1, false}, {"5-p", 21, 1, 1, false},
     };
     for (const Page &c : pages) {

@@ -87,7 +87,8 @@ TEST(LinkCheck, ALinkListPageSpeaksForTheDocumentItLists)
     EXPECT_FALSE(ZBLinkAllowedHere("file:///etc/passwd"));
     restriction::file_url = false;
     // The list of the history page keeps its links to history entries.
-    ZBRememberListOrigin("file://localhost/tmp/z/list.html", document("file://localhost/tmp/z/history.html", "History"));
+    ZBRememberListOrigin("file://localhost/tmp/z/list.html",
+                         document("file://localhost/tmp/z/history.html", "History"));
     EXPECT_TRUE(ZBLinkAllowedHere("ZORBELHIST:/0"));
     // A list of that list still speaks for the history page.
     ZBRegisterInternalPage("file://localhost/tmp/z/list2.html", LIST_PAGE);
