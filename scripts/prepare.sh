@@ -65,3 +65,17 @@ build() {
     shift
     ninja -C "$dir" -j "$JOBS" "$@" >&2
 }
+
+# unpack_packages DIRECTORY PACKAGE...: downloads these Debian packages (without installing them) and unpacks each into
+# DIRECTORY, once: the servers and pages that tests and the benchmark use from the build directory.
+unpack_packages() {
+    local dir=$1 package
+    shift
+    mkdir -p "$dir/debs"
+    for package in "$@"; do
+        [[ -e $dir/.unpacked-$package ]] && continue
+        compgen -G "$dir/debs/${package}_*.deb" >/dev/null ||
+            (cd "$dir/debs" && apt-get download -q "$package" >&2) || { say "could not download $package"; return 1; }
+        dpkg -x "$(compgen -G "$dir/debs/${package}_*.deb" | head -1)" "$dir" && touch "$dir/.unpacked-$package"
+    done
+}

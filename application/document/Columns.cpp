@@ -41,12 +41,25 @@ std::pair<int, int> cellAt(std::string_view bytes, Measure how)
     return {length == 1 ? 1 : ZBCellWidth(code), length};
 }
 
+/// Where the run of plain ASCII that starts at `i` ends: each of its bytes takes one column.
+size_t plainRunEnd(std::string_view data, size_t i)
+{
+    while (i < data.size() && byteOf(data[i]) > LY_SOFT_NEWLINE && byteOf(data[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 } // namespace
 
 int displayedColumns(std::string_view data, Measure how)
 {
     int columns = 0;
     for (size_t i = 0; i < data.size();) {
+        size_t run = plainRunEnd(data, i);
+        columns += static_cast<int>(run - i);
+        i = run;
+        if (i == data.size())
+            break;
         auto [width, length] = cellAt(data.substr(i), how);
         columns += width;
         i += length;
@@ -59,6 +72,11 @@ size_t byteOfColumn(std::string_view data, int column, Measure how)
     int columns = 0;
     size_t i = 0;
     while (i < data.size()) {
+        size_t run = std::min(plainRunEnd(data, i), i + static_cast<size_t>(std::max(column - columns, 0)));
+        columns += static_cast<int>(run - i);
+        i = run;
+        if (i == data.size())
+            break;
         auto [width, length] = cellAt(data.substr(i), how);
         if (columns + width > column)
             break;

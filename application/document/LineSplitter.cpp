@@ -226,50 +226,26 @@ int hiddenBytes(std::string_view data, Measure how)
 
 } // namespace
 
-void split_line(HText *text, unsigned split)
+namespace {
+
+/// A split past the end of the line is taken back to its end, or to its last blank when the line is overlong.
+unsigned checkedSplit(const HTLine *line, unsigned split)
 {
-    int indent = currentIndent(text);
-    HTLine *line = text->lines.back();
-    builder.marker_count = 0;
-    builder.utf8_extra_count = 0;
-    HTLineBuffer &other = text->line_buffers[1 - text->current_buffer];
-    HTLine *next = &other.line;
-    *next = HTLine{.styles = other.styles, .data = other.data};
-    next->data[0] = '\0';
-    text->last_char = ' ';
+    if (split <= line->size)
+        return split;
+    ZB_TRACE("*** split_line: split==%u greater than last_line->size==%d !\n", split, line->size);
+    if (split <= MAX_LINE)
+        return line->size;
+    const char *blank = static_cast<const char *>(memrchr(line->data, ' ', line->size));
+    split = blank && blank - line->data >= 2 ? static_cast<unsigned>(blank - line->data) : line->size;
+    ZB_TRACE("                split adjusted to %u.\n", split);
+    return split;
+}
 
-    markFirst(line);
-    if (split > line->size) {
-        ZB_TRACE("*** split_line: split==%u greater than last_line->size==%d !\n", split, line->size);
-        if (split > MAX_LINE) {
-            const char *blank = static_cast<const char *>(memrchr(line->data, ' ', line->size));
-            split = blank && blank - line->data >= 2 ? static_cast<unsigned>(blank - line->data) : line->size;
-            ZB_TRACE("                split adjusted to %u.\n", split);
-        } else {
-            split = line->size;
-        }
-    }
-    text->current_buffer = 1 - text->current_buffer;
-    text->lines.push_back(next);
-    ++text->Lines;
-    text->permissible_split = 0;
-
-    SplitGeometry g;
-    g.split = split ? static_cast<int>(split) : line->size;
-    if (split > 0) {
-        carriedEmphasis(line, split);
-        if (builder.underline_on)
-            next->data[next->size++] = LY_UNDERLINE_ON;
-        if (builder.bold_on)
-            next->data[next->size++] = LY_BOLD_ON;
-        g.carried = next->size;
-        builder.marker_count = g.carried;
-    } else {
-        builder.underline_on = builder.bold_on = false;
-    }
-
-    // The text after the split goes to the new line, without the blanks at the break.
-    bool keep_blanks = !text->first_anchor && alignmentOf(text) == HT_LEFT && g.carried == 0 && preformattedStyle(text);
+/// Moves the text after the split to the new line, without the blanks at the break, and cuts the line there.
+/// Returns the column of the split in the line as it was.
+int moveTail(HText *text, HTLine *line, HTLine *next, SplitGeometry &g, bool keep_blanks)
+{
     int from = g.split;
     if (!keep_blanks)
         while (from < line->size && isSkippedAtBreak(byteOf(line->data[from])))
@@ -291,22 +267,12 @@ void split_line(HText *text, unsigned split)
     int split_column = columnOfByte(line->text(), g.split, measureOf(text));
     line->size = static_cast<uint16_t>(g.split);
     line->data[line->size] = '\0';
+    return split_column;
+}
 
-    // Trailing blanks go, except where blanks are the text itself.
-    bool plain_pre = g.skipped == 0 && keep_blanks &&
-                     std::none_of(line->data, line->data + line->size, [](char c) { return isMarkerByte(byteOf(c)); });
-    if (!(text->source && setting::prettysrc) && !plain_pre)
-        while (line->size > 0 && (line->data[line->size - 1] == ' ' || line->data[line->size - 1] == LY_NBSP))
-            line->data[--line->size] = '\0', ++g.trimmed;
-    g.end = line->size;
-
-    carryStyles(line, next, columnOfByte(line->text(), line->size, measureOf(text)), split_column + g.skipped);
-
-    HTLine *finished = storeLine(text, line);
-    int line_number = text->Lines - 1;
-    replaceLine(text, line_number, finished);
-
-    // Alignment and the line's place inside a table cell.
+/// Sets the finished line's offset by its indent and alignment; returns the columns left over on it.
+int alignFinishedLine(HText *text, HTLine *finished, int line_number, int indent)
+{
     int spare = 0;
     int alignment = alignmentOf(text);
     int width = 0;
@@ -324,11 +290,13 @@ void split_line(HText *text, unsigned split)
     }
     if (text->stbl)
         tableLineFinished(text, line_number, finished->offset, width);
-    text->in_line_1 = false;
+    return spare;
+}
 
-    if (split > 0)
-        moveAnchors(text, line_number, g);
-
+/// Justifies the finished line when it asked for it and the gap is small enough, and turns the no-break spaces
+/// that held words together back into blanks.
+void justifyFinishedLine(HText *text, HTLine *finished, HTLine *next, int line_number, int spare, int indent)
+{
     int percent = setting::justify_max_void_percent;
     int room = ZBcols - (ZBShowScrollbar ? 1 : 0) - rightIndent(text) - indent +
                hiddenBytes(finished->text(), measureOf(text));
@@ -353,6 +321,64 @@ void split_line(HText *text, unsigned split)
     builder.justify_start = 0;
     builder.justify_this_line = false;
     builder.appended_since_split = false;
+}
+
+} // namespace
+
+void split_line(HText *text, unsigned split)
+{
+    int indent = currentIndent(text);
+    HTLine *line = text->lines.back();
+    builder.marker_count = 0;
+    builder.utf8_extra_count = 0;
+    HTLineBuffer &other = text->line_buffers[1 - text->current_buffer];
+    HTLine *next = &other.line;
+    *next = HTLine{.styles = other.styles, .data = other.data};
+    next->data[0] = '\0';
+    text->last_char = ' ';
+
+    markFirst(line);
+    split = checkedSplit(line, split);
+    text->current_buffer = 1 - text->current_buffer;
+    text->lines.push_back(next);
+    ++text->Lines;
+    text->permissible_split = 0;
+
+    SplitGeometry g;
+    g.split = split ? static_cast<int>(split) : line->size;
+    if (split > 0) {
+        carriedEmphasis(line, split);
+        if (builder.underline_on)
+            next->data[next->size++] = LY_UNDERLINE_ON;
+        if (builder.bold_on)
+            next->data[next->size++] = LY_BOLD_ON;
+        g.carried = next->size;
+        builder.marker_count = g.carried;
+    } else {
+        builder.underline_on = builder.bold_on = false;
+    }
+
+    bool keep_blanks = !text->first_anchor && alignmentOf(text) == HT_LEFT && g.carried == 0 && preformattedStyle(text);
+    int split_column = moveTail(text, line, next, g, keep_blanks);
+
+    // Trailing blanks go, except where blanks are the text itself.
+    bool plain_pre = g.skipped == 0 && keep_blanks &&
+                     std::none_of(line->data, line->data + line->size, [](char c) { return isMarkerByte(byteOf(c)); });
+    if (!(text->source && setting::prettysrc) && !plain_pre)
+        while (line->size > 0 && (line->data[line->size - 1] == ' ' || line->data[line->size - 1] == LY_NBSP))
+            line->data[--line->size] = '\0', ++g.trimmed;
+    g.end = line->size;
+
+    carryStyles(line, next, columnOfByte(line->text(), line->size, measureOf(text)), split_column + g.skipped);
+
+    HTLine *finished = storeLine(text, line);
+    int line_number = text->Lines - 1;
+    replaceLine(text, line_number, finished);
+    int spare = alignFinishedLine(text, finished, line_number, indent);
+    text->in_line_1 = false;
+    if (split > 0)
+        moveAnchors(text, line_number, g);
+    justifyFinishedLine(text, finished, next, line_number, spare, indent);
 }
 
 void HText_resetJustification()

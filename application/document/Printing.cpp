@@ -128,11 +128,33 @@ struct Carry {
     int columns = 0;
 };
 
+/// Writes the data of a line that holds no field and needs no overstriking: the runs between markers go out whole.
+void writePlainLine(Writer &out, std::string_view data)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < data.size(); ++i) {
+        auto c = byteOf(data[i]);
+        if (!isMarkerByte(c))
+            continue;
+        std::fwrite(data.data() + start, 1, i - start, out.file);
+        start = i + 1;
+        if (c == LY_SOFT_HYPHEN_CHAR && i + 1 == data.size())
+            HText_putSoftHyphen(out.file);
+        else if (c != LY_SOFT_NEWLINE)
+            out.marker(c);
+    }
+    std::fwrite(data.data() + start, 1, data.size() - start, out.file);
+}
+
 /// Writes one line's data, putting field texts over the columns their fields cover.
 void writeLine(HText *text, Writer &out, const HTLine *line, const std::vector<FieldText> *fields, Carry &carry)
 {
     std::string data(line->text());
     data.resize(HText_trimLineEnd(text, data.data(), static_cast<int>(data.size())));
+    if (!fields && carry.columns <= 0 && !out.overstrike) {
+        writePlainLine(out, data);
+        return;
+    }
     Measure how = measureOf(text);
     int column = line->offset;
     size_t next_field = 0;

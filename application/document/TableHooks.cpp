@@ -141,6 +141,103 @@ void tableLineFinished(HText *text, int lineno, int offset, int width)
         failed(text, Stbl_finishCellInTable(text->stbl, false, lineno, offset, width));
 }
 
+namespace {
+
+/// What laying out the lines of a finished table found.
+struct TableRows {
+    std::vector<int> lines;
+    int first_adjusted = -1;
+    int widest = 0;
+    int changed = 0;
+};
+
+/// Puts the cells of each line of the table at their columns' starts.
+TableRows alignTableLines(HText *text, StblTable *table, int ncols, int first, int last)
+{
+    TableRows rows;
+    std::vector<int> oldpos(ncols), newpos(ncols);
+    TextAnchor *cursor = text->last_anchor_before_stbl;
+    for (int line = first; line <= last && line <= text->Lines; ++line) {
+        int n = Stbl_getCellStarts(table, line, oldpos.data(), newpos.data());
+        if (n < 0)
+            continue;
+        if (rows.first_adjusted < 0) {
+            rows.first_adjusted = line;
+            ZB_TRACE("line %d first to adjust  --  newpos:", line);
+            for (int i = 0; i < n; ++i)
+                ZB_TRACE(" %d", newpos[i]);
+            ZB_TRACE("\n");
+        }
+        if (line == text->Lines) {
+            if (!hasShownByte(text, text->lastLine()))
+                continue;
+            split_line(text, 0);
+        }
+        HTLine *current = text->lines[line];
+        if (n > 0) {
+            if (HTLine *rebuilt = HText_insertBlanks(current, line, text, &cursor, n, oldpos.data(), newpos.data())) {
+                replaceLine(text, line, rebuilt);
+                current = rebuilt;
+                ++rows.changed;
+                lineChanged(text, line);
+            }
+        }
+        int width = displayedColumns(current->text(), {.utf8 = text->T.output_utf8, .soft_newline = false});
+        rows.widest = std::max(rows.widest, width);
+        if (n > 0) {
+            ZB_TRACE("line %d true/max width:%d/%d oldpos:", line, width, rows.widest);
+            for (int i = 0; i < n; ++i)
+                ZB_TRACE(" %d", oldpos[i]);
+            ZB_TRACE("\n");
+        } else {
+            ZB_TRACE("line %d true/max width:%d/%d oldpos: NONE\n", line, width, rows.widest);
+        }
+        rows.lines.push_back(line);
+    }
+    return rows;
+}
+
+/// Places the table as a whole by its alignment: every line of it gets the same offset.
+void placeTable(HText *text, StblTable *table, const TableRows &rows, int last)
+{
+    int alignment = Stbl_getAlignment(table);
+    const HTStyle *style = text->style;
+    if (alignment < 0)
+        alignment = style ? style->alignment : int16_t{HT_LEFT};
+    int left = style ? style->left_indent : 0;
+    int right = style ? style->right_indent : 0;
+    int W = ZBtableCols >= 1 ? ZBtableCols * ZBcols / 12 : (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols);
+    int scrollbar = ZBShowScrollbar ? 1 : 0;
+    int spare = W - scrollbar - right - left - rows.widest;
+    if (spare < 0) {
+        spare = 0;
+        if (W - left - rows.widest - scrollbar < 0) {
+            left = W - rows.widest - scrollbar;
+            if (left < 0) {
+                ZB_TRACE("BUG: insertBlanks: resulting table too wide by %d positions!\n", -left);
+                left = 0;
+            }
+        }
+    }
+    ZB_TRACE("changing offsets");
+    int offset = std::max(0, left + (alignment == HT_RIGHT    ? spare
+                                     : alignment == HT_CENTER ? spare / 2
+                                                              : 0));
+    for (int line : rows.lines) {
+        if (line < rows.first_adjusted || line >= text->Lines)
+            continue;
+        HTLine *row_line = text->lines[line];
+        if (row_line->offset != offset) {
+            ZB_TRACE(" %d:%d", line, offset - row_line->offset);
+            row_line->offset = static_cast<uint16_t>(offset);
+            lineChanged(text, line);
+        }
+    }
+    ZB_TRACE(" %d:done\n", last);
+}
+
+} // namespace
+
 int endStblTABLE(HText *text)
 {
     if (!text || !text->stbl) {
@@ -152,93 +249,15 @@ int endStblTABLE(HText *text)
     int ncols = Stbl_finishTABLE(table);
     ZB_TRACE("endStblTABLE: ncols = %d.\n", ncols);
     int changed = -1;
-    if (ncols > 0) {
-        int first = Stbl_getStartLine(table);
-        int last = text->Lines;
-        if (first >= 0 && last >= first && text->Lines >= first) {
-            changed = 0;
-            laying_out = true;
-            std::vector<int> oldpos(ncols), newpos(ncols);
-            std::vector<int> row_lines;
-            int first_adjusted = -1, widest = 0;
-            TextAnchor *cursor = text->last_anchor_before_stbl;
-            for (int line = first; line <= last && line <= text->Lines; ++line) {
-                int n = Stbl_getCellStarts(table, line, oldpos.data(), newpos.data());
-                if (n < 0)
-                    continue;
-                if (first_adjusted < 0) {
-                    first_adjusted = line;
-                    ZB_TRACE("line %d first to adjust  --  newpos:", line);
-                    for (int i = 0; i < n; ++i)
-                        ZB_TRACE(" %d", newpos[i]);
-                    ZB_TRACE("\n");
-                }
-                if (line == text->Lines) {
-                    if (!hasShownByte(text, text->lastLine()))
-                        continue;
-                    split_line(text, 0);
-                }
-                HTLine *current = text->lines[line];
-                if (n > 0) {
-                    if (HTLine *rebuilt =
-                            HText_insertBlanks(current, line, text, &cursor, n, oldpos.data(), newpos.data())) {
-                        replaceLine(text, line, rebuilt);
-                        current = rebuilt;
-                        ++changed;
-                        lineChanged(text, line);
-                    }
-                }
-                int width = displayedColumns(current->text(), {.utf8 = text->T.output_utf8, .soft_newline = false});
-                widest = std::max(widest, width);
-                if (n > 0) {
-                    ZB_TRACE("line %d true/max width:%d/%d oldpos:", line, width, widest);
-                    for (int i = 0; i < n; ++i)
-                        ZB_TRACE(" %d", oldpos[i]);
-                    ZB_TRACE("\n");
-                } else {
-                    ZB_TRACE("line %d true/max width:%d/%d oldpos: NONE\n", line, width, widest);
-                }
-                row_lines.push_back(line);
-            }
-            laying_out = false;
-            if (first_adjusted >= 0) {
-                // The table as a whole, placed by its alignment.
-                int alignment = Stbl_getAlignment(table);
-                const HTStyle *style = text->style;
-                if (alignment < 0)
-                    alignment = style ? style->alignment : int16_t{HT_LEFT};
-                int left = style ? style->left_indent : 0;
-                int right = style ? style->right_indent : 0;
-                int W = ZBtableCols >= 1 ? ZBtableCols * ZBcols / 12 : (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols);
-                int scrollbar = ZBShowScrollbar ? 1 : 0;
-                int spare = W - scrollbar - right - left - widest;
-                if (spare < 0) {
-                    spare = 0;
-                    if (W - left - widest - scrollbar < 0) {
-                        left = W - widest - scrollbar;
-                        if (left < 0) {
-                            ZB_TRACE("BUG: insertBlanks: resulting table too wide by %d positions!\n", -left);
-                            left = 0;
-                        }
-                    }
-                }
-                ZB_TRACE("changing offsets");
-                int offset = std::max(0, left + (alignment == HT_RIGHT    ? spare
-                                                 : alignment == HT_CENTER ? spare / 2
-                                                                          : 0));
-                for (int line : row_lines) {
-                    if (line < first_adjusted || line >= text->Lines)
-                        continue;
-                    HTLine *row_line = text->lines[line];
-                    if (row_line->offset != offset) {
-                        ZB_TRACE(" %d:%d", line, offset - row_line->offset);
-                        row_line->offset = static_cast<uint16_t>(offset);
-                        lineChanged(text, line);
-                    }
-                }
-                ZB_TRACE(" %d:done\n", last);
-            }
-        }
+    int first = ncols > 0 ? Stbl_getStartLine(table) : -1;
+    int last = text->Lines;
+    if (first >= 0 && last >= first) {
+        laying_out = true;
+        TableRows rows = alignTableLines(text, table, ncols, first, last);
+        laying_out = false;
+        changed = rows.changed;
+        if (rows.first_adjusted >= 0)
+            placeTable(text, table, rows, last);
     }
     // A partial redraw shows the rebuilt lines again.
     if (changed > 0)

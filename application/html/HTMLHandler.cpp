@@ -334,15 +334,21 @@ void HTMLHandler::put_block(std::string_view s)
             put_character(s[i++]);
             continue;
         }
-        size_t end = i + 1;
-        while (end < s.size() && !isSpecial(static_cast<unsigned char>(s[end])))
-            ++end;
-        std::string_view run = s.substr(i, end - i);
-        i = end;
         int top = sp->tag_number;
         bool plain = !setting::image_maps_only && top != HTML_COMMENT && !form.inSELECT && top != HTML_MATH &&
                      top != HTML_OBJECT && top != HTML_OPTION && top != HTML_SCRIPT && top != HTML_STYLE &&
                      top != HTML_TEXTAREA && top != HTML_TITLE;
+        bool normal = !(top == HTML_PRE || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP ||
+                        isPreformatted(sp->style) || isLiteral(sp->style));
+        size_t end = i + 1;
+        for (; end < s.size(); ++end) {
+            // In flowing text a single blank between two words is added as it stands, with the words.
+            bool word_gap = normal && s[end] == ' ' && end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
+            if (isSpecial(static_cast<unsigned char>(s[end])) && !word_gap)
+                break;
+        }
+        std::string_view run = s.substr(i, end - i);
+        i = end;
         if (!plain) {
             for (char ch : run)
                 put_character(ch);
@@ -357,8 +363,6 @@ void HTMLHandler::put_block(std::string_view s)
         HText_addString(text, run);
         block_just_opened = false;
         text_since_block = true;
-        bool normal = !(top == HTML_PRE || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP ||
-                        isPreformatted(sp->style) || isLiteral(sp->style));
         if (normal)
             in_word = true;
         HText_rememberLastChar(text, run.back());

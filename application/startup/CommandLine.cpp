@@ -285,6 +285,7 @@ std::string currentValue(const OptionRow &row)
 void appendUsageRow(std::string &out, std::string_view name, std::string_view help, std::string_view value)
 {
     std::string head = "  -" + std::string(name);
+    bool wrapped = false;
     if (help.starts_with('=')) {
         size_t end = help.find('\n');
         head += help.substr(0, end);
@@ -292,11 +293,13 @@ void appendUsageRow(std::string &out, std::string_view name, std::string_view he
         if (head.size() >= helpColumn) {
             out += head + '\n';
             head = std::string(helpColumn, ' ');
+            wrapped = true;
         }
     }
+    // The help starts in the column after the head's room, and always after a blank.
     if (head.size() < helpColumn)
         head.append(helpColumn - head.size(), ' ');
-    else if (head.size() > helpColumn)
+    else if (!wrapped)
         head += ' ';
     out += head;
     for (bool first = true;; first = false) {

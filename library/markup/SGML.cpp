@@ -118,6 +118,63 @@ constexpr auto plainTextBytes = [] {
     return plain;
 }();
 
+/// The printable ASCII bytes, less `excluded`: those that a state inside a tag only appends to the token it reads.
+constexpr std::array<bool, 256> tokenBytes(std::string_view excluded)
+{
+    std::array<bool, 256> plain{};
+    for (int b = '!'; b <= '~'; ++b)
+        plain[b] = excluded.find(static_cast<char>(b)) == std::string_view::npos;
+    return plain;
+}
+constexpr auto attributeNameBytes = tokenBytes("=>");
+constexpr auto unquotedValueBytes = tokenBytes(">");
+constexpr auto doubleQuotedBytes = [] {
+    auto plain = tokenBytes("\">");
+    plain[' '] = true;
+    return plain;
+}();
+constexpr auto singleQuotedBytes = [] {
+    auto plain = tokenBytes("'");
+    plain[' '] = true;
+    return plain;
+}();
+
+constexpr auto elementNameBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0; b < 128; ++b)
+        plain[b] = isAsciiAlnum(b) || b == ':' || b == '-' || b == '.' || b == '_';
+    return plain;
+}();
+constexpr auto blankBytes = [] {
+    std::array<bool, 256> plain{};
+    plain[' '] = plain['\t'] = plain['\n'] = plain['\r'] = true;
+    return plain;
+}();
+
+/// What a state does with a run of bytes that it takes alike: append them to its token, or pass over them.
+struct TokenRun {
+    const std::array<bool, 256> *bytes = nullptr;
+    bool append = true;
+};
+
+/// The run that the state takes at once; none for a state that looks at each byte.
+TokenRun tokenRun(int state, bool named)
+{
+    switch (state) {
+    case S_attr: return {&attributeNameBytes};
+    case S_value: return {&unquotedValueBytes};
+    case S_dquoted: return {&doubleQuotedBytes};
+    case S_squoted: return {&singleQuotedBytes};
+    // The first character of a name is checked on its own.
+    case S_tag:
+    case S_end: return {named ? &elementNameBytes : nullptr};
+    case S_tag_gap:
+    case S_attr_gap:
+    case S_equals: return {&blankBytes, false};
+    default: return {};
+    }
+}
+
 } // namespace
 
 const char *SGML_stateName(int state) { return state >= 0 && state < SGML_STATES ? stateNames[state] : "?"; }
@@ -269,6 +326,19 @@ void SGMLParser::write(std::string_view bytes)
             if (end > i) {
                 sgml_char_count += static_cast<int>(end - i);
                 target->put_string(bytes.substr(i, end - i));
+                i = end;
+                continue;
+            }
+        }
+        if (TokenRun run = runs && utf.expected == 0 ? tokenRun(state, !string.empty()) : TokenRun{}; run.bytes) {
+            // Names and values inside a tag grow by whole runs of the bytes that their state only appends.
+            size_t end = i;
+            while (end < bytes.size() && (*run.bytes)[byteOf(bytes[end])])
+                ++end;
+            if (end > i) {
+                sgml_char_count += static_cast<int>(end - i);
+                if (run.append)
+                    string.append(bytes.substr(i, end - i));
                 i = end;
                 continue;
             }

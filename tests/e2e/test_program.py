@@ -1,7 +1,43 @@
-"""The program as a whole: it starts and ends cleanly."""
+"""The program as a whole: it starts and ends cleanly, and its manual page names what it reads."""
+import re
+import subprocess
+
+from conftest import ROOT
 
 
 def test_starts_and_ends_cleanly(run):
     result = run("-version")
     assert result.returncode == 0
     assert "Sanitizer" not in result.stderr and "runtime error" not in result.stderr
+
+
+def test_the_manual_names_every_option_and_environment_variable(run):
+    """The manual page agrees with the program: the option list is what -help prints (scripts/gen-manual writes
+    it), and every environment variable that the code reads has its entry."""
+    manual = (ROOT / "data" / "zorbel.1").read_text()
+    usage = run("-help").stdout
+    listed = set(re.findall(r"^\.BI? (\S+?)(?:=| |$)", manual, re.M))
+    wanted = {"\\-" + name[1:] for name in re.findall(r"^  (-[A-Za-z0-9_]*)", usage, re.M)}
+    assert wanted <= listed, f"missing from the manual: {sorted(wanted - listed)}; run scripts/gen-manual"
+    sources = "".join(path.read_text() for folder in ("application", "library")
+                      for path in (ROOT / folder).rglob("*.cpp"))
+    variables = set(re.findall(r'(?:ZBGetEnvNonEmpty|getenv|environment)\("([A-Za-z_]+)"', sources))
+    assert variables, "no environment variable found in the sources"
+    missing = sorted(name for name in variables if not re.search(rf"\b{name}\b", manual))
+    assert not missing, f"environment variables missing from the manual: {missing}"
+
+
+def test_the_build_makes_the_message_template_and_a_catalogue_is_used(run, binary, environment, tmp_path):
+    """The build writes the template of the text domain "zorbel"; a catalogue made from it and put in
+    ZORBEL_LOCALEDIR translates what the program says."""
+    template = binary.parent / "zorbel.pot"
+    assert template.exists(), "the build did not make zorbel.pot"
+    assert 'msgid "Options are:\\n"' in template.read_text()
+    messages = tmp_path / "locale" / "xx" / "LC_MESSAGES"
+    messages.mkdir(parents=True)
+    source = tmp_path / "xx.po"
+    source.write_text('msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\n'
+                      'msgid "Options are:\\n"\nmsgstr "Optionen sind:\\n"\n')
+    subprocess.run(["msgfmt", "-o", messages / "zorbel.mo", source], check=True)
+    environment.update({"ZORBEL_LOCALEDIR": str(tmp_path / "locale"), "LANGUAGE": "xx"})
+    assert "\nOptionen sind:\n" in run("-help").stdout

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -34,6 +35,13 @@ int64_t digitsValue(std::string_view text)
     int64_t value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
+}
+
+/// The bytes of a count of 512-byte blocks; a count that a server makes too large for the product stays at the largest.
+int64_t blockBytes(int64_t blocks)
+{
+    constexpr int64_t block = 512;
+    return blocks > std::numeric_limits<int64_t>::max() / block ? std::numeric_limits<int64_t>::max() : blocks * block;
 }
 
 bool isDigitAt(std::string_view s, size_t i) { return i < s.size() && isAsciiDigit(s[i]); }
@@ -342,7 +350,7 @@ void parseVMS(HTFTPDirEntry &entry, std::string_view line, const HTFTPListing &l
             ++end;
         int64_t used = digitsValue(std::string_view(rest).substr(start, slash - start));
         int64_t allocated = digitsValue(std::string_view(rest).substr(slash + 1, end - slash - 1));
-        entry.size = allocated >= used ? used * 512 : used;
+        entry.size = allocated >= used ? blockBytes(used) : used;
     } else {
         std::string_view tokens = rest;
         bool first = true;
@@ -355,7 +363,7 @@ void parseVMS(HTFTPDirEntry &entry, std::string_view line, const HTFTPListing &l
                 continue;
             }
             if (!token.empty() && std::all_of(token.begin(), token.end(), isAsciiDigit)) {
-                entry.size = digitsValue(token) * 512;
+                entry.size = blockBytes(digitsValue(token));
                 break;
             }
         }

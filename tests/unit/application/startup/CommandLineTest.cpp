@@ -253,6 +253,8 @@ TEST(Usage, RowsLineUpInTheHelpColumn)
     EXPECT_NE(text.find("\n  -assume_local_charset=MIMEname\n                    the charset of local files\n"),
               std::string::npos);
     EXPECT_NE(text.find("\n  -justify          justify text to both margins (off)\n"), std::string::npos);
+    // A name that fills the head's room is still followed by a blank.
+    EXPECT_NE(text.find("\n  -trim_input_fields drop trailing blanks"), std::string::npos);
     EXPECT_NE(text.find("\n  -delay=NNN        seconds that progress messages stay (fractions allowed) (0.000)\n"),
               std::string::npos);
     for (const OptionRow &row : ZBOptionTable())

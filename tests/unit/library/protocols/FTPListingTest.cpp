@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         Line{FTP_SRV_VMS, "README.TXT;3 12/14 5-JAN-2020 12:00:00.00", "README.txt", nullptr, 6144, "Jan \0015 12:00",
              "2020"},
         Line{FTP_SRV_VMS, "DATA.DIR;1 1/3 5-JAN-2020 12:00:00.00", "data", "Directory", 512, "Jan \0015  2020"},
+        // A block count too large for a byte count stays at the largest.
+        Line{FTP_SRV_VMS, "HUGE.DAT;1 99999999999999999/99999999999999999 5-JAN-2020 12:00:00.00", "huge.dat", nullptr,
+             INT64_MAX, "Jan \0015  2020"},
         Line{FTP_SRV_CMS, "PROFILE  EXEC     V         72         15          1 11/23/94 11:01:40", "PROFILE.EXEC",
              nullptr, 1080, "Nov 23  1994"},
         Line{FTP_SRV_CMS, "SUBDIR            DIR          -          -          - 11/23/94 11:01:40", "SUBDIR",
