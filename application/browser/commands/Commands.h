@@ -136,6 +136,9 @@ int ZBChangeLinkCommand(ZBLoopState &state);
 /// The link on the nearest row above (`direction` -1) or below (1) link `from` whose middle is closest to column
 /// `goal`; the first found wins a tie. -1 when no row that way holds a link.
 int ZBFindVerticalLink(int from, int direction, int goal);
+/// The next stop from link `from` in `step` direction (1 or -1) with the lines of a text area counting as one; -1
+/// when the page has none that way.
+int ZBNextLinkStop(int from, int step);
 /// How far a shift moves: a third of the screen shrinking by thirds until it is not above the key's repeat count.
 int ZBShiftStep(int columns, int repeat);
 /// Makes the link of the last mouse click current, drawn with `target` emphasised; -1 after an alert when the click

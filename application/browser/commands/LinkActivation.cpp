@@ -277,15 +277,8 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
     if (submitKind) {
         if (field->disabled)
             return refused();
-        if (!submitAllowed(field)) {
-            if (restriction::file_url && startsWithNoCase(field->submit_action.view(), "file:")) {
-                HTAccess_outputFormat = WWW_PRESENT();
-                ZBReloading = false;
-                setting::reload = false;
-                return ZBNoFurtherCommand;
-            }
+        if (!submitAllowed(field))
             return refused();
-        }
         if (field->submit_method != URL_MAIL_METHOD)
             HTSACopy(ZBrequested_doc.title, link.first_piece ? link.first_piece : "");
     }

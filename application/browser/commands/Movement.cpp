@@ -173,6 +173,12 @@ int ZBRefreshCommand(ZBLoopState &state)
 int ZBNextLinkCommand(ZBLoopState &state)
 {
     ZBLinkMove move = ZBNextLinkMove(current(), screen_link_count, HTdocument_more_below(), ZBGetTopLine());
+    // A tab leaves a text area as a whole.
+    if (state.key == '\t' && move.step == ZBLinkStep::Move)
+        if (int past = ZBNextLinkStop(current(), 1); past != move.link)
+            move = past >= 0 ? ZBLinkMove{ZBLinkStep::Move, past}
+                             : ZBNextLinkMove(screen_link_count - 1, screen_link_count, HTdocument_more_below(),
+                                              ZBGetTopLine());
     switch (move.step) {
     case ZBLinkStep::Move:
     case ZBLinkStep::Wrap: ZBSetCurrentLink(move.link); break;
@@ -259,8 +265,9 @@ bool sameTextArea(int i, int j)
            (a->textarea_id ? a->textarea_id == b->textarea_id : a->name.view() == b->name.view());
 }
 
-/// The next stop from link `from` in `step` direction with a text area counting as one; -1 when the page has none.
-int nextStop(int from, int step)
+} // namespace
+
+int ZBNextLinkStop(int from, int step)
 {
     if (from < 0 || from >= screen_link_count)
         return step > 0 && screen_link_count > 0 ? 0 : -1;
@@ -273,6 +280,8 @@ int nextStop(int from, int step)
             --i;
     return i >= 0 && i < screen_link_count ? i : -1;
 }
+
+namespace {
 
 void pageDown()
 {
@@ -302,7 +311,7 @@ int middleOf(int n)
 
 int ZBFastForwardLinkCommand(ZBLoopState &state)
 {
-    int next = nextStop(current(), 1);
+    int next = ZBNextLinkStop(current(), 1);
     if (next >= 0) {
         ZBSetCurrentLink(next);
     } else if (HTdocument_more_below()) {
@@ -317,7 +326,7 @@ int ZBFastForwardLinkCommand(ZBLoopState &state)
 
 int ZBFastBackwardLinkCommand(ZBLoopState &state)
 {
-    int previous = nextStop(current(), -1);
+    int previous = ZBNextLinkStop(current(), -1);
     if (previous >= 0 && current() >= 0 && current() < screen_link_count) {
         ZBSetCurrentLink(previous);
     } else if (ZBGetTopLine() > 1) {
@@ -325,7 +334,7 @@ int ZBFastBackwardLinkCommand(ZBLoopState &state)
         ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
         state.last_link_request = true;
     } else if (!HTdocument_more_below() && screen_link_count > 0) {
-        ZBSetCurrentLink(nextStop(screen_link_count, -1) >= 0 ? nextStop(screen_link_count, -1) : 0);
+        ZBSetCurrentLink(ZBNextLinkStop(screen_link_count, -1) >= 0 ? ZBNextLinkStop(screen_link_count, -1) : 0);
     } else {
         onceForKey(state, noneAbove);
     }

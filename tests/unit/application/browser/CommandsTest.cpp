@@ -1,6 +1,7 @@
 #include "application/browser/commands/Commands.h"
 #include "application/browser/MainLoop.h"
 
+#include "application/document/GridText.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/ScreenLinks.h"
 
@@ -159,5 +160,29 @@ TEST(LinkMovement, UpAndDownChooseTheClosestLinkOnTheNextRow)
     EXPECT_EQ(ZBFindVerticalLink(4, -1, 62), 3);
     EXPECT_EQ(ZBFindVerticalLink(0, -1, 2), -1);
     EXPECT_EQ(ZBFindVerticalLink(4, 1, 62), -1);
+    screen_link_count = 0;
+}
+
+TEST(LinkMovement, TheLinesOfATextAreaAreOneStop)
+{
+    // A link, three lines of one text area, a link.
+    FormField area;
+    area.type = F_TEXTAREA_TYPE;
+    area.number = 1;
+    area.textarea_id = 1;
+    screen_link_count = 5;
+    for (int i = 0; i < 5; ++i) {
+        bool inArea = i >= 1 && i <= 3;
+        screen_links[i].type = inArea ? WWW_FORM_LINK_TYPE : WWW_LINK_TYPE;
+        screen_links[i].form_field = inArea ? &area : nullptr;
+        screen_links[i].row = i + 1;
+    }
+    EXPECT_EQ(ZBNextLinkStop(0, 1), 1);
+    EXPECT_EQ(ZBNextLinkStop(1, 1), 4);
+    EXPECT_EQ(ZBNextLinkStop(2, 1), 4);
+    // Backwards a text area is entered at its first line.
+    EXPECT_EQ(ZBNextLinkStop(4, -1), 1);
+    EXPECT_EQ(ZBNextLinkStop(1, -1), 0);
+    EXPECT_EQ(ZBNextLinkStop(4, 1), -1);
     screen_link_count = 0;
 }
