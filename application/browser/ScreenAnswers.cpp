@@ -1,0 +1,54 @@
+// What the key reader, the prompts and the mouse ask of the main loop: the earlier search queries, and the page on
+// the screen as a click sees it.
+#include "application/terminal/Host.h"
+#include "application/terminal/Mouse.h"
+
+#include "application/document/GridText.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/terminal/Settings.h"
+#include "application/terminal/Styles.h"
+#include "application/view/PageDisplay.h"
+#include "base/Host.h"
+#include "base/ZBStrings.h"
+#include "charsets/CellWidth.h"
+#include "charsets/UCMap.h"
+
+std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
+
+ZBClickScreen ZBCurrentClickScreen(int mode)
+{
+    ZBClickScreen screen{.lines = ZBlines,
+                         .cols = ZBcols,
+                         .displayLines = display_lines,
+                         .scrollbar = setting::scrollbar,
+                         .scrollbarArrows = setting::scrollbar_arrow,
+                         .thumbShown = ZBScrollbarBegin >= 0,
+                         .thumbTop = ZBScrollbarBegin,
+                         .thumbEnd = ZBScrollbarEnd,
+                         .documentLines = HTMainText ? HText_lineCount(HTMainText) : 0,
+                         .toolbar = HTMainText && HTMainText->toolbar,
+                         .hotPaste = ZBStyles.hot_paste >= 0,
+                         .forwardArrow = ZBStyles.forwbackw_arrow >= 0};
+    (void)mode;
+    int titleRows = setting::no_title ? 0 : 1;
+    for (int i = 0; i < screen_link_count; ++i) {
+        const ScreenLink &link = screen_links[i];
+        ZBClickLink click;
+        int type = link.type == WWW_FORM_LINK_TYPE && link.form_field ? link.form_field->type : 0;
+        click.textLike = type == F_TEXT_TYPE || type == F_PASSWORD_TYPE || type == F_TEXTAREA_TYPE ||
+                         type == F_FILE_TYPE || type == F_TEXT_SUBMIT_TYPE;
+        click.textSubmit = type == F_TEXT_SUBMIT_TYPE;
+        int row = link.row - 1 + titleRows;
+        if (link.piece_count > 0) {
+            click.pieces.push_back({link.column, row});
+            for (size_t k = 0; k < link.extra_pieces.size(); ++k)
+                click.pieces.push_back({link.extra_pieces[k].column, row + static_cast<int>(k) + 1});
+        }
+        click.width = click.textLike ? link.form_field->size
+                                     : static_cast<int>(ZBTextWidth(link.first_piece ? link.first_piece : "",
+                                                                    {.utf8 = ZBDisplayCharMode().utf8}));
+        screen.links.push_back(std::move(click));
+    }
+    return screen;
+}
