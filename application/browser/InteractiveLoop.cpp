@@ -242,7 +242,8 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
         traversal.current.clear();
     }
     if (ZBhistory.top == 0) {
-        std::string_view home = setting::homepage.view();
+        // Only a home page that the command line named is tried in place of the start file.
+        std::string_view home = ZBFetchOptions.homepage;
         if (state.first_document && !home.empty() && home != setting::startfile.view()) {
             HTSACopy(setting::startfile, home);
             ZBClearDocEntry(ZBrequested_doc);

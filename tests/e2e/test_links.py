@@ -145,3 +145,26 @@ def test_with_activation_a_text_field_takes_keys_only_once_activated(terminal, t
     term.wait_text("You are not on a form submission button or normal link.")
     assert "old" not in term.text()
     quit_program(term)
+
+
+def test_up_and_down_keep_the_column_and_the_fixed_places(terminal, tmp_path):
+    (tmp_path / "grid.html").write_text(
+        "<title>Grid</title><pre>\n"
+        "<a href=nw.html>north-west</a>                    <a href=ne.html>north-east</a>\n"
+        "<a href=sw.html>south-west</a>                    <a href=se.html>south-east</a>\n</pre>",
+        encoding="utf-8")
+    (tmp_path / "se.html").write_text("<title>SE</title><p>The south-east page.", encoding="utf-8")
+    term = terminal(tmp_path / "grid.html")
+    term.wait_text("south-east")
+    # Right along the row, then down: the link below, not the first one of the next row.
+    term.send("\x1b[B")
+    term.send(">")
+    term.send("\r")
+    term.wait_text("The south-east page.")
+    term.send("\x1b[D")
+    term.wait_text("north-west")
+    term.send("m")
+    term.wait_text("You are already at main screen!")
+    term.send("h")
+    term.wait_text("Zorbel help")
+    quit_program(term)
