@@ -17,6 +17,7 @@
 #include "application/features/linklists/LinkLists.h"
 #include "application/features/mail/Mail.h"
 #include "application/features/viewers/Settings.h"
+#include "application/system/ExternalPrograms.h"
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
@@ -45,6 +46,7 @@
 #include "library/access/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
+#include "library/streams/HTFileTypes.h"
 #include "library/streams/HTPump.h"
 #include "library/streams/Settings.h"
 
@@ -274,10 +276,18 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     return false;
 }
 
+/// -force_html was given: a local start file stays HTML when it is read again (a reload, a step back).
+bool forceHtmlAtStart = false;
+
 /// The first page of the run: the realm that -realm keeps to, and the host of a traversal.
 void firstDocument()
 {
     std::string_view shown = ZBshown_doc.address.view();
+    if (forceHtmlAtStart && !ZBDumpMode && ZBshown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
+        std::string path = HTParse(shown, "", PARSE_PATH | PARSE_PUNCTUATION);
+        if (path.size() > 1 && HTFile_formatOfName(path) != HTAtom_for("text/html"))
+            HTSetSuffix(path, "text/html", "8bit", nullptr, 1.0);
+    }
     std::string realm = HTParse(shown, "", PARSE_ACCESS | PARSE_HOST | PARSE_PUNCTUATION);
     if (realm.empty()) {
         realm = _("None");
@@ -450,6 +460,8 @@ void drawTurn(ZBLoopState &state)
     if (textField && !ZBtextfields_need_activation)
         ZBfield_activated = true;
     state.first_document = false;
+    if (setting::checkmail && !restriction::mail)
+        ZBCheckMail();
     showStatus(state);
     state.keep_message = false;
     statusMessageShown = false;
@@ -671,6 +683,7 @@ int ZBRunInteractive()
     ZBSetDisplayLines();
     if (ZBTraversal)
         ZBTraversalForget();
+    forceHtmlAtStart = setting::force_html;
     ZBLoopState state;
     state.previous_cmd = ZBK_DO_NOTHING;
     while (!state.done) {
