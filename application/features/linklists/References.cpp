@@ -7,6 +7,7 @@
 #include "application/document/Settings.h"
 #include "application/features/linklists/LinkDestinations.h"
 #include "application/html/ImageMaps.h"
+#include "base/Ascii.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
 #include "charsets/Settings.h"
@@ -18,23 +19,13 @@
 
 namespace {
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 /// The byte of an escape "%XX" at `at`, or -1 when none begins there.
 int escapedByte(std::string_view text, size_t at)
 {
     if (at + 2 >= text.size() || text[at] != '%')
         return -1;
-    int high = hexValue(text[at + 1]), low = hexValue(text[at + 2]);
+    int high = hexValue(byteOf(text[at + 1])), low = hexValue(byteOf(text[at + 2]));
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
@@ -54,6 +45,7 @@ std::string ZBReferenceText(std::string_view address, bool utf8)
     if (!utf8)
         return std::string(address);
     std::string out;
+    out.reserve(address.size());
     for (size_t i = 0; i < address.size();) {
         // A run of escapes is decoded as a whole, so that the bytes of one character may be escaped one by one.
         std::string bytes;
@@ -61,7 +53,11 @@ std::string ZBReferenceText(std::string_view address, bool utf8)
         for (int byte; (byte = escapedByte(address, end)) >= 0; end += 3)
             bytes += static_cast<char>(byte);
         if (bytes.empty()) {
-            out += address[i++];
+            // Up to the next escape the address is copied as it stands.
+            size_t next = address.find('%', i + 1);
+            size_t stop = next == std::string_view::npos ? address.size() : next;
+            out.append(address, i, stop - i);
+            i = stop;
             continue;
         }
         for (size_t k = 0; k < bytes.size();) {

@@ -67,16 +67,7 @@ bool isSelectorSafe(unsigned char c)
            (c != 0 && std::string_view("./-_$").find(static_cast<char>(c)) != std::string_view::npos);
 }
 
-int hexDigitOrZero(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
-}
+int hexDigitOrZero(char c) { return std::max(hexValue(byteOf(c)), 0); }
 
 /// The next TAB-separated field, or none when no TAB is left before it.
 std::string_view takeField(std::string_view &rest, bool &more)
