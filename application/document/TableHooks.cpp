@@ -220,9 +220,7 @@ void placeTable(HText *text, StblTable *table, const TableRows &rows, int last)
         }
     }
     ZB_TRACE("changing offsets");
-    int offset = std::max(0, left + (alignment == HT_RIGHT    ? spare
-                                     : alignment == HT_CENTER ? spare / 2
-                                                              : 0));
+    int offset = std::max(0, left + (alignment == HT_RIGHT ? spare : alignment == HT_CENTER ? spare / 2 : 0));
     for (int line : rows.lines) {
         if (line < rows.first_adjusted || line >= text->Lines)
             continue;

@@ -343,7 +343,8 @@ void HTMLHandler::put_block(std::string_view s)
         size_t end = i + 1;
         for (; end < s.size(); ++end) {
             // In flowing text a single blank between two words is added as it stands, with the words.
-            bool word_gap = normal && s[end] == ' ' && end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
+            bool word_gap =
+                normal && s[end] == ' ' && end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
             if (isSpecial(static_cast<unsigned char>(s[end])) && !word_gap)
                 break;
         }

@@ -32,6 +32,7 @@ void ftpListing(const std::vector<std::string_view> &lines, int type)
     listing.type = static_cast<HTFTPServerType>(type % (FTP_SRV_DLS + 1));
     set_current_date(listing, 1700000000);
     std::vector<HTFTPDirEntry> entries;
+    entries.reserve(lines.size());
     for (std::string_view line : lines)
         entries.push_back(parse_dir_entry(std::string(line), listing));
     for (size_t i = 1; i < entries.size(); ++i) {
@@ -98,7 +99,8 @@ void news(std::string_view text, const std::vector<std::string_view> &lines)
     (void)HTNews_articleWireText(text, "user@fuzz");
     if (text.size() >= 8) {
         auto number = [&](size_t at) {
-            return static_cast<int>(static_cast<unsigned char>(text[at]) * 1000 + static_cast<unsigned char>(text[at + 1]));
+            return static_cast<int>(static_cast<unsigned char>(text[at]) * 1000 +
+                                    static_cast<unsigned char>(text[at + 1]));
         };
         (void)HTNews_chunk(number(0), number(2), number(4), number(6), 30, 100);
     }

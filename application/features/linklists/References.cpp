@@ -19,7 +19,6 @@
 
 namespace {
 
-
 /// The byte of an escape "%XX" at `at`, or -1 when none begins there.
 int escapedByte(std::string_view text, size_t at)
 {
