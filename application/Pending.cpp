@@ -4,6 +4,7 @@
 #include "application/browser/FetchPages.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/document/Reparse.h"
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/features/cookies/Cookies.h"
@@ -24,8 +25,10 @@
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Mouse.h"
+#include "application/terminal/Prompt.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Styles.h"
+#include "application/view/DocumentInfo.h"
 #include "application/view/PageDisplay.h"
 #include "base/ExitList.h"
 #include "base/Host.h"
@@ -92,8 +95,6 @@ bool HText_isOtherMapDoc(HTParentAnchor *, std::string_view) { return false; }
 
 bool ZBSourceViewActive() { return false; }
 
-void set_default_bookmark_file(std::string_view) {}
-
 void add_menu_item(std::string_view) { notBuilt("the directory editor"); }
 
 void ZBDiredFreeMenu() {}
@@ -104,9 +105,10 @@ bool ZBJumpInit(std::string_view, std::string_view)
     return true;
 }
 
-void SaveSession() {}
 
 void HTAddGotoURL(std::string_view) {}
+
+std::vector<std::string> ZBGotoURLs() { return {}; }
 
 // What the fetch dispatcher asks of the pages and features that are not built yet.
 namespace {
@@ -126,12 +128,6 @@ ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the com
 ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
 
 ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
-
-int ZBDocInfoPage(const ZBDocument &, ZBDocument &, std::string_view)
-{
-    notBuilt("the document information page");
-    return -1;
-}
 
 int ZBPrintOptionsPage(HeapString &, std::string_view, int)
 {
@@ -179,4 +175,52 @@ std::optional<std::string> ZBPromptInsertFile()
 {
     notBuilt("the file-insertion prompt");
     return std::nullopt;
+}
+
+// What the main loop's commands ask of modules that are not built yet.
+bool HTcan_reparse_document() { return false; }
+
+bool HTreparse_document() { return false; }
+
+void options() { notBuilt("the options menu"); }
+
+int ZBEditOptionValue(int current, int, int, std::span<const std::string>, int, bool, bool)
+{
+    notBuilt("the option chooser");
+    ZBOptionsInterrupt = true;
+    return current;
+}
+
+void ZBSetSourceView(int) { notBuilt("the source view switch"); }
+
+int ZBDiredMenuPage(const ZBDocument &, std::string &)
+{
+    notBuilt("the directory editor's menu");
+    return 0;
+}
+
+int ZBDiredCreate(const ZBDocument &)
+{
+    notBuilt("the directory editor");
+    return 0;
+}
+
+int ZBDiredModify(ZBDocument &, std::string &)
+{
+    notBuilt("the directory editor");
+    return 0;
+}
+
+int ZBDiredRemove(ZBDocument &)
+{
+    notBuilt("the directory editor");
+    return 0;
+}
+
+void ZBDiredShowTag(bool, int) { notBuilt("the directory editor's tags"); }
+
+int ZBUploadOptionsPage(std::string &, std::string_view)
+{
+    notBuilt("the upload options page");
+    return -1;
 }

@@ -17,6 +17,8 @@ inline HeapString startfile;
 inline HeapString homepage;
 /// The help page.
 inline HeapString helpfile;
+/// The page that announces new releases, linked from the document-information page.
+inline HeapString release_page{"https://zorbel.invalid/releases/"};
 /// The page of searches.
 inline HeapString default_index_file;
 /// The start page may be fetched even when restrictions forbid its scheme.

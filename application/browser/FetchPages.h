@@ -3,8 +3,12 @@
 #pragma once
 
 #include "application/browser/Documents.h"
+#include "base/HTList.h"
 
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 /// The configuration and the compile options pages; each gives a fetch result.
 ZBFetchResult ZBConfigInfoPage(ZBDocument &doc);
@@ -28,9 +32,34 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
 bool FindPound(std::string_view fragment);
 /// Records a shown document among the visited links.
 void ZBAddVisitedLink(const ZBDocument &doc);
-/// Writes the page about `doc` (the shown document, with its owner) and sets `page`'s address to it; 0, or -1 after
-/// an alert.
-int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page, std::string_view owner);
+
+// What the commands of the main loop ask of the modules that serve them.
+
+/// The key-driven options menu, run until the user leaves it.
+void options();
+/// The popup chooser of a setting's value: the index chosen among `count` entries of `choices` (0: all of them),
+/// starting from `current`; a cancel sets `ZBOptionsInterrupt`. A negative column means 35.
+int ZBEditOptionValue(int current, int row, int column, std::span<const std::string> choices, int count, bool view_only,
+                      bool silent);
+/// Switches the view the next rendering gives: > 0 source, < 0 rendered, 0 undoes the last switch to source.
+void ZBSetSourceView(int mode);
+/// Drops the loaded copy of the shown document and requests it again at the same line.
+void ZBReloadInPlace();
+
+/// The addresses of the tagged entries of directory editing, newest first.
+inline HTList<std::string> ZBdired_tagged;
+/// The "File Management Options" page for the listing `doc`; `address` receives the page's address.
+int ZBDiredMenuPage(const ZBDocument &doc, std::string &address);
+/// Creates a file or directory in the listing's directory; positive when the listing changed.
+int ZBDiredCreate(const ZBDocument &doc);
+/// Renames, moves or changes the permissions of the current or tagged entries; -99 for a redraw only, 0 for nothing.
+int ZBDiredModify(ZBDocument &doc, std::string &address);
+/// Removes the current or tagged entries.
+int ZBDiredRemove(ZBDocument &doc);
+/// Draws or clears the tag mark of link n.
+void ZBDiredShowTag(bool tagged, int n);
+/// The upload options page for the directory listed at `directory`; `address` receives its address. 0 or -1.
+int ZBUploadOptionsPage(std::string &address, std::string_view directory);
 /// Writes the printing options for the document at `shown` of `lines` lines; `address` gets the page's address. 0,
 /// or -1 when the page could not be written.
 int ZBPrintOptionsPage(HeapString &address, std::string_view shown, int lines);

@@ -1,6 +1,7 @@
 // The configuration keys that run a handler, and the decisions of the handlers that parse their values.
 #include "application/Settings.h"
 #include "application/document/Settings.h"
+#include "application/features/bookmarks/Bookmarks.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
 #include "application/html/PrettySource.h"

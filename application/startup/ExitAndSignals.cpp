@@ -7,6 +7,7 @@
 #include "application/Settings.h"
 #include "application/features/cookies/CookieFile.h"
 #include "application/features/linklists/LinkLists.h"
+#include "application/features/sessions/Sessions.h"
 #include "application/startup/Seams.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"

@@ -7,6 +7,7 @@
 
 #include "application/Settings.h"
 #include "application/document/Settings.h"
+#include "application/features/bookmarks/Bookmarks.h"
 #include "application/features/cookies/Cookies.h"
 #include "application/features/viewers/Settings.h"
 #include "application/startup/ConfigKeys.h"

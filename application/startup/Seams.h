@@ -2,6 +2,7 @@
 /// stands here until its module provides it; the module's header then takes the declaration over.
 #pragma once
 
+#include "application/features/Host.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/StatusLine.h"
 #include "application/terminal/Styles.h"
@@ -16,13 +17,11 @@
 
 // Features.
 
-void set_default_bookmark_file(std::string_view name);
 void add_menu_item(std::string_view entry);
 /// Forgets the directory editor's menu entries of the configuration.
 void ZBDiredFreeMenu();
 bool ZBJumpInit(std::string_view prefix, std::string_view description);
 void ZBAddLocalhostAlias(std::string_view host);
-void SaveSession();
 
 // Start-up steps and the two kinds of run.
 
@@ -31,5 +30,4 @@ int ZBRunInteractive();
 
 // Addresses.
 
-/// Adds an address to the list of goto addresses, which also holds every address named on the command line.
-void HTAddGotoURL(std::string_view address);
+// `HTAddGotoURL` and `ZBGotoURLs`: application/features/Host.h.

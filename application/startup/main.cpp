@@ -4,7 +4,9 @@
 #include "application/browser/Documents.h"
 #include "application/browser/MainLoop.h"
 #include "application/document/Settings.h"
+#include "application/features/bookmarks/Bookmarks.h"
 #include "application/features/cookies/CookieFile.h"
+#include "application/features/sessions/Sessions.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
 #include "application/html/PrettySource.h"
@@ -361,6 +363,8 @@ int main(int argc, char **argv)
     if (setting::bookmark_file.empty())
         set_default_bookmark_file("zorbel_bookmarks.html");
     passFetchChoices();
+    if (!ZBDumpMode)
+        RestoreSession();
     int status = ZBDumpMode ? ZBRunBatch(batchAddresses()) : ZBRunInteractive();
     if (ZBDumpMode && setting::persistent_cookies)
         ZBStoreCookies(setting::cookie_save_file);

@@ -497,6 +497,8 @@ void ZBParkCursor(ZBWindow *window, int row, int col)
 
 // Drawing.
 
+bool ZBMainWindowIsPad() { return usingPad(); }
+
 void ZBMove(int row, int col) { wmove(mainWin(), row, col); }
 void ZBGetYX(int &row, int &col) { getyx(mainWin(), row, col); }
 void ZBClearToEOL() { wclrtoeol(mainWin()); }

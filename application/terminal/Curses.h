@@ -130,6 +130,8 @@ void ZBParkCursor(ZBWindow *window, int row, int col);
 
 // Drawing on the main window.
 
+/// The main window is a pad wider than the screen, which can show lines without wrapping.
+bool ZBMainWindowIsPad();
 void ZBMove(int row, int col);
 void ZBGetYX(int &row, int &col);
 void ZBClearToEOL();

@@ -106,6 +106,35 @@ int ZBAbortCommand(ZBLoopState &state);
 int ZBUnmappedCommand(ZBLoopState &state);
 int ZBDoNothingCommand(ZBLoopState &state);
 
+int ZBChangeCenterCommand(ZBLoopState &state);
+int ZBSwitchDTDCommand(ZBLoopState &state);
+int ZBSoftDquotesCommand(ZBLoopState &state);
+int ZBHistoricalCommand(ZBLoopState &state);
+int ZBMinimalCommand(ZBLoopState &state);
+int ZBRawToggleCommand(ZBLoopState &state);
+int ZBImageToggleCommand(ZBLoopState &state);
+int ZBInlineToggleCommand(ZBLoopState &state);
+int ZBLinewrapToggleCommand(ZBLoopState &state);
+int ZBToggleHelpCommand(ZBLoopState &state);
+
+int ZBOptionsCommand(ZBLoopState &state);
+int ZBClearAuthCommand(ZBLoopState &state);
+int ZBSpawnShellCommand(ZBLoopState &state);
+int ZBPwdCommand(ZBLoopState &state);
+int ZBChdirCommand(ZBLoopState &state);
+
+int ZBViewBookmarkCommand(ZBLoopState &state);
+int ZBAddBookmarkCommand(ZBLoopState &state);
+int ZBDelBookmarkCommand(ZBLoopState &state);
+int ZBInfoCommand(ZBLoopState &state);
+
+int ZBDiredMenuCommand(ZBLoopState &state);
+int ZBDiredCreateCommand(ZBLoopState &state);
+int ZBDiredModifyCommand(ZBLoopState &state);
+int ZBDiredRemoveCommand(ZBLoopState &state);
+int ZBTagLinkCommand(ZBLoopState &state);
+int ZBUploadCommand(ZBLoopState &state);
+
 // Link movement, decided apart from its effects.
 
 /// What a step to the next or previous link does.
@@ -146,7 +175,6 @@ int ZBShiftStep(int columns, int repeat);
 int ZBMoveToMouseLink(std::string_view target);
 
 // The program's own pages and the fixed places.
-int ZBInfoCommand(ZBLoopState &state);
 int ZBPrintCommand(ZBLoopState &state);
 int ZBListCommand(ZBLoopState &state);
 int ZBAddressListCommand(ZBLoopState &state);

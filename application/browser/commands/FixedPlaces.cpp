@@ -67,22 +67,6 @@ int listPage(ZBLoopState &state, int mode)
 
 } // namespace
 
-int ZBInfoCommand(ZBLoopState &state)
-{
-    if (onOwnPage(DOCUMENT_INFO_PAGE))
-        return ZBK_PREV_DOC;
-    if (ZBMoveToMouseLink(state.target) < 0)
-        return ZBNoFurtherCommand;
-    ZBDocument page;
-    if (ZBDocInfoPage(ZBshown_doc, page, HTdocument_owner()) < 0)
-        return ZBNoFurtherCommand;
-    ZBRegisterInternalPage(page.address.view(), DOCUMENT_INFO_PAGE);
-    freshRequest(state, page.address.view(), "Information about the current document");
-    ZBReloading = true;
-    realmStep();
-    return ZBNoFurtherCommand;
-}
-
 int ZBPrintCommand(ZBLoopState &state)
 {
     if (ZBFetchOptions.validate) {

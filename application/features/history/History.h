@@ -72,5 +72,8 @@ struct ZBVisitedEntry {
 /// The visited documents in the order that `visited_links` chooses (the numbers each row shows count up from 0, or
 /// down in the reversed orders).
 std::vector<ZBVisitedEntry> ZBVisitedLinksInOrder(int order);
+/// Gives the visited document just added for `address` the level a saved session recorded, at most one below the
+/// document before it in the tree. A document that was already known keeps its place.
+void ZBSetVisitedLevel(std::string_view address, int level);
 /// Forgets every visited link (for tests).
 void ZBResetVisitedLinks();

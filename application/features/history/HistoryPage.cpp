@@ -44,13 +44,13 @@ std::string ZBHistoryPageBody()
         std::string_view title = trimmed(entry.doc.title.view());
         const char *pad = i < 10 ? "  " : i < 100 ? " " : "";
         page.markup(HTSprintf("%s<em>%d</em>. <tab id=t%d><a href=\"ZORBELHIST:%d\">", pad, i, i, i))
-            .text(title.empty() ? _("(No title.)") : title)
+            .attribute(title.empty() ? _("(No title.)") : title)
             .markup("</a>\n")
             .markup(HTSprintf("<tab to=t%d>", i));
         if (entry.doc.address.empty())
             page.text(_("(no address)"));
         else
-            page.text(entry.doc.address.view());
+            page.attribute(entry.doc.address.view());
         if (entry.doc.internal_link) {
             bool sameChain = H.top > 0 && entry.chain_start == H.entries[static_cast<size_t>(H.top - 1)].chain_start;
             page.text(sameChain ? _(" (internal)") : _(" (was internal)"));

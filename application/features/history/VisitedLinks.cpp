@@ -137,6 +137,15 @@ std::vector<ZBVisitedEntry> ZBVisitedLinksInOrder(int order)
     return out;
 }
 
+void ZBSetVisitedLevel(std::string_view address, int level)
+{
+    auto found = V.byAddress.find(std::string(address));
+    if (found == V.byAddress.end() || V.tree.empty() || V.tree.back() != found->second.first)
+        return;
+    int deepest = V.tree.size() > 1 ? V.tree[V.tree.size() - 2]->level + 1 : 0;
+    found->second.first->level = std::clamp(level, 0, deepest);
+}
+
 void ZBResetVisitedLinks() { V = Visited{}; }
 
 namespace {
@@ -176,9 +185,13 @@ int ZBVisitedLinksPage(std::string &url_out)
             result = 3 + static_cast<int>(k);
         }
         page.markup(HTSprintf("%-*s%s<em>%d</em>. <tab id=t%d>", width, "", marker, n, n))
-            .link(e.address, e.title)
+            .markup("<a href=\"")
+            .address(e.address)
+            .markup("\">")
+            .attribute(e.title)
+            .markup("</a>")
             .markup(HTSprintf("\n<tab to=t%d>", n))
-            .text(e.address)
+            .attribute(e.address)
             .markup("\n");
     }
     page.markup("</pre>\n");

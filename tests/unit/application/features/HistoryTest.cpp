@@ -86,6 +86,21 @@ TEST_F(History, ForwardEntriesSurviveOnlyAFollowToTheFirstOfThem)
     EXPECT_FALSE(ZBhist_next(shown, next));
 }
 
+TEST_F(History, AFailedFetchKeepsTheForwardEntries)
+{
+    ZBDocument shown = follow(doc("a"), doc("b"));
+    shown = follow(shown, doc("c"));
+    shown = back(back(shown));
+    // The loop leaves "a" for a document whose fetch fails, and steps back to "a".
+    ZBpushIfWanted(shown, false);
+    ZBDocument requested;
+    ZBhist_prev(requested);
+    EXPECT_EQ(requested.address.view(), "a");
+    ZBDocument next;
+    ASSERT_TRUE(ZBhist_next(requested, next));
+    EXPECT_EQ(next.address.view(), "b");
+}
+
 TEST_F(History, ASingleEntryRecordsNoForwardEntryAndNextNeedsTwo)
 {
     ZBDocument shown = follow(doc("a"), doc("b"));
@@ -132,6 +147,7 @@ TEST_F(History, PageListsNewestFirstPaddedAndEscaped)
     std::string page = ZBHistoryPageBody();
     EXPECT_NE(page.find(" <em>11</em>. <tab id=t11><a href=\"ZORBELHIST:11\">&lt;b&gt;"), std::string::npos) << page;
     EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
+    EXPECT_NE(page.find("&lt;b&gt;&quot;Bold&quot; &amp; co"), std::string::npos) << page;
     EXPECT_EQ(page.find("<b>"), std::string::npos) << page;
     EXPECT_NE(page.find("  <em>0</em>. <tab id=t0><a href=\"ZORBELHIST:0\">p0</a>\n<tab to=t0>p0\n"), std::string::npos)
         << page;

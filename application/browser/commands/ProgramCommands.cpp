@@ -1,0 +1,247 @@
+// The commands that act on the running program: the options, forgetting passwords, a shell, the working directory.
+#include "application/browser/commands/Commands.h"
+
+#include "application/Settings.h"
+#include "application/browser/Documents.h"
+#include "application/browser/FetchPages.h"
+#include "application/document/GridText.h"
+#include "application/document/Reparse.h"
+#include "application/document/Settings.h"
+#include "application/system/ExternalPrograms.h"
+#include "application/system/Host.h"
+#include "application/system/InternalPages.h"
+#include "application/system/Paths.h"
+#include "application/system/Settings.h"
+#include "application/terminal/CommandTable.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/KeyMap.h"
+#include "application/terminal/Messages.h"
+#include "application/terminal/Prompt.h"
+#include "application/terminal/Settings.h"
+#include "application/terminal/StatusLine.h"
+#include "application/view/DocumentInfo.h"
+#include "base/HTString.h"
+#include "base/Printf.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
+#include "library/Settings.h"
+#include "library/access/HTAABrow.h"
+#include "library/access/HTAccess.h"
+#include "library/host/Host.h"
+#include "library/host/Requests.h"
+#include "library/protocols/file/Settings.h"
+#include "library/protocols/ftp/HTFTP.h"
+#include "library/protocols/news/HTNews.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+/// The settings that the key-driven options menu may change and that decide whether the page is built again.
+struct MenuSettings {
+    bool raw;
+    int keypad;
+    bool popups;
+    bool verbose;
+    bool dotfiles;
+    int user_mode;
+    int assumed;
+    int display;
+    int sorting;
+    std::string agent, language, charset;
+
+    static MenuSettings now()
+    {
+        return {ZBDefaultRawMode,
+                setting::keypad_mode,
+                setting::use_select_popups,
+                setting::verbose_images,
+                setting::show_dotfiles,
+                setting::default_user_mode,
+                UCZBhndl_for_unspec,
+                setting::character_set,
+                setting::file_sorting_method,
+                std::string(setting::useragent.view()),
+                std::string(setting::preferred_language.view()),
+                std::string(setting::preferred_charset.view())};
+    }
+};
+
+bool pageNeedsRebuild(const MenuSettings &before, const MenuSettings &after, bool &headersChanged)
+{
+    std::string_view shown = ZBshown_doc.address.view();
+    bool local = startsWithNoCase(shown, "file:") || startsWithNoCase(shown, "ftp:");
+    bool requested = shown.starts_with("http") || startsWithNoCase(shown, "zorbelcgi:");
+    headersChanged = requested && (before.agent != after.agent || before.language != after.language ||
+                                   before.charset != after.charset);
+    return before.keypad != after.keypad || (before.user_mode == 0) != (after.user_mode == 0) ||
+           (local && (before.sorting != after.sorting || before.dotfiles != after.dotfiles)) ||
+           before.display != after.display || before.assumed != after.assumed || before.verbose != after.verbose ||
+           before.raw != after.raw || before.popups != after.popups || headersChanged;
+}
+
+void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
+{
+    bool posted = ZBshown_doc.post_data && !ZBshown_doc.safe;
+    bool canReparse = HTcan_reparse_document();
+    if (posted && !canReparse && !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), 2, 1)) {
+        ZBShowInfo(_("Document will not be reloaded!"));
+        return;
+    }
+    HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
+    if (headersChanged)
+        setting::reload = true;
+    if (HTdocument_is_source())
+        ZBSetSourceView(1);
+    if (!setting::reload) {
+        if (HTreparse_document()) {
+            state.refresh = true;
+            return;
+        }
+        if (posted && canReparse &&
+            !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), 2, 1)) {
+            ZBSetSourceView(0);
+            return;
+        }
+    }
+    setting::head = HTdocument_is_head();
+    if (HTMainText)
+        HText_setNoCache(HTMainText);
+    ZBrequested_doc.line = ZBshown_doc.line;
+    ZBrequested_doc.link = ZBshown_doc.link;
+    ZBReloading = true;
+    ZBshown_doc.address.reset();
+}
+
+/// The reason a directory change failed, in the user's words.
+const char *chdirFailure(int error)
+{
+    switch (error) {
+    case EACCES: return N_("Could not access directory.");
+    case ENOTDIR: return N_("A component of path is not a directory");
+    case ENOENT: return N_("No such directory");
+    default: return N_("failed to change directory");
+    }
+}
+
+/// The last directory typed, offered again.
+std::string cdAnswer;
+
+} // namespace
+
+int ZBOptionsCommand(ZBLoopState &state)
+{
+    if (setting::forms_options) {
+        if (ZBIsInternalPage(ZBshown_doc.address.view(), OPTIONS_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
+            return ZBK_PREV_DOC;
+        HTSACopy(ZBrequested_doc.address, "ZORBELOPTIONS:/");
+        ZBClearPostData(ZBrequested_doc);
+        ZBrequested_doc.bookmark.reset();
+        ZBrequested_doc.internal_link = false;
+        ZBrequested_doc.isHEAD = false;
+        ZBrequested_doc.safe = false;
+        ZBReloading = true;
+        if (ZBFetchOptions.validate || setting::realm)
+            ZBrealm_override = true;
+        return ZBNoFurtherCommand;
+    }
+    MenuSettings before = MenuSettings::now();
+    options();
+    bool headersChanged = false;
+    if (pageNeedsRebuild(before, MenuSettings::now(), headersChanged))
+        rebuildAfterOptions(state, headersChanged);
+    state.refresh = true;
+    return ZBNoFurtherCommand;
+}
+
+int ZBClearAuthCommand(ZBLoopState &state)
+{
+    if (state.key == state.old_key)
+        return ZBNoFurtherCommand;
+    state.old_key = state.key;
+    state.keep_message = true;
+    if (!ZBConfirm(_("Clear all authorization info for this session?"))) {
+        ZBShowUserMsg(_("Cancelled!!!"));
+        return ZBNoFurtherCommand;
+    }
+    ZBServerCredentials = {};
+    ZBProxyCredentials = {};
+    HTClearHTTPAuthInfo();
+    HTClearNNTPAuthInfo();
+    HTClearFTPPassword();
+    ZBShowUserMsg(_("Authorization info cleared."));
+    return ZBNoFurtherCommand;
+}
+
+int ZBSpawnShellCommand(ZBLoopState &state)
+{
+    if (restriction::shell) {
+        ZBUserMessageOnce(state, "Spawning is currently disabled.");
+        return ZBNoFurtherCommand;
+    }
+    static const std::string command(ZBShellCommand());
+    stop_curses();
+    std::printf("%s\n", _("Spawning your default shell.  Use 'exit' to return to Zorbel.\n"));
+    std::fflush(stdout);
+    ZBSystem(command);
+    start_curses();
+    state.refresh = true;
+    return ZBNoFurtherCommand;
+}
+
+int ZBPwdCommand(ZBLoopState &state)
+{
+    int savedPause = setting::infosecs;
+    bool savedNoPause = setting::no_pause;
+    if (setting::infosecs < 1000)
+        setting::infosecs = 1000;
+    setting::no_pause = false;
+    ZBShowInfo(ZBWorkingDirectory());
+    setting::infosecs = savedPause;
+    setting::no_pause = savedNoPause;
+    state.keep_message = true;
+    return ZBNoFurtherCommand;
+}
+
+int ZBChdirCommand(ZBLoopState &state)
+{
+    state.keep_message = true;
+    if (restriction::chdir) {
+        ZBShowUserMsg(_("Changing working-directory is currently disabled."));
+        return ZBNoFurtherCommand;
+    }
+    ZBForceStatus = true;
+    std::string answer = cdAnswer;
+    if (ZBPromptLine(_("cd to:"), answer, false) < 0 || answer.empty()) {
+        ZBShowInfo(_("Cancelled!!!"));
+        return ZBNoFurtherCommand;
+    }
+    cdAnswer = answer;
+    std::string directory = answer;
+    if (answer == "~" || answer.starts_with("~/"))
+        directory = CheckDir() + answer.substr(1);
+    ZB_TRACE("changing directory to '%s'\n", directory);
+    if (chdir(directory.c_str()) != 0) {
+        ZBShowInfo(_(chdirFailure(errno)));
+        return ZBNoFurtherCommand;
+    }
+    bool onMenu = ZBIsInternalPage(ZBshown_doc.address.view(), DIRED_MENU_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT);
+    if (!restriction::dired_support && (ZBdired_mode || onMenu)) {
+        HTSACopy(ZBrequested_doc.address, ZBFileURLFromPath(ZBWorkingDirectory()));
+        HTSACopy(ZBrequested_doc.title, _("A URL specified by the user"));
+        ZBClearPostData(ZBrequested_doc);
+        ZBrequested_doc.bookmark.reset();
+        ZBrequested_doc.isHEAD = false;
+        ZBrequested_doc.safe = false;
+        ZBrequested_doc.internal_link = false;
+        if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
+            HTuncache();
+        return ZBNoFurtherCommand;
+    }
+    ZBShowInfo(_("Done!"));
+    return ZBNoFurtherCommand;
+}

@@ -1,0 +1,244 @@
+// The commands that switch a rendering setting and show the page again under it: rendered afresh from the kept
+// source when that can be done, else fetched again.
+#include "application/browser/commands/Commands.h"
+
+#include "application/Settings.h"
+#include "application/browser/Documents.h"
+#include "application/browser/FetchPages.h"
+#include "application/document/GridText.h"
+#include "application/document/Reparse.h"
+#include "application/document/Settings.h"
+#include "application/system/Host.h"
+#include "application/terminal/CommandTable.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/Messages.h"
+#include "application/terminal/Prompt.h"
+#include "application/terminal/Settings.h"
+#include "application/terminal/StatusLine.h"
+#include "application/view/DocumentInfo.h"
+#include "base/HTString.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
+#include "library/access/HTAccess.h"
+#include "library/host/Host.h"
+#include "library/markup/HTMLDTD.h"
+#include "library/markup/Settings.h"
+#include "library/streams/Settings.h"
+
+#include <array>
+
+namespace {
+
+bool postNeedsAsking() { return ZBshown_doc.post_data && !ZBshown_doc.safe; }
+
+/// The shown document is fetched again at the same place, past the loaded copy.
+void refetchSetup()
+{
+    if (HTMainText)
+        HText_setNoCache(HTMainText);
+    HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
+    ZBshown_doc.address.reset();
+    ZBrequested_doc.line = ZBshown_doc.line;
+    ZBrequested_doc.link = ZBshown_doc.link;
+}
+
+/// Before a parser setting changes: a document that cannot be rendered again from its source is fetched again,
+/// unless it came from a form the user does not want to send again.
+void setupBeforeParserChange(int imgmap_answer, int file_answer)
+{
+    if (HTcan_reparse_document())
+        return;
+    if (postNeedsAsking() && !ZBConfirmPostResubmit(ZBshown_doc.address.view(), "", imgmap_answer, file_answer)) {
+        ZBShowInfo(_("Document will not be reloaded!"));
+        return;
+    }
+    refetchSetup();
+}
+
+/// Renders the shown document again under the settings now in force; the page is redrawn when that worked.
+bool rerender(ZBLoopState &state)
+{
+    bool ok = HTreparse_document();
+    state.refresh = state.refresh || ok;
+    return ok;
+}
+
+/// After a setting that the page shows: rendered afresh, else reloaded in the same turn.
+int rerenderOrReload(ZBLoopState &state)
+{
+    if (rerender(state))
+        return ZBNoFurtherCommand;
+    // The fetch shows its own progress, and the page's status after it.
+    state.keep_message = false;
+    return ZBK_RELOAD;
+}
+
+/// A message stays on the status line unless a fetch follows, which shows its progress and then the page's status.
+void keepUnlessFetching(ZBLoopState &state) { state.keep_message = !ZBshown_doc.address.empty(); }
+
+int message(ZBLoopState &state, std::string_view text)
+{
+    ZBShowUserMsg(text);
+    state.keep_message = true;
+    return ZBNoFurtherCommand;
+}
+
+/// The line-wrap choices and the table widths they give, in twelfths of the screen.
+constexpr std::array<const char *, 8> wrapChoices = {
+    N_("Try to fit screen width"),          N_("No line wrap in columns"),
+    N_("Wrap columns at screen width"),     N_("Wrap columns at 3/4 screen width"),
+    N_("Wrap columns at 2/3 screen width"), N_("Wrap columns at 1/2 screen width"),
+    N_("Wrap columns at 1/3 screen width"), N_("Wrap columns at 1/4 screen width"),
+};
+constexpr std::array<int, 8> wrapTableCols = {0, 0, 12, 9, 8, 6, 4, 3};
+
+} // namespace
+
+int ZBChangeCenterCommand(ZBLoopState &)
+{
+    setting::no_table_center = !setting::no_table_center;
+    ZBShowInfo(setting::no_table_center ? _("TABLE center disable.") : _("TABLE center enable."));
+    if (postNeedsAsking() && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
+        ZBShowInfo(_("Cancelled!!!"));
+        return ZBNoFurtherCommand;
+    }
+    if (HTdocument_is_source())
+        ZBSetSourceView(1);
+    setting::head = HTdocument_is_head();
+    if (HTMainText)
+        HText_setNoCache(HTMainText);
+    ZBrequested_doc.line = ZBshown_doc.line;
+    ZBrequested_doc.link = ZBshown_doc.link;
+    ZBshown_doc.address.reset();
+    return ZBNoFurtherCommand;
+}
+
+int ZBSwitchDTDCommand(ZBLoopState &state)
+{
+    bool sourceView = HTdocument_is_source() && setting::preparsed;
+    if (!HTcan_reparse_document()) {
+        if (sourceView)
+            ZBSetSourceView(1);
+        setupBeforeParserChange(1, 1);
+    }
+    setting::tagsoup = !setting::tagsoup;
+    HTMLDTD_select(!setting::tagsoup);
+    ZBShowUserMsg(setting::tagsoup ? _("Now using TagSoup parsing of HTML.")
+                                   : _("Now using SortaSGML parsing of HTML!"));
+    keepUnlessFetching(state);
+    if (HTcan_reparse_document()) {
+        if (sourceView)
+            ZBSetSourceView(1);
+        if (!rerender(state))
+            ZBSetSourceView(0);
+    }
+    return ZBNoFurtherCommand;
+}
+
+int ZBSoftDquotesCommand(ZBLoopState &state)
+{
+    setupBeforeParserChange(1, 1);
+    setting::soft_dquotes = !setting::soft_dquotes;
+    ZBShowUserMsg(setting::soft_dquotes ? _("Soft double-quote parsing ON!") : _("Soft double-quote parsing OFF!"));
+    keepUnlessFetching(state);
+    rerender(state);
+    return ZBNoFurtherCommand;
+}
+
+int ZBHistoricalCommand(ZBLoopState &state)
+{
+    setupBeforeParserChange(0, 0);
+    bool was = setting::historical_comments;
+    setting::historical_comments = !was;
+    const char *text = setting::minimal_comments ? (was ? N_("Historical comment parsing OFF (Minimal is in effect)!")
+                                                        : N_("Historical comment parsing ON (Minimal is overridden)!"))
+                                                 : (was ? N_("Historical comment parsing OFF (Valid is in effect)!")
+                                                        : N_("Historical comment parsing ON (Valid is overridden)!"));
+    ZBShowAlert(_(text));
+    keepUnlessFetching(state);
+    rerender(state);
+    return ZBNoFurtherCommand;
+}
+
+int ZBMinimalCommand(ZBLoopState &state)
+{
+    if (!setting::historical_comments)
+        setupBeforeParserChange(0, 0);
+    bool was = setting::minimal_comments;
+    setting::minimal_comments = !was;
+    const char *text = setting::historical_comments
+                           ? (was ? N_("Minimal comment parsing OFF (Historical is in effect)!")
+                                  : N_("Minimal comment parsing ON (but Historical is in effect)!"))
+                           : (was ? N_("Minimal comment parsing OFF (Valid is in effect)!")
+                                  : N_("Minimal comment parsing ON (and in effect)!"));
+    ZBShowAlert(_(text));
+    keepUnlessFetching(state);
+    rerender(state);
+    return ZBNoFurtherCommand;
+}
+
+int ZBRawToggleCommand(ZBLoopState &state)
+{
+    if (std::optional<std::string_view> charset = HTdocument_charset(); charset && !charset->empty())
+        return message(state, _("charset for this document specified explicitly, sorry..."));
+    ZBDefaultRawMode = !ZBDefaultRawMode;
+    message(state, ZBRawMode ? _("Raw 8-bit or CJK mode toggled OFF!  Reloading...")
+                             : _("Raw 8-bit or CJK mode toggled ON!  Reloading..."));
+    HTMLSetCharacterHandling(setting::character_set);
+    return rerenderOrReload(state);
+}
+
+int ZBImageToggleCommand(ZBLoopState &state)
+{
+    setting::make_links_for_all_images = !setting::make_links_for_all_images;
+    message(state, setting::make_links_for_all_images ? _("Links will be included for all images!  Reloading...")
+                                                      : _("Standard image handling restored!  Reloading..."));
+    return rerenderOrReload(state);
+}
+
+int ZBInlineToggleCommand(ZBLoopState &state)
+{
+    setting::make_pseudo_alts_for_inlines = !setting::make_pseudo_alts_for_inlines;
+    message(state, setting::make_pseudo_alts_for_inlines
+                       ? _("Pseudo_ALTs will be inserted for inlines without ALT strings!  Reloading...")
+                       : _("Inlines without an ALT string specified will be ignored!  Reloading..."));
+    return rerenderOrReload(state);
+}
+
+int ZBLinewrapToggleCommand(ZBLoopState &state)
+{
+    ZB_TRACE("Entering handle_ZBK_LINEWRAP_TOGGLE\n");
+    if (!ZBMainWindowIsPad())
+        return ZBNoFurtherCommand;
+    std::vector<std::string> choices;
+    choices.reserve(wrapChoices.size());
+    for (const char *choice : wrapChoices)
+        choices.emplace_back(_(choice));
+    int column = (ZBcols - (setting::scrollbar ? 1 : 0)) / 2 - 6;
+    int choice = ZBEditOptionValue(ZBwideLines ? 0 : 1, ZBlines / 2 - 2, column, choices, 8, false, true);
+    if (ZBOptionsInterrupt || choice < 0 || choice >= static_cast<int>(choices.size()))
+        return ZBNoFurtherCommand;
+    ZB_TRACE("...setting ZBwideLines %d, ZBtableCols %d (have %d and %d)\n", choice, wrapTableCols[choice],
+             ZBwideLines ? 1 : 0, ZBtableCols);
+    ZBwideLines = choice != 0;
+    ZBtableCols = wrapTableCols[static_cast<size_t>(choice)];
+    state.refresh = true;
+    if (choice == 0) {
+        ZBPadShift = 0;
+        message(state, _("Linewrap ON!"));
+    } else {
+        message(state, _("Linewrap OFF!"));
+    }
+    return rerenderOrReload(state);
+}
+
+int ZBToggleHelpCommand(ZBLoopState &)
+{
+    if (setting::default_user_mode == 0) {
+        ZBNextNoviceHelpLine();
+        ZBShowNoviceHelp();
+    }
+    return ZBNoFurtherCommand;
+}

@@ -1,0 +1,11 @@
+/// What the features ask of the main loop above them. Declarations only.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Adds an address to the list of goto addresses, which also holds every address named on the command line.
+void HTAddGotoURL(std::string_view address);
+/// The goto addresses, newest first.
+std::vector<std::string> ZBGotoURLs();

@@ -1,0 +1,115 @@
+"""Bookmarks, the information page, the rendering toggles and the shell, driven on a terminal."""
+import os
+import stat
+
+import pytest
+
+from test_browsing import DOWN, LEFT, quit_program, site, terminal  # noqa: F401 (fixtures)
+
+
+def add_link(term, title_suffix=""):
+    term.send("a")
+    term.wait_text("Save D)ocument or L)ink to bookmark file or C)ancel?")
+    term.send("l")
+    term.wait_text("Title: ")
+    term.send(title_suffix + "\r")
+    term.wait_text("Done!")
+
+
+def test_add_view_and_remove_bookmarks(terminal, site, home):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    add_link(term, ' "<x>"')
+    bookmarks = home / "zorbel_bookmarks.html"
+    text = bookmarks.read_text()
+    assert text.startswith("<head>\n")
+    assert '<LI><a href="file://localhost' in text
+    assert 'b.html">the bravo page &quot;&lt;x&gt;&quot;</a>\n' in text
+    assert stat.S_IMODE(bookmarks.stat().st_mode) == 0o600
+    term.send(DOWN)
+    add_link(term)
+    assert text in bookmarks.read_text(), "a second bookmark is appended"
+
+    term.send("v")
+    term.wait_for(lambda s: 'the bravo page "<x>"' in s and "the charlie page" in s, "both bookmarks listed")
+    # The first link is current: it goes, the other line stays as it was.
+    term.send("R")
+    term.wait_text("Do you really want to delete this link from your bookmark file?")
+    term.send("y")
+    term.wait_for(lambda s: "bravo" not in s and "the charlie page" in s, "the first bookmark gone")
+    after = bookmarks.read_text()
+    assert "b.html" not in after and 'c.html">the charlie page</a>\n' in after
+    quit_program(term)
+
+
+def test_removal_refuses_a_line_that_does_not_hold_the_link(terminal, site, home):
+    bookmarks = home / "zorbel_bookmarks.html"
+    # Two links on one line: the second cannot be taken out without the first.
+    bookmarks.write_text('<title>Bookmark file</title>\n<ol>\n'
+                         '<LI><a href="http://a.test/">A</a> <a href="http://b.test/">B</a>\n')
+    before = bookmarks.read_text()
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send("v")
+    term.wait_text("Bookmark file")
+    term.send(DOWN + "R")
+    term.wait_text("Do you really want to delete this link")
+    term.send("y")
+    term.wait_text("Link is not by itself all on one line in bookmark file.")
+    assert bookmarks.read_text() == before
+    quit_program(term)
+
+
+def test_an_unreadable_bookmark_file_is_never_replaced(terminal, site, home):
+    bookmarks = home / "zorbel_bookmarks.html"
+    bookmarks.write_text("<ol>\n<LI><a href=\"http://kept.test/\">kept</a>\n")
+    if os.geteuid() == 0:
+        pytest.skip("permissions do not stop this user")
+    bookmarks.chmod(0)
+    try:
+        term = terminal(site / "a.html")
+        term.wait_text("Alpha")
+        term.send("a")
+        term.wait_text("Save D)ocument or L)ink")
+        term.send("l")
+        term.wait_text("Title: ")
+        term.send("\r")
+        term.wait_text("ERROR - unable to open bookmark file.")
+    finally:
+        bookmarks.chmod(0o600)
+    assert "kept.test" in bookmarks.read_text()
+
+
+def test_the_information_page_shows_the_document_and_goes_back(terminal, site):
+    (site / "q.html").write_text('<title>Tom &amp; "Jerry" &lt;b&gt;</title><p><a href="a.html?x=&quot;1&quot;">x</a>')
+    term = terminal(site / "q.html")
+    term.wait_text("Tom")
+    term.send("=")
+    term.wait_text("Information about the current document")
+    term.wait_for(lambda s: 'Linkname:Tom & "Jerry" <b>' in s and "q.html" in s, "the document's title and address")
+    term.wait_text("Link that you currently have selected")
+    term.wait_text('a.html?x="1"')
+    # The same key on the page itself goes back.
+    term.send("=")
+    term.wait_for(lambda s: "Information about" not in s and "Tom" in s, "the document again")
+    quit_program(term)
+
+
+def test_toggles_say_what_they_switched(terminal, site):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    # Each fetches the page again; the page's own status line comes back when it is shown.
+    for key, message in (("\x11", "TABLE center disable."), ("`", "Minimal comment parsing "), ("'", "Historical comment parsing ON"),
+                         ("\x11", "TABLE center enable.")):
+        term.send(key)
+        term.wait_text(message)
+        term.wait_text("Commands: Use arrow keys")
+    quit_program(term)
+
+
+def test_the_shell_is_refused_under_its_restriction(terminal, site):
+    term = terminal("-restrictions=shell", site / "a.html")
+    term.wait_text("Alpha")
+    term.send("!")
+    term.wait_text("Spawning is currently disabled.")
+    quit_program(term)
