@@ -105,7 +105,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
     return true;
 }
 
-
 void HTAddGotoURL(std::string_view) {}
 
 std::vector<std::string> ZBGotoURLs() { return {}; }
