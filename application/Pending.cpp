@@ -124,8 +124,6 @@ ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configu
 
 ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
 
-ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
-
 ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
 
 int ZBPrintOptionsPage(HeapString &, std::string_view, int)
@@ -180,15 +178,6 @@ std::optional<std::string> ZBPromptInsertFile()
 bool HTcan_reparse_document() { return false; }
 
 bool HTreparse_document() { return false; }
-
-void options() { notBuilt("the options menu"); }
-
-int ZBEditOptionValue(int current, int, int, std::span<const std::string>, int, bool, bool)
-{
-    notBuilt("the option chooser");
-    ZBOptionsInterrupt = true;
-    return current;
-}
 
 void ZBSetSourceView(int) { notBuilt("the source view switch"); }
 

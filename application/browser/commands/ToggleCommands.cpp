@@ -10,6 +10,7 @@
 #include "application/document/Settings.h"
 #include "application/system/Host.h"
 #include "application/terminal/CommandTable.h"
+#include "application/terminal/OptionChoosers.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Prompt.h"
