@@ -457,8 +457,6 @@ void drawTurn(ZBLoopState &state)
     state.last_link_request = false;
     int n = ZBshown_doc.link;
     bool textField = n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field);
-    if (textField && !ZBtextfields_need_activation)
-        ZBfield_activated = true;
     state.first_document = false;
     if (setting::checkmail && !restriction::mail)
         ZBCheckMail();

@@ -2,6 +2,7 @@
 // the keys for the others, and a note in the source view.
 #include "application/browser/Documents.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/commands/Commands.h"
 
 #include "application/Settings.h"
 #include "application/system/Settings.h"
@@ -58,7 +59,7 @@ void ZBShowPageStatus(std::string_view address, int type, const FormField *field
         ZBShowNoviceHelp();
     if (ZBSourceViewActive()) {
         statusline(_("Currently viewing document source.  Press '\\' to return to rendered version."));
-    } else if (type == WWW_FORM_LINK_TYPE && field) {
+    } else if (type == WWW_FORM_LINK_TYPE && ZBIsTextField(field)) {
         ZBFormFieldHelp(field, mode);
     } else if (setting::default_user_mode == 2 && screen_link_count > 0) {
         std::string prefix;

@@ -85,7 +85,7 @@ def server():
 def test_the_only_text_field_submits_its_query(terminal, server):
     term = terminal(server + "/get")
     term.wait_text("old")
-    # Text fields take keys as soon as they are current.
+    term.send("\r")          # into the field
     term.send("\x15new words")  # ^U erases the old text
     term.send("\r")          # Return in the only field submits
     term.wait_text("Received a query")
@@ -98,8 +98,10 @@ def test_the_only_text_field_submits_its_query(terminal, server):
 def test_a_posted_login(terminal, server):
     term = terminal(server + "/post")
     term.wait_text("Enter")
+    term.send("\r")
     term.send("me & you")
     term.send("\t")
+    term.send("\r")
     term.send("s3cret=")
     term.send("\t")
     term.send("\r")
@@ -114,6 +116,7 @@ def test_a_posted_login(terminal, server):
 def test_a_multipart_form(terminal, server):
     term = terminal(server + "/multi")
     term.wait_text("Send")
+    term.send("\r")
     term.send("a--b\u00e9")
     term.send("\t")
     term.send("\r")

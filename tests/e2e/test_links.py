@@ -72,7 +72,7 @@ def test_tab_passes_a_text_area_and_fields_show_their_help(terminal, tmp_path):
     (tmp_path / "done.html").write_text("<title>Done</title><p>Past the text area.", encoding="utf-8")
     term = terminal(tmp_path / "form.html")
     term.wait_text("after the area")
-    term.wait_text("Enter text")
+    term.wait_text("(Textarea)")
     term.send("\t")
     term.send("\r")
     term.wait_text("Past the text area.")

@@ -331,7 +331,12 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
         return ZBNoFurtherCommand;
     }
     (void)command;
-    return ZBFieldResultCommand(state, r);
+    int next = ZBFieldResultCommand(state, r);
+    // Return ends the edit and moves on to the next field; the key that ended it otherwise runs as a command.
+    int key = state.key & 0x7FF;
+    if ((key == '\n' || key == '\r') && !(state.key & ZBKeyCommand))
+        return ZBK_NEXT_LINK;
+    return next == ZBK_ACTIVATE ? ZBNoFurtherCommand : next;
 }
 
 } // namespace
