@@ -100,8 +100,10 @@ int bookmark_index(int c)
     return -1;
 }
 
-void set_default_bookmark_file(std::string_view name)
+void set_default_bookmark_file(std::string_view given)
 {
+    // The name may be the text of one of the settings replaced here.
+    const std::string name(given);
     HTSACopy(setting::bookmark_file, name);
     currentFile = std::string(name);
     HTSACopy(setting::sub_bookmark_files[0], name);
