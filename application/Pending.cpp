@@ -120,9 +120,6 @@ ZBFetchResult fetchNotBuilt(const char *what)
 
 } // namespace
 
-ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configuration page"); }
-
-ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
 
 ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
 
