@@ -120,7 +120,6 @@ ZBFetchResult fetchNotBuilt(const char *what)
 
 } // namespace
 
-
 ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
 
 int ZBPrintOptionsPage(HeapString &, std::string_view, int)
