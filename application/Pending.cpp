@@ -58,15 +58,3 @@
 #include <string>
 #include <unistd.h>
 
-std::optional<PartialPage> ZBPartialPageOnScreen() { return std::nullopt; }
-
-void ZBSetStatusMessageShown() {}
-
-int64_t HTMainAnchor_contentLength() { return -1; }
-
-// What the keys, the prompts and the mouse ask of the start-up code and the main loop.
-bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
-
-void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }
-
-bool ZBTextFieldsNeedActivation() { return setting::textfields_need_activation; }
