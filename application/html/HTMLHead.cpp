@@ -5,6 +5,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Reparse.h"
 #include "application/document/Settings.h"
 #include "application/html/Settings.h"
 #include "application/system/Host.h"
@@ -190,14 +191,11 @@ std::string declaredCharset(std::string_view value, bool fromContent)
     return std::string(rest.substr(0, end));
 }
 
-/// The document's Japanese code from the name of its charset: 1 EUC-JP, 2 Shift_JIS, else none.
+/// The document's Japanese code from the name of its charset.
 void setKcodeFromCharset(HTMLHandler &me, std::string_view name)
 {
-    int kcode = containsNoCase(name, "euc-jp")                                        ? 1
-                : containsNoCase(name, "shift_jis") || containsNoCase(name, "x-sjis") ? 2
-                                                                                      : 0;
-    if (me.text)
-        HText_setSpecifiedKcode(me.text, kcode);
+    int handle = UCGetZBhndl_byMIME(name);
+    HText_setKcodeFromCharset(me.text, name, handle >= 0 ? &UCInfo(handle) : nullptr);
 }
 
 void setDocumentCharset(HTMLHandler &me, std::string_view name, int handle)

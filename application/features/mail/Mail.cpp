@@ -3,6 +3,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Host.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
@@ -403,10 +404,7 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
         ZBScrolling(false);
         if (!mailInterrupted) {
             ZBShowProgress(_("Spawning your selected editor to edit mail message"));
-            std::string command(setting::editor.view());
-            command += ' ';
-            appendShellLiteral(command, bodyPath);
-            ZBSystem(command);
+            ExtEditForm(bodyPath, "", nullptr);
         }
     } else if (withBody) {
         if (!ZBDumpMode)
@@ -585,13 +583,4 @@ void mailmsg(std::string_view link_address, std::string_view link_text, std::str
     mailer->write(text);
     if (!mailer->close())
         ZBShowAlert(_("The mail program failed: the broken-link report was not sent"));
-    if (ZBTraversal) {
-        std::FILE *errors = std::fopen("traverse.errors", "a");
-        if (!errors) {
-            std::perror(_("Unable to open traversal errors output file"));
-            ZBExitRestoringSignals(1);
-        }
-        std::fprintf(errors, "%s\t%s \tin %s\n", safeLink.c_str(), "", safeAddress.c_str());
-        std::fclose(errors);
-    }
 }
