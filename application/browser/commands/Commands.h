@@ -4,13 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <memory>
-#include <string>
-#include <string_view>
 
 struct FormField;
 struct HTFormRequest;
