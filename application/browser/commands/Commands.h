@@ -4,13 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <memory>
-#include <string>
-#include <string_view>
 
 struct FormField;
 struct HTFormRequest;
@@ -113,7 +111,6 @@ int ZBUnmappedCommand(ZBLoopState &state);
 int ZBDoNothingCommand(ZBLoopState &state);
 
 // The shown document as a whole: reload, source view, HEAD, download, clipboard, comment.
-int ZBReloadCommand(ZBLoopState &state);
 int ZBSourceCommand(ZBLoopState &state);
 int ZBHeadCommand(ZBLoopState &state);
 int ZBDownloadKeyCommand(ZBLoopState &state);
@@ -226,7 +223,6 @@ int ZBLposNextLinkCommand(ZBLoopState &state);
 int ZBLposPrevLinkCommand(ZBLoopState &state);
 int ZBShiftLeftCommand(ZBLoopState &state);
 int ZBShiftRightCommand(ZBLoopState &state);
-int ZBChangeLinkCommand(ZBLoopState &state);
 /// The link on the nearest row above (`direction` -1) or below (1) link `from` whose middle is closest to column
 /// `goal`; the first found wins a tie. -1 when no row that way holds a link.
 int ZBFindVerticalLink(int from, int direction, int goal);
@@ -235,12 +231,8 @@ int ZBFindVerticalLink(int from, int direction, int goal);
 int ZBNextLinkStop(int from, int step);
 /// How far a shift moves: a third of the screen shrinking by thirds until it is not above the key's repeat count.
 int ZBShiftStep(int columns, int repeat);
-/// Makes the link of the last mouse click current, drawn with `target` emphasised; -1 after an alert when the click
-/// was outside the page's links, else 0.
-int ZBMoveToMouseLink(std::string_view target);
 
 // The program's own pages and the fixed places.
-int ZBPrintCommand(ZBLoopState &state);
 int ZBListCommand(ZBLoopState &state);
 int ZBAddressListCommand(ZBLoopState &state);
 int ZBKeymapCommand(ZBLoopState &state);
