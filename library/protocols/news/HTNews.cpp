@@ -581,8 +581,9 @@ int NewsLoad::request(std::string command, bool &retried)
             int login = news_authorize(news().host);
             if (login == 281)
                 continue;
-            if (login == 502 && !retried) {
+            if (login == 502)
                 closeConnection();
+            if (login == 502 && !retried) {
                 retried = true;
                 if (int failed = connect(); failed != 0)
                     return failed;
@@ -650,6 +651,7 @@ HTLoadStatus NewsLoad::groupList(std::string_view pattern)
         if (got < 0) {
             if (HTGetCharacter_interrupted) {
                 HTGetCharacter_interrupted = false;
+                ZB_TRACE("HTNews: Interrupted on read, closing socket %d\n", news().connection->fd());
                 closeConnection();
                 forcedProgress(_("Connection interrupted."));
             } else {
@@ -899,11 +901,10 @@ HTLoadStatus NewsLoad::read_article()
 {
     std::string line;
     auto endOfData = [&](int got) {
-        if (got == load::Interrupted)
-            return load::Interrupted;
-        news_connection_lost();
+        if (got != load::Interrupted)
+            news_connection_lost();
         finish();
-        return load::Loaded;
+        return got == load::Interrupted ? load::Interrupted : load::Loaded;
     };
     if (raw_ || diagnostic_) {
         if (diagnostic_) {
@@ -1256,7 +1257,12 @@ HTLoadStatus NewsLoad::run()
             request(HTSprintf("%s %d", anchor_ && anchor_->head_request ? "HEAD" : "ARTICLE", range.first), retried);
         if (status < 0)
             return status;
-        return read_article();
+        HTLoadStatus result = read_article();
+        if (result == load::Interrupted) {
+            forcedProgress(_("Connection interrupted."));
+            return load::Loaded;
+        }
+        return result;
     }
     return articleList(range);
 }
