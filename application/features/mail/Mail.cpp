@@ -96,6 +96,8 @@ MailFields parseMailto(std::string_view address)
         extract_field(fields.to, query, "to=");
         extract_field(fields.cc, query, "cc=");
         extract_field(fields.keywords, query, "keywords=");
+        if (!fields.keywords.empty())
+            fields.keywords = mail_address_sanitize(fields.keywords);
         for (std::string_view body : fieldValues(query, "body="))
             for (std::string &line : wrappedLines(HTUnEscape(body), bodyWidth))
                 fields.body.push_back(std::move(line));
