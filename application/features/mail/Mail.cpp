@@ -463,9 +463,14 @@ void sendComposition(Composition &mail)
         return;
     }
     std::string signature;
-    if (!mail.withBody && readableSignature() &&
-        ZBConfirm(HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view())))
-        signature = signatureLines();
+    if (!mail.withBody && readableSignature()) {
+        // After an interrupt the question is only shown, and the signature left out.
+        std::string question = HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view());
+        if (mailInterrupted)
+            ZBShowInfo(question);
+        else if (ZBConfirm(question))
+            signature = signatureLines();
+    }
     if (!ZBDumpMode)
         ZBClearScreen();
     ZBShowProgress(_("Sending your message..."));

@@ -251,7 +251,15 @@ void appendSignature(std::FILE *file)
     if (setting::zorbel_sig_file.empty())
         return;
     std::ifstream signature(setting::zorbel_sig_file.c_str());
-    if (signature && ZBConfirm(HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view()))) {
+    if (!signature)
+        return;
+    std::string question = HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view());
+    // After an interrupt the question is only shown, and the signature left out.
+    if (newsInterrupted) {
+        ZBShowInfo(question);
+        return;
+    }
+    if (ZBConfirm(question)) {
         std::stringstream text;
         text << signature.rdbuf();
         std::fprintf(file, "-- \n%s", text.str().c_str());
