@@ -111,8 +111,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
     return true;
 }
 
-void ZBTraversalInterrupted() {}
-
 void HTAddGotoURL(std::string_view) {}
 
 std::vector<std::string> ZBGotoURLs() { return {}; }
@@ -128,9 +126,6 @@ ZBFetchResult fetchNotBuilt(const char *what)
 
 } // namespace
 
-ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configuration page"); }
-
-ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
 
 ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
 
