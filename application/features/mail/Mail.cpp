@@ -3,6 +3,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Host.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
@@ -395,10 +396,7 @@ void editBody(Composition &mail)
     ZBScrolling(false);
     if (!mailInterrupted) {
         ZBShowProgress(_("Spawning your selected editor to edit mail message"));
-        std::string command(setting::editor.view());
-        command += ' ';
-        appendShellLiteral(command, mail.bodyPath);
-        ZBSystem(command);
+        ExtEditForm(mail.bodyPath, "", nullptr);
     }
 }
 

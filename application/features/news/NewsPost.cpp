@@ -3,6 +3,7 @@
 #include "application/features/news/NewsPost.h"
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Host.h"
 #include "application/features/mail/Mail.h"
 #include "application/system/TempFiles.h"
 #include "application/terminal/Curses.h"
@@ -135,6 +136,7 @@ struct ArticleFiles {
 
     std::optional<std::string> finish()
     {
+        // The streams belong to the registry of temporary files, which closes them.
         if (file)
             ZBCloseTempFP(std::exchange(file, nullptr));
         if (jisFile)
@@ -223,10 +225,7 @@ EditedBody editBody(ArticleFiles &article, bool followup)
     ZBCloseTempFP(std::exchange(article.file, nullptr));
     if (!newsInterrupted) {
         ZBShowProgress(_("Spawning your selected editor to edit news message"));
-        std::string command(setting::editor.view());
-        command += ' ';
-        appendShellLiteral(command, article.path);
-        ZBSystem(command);
+        ExtEditForm(article.path, "", nullptr);
     }
     std::ifstream back(article.path);
     if (!back) {
