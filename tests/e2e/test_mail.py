@@ -1,11 +1,14 @@
 """Sending mail from a page on a terminal, through a stub mailer that keeps what it was given."""
+import pytest
+
 from test_browsing import terminal  # noqa: F401 (a fixture)
 
 
-def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly(terminal, tmp_path):
+@pytest.mark.parametrize("status", [0, 1])
+def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly(terminal, tmp_path, status):
     sent = tmp_path / "sent"
     mailer = tmp_path / "mailer"
-    mailer.write_text(f'#!/bin/sh\necho "arguments: $*" > {sent}\ncat >> {sent}\n')
+    mailer.write_text(f'#!/bin/sh\necho "arguments: $*" > {sent}\ncat >> {sent}\nexit {status}\n')
     mailer.chmod(0o755)
     config = tmp_path / "mail.cfg"
     config.write_text(f"system_mail:{mailer}\nsystem_mail_flags:-t -oi\n")
@@ -29,6 +32,11 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
         assert question in shown and answer in shown and shown.index(question) < shown.index(answer), term.text()
     term.send("y")
     term.wait_for(lambda _: sent.exists() and "A body line." in sent.read_text(), "the mailer to be given the text")
+    if status:
+        # A mail program that fails is reported, and the text the user typed stays in its file.
+        term.wait_text("The mail program failed")
+        kept = [path for path in tmp_path.rglob("*.txt") if "A body line." in path.read_text()]
+        assert kept, term.text()
     term.send("q")
     term.wait_text("Are you sure you want to quit?")
     term.send("y")

@@ -6,6 +6,8 @@ import threading
 
 import pytest
 
+from test_browsing import DOWN, LEFT, terminal  # noqa: F401 (a fixture)
+
 HEADERS = ("From: Ann Example <ann@example.org>\r\nSubject: Hello there\r\nMessage-ID: <a1@example.org>\r\n"
            "Newsgroups: test.one\r\nFollowup-To: poster\r\n")
 BODY = "See article <a0@example.org> please.\r\n..dotted\r\nhttp://example.org/x) end\r\n"
@@ -184,3 +186,26 @@ def test_a_server_cannot_keep_the_client_logging_in_or_reconnecting(run, home, n
     nntp.connections, nntp.drop_on = 0, "GROUP"
     run("-dump", base(nntp) + "test.one")
     assert nntp.seen.count("GROUP test.one") == 2 and nntp.connections == 2
+
+
+def test_secure_news_never_rides_an_open_plain_connection(terminal, nntp, tmp_path):
+    port = nntp.server_address[1]
+    page = tmp_path / "links.html"
+    page.write_text(f'<p><a href="news://127.0.0.1:{port}/test.one">plain</a> '
+                    f'<a href="snews://127.0.0.1:{port}/test.one">secure</a>')
+    term = terminal(page)
+    term.wait_text("secure")
+    term.send("\r")
+    term.wait_text("Hello there")
+    term.send(LEFT)
+    term.wait_text("secure")
+    term.send(DOWN)
+    term.send("\r")
+    # The same host and port over TLS is a new connection, whose handshake a plain server cannot finish.
+    term.wait_text("Unable to make secure connection")
+    assert nntp.connections == 2 and nntp.seen.count("GROUP test.one") == 1
+
+
+def test_a_line_break_in_the_address_never_makes_a_second_command(run, nntp):
+    run("-dump", base(nntp) + "test.one\r\nQUIT")
+    assert "QUIT" not in nntp.seen and "GROUP test.one%0D%0AQUIT" in nntp.seen, nntp.seen

@@ -97,6 +97,8 @@ MailFields parseMailto(std::string_view address)
         extract_field(fields.to, query, "to=");
         extract_field(fields.cc, query, "cc=");
         extract_field(fields.keywords, query, "keywords=");
+        if (!fields.keywords.empty())
+            fields.keywords = mail_address_sanitize(fields.keywords);
         for (std::string_view body : fieldValues(query, "body="))
             for (std::string &line : wrappedLines(HTUnEscape(body), bodyWidth))
                 fields.body.push_back(std::move(line));
@@ -297,6 +299,200 @@ std::string mail_safe_url(std::string_view address)
     return url;
 }
 
+namespace {
+
+/// One message being composed: its fields, the header built so far and the body's temporary file, which goes when
+/// the composition ends unless the text must be kept.
+struct Composition {
+    MailFields fields;
+    std::string header;
+    std::string bodyPath;
+    std::FILE *bodyFile = nullptr;
+    bool withBody = false;
+
+    Composition() = default;
+    Composition(const Composition &) = delete;
+    Composition &operator=(const Composition &) = delete;
+    ~Composition()
+    {
+        if (bodyFile)
+            ZBCloseTempFP(std::exchange(bodyFile, nullptr));
+        std::signal(SIGINT, ZBInterruptHandler);
+        mailInterrupted = 0;
+        if (!ZBDumpMode)
+            ZBScrolling(false);
+        if (!bodyPath.empty())
+            ZBRemoveTemp(bodyPath);
+    }
+};
+
+void showRecipients(const Composition &mail)
+{
+    if (!ZBDumpMode) {
+        ZBClearScreen();
+        ZBMove(2, 0);
+        ZBScrolling(true);
+    }
+    screenText(mail.withBody ? _("You are sending a message with body to:\n  ")
+                             : _("You are sending a comment to:\n  "));
+    print_mail_addresses(mail.fields.to);
+    if (!mail.fields.cc.empty()) {
+        screenText(contains(mail.fields.cc, ',') ? _("\n With copies to:\n  ") : _("\n With copy to:\n  "));
+        print_mail_addresses(mail.fields.cc);
+    }
+    screenText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
+}
+
+/// The name, sender, subject and copy questions; false when one was cancelled.
+bool askHeaders(Composition &mail, std::string_view document)
+{
+    screenText(_("\n Please enter your name, or leave it blank to remain anonymous\n"));
+    std::optional<std::string> name = mail_header_prompt("X-Personal_Name", setting::personal_mail_name.view(), 1024);
+    if (!name)
+        return false;
+    HTSACopy(setting::personal_mail_name, *name);
+    if (!name->empty())
+        mail.header += HTSprintf("%s: %s\n", "X-Personal_Name", *name);
+    screenText(_("\n Please enter a mail address or some other\n"));
+    screenText(_(" means to contact you, if you desire a response.\n"));
+    std::optional<std::string> from = mail_header_prompt("From", setting::personal_mail_address.view(), 1024);
+    if (!from)
+        return false;
+    if (!from->empty())
+        mail.header += HTSprintf("%s: %s\n", "From", *from);
+    screenText(_("\n Please enter a subject line.\n"));
+    MailFields &fields = mail.fields;
+    std::string defaultSubject = !fields.subject.empty() ? fields.subject
+                                 : !document.empty()     ? mail_safe_url(document)
+                                                         : "mailto:" + fields.to;
+    std::optional<std::string> chosenSubject = mail_header_prompt("Subject", defaultSubject, subjectWidth);
+    if (!chosenSubject)
+        return false;
+    if (!setting::nocc) {
+        screenText(_("\n Enter a mail address for a CC of your message.\n"));
+        screenText(_(" (Leave blank if you don't want a copy.)\n"));
+        std::optional<std::string> cc = mail_header_prompt("Cc", setting::personal_mail_address.view(), 1024);
+        if (!cc)
+            return false;
+        append_mail_address(fields.cc, *cc);
+    }
+    mail.header += HTSprintf("%s: %s\n", "Subject", *chosenSubject);
+    if (!fields.cc.empty())
+        mail.header += HTSprintf("Cc: %s\n", fields.cc);
+    if (!fields.keywords.empty())
+        mail.header += HTSprintf("Keywords: %s\n", fields.keywords);
+    mail.header += "\n";
+    return true;
+}
+
+/// The body in the user's editor, starting from the query's body or the displayed document.
+void editBody(Composition &mail)
+{
+    for (const std::string &line : mail.fields.body)
+        std::fprintf(mail.bodyFile, "%s\n", line.c_str());
+    if (!mail.withBody && HTMainText && ZBConfirm(_("Do you wish to include the original message?")))
+        HText_printToFile(mail.bodyFile, true, true);
+    ZBCloseTempFP(std::exchange(mail.bodyFile, nullptr));
+    ZBScrolling(false);
+    if (!mailInterrupted) {
+        ZBShowProgress(_("Spawning your selected editor to edit mail message"));
+        ExtEditForm(mail.bodyPath, "", nullptr);
+    }
+}
+
+/// The query's body shown a screen at a time; false when the user cancelled.
+bool reviewBody(Composition &mail)
+{
+    if (!ZBDumpMode)
+        ZBClearScreen();
+    screenText(_("\n Please review the message body:\n\n"));
+    int shown = 0, page = ZBlines - 5;
+    for (const std::string &line : mail.fields.body) {
+        screenText(line + "\n");
+        std::fprintf(mail.bodyFile, "%s\n", line.c_str());
+        if (!ZBDumpMode && ++shown >= page) {
+            screenText(_("\nPress RETURN to continue: "));
+            ZBRefresh();
+            int key = ZBReadUpperKey();
+            if (key == 3 || key == 7 || key < 0 || mailInterrupted || ZBKeyIsInterrupt(key)) {
+                ZBShowAlert(_("Cancelled!!!"));
+                return false;
+            }
+            ZBClearScreen();
+            shown = 0;
+            page = ZBlines - 2;
+        }
+    }
+    return true;
+}
+
+/// The body typed line by line up to a line holding only "."; false when the user cancelled.
+bool typeBody(Composition &mail)
+{
+    screenText(_("\n Please enter your message below."));
+    screenText(_("\n When you are done, press enter and put a single period (.)"));
+    screenText(_("\n on a line and press enter again."));
+    screenText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
+    screenText("\n\n");
+    for (bool first = true;; first = false) {
+        std::string line;
+        if (!ZBDumpMode)
+            ZBRefresh();
+        if (ZBDumpMode || ZBgetBString(line, false, 1024, ZBRECALL_NONE) < 0 || (first && line == ".")) {
+            ZBShowAlert(_("Cancelled!!!"));
+            return false;
+        }
+        if (line == "." || mailInterrupted) {
+            std::fputs("\n", mail.bodyFile);
+            return true;
+        }
+        std::fprintf(mail.bodyFile, "%s\n", withoutTilde(line).c_str());
+        screenText("\n");
+    }
+}
+
+/// Asks whether to send, then gives the header, the body and the signature to the mail program. When the program
+/// fails the body's file is kept, so that nothing the user wrote is lost.
+void sendComposition(Composition &mail)
+{
+    if (!ZBConfirm(mail.withBody ? _("Send this message?") : _("Send this comment?"))) {
+        if (!ZBDumpMode)
+            ZBClearScreen();
+        return;
+    }
+    std::string signature;
+    if (!mail.withBody && readableSignature()) {
+        // After an interrupt the question is only shown, and the signature left out.
+        std::string question = HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view());
+        if (mailInterrupted)
+            ZBShowInfo(question);
+        else if (ZBConfirm(question))
+            signature = signatureLines();
+    }
+    if (!ZBDumpMode)
+        ZBClearScreen();
+    ZBShowProgress(_("Sending your message..."));
+    std::signal(SIGINT, SIG_IGN);
+    std::unique_ptr<ZBMailer> mailer = ZBOpenMailer();
+    std::ifstream body(mail.bodyPath, std::ios::binary);
+    if (!mailer || !body) {
+        ZBShowAlert(_("Cancelled!!!"));
+        return;
+    }
+    mailer->write(mail.header);
+    char block[4096];
+    while (body.read(block, sizeof block) || body.gcount() > 0)
+        mailer->write(std::string_view(block, static_cast<size_t>(body.gcount())));
+    if (!signature.empty())
+        mailer->write(signature);
+    if (!mailer->close()) {
+        ZBShowAlert(HTSprintf(_("The mail program failed: your message is kept in %s"), mail.bodyPath));
+        mail.bodyPath.clear();
+    }
+}
+
+} // namespace
+
 void reply_by_mail(std::string_view to, std::string_view document, std::string_view subject, std::string_view reference)
 {
     mailInterrupted = 0;
@@ -306,26 +502,16 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
         ZBShowAlert(_("No email address is present in mailto URL!"));
         return;
     }
-    std::string bodyPath;
-    std::FILE *bodyFile = ZBOpenTemp(bodyPath, ".txt", "w");
-    if (!bodyFile) {
+    Composition mail;
+    mail.bodyFile = ZBOpenTemp(mail.bodyPath, ".txt", "w");
+    if (!mail.bodyFile) {
         ZBShowAlert(_("Unable to open temporary file for mailto URL!"));
         return;
     }
-    auto cleanup = [&] {
-        if (bodyFile)
-            ZBCloseTempFP(std::exchange(bodyFile, nullptr));
-        std::signal(SIGINT, ZBInterruptHandler);
-        mailInterrupted = 0;
-        if (!ZBDumpMode)
-            ZBScrolling(false);
-        if (!bodyPath.empty())
-            ZBRemoveTemp(bodyPath);
-    };
-    MailFields fields = parseMailto(to);
+    MailFields &fields = mail.fields;
+    fields = parseMailto(to);
     if (mail_semicolons_to_commas(fields.to)) {
         ZBShowAlert(_("No email address is present in mailto URL!"));
-        cleanup();
         return;
     }
     fields.to = mail_address_sanitize(fields.to);
@@ -337,151 +523,25 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
         fields.subject = std::string(subject.substr(0, subjectWidth));
 
     std::signal(SIGINT, ZBMailSigint);
-    std::string header = HTSprintf("To: %s\n", fields.to) + charsetHeader();
-    header += document.empty() ? HTSprintf("X-URL: mailto:%s\n", fields.to)
-                               : HTSprintf("X-URL: %s\n", mail_safe_url(document));
-    header += HTSprintf("X-Mailer: %s, Version %s\n", "Zorbel", ZBVersion);
+    mail.header = HTSprintf("To: %s\n", fields.to) + charsetHeader();
+    mail.header += document.empty() ? HTSprintf("X-URL: mailto:%s\n", fields.to)
+                                    : HTSprintf("X-URL: %s\n", mail_safe_url(document));
+    mail.header += HTSprintf("X-Mailer: %s, Version %s\n", "Zorbel", ZBVersion);
     if (!reference.empty())
-        header += HTSprintf("In-Reply-To: <%s>\n", mail_safe_url(reference));
+        mail.header += HTSprintf("In-Reply-To: <%s>\n", mail_safe_url(reference));
 
-    bool withBody = !fields.body.empty();
-    if (!ZBDumpMode) {
-        ZBClearScreen();
-        ZBMove(2, 0);
-        ZBScrolling(true);
-    }
-    screenText(withBody ? _("You are sending a message with body to:\n  ") : _("You are sending a comment to:\n  "));
-    print_mail_addresses(fields.to);
-    if (!fields.cc.empty()) {
-        screenText(contains(fields.cc, ',') ? _("\n With copies to:\n  ") : _("\n With copy to:\n  "));
-        print_mail_addresses(fields.cc);
-    }
-    screenText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
-
-    screenText(_("\n Please enter your name, or leave it blank to remain anonymous\n"));
-    std::optional<std::string> name = mail_header_prompt("X-Personal_Name", setting::personal_mail_name.view(), 1024);
-    if (!name)
-        return cleanup();
-    HTSACopy(setting::personal_mail_name, *name);
-    if (!name->empty())
-        header += HTSprintf("%s: %s\n", "X-Personal_Name", *name);
-    screenText(_("\n Please enter a mail address or some other\n"));
-    screenText(_(" means to contact you, if you desire a response.\n"));
-    std::optional<std::string> from = mail_header_prompt("From", setting::personal_mail_address.view(), 1024);
-    if (!from)
-        return cleanup();
-    if (!from->empty())
-        header += HTSprintf("%s: %s\n", "From", *from);
-    screenText(_("\n Please enter a subject line.\n"));
-    std::string defaultSubject = !fields.subject.empty() ? fields.subject
-                                 : !document.empty()     ? mail_safe_url(document)
-                                                         : "mailto:" + fields.to;
-    std::optional<std::string> chosenSubject = mail_header_prompt("Subject", defaultSubject, subjectWidth);
-    if (!chosenSubject)
-        return cleanup();
-    if (!setting::nocc) {
-        screenText(_("\n Enter a mail address for a CC of your message.\n"));
-        screenText(_(" (Leave blank if you don't want a copy.)\n"));
-        std::optional<std::string> cc = mail_header_prompt("Cc", setting::personal_mail_address.view(), 1024);
-        if (!cc)
-            return cleanup();
-        append_mail_address(fields.cc, *cc);
-    }
-    header += HTSprintf("%s: %s\n", "Subject", *chosenSubject);
-    if (!fields.cc.empty())
-        header += HTSprintf("Cc: %s\n", fields.cc);
-    if (!fields.keywords.empty())
-        header += HTSprintf("Keywords: %s\n", fields.keywords);
-    header += "\n";
-
+    mail.withBody = !fields.body.empty();
+    showRecipients(mail);
+    if (!askHeaders(mail, document))
+        return;
     bool useEditor = !restriction::editor && !setting::editor.empty() && !ZBDumpMode;
-    if (useEditor) {
-        for (const std::string &line : fields.body)
-            std::fprintf(bodyFile, "%s\n", line.c_str());
-        if (!withBody && HTMainText && ZBConfirm(_("Do you wish to include the original message?")))
-            HText_printToFile(bodyFile, true, true);
-        ZBCloseTempFP(std::exchange(bodyFile, nullptr));
-        ZBScrolling(false);
-        if (!mailInterrupted) {
-            ZBShowProgress(_("Spawning your selected editor to edit mail message"));
-            ExtEditForm(bodyPath, "", nullptr);
-        }
-    } else if (withBody) {
-        if (!ZBDumpMode)
-            ZBClearScreen();
-        screenText(_("\n Please review the message body:\n\n"));
-        int shown = 0, page = ZBlines - 5;
-        for (const std::string &line : fields.body) {
-            screenText(line + "\n");
-            std::fprintf(bodyFile, "%s\n", line.c_str());
-            if (!ZBDumpMode && ++shown >= page) {
-                screenText(_("\nPress RETURN to continue: "));
-                ZBRefresh();
-                int key = ZBReadUpperKey();
-                if (key == 3 || key == 7 || key < 0 || mailInterrupted || ZBKeyIsInterrupt(key)) {
-                    ZBShowAlert(_("Cancelled!!!"));
-                    return cleanup();
-                }
-                ZBClearScreen();
-                shown = 0;
-                page = ZBlines - 2;
-            }
-        }
-    } else {
-        screenText(_("\n Please enter your message below."));
-        screenText(_("\n When you are done, press enter and put a single period (.)"));
-        screenText(_("\n on a line and press enter again."));
-        screenText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
-        screenText("\n\n");
-        for (bool first = true;; first = false) {
-            std::string line;
-            if (!ZBDumpMode)
-                ZBRefresh();
-            if (ZBDumpMode || ZBgetBString(line, false, 1024, ZBRECALL_NONE) < 0 || (first && line == ".")) {
-                ZBShowAlert(_("Cancelled!!!"));
-                return cleanup();
-            }
-            if (line == "." || mailInterrupted) {
-                std::fputs("\n", bodyFile);
-                break;
-            }
-            std::fprintf(bodyFile, "%s\n", withoutTilde(line).c_str());
-            screenText("\n");
-        }
-    }
-    if (bodyFile)
-        ZBCloseTempFP(std::exchange(bodyFile, nullptr));
-
-    if (!ZBConfirm(withBody ? _("Send this message?") : _("Send this comment?"))) {
-        if (!ZBDumpMode)
-            ZBClearScreen();
-        return cleanup();
-    }
-    std::string signature;
-    if (!withBody && readableSignature() && ZBConfirm(HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view())))
-        signature = signatureLines();
-    if (!ZBDumpMode)
-        ZBClearScreen();
-    ZBShowProgress(_("Sending your message..."));
-    std::signal(SIGINT, SIG_IGN);
-    std::unique_ptr<ZBMailer> mailer = ZBOpenMailer();
-    std::ifstream body(bodyPath, std::ios::binary);
-    if (!mailer || !body) {
-        ZBShowAlert(_("Cancelled!!!"));
-        return cleanup();
-    }
-    mailer->write(header);
-    char block[4096];
-    while (body.read(block, sizeof block) || body.gcount() > 0)
-        mailer->write(std::string_view(block, static_cast<size_t>(body.gcount())));
-    if (!signature.empty())
-        mailer->write(signature);
-    if (!mailer->close()) {
-        // The text stays in its file, so that nothing the user wrote is lost.
-        ZBShowAlert(HTSprintf(_("The mail program failed: your message is kept in %s"), bodyPath));
-        bodyPath.clear();
-    }
-    cleanup();
+    if (useEditor)
+        editBody(mail);
+    else if (mail.withBody ? !reviewBody(mail) : !typeBody(mail))
+        return;
+    if (mail.bodyFile)
+        ZBCloseTempFP(std::exchange(mail.bodyFile, nullptr));
+    sendComposition(mail);
 }
 
 void mail_form_submission(std::string_view address, std::string_view subject, std::string_view content,

@@ -124,30 +124,23 @@ std::pair<std::string, std::string> ZBNewsPostTargets(std::string_view newsgroup
     return {groups, reference};
 }
 
-std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup)
-{
-    if (newsgroups.empty() || restriction::news_post)
-        return std::nullopt;
+namespace {
+
+/// The article file being composed, and the second file of the JIS conversion; both go when the composition ends,
+/// except the one that is the result.
+struct ArticleFiles {
     std::string path, jisPath;
-    std::FILE *file = ZBOpenTemp(path, ".html", "w");
-    if (!file) {
-        ZBShowAlert(_("Can't open temporary file!"));
-        return std::nullopt;
-    }
-    bool japanese = isJapaneseDisplay();
+    std::FILE *file = nullptr;
     std::FILE *jisFile = nullptr;
-    if (japanese && !(jisFile = ZBOpenTemp(jisPath, ".html", "w"))) {
-        ZBShowAlert(_("Can't open temporary file!"));
-        ZBRemoveTemp(path);
-        return std::nullopt;
-    }
     std::optional<std::string> result;
-    auto finish = [&]() -> std::optional<std::string> {
+
+    std::optional<std::string> finish()
+    {
         // The streams belong to the registry of temporary files, which closes them.
         if (file)
-            ZBCloseTempFP(file);
+            ZBCloseTempFP(std::exchange(file, nullptr));
         if (jisFile)
-            ZBCloseTempFP(jisFile);
+            ZBCloseTempFP(std::exchange(jisFile, nullptr));
         std::signal(SIGINT, ZBInterruptHandler);
         newsInterrupted = 0;
         if (!ZBDumpMode)
@@ -157,25 +150,16 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
         if (!jisPath.empty() && (!result || *result != jisPath))
             ZBRemoveTemp(jisPath);
         return result;
-    };
-
-    auto [groups, reference] = ZBNewsPostTargets(newsgroups);
-    if (groups.empty())
-        return finish();
-    newsInterrupted = 0;
-    std::signal(SIGINT, ZBNewsSigint);
-    if (!ZBDumpMode) {
-        ZBClearScreen();
-        ZBMove(2, 0);
-        ZBScrolling(true);
     }
-    screenText(_("You will be posting to:"));
-    screenText("\n\t" + groups + "\n");
+};
 
+/// The From, Subject and Organization lines edited by the user, and the lines that follow them; false when cancelled.
+bool writeHeaderLines(std::FILE *file, const std::string &groups, const std::string &reference, bool followup)
+{
     screenText(_("\n\n Please provide your mail address for the From: header\n"));
     std::string from = "From: " + std::string(setting::personal_mail_address.view().substr(0, 1016));
     if (!editLine(from))
-        return finish();
+        return false;
     std::fprintf(file, "%s\n", from.c_str());
 
     screenText(_("\n\n Please provide or edit the Subject: header\n"));
@@ -189,97 +173,163 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
         }
     }
     if (!editLine(subject))
-        return finish();
+        return false;
     std::fprintf(file, "%s\n", subject.c_str());
 
     std::string organizationLine = "Organization: " + organization();
     screenText(_("\n\n Please provide or edit the Organization: header\n"));
     if (!editLine(organizationLine))
-        return finish();
+        return false;
     std::fprintf(file, "%s\n", organizationLine.c_str());
     if (!reference.empty())
         std::fprintf(file, "References: %s\n", reference.c_str());
     std::fprintf(file, "Newsgroups: %s\nSummary: \nKeywords: \n\n", groups.c_str());
+    return true;
+}
+
+/// The body typed line by line up to a line holding only "."; false when it holds no text.
+bool typeBody(std::FILE *file)
+{
+    screenText(_("\n\n Please enter your message below."));
+    screenText(_("\n When you are done, press enter and put a single period (.)"));
+    screenText(_("\n on a line and press enter again."));
+    screenText("\n\n");
+    bool anyText = false;
+    for (;;) {
+        std::string line;
+        if (ZBDumpMode || editInPlace(line, 1024) < 0 || newsInterrupted || line == ".") {
+            std::fputs("\n", file);
+            break;
+        }
+        anyText = anyText || !trimmed(line).empty();
+        std::fprintf(file, "%s\n", line.c_str());
+        screenText("\n");
+    }
+    if (!anyText)
+        ZBShowAlert(_("Message has no original text!"));
+    return anyText;
+}
+
+enum class EditedBody { Refused, ToConfirm, Confirmed };
+
+/// The body in the user's editor, starting from the quoted article for a follow-up. An article without new text is
+/// refused unless the user still wants it posted.
+EditedBody editBody(ArticleFiles &article, bool followup)
+{
+    if (followup && ZBHistoryCount > 0 && HTMainText) {
+        bool include = newsInterrupted ? (ZBShowInfo(_("Do you wish to include the original message?")), false)
+                                       : ZBConfirm(_("Do you wish to include the original message?"));
+        if (include)
+            HText_printToFile(article.file, true, true);
+    }
+    ZBCloseTempFP(std::exchange(article.file, nullptr));
+    if (!newsInterrupted) {
+        ZBShowProgress(_("Spawning your selected editor to edit news message"));
+        ExtEditForm(article.path, "", nullptr);
+    }
+    std::ifstream back(article.path);
+    if (!back) {
+        ZBShowAlert(_("Message has no original text!"));
+        return EditedBody::Refused;
+    }
+    std::stringstream text;
+    text << back.rdbuf();
+    EditedBody outcome = EditedBody::ToConfirm;
+    if (!hasNewText(text.str())) {
+        ZBShowAlert(_("Message has no original text!"));
+        if (trimmed(text.str()).empty() || ZBConfirmWithDefault(_("Post this message?"), 0) != 1)
+            return EditedBody::Refused;
+        outcome = EditedBody::Confirmed;
+    }
+    article.file = ZBReopenTemp(article.path);
+    return article.file ? outcome : EditedBody::Refused;
+}
+
+void appendSignature(std::FILE *file)
+{
+    if (setting::zorbel_sig_file.empty())
+        return;
+    std::ifstream signature(setting::zorbel_sig_file.c_str());
+    if (!signature)
+        return;
+    std::string question = HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view());
+    // After an interrupt the question is only shown, and the signature left out.
+    if (newsInterrupted) {
+        ZBShowInfo(question);
+        return;
+    }
+    if (ZBConfirm(question)) {
+        std::stringstream text;
+        text << signature.rdbuf();
+        std::fprintf(file, "-- \n%s", text.str().c_str());
+    }
+}
+
+} // namespace
+
+std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup)
+{
+    if (newsgroups.empty() || restriction::news_post)
+        return std::nullopt;
+    ArticleFiles article;
+    article.file = ZBOpenTemp(article.path, ".html", "w");
+    if (!article.file) {
+        ZBShowAlert(_("Can't open temporary file!"));
+        return std::nullopt;
+    }
+    bool japanese = isJapaneseDisplay();
+    if (japanese && !(article.jisFile = ZBOpenTemp(article.jisPath, ".html", "w"))) {
+        ZBShowAlert(_("Can't open temporary file!"));
+        return article.finish();
+    }
+
+    auto [groups, reference] = ZBNewsPostTargets(newsgroups);
+    if (groups.empty())
+        return article.finish();
+    newsInterrupted = 0;
+    std::signal(SIGINT, ZBNewsSigint);
+    if (!ZBDumpMode) {
+        ZBClearScreen();
+        ZBMove(2, 0);
+        ZBScrolling(true);
+    }
+    screenText(_("You will be posting to:"));
+    screenText("\n\t" + groups + "\n");
+    if (!writeHeaderLines(article.file, groups, reference, followup))
+        return article.finish();
 
     bool useEditor = !restriction::editor && !setting::editor.empty();
     bool confirmed = false;
     if (!useEditor) {
-        screenText(_("\n\n Please enter your message below."));
-        screenText(_("\n When you are done, press enter and put a single period (.)"));
-        screenText(_("\n on a line and press enter again."));
-        screenText("\n\n");
-        bool anyText = false;
-        for (;;) {
-            std::string line;
-            if (ZBDumpMode || editInPlace(line, 1024) < 0 || newsInterrupted || line == ".") {
-                std::fputs("\n", file);
-                break;
-            }
-            anyText = anyText || !trimmed(line).empty();
-            std::fprintf(file, "%s\n", line.c_str());
-            screenText("\n");
-        }
-        if (!anyText) {
-            ZBShowAlert(_("Message has no original text!"));
-            return finish();
-        }
+        if (!typeBody(article.file))
+            return article.finish();
     } else {
-        if (followup && ZBHistoryCount > 0 && HTMainText) {
-            bool include = newsInterrupted ? (ZBShowInfo(_("Do you wish to include the original message?")), false)
-                                           : ZBConfirm(_("Do you wish to include the original message?"));
-            if (include)
-                HText_printToFile(file, true, true);
-        }
-        ZBCloseTempFP(std::exchange(file, nullptr));
-        if (!newsInterrupted) {
-            ZBShowProgress(_("Spawning your selected editor to edit news message"));
-            ExtEditForm(path, "", nullptr);
-        }
-        std::ifstream back(path);
-        if (!back) {
-            ZBShowAlert(_("Message has no original text!"));
-            return finish();
-        }
-        std::stringstream article;
-        article << back.rdbuf();
-        if (!hasNewText(article.str())) {
-            ZBShowAlert(_("Message has no original text!"));
-            if (trimmed(article.str()).empty() || ZBConfirmWithDefault(_("Post this message?"), 0) != 1)
-                return finish();
-            confirmed = true;
-        }
-        file = ZBReopenTemp(path);
-        if (!file)
-            return finish();
+        EditedBody edited = editBody(article, followup);
+        if (edited == EditedBody::Refused)
+            return article.finish();
+        confirmed = edited == EditedBody::Confirmed;
     }
     if (!confirmed && !ZBConfirm(_("Post this message?"))) {
         if (!ZBDumpMode)
             ZBClearScreen();
-        return finish();
+        return article.finish();
     }
-    if (!setting::zorbel_sig_file.empty()) {
-        std::ifstream signature(setting::zorbel_sig_file.c_str());
-        if (signature && ZBConfirm(HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view()))) {
-            std::stringstream text;
-            text << signature.rdbuf();
-            std::fprintf(file, "-- \n%s", text.str().c_str());
-        }
-    }
-    ZBCloseTempFP(std::exchange(file, nullptr));
+    appendSignature(article.file);
+    ZBCloseTempFP(std::exchange(article.file, nullptr));
     if (!ZBDumpMode)
         ZBClearScreen();
     if (japanese) {
-        std::ifstream article(path);
+        std::ifstream text(article.path);
         std::string line;
-        while (std::getline(article, line))
-            std::fprintf(jisFile, "%s\n", HTStrToJIS(line).c_str());
-        ZBCloseTempFP(std::exchange(jisFile, nullptr));
-        result = jisPath;
+        while (std::getline(text, line))
+            std::fprintf(article.jisFile, "%s\n", HTStrToJIS(line).c_str());
+        ZBCloseTempFP(std::exchange(article.jisFile, nullptr));
+        article.result = article.jisPath;
     } else {
-        result = path;
+        article.result = article.path;
     }
     if (!followup)
         HTAccess_forceReload = 1;
     ZBShowProgress(_("Posting to newsgroup(s)..."));
-    return finish();
+    return article.finish();
 }

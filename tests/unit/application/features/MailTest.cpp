@@ -64,11 +64,11 @@ protected:
 TEST_F(StubMailer, FormMailHeaderAndWrappedContent)
 {
     std::string longLine(100, 'x');
-    mail_form_submission("ann@example.org;bob@example.org?subject=Order&keywords=shop&cc=carl@example.org", "ignored",
-                         "name=Ann\n" + longLine + "\n", "text/plain");
+    mail_form_submission("ann@example.org;bob@example.org?subject=Order&keywords=shop%20news&cc=carl@example.org",
+                         "ignored", "name=Ann\n" + longLine + "\n", "text/plain");
     EXPECT_EQ(readFile(dir / "args"), "-t -oi\n");
     EXPECT_EQ(input(), "Mime-Version: 1.0\nContent-Type: text/plain\nTo: ann@example.org,bob@example.org\n"
-                       "From: me@here.example\nCc: carl@example.org\nSubject: Order\nKeywords: shop\n\n"
+                       "From: me@here.example\nCc: carl@example.org\nSubject: Order\nKeywords: shop news\n\n"
                        "name=Ann\n" +
                            std::string(78, 'x') + "\n" + std::string(22, 'x') + "\n");
 }

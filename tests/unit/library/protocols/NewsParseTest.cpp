@@ -121,6 +121,10 @@ TEST(NewsPosting, WireText)
               "Subject: hi\r\nNewsgroups: a.b\r\nFrom: p@q\r\n\r\n..\r\nbody\r\n...two\r\n.\r\n");
     EXPECT_EQ(HTNews_articleWireText("\nFrom: me@here\n  folded\n\nbody\n", "p@q"),
               "From: me@here\r\n  folded\r\n\r\nbody\r\n.\r\n");
+    // A long line goes out whole, not cut into pieces that the server would take for lines of their own.
+    std::string longLine(2000, 'x');
+    EXPECT_EQ(HTNews_articleWireText("From: a@b\n\n" + longLine + "\n", "p@q"),
+              "From: a@b\r\n\r\n" + longLine + "\r\n.\r\n");
 }
 
 } // namespace
