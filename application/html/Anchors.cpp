@@ -153,7 +153,7 @@ std::string repairedFragment(std::string_view fragment) { return ZBCollapseBlank
 /// removed, and with them or a tab every other blank too.
 void repairWhiteSpace(std::string &href)
 {
-    size_t blank = href.find_first_of(white);
+    size_t blank = findAnyOf(href, white);
     if (blank == std::string::npos)
         return;
     size_t hash = href.find('#');
@@ -163,7 +163,7 @@ void repairWhiteSpace(std::string &href)
     }
     std::string head = href.substr(0, hash);
     std::string fragment = hash == std::string::npos ? std::string() : href.substr(hash);
-    if (head.find_first_of("\r\n\t") != std::string::npos)
+    if (findAnyOf(head, "\r\n\t") != std::string::npos)
         head = ZBRemoveBlanks(head);
     href = head + repairedFragment(fragment);
 }
