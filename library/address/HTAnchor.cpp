@@ -364,13 +364,15 @@ std::optional<std::string> HTAnchor_address(const HTAnchor *anchor)
 {
     if (!anchor)
         return std::nullopt;
-    std::string address = anchor->parent->address;
+    const std::string &document = anchor->parent->address;
     bool isChild = anchor != anchor->parent && anchor != anchor->parent->info.get();
-    if (isChild) {
-        const auto *child = static_cast<const HTChildAnchor *>(anchor);
-        if (child->name)
-            address += "#" + std::string(child->name.view());
-    }
+    const auto *child = isChild ? static_cast<const HTChildAnchor *>(anchor) : nullptr;
+    if (!child || !child->name)
+        return document;
+    std::string_view name = child->name.view();
+    std::string address;
+    address.reserve(document.size() + 1 + name.size());
+    address.append(document).append(1, '#').append(name);
     return address;
 }
 
