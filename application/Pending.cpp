@@ -111,8 +111,6 @@ bool ZBJumpInit(std::string_view, std::string_view)
     return true;
 }
 
-void ZBTraversalInterrupted() {}
-
 void HTAddGotoURL(std::string_view) {}
 
 std::vector<std::string> ZBGotoURLs() { return {}; }
@@ -128,11 +126,6 @@ ZBFetchResult fetchNotBuilt(const char *what)
 
 } // namespace
 
-ZBFetchResult ZBConfigInfoPage(ZBDocument &) { return fetchNotBuilt("the configuration page"); }
-
-ZBFetchResult ZBCompileOptionsPage(ZBDocument &) { return fetchNotBuilt("the compile options page"); }
-
-ZBFetchResult postoptions(ZBDocument &) { return fetchNotBuilt("the options form"); }
 
 ZBFetchResult ZBPrint(ZBDocument &) { return fetchNotBuilt("the print menu"); }
 
@@ -222,15 +215,6 @@ std::optional<std::string> ZBPromptInsertFile()
 bool HTcan_reparse_document() { return false; }
 
 bool HTreparse_document() { return false; }
-
-void options() { notBuilt("the options menu"); }
-
-int ZBEditOptionValue(int current, int, int, std::span<const std::string>, int, bool, bool)
-{
-    notBuilt("the option chooser");
-    ZBOptionsInterrupt = true;
-    return current;
-}
 
 void ZBSetSourceView(int) { notBuilt("the source view switch"); }
 

@@ -56,7 +56,7 @@ inline int crawl_link_number = 0;
 
 /// Documents from POST requests are fetched again without asking.
 inline bool always_resubmit_posts = false;
-/// The simple options menu is shown rather than the options form.
+/// The options command shows the options form; off, the simple key-driven menu.
 inline bool forms_options = true;
 /// Quitting asks with "yes" as its default.
 inline bool quit_default_yes = true;

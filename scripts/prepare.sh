@@ -74,8 +74,11 @@ unpack_packages() {
     mkdir -p "$dir/debs"
     for package in "$@"; do
         [[ -e $dir/.unpacked-$package ]] && continue
-        compgen -G "$dir/debs/${package}_*.deb" >/dev/null ||
-            (cd "$dir/debs" && apt-get download -q "$package" >&2) || { say "could not download $package"; return 1; }
+        compgen -G "$dir/debs/${package}_*.deb" >/dev/null || (cd "$dir/debs" && apt-get download -q "$package" >&2) ||
+            # The package lists of a fresh machine may be missing or old.
+            { [[ $(id -u) == 0 ]] && apt-get update -q >&2 &&
+                (cd "$dir/debs" && apt-get download -q "$package" >&2); } ||
+            { say "could not download $package"; return 1; }
         dpkg -x "$(compgen -G "$dir/debs/${package}_*.deb" | head -1)" "$dir" && touch "$dir/.unpacked-$package"
     done
 }

@@ -119,6 +119,8 @@ int mainloop()
                 ZBrequested_doc.isHEAD = true;
         }
         ZBrequest_referer.reset();
+        // Each document of the command line stands on its own: no link led to it from the one dumped before.
+        ZBno_referer_for_this = true;
         int target = -1;
         ZBFetchResult result = getfile(ZBrequested_doc, &target);
         if (result == ZB_FETCH_NOT_FOUND) {

@@ -1,11 +1,13 @@
 // The fetch dispatcher: one turn of its loop for each redirection or rewrite of the requested address.
 #include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
+#include "application/view/DocumentInfo.h"
 #include "application/view/Lookups.h"
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/features/history/History.h"
 #include "application/system/Host.h"
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
@@ -399,6 +401,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
         std::string suggested(HTMainAnchor ? HTMainAnchor->suggested_filename.view() : "");
         if (suggested.empty())
             suggested = doc.address.view();
+        HTadjust_save_suffix(suggested, HTMainAnchor, false);
         if (!ZBDownloadOptionsPage(suggested, ZBdownload_file.view()))
             return ZB_FETCH_NOT_FOUND;
         return ZB_FETCH_SHOWN;
@@ -495,7 +498,11 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
             return done(ZB_FETCH_NOT_FOUND);
         int searched = do_www_search(doc.address);
         ZBDiredMode = false;
-        return done(searched == 3 ? ZB_FETCH_SHOWN : static_cast<ZBFetchResult>(searched));
+        if (searched != 3)
+            return done(static_cast<ZBFetchResult>(searched));
+        // No search was made: back to the document the index was reached from.
+        ZBpop(doc);
+        return done(shownOrNotFound(loadRequest(doc)));
     }
 
     if (code == HTML_GOPHER_URL_TYPE)

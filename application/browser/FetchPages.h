@@ -15,6 +15,8 @@ ZBFetchResult ZBConfigInfoPage(ZBDocument &doc);
 ZBFetchResult ZBCompileOptionsPage(ZBDocument &doc);
 /// The options form and its submission.
 ZBFetchResult postoptions(ZBDocument &doc);
+/// The key-driven options menu, which the OPTIONS command opens when the form is not chosen.
+void options();
 /// The print menu.
 ZBFetchResult ZBPrint(ZBDocument &doc);
 /// Starts the download that a download-menu address names.
@@ -35,12 +37,6 @@ void ZBAddVisitedLink(const ZBDocument &doc);
 
 // What the commands of the main loop ask of the modules that serve them.
 
-/// The key-driven options menu, run until the user leaves it.
-void options();
-/// The popup chooser of a setting's value: the index chosen among `count` entries of `choices` (0: all of them),
-/// starting from `current`; a cancel sets `ZBOptionsInterrupt`. A negative column means 35.
-int ZBEditOptionValue(int current, int row, int column, std::span<const std::string> choices, int count, bool view_only,
-                      bool silent);
 /// Switches the view the next rendering gives: > 0 source, < 0 rendered, 0 undoes the last switch to source.
 void ZBSetSourceView(int mode);
 /// Drops the loaded copy of the shown document and requests it again at the same line.

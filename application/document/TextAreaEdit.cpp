@@ -359,7 +359,7 @@ int HText_InsertFile(FormField *field)
     }
     std::string_view last_part = *name;
     last_part = last_part.substr(last_part.rfind('/') + 1);
-    if ((ZBDotFilesForbidden() || !setting::show_dotfiles) && last_part.starts_with('.')) {
+    if (ZBDotFilesHidden() && last_part.starts_with('.')) {
         ZBShowInfo(_("File name may not begin with a dot."));
         return 0;
     }

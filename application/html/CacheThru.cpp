@@ -20,9 +20,6 @@ namespace {
 
 enum CacheMode { CACHE_NONE = 0, CACHE_FILE = 1, CACHE_MEMORY = 2 };
 
-/// The disk-full alert is given once in a run.
-bool disk_full_reported = false;
-
 class CacheThruStream final : public HTStream {
 public:
     CacheThruStream(HTParentAnchor *anchor, HTStreamPtr target) : anchor_(anchor), target_(std::move(target)) {}
@@ -135,9 +132,9 @@ private:
             ZBCloseTempFP(fp_);
             fp_ = nullptr;
             if (status_ != 0) {
-                if (!disk_full_reported)
+                if (!ZBSourceCacheErrorReported)
                     ZBShowAlert("Source cache error - disk full?");
-                disk_full_reported = true;
+                ZBSourceCacheErrorReported = true;
                 ZBRemoveTemp(filename_);
             } else {
                 ZB_TRACE("SourceCacheWriter: Committing file %s for URL %s to anchor\n", filename_.c_str(),

@@ -9,3 +9,6 @@ struct HTParentAnchor;
 /// The stream to write to: `target` itself when the page is not cached, else a copying stream in front of it. The
 /// copy replaces the anchor's previous one at a normal end.
 HTStreamPtr CacheThru_new(HTParentAnchor *anchor, HTStreamPtr target);
+
+/// The disk-full alert of the source cache was given; it is given once until a configuration reload clears this.
+inline bool ZBSourceCacheErrorReported = false;

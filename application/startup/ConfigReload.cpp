@@ -1,6 +1,10 @@
 #include "application/startup/ConfigReload.h"
 
 #include "application/Settings.h"
+#include "application/browser/FetchPages.h"
+#include "application/document/GridText.h"
+#include "application/features/history/History.h"
+#include "application/html/CacheThru.h"
 #include "application/html/PrettySource.h"
 #include "application/startup/ConfigFile.h"
 #include "application/startup/ConfigKeys.h"
@@ -18,6 +22,8 @@
 #include "charsets/PageWriter.h"
 #include "library/Settings.h"
 #include "library/access/HTAccess.h"
+#include "library/access/RequestState.h"
+#include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
 
@@ -71,11 +77,11 @@ void ZBReloadConfiguration()
     std::string saved;
     std::FILE *file = ZBOpenTemp(saved, ".rc", "w");
     if (!file) {
-        ZBShowAlert(_("Can't open temporary file!"));
+        ZBAlertOrPrint(std::nullopt, _("Can't open temporary file!"));
         return;
     }
     if (!ZBWriteRcFile(file)) {
-        ZBShowAlert(_("Unable to save Options!"));
+        ZBAlertOrPrint(std::nullopt, _("Unable to save Options!"));
         ZBRemoveTemp(saved);
         return;
     }
@@ -84,6 +90,7 @@ void ZBReloadConfiguration()
     // The source-view lists are built again from what the files now say; a kind they no longer name gets its default.
     HTMLSRC_free_caches();
     ZBFreeConfigState();
+    ZBSourceCacheErrorReported = false;
     read_cfg(ZBConfigFilePath, "main program", 1, nullptr);
     read_rc(std::fopen(saved.c_str(), "re"));
     ZBRemoveTemp(saved);
@@ -218,7 +225,7 @@ std::optional<std::string> writePage(CachedPage &page, const char *title, int ki
 
 } // namespace
 
-std::optional<std::string> ZBConfigInfoPage(std::string_view address)
+std::optional<std::string> ZBWriteConfigInfoPage(std::string_view address)
 {
     CachedPage &page = cachedConfigPage();
     if (containsNoCase(address, "ZORBELCFG://reload") && !restriction::zorbelcfg_xinfo) {
@@ -231,10 +238,63 @@ std::optional<std::string> ZBConfigInfoPage(std::string_view address)
                      [](std::FILE *file) { ZBWriteConfigInfo(file, ZBConfigFilePath); });
 }
 
-std::optional<std::string> ZBCompileOptionsPage()
+std::optional<std::string> ZBWriteCompileOptionsPage()
 {
     CachedPage &page = cachedCompilePage();
     if (std::optional<std::string> cached = reusable(page))
         return cached;
     return writePage(page, N_("Configuration Definitions"), COMPILE_OPTIONS_PAGE, ZBWriteCompileOptions);
 }
+
+namespace {
+
+/// Makes the generated page at `address` the requested document and loads it.
+ZBFetchResult loadGenerated(ZBDocument &doc, const std::optional<std::string> &address)
+{
+    if (!address)
+        return ZB_FETCH_NOT_FOUND;
+    HTSACopy(doc.address, *address);
+    HTByteString post = doc.post_data.value_or("");
+    bool loaded = HTAccess_loadAbsolute({.address = doc.address.view(),
+                                         .post_data = doc.post_data ? &post : nullptr,
+                                         .post_content_type = doc.post_content_type.view(),
+                                         .bookmark = doc.bookmark.view(),
+                                         .head_request = doc.isHEAD,
+                                         .safe = doc.safe});
+    return loaded ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
+}
+
+/// The address of the loaded document when it is the configuration page that the history holds as its newest entry.
+std::optional<std::string> shownConfigPage()
+{
+    if (!HTMainAnchor || HTAnchor_title(HTMainAnchor) != std::string_view(_("Zorbel.cfg Information")))
+        return std::nullopt;
+    std::string shown = HTAnchor_address(HTMainAnchor).value_or("");
+    if (ZBhistory.top <= 0 || ZBhistory.entries[ZBhistory.top - 1].doc.address.view() != shown ||
+        !ZBIsInternalPage(shown, CONFIG_INFO_PAGE))
+        return std::nullopt;
+    return shown;
+}
+
+} // namespace
+
+ZBFetchResult ZBConfigInfoPage(ZBDocument &doc)
+{
+    if (containsNoCase(doc.address.view(), "ZORBELCFG://reload") && !restriction::zorbelcfg_xinfo) {
+        ZBReloadConfiguration();
+        // Reloading from the page itself: the old page leaves the history and the cache, so that the new one,
+        // written to the same file, is read afresh.
+        CachedPage &page = cachedConfigPage();
+        if (std::optional<std::string> shown = shownConfigPage(); shown && page.address != *shown) {
+            ZBpop(doc);
+            if (!loadGenerated(doc, std::string(doc.address.view())))
+                return ZB_FETCH_NOT_FOUND;
+            HTuncache();
+            ZBRegisterInternalPage(std::nullopt, CONFIG_INFO_PAGE);
+        }
+        page.address.clear();
+    }
+    return loadGenerated(doc, ZBWriteConfigInfoPage("ZORBELCFG:"));
+}
+
+ZBFetchResult ZBCompileOptionsPage(ZBDocument &doc) { return loadGenerated(doc, ZBWriteCompileOptionsPage()); }

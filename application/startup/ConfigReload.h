@@ -22,7 +22,8 @@ void ZBWriteCompileOptions(std::FILE *page);
 
 /// Writes the configuration page (the address ZORBELCFG:, or ZORBELCFG://reload to read the configuration again
 /// first), or takes the one written before while its file is still there. The address of its file, or nothing when
-/// it could not be written.
-std::optional<std::string> ZBConfigInfoPage(std::string_view address);
+/// it could not be written. The fetch dispatcher's `ZBConfigInfoPage` and `ZBCompileOptionsPage`
+/// (application/browser/FetchPages.h) write these pages and load them.
+std::optional<std::string> ZBWriteConfigInfoPage(std::string_view address);
 /// The same for the page of build definitions (ZORBELCOMPILEOPTS:).
-std::optional<std::string> ZBCompileOptionsPage();
+std::optional<std::string> ZBWriteCompileOptionsPage();

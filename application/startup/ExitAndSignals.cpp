@@ -6,6 +6,7 @@
 
 #include "application/Settings.h"
 #include "application/features/cookies/CookieFile.h"
+#include "application/features/linklists/LinkLists.h"
 #include "application/features/sessions/Sessions.h"
 #include "application/startup/Seams.h"
 #include "application/terminal/KeyInput.h"
@@ -245,9 +246,9 @@ bool ZBRemoteHostIsLocal(std::string_view remoteHost, std::string_view localDoma
 {
     if (remoteHost.empty())
         return true;
-    // The domain counts only as whole labels: "evilexample.com" is not within "example.com".
+    // The domain counts only as whole labels: "evilexample.com" is not within "example.com" (nor ".example.com").
     return remoteHost.size() > localDomain.size() && remoteHost.ends_with(localDomain) &&
-           remoteHost[remoteHost.size() - localDomain.size() - 1] == '.';
+           (localDomain.starts_with('.') || remoteHost[remoteHost.size() - localDomain.size() - 1] == '.');
 }
 
 bool ZBUserIsLocal()

@@ -235,7 +235,11 @@ void error_file(char *value)
         setting::error_file = value;
 }
 
-void get_data(char *) { readFormData("?"); }
+void get_data(char *)
+{
+    choice.get_data = true;
+    readFormData("?");
+}
 void post_data(char *)
 {
     choice.post_data = true;

@@ -22,8 +22,6 @@ void add_menu_item(std::string_view entry);
 void ZBDiredFreeMenu();
 bool ZBJumpInit(std::string_view prefix, std::string_view description);
 void ZBAddLocalhostAlias(std::string_view host);
-/// A traversal was interrupted.
-void ZBTraversalInterrupted();
 
 // Start-up steps and the two kinds of run.
 

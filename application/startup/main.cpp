@@ -30,7 +30,9 @@
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
+#include "application/terminal/Prompt.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/Styles.h"
 #include "base/BuildConfig.h"
 #include "base/HTAtom.h"
 #include "base/OutOfMemory.h"
@@ -121,12 +123,13 @@ void readEarlyArguments(int argc, char **argv)
     setHostDefaults();
     ZBParseArguments(argc, argv, PASS_2);
     ZBReadStdinArguments(argc, argv);
-    if (setting::trace)
-        ZBOpenTraceLog();
     if (ZBCommandLine.validate) {
         ZBApplyRestrictions("all");
         setting::tlog = false;
     }
+    // Opened once -tlog is known, and after -validate has had its say about it.
+    if (setting::trace)
+        ZBOpenTraceLog();
     openCommandFiles(argc, argv);
     HTSACopy(setting::jump_prompt, _("Jump to (use '?' for list): "));
 }
@@ -324,6 +327,20 @@ std::vector<std::string> batchAddresses()
     return addresses;
 }
 
+/// The interactive run, with what it needs beyond the batch run's settings.
+int runInteractive()
+{
+    ZBCacheTagStyleHashes();
+    setting::with_backspaces = false;
+    // A display charset that shows no byte from 128 to 155 takes the single byte CSI for the escape it stands for.
+    ZBSetCSIAsEscape(UCLowestShown(setting::character_set) > 155);
+    RestoreSession();
+    int status = ZBRunInteractive();
+    ZBFreeRecallList(ZBRECALL_GENERAL);
+    ZBFreeRecallList(ZBRECALL_MAIL);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -363,9 +380,7 @@ int main(int argc, char **argv)
     if (setting::bookmark_file.empty())
         set_default_bookmark_file("zorbel_bookmarks.html");
     passFetchChoices();
-    if (!ZBDumpMode)
-        RestoreSession();
-    int status = ZBDumpMode ? ZBRunBatch(batchAddresses()) : ZBRunInteractive();
+    int status = ZBDumpMode ? ZBRunBatch(batchAddresses()) : runInteractive();
     if (ZBDumpMode && setting::persistent_cookies)
         ZBStoreCookies(setting::cookie_save_file);
     if (!ZBDumpMode)

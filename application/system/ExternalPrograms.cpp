@@ -173,6 +173,17 @@ std::optional<std::string> ZBPasteFromClipboard()
     return text;
 }
 
+std::string ZBPasteRemainder()
+{
+    std::string text;
+    if (!paste().pipe)
+        return text;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, paste().pipe)) > 0;)
+        text.append(buffer, got);
+    return text;
+}
+
 void ZBEndPaste() { paste().close(); }
 
 int ZBPasteToClipboard(std::string_view text)

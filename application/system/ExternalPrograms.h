@@ -26,6 +26,8 @@ void ZBSleepMs(int milliseconds);
 /// Reads the clipboard through the command in RL_PASTE_CMD, up to the end of its first line; nothing without one.
 /// The command's pipe stays open until `ZBEndPaste` or the next paste.
 std::optional<std::string> ZBPasteFromClipboard();
+/// What the paste command writes after the part `ZBPasteFromClipboard` read.
+std::string ZBPasteRemainder();
 void ZBEndPaste();
 /// Writes the text to the command in RL_CLCOPY_CMD: 0 when all was taken and the command succeeded, else -1.
 int ZBPasteToClipboard(std::string_view text);

@@ -5,6 +5,7 @@
 #include "application/system/Settings.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "library/protocols/file/Settings.h"
 
 #include <cerrno>
 #include <climits>
@@ -174,7 +175,7 @@ ZBOutputVerdict ZBValidateOutput(std::string_view path)
     ZB_TRACE("ZBValidateOutput '%s'\n", path);
     if (path.starts_with('|'))
         return ZB_OUTPUT_YES;
-    if ((ZBDotFilesForbidden() || !setting::show_dotfiles) && ZBLastPathPart(path).starts_with('.')) {
+    if (ZBDotFilesHidden() && ZBLastPathPart(path).starts_with('.')) {
         ZBShowAlert(_("File name may not begin with a dot."));
         return ZB_OUTPUT_NO;
     }

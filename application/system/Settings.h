@@ -31,6 +31,3 @@ namespace restriction {
 inline bool shell = false;
 
 } // namespace restriction
-
-/// Whether names beginning with '.' may not be read, listed or created: the `dotfiles` restriction or `no_dot_files`.
-inline bool ZBDotFilesForbidden() { return restriction::dotfiles || setting::no_dot_files; }

@@ -502,6 +502,12 @@ bool ZBMainWindowIsPad() { return usingPad(); }
 void ZBMove(int row, int col) { wmove(mainWin(), row, col); }
 void ZBGetYX(int &row, int &col) { getyx(mainWin(), row, col); }
 void ZBClearToEOL() { wclrtoeol(mainWin()); }
+void ZBScrolling(bool on)
+{
+    if (cursesInitialised && mainWin())
+        scrollok(mainWin(), on ? TRUE : FALSE);
+}
+
 void ZBRefresh()
 {
     if (!cursesInitialised)

@@ -138,6 +138,8 @@ void ZBClearToEOL();
 void ZBRefresh();
 void ZBClearScreen();
 void ZBEraseScreen();
+/// Lets text written past the last row scroll the screen up, as the composing screens need, or stops it again.
+void ZBScrolling(bool on);
 /// Marks the whole terminal for redrawing at the next refresh.
 void ZBForceRepaint();
 /// Gives the main window the "normal" style's background.

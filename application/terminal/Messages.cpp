@@ -5,6 +5,7 @@
 #include "application/system/Host.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
+#include "application/terminal/Prompt.h"
 #include "application/terminal/Settings.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
@@ -206,9 +207,13 @@ std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view>
         HTFprintf(stdout, "\n%s\n", _("zorbel: Password required!!!"));
         return std::string(default_text.value_or(""));
     }
-    // The line editor does not hide what is typed yet: a password is not asked for where it would show.
-    (void)prompt;
-    return std::string(default_text.value_or(""));
+    std::string text(default_text.value_or(""));
+    ZBForceStatus = true;
+    statusline(prompt ? prompt : _("Password: "));
+    // Typed without echo, and kept out of the trace and the recall list.
+    if (ZBgetBString(text, true, 0, ZBRECALL_NONE) < 0)
+        return std::string(default_text.value_or(""));
+    return text;
 }
 
 void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy)

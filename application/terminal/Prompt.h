@@ -14,7 +14,7 @@
 /// the options menu's popups; while one is set every key reads as ^G.
 inline volatile bool ZBMailInterrupt = false;
 inline volatile bool ZBNewsInterrupt = false;
-inline bool ZBOptionsInterrupt = false;
+inline volatile bool ZBOptionsInterrupt = false;
 
 /// The recall lists: 2 the command names, 3 mail addresses, any other value the general list.
 enum ZBRecallList : int { ZBRECALL_NONE = 0, ZBRECALL_GENERAL = 1, ZBRECALL_COMMANDS = 2, ZBRECALL_MAIL = 3 };

@@ -1,5 +1,6 @@
 // Form fields on the screen: the action for each field type, the in-place editor of text fields and the help line.
 #include "application/view/FieldEdit.h"
+#include "application/view/LinkHighlight.h"
 
 #include "application/Settings.h"
 #include "application/document/Settings.h"
@@ -93,8 +94,11 @@ int checkRadio(int link, FormField *field)
     for (int i = 0; i < screen_link_count; ++i) {
         FormField *other = screen_links[i].form_field;
         if (i != link && other && other->type == F_RADIO_TYPE && other->number == field->number &&
-            other->name == field->name && other->num_value)
+            other->name == field->name && other->num_value) {
+            // The button that loses its mark is drawn again at once: only the current link is redrawn later.
             ZBSetLinkText(i, "( )");
+            ZBhighlight(false, i, "");
+        }
     }
     HText_checkRadio(field);
     ZBSetLinkText(link, "(*)");
@@ -169,6 +173,20 @@ int fieldWidth(const ScreenLink &link, const FormField *field)
 }
 
 } // namespace
+
+ZBPastePieces ZBSplitPaste(std::string_view text)
+{
+    ZBPastePieces pieces;
+    size_t stop = 0;
+    for (; stop < text.size() && (byteOf(text[stop]) >= 32 || text[stop] == '\t'); ++stop)
+        pieces.line += text[stop] == '\t' ? ' ' : text[stop];
+    std::string_view rest = text.substr(stop);
+    while (!rest.empty() && rest.front() == '\r')
+        rest.remove_prefix(1);
+    if (rest.size() > 1 && rest.front() == '\n')
+        pieces.rest = std::string(rest.substr(1));
+    return pieces;
+}
 
 std::string ZBFieldShownText(const FormField *field)
 {
@@ -294,20 +312,15 @@ int ZBEditFormField(int link, bool resume, bool display_only)
                 ZBShowInfo(_("Clipboard empty or Not text data."));
                 break;
             }
-            // The first line goes in; the rest goes back for the next field.
-            std::string_view text = *clip;
-            size_t stop = 0;
-            std::string line;
-            for (; stop < text.size() && (byteOf(text[stop]) >= 32 || text[stop] == '\t'); ++stop)
-                line += text[stop] == '\t' ? ' ' : text[stop];
-            ZBEditInsert(edit, line, true);
-            std::string_view rest = text.substr(stop);
-            while (!rest.empty() && rest.front() == '\r')
-                rest.remove_prefix(1);
-            bool next_line = !rest.empty() && rest.front() == '\n' && rest.size() > 1;
-            if (next_line)
-                ZBPasteToClipboard(rest.substr(1));
+            // The whole clipboard is read before any of it goes back: the first line goes in, the rest goes back
+            // for the next field.
+            *clip += ZBPasteRemainder();
             ZBEndPaste();
+            ZBPastePieces pieces = ZBSplitPaste(*clip);
+            ZBEditInsert(edit, pieces.line, true);
+            bool next_line = pieces.rest.has_value();
+            if (next_line)
+                ZBPasteToClipboard(*pieces.rest);
             ZBForceStatus = true;
             ZBShowStatus(_(enter_text));
             ZBRefreshEdit(edit);

@@ -5,6 +5,10 @@
 
 #include "application/document/GridText.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 /// What `ZBOptionsList` gives back when the request now holds the form's submission.
 constexpr int ZB_FORM_SUBMITTED = 2046;
 
@@ -22,6 +26,14 @@ int ZBOptionsList(int link, HTFormRequest &request, bool &refresh, bool resume, 
 int ZBEditFormField(int link, bool resume, bool display_only);
 /// Shows the field's help on the status line; `mode` 0 for an inactive field.
 void ZBFormFieldHelp(const FormField *field, int mode);
+
+/// A paste into a field: the first line, control characters ending it and each TAB a blank, and what follows its
+/// line end, which goes back to the clipboard for the next field (none when nothing follows).
+struct ZBPastePieces {
+    std::string line;
+    std::optional<std::string> rest;
+};
+ZBPastePieces ZBSplitPaste(std::string_view text);
 
 /// The text a field shows for its value: stars for a password, the toggle marks of check boxes and radio buttons.
 std::string ZBFieldShownText(const FormField *field);

@@ -394,6 +394,7 @@ std::vector<std::string> &pieceStore()
 void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
 {
     int count = 0;
+    std::vector<int> fields;
     pieceStore().clear();
     pieceStore().reserve(MAXLINKS);
     TextAnchor *a = ZBFirstAnchorFrom(text, top);
@@ -417,7 +418,7 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
             link.type = WWW_FORM_LINK_TYPE;
             pieceStore().push_back(fieldFirstPiece(text, *a->input_field));
             ZBSetLinkText(count, pieceStore().back().c_str());
-            ZBhighlight(false, count, target);
+            fields.push_back(count);
             ++count;
         } else if ((a->link_type == HYPERTEXT_ANCHOR || a->link_type == INTERNAL_LINK_ANCHOR) && a->show_anchor &&
                    HText_hightextPiece(a, 0) && *HText_hightextPiece(a, 0)) {
@@ -462,6 +463,9 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
     screen_link_count = count;
     ZBClearLinkTexts(count, previous_screen_link_count);
     previous_screen_link_count = count;
+    // Fields are drawn once the page's links are all known: a field's text is not in its line.
+    for (int field : fields)
+        ZBhighlight(false, field, target);
     more_links_below = ZBTraversal && a && a->next;
 }
 

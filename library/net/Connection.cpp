@@ -102,6 +102,8 @@ HTHandshake Connection::handshake(HTSSLHandle handle)
     }
 }
 
+bool Connection::timedOut() const { return HTWaitTimedOut(); }
+
 long Connection::read(std::span<char> buffer)
 {
     if (!tls_)

@@ -40,6 +40,7 @@ public:
     /// Connects as `HTDoConnect` does and returns its status; the connection is open when it is 0.
     int open(std::string_view address, std::string_view label, int defaultPort);
     bool isOpen() const { return fd_ >= 0; }
+    bool timedOut() const override;
     int fd() const { return fd_; }
     /// The TLS handle once `handshake` has been called; null on a plain connection.
     SSL *tls() const { return tls_.get(); }

@@ -220,8 +220,15 @@ int HTDoConnect(std::string_view address, std::string_view label, int defaultPor
     return status;
 }
 
+namespace {
+bool lastWaitTimedOut = false;
+} // namespace
+
+bool HTWaitTimedOut() { return lastWaitTimedOut; }
+
 HTWait HTWaitSocket(int fd, bool forWrite)
 {
+    lastWaitTimedOut = false;
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastMeter = Clock::now();
     int sinceClock = 0;
@@ -229,6 +236,7 @@ HTWait HTWaitSocket(int fd, bool forWrite)
         if (tries / 10 >= setting::read_timeout) {
             ZBShowAlert(_("Socket read failed (too many tries)."));
             errno = EINTR;
+            lastWaitTimedOut = true;
             return HTWait::TimedOut;
         }
         if (++sinceClock > 10) {

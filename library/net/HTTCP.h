@@ -40,6 +40,8 @@ enum class HTWait { Ready, Interrupted, TimedOut, Failed };
 /// Waits in poll steps until `fd` can be read (or written), running the interrupt check after each empty step and
 /// giving up, with the alert "Socket read failed (too many tries).", after `read_timeout` seconds.
 HTWait HTWaitSocket(int fd, bool forWrite);
+/// Whether the latest wait gave up because `read_timeout` passed, rather than for the user's interrupt.
+bool HTWaitTimedOut();
 
 /// Reads at most `size` bytes: the count, 0 at the end of the data, -1 on an error or a bad descriptor, -29998 when
 /// the user interrupted or `read_timeout` passed (errno is then EINTR).

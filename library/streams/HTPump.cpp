@@ -95,6 +95,13 @@ HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &s
         if (ZBPollInterrupt())
             return interrupted(sink, total);
         long n = source.read(HTFormat_inputBuffer);
+        if (n == load::Interrupted && total > 0 && source.timedOut()) {
+            // A body that stopped coming is cut short, not interrupted: what came is kept, as partial.
+            if (anchor)
+                anchor->actual_length = total;
+            source.close();
+            return load::Partial;
+        }
         if (n == load::Interrupted)
             return interrupted(sink, total);
         if (n == 0)

@@ -20,6 +20,8 @@ public:
     /// or the wait timed out, another negative value on an error (`errno` says which).
     virtual long read(std::span<char> buffer) = 0;
     virtual void close() = 0;
+    /// Whether the latest `load::Interrupted` came from the time limit rather than from the user.
+    virtual bool timedOut() const { return false; }
 };
 
 /// Bytes are read in blocks of this size and handed on with one put_block each.

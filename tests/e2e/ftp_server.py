@@ -32,6 +32,12 @@ class Handler(socketserver.StreamRequestHandler):
             server.commands.append(line)
             word, _, argument = line.partition(" ")
             word = word.upper()
+            if word == server.hang_up_on:
+                return
+            if word == server.stall_on:
+                # Says nothing more, and keeps the connection open until the client gives up.
+                self.rfile.read()
+                return
             if word == "USER":
                 user = argument
                 self.reply("331 Password please.")
@@ -74,6 +80,12 @@ class Handler(socketserver.StreamRequestHandler):
                     self.wfile.write(b"150 Opening data connection.\r\n226 Transfer complete.\r\n")
                     continue
                 self.reply("150 Opening data connection.")
+                if server.data_stalls:
+                    # Opens the data connection and neither sends nor closes it.
+                    connection = self.accept_data()
+                    self.rfile.read()
+                    connection.close()
+                    return
                 if argument in server.broken:
                     self.send_data(body[: len(body) // 2])
                     self.reply("426 Connection closed; transfer aborted.")
@@ -97,26 +109,40 @@ class Handler(socketserver.StreamRequestHandler):
                 self.reply("502 Not implemented.")
 
     def open_listener(self):
+        if self.server.dead_data_port:
+            # Names a port that nothing listens on.
+            self.listener = socket.socket()
+            self.listener.bind(("127.0.0.1", 0))
+            return
         self.listener = socket.socket()
         self.listener.bind(("127.0.0.1", 0))
         self.listener.listen(1)
 
-    def send_data(self, body):
+    def accept_data(self):
         if self.listener is not None:
             connection, _ = self.listener.accept()
             self.listener.close()
             self.listener = None
-        else:
-            connection = socket.create_connection(self.data_target)
+            return connection
+        return socket.create_connection(self.data_target)
+
+    def send_data(self, body):
+        connection = self.accept_data()
         connection.sendall(body)
         connection.close()
 
 
-def serve(style="unix", user=None, password=None, no_epsv=False, pasv_host="127,0,0,1"):
+def serve(style="unix", user=None, password=None, no_epsv=False, pasv_host="127,0,0,1", stall_on=None,
+          hang_up_on=None, data_stalls=False, dead_data_port=False):
+    """The server on a free port. It stops answering at the command `stall_on`, closes the connection at
+    `hang_up_on`, with `data_stalls` opens the data connection of a retrieval and sends nothing on it, and with
+    `dead_data_port` names a data port that nobody listens on."""
     server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     server.style, server.user, server.password = style, user, password
     server.no_epsv, server.pasv_host = no_epsv, pasv_host
+    server.stall_on, server.hang_up_on, server.data_stalls = stall_on, hang_up_on, data_stalls
+    server.dead_data_port = dead_data_port
     server.commands = []
     server.files = {"/pub/hello.txt": b"Hello over FTP\n", "/pub/data.bin": bytes(range(256)) * 8,
                     "/pub/cut.txt": b"line\n" * 4000, "/pub/quick.txt": b"At once\n",

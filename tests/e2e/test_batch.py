@@ -70,6 +70,25 @@ def test_output_that_cannot_be_written_fails_the_run(binary, environment, home, 
     assert result.returncode == 1
 
 
+def test_a_batch_run_ended_by_sigterm_fails(binary, environment, home):
+    import signal
+    import socket
+
+    with socket.socket() as listener:
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(1)
+        listener.settimeout(30)
+        process = subprocess.Popen([str(binary), "-dump", f"http://127.0.0.1:{listener.getsockname()[1]}/"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                   text=True, env=environment, cwd=home)
+        connection, _ = listener.accept()  # the program now waits for an answer that never comes
+        with connection:
+            process.send_signal(signal.SIGTERM)
+            stdout, _ = process.communicate(timeout=30)
+    assert process.returncode == 1
+    assert "Exiting via interrupt: 15" in stdout
+
+
 def test_dump_of_a_directory_lists_its_files(run, tmp_path, needs_links):
     folder = tmp_path / "folder"
     folder.mkdir()
@@ -81,6 +100,20 @@ def test_dump_of_a_directory_lists_its_files(run, tmp_path, needs_links):
     assert "inside.txt" in result.stdout and "sub" in result.stdout
     assert "References" in result.stdout
     assert f"file://{folder}/inside.txt" in result.stdout
+
+
+def test_dot_files_are_listed_only_when_allowed_and_asked_for(run, tmp_path, home, needs_links):
+    folder = tmp_path / "folder"
+    folder.mkdir()
+    (folder / ".hidden").write_text("x")
+    (folder / "plain").write_text("x")
+    config = tmp_path / "dots.cfg"
+    config.write_text("NO_DOT_FILES:FALSE\n")
+    assert ".hidden" not in run("-dump", f"-cfg={config}", folder).stdout, "show_dotfiles is off"
+    (home / ".zorbelrc").write_text("show_dotfiles=on\n")
+    assert ".hidden" in run("-dump", f"-cfg={config}", folder).stdout
+    listing = run("-dump", f"-cfg={config}", "-restrictions=dotfiles", folder).stdout
+    assert ".hidden" not in listing and "plain" in listing
 
 
 def test_a_listing_puts_the_parent_first_and_its_source_is_markup(run, tmp_path, needs_links):
@@ -121,6 +154,17 @@ def test_dump_of_an_html_page_with_its_references(run, tmp_path, needs_links):
     assert references.splitlines() == ["   1. http://a.test/x", f"   2. file://{tmp_path}/other.html"]
     nolist = run("-dump", "-nolist", page)
     assert "References" not in nolist.stdout and "See the first and the second." in nolist.stdout
+
+
+def test_a_link_without_text_is_listed_once_among_the_hidden_links(run, tmp_path, needs_links):
+    page = tmp_path / "page.html"
+    page.write_text('<p><a href="a.html">A</a> <a href="hidden.html"></a> <a href="b.html">B</a>')
+    references = run("-dump", page).stdout.partition("\nReferences\n\n")[2]
+    assert references.splitlines() == [
+        "   Visible links:", f"   1. file://{tmp_path}/a.html", f"   2. file://{tmp_path}/b.html", "",
+        "   Hidden links:", f"   3. file://localhost{tmp_path}/hidden.html"]
+    merged = run("-dump", "-hiddenlinks=merge", page).stdout.partition("\nReferences\n\n")[2]
+    assert merged.splitlines()[1] == f"   2. file://{tmp_path}/hidden.html"
 
 
 def test_references_keep_escapes_that_would_forge_lines(run, tmp_path, needs_links):
@@ -177,6 +221,8 @@ def test_width_sets_where_lines_wrap(run, tmp_path):
     (["http://localhost:19/"], "Alert!: Port 19 not permitted in URLs."),
     (["http://localhost:65561/"], "Alert!: Port 25 not permitted in URLs."),
     (["data:text/plain,hello"], "Alert!: Unsupported data: URL!  Use SHOWINFO, for now."),
+    (["-validate", "/etc/hostname"], "Not an http URL or form ACTION!"),
+    (["-ftp", "ftp://127.0.0.1/file"], "Ftp access is disabled!"),
 ])
 def test_a_refused_start_file_says_why(run, arguments, message):
     result = run("-dump", *arguments)
@@ -194,8 +240,9 @@ def test_local_files_pass_the_local_host_limit(run, text_file):
 
 @pytest.fixture
 def server(tmp_path):
-    """A loopback HTTP server of a few fixed answers: /page.html, /gone (404), /cut (a body shorter than it said)
-    and /to-file (a redirection to a local file). Yields its base address."""
+    """A loopback HTTP server of a few fixed answers: /page.html, /gone (404), /cut (a body shorter than it said),
+    /to-file (a redirection to a local file) and /echo (the request line and any body, as text). Yields its base
+    address."""
     import http.server
     import threading
 
@@ -203,8 +250,24 @@ def server(tmp_path):
     secret.write_text("local secret\n")
 
     class Handler(http.server.BaseHTTPRequestHandler):
+        def echo(self, body=b""):
+            text = f"{self.command} {self.path} {body.decode()}"
+            if self.path == "/echo-headers":
+                text += f"referer={self.headers.get('Referer')}"
+            text = text.encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(len(text)))
+            self.end_headers()
+            self.wfile.write(text)
+
+        def do_POST(self):
+            self.echo(self.rfile.read(int(self.headers.get("Content-Length", 0))))
+
         def do_GET(self):
-            if self.path == "/page.html":
+            if self.path.startswith("/echo"):
+                self.echo()
+            elif self.path == "/page.html":
                 body = b"<title>Served</title><p>Hello from the server."
                 self.send_response(200)
                 self.send_header("Content-Type", "text/html")
@@ -271,3 +334,37 @@ def test_with_no_address_the_start_page_is_dumped(run):
     assert result.returncode == 0, result.stderr
     assert "Welcome to Zorbel" in result.stdout
     assert "Go back to the previous page." in result.stdout
+
+
+def test_the_configuration_pages(run, tmp_path):
+    config = tmp_path / "small.cfg"
+    config.write_text("JUSTIFY:TRUE\nVIEWER:image/png:show %s & <here>\n")
+    result = run(f"-cfg={config}", "-dump", "ZORBELCFG:")
+    assert result.returncode == 0, result.stderr
+    assert "Zorbel.cfg Information" in result.stdout
+    assert "#Your primary configuration" in result.stdout and f"{config.name}[4]" in result.stdout
+    assert "JUSTIFY:TRUE\nVIEWER:image/png:show %s & <here>\n" in result.stdout, "values are shown as written"
+    assert "compile time options" in result.stdout
+    definitions = run("-dump", "ZORBELCOMPILEOPTS:")
+    assert definitions.returncode == 0, definitions.stderr
+    assert "Configuration Definitions" in definitions.stdout
+    assert "ALT_CHAR_SET                        acs_map" in definitions.stdout
+    refused = run("-restrictions=zorbelcfg_info", "-dump", "ZORBELCFG:")
+    assert refused.returncode == 1
+    assert "JUSTIFY" not in refused.stdout
+
+
+@pytest.mark.parametrize("option, request_line", [
+    ("-post_data", "POST /echo a=1&b=2"),
+    ("-get_data", "GET /echo?a=1&b=2"),
+])
+def test_form_data_from_standard_input(run, server, option, request_line):
+    result = run(option, f"{server}/echo", input="a=1&\nb=2\n---\nnot read\n")
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.strip() == request_line
+
+
+def test_documents_of_one_run_send_no_referer_to_each_other(run, server):
+    result = run("-dump", f"{server}/page.html", f"{server}/echo-headers")
+    assert result.returncode == 0, result.stderr
+    assert "GET /echo-headers referer=None" in result.stdout

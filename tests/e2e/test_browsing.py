@@ -192,3 +192,12 @@ def test_a_hang_up_keeps_the_cookies_gathered(terminal, tmp_path):
         assert "\tkept\tyes" in jar.read_text()
     finally:
         server.shutdown()
+
+
+@pytest.mark.parametrize("signal_number", [signal.SIGTERM, signal.SIGINT])
+def test_an_interrupt_leaves_the_screen_and_ends_the_run(terminal, site, signal_number):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    os.kill(term.pid, signal_number)
+    assert term.wait_exit() == 0
+    term.wait_text(f"Exiting via interrupt: {int(signal_number)}")

@@ -8,15 +8,30 @@ import urllib.parse
 
 import pytest
 
-from test_browsing import quit_program, terminal  # noqa: F401  (the fixture)
+from test_browsing import DOWN, quit_program, terminal  # noqa: F401  (the fixture)
 
 PAGES = {
     "/get": "<title>Search</title><form action=/found><input name=q value=old></form>",
     "/post": "<title>Login</title><form method=post action=/done><input name=user>"
              "<input type=password name=pw><input type=submit name=go value=Enter></form>",
+    "/plain": "<title>Plain</title><form method=post enctype=text/plain action=/done><input name=user>"
+              "<input type=submit name=go value=Enter></form>",
     "/multi": "<title>Upload</title><form method=post enctype=multipart/form-data action=/done>"
               "<input name=note><input type=submit name=go value=Send></form>",
+    # One field of each kind; with -popup the selection shows as a list of radio buttons.
+    "/every": "<title>Every field</title><form method={method} enctype={enctype} action=/done>"
+              "<input type=file name=up><input type=hidden name=h value='hid &amp; den'>"
+              "<input type=checkbox name=c value=yes><input type=checkbox name=off value=no>"
+              "<input type=radio name=r value=one checked><input type=radio name=r value=two>"
+              "<select name=s><option>alpha<option>beta</select>"
+              "<textarea name=t rows=3 cols=20></textarea><input type=password name=pw>"
+              "<input type=submit name=go value=Send><input type=submit name=other value=Not></form>",
 }
+
+
+# The page of every field, by method and encoding.
+EVERY = {"/every/post": ("post", "multipart/form-data"), "/every/get": ("get", "text/plain"),
+         "/every/unknown": ("post", "x-unknown")}
 
 
 class Recorder(http.server.BaseHTTPRequestHandler):
@@ -37,6 +52,9 @@ class Recorder(http.server.BaseHTTPRequestHandler):
         path = urllib.parse.urlsplit(self.path).path
         if path in PAGES:
             self.answer_page(PAGES[path])
+            return
+        if path in EVERY:
+            self.answer_page(PAGES["/every"].format(method=EVERY[path][0], enctype=EVERY[path][1]))
             return
         Recorder.requests.append(("GET", self.path, self.headers.get("Content-Type"), b""))
         self.answer("a query")
@@ -110,4 +128,80 @@ def test_a_multipart_form(terminal, server):
     parts = {part.get_param("name", header="content-disposition"): part.get_content()
              for part in message.iter_parts()}
     assert parts == {"note": "a--b\u00e9", "go": "Send"}
+    quit_program(term)
+
+
+# Bytes that a multipart body must carry untouched: NUL, CR LF, 8-bit bytes and the boundary's own text.
+UPLOAD = bytes(range(256)) + b"\r\n--ZORBEL9\r\n--ZORBELa\x00\xff"
+
+
+def fill_every_field(term, upload, answer="Received a body"):
+    """Fills in the page of every field: the file, the first box, the second radio button and option, two lines of
+    the text area and the password, then presses the first submit button."""
+    term.wait_text("Send")
+    term.wait_text("[ ] [ ] (*) ( )")  # every field is drawn with the page
+    term.send("\r")
+    term.send(f"{upload}\r")   # the file field; Return moves on to the box
+    term.send("\r")            # checks it
+    term.wait_text("[X]")
+    term.send(DOWN * 3 + "\r")  # the second radio button; the first loses its mark at once
+    term.wait_text("[ ] ( ) (*)")
+    term.send(DOWN * 2 + "\r")  # beta
+    term.send(DOWN + "\r")
+    term.send("first & line\r")
+    term.send("\r")
+    term.send("second=line\r")
+    term.send(DOWN + "\r")
+    term.send("p+w%\r")
+    term.send("\r")
+    term.wait_text(answer)
+
+
+def test_every_field_in_a_multipart_upload(terminal, server, tmp_path):
+    upload = tmp_path / "data.bin"
+    upload.write_bytes(UPLOAD)
+    term = terminal("-popup", server + "/every/post")
+    fill_every_field(term, upload)
+    method, _, content_type, body = Recorder.requests[-1]
+    assert method == "POST"
+    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+        f"Content-Type: {content_type}\r\n\r\n".encode() + body)
+    parts = {part.get_param("name", header="content-disposition"): part for part in message.iter_parts()}
+    assert list(parts) == ["up", "h", "c", "r", "s", "t", "pw", "go"]
+    assert parts["up"].get_filename() == str(upload)
+    assert parts["up"].get_payload(decode=True) == UPLOAD
+    texts = {name: part.get_payload(decode=True).decode() for name, part in parts.items() if name != "up"}
+    assert texts == {"h": "hid & den", "c": "yes", "r": "two", "s": "beta", "t": "first & line\r\nsecond=line",
+                     "pw": "p+w%", "go": "Send"}
+    quit_program(term)
+
+
+@pytest.mark.parametrize("page, method", [("/every/get", "get"), ("/every/unknown", "post")])
+def test_every_field_url_encoded(terminal, server, tmp_path, page, method):
+    """A GET form goes in the address whatever its encoding, and an unknown encoding is URL-encoded; a file's
+    contents are escaped like any value."""
+    upload = tmp_path / "data.bin"
+    upload.write_bytes(b"a&b=c\r\n\xff")
+    term = terminal("-popup", server + page)
+    fill_every_field(term, upload, "Received a query" if method == "get" else "Received a body")
+    sent, path, content_type, body = Recorder.requests[-1]
+    assert sent == method.upper()
+    encoded = urllib.parse.urlsplit(path).query if method == "get" else body.decode()
+    if method == "post":
+        assert content_type == "application/x-www-form-urlencoded"
+    fields = urllib.parse.parse_qs(encoded, keep_blank_values=True, encoding="latin-1")
+    assert fields == {"up": ["a&b=c\r\n\xff"], "h": ["hid & den"], "c": ["yes"], "r": ["two"], "s": ["beta"],
+                      "t": ["first & line\r\nsecond=line"], "pw": ["p+w%"], "go": ["Send"]}
+    quit_program(term)
+
+
+def test_a_plain_text_post(terminal, server):
+    term = terminal(server + "/plain")
+    term.wait_text("Enter")
+    term.send("\ra b\r")
+    term.send("\r")
+    term.wait_text("Received a body")
+    _, _, content_type, body = Recorder.requests[-1]
+    assert content_type == "text/plain"
+    assert body == b"user=\na b\n\ngo=\nEnter\n"
     quit_program(term)

@@ -295,3 +295,38 @@ def test_a_peer_that_hangs_up_or_talks_nonsense_ends_the_load(run, scheme, answe
         assert "AddressSanitizer" not in result.stderr
     finally:
         server.shutdown()
+
+
+
+@pytest.fixture
+def impatient(home):
+    """Options that give up on a silent peer after two seconds."""
+    config = home / "impatient.cfg"
+    config.write_text("read_timeout:2\nconnect_timeout:2\n")
+    return f"-cfg={config}"
+
+
+@pytest.mark.parametrize("behaviour, message", [
+    ({"stall_on": "USER"}, "Socket read failed (too many tries)."),
+    ({"stall_on": "RETR"}, "Socket read failed (too many tries)."),
+    ({"data_stalls": True}, "Socket read failed (too many tries)."),
+    ({"hang_up_on": "PASS"}, "Login failed"),
+    ({"hang_up_on": "RETR"}, "Can't Access"),
+], ids=["stall-at-login", "stall-at-retrieval", "silent-data-connection", "hang-up-at-login",
+        "hang-up-at-retrieval"])
+def test_ftp_peer_that_stalls_or_hangs_up_fails_the_load_with_a_message(run, ftp, impatient, behaviour, message):
+    result = run("-dump", impatient, address(ftp(**behaviour), "/pub/hello.txt"), timeout=25)
+    assert result.returncode != 0
+    assert message in result.stderr
+    assert "Hello over FTP" not in result.stdout
+
+
+def test_ftp_after_a_silent_peer_the_next_document_loads_and_a_dead_data_port_is_survived(run, ftp, impatient):
+    silent, good = ftp(data_stalls=True), ftp()
+    result = run("-dump", impatient, address(silent, "/pub/hello.txt"), address(good, "/pub/quick.txt"), timeout=25)
+    assert "At once" in result.stdout and "Hello over FTP" not in result.stdout
+    # A passive port that nobody listens on: the second attempt, in active mode, gets the file.
+    lying = ftp(dead_data_port=True)
+    result = run("-dump", impatient, address(lying, "/pub/hello.txt"), timeout=25)
+    assert result.returncode == 0 and "Hello over FTP" in result.stdout
+    assert any(command.startswith("PORT ") for command in lying.commands)

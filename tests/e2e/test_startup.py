@@ -119,13 +119,16 @@ def test_an_absolute_trace_file_is_used_as_it_stands(run, environment, tmp_path)
     assert "Loading cfg file" in trace.read_text()
 
 
-@pytest.mark.parametrize("line, message", [
-    ("COLOR:3:brightred", "Syntax Error parsing COLOR in configuration file:"),
-    ("PRETTYSRC_SPEC:TAG:b", "Bad syntax in TAGSPEC HTMLSRC_TAG:b"),
+@pytest.mark.parametrize("line, status, where, message", [
+    ("COLOR:3:brightred", 1, "stderr", "Syntax Error parsing COLOR in configuration file:"),
+    ("PRETTYSRC_SPEC:TAG:b", 1, "stderr", "Bad syntax in TAGSPEC HTMLSRC_TAG:b"),
+    ("RULESFILE:/nonexistent/rules", 1, "stderr",
+     "Zorbel: cannot start, Kemra rules file /nonexistent/rules is not available"),
+    ("HIDDENLINKS:sometimes", 255, "stdout", "USAGE: zorbel [options] [file]"),
 ])
-def test_configuration_lines_that_end_the_start(run, tmp_path, line, message):
+def test_configuration_lines_that_end_the_start(run, tmp_path, line, status, where, message):
     config = tmp_path / "bad.cfg"
     config.write_text(f"# fine so far\n{line}\n")
     result = run(f"-cfg={config}")
-    assert result.returncode == 1
-    assert message in result.stderr
+    assert result.returncode == status
+    assert message in getattr(result, where)

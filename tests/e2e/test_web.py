@@ -1,6 +1,9 @@
 """Fetching over HTTP and HTTPS from servers on the loopback address, in dump mode."""
 import http.server
+import socket
+import socketserver
 import ssl
+import struct
 import subprocess
 import threading
 
@@ -97,3 +100,57 @@ def test_a_server_that_is_not_there_fails_the_load(run, plain):
     result = run("-dump", f"http://127.0.0.1:{port}/doc.txt")
     assert result.returncode != 0
     assert "Hello" not in result.stdout
+
+
+HEADERS_OF_A_LONGER_BODY = b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\nPart of it\n"
+
+
+def reset(handler):
+    handler.wfile.write(HEADERS_OF_A_LONGER_BODY)
+    handler.wfile.flush()
+    # Closing with a zero linger time resets the connection.
+    handler.request.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+
+
+PEERS = {
+    "silent": lambda handler: handler.rfile.read(),
+    "stalls-in-the-body": lambda handler: (handler.wfile.write(HEADERS_OF_A_LONGER_BODY), handler.wfile.flush(),
+                                           handler.rfile.read()),
+    "resets-in-the-body": reset,
+    "hangs-up": lambda handler: None,
+}
+
+
+@pytest.mark.parametrize("scheme, peer, shown, message", [
+    ("http", "silent", None, "Socket read failed (too many tries)."),
+    ("http", "stalls-in-the-body", "Part of it", None),
+    ("http", "resets-in-the-body", "Part of it", None),
+    ("http", "hangs-up", None, "Unexpected network read error; connection aborted."),
+    ("https", "silent", None, "Socket read failed (too many tries)."),
+    ("https", "stalls-in-the-body", None, "Unable to make secure connection to remote host."),
+    ("https", "hangs-up", None, "Unable to make secure connection to remote host."),
+])
+def test_a_peer_that_stalls_resets_or_talks_nonsense_fails_the_load(run, home, scheme, peer, shown, message):
+    class Handler(socketserver.StreamRequestHandler):
+        def handle(self):
+            if peer != "silent" and scheme == "http":
+                self.rfile.readline()
+            PEERS[peer](self)
+
+    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        config = home / "impatient.cfg"
+        config.write_text("read_timeout:2\nconnect_timeout:2\n")
+        result = run("-dump", f"-cfg={config}", f"{scheme}://127.0.0.1:{server.server_address[1]}/x", timeout=25)
+    finally:
+        server.shutdown()
+    # A body cut short is shown as far as it came; the run fails either way.
+    assert result.returncode != 0
+    if shown:
+        assert shown in result.stdout
+    else:
+        assert result.stdout.strip() == ""
+    if message:
+        assert message in result.stderr

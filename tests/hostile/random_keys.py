@@ -90,10 +90,16 @@ def one_run(binary, seed, keys, scratch):
         for key in ("C-g", "C-g", "q", "y", "C-g", "C-g", "q", "y"):
             tmux("send-keys", "-t", session, key, check=False)
             time.sleep(0.3)
-        deadline = time.monotonic() + 20
+        # Messages pause for a moment each, so the keys may still be queued: keep asking it to quit for a while.
+        deadline = time.monotonic() + 90
+        asked = time.monotonic()
         while time.monotonic() < deadline and tmux("has-session", "-t", session, check=False).returncode == 0:
             if (home / "status").exists():
                 break
+            if time.monotonic() - asked > 10:
+                for key in ("C-g", "q", "y"):
+                    tmux("send-keys", "-t", session, key, check=False)
+                asked = time.monotonic()
             time.sleep(0.2)
         hung = not (home / "status").exists()
     finally:

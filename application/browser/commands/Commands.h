@@ -74,6 +74,7 @@ int ZBPrevDocCommand(ZBLoopState &state);
 int ZBNextDocCommand(ZBLoopState &state);
 int ZBHistoryCommand(ZBLoopState &state);
 int ZBVisitedLinksCommand(ZBLoopState &state);
+int ZBOptionsCommand(ZBLoopState &state);
 
 int ZBActivateCommand(ZBLoopState &state);
 int ZBReloadCommand(ZBLoopState &state);
@@ -93,7 +94,6 @@ int ZBInlineToggleCommand(ZBLoopState &state);
 int ZBLinewrapToggleCommand(ZBLoopState &state);
 int ZBToggleHelpCommand(ZBLoopState &state);
 
-int ZBOptionsCommand(ZBLoopState &state);
 int ZBClearAuthCommand(ZBLoopState &state);
 int ZBSpawnShellCommand(ZBLoopState &state);
 int ZBPwdCommand(ZBLoopState &state);

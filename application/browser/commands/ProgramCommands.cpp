@@ -20,6 +20,7 @@
 #include "application/terminal/Settings.h"
 #include "application/terminal/StatusLine.h"
 #include "application/view/DocumentInfo.h"
+#include "application/view/FieldEdit.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
@@ -144,9 +145,10 @@ int ZBOptionsCommand(ZBLoopState &state)
         ZBrequested_doc.internal_link = false;
         ZBrequested_doc.isHEAD = false;
         ZBrequested_doc.safe = false;
-        ZBReloading = true;
+        ZBforce_reload = true;
         if (ZBFetchOptions.validate || setting::realm)
             ZBrealm_override = true;
+        state.force_load = true;
         return ZBNoFurtherCommand;
     }
     MenuSettings before = MenuSettings::now();

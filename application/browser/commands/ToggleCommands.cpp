@@ -12,6 +12,7 @@
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Messages.h"
+#include "application/terminal/OptionChoosers.h"
 #include "application/terminal/Prompt.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/StatusLine.h"

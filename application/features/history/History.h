@@ -4,6 +4,7 @@
 
 #include "application/features/DocumentRecord.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,5 +76,11 @@ std::vector<ZBVisitedEntry> ZBVisitedLinksInOrder(int order);
 /// Gives the visited document just added for `address` the level a saved session recorded, at most one below the
 /// document before it in the tree. A document that was already known keeps its place.
 void ZBSetVisitedLevel(std::string_view address, int level);
+class PageWriter;
+/// The select field of the page's order, also on the options form.
+void ZBWriteVisitedLinksSelect(PageWriter &page, bool disabled);
+/// The orders it offers.
+struct ZBOptionValueRow;
+std::span<const ZBOptionValueRow> ZBVisitedLinksChoices();
 /// Forgets every visited link (for tests).
 void ZBResetVisitedLinks();

@@ -1,6 +1,7 @@
 // The visited links: every document shown in this run, once, kept in first-visit order, in last-visit order and as
 // a tree of which document led to which. Addresses are found by hash.
 #include "application/features/history/History.h"
+#include "application/system/OptionValues.h"
 
 #include "application/Settings.h"
 #include "application/html/HTML.h"
@@ -150,6 +151,25 @@ void ZBResetVisitedLinks() { V = Visited{}; }
 
 namespace {
 std::string visitedPagePath;
+
+// clang-format off
+constexpr ZBOptionValueRow visitedOrders[] = {
+    {0, N_("By First Visit"), "first_visited"},
+    {4, N_("By First Visit Reversed"), "first_visited_reversed"},
+    {1, N_("As Visit Tree"), "visit_tree"},
+    {2, N_("By Last Visit"), "last_visited"},
+    {6, N_("By Last Visit Reversed"), "last_visited_reversed"},
+};
+// clang-format on
+} // namespace
+
+std::span<const ZBOptionValueRow> ZBVisitedLinksChoices() { return visitedOrders; }
+
+void ZBWriteVisitedLinksSelect(PageWriter &page, bool disabled)
+{
+    page.markup("<select name=\"visited_links\" ").markup(disabled ? "disabled" : "").markup(">\n");
+    ZBWriteEnumOptions(page, setting::visited_links, visitedOrders);
+    page.markup("</select>\n");
 }
 
 int ZBVisitedLinksPage(std::string &url_out)
@@ -166,6 +186,9 @@ int ZBVisitedLinksPage(std::string &url_out)
     ZBStartInternalPageTitled(file, _("Visited Links Page"), std::string_view("keystrokes/visited_help.html"));
     int order = setting::visited_links;
     PageWriter page;
+    page.markup("<form action=\"ZORBELOPTIONS:\" method=\"post\">\n");
+    ZBWriteVisitedLinksSelect(page, false);
+    page.markup("<input type=\"submit\" value=\"").attribute(_("Accept Changes")).markup("\">\n</form>\n<P>\n");
     page.markup("<pre>\n<em>")
         .text(_("You visited (POSTs, bookmark, menu and list files excluded):"))
         .markup("</em>\n");

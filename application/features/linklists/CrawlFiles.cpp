@@ -2,6 +2,7 @@
 // and the addresses not to follow. A file that cannot be opened ends the run.
 #include "application/features/linklists/LinkLists.h"
 
+#include "application/features/history/History.h"
 #include "application/system/Host.h"
 #include "application/system/SafeFiles.h"
 #include "base/Printf.h"
@@ -90,4 +91,24 @@ bool ZBRejectLineMatches(std::string_view line, std::string_view address)
 bool lookup_reject(std::string_view address)
 {
     return anyLine(rejectFile, [&](std::string_view line) { return ZBRejectLineMatches(line, address); });
+}
+
+void ZBTraversalInterrupted()
+{
+    if (ZBhistory.top <= 0)
+        return;
+    File file = ZBOpenAppendFile(traversalFile);
+    if (!file) {
+        if (ZBCursesActive)
+            ZBStopCurses();
+        std::perror(_("Unable to open traversal file."));
+        return;
+    }
+    HTFprintf(file.get(), "\n\n%s\n\n\t    %s\n\n", _("TRAVERSAL WAS INTERRUPTED"),
+              _("here is a list of the history stack so that you may rebuild"));
+    for (int i = ZBhistory.top - 1; i >= 0; --i) {
+        const ZBDocument &doc = ZBhistory.entries[static_cast<size_t>(i)].doc;
+        HTFprintf(file.get(), "%s\t%s\n", doc.title, doc.address);
+    }
+    file.close();
 }

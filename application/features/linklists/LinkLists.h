@@ -30,4 +30,6 @@ void add_to_reject_list(std::string_view address);
 bool lookup_reject(std::string_view address);
 /// Whether one line of "reject.dat" rejects the address.
 bool ZBRejectLineMatches(std::string_view line, std::string_view address);
-// `ZBTraversalInterrupted` (application/startup/Seams.h): records the history stack in "traverse.dat".
+/// A traversal was interrupted: the history stack, newest first, goes into "traverse.dat" so that the traversal can
+/// be rebuilt. A file that cannot be opened is reported; the program goes on.
+void ZBTraversalInterrupted();

@@ -42,7 +42,8 @@ void listAnchor(PageWriter &page, TextAnchor &a, int mode, std::unordered_set<in
         return;
     }
     HTAnchor *dest = ZBLinkDestination(a);
-    if (!dest || !listed.insert(HText_displayNumber(&a)).second)
+    // A link without a number is a hidden one, listed with the hidden links.
+    if (!dest || a.number <= 0 || !listed.insert(HText_displayNumber(&a)).second)
         return;
     bool internal = setting::track_internal_links && a.link_type == INTERNAL_LINK_ANCHOR;
     if (internal && HTMainAnchor && HTAnchor_parent(dest)->post_data == HTMainAnchor->post_data)
@@ -73,7 +74,7 @@ int ZBAddressListPage(ZBDocument &doc, int mode)
 {
     HText *text = HTMainText;
     int hidden = HText_hiddenLinkCount(text);
-    bool visible = text && text->first_anchor;
+    bool visible = HText_lastAnchorNumber(text) > 0;
     if (!visible && hidden == 0) {
         ZBShowAlert(_("There are no references from this document."));
         return -1;

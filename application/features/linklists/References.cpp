@@ -101,7 +101,8 @@ struct ReferenceWriter {
     void link(TextAnchor &a)
     {
         HTAnchor *dest = ZBLinkDestination(a);
-        if (!dest)
+        // A link without a number is a hidden one, which the list of hidden links names.
+        if (!dest || a.number <= 0)
             return;
         if (numbered) {
             int number = HText_displayNumber(&a);
@@ -147,7 +148,7 @@ void ZBWriteReferences(std::FILE *file, bool titles)
     HText *text = HTMainText;
     if (!text || !file)
         return;
-    bool visible = text->first_anchor != nullptr;
+    bool visible = HText_lastAnchorNumber(text) > 0;
     bool hiddenWanted = setting::hiddenlinks != HIDDENLINKS_IGNORE && !text->hidden_links.empty();
     if (!visible && !(setting::hiddenlinks == HIDDENLINKS_SEPARATE && hiddenWanted)) {
         ZBPrintImageMaps(file);

@@ -7,6 +7,7 @@
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Messages.h"
+#include "application/terminal/Prompt.h"
 #include "application/terminal/Settings.h"
 #include "base/Ascii.h"
 #include "base/BuildConfig.h"
@@ -131,8 +132,10 @@ std::optional<std::string> mail_header_prompt(std::string_view name, std::string
     std::string text(value.substr(0, width));
     if (ZBDumpMode)
         return text;
+    // The question and its answer are on the composing screen, where its text has got to.
+    screenText(HTSprintf("%s: ", name));
     ZBRefresh();
-    if (ZBPromptLine(HTSprintf("%s: ", name), text, false) < 0 || mailInterrupted) {
+    if (ZBgetBString(text, false, static_cast<int>(width), ZBRECALL_NONE) < 0 || mailInterrupted) {
         ZBShowAlert(_("Cancelled!!!"));
         return std::nullopt;
     }
@@ -310,11 +313,13 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
     }
     auto cleanup = [&] {
         if (bodyFile)
-            std::fclose(std::exchange(bodyFile, nullptr));
+            ZBCloseTempFP(std::exchange(bodyFile, nullptr));
         std::signal(SIGINT, ZBInterruptHandler);
         mailInterrupted = 0;
+        if (!ZBDumpMode)
+            ZBScrolling(false);
         if (!bodyPath.empty())
-            std::remove(bodyPath.c_str());
+            ZBRemoveTemp(bodyPath);
     };
     MailFields fields = parseMailto(to);
     if (mail_semicolons_to_commas(fields.to)) {
@@ -342,6 +347,7 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
     if (!ZBDumpMode) {
         ZBClearScreen();
         ZBMove(2, 0);
+        ZBScrolling(true);
     }
     screenText(withBody ? _("You are sending a message with body to:\n  ") : _("You are sending a comment to:\n  "));
     print_mail_addresses(fields.to);
@@ -393,7 +399,8 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
             std::fprintf(bodyFile, "%s\n", line.c_str());
         if (!withBody && HTMainText && ZBConfirm(_("Do you wish to include the original message?")))
             HText_printToFile(bodyFile, true, true);
-        std::fclose(std::exchange(bodyFile, nullptr));
+        ZBCloseTempFP(std::exchange(bodyFile, nullptr));
+        ZBScrolling(false);
         if (!mailInterrupted) {
             ZBShowProgress(_("Spawning your selected editor to edit mail message"));
             std::string command(setting::editor.view());
@@ -430,7 +437,9 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
         screenText("\n\n");
         for (bool first = true;; first = false) {
             std::string line;
-            if (ZBDumpMode || ZBPromptLine("", line, false) < 0 || (first && line == ".")) {
+            if (!ZBDumpMode)
+                ZBRefresh();
+            if (ZBDumpMode || ZBgetBString(line, false, 1024, ZBRECALL_NONE) < 0 || (first && line == ".")) {
                 ZBShowAlert(_("Cancelled!!!"));
                 return cleanup();
             }
@@ -443,7 +452,7 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
         }
     }
     if (bodyFile)
-        std::fclose(std::exchange(bodyFile, nullptr));
+        ZBCloseTempFP(std::exchange(bodyFile, nullptr));
 
     if (!ZBConfirm(withBody ? _("Send this message?") : _("Send this comment?"))) {
         if (!ZBDumpMode)

@@ -4,9 +4,11 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/features/mail/Mail.h"
+#include "application/system/TempFiles.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/Messages.h"
+#include "application/terminal/Prompt.h"
 #include "application/view/PageDisplay.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
@@ -57,13 +59,19 @@ std::string organization()
     return {};
 }
 
+/// Reads a line with the line editor where the text of the screen has got to.
+int editInPlace(std::string &line, int width)
+{
+    ZBRefresh();
+    return ZBgetBString(line, false, width, ZBRECALL_NONE);
+}
+
 /// Edits a header line in place; false when cancelled.
 bool editLine(std::string &line)
 {
     if (ZBDumpMode)
         return false;
-    ZBRefresh();
-    if (ZBPromptLine("", line, false) < 0 || newsInterrupted) {
+    if (editInPlace(line, 1024) < 0 || newsInterrupted) {
         ZBShowAlert(_("News Post Cancelled!!!"));
         return false;
     }
@@ -129,22 +137,23 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
     std::FILE *jisFile = nullptr;
     if (japanese && !(jisFile = ZBOpenTemp(jisPath, ".html", "w"))) {
         ZBShowAlert(_("Can't open temporary file!"));
-        std::fclose(file);
-        std::remove(path.c_str());
+        ZBRemoveTemp(path);
         return std::nullopt;
     }
     std::optional<std::string> result;
     auto finish = [&]() -> std::optional<std::string> {
         if (file)
-            std::fclose(file);
+            ZBCloseTempFP(file);
         if (jisFile)
-            std::fclose(jisFile);
+            ZBCloseTempFP(jisFile);
         std::signal(SIGINT, ZBInterruptHandler);
         newsInterrupted = 0;
+        if (!ZBDumpMode)
+            ZBScrolling(false);
         if (!result || *result != path)
-            std::remove(path.c_str());
+            ZBRemoveTemp(path);
         if (!jisPath.empty() && (!result || *result != jisPath))
-            std::remove(jisPath.c_str());
+            ZBRemoveTemp(jisPath);
         return result;
     };
 
@@ -156,6 +165,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
     if (!ZBDumpMode) {
         ZBClearScreen();
         ZBMove(2, 0);
+        ZBScrolling(true);
     }
     screenText(_("You will be posting to:"));
     screenText("\n\t" + groups + "\n");
@@ -199,7 +209,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
         bool anyText = false;
         for (;;) {
             std::string line;
-            if (ZBPromptLine("", line, false) < 0 || newsInterrupted || line == ".") {
+            if (ZBDumpMode || editInPlace(line, 1024) < 0 || newsInterrupted || line == ".") {
                 std::fputs("\n", file);
                 break;
             }
@@ -218,7 +228,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
             if (include)
                 HText_printToFile(file, true, true);
         }
-        std::fclose(std::exchange(file, nullptr));
+        ZBCloseTempFP(std::exchange(file, nullptr));
         if (!newsInterrupted) {
             ZBShowProgress(_("Spawning your selected editor to edit news message"));
             std::string command(setting::editor.view());
@@ -239,7 +249,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
                 return finish();
             confirmed = true;
         }
-        file = std::fopen(path.c_str(), "a");
+        file = ZBReopenTemp(path);
         if (!file)
             return finish();
     }
@@ -256,7 +266,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
             std::fprintf(file, "-- \n%s", text.str().c_str());
         }
     }
-    std::fclose(std::exchange(file, nullptr));
+    ZBCloseTempFP(std::exchange(file, nullptr));
     if (!ZBDumpMode)
         ZBClearScreen();
     if (japanese) {
@@ -264,7 +274,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
         std::string line;
         while (std::getline(article, line))
             std::fprintf(jisFile, "%s\n", HTStrToJIS(line).c_str());
-        std::fclose(std::exchange(jisFile, nullptr));
+        ZBCloseTempFP(std::exchange(jisFile, nullptr));
         result = jisPath;
     } else {
         result = path;

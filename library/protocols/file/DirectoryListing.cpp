@@ -356,7 +356,7 @@ bool readEntries(DIR *dir, const std::string &localName, bool allowParent, HTBTr
         if (name == "..") {
             if (!allowParent)
                 continue;
-        } else if (name.starts_with('.') && (setting::no_dot_files || !setting::show_dotfiles)) {
+        } else if (name.starts_with('.') && ZBDotFilesHidden()) {
             continue;
         }
         HTDirEntry entry;

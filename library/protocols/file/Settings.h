@@ -1,6 +1,7 @@
 /// The settings that local files and directory listings read.
 #pragma once
 
+#include "library/Settings.h"
 #include "library/address/Settings.h"
 
 #include <string>
@@ -28,6 +29,15 @@ inline std::string list_format = "    %p %4l %-8.8o %-8.8g %7s %-12.12d %a";
 inline bool no_dot_files = true;
 /// Names beginning with '.' are listed when no_dot_files is off.
 inline bool show_dotfiles = false;
+} // namespace setting
+
+/// Whether names beginning with '.' may not be read, listed or created: the `dotfiles` restriction or `no_dot_files`.
+inline bool ZBDotFilesForbidden() { return restriction::dotfiles || setting::no_dot_files; }
+/// Whether such names are left out: forbidden, or not asked for by the user's show_dotfiles.
+inline bool ZBDotFilesHidden() { return ZBDotFilesForbidden() || !setting::show_dotfiles; }
+
+namespace setting {
+
 /// 2: directories may be listed; 1: only those holding ".www_browsable"; 0: none.
 inline int dir_access = 2;
 /// FTP uses passive mode.

@@ -185,7 +185,8 @@ HTLoadStatus finishFile(FTPSession &session, HTLoadStatus pumped, HTStreamPtr &s
     session.data->close();
     if (pumped == load::Interrupted || pumped == load::Failed || pumped == load::ResetBeforeData) {
         closeAll(session);
-        return load::Loaded;
+        // What came before an interrupt or a timeout is shown; when nothing came, there is no document.
+        return pumped == load::Failed ? load::Interrupted : load::Loaded;
     }
     int reply = read_response(session, "");
     HTLoadStatus result = load::Loaded;

@@ -13,6 +13,7 @@
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/host/Requests.h"
+#include "library/host/TempFiles.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/HTMLElements.h"
 #include "library/net/Connection.h"
@@ -1129,7 +1130,7 @@ HTLoadStatus NewsLoad::post()
     if (status != 340) {
         if (status >= 0)
             ZBShowAlert(_("Cannot POST to this host."));
-        std::remove(file->c_str());
+        ZBRemoveTemp(*file);
         return load::NotLoaded;
     }
     std::ifstream input(*file, std::ios::binary);
@@ -1140,7 +1141,7 @@ HTLoadStatus NewsLoad::post()
     std::stringstream article;
     article << input.rdbuf();
     input.close();
-    std::remove(file->c_str());
+    ZBRemoveTemp(*file);
     if (!state.connection->write(HTNews_articleWireText(article.str(), placeholderSender))) {
         closeConnection();
         ZBShowAlert(_("Connection closed ???"));

@@ -3,12 +3,15 @@
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "application/features/DocumentRecord.h"
+#include "application/features/history/History.h"
 #include "application/features/linklists/LinkLists.h"
 #include "application/features/messages/MessageRing.h"
 #include "application/system/TempFiles.h"
 #include "library/address/HTAnchor.h"
 #include "library/markup/HTStyle.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -139,6 +142,34 @@ TEST(RejectList, LinesMatchExactlyOrAsPrefixes)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ZBRejectLineMatches(c.line, c.address), c.rejected) << c.line << " / " << c.address;
+}
+
+TEST(TraversalFile, AnInterruptionRecordsTheHistoryNewestFirst)
+{
+    namespace fs = std::filesystem;
+    char name[] = "/tmp/zorbel-traverse-XXXXXX";
+    fs::path directory = mkdtemp(name);
+    fs::path before = fs::current_path();
+    fs::current_path(directory);
+    ZBhistory = ZBHistoryStack{};
+    ZBTraversalInterrupted();
+    EXPECT_FALSE(fs::exists("traverse.dat")) << "an empty history leaves nothing to rebuild";
+    for (const char *page : {"http://a.test/", "http://b.test/"}) {
+        ZBDocument doc;
+        HTSACopy(doc.address, page);
+        HTSACopy(doc.title, std::string("Title of ") + page);
+        ZBpush(doc);
+    }
+    ZBTraversalAdd("http://a.test/");
+    ZBTraversalInterrupted();
+    std::ifstream file("traverse.dat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text,
+              "http://a.test/\n\n\nTRAVERSAL WAS INTERRUPTED\n\n\t    here is a list of the history stack so that "
+              "you may rebuild\n\nTitle of http://b.test/\thttp://b.test/\nTitle of http://a.test/\thttp://a.test/\n");
+    ZBhistory = ZBHistoryStack{};
+    fs::current_path(before);
+    fs::remove_all(directory);
 }
 
 TEST(MessageRing, KeepsTheNewestMessagesOldestFirst)

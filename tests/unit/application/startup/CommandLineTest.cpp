@@ -287,8 +287,10 @@ TEST(LocalUser, DomainMatchesWholeLabels)
     const Case cases[] = {
         {"", true}, {"desk.example.org", true}, {"badexample.org", false}, {"example.org", false}, {"other.net", false},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(ZBRemoteHostIsLocal(c.host, "example.org"), c.local) << c.host;
+        EXPECT_EQ(ZBRemoteHostIsLocal(c.host, ".example.org"), c.local) << c.host << " with a leading dot";
+    }
 }
 
 TEST(Signals, WindowSizeChangeWithoutChangeSetsNoFlag)

@@ -410,7 +410,7 @@ TEST_F(ConfigFiles, ConfigurationPageIsWrittenOnceAndAgainAfterAReload)
     setenv("HOME", directory_.c_str(), 1);
     ZBSetTempDirectory(directory_ + "/");
     ZBConfigFilePath = write("main.cfg", "JUSTIFY:TRUE\n");
-    std::optional<std::string> first = ZBConfigInfoPage("ZORBELCFG:");
+    std::optional<std::string> first = ZBWriteConfigInfoPage("ZORBELCFG:");
     ASSERT_TRUE(first);
     ASSERT_TRUE(first->starts_with("file://localhost/"));
     std::ifstream page(first->substr(16));
@@ -418,8 +418,8 @@ TEST_F(ConfigFiles, ConfigurationPageIsWrittenOnceAndAgainAfterAReload)
     EXPECT_NE(text.find("Zorbel.cfg Information"), std::string::npos);
     EXPECT_NE(text.find("JUSTIFY:TRUE"), std::string::npos);
     EXPECT_FALSE(setting::justify);
-    EXPECT_EQ(ZBConfigInfoPage("ZORBELCFG:"), first) << "the page is kept while its file is there";
-    ZBConfigInfoPage("ZORBELCFG://reload");
+    EXPECT_EQ(ZBWriteConfigInfoPage("ZORBELCFG:"), first) << "the page is kept while its file is there";
+    ZBWriteConfigInfoPage("ZORBELCFG://reload");
     EXPECT_TRUE(setting::justify) << "the reload link reads the configuration again";
 }
 

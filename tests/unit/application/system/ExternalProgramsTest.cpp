@@ -78,6 +78,7 @@ TEST_F(ExternalPrograms, ClipboardCommands)
     EXPECT_EQ(ZBPasteFromClipboard(), std::nullopt);
     setenv("RL_PASTE_CMD", "printf 'first line\\nsecond'", 1);
     EXPECT_EQ(ZBPasteFromClipboard(), "first line\n");
+    EXPECT_EQ(ZBPasteRemainder(), "second");
     ZBEndPaste();
 }
 

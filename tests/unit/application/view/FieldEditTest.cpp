@@ -125,4 +125,24 @@ TEST_F(Fields, HelpByTypeAndMode)
                  "(mailto form submit button) Mail is disallowed so you cannot submit.");
 }
 
+TEST(Paste, FirstLineGoesInAndTheWholeRestGoesBack)
+{
+    struct Case {
+        const char *clipboard;
+        const char *line;
+        std::optional<std::string> rest;
+    };
+    const Case cases[] = {
+        {"one\ttab", "one tab", std::nullopt},
+        {"one\r\ntwo\nthree\n", "one", "two\nthree\n"},
+        {"one\n", "one", std::nullopt},
+        {"one\x01gone", "one", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        ZBPastePieces pieces = ZBSplitPaste(c.clipboard);
+        EXPECT_EQ(pieces.line, c.line) << c.clipboard;
+        EXPECT_EQ(pieces.rest, c.rest) << c.clipboard;
+    }
+}
+
 } // namespace

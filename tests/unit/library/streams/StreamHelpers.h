@@ -66,6 +66,7 @@ public:
         std::string bytes;
         long result = 0; // used when bytes is empty: 0 end, negative an error
         int error = 0;
+        bool timedOut = false; // for load::Interrupted: the time limit passed, not the user
     };
     explicit ScriptedSource(std::vector<Read> reads) : reads_(std::move(reads)) {}
 
@@ -80,6 +81,7 @@ public:
         if (read.bytes.empty()) {
             ++next_;
             errno = read.error;
+            lastTimedOut_ = read.timedOut;
             return read.result;
         }
         size_t n = std::min(buffer.size(), read.bytes.size());
@@ -90,6 +92,7 @@ public:
         return static_cast<long>(n);
     }
     void close() override { closed = true; }
+    bool timedOut() const override { return lastTimedOut_; }
 
     bool overrun = false;
     bool closed = false;
@@ -97,4 +100,5 @@ public:
 private:
     std::vector<Read> reads_;
     size_t next_ = 0;
+    bool lastTimedOut_ = false;
 };

@@ -1,0 +1,357 @@
+// The options form: every "ZORBELOPTIONS:" address. Without posted data it writes the form's page and loads it; a
+// post from the form, or from the visited-links page, is checked against the form's one-time token, applied, and the
+// document from which the options were opened is shown again, re-fetched when a changed setting needs it.
+#include "application/startup/options/OptionFields.h"
+#include "application/startup/options/Options.h"
+
+#include "application/Settings.h"
+#include "application/document/GridText.h"
+#include "application/features/history/History.h"
+#include "application/startup/RcFile.h"
+#include "application/system/InternalPages.h"
+#include "application/system/Paths.h"
+#include "application/system/Settings.h"
+#include "application/system/TempFiles.h"
+#include "application/terminal/CommandTable.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/KeyMap.h"
+#include "application/terminal/Messages.h"
+#include "application/terminal/Settings.h"
+#include "application/terminal/StatusLine.h"
+#include "application/terminal/Styles.h"
+#include "application/view/DocumentInfo.h"
+#include "application/view/FieldEdit.h"
+#include "base/File.h"
+#include "base/HTString.h"
+#include "base/Printf.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+#include "charsets/PageWriter.h"
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
+#include "charsets/UCRegistry.h"
+#include "library/Settings.h"
+#include "library/access/HTAccess.h"
+#include "library/address/HTAnchor.h"
+#include "library/address/HTParse.h"
+#include "library/host/Requests.h"
+#include "library/streams/HTFormat.h"
+#include "library/streams/Settings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <sys/random.h>
+
+namespace {
+
+std::string pagePath;
+
+bool load(const ZBDocument &doc)
+{
+    HTByteString post = doc.post_data.value_or("");
+    return HTAccess_loadAbsolute({.address = doc.address.view(),
+                                  .post_data = doc.post_data ? &post : nullptr,
+                                  .post_content_type = doc.post_content_type.view(),
+                                  .bookmark = doc.bookmark.view(),
+                                  .head_request = doc.isHEAD,
+                                  .safe = doc.safe});
+}
+
+/// The directory of the help file, with its '/'.
+std::string helpDirectory()
+{
+    std::string_view file = setting::helpfile;
+    size_t slash = file.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(file.substr(0, slash + 1));
+}
+
+int longestDisplayCharsetName()
+{
+    size_t longest = 0;
+    for (UCHandle handle = 0; handle < UCCharsetCount(); ++handle)
+        if (const char *name = UCDisplayName(handle))
+            longest = std::max(longest, std::string_view(name).size());
+    return static_cast<int>(longest) + 2;
+}
+
+void writeButtons(PageWriter &page)
+{
+    page.markup("<input type=\"submit\" value=\"").attribute(_("Accept Changes")).markup("\"> - \n");
+    page.markup("<input type=\"reset\" value=\"").attribute(_("Reset Changes")).markup("\"> - \n");
+}
+
+void refuse()
+{
+    std::string key = ZBPreferredKeyName(ZBK_OPTIONS, 0).value_or("");
+    ZBShowAlert(HTSprintf(_("Use %s to invoke the Options menu!"), key));
+}
+
+/// Whether the post comes from the program's own page with the token of the form last written; the token is used up.
+std::optional<ZBFetchResult> refusedPost(const std::vector<ZBPostPair> &pairs, bool &from_form)
+{
+    std::string shown = HTdocument_address();
+    from_form = ZBIsInternalPage(shown, OPTIONS_PAGE);
+    if (!from_form && !ZBIsInternalPage(shown, VISITED_LINKS_PAGE)) {
+        refuse();
+        return ZB_FETCH_NOT_FOUND;
+    }
+    bool tokenSeen = false;
+    for (const ZBPostPair &pair : pairs) {
+        if (pair.tag != "secure")
+            continue;
+        if (ZBOptionsToken.empty() || pair.value != ZBOptionsToken.view()) {
+            refuse();
+            return ZB_FETCH_NOTHING_NEW;
+        }
+        tokenSeen = true;
+    }
+    if (from_form && !tokenSeen) {
+        refuse();
+        return ZB_FETCH_NOTHING_NEW;
+    }
+    if (tokenSeen)
+        ZBOptionsToken.reset();
+    return std::nullopt;
+}
+
+/// The display follows the settings the post changed.
+void afterPairs(const ZBPostEffects &effects, bool &re_render)
+{
+    ZBFindLocaleCharset();
+    if (setting::preferred_media_types != ZBOptionsAtEntry.media_types)
+        HTFilterPresentations();
+    bool displayChanged = setting::character_set != ZBOptionsAtEntry.display_charset;
+    if (displayChanged) {
+        ZBDefaultRawMode = true;
+        ZBSelectDisplayCharset(setting::character_set);
+    }
+    bool rawChanged = ZBRawMode != ZBOptionsAtEntry.raw_mode;
+    if (displayChanged || rawChanged || effects.charset_changed) {
+        re_render = true;
+        if (effects.charset_changed && ZBCJKKind != JAPANESE)
+            ZBRawMode = UCZBhndl_for_unspec == setting::character_set;
+        if (effects.charset_changed || rawChanged) {
+            ZBSetDefaultRawModeFlag(setting::character_set, ZBRawMode);
+            HTMLSetCharacterHandling(setting::character_set);
+        }
+    }
+    if (effects.repaint || setting::color_mode != ZBOptionsAtEntry.color_mode)
+        ZBForceRepaint();
+}
+
+void saveOptions()
+{
+    ZBShowInfo(_("Saving Options..."));
+    setting::show_color = ZBShownColorMode;
+    if (ZBSaveRcFile())
+        ZBShowInfo(_("Options saved!"));
+    else
+        ZBShowAlert(_("Unable to save Options!"));
+}
+
+/// Back to the document from which the options were opened: the options page is the top of the history.
+bool returnToDocument(ZBDocument &doc)
+{
+    ZBpop(doc);
+    ZBforce_reload = false;
+    ZBUseLoadedCopy = true;
+    if (!load(doc))
+        return false;
+    HTuncache();
+    ZBpop(doc);
+    ZBUseLoadedCopy = true;
+    ZBforce_reload = false;
+    return load(doc);
+}
+
+ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
+{
+    setting::reload = false;
+    if (reload && (doc.address.view().starts_with("http") || startsWithNoCase(doc.address.view(), "zorbelcgi:")))
+        setting::reload = true;
+    if (!re_render && !setting::reload)
+        return ZB_FETCH_SHOWN;
+    // Documents are not re-rendered from a kept source here: they are fetched again.
+    if (doc.post_data && !doc.safe && !ZBConfirmPostResubmit(doc.address.view(), doc.title.view(), 2, 1)) {
+        ZBShowInfo(_("Document will not be reloaded!"));
+        return ZB_FETCH_SHOWN;
+    }
+    doc.isHEAD = HTdocument_is_head();
+    HTuncache();
+    ZBUseLoadedCopy = false;
+    ZBReloading = true;
+    ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
+    return load(doc) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
+}
+
+ZBFetchResult applyPost(ZBDocument &doc, const std::vector<ZBPostPair> &pairs)
+{
+    bool fromForm = false;
+    if (std::optional<ZBFetchResult> refused = refusedPost(pairs, fromForm))
+        return *refused;
+    ZBPostEffects effects = ZBApplyPostedOptions(pairs, fromForm);
+    bool reRender = effects.re_render;
+    afterPairs(effects, reRender);
+    ZBClearPostData(doc);
+    if (effects.save)
+        saveOptions();
+    ZB_TRACE("\nZBOptions/postoptions(): exiting...\n");
+    ZB_TRACE("                            need_reload = %s\n", reRender ? "TRUE" : "FALSE");
+    ZB_TRACE("                            need_end_reload = %s\n", effects.reload ? "TRUE" : "FALSE");
+    if (!returnToDocument(doc))
+        return ZB_FETCH_NOT_FOUND;
+    return showAgain(doc, reRender, effects.reload);
+}
+
+ZBFetchResult writeAndLoad(ZBDocument &doc)
+{
+    std::FILE *file = ZBOpenInternalPageFile(pagePath, true);
+    if (!file) {
+        ZBAlertOrPrint(std::nullopt, _("Unexpected way of accessing"));
+        doc.address.reset();
+        return ZB_FETCH_NOT_FOUND;
+    }
+    HTSACopy(doc.address, ZBFileURLFromPath(pagePath));
+    ZBforce_reload = true;
+    // Without a random number the page gets "?" and no token is kept, so that nothing posted is applied.
+    std::string token = ZBNewOptionsToken();
+    if (token == "?")
+        ZBOptionsToken.reset();
+    else
+        HTSACopy(ZBOptionsToken, token);
+    int width = ZBcols - (setting::scrollbar ? 1 : 0);
+    ZBStartInternalPage(file, _("Options Menu"));
+    std::string body = ZBOptionsFormPage(setting::forms_options, token, width);
+    writeBytes(file, body);
+    ZBFinishInternalPage(file);
+    ZBCloseOutputFile(file);
+    setting::force_html = true;
+    ZBReloading = true;
+    if (!load(doc))
+        return ZB_FETCH_NOT_FOUND;
+    ZBRegisterInternalPage(doc.address.view(), OPTIONS_PAGE);
+    ZBdired_mode = false;
+    return ZB_FETCH_SHOWN;
+}
+
+} // namespace
+
+bool ZBIsOptionsURL(std::string_view address, std::string_view suffix)
+{
+    constexpr std::string_view scheme = "ZORBELOPTIONS:";
+    if (!startsWithNoCase(address, scheme))
+        return false;
+    address.remove_prefix(scheme.size());
+    if (!startsWithNoCase(address, suffix))
+        return false;
+    address.remove_prefix(suffix.size());
+    return address.empty() || address.front() == '/';
+}
+
+std::string ZBNewOptionsToken()
+{
+    uint64_t number = 0;
+    if (getrandom(&number, sizeof number, 0) != static_cast<ssize_t>(sizeof number))
+        return "?";
+    return std::to_string(number >> 1);
+}
+
+std::optional<std::vector<ZBPostPair>> break_data(const std::optional<HTByteString> &data)
+{
+    if (!data || data->empty())
+        return std::nullopt;
+    ZB_TRACE("break_data %s\n", *data);
+    std::vector<ZBPostPair> pairs;
+    std::string_view rest = *data;
+    while (!rest.empty()) {
+        size_t amp = rest.find('&');
+        std::string_view item = rest.substr(0, amp);
+        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+        Split split = splitAt(item, '=');
+        // Every '+' of a url-encoded value is a blank; a plus sign itself arrives as %2B.
+        std::string value(split.found ? split.after : "");
+        std::replace(value.begin(), value.end(), '+', ' ');
+        ZBPostPair pair{HTUnEscape(split.before), HTUnEscape(value)};
+        ZB_TRACE("...item[%d] tag=%s, value=%s\n", static_cast<int>(pairs.size()), pair.tag, pair.value);
+        pairs.push_back(std::move(pair));
+    }
+    return pairs;
+}
+
+ZBPostEffects ZBApplyPostedOptions(const std::vector<ZBPostPair> &pairs, bool from_form)
+{
+    ZBPostEffects effects;
+    // An unchecked box posts nothing, so the box's setting is cleared first, but only when the form had the box.
+    if (from_form && !restriction::useragent)
+        setting::send_useragent = false;
+    for (const ZBPostPair &pair : pairs)
+        ZBApplyOptionPair(pair, effects);
+    return effects;
+}
+
+std::string ZBOptionsFormPage(bool forms, std::string_view token, int screen_width)
+{
+    FormContext context{.forms = forms};
+    context.size = screen_width > 45 ? screen_width - (setting::no_margins ? 35 : 37) : 7;
+    context.charset_size = longestDisplayCharsetName();
+    PageWriter page;
+    page.markup("<form action=\"ZORBELOPTIONS:\" method=\"post\">\n");
+    page.markup("<input name=\"secure\" type=\"hidden\" value=\"").attribute(token).markup("\">\n");
+    page.markup("<p align=center>\n");
+    if (forms) {
+        writeButtons(page);
+        page.text(_("Left Arrow cancels changes")).markup(" - \n");
+    }
+    page.markup("<a href=\"").address(helpDirectory() + "keystrokes/option_help.html").markup("\">");
+    page.text(_("HELP!")).markup("</a>\n");
+    if (!restriction::option_save) {
+        if (forms) {
+            page.markup("<p align=center>").text(_("Save options to disk")).markup(": ");
+            page.markup("<input type=\"checkbox\" name=\"save_options\">\n");
+        }
+        page.markup("<br>").text(_("(options marked with (!) will not be saved)")).markup("\n");
+    }
+    page.markup("<pre>\n");
+    ZBComputeShownColorMode();
+    ZBWriteOptionFields(page, context);
+    if (!restriction::zorbelcfg_info) {
+        page.markup("\n  ").text(_("View the file ")).markup("<a href=\"ZORBELCFG:\">zorbel.cfg</a>.\n");
+    }
+    page.markup("\n</pre>\n");
+    if (forms) {
+        page.markup("<p align=center>\n");
+        writeButtons(page);
+        page.text(_("Left Arrow cancels changes")).markup("\n");
+    }
+    page.markup("</form>\n");
+    return page.take();
+}
+
+ZBFetchResult postoptions(ZBDocument &doc)
+{
+    ZBOptionsAtEntry = {.display_charset = setting::character_set,
+                        .media_types = setting::preferred_media_types,
+                        .raw_mode = ZBRawMode,
+                        .color_mode = setting::color_mode};
+    std::string_view address = doc.address.view();
+    if (ZBIsOptionsURL(address, "//MBM_MENU")) {
+        ZBClearPostData(doc);
+        if (restriction::bookmark) {
+            ZBShowAlert(_("You are not allowed to change the bookmark file!"));
+            return ZB_FETCH_NOTHING_NEW;
+        }
+        if (ZBDumpMode)
+            return ZB_FETCH_NOT_FOUND;
+        ZBEditSubBookmarks();
+        return ZB_FETCH_NOTHING_NEW;
+    }
+    // The form's own action is the scheme alone.
+    if (!ZBIsOptionsURL(address, "/") && !equalsNoCase(address, "ZORBELOPTIONS:")) {
+        ZBShowAlert(_("Random URL is disallowed!  Use a shortcut."));
+        return ZB_FETCH_NOTHING_NEW;
+    }
+    if (std::optional<std::vector<ZBPostPair>> pairs = break_data(doc.post_data))
+        return applyPost(doc, *pairs);
+    return writeAndLoad(doc);
+}

@@ -1,0 +1,41 @@
+"""Sending mail from a page on a terminal, through a stub mailer that keeps what it was given."""
+from test_browsing import terminal  # noqa: F401 (a fixture)
+
+
+def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly(terminal, tmp_path):
+    sent = tmp_path / "sent"
+    mailer = tmp_path / "mailer"
+    mailer.write_text(f'#!/bin/sh\necho "arguments: $*" > {sent}\ncat >> {sent}\n')
+    mailer.chmod(0o755)
+    config = tmp_path / "mail.cfg"
+    config.write_text(f"system_mail:{mailer}\nsystem_mail_flags:-t -oi\n")
+    page = tmp_path / "page.html"
+    page.write_text('<title>Mail page</title><p><a href="mailto:owner@example.org?subject=Hello">Write</a>')
+    term = terminal(f"-cfg={config}", page)
+    term.wait_text("Write")
+    term.send("\r")
+    for prompt, answer in (("X-Personal_Name:", "Carol"), ("From:", "carol@example.org"), ("Subject:", ""),
+                           ("Cc:", ""), ("single period", "A body line.\r.")):
+        term.wait_text(prompt)
+        term.send(answer + "\r")
+    term.wait_text("Send this comment?")
+    # Each answer stays on the composing screen, on its own line below its question.
+    shown = [line.rstrip() for line in term.text().splitlines()]
+    for question, answer in (
+            (" Please enter your name, or leave it blank to remain anonymous", "X-Personal_Name: Carol"),
+            (" means to contact you, if you desire a response.", "From: carol@example.org"),
+            (" Use Control-U to erase the default.", "Subject: Hello"),
+            (" on a line and press enter again.", "A body line.")):
+        assert question in shown and answer in shown and shown.index(question) < shown.index(answer), term.text()
+    term.send("y")
+    term.wait_for(lambda _: sent.exists() and "A body line." in sent.read_text(), "the mailer to be given the text")
+    term.send("q")
+    term.wait_text("Are you sure you want to quit?")
+    term.send("y")
+    # The text's temporary file is closed once, whether it was sent or not.
+    assert term.wait_exit() == 0
+    lines = sent.read_text().splitlines()
+    assert lines[:2] == ["arguments: -t -oi", "To: owner@example.org"]
+    for line in ("X-Personal_Name: Carol", "From: carol@example.org", "Subject: Hello", "A body line."):
+        assert line in lines
+    assert lines.index("Subject: Hello") < lines.index("") < lines.index("A body line.")
