@@ -4,6 +4,7 @@
 #pragma once
 
 #include "application/features/DocumentRecord.h"
+#include "application/features/viewers/HTFWriter.h"
 #include "application/html/Host.h"
 #include "base/HeapString.h"
 
@@ -58,8 +59,7 @@ inline bool ZBfrom_jump_shortcut = false;
 inline int ZBtarget_line = -1;
 /// A download was cancelled; cleared at the start of every fetch.
 inline bool ZBCancelDownload = false;
-/// The file a document was just downloaded to, before the download page is shown.
-inline HeapString ZBdownload_file;
+// `ZBdownload_file` (application/features/viewers/HTFWriter.h): the file a document was just downloaded to.
 
 /// The start realm and the last link-list page, visited-links page and jump target, which -validate and -realm
 /// let through.

@@ -8,6 +8,9 @@
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/features/history/History.h"
+#include "application/features/dired/Dired.h"
+#include "application/features/download/Download.h"
+#include "application/features/print/Print.h"
 #include "application/system/Host.h"
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
@@ -15,6 +18,7 @@
 #include "application/system/URLType.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Settings.h"
+#include "application/view/DocumentInfo.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
@@ -164,7 +168,7 @@ Step programPage(ZBDocument &doc, int code)
     case ZORBELCFG_URL_TYPE: return restriction::zorbelcfg_info ? goOn : Step(ZBConfigInfoPage(doc));
     case ZORBELCOMPILEOPTS_URL_TYPE: return restriction::compileopts_info ? goOn : Step(ZBCompileOptionsPage(doc));
     case ZORBELOPTIONS_URL_TYPE: return postoptions(doc);
-    case ZORBELPRINT_URL_TYPE: return ZBPrint(doc);
+    case ZORBELPRINT_URL_TYPE: return static_cast<ZBFetchResult>(ZBPrint(doc));
     case NEWSPOST_URL_TYPE:
     case NEWSREPLY_URL_TYPE:
         if (restriction::news_post)
@@ -173,7 +177,11 @@ Step programPage(ZBDocument &doc, int code)
             return refuse("USENET news access is disabled!");
         loadRequest(doc);
         return ZB_FETCH_NOTHING_NEW;
-    case ZORBELDOWNLOAD_URL_TYPE: ZBDownload(doc.address.view()); return ZB_FETCH_SHOWN;
+    case ZORBELDOWNLOAD_URL_TYPE:
+        ZBDownload(doc.address.view());
+        // The download page stays the shown document, so that its other links still work.
+        doc = ZBshown_doc;
+        return ZB_FETCH_SHOWN;
     case ZORBELDIRED_URL_TYPE:
         if (restriction::dired_support)
             return refuse("File management support is disabled!");
@@ -401,10 +409,21 @@ ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
         std::string suggested(HTMainAnchor ? HTMainAnchor->suggested_filename.view() : "");
         if (suggested.empty())
             suggested = doc.address.view();
-        HTadjust_save_suffix(suggested, HTMainAnchor, false);
-        if (!ZBDownloadOptionsPage(suggested, ZBdownload_file.view()))
+        if (HTMainAnchor)
+            HTadjust_save_suffix(suggested, HTMainAnchor, false);
+        std::string page = suggested;
+        std::string file(ZBdownload_file.view());
+        if (ZBDownloadOptionsPage(page, file) < 0)
             return ZB_FETCH_NOT_FOUND;
-        return ZB_FETCH_SHOWN;
+        ZBAddVisitedLink(doc);
+        HTSACopy(doc.address, page);
+        doc.internal_link = false;
+        ZBClearPostData(doc);
+        doc.bookmark.reset();
+        doc.isHEAD = false;
+        doc.safe = false;
+        HTAccess_outputFormat = WWW_PRESENT();
+        return shownOrNotFound(loadRequest(doc));
     }
     std::string_view address = doc.address.view();
     if (size_t hash = address.find('#'); hash != std::string_view::npos) {

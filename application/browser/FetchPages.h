@@ -3,6 +3,8 @@
 #pragma once
 
 #include "application/browser/Documents.h"
+#include "application/features/dired/Dired.h"
+#include "application/features/download/Download.h"
 #include "base/HTList.h"
 
 #include <span>
@@ -17,14 +19,6 @@ ZBFetchResult ZBCompileOptionsPage(ZBDocument &doc);
 ZBFetchResult postoptions(ZBDocument &doc);
 /// The key-driven options menu, which the OPTIONS command opens when the form is not chosen.
 void options();
-/// The print menu.
-ZBFetchResult ZBPrint(ZBDocument &doc);
-/// Starts the download that a download-menu address names.
-void ZBDownload(std::string_view address);
-/// The download options page for a file just downloaded; false when it could not be made.
-bool ZBDownloadOptionsPage(std::string_view suggested_name, std::string_view file);
-/// Makes `doc` the directory-editing view it names; false when there is nothing to show.
-bool local_dired(ZBDocument &doc);
 /// Makes `doc` the history entry that a history address names; false for none.
 bool ZBHistoryJump(ZBDocument &doc);
 /// Composes a message to `to` about `document`.
@@ -42,17 +36,5 @@ void ZBSetSourceView(int mode);
 /// Drops the loaded copy of the shown document and requests it again at the same line.
 void ZBReloadInPlace();
 
-/// The addresses of the tagged entries of directory editing, newest first.
-inline HTList<std::string> ZBdired_tagged;
-/// The "File Management Options" page for the listing `doc`; `address` receives the page's address.
-int ZBDiredMenuPage(const ZBDocument &doc, std::string &address);
-/// Creates a file or directory in the listing's directory; positive when the listing changed.
-int ZBDiredCreate(const ZBDocument &doc);
-/// Renames, moves or changes the permissions of the current or tagged entries; -99 for a redraw only, 0 for nothing.
-int ZBDiredModify(ZBDocument &doc, std::string &address);
-/// Removes the current or tagged entries.
-int ZBDiredRemove(ZBDocument &doc);
-/// Draws or clears the tag mark of link n.
-void ZBDiredShowTag(bool tagged, int n);
-/// The upload options page for the directory listed at `directory`; `address` receives its address. 0 or -1.
-int ZBUploadOptionsPage(std::string &address, std::string_view directory);
+// The directory editor and the upload page: application/features/dired/Dired.h and
+// application/features/download/Download.h.

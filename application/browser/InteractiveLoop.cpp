@@ -7,6 +7,8 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Settings.h"
+#include "application/features/dired/Dired.h"
 #include "application/features/history/History.h"
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
@@ -15,6 +17,7 @@
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
+#include "application/terminal/Mouse.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/view/LinkHighlight.h"
@@ -65,6 +68,7 @@ void prepareFetch(ZBLoopState &state)
 void takeShownRecord(ZBLoopState &state)
 {
     ZBTakeShownRecord();
+    ZBdired_mode = ZBDiredMode;
     const ZBDocument &shown = ZBshown_doc;
     ZBHistoryShown(shown);
     ZBAddVisitedLink(shown);
@@ -113,6 +117,7 @@ void fetchTurn(ZBLoopState &state)
         int target = -1;
         int keptLink = ZBrequested_doc.link;
         ZBFetchResult result = getfile(ZBrequested_doc, &target);
+        ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
         if (!state.returning && !setting::reload && target >= 0) {
             ZBSetTopLine(target);
             ZBrequested_doc.link = -1;
@@ -147,8 +152,7 @@ void showStatus(const ZBLoopState &state)
 void drawTurn(ZBLoopState &state)
 {
     if (ZBRecentSizeChange()) {
-        ZBReadScreenSize();
-        ZBSetDisplayLines();
+        ZBResizeScreen();
         if (HTMainText)
             HText_setStale(HTMainText);
         ZBSetRecentSizeChange(false);
@@ -163,6 +167,8 @@ void drawTurn(ZBLoopState &state)
     if (drawn) {
         HText_pageDisplay(ZBGetTopLine(), state.target);
         state.refresh = false;
+        if (ZBdired_mode && !ZBdired_tagged.empty())
+            ZBDiredRedrawTags(ZBdired_tagged);
     }
     ZBSetTopLine(HTdocument_top_line() + 1);
     ZBshown_doc.line = ZBGetTopLine();
@@ -178,12 +184,17 @@ void drawTurn(ZBLoopState &state)
     state.first_document = false;
     showStatus(state);
     state.keep_message = false;
+    // A current text field that needs no activation is highlighted as any other link.
+    ZBTextFieldsActive = setting::textfields_need_activation;
     if (ZBshown_doc.link >= 0 && ZBshown_doc.link < screen_link_count)
         ZBhighlight(true, ZBshown_doc.link, state.target);
 }
 
 int readTurnKey(ZBLoopState &state)
 {
+    // A new window size that came while the page was drawn is acted on before the loop waits for a key.
+    if (ZBRecentSizeChange())
+        return ZBK_DO_NOTHING;
     int c = ZBReadMainKey();
     state.repeat = c == state.previous_key ? state.repeat + 1 : 1;
     state.previous_key = c;
@@ -196,7 +207,19 @@ int readTurnKey(ZBLoopState &state)
         return ZBK_DO_NOTHING;
     if (c == -1)
         return ZBK_ABORT;
-    return ZBCommandOfKey(c);
+    int command = ZBCommandOfKey(c);
+    // A click chose a link: it becomes the current link before the click's command runs on it.
+    int clicked = ZBTakeMouseLink();
+    if (clicked >= 0 && clicked < screen_link_count) {
+        if (clicked != ZBshown_doc.link) {
+            ZBhighlight(false, ZBshown_doc.link, state.target);
+            ZBshown_doc.link = clicked;
+            ZBhighlight(true, clicked, state.target);
+        }
+        if (command == ZBK_CHANGE_LINK)
+            return ZBK_DO_NOTHING;
+    }
+    return command;
 }
 
 } // namespace

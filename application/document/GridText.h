@@ -245,6 +245,8 @@ private:
 
 struct HText {
     HTParentAnchor *node_anchor = nullptr; ///< the document's information record
+    /// Tells this document from any other loaded in the run, even one at the same address.
+    unsigned serial = 0;
     /// Line i for i < Lines is finished; `lines[Lines]` is the last line, the one being built.
     std::vector<HTLine *> lines;
     int Lines = 0;
@@ -349,6 +351,10 @@ HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream);
 void HText_freeIfAny(HText *text);
 /// Frees the current document and takes it off the list.
 void HTuncache();
+/// The body of the Cache Jar page: every loaded document but the page's own (`own`), with a link that discards it.
+std::string ZBCacheJarText(const HTParentAnchor *own);
+/// Frees the loaded document with that serial, unless it is the current one; false when no such document is loaded.
+bool HText_discard(unsigned serial);
 /// For a document with POST data: whether a loaded document has the same data, address and HEAD flag.
 bool HText_isLoadedPostDoc(std::string_view address, const std::optional<std::string> &post_data, bool head);
 /// A zero-filled page of the pool; when memory runs short older documents are freed first, then the transfer is

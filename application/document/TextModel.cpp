@@ -1,4 +1,5 @@
 // The document record, its page pool and the list of loaded documents.
+#include "application/Settings.h"
 #include "application/document/DocumentAnchors.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
@@ -7,10 +8,12 @@
 #include "base/OutOfMemory.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/host/Host.h"
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/HTStyle.h"
+#include "library/markup/Settings.h"
 #include "library/streams/HTPump.h"
 
 #include <cstdlib>
@@ -92,6 +95,14 @@ namespace {
 
 void takeSnapshot(HTextSettingsSnapshot &snapshot)
 {
+    snapshot.CLICKABLE_IMAGES = setting::make_links_for_all_images;
+    snapshot.PSEUDO_INLINE_ALTS = setting::make_pseudo_alts_for_inlines;
+    snapshot.VERBOSE_IMG = setting::verbose_images;
+    snapshot.RAW_MODE = ZBDefaultRawMode;
+    snapshot.HISTORICAL_COMMENTS = setting::historical_comments;
+    snapshot.MINIMAL_COMMENTS = setting::minimal_comments;
+    snapshot.SOFT_DQUOTES = setting::soft_dquotes;
+    snapshot.OLD_DTD = static_cast<short>(setting::tagsoup);
     snapshot.KEYPAD_MODE = static_cast<short>(setting::keypad_mode);
     snapshot.lines = static_cast<short>(ZBlines);
     snapshot.cols = static_cast<short>(ZBwideLines ? WIDE_LINE_WIDTH : ZBcols);
@@ -172,6 +183,8 @@ HText *HText_New(HTParentAnchor *anchor)
 {
     DocumentAnchors &anchors = documentAnchors();
     auto *self = new HText;
+    static unsigned serials = 0;
+    self->serial = ++serials;
     ZB_TRACE("GridText: start HText_new\n");
     if (HTMainText) {
         self->repaint_all = HTMainText->had_utf8;
@@ -287,6 +300,21 @@ void HTuncache()
     removeFromLoaded(text);
     HTMainText = nullptr;
     HText_freeIfAny(text);
+}
+
+bool HText_discard(unsigned serial)
+{
+    for (HText *text : loaded_texts) {
+        if (text->serial != serial)
+            continue;
+        if (text == HTMainText)
+            return false;
+        ZB_TRACE("\nHText_discard.. freeing document for '%s'\n", describe(text));
+        removeFromLoaded(text);
+        HText_freeIfAny(text);
+        return true;
+    }
+    return false;
 }
 
 bool HText_isLoadedPostDoc(std::string_view address, const std::optional<std::string> &post_data, bool head)

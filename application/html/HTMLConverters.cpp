@@ -99,6 +99,12 @@ HTStreamPtr HTMLParsedPresent(const HTPresentation &record, HTParentAnchor *anch
 
 void HTML_clear_class_value() { class_value.clear(); }
 
+int HTReportLoadError(HTStream *, int number, std::string_view message)
+{
+    ZBShowAlert(message);
+    return -number;
+}
+
 int ZBDumpWidth() { return setting::width; }
 
 HText *ZBDocumentBeingBuilt() { return HTMainText; }

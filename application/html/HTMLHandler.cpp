@@ -8,6 +8,7 @@
 #include "application/document/Settings.h"
 #include "application/html/Settings.h"
 #include "application/system/Host.h"
+#include "application/terminal/Styles.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "charsets/UCRegistry.h"
@@ -17,6 +18,7 @@
 #include "library/host/Host.h"
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/HTStyle.h"
+#include "library/markup/SGML.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -387,6 +389,58 @@ int HTMLHandler::put_entity(int entity_number)
 
 // --- Start and end tags ---
 
+int HTMLHandler::beginColourStyle(int element, const bool *present, const char **value)
+{
+    std::string_view name = elementName(element);
+    addClassName(";", name);
+    int slot = -1;
+    std::string classValue;
+    if (HTML_forcedStyle >= 0 || !HTML_forcedClassName.empty()) {
+        // The source view names the colour style of its highlighting elements itself.
+        slot = HTML_forcedStyle;
+        classValue = HTML_forcedClassName;
+        HTML_forcedStyle = -1;
+        HTML_forcedClassName.clear();
+        if (slot >= 0 && !classValue.empty())
+            addClassName(".", classValue);
+    } else {
+        classValue = class_value;
+    }
+    HTML_clear_class_value();
+    // A dump draws no colours: it computes no style at all.
+    if (ZBDumpMode)
+        return -1;
+    if (slot < 0 && classValue.empty()) {
+        slot = ZBTagStyleHash(element);
+    } else if (slot < 0) {
+        slot = ZBStyleHash(name);
+        int classed = ZBStyleHash3(name, ".", classValue);
+        if (const ZBStyleSlot *found = ZBStyleSlotAt(classed); found && found->set) {
+            addClassName(".", classValue);
+            slot = classed;
+            ZB_TRACE_IF(TraceGroup::Style, "STYLE.start_element: <%s>.<%s>, hcode=%d.\n", name, classValue, slot);
+        } else {
+            ZB_TRACE_IF(TraceGroup::Style, "STYLE.start_element: <%s> (class <%s> not configured), hcode=%d.\n", name,
+                        classValue, slot);
+        }
+    }
+    current_style_slot = slot;
+    if (element == HTML_INPUT) {
+        // An input's type may have a style of its own, as "input.type.submit".
+        const ZBStyleSlot *own = ZBStyleSlotAt(slot);
+        std::string_view ownName = own && own->name != "\x01" ? std::string_view(own->name) : std::string_view();
+        std::string_view type = present && present[HTML_INPUT_TYPE] && value && value[HTML_INPUT_TYPE]
+                                    ? std::string_view(value[HTML_INPUT_TYPE])
+                                    : std::string_view();
+        int typed = ZBStyleHash3(ownName, ".type.", type);
+        if (const ZBStyleSlot *found = ZBStyleSlotAt(typed); found && found->set) {
+            addClassName(".type.", type);
+            current_style_slot = typed;
+        }
+    }
+    return current_style_slot;
+}
+
 int HTMLHandler::start_element(int element, const bool *present, const char **value, int charset, HeapString *insert)
 {
     if (element < 0 || element >= HTML_ALL_ELEMENTS)
@@ -405,21 +459,11 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
         tag_charset = effective;
     }
     size_t pathLength = class_path.size();
-    addClassName(";", elementName(element == HTML_ALT_OBJECT ? HTML_OBJECT : element));
-    int slot = -1;
-    if (HTML_forcedStyle >= 0 || !HTML_forcedClassName.empty()) {
-        // The source view names the colour style of its highlighting elements itself.
-        slot = HTML_forcedStyle;
-        if (slot >= 0 && !HTML_forcedClassName.empty())
-            addClassName(".", HTML_forcedClassName);
-        HTML_forcedStyle = -1;
-        HTML_forcedClassName.clear();
-    }
-    HTML_clear_class_value();
+    int number = element == HTML_ALT_OBJECT ? HTML_OBJECT : element;
+    int slot = beginColourStyle(number, present, value);
     if (slot >= 0)
         HText_addStyleChange(text, slot, true);
 
-    int number = element == HTML_ALT_OBJECT ? HTML_OBJECT : element;
     ElementArgs args{number, present, value, tag_charset, insert};
     int pushed = number;
     const ElementCase &row = HTML_elementCase(number);
@@ -430,8 +474,10 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
         if (HTML_dtd.tags[element].has(TAG_STYLE_CONTAINER)) {
             class_marks.push_back({pathLength, slot, depth, number});
         } else {
-            if (slot >= 0)
+            if (slot >= 0) {
+                ZB_TRACE_IF(TraceGroup::Style, "STYLE.begin_element:ending \"EMPTY\" element style\n");
                 HText_addStyleChange(text, slot, false);
+            }
             class_path.resize(pathLength);
         }
     } else if (internal_calls > 0) {
@@ -538,8 +584,11 @@ void HTMLHandler::closeClassMarks(int element, bool skipped)
 {
     auto close = [this] {
         const ClassMark &mark = class_marks.back();
-        if (mark.slot >= 0)
+        if (mark.slot >= 0) {
+            ZB_TRACE_IF(TraceGroup::Style, "STYLE.end_element: ending non-\"EMPTY\" style <%s...>\n",
+                        std::string_view(class_path).substr(std::min(mark.length + 1, class_path.size())));
             HText_addStyleChange(text, mark.slot, false);
+        }
         class_path.resize(std::min(mark.length, class_path.size()));
         class_marks.pop_back();
     };

@@ -268,6 +268,9 @@ private:
     void appendUnparsed();
     int commonEnd(int element, HeapString *insert, bool skipped);
     void closeClassMarks(int element, bool skipped);
+    /// Adds the element to the class path and gives the slot of its colour style: the one the source view forces,
+    /// else its class's when that is configured, else the element's own; -1 for none (and always in a dump).
+    int beginColourStyle(int element, const bool *present, const char **value);
 };
 
 /// Sets the HTML stage of the document from the text stage or the display charset when it is unset.
@@ -289,6 +292,8 @@ std::string ZBRomanNumberLower(int n);
 
 /// Colour-style class path of the open elements, and its growth.
 inline std::string class_path;
+/// The colour-style slot of the element being handled.
+inline int current_style_slot = -1;
 void addClassName(std::string_view prefix, std::string_view name);
 /// Empties the CLASS value that the tokenizer copied for the tag being handled.
 void HTML_clear_class_value();

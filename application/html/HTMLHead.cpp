@@ -5,12 +5,15 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Reparse.h"
 #include "application/document/Settings.h"
 #include "application/html/Settings.h"
 #include "application/system/Host.h"
+#include "application/terminal/Styles.h"
 #include "base/Ascii.h"
 #include "base/HTAtom.h"
 #include "base/HTString.h"
+#include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
@@ -188,14 +191,11 @@ std::string declaredCharset(std::string_view value, bool fromContent)
     return std::string(rest.substr(0, end));
 }
 
-/// The document's Japanese code from the name of its charset: 1 EUC-JP, 2 Shift_JIS, else none.
+/// The document's Japanese code from the name of its charset.
 void setKcodeFromCharset(HTMLHandler &me, std::string_view name)
 {
-    int kcode = containsNoCase(name, "euc-jp")                                        ? 1
-                : containsNoCase(name, "shift_jis") || containsNoCase(name, "x-sjis") ? 2
-                                                                                      : 0;
-    if (me.text)
-        HText_setSpecifiedKcode(me.text, kcode);
+    int handle = UCGetZBhndl_byMIME(name);
+    HText_setKcodeFromCharset(me.text, name, handle >= 0 ? &UCInfo(handle) : nullptr);
 }
 
 void setDocumentCharset(HTMLHandler &me, std::string_view name, int handle)
@@ -537,13 +537,24 @@ int startLINK(HTMLHandler &me, const ElementArgs &args, int &)
     } else {
         HText_addChar(text, ' ');
     }
+    // A classed link is drawn in a colour style of its own, named by its class and title.
+    auto cls = args.nonEmpty(HTML_LINK_CLASS);
+    int style = -1;
+    if (cls && !ZBDumpMode) {
+        std::string name = HTSprintf("link.%s.%s", *cls, title);
+        ZB_TRACE_IF(TraceGroup::Style, "STYLE.link: using style <%s>\n", name);
+        style = ZBStyleHash(name);
+        HText_addStyleChange(text, style, true);
+    }
     int number = HText_beginAnchor(text, false, child);
     HText_addChar(text, LY_BOLD_ON);
     HText_addString(text, title);
-    if (auto cls = args.nonEmpty(HTML_LINK_CLASS))
+    if (cls)
         HText_addString(text, " (" + std::string(*cls) + ")");
     HText_addChar(text, LY_BOLD_OFF);
     HText_endAnchor(text, number);
+    if (style >= 0)
+        HText_addStyleChange(text, style, false);
     return 0;
 }
 

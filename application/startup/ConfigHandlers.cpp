@@ -2,6 +2,8 @@
 #include "application/Settings.h"
 #include "application/document/Settings.h"
 #include "application/features/bookmarks/Bookmarks.h"
+#include "application/features/jump/JumpFiles.h"
+#include "application/features/dired/Dired.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
 #include "application/html/PrettySource.h"

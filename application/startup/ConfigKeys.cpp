@@ -1,6 +1,7 @@
 #include "application/startup/ConfigKeys.h"
 #include "application/Settings.h"
 #include "application/document/Settings.h"
+#include "application/features/dired/Dired.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
 #include "application/html/PrettySource.h"

@@ -1,6 +1,8 @@
 /// The configuration keys: for each its type and the setting or handler behind it.
 #pragma once
 
+#include "application/features/Settings.h"
+
 #include "application/startup/Enumerations.h"
 #include "base/HTList.h"
 #include "base/HeapString.h"
@@ -27,24 +29,6 @@ enum class ConfigType {
     ListItem,
     StringList,
 };
-
-/// A printer, downloader or uploader of the menus.
-struct ZBListItem {
-    std::string name;
-    std::string command;
-    bool always_enabled = false;
-    /// Downloaders and uploaders: the second flag.
-    bool override_flag = false;
-    /// Printers: lines to a page.
-    int pagelen = 66;
-};
-
-namespace setting {
-/// The menus' printers, downloaders and uploaders, in file order.
-inline std::vector<ZBListItem> printers;
-inline std::vector<ZBListItem> downloaders;
-inline std::vector<ZBListItem> uploaders;
-} // namespace setting
 
 /// The suffix table was set up while the configuration was read, so that start-up does not set it up again.
 inline bool ZBSuffixesSetUp = false;

@@ -17,10 +17,6 @@
 
 // Features.
 
-void add_menu_item(std::string_view entry);
-/// Forgets the directory editor's menu entries of the configuration.
-void ZBDiredFreeMenu();
-bool ZBJumpInit(std::string_view prefix, std::string_view description);
 void ZBAddLocalhostAlias(std::string_view host);
 
 // Start-up steps and the two kinds of run.

@@ -166,9 +166,11 @@ void readConfiguration()
         HTSACopy(setting::ssl_client_cert_file, *cert);
         ZB_TRACE("HTGetSSLHandle: client certfile is set to %s by SSL_CLIENT_CERT_FILE\n", *cert);
     }
-    if (!ZBDumpMode)
+    if (!ZBDumpMode) {
+        ZBCacheTagStyleHashes();
         init_color_styles(setting::zss, "zorbel.zss;blue-background.zss;bright-blue.zss;midnight.zss;"
                                         "mild-colors.zss;opaque.zss");
+    }
     read_rc(nullptr);
     ZBFindLocaleCharset();
 }

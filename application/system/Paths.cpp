@@ -188,7 +188,13 @@ std::string ZBSuggestSaveName(std::string_view address)
             name.resize(bracket);
         }
     }
+    return ZBPlainFileName(name);
+}
+
+std::string ZBPlainFileName(std::string_view text)
+{
     // One plain name: nothing in it may leave the directory, start a command or stand for a home directory.
+    std::string name(text);
     for (char &c : name)
         if (c == ' ' || c == '"' || c == '\'' || c == '/' || isAsciiControl(c))
             c = '-';

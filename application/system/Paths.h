@@ -29,6 +29,8 @@ std::string ZBWorkingDirectory();
 /// A plain file name for saving the document at `address`: unescaped once, its last part, with blanks, quotes,
 /// slashes, control characters and a leading '|' or '~' as '-'.
 std::string ZBSuggestSaveName(std::string_view address);
+/// The same cleaning for a name that is already decoded.
+std::string ZBPlainFileName(std::string_view name);
 
 /// Puts `name` first in the recently used file names; an empty name is ignored.
 void ZBRememberFileName(std::string_view name);

@@ -299,6 +299,16 @@ void ZBAssumeColors(int colors, int pairs)
     ZBColorCapable = colors > 0;
 }
 
+void ZBApplyDefaultColors(bool given)
+{
+    if (!ZBColorCapable || !cursesInitialised)
+        return;
+    int colors = std::max(limitedColors, 1);
+    int fg = given && ZBDefaultFg >= 0 ? ZBDefaultFg % colors : -1;
+    int bg = given && ZBDefaultBg >= 0 ? ZBDefaultBg % colors : -1;
+    assume_default_colors(fg, bg);
+}
+
 void ZBInitPair(int pair, int fg, int bg)
 {
     if (ZBColorCapable && cursesInitialised)

@@ -63,6 +63,9 @@ struct ZBBasicColor {
 };
 /// The default colours: a sheet's "default:" line sets them.
 inline int ZBDefaultFg = 7, ZBDefaultBg = 0;
+/// Makes the default colours those of cells drawn without a colour pair, when a sheet's "default:" line set them
+/// (`given`); otherwise those cells keep the terminal's own colours. Nothing before curses has started.
+void ZBApplyDefaultColors(bool given);
 int ZBDefaultForeground();
 int ZBDefaultBackground();
 /// The basic colours and the 24 emulation pairs made from them.

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <curses.h>
 #include <optional>
+#include <signal.h>
 #include <strings.h>
 
 namespace {
@@ -287,7 +288,26 @@ WINDOW *activeWindow()
 
 int getKey()
 {
+    // A new window size ends the wait for a key, so that the page is drawn again at once: while the key is awaited
+    // the size handler does not restart the read it interrupts.
+    struct sigaction kept = {};
+    bool restarting = sigaction(SIGWINCH, nullptr, &kept) == 0 && (kept.sa_flags & SA_RESTART) &&
+                      kept.sa_handler != SIG_DFL && kept.sa_handler != SIG_IGN;
+    if (restarting) {
+        struct sigaction interrupting = kept;
+        interrupting.sa_flags &= ~SA_RESTART;
+        sigaction(SIGWINCH, &interrupting, nullptr);
+    }
     int c = wgetch(activeWindow());
+    if (restarting) {
+        int failure = errno;
+        struct sigaction now = {};
+        // The handler puts itself back while it runs; what it put back stays.
+        if (sigaction(SIGWINCH, nullptr, &now) == 0 && !(now.sa_flags & SA_RESTART) &&
+            now.sa_handler == kept.sa_handler)
+            sigaction(SIGWINCH, &kept, nullptr);
+        errno = failure;
+    }
     // Reading may have turned the terminal's newline translation back on.
     ZBTtyNewlineMode(!ZBCursesActive);
     return c;

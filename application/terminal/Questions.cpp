@@ -5,6 +5,8 @@
 #include "application/terminal/Settings.h"
 #include "application/terminal/StatusLine.h"
 
+#include "application/Settings.h"
+
 #include "application/system/Host.h"
 #include "application/system/Settings.h"
 #include "base/HTString.h"
@@ -97,4 +99,28 @@ char ZBAskCookie(std::string_view server, std::string_view name, std::string_vie
         if (answer)
             return answer;
     }
+}
+
+bool ZBConfirmCookieRule(int &rule, std::string_view domain, std::string_view server, std::string_view name,
+                         std::string_view value)
+{
+    constexpr int always = 0, never = 1;
+    if (rule == always)
+        return true;
+    if (rule == never)
+        return false;
+    if (ZBDumpMode)
+        return setting::set_cookies;
+    char answer = setting::accept_all_cookies ? 'A' : ZBAskCookie(server, name, value);
+    if (answer == 'A') {
+        rule = always;
+        ZBShowUserMsgFmt(_("'A'lways allowing from domain '%s'."), domain);
+        return true;
+    }
+    if (answer == 'V') {
+        rule = never;
+        ZBShowUserMsgFmt(_("ne'V'er allowing from domain '%s'."), domain);
+        return false;
+    }
+    return answer == 'Y';
 }

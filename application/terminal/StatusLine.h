@@ -64,3 +64,8 @@ std::string ZBCookiePrompt(std::string_view server, std::string_view name, std::
 /// its domain. The key letters of a translated prompt count as their partners. It says what became of this cookie;
 /// the caller says what became of its domain.
 char ZBAskCookie(std::string_view server, std::string_view name, std::string_view value);
+/// Whether a cookie from `server` may be kept, by the rule of its domain (0 always, 1 never, other values ask, and
+/// then an answer of always or never becomes the rule). A dump answers by the set_cookies setting, and
+/// accept_all_cookies makes the rule always without a question.
+bool ZBConfirmCookieRule(int &rule, std::string_view domain, std::string_view server, std::string_view name,
+                         std::string_view value);

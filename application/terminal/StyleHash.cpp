@@ -21,6 +21,7 @@ std::array<ZBStyleSlot, CSHASHSIZE> &slots()
 int collisions = 0;
 std::string scratch;
 int tagHashes[HTML_ALL_ELEMENTS] = {};
+bool tagHashesCached = false;
 
 int hashOf(std::string_view lowered)
 {
@@ -102,6 +103,7 @@ void ZBFreeStyleHash()
     scratch.clear();
     scratch.shrink_to_fit();
     collisions = 0;
+    tagHashesCached = false;
 }
 
 void ZBClearStyleSettings()
@@ -120,9 +122,19 @@ void ZBCacheTagStyleHashes()
         std::string_view name = HTML_dtd.tags[i].nameView();
         tagHashes[i] = name.empty() ? -1 : ZBStyleHash(name);
     }
+    tagHashesCached = true;
 }
 
-int ZBTagStyleHash(int element) { return element >= 0 && element < HTML_ELEMENTS ? tagHashes[element] : -1; }
+int ZBTagStyleHash(int element)
+{
+    if (element < 0 || element >= HTML_ELEMENTS)
+        return -1;
+    if (ZBDumpMode)
+        return 0;
+    if (!tagHashesCached)
+        ZBCacheTagStyleHashes();
+    return tagHashes[element];
+}
 
 int ZBTrimClassPathHash(std::string_view tag, std::string &class_path)
 {

@@ -438,6 +438,8 @@ void initialise_default_stylesheet()
     pairCount = 0;
     pairCache.clear();
     recomputeFixedNames();
+    // Cells without a pair of their own take the sheet's default colours.
+    ZBApplyDefaultColors(defaultColorsSet && ZBUseColorStyles);
     if (ZBUseColorStyles && !styleLines.empty()) {
         for (const std::string &line : styleLines) {
             ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "ZSS:%s\n", line);

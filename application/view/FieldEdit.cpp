@@ -281,6 +281,19 @@ int ZBEditFormField(int link, bool resume, bool display_only)
         return 0;
     }
     const std::string start = edit.buffer;
+    // The keys typed into a password field stay out of the trace.
+    struct Editing {
+        Editing(int link, bool hidden)
+        {
+            ZBEditingLink = link;
+            ZBHideKeysFromTrace(hidden);
+        }
+        ~Editing()
+        {
+            ZBEditingLink = -1;
+            ZBHideKeysFromTrace(false);
+        }
+    } editing(link, field->type == F_PASSWORD_TYPE);
     int ended = 0;
     while (ended == 0) {
         int ch = ZBReadFormKey();

@@ -16,6 +16,9 @@ constexpr int ZB_FORM_SUBMITTED = 2046;
 /// reads and clears it with the submission.
 inline bool ZBforce_reload = false;
 
+/// The screen link whose field is being edited, -1 while none is.
+inline int ZBEditingLink = -1;
+
 /// Acts on the field of screen link `link`; the result is the next key or command for the main loop, or
 /// `ZB_FORM_SUBMITTED`. `refresh` is set when the screen must be drawn again. `resume` puts the cursor where the
 /// last edit left it; `submit` submits a submitting text field without editing it; `display_only` only draws it.

@@ -98,9 +98,10 @@ def test_the_only_text_field_submits_its_query(terminal, server):
 def test_a_posted_login(terminal, server):
     term = terminal(server + "/post")
     term.wait_text("Enter")
+    # Return edits a field; the down arrow leaves it for the next one, as Tab does.
     term.send("\r")
     term.send("me & you")
-    term.send("\t")
+    term.send("\x1b[B")
     term.send("\r")
     term.send("s3cret=")
     term.send("\t")

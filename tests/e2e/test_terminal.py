@@ -58,3 +58,264 @@ def test_a_missing_style_sheet_is_named(run, tmp_path):
     result = run(f"-zss={tmp_path / 'missing.zss'}", tmp_path / "none.html")
     assert result.returncode == 1
     assert "missing.zss\" is not available." in result.stderr
+
+
+# The screen as an emulator sees it: text, colours and video attributes, drawn by the program on a terminal of its
+# own. Links, the status line, prompts and popups are all read back cell by cell.
+
+import fcntl
+import http.server
+import signal
+import struct
+import threading
+
+from conftest import ROOT
+from test_browsing import COLUMNS, ROWS, Terminal, quit_program
+
+SHEET = ROOT / "data" / "zorbel.zss"
+DOWN, UP = "\x1b[B", "\x1b[A"
+
+
+class Screen(Terminal):
+    """The program on a pseudo-terminal, with what it wrote kept as bytes and the cells of its screen."""
+
+    def __init__(self, *arguments, **keywords):
+        self.raw = bytearray()
+        super().__init__(*arguments, **keywords)
+
+    def pump(self, timeout):
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return True
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            data = b""
+        if not data:
+            return False
+        self.raw += data
+        self.stream.feed(data)
+        return True
+
+    def row(self, y):
+        return "".join(self.screen.buffer[y][x].data for x in range(self.screen.columns))
+
+    def find(self, text):
+        """The (column, row) of the first cell of `text` on the screen; wide characters fill two columns."""
+        for y in range(self.screen.lines):
+            row = self.screen.buffer[y]
+            cells = [row[x].data for x in range(self.screen.columns)]
+            for x in range(self.screen.columns):
+                if "".join(cells[x:x + len(text)]) == text:
+                    return x, y
+        raise AssertionError(f"{text!r} is not on the screen:\n{self.text()}")
+
+    def cell(self, text, offset=0):
+        x, y = self.find(text)
+        return self.screen.buffer[y][x + offset]
+
+    def drain(self):
+        """Reads what the program wrote until it closed the terminal."""
+        while self.pump(0.5):
+            ready, _, _ = select.select([self.fd], [], [], 0)
+            if not ready:
+                break
+
+    def resize(self, columns, rows):
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+        self.screen.resize(rows, columns)
+        os.kill(self.pid, signal.SIGWINCH)
+
+
+@pytest.fixture
+def screen(binary, environment, home):
+    started = []
+
+    def start(*arguments, extra=None):
+        term = Screen(binary, arguments, environment | {"TERM": "xterm"} | (extra or {}), home)
+        started.append(term)
+        return term
+
+    yield start
+    for term in started:
+        term.close()
+
+
+@pytest.fixture
+def pages(tmp_path):
+    """A page of styled text, links and fields, a sheet that adds a style for a class, and the pages linked."""
+    (tmp_path / "page.html").write_text(
+        "<title>Styled</title><h1>Big heading</h1><p class=intro>Intro text.</p>"
+        "<p>Some <em>stressed</em> words, <span class=warn>a warning</span>, <a href=b.html>first link</a> and "
+        "<a href=c.html>second link</a>.<p>Wide 日本語 then <a href=b.html>third link</a>."
+        "<form><select name=s><option>alpha<option>beta<option>gamma</select></form>", encoding="utf-8")
+    (tmp_path / "b.html").write_text("<title>Bravo</title><p>Page bravo.", encoding="utf-8")
+    (tmp_path / "c.html").write_text("<title>Charlie</title><p>Page charlie.", encoding="utf-8")
+    sheet = tmp_path / "classes.zss"
+    sheet.write_text(f"include:{SHEET}\np.intro:bold:bold+red:default\nspan.warn:underline:underline+red:default\n")
+    return tmp_path
+
+
+def test_the_page_is_drawn_in_the_colours_of_its_sheet_and_the_highlight_follows_the_current_link(screen, pages):
+    term = screen(f"-zss={pages / 'classes.zss'}", pages / "page.html")
+    term.wait_text("Commands: Use arrow keys")
+    # The current link is highlighted last.
+    term.wait_for(lambda _: term.cell("first link").reverse, "the highlight on the first link")
+    heading = term.cell("Big heading")
+    assert (heading.fg, heading.bold) == ("magenta", True)
+    assert term.cell("stressed").underscore
+    plain = term.cell("Some")
+    assert (plain.fg, plain.bold, plain.underscore, plain.reverse) == ("default", False, False, False)
+    # Classes that the sheet names take their own style; others keep the element's.
+    assert (term.cell("Intro text").fg, term.cell("Intro text").bold) == ("red", True)
+    assert (term.cell("a warning").fg, term.cell("a warning").underscore) == ("red", True)
+    # The other links are in bold blue; the status line is white on blue to its end.
+    second = term.cell("second link")
+    assert (second.fg, second.bold, second.reverse) == ("blue", True, False)
+    status_x, status_y = term.find("Commands: Use arrow keys")
+    assert {term.screen.buffer[status_y][x].bg for x in range(COLUMNS)} == {"blue"}
+    term.send(DOWN)
+    term.wait_for(lambda _: term.cell("second link").reverse, "the highlight on the second link")
+    first = term.cell("first link")
+    assert (first.fg, first.reverse) == ("blue", False)
+    quit_program(term)
+
+
+def test_wide_characters_take_two_columns_and_links_after_them_are_highlighted_in_place(screen, pages):
+    term = screen(f"-zss={SHEET}", pages / "page.html")
+    term.wait_text("third link")
+    x, y = term.find("日")
+    row = term.screen.buffer[y]
+    assert [row[x + i].data for i in range(6)] == ["日", "", "本", "", "語", ""]
+    # Two links down from the first, the highlight stands exactly on the third link's cells.
+    term.send(DOWN + DOWN)
+    link_x, link_y = term.find("third link")
+    term.wait_for(lambda _: term.screen.buffer[link_y][link_x].reverse, "the highlight on the third link")
+    assert all(term.screen.buffer[link_y][link_x + i].reverse for i in range(len("third link")))
+    assert not term.screen.buffer[link_y][link_x - 1].reverse
+    assert not term.screen.buffer[link_y][link_x + len("third link")].reverse
+    quit_program(term)
+
+
+def test_a_select_list_opens_as_a_popup_and_the_choice_fills_the_field(screen, pages):
+    term = screen(f"-zss={SHEET}", pages / "page.html")
+    term.wait_text("third link")
+    term.send(DOWN * 3)
+    term.wait_for(lambda _: term.cell("[alpha]", 1).reverse, "the list field made current")
+    term.send("\r")
+    term.wait_text("gamma")
+    # A framed list in the menu colours, the current entry in the active colours.
+    x, y = term.find("alpha")
+    assert term.screen.buffer[y - 1][x - 2].data == "/"
+    term.wait_for(lambda _: term.cell("alpha").reverse or term.cell("alpha").bg == "blue", "alpha current")
+    entry = term.cell("beta")
+    assert (entry.fg, entry.bg) == ("black", "white")
+    term.send(DOWN + DOWN)
+    term.wait_for(lambda _: term.cell("gamma").reverse or term.cell("gamma").bg == "blue", "gamma made current")
+    term.send("\r")
+    term.wait_for(lambda s: "[gamma]" in s and "alpha" not in s, "the choice in the field")
+    quit_program(term)
+
+
+class Guarded(http.server.BaseHTTPRequestHandler):
+    """Wants the credentials joe and p@ss, and sets a cookie on the page behind them."""
+
+    def do_GET(self):
+        if self.headers.get("Authorization") != "Basic am9lOnBAc3M=":
+            self.send_response(401)
+            self.send_header("WWW-Authenticate", 'Basic realm="vault"')
+            self.send_header("Content-Type", "text/plain")
+            self.end_headers()
+            self.wfile.write(b"Denied\n")
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Set-Cookie", "flavour=mint; Path=/")
+        self.end_headers()
+        self.wfile.write(b"<title>Vault</title><p>Inside the vault.")
+
+    def log_message(self, *arguments):
+        pass
+
+
+@pytest.fixture
+def guarded():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Guarded)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    yield f"http://127.0.0.1:{server.server_address[1]}/vault"
+    server.shutdown()
+
+
+def test_prompts_ask_for_credentials_hide_the_password_and_ask_about_cookies(screen, guarded, tmp_path):
+    trace = tmp_path / "trace.log"
+    term = screen(f"-zss={SHEET}", "-tlog", "-trace", guarded, extra={"ZORBEL_TRACE_FILE": str(trace)})
+    term.wait_text("Username for 'vault' at server")
+    term.send("joe\r")
+    term.wait_text("Password:")
+    term.send("p@ss")
+    term.wait_text("Password: ****")
+    assert "p@ss" not in term.text()
+    term.send("\r")
+    term.wait_text("127.0.0.1 cookie: flavour=mint Allow? (Y/N/Always/neVer)")
+    # A key that is no answer is passed over; V refuses the domain for good.
+    term.send("x")
+    term.send("v")
+    term.wait_text("ne'V'er allowing from domain")
+    term.wait_text("Inside the vault.")
+    quit_program(term)
+    log = trace.read_text(errors="replace")
+    # The password prompt was traced as hidden, and neither its text nor its keys were.
+    assert "ZBgetBString hidden 1" in log and "p@ss" not in log
+    for secret in "@s":
+        assert f"->{secret} (" not in log
+
+
+def test_a_mouse_click_on_a_link_follows_it(screen, pages):
+    term = screen(f"-zss={SHEET}", "-use_mouse", pages / "page.html")
+    term.wait_text("second link")
+    term.wait_for(lambda _: b"1000h" in term.raw, "the mouse switched on")
+    x, y = term.find("second link")
+    # A press and a release of button 1 as the terminal reports them: button, column and row, counted from 1.
+    term.send(f"\x1b[<0;{x + 3};{y + 1}M\x1b[<0;{x + 3};{y + 1}m")
+    term.wait_text("Page charlie.")
+    quit_program(term)
+
+
+def test_a_new_window_size_redraws_the_page_and_moves_the_status_line(screen, pages):
+    term = screen(f"-zss={SHEET}", pages / "page.html")
+    term.wait_text("Commands: Use arrow keys")
+    term.wait_for(lambda _: term.cell("first link").reverse, "the highlight on the first link")
+    term.resize(60, 16)
+    # In novice mode two help lines stand below the status line.
+    term.wait_for(lambda _: term.row(16 - 3).startswith("Commands: Use arrow keys"), "the status line moved up")
+    term.wait_text("Big heading")
+    assert len(term.row(0)) == 60
+    x, _ = term.find("Styled")
+    assert x + len("Styled") <= 60
+    quit_program(term)
+
+
+def test_a_command_script_drives_the_program_and_the_log_records_the_keys(screen, pages, tmp_path):
+    script = tmp_path / "keys.txt"
+    script.write_text("# follow the second link, then quit\nkey Down Arrow\nkey ^J\nkey q\nkey y\n")
+    log = tmp_path / "keys.log"
+    term = screen(f"-zss={SHEET}", f"-cmd_script={script}", f"-cmd_log={log}", pages / "page.html")
+    assert term.wait_exit() == 0
+    term.drain()
+    assert b"Page charlie." in term.raw
+    keys = log.read_text()
+    assert "key Down Arrow" in keys and "key q" in keys
+
+
+def test_leaving_puts_the_terminal_back(screen, pages):
+    term = screen(f"-zss={SHEET}", pages / "page.html")
+    term.wait_text("Commands: Use arrow keys")
+    modes_before = termios.tcgetattr(term.fd)
+    assert not modes_before[3] & termios.ICANON
+    local_modes = termios.tcgetattr(term.fd)[3]
+    quit_program(term)
+    term.drain()
+    # The alternate screen is left, and lines are read whole and echoed again.
+    assert b"\x1b[?1049l" in term.raw[-200:]
+    local_modes = termios.tcgetattr(term.fd)[3]
+    assert local_modes & termios.ICANON and local_modes & termios.ECHO

@@ -5,6 +5,7 @@
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "library/host/Host.h"
+#include "library/protocols/file/HTFile.h"
 
 namespace {
 
@@ -38,11 +39,28 @@ constexpr ZBCommand commands[] = {
     {ZBK_NEXT_DOC, ZBNextDocCommand},
     {ZBK_ACTIVATE, ZBActivateCommand},
     {ZBK_RELOAD, ZBReloadCommand},
+    {ZBK_SOURCE, ZBSourceCommand},
+    {ZBK_HEAD, ZBHeadCommand},
+    {ZBK_DOWNLOAD, ZBDownloadKeyCommand},
+    {ZBK_TO_CLIPBOARD, ZBToClipboardCommand},
+    {ZBK_COMMENT, ZBCommentCommand},
+    {ZBK_CHANGE_LINK, ZBChangeLinkCommand},
+    {ZBK_GOTO, ZBGotoCommand},
+    {ZBK_ECGOTO, ZBEditCurrentAddressCommand},
+    {ZBK_ELGOTO, ZBEditLinkAddressCommand},
+    {ZBK_PASTE_URL, ZBPasteURLCommand},
+    {ZBK_JUMP, ZBJumpCommand},
+    {ZBK_INDEX_SEARCH, ZBIndexSearchCommand},
+    {ZBK_WHEREIS, ZBWhereisCommand},
+    {ZBK_NEXT, ZBNextCommand},
+    {ZBK_PREV, ZBPrevCommand},
+    {ZBK_COMMAND, ZBCommandByNameCommand},
     {ZBK_VLINKS, ZBVisitedLinksCommand},
     {ZBK_OPTIONS, ZBOptionsCommand},
     {ZBK_INTERRUPT, ZBDoNothingCommand},
     {ZBK_DO_NOTHING, ZBDoNothingCommand},
     {ZBK_INSTALL, ZBUnmappedCommand},
+    {ZBK_PRINT, ZBPrintCommand},
     {ZBK_CHANGE_CENTER, ZBChangeCenterCommand},
     {ZBK_SWITCH_DTD, ZBSwitchDTDCommand},
     {ZBK_SOFT_DQUOTES, ZBSoftDquotesCommand},
@@ -82,6 +100,7 @@ ZBCommandHandler ZBFindCommand(int code)
 void ZBRunCommand(ZBLoopState &state, int code)
 {
     // A handler hands on at most a few commands; the bound keeps a faulty table from looping.
+    HTFile_reloadCharset = -1;
     for (int step = 0; step < 8 && code != ZBNoFurtherCommand && !state.done; ++step) {
         state.cmd = code;
         ZBCommandHandler run = ZBFindCommand(code);

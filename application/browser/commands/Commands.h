@@ -3,7 +3,11 @@
 /// record or the loop's flags, and the loop fetches at its next turn.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 /// What the loop keeps from one turn to the next.
 struct ZBLoopState {
@@ -77,12 +81,71 @@ int ZBVisitedLinksCommand(ZBLoopState &state);
 int ZBOptionsCommand(ZBLoopState &state);
 
 int ZBActivateCommand(ZBLoopState &state);
-int ZBReloadCommand(ZBLoopState &state);
 int ZBQuitCommand(ZBLoopState &state);
 int ZBAbortCommand(ZBLoopState &state);
 int ZBUnmappedCommand(ZBLoopState &state);
 int ZBDoNothingCommand(ZBLoopState &state);
 
+// The shown document as a whole: reload, source view, HEAD, download, clipboard, comment.
+int ZBReloadCommand(ZBLoopState &state);
+int ZBSourceCommand(ZBLoopState &state);
+int ZBHeadCommand(ZBLoopState &state);
+int ZBDownloadKeyCommand(ZBLoopState &state);
+int ZBToClipboardCommand(ZBLoopState &state);
+int ZBCommentCommand(ZBLoopState &state);
+int ZBChangeLinkCommand(ZBLoopState &state);
+
+// The charset of a source view being reloaded waits for the next local file read in `HTFile_reloadCharset`; the loop
+// forgets it before every command and after every fetch.
+/// The reload of the shown document: asks before POST content goes again, keeps a source view and a HEAD result
+/// what they are, and makes the loop fetch at the same line and link. False when the user said no.
+bool ZBReloadShownDocument(ZBLoopState &state);
+/// Output format: below 0 the page, above 0 its source (highlighted with -prettysrc), 0 undoes a switch to source.
+void ZBSetSourceView(int mode);
+/// After every fetch: the next one renders the page again, and a source view without an owner takes the owner of
+/// the page it shows (`shown`: a document was shown).
+void ZBEndViewSwitch(bool shown);
+/// HEAD for the document or the current link: 1 when the loop must now run `command`.
+int ZBHeadRequestCommand(ZBLoopState &state, int &command);
+/// 2 when the loop must now run `command`, 1 when the mouse link was invalid, else 0.
+int ZBDownloadCommand(ZBLoopState &state, int &command);
+/// Makes the link of the last mouse click current, drawn with `target` emphasised; -1 after an alert when the click
+/// was outside the page's links, else 0.
+int ZBMoveToMouseLink(std::string_view target);
+/// The owner proposed for a comment on a page that names none: the user of a "~user" path, else the WebMaster, at
+/// the page's host.
+std::string ZBCommentCandidate(std::string_view address);
+
+// Addresses typed, edited, pasted or taken from a jump file; the searches; a command by name.
+int ZBGotoCommand(ZBLoopState &state);
+int ZBEditCurrentAddressCommand(ZBLoopState &state);
+int ZBEditLinkAddressCommand(ZBLoopState &state);
+int ZBPasteURLCommand(ZBLoopState &state);
+int ZBJumpCommand(ZBLoopState &state);
+int ZBIndexSearchCommand(ZBLoopState &state);
+int ZBWhereisCommand(ZBLoopState &state);
+int ZBNextCommand(ZBLoopState &state);
+int ZBPrevCommand(ZBLoopState &state);
+int ZBCommandByNameCommand(ZBLoopState &state);
+
+// The addresses the user went to by typing, editing or pasting (and those of the command line), newest first, each
+// once: `HTAddGotoURL` and `ZBGotoURLs`, application/features/Host.h.
+/// The text edited at the address prompts.
+std::string &ZBGotoBuffer();
+/// Goes to the address in the goto buffer: a fragment of the shown page without a fetch, any other address after
+/// the goto restrictions; false when nothing was requested.
+bool ZBGotoTypedURL(ZBLoopState &state);
+/// A pasted text as an address: blanks around it, enclosing "<" and ">" (and "URL:" after "<") dropped, an address
+/// broken over lines joined; none when nothing is left.
+std::optional<std::string> ZBPastedAddress(std::string_view text);
+/// A jump answer for an address: a blank as '+', reserved characters, '%' and bytes outside ASCII as %XX.
+std::string ZBEncodeJumpAnswer(std::string_view answer);
+/// Replaces the "%s" markers of `address` in turn with the coded answers that `ask` gives for markers 1, 2...;
+/// false when it gives none. Inserted answers are not searched for markers.
+bool ZBFillJumpMarkers(std::string &address, const std::function<std::optional<std::string>(int)> &ask);
+/// The same, asking on the status line.
+bool check_JUMP_param(std::string &address);
+int ZBPrintCommand(ZBLoopState &state);
 int ZBChangeCenterCommand(ZBLoopState &state);
 int ZBSwitchDTDCommand(ZBLoopState &state);
 int ZBSoftDquotesCommand(ZBLoopState &state);

@@ -1,4 +1,4 @@
-// Following the current link, reloading, quitting, and the keys bound to no command.
+// Following the current link, quitting, and the keys bound to no command.
 #include "application/browser/commands/Commands.h"
 
 #include "application/Settings.h"
@@ -110,23 +110,6 @@ int ZBActivateCommand(ZBLoopState &state)
     ZBrequested_doc.safe = false;
     ZBrequested_doc.link = 0;
     state.force_load = true;
-    return ZBNoFurtherCommand;
-}
-
-int ZBReloadCommand(ZBLoopState &state)
-{
-    if (ZBshown_doc.post_data && !ZBshown_doc.safe &&
-        !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
-        ZBShowInfo(_("Cancelled!!!"));
-        state.keep_message = true;
-        return ZBNoFurtherCommand;
-    }
-    if (HTMainText)
-        HText_setNoCache(HTMainText);
-    ZBrequested_doc.line = ZBshown_doc.line;
-    ZBrequested_doc.link = ZBshown_doc.link;
-    ZBshown_doc.address.reset();
-    HTAccess_forceReload = 2;
     return ZBNoFurtherCommand;
 }
 

@@ -1,13 +1,63 @@
-// Back and forward through the history, and the history and visited-links pages.
+// Back and forward through the history, skipping POST results that are not to be sent again, and the history and
+// visited-links pages.
 #include "application/browser/commands/Commands.h"
 
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
+#include "application/document/GridText.h"
 #include "application/features/history/History.h"
+#include "application/system/Host.h"
 #include "application/system/InternalPages.h"
+#include "application/terminal/KeyMap.h"
+#include "application/terminal/Messages.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/terminal/StatusLine.h"
+#include "application/view/FieldEdit.h"
+#include "base/HTString.h"
+#include "base/Printf.h"
 #include "base/Translate.h"
 #include "library/access/HTAccess.h"
+#include "library/access/Settings.h"
+#include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
+
+namespace {
+
+/// The last history entry may be shown again: it has no POST data, the data may be sent again, its loaded copy is
+/// taken, or the user agrees to send them again. False when the user refused.
+bool mayGoBackTo(const ZBDocument &e)
+{
+    if (!e.post_data)
+        return true;
+    HTParentAnchor *anchor = HTAnchor_findAddress({.address = e.address.view(),
+                                                   .post_data = &*e.post_data,
+                                                   .post_content_type = e.post_content_type.view(),
+                                                   .bookmark = e.bookmark.view(),
+                                                   .head_request = e.isHEAD,
+                                                   .safe = e.safe});
+    if (HTAnchor_isSafe(anchor))
+        return true;
+    if (!HTAnchor_document(anchor)) {
+        if (startsWithNoCase(e.address.view(), "ZORBELIMGMAP:"))
+            return false;
+        if (!ZBConfirmPostResubmit(e.address.view(), e.title.view(), 0, 0))
+            return false;
+        ZBforce_reload = true;
+        ZBReloading = true;
+        return true;
+    }
+    if (!setting::always_resubmit_posts)
+        return true;
+    bool imgmap = setting::track_internal_links && ZBshown_doc.internal_link;
+    auto same = [&](const ZBDocument &other) {
+        return imgmap ? !ZBDocumentsDifferImgmap(e, other) : !ZBDocumentsDiffer(e, other);
+    };
+    if (same(ZBshown_doc) && same(ZBrequested_doc))
+        return true;
+    return ZBConfirmPostResubmit(e.address.view(), e.title.view(), 2, 2);
+}
+
+} // namespace
 
 int ZBPrevDocCommand(ZBLoopState &state)
 {
@@ -20,9 +70,36 @@ int ZBPrevDocCommand(ZBLoopState &state)
         }
         return ZBNoFurtherCommand;
     }
+    ZBConfirmCancelled();
+    bool skipped = false;
+    // POST results the user will not send again are skipped, with the entries of the same document before them.
+    while (ZBhistory.top > 0 && !mayGoBackTo(ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc)) {
+        if (ZBConfirmCancelled()) {
+            if (skipped && ZBshown_doc.internal_link)
+                ZBshown_doc.address.reset();
+            return ZBK_DO_NOTHING;
+        }
+        if (ZBhistory.top == 1) {
+            ZBShowInfo(_("Cancelled!!!"));
+            state.keep_message = true;
+            state.old_key = -1;
+            return ZBK_DO_NOTHING;
+        }
+        ZBShowUserMsg(
+            HTSprintf(_("Skipping %s"), ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc.address.view()));
+        ZBpop(ZBshown_doc);
+        skipped = true;
+        while (ZBhistory.top > 1 &&
+               !ZBDocumentsDiffer(ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc, ZBshown_doc))
+            ZBpop(ZBshown_doc);
+    }
+    if (skipped)
+        ZBshown_doc.internal_link = false;
     // The loop steps back into the requested record when it has no address.
     ZBhist_prev_register(ZBshown_doc);
     ZBrequested_doc.address.reset();
+    if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
+        HTuncache();
     return ZBNoFurtherCommand;
 }
 

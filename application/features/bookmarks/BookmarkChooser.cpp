@@ -100,10 +100,12 @@ int bookmark_index(int c)
     return -1;
 }
 
-void set_default_bookmark_file(std::string_view name)
+void set_default_bookmark_file(std::string_view given)
 {
+    // The name may be the setting itself: it is copied before the setting is replaced.
+    const std::string name(given);
     HTSACopy(setting::bookmark_file, name);
-    currentFile = std::string(name);
+    currentFile = name;
     HTSACopy(setting::sub_bookmark_files[0], name);
     HTSACopy(setting::sub_bookmark_descriptions[0], _("Default Bookmark File"));
 }

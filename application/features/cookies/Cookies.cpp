@@ -2,6 +2,7 @@
 
 #include "application/Settings.h"
 #include "application/system/URLType.h"
+#include "application/terminal/StatusLine.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
@@ -615,4 +616,14 @@ void store_cookie(ZBCookiePtr cookie, std::string_view host, std::string_view pa
     ZB_TRACE("ZBCookie: storing %s for %s%s\n", cookie->name, cookie->domain, cookie->path);
     list.insert(list.begin() + static_cast<long>(at), std::move(cookie));
     ++jar.total_cookies;
+}
+
+bool ZBConfirmCookie(ZBCookieDomain *domain, std::string_view server, std::string_view name, std::string_view value)
+{
+    if (!domain)
+        return false;
+    int rule = domain->bv;
+    bool allowed = ZBConfirmCookieRule(rule, domain->domain, server, name, value);
+    domain->bv = static_cast<ZBCookieAllow>(rule);
+    return allowed;
 }

@@ -3,6 +3,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Host.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
@@ -403,10 +404,7 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
         ZBScrolling(false);
         if (!mailInterrupted) {
             ZBShowProgress(_("Spawning your selected editor to edit mail message"));
-            std::string command(setting::editor.view());
-            command += ' ';
-            appendShellLiteral(command, bodyPath);
-            ZBSystem(command);
+            ExtEditForm(bodyPath, "", nullptr);
         }
     } else if (withBody) {
         if (!ZBDumpMode)

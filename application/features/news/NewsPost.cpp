@@ -3,6 +3,7 @@
 #include "application/features/news/NewsPost.h"
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Host.h"
 #include "application/features/mail/Mail.h"
 #include "application/system/TempFiles.h"
 #include "application/terminal/Curses.h"
@@ -142,6 +143,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
     }
     std::optional<std::string> result;
     auto finish = [&]() -> std::optional<std::string> {
+        // The streams belong to the registry of temporary files, which closes them.
         if (file)
             ZBCloseTempFP(file);
         if (jisFile)
@@ -231,10 +233,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
         ZBCloseTempFP(std::exchange(file, nullptr));
         if (!newsInterrupted) {
             ZBShowProgress(_("Spawning your selected editor to edit news message"));
-            std::string command(setting::editor.view());
-            command += ' ';
-            appendShellLiteral(command, path);
-            ZBSystem(command);
+            ExtEditForm(path, "", nullptr);
         }
         std::ifstream back(path);
         if (!back) {

@@ -215,6 +215,7 @@ void FileWriter::free()
             removeFile();
             endCommand_.reset();
             HTFWriter_lastSaved.reset();
+            ZBdownload_file.reset();
             anchor_->local_copy_file.reset();
         } else if (input_ == WWW_COMPRESSED()) {
             if (finishCompressed()) {
@@ -368,6 +369,7 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
     writer->temporary_ = true;
     HTSACopy(HTFWriter_lastSaved, path);
     HTSACopy(anchor->local_copy_file, path);
+    HTSACopy(ZBdownload_file, path);
     writer->removeOnAbort_ = path;
     writer->endCommand_ = std::string(saveToFileMarker);
     writer->sink_ = std::move(sink);

@@ -20,3 +20,6 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
 
 /// The name of the last saved temporary file.
 inline HeapString HTFWriter_lastSaved;
+/// The temporary file a document was just downloaded to, before the download page is shown; the fetch dispatcher
+/// clears it before every load.
+inline HeapString ZBdownload_file;

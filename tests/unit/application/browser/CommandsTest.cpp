@@ -1,8 +1,10 @@
 #include "application/browser/commands/Commands.h"
 #include "application/browser/MainLoop.h"
 
+#include "application/features/Host.h"
 #include "application/terminal/CommandTable.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(LinkMovement, NextAndPreviousWrapOnOnePageAndPageOtherwise)
@@ -91,4 +93,74 @@ TEST(PageStatus, LongAddressesAreCutOrShortenedInTheMiddle)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ZBLinkStatusText(c.prefix, address, c.width, c.shorten), c.line) << c.width;
+}
+
+TEST(JumpParameters, AnswersAreCodedAndNeverSearchedForMarkers)
+{
+    struct Case {
+        const char *address;
+        std::vector<std::string> answers;
+        const char *filled;
+    } cases[] = {
+        {"http://s.test/?q=%s", {"two words&more"}, "http://s.test/?q=two+words%26more"},
+        // A '%' typed by the user stays a '%', and a "%s" typed is not asked for again.
+        {"http://s.test/?q=%s", {"50%s off"}, "http://s.test/?q=50%25s+off"},
+        {"http://s.test/%s/%s", {"a/b", "\xc3\xa9"}, "http://s.test/a%2Fb/%C3%A9"},
+        {"http://s.test/plain", {}, "http://s.test/plain"},
+    };
+    for (const Case &c : cases) {
+        std::string address = c.address;
+        std::vector<int> asked;
+        bool filled = ZBFillJumpMarkers(address, [&](int n) -> std::optional<std::string> {
+            asked.push_back(n);
+            return c.answers.at(static_cast<size_t>(n - 1));
+        });
+        EXPECT_TRUE(filled);
+        EXPECT_EQ(address, c.filled);
+        EXPECT_EQ(asked.size(), c.answers.size()) << c.address;
+    }
+    std::string address = "http://s.test/%s/%s";
+    EXPECT_FALSE(ZBFillJumpMarkers(address, [](int n) -> std::optional<std::string> {
+        if (n == 1)
+            return "first";
+        return std::nullopt;
+    }));
+}
+
+TEST(PastedAddresses, BracketsAndLineBreaksAreTidied)
+{
+    struct Case {
+        const char *pasted;
+        std::optional<std::string> address;
+    } cases[] = {
+        {"  http://a.test/x \n", "http://a.test/x"},
+        {"<URL:http://a.test/y>", "http://a.test/y"},
+        {"http://a.test/long/\n   path.html", "http://a.test/long/path.html"},
+        {"file name.html", "file name.html"},
+        {" \t\n", std::nullopt},
+        {"<>", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ZBPastedAddress(c.pasted), c.address) << c.pasted;
+}
+
+TEST(Comments, TheProposedOwnerFollowsATildePath)
+{
+    EXPECT_EQ(ZBCommentCandidate("http://h.test/~jane/pages/a.html"), "mailto:jane@h.test");
+    EXPECT_EQ(ZBCommentCandidate("http://h.test/docs/a.html"), "mailto:WebMaster@h.test");
+    EXPECT_EQ(ZBCommentCandidate("http://me@h.test:8080/~jane"), "mailto:jane@h.test");
+    EXPECT_EQ(ZBCommentCandidate("http://h.test/~"), "mailto:WebMaster@h.test");
+}
+
+TEST(GotoAddresses, EachIsListedOnceNewestFirst)
+{
+    HTAddGotoURL("http://one.test/");
+    HTAddGotoURL("http://two.test/");
+    HTAddGotoURL("");
+    HTAddGotoURL("http://one.test/");
+    std::vector<std::string> urls = ZBGotoURLs();
+    ASSERT_GE(urls.size(), 2u);
+    EXPECT_EQ(urls[0], "http://one.test/");
+    EXPECT_EQ(urls[1], "http://two.test/");
+    EXPECT_EQ(std::count(urls.begin(), urls.end(), "http://one.test/"), 1);
 }

@@ -48,7 +48,10 @@ protected:
         setting::force_cookie_prompt = 0;
         setting::max_cookies_domain = 50;
         setting::max_cookies_global = 500;
+        // Questions get the batch run's answer: nobody is at the keyboard here.
+        ZBDumpMode = true;
     }
+    void TearDown() override { ZBDumpMode = false; }
 };
 
 using Jar = std::vector<std::string>;

@@ -1,12 +1,17 @@
 // The status line's text, the transfer meter's messages, screen-link pieces, colours and the page's rows.
 #include "application/terminal/Curses.h"
+#include "application/terminal/KeyInput.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/StatusLine.h"
 
+#include "application/Settings.h"
 #include "application/system/Settings.h"
 
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -152,10 +157,6 @@ TEST(TerminalType, NamesThatNeedAQuestion)
     EXPECT_FALSE(ZBTerminalTypeUnknown("xterm"));
 }
 
-} // namespace
-
-namespace {
-
 TEST(Questions, PostResubmitTakesTheFirstCandidateThatFits)
 {
     setting::scrollbar = false;
@@ -177,6 +178,59 @@ TEST(Questions, CookiePromptShortensNameAndValueInProportion)
     EXPECT_LE(prompt.size(), 80u);
     EXPECT_EQ(prompt, "example.test cookie: =" + std::string(28, 'v') + "  Allow? (Y/N/Always/neVer)");
     EXPECT_EQ(ZBCookiePrompt("h", "n", "v", 80), "h cookie: n=v  Allow? (Y/N/Always/neVer)");
+}
+
+TEST(Questions, CookieRulesAnswerAndAnAnswerForTheDomainBecomesItsRule)
+{
+    // Rules that answer themselves, whatever the mode.
+    int always = 0, never = 1;
+    EXPECT_TRUE(ZBConfirmCookieRule(always, "example.test", "example.test", "n", "v"));
+    EXPECT_FALSE(ZBConfirmCookieRule(never, "example.test", "example.test", "n", "v"));
+    EXPECT_EQ(always, 0);
+    EXPECT_EQ(never, 1);
+    // A dump takes the set_cookies setting and leaves the rule alone.
+    ZBDumpMode = true;
+    for (bool set : {true, false}) {
+        setting::set_cookies = set;
+        int ask = 2;
+        EXPECT_EQ(ZBConfirmCookieRule(ask, "example.test", "example.test", "n", "v"), set);
+        EXPECT_EQ(ask, 2);
+    }
+    setting::set_cookies = true;
+    ZBDumpMode = false;
+    // accept_all_cookies makes the domain always allowed without a question.
+    setting::accept_all_cookies = true;
+    int ask = 2;
+    EXPECT_TRUE(ZBConfirmCookieRule(ask, "example.test", "example.test", "n", "v"));
+    EXPECT_EQ(ask, 0);
+    setting::accept_all_cookies = false;
+
+    // Answers typed at the question: keys that are no answer are passed over; ^G rejects.
+    struct Case {
+        const char *keys;
+        bool allowed;
+        int rule;
+    } cases[] = {
+        {"key y\n", true, 2},
+        {"key n\n", false, 2},
+        {"key a\n", true, 0},
+        {"key v\n", false, 1},
+        {"key x\nkey 7\nkey a\n", true, 0},
+        {"key ^G\n", false, 2},
+    };
+    char path[] = "/tmp/zbcookiekeysXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (const Case &c : cases) {
+        std::ofstream(path) << c.keys;
+        ZBOpenCmdScript(path);
+        int rule = 2;
+        EXPECT_EQ(ZBConfirmCookieRule(rule, "example.test", "www.example.test", "n", "v"), c.allowed) << c.keys;
+        EXPECT_EQ(rule, c.rule) << c.keys;
+        ZBCloseCmdScriptAndLog();
+    }
+    std::remove(path);
 }
 
 } // namespace

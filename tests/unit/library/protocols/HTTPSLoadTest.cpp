@@ -186,7 +186,10 @@ TEST_F(HTTPSLoad, SecureNewsThroughAProxyTunnelGoesToTheNewsClient)
         LoopbackServer proxy(tunnelTo(server.port(), &outer));
         std::string document = "snews://" + server.base() + "/alt.test";
         HTAccess_usingProxy = true;
-        // The greeting came over TLS through the tunnel: the news client reports what the server said.
+        // The greeting came over TLS through the tunnel: the news client reports what the server said, as an alert
+        // that a batch run with -stderr writes to standard error.
+        ScopedValue batch(ZBDumpMode, true);
+        ScopedValue toStderr(setting::bad_html_to_stderr, true);
         testing::internal::CaptureStderr();
         EXPECT_NE(load("http://" + proxy.base() + "/" + document, document), 200);
         std::string said = testing::internal::GetCapturedStderr();

@@ -1,0 +1,443 @@
+// Going to a typed, edited or pasted address, the searches (index, whereis, next and previous) and running a
+// command by its name.
+#include "application/browser/commands/Commands.h"
+
+#include "application/Settings.h"
+#include "application/browser/Documents.h"
+#include "application/browser/MainLoop.h"
+#include "application/document/GridText.h"
+#include "application/features/Host.h"
+#include "application/features/history/History.h"
+#include "application/features/search/Whereis.h"
+#include "application/system/AddressExpansion.h"
+#include "application/system/CommandAddresses.h"
+#include "application/system/ExternalPrograms.h"
+#include "application/system/Host.h"
+#include "application/system/InternalPages.h"
+#include "application/system/Paths.h"
+#include "application/terminal/CommandTable.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/KeyCodes.h"
+#include "application/terminal/KeyMap.h"
+#include "application/terminal/Messages.h"
+#include "application/terminal/Prompt.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/terminal/Settings.h"
+#include "application/view/DocumentInfo.h"
+#include "application/view/FieldEdit.h"
+#include "application/view/Lookups.h"
+#include "application/view/PageDisplay.h"
+#include "base/Ascii.h"
+#include "base/HTString.h"
+#include "base/Printf.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "library/Settings.h"
+#include "library/access/HTAccess.h"
+#include "library/access/HTRules.h"
+
+namespace {
+
+/// The text edited at the address prompts; with `gotobuffer` it keeps the last address typed.
+std::string gotoBuffer;
+
+HTList<std::string> &gotoList()
+{
+    static HTList<std::string> list;
+    return list;
+}
+
+bool isArrow(int key) { return key == key::UPARROW || key == key::DNARROW; }
+
+void cancelled(ZBLoopState &state, const std::string &saved)
+{
+    gotoBuffer = saved;
+    ZBShowInfo(_("Cancelled!!!"));
+    state.keep_message = true;
+}
+
+bool gotoRefused(ZBLoopState &state)
+{
+    if (restriction::goto_ && !ZBFetchOptions.validate) {
+        ZBUserMessageOnce(state, "Goto a random URL is disallowed!");
+        return true;
+    }
+    return false;
+}
+
+bool onFileManagementPage()
+{
+    std::string_view shown = ZBshown_doc.address.view();
+    return ZBIsInternalPage(shown, DIRED_MENU_PAGE) || ZBIsInternalPage(shown, PERMISSIONS_PAGE) ||
+           ZBIsInternalPage(shown, UPLOAD_OPTIONS_PAGE);
+}
+
+struct GotoRestriction {
+    std::string_view prefix;
+    const bool *flag;
+};
+
+constexpr bool never = true;
+
+const GotoRestriction gotoRestrictions[] = {
+    {"file:", &restriction::file_url},
+    {"file:", &restriction::goto_file},
+    {"zorbelexec:", &restriction::goto_zorbelexec},
+    {"zorbelprog:", &restriction::goto_zorbelprog},
+    {"zorbelcgi:", &restriction::goto_zorbelcgi},
+    {"cso:", &restriction::goto_cso},
+    {"finger:", &restriction::goto_finger},
+    {"ftp:", &restriction::goto_ftp},
+    {"gopher:", &restriction::goto_gopher},
+    {"http:", &restriction::goto_http},
+    {"https:", &restriction::goto_https},
+    {"mailto:", &restriction::goto_mailto},
+    {"rlogin:", &restriction::goto_rlogin},
+    {"telnet:", &restriction::goto_telnet},
+    {"tn3270:", &restriction::goto_tn3270},
+    {"wais:", &restriction::goto_wais},
+    {"bibp:", &restriction::goto_bibp},
+    {"news:", &restriction::goto_news},
+    {"nntp:", &restriction::goto_nntp},
+    {"snews:", &restriction::goto_snews},
+    {"ZORBELCFG:", &restriction::goto_configinfo},
+    {"ZORBELCOMPILEOPTS:", &restriction::goto_configinfo},
+    // The browser's own actions can never be typed.
+    {"ZORBELCOOKIE:", &never},
+    {"ZORBELCACHE:", &never},
+    {"ZORBELDIRED:", &never},
+    {"ZORBELDOWNLOAD:", &never},
+    {"ZORBELOPTIONS:", &never},
+    {"ZORBELPRINT:", &never},
+};
+
+/// Edits the goto buffer after `prompt`; false when the answer is empty or cancelled (then the buffer is restored).
+bool editAddress(ZBLoopState &state, std::string_view prompt, const std::string &saved, const std::string &shown)
+{
+    ZBForceStatus = true;
+    int ended = ZBPromptLine(prompt, gotoBuffer, true);
+    if (ended >= 0)
+        ZBCleanURLBlanks(gotoBuffer);
+    if (ended < 0 || gotoBuffer.empty() || gotoBuffer == shown) {
+        cancelled(state, saved);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void HTAddGotoURL(std::string_view address)
+{
+    if (address.empty())
+        return;
+    ZB_TRACE("HTAddGotoURL %s\n", address);
+    HTList<std::string> &list = gotoList();
+    for (size_t i = 0; i < list.count(); ++i)
+        if (list.objectAt(i) == address) {
+            list.removeObjectAt(i);
+            break;
+        }
+    list.addObject(std::string(address));
+}
+
+std::vector<std::string> ZBGotoURLs() { return {gotoList().begin(), gotoList().end()}; }
+
+std::string &ZBGotoBuffer() { return gotoBuffer; }
+
+bool ZBGotoTypedURL(ZBLoopState &state)
+{
+    std::string &buffer = gotoBuffer;
+    if (buffer.starts_with('#')) {
+        if (buffer == "#" || !FindPound(std::string_view(buffer).substr(1)))
+            return false;
+        HTAddGotoURL(buffer);
+        std::string shown(ZBshown_doc.address.view());
+        ZBCutFragment(shown);
+        HTSACopy(ZBshown_doc.address, shown + buffer);
+        ZBtarget_line = ZBSearchLine;
+        return true;
+    }
+    ZBTypedTextToURL(buffer, "goto", true);
+    for (const GotoRestriction &row : gotoRestrictions)
+        if (*row.flag && buffer.starts_with(row.prefix)) {
+            ZBShowUserMsg(HTSprintf(_("You are not allowed to goto \"%s\" URLs"), row.prefix));
+            state.keep_message = true;
+            return false;
+        }
+    if (ZBFetchOptions.validate && !startsWithNoCase(buffer, "http:") && !startsWithNoCase(buffer, "https:")) {
+        ZBShowUserMsg(_("Goto a non-http URL is disallowed!"));
+        state.keep_message = true;
+        return false;
+    }
+    ZBDocument &req = ZBrequested_doc;
+    HTSACopy(req.address, buffer);
+    req.isHEAD = false;
+    if (ZBDocumentsDiffer(req, ZBshown_doc)) {
+        HTSACopy(req.title, _("A URL specified by the user"));
+        ZBClearPostData(req);
+        req.bookmark.reset();
+        req.safe = false;
+        req.internal_link = false;
+        state.force_load = true;
+        if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
+            HTuncache();
+    }
+    ZBuser_specified_url = true;
+    HTAddGotoURL(req.address.view());
+    return true;
+}
+
+int ZBGotoCommand(ZBLoopState &state)
+{
+    if (gotoRefused(state))
+        return ZBNoFurtherCommand;
+    std::string saved = gotoBuffer;
+    if (!setting::gotobuffer)
+        gotoBuffer.clear();
+    const HTList<std::string> &list = gotoList();
+    int n = static_cast<int>(list.count());
+    bool fromBuffer = setting::gotobuffer && !gotoBuffer.empty();
+    bool recall = fromBuffer ? n > 1 : n > 0;
+    int index = fromBuffer ? 0 : -1;
+    ZBForceStatus = true;
+    int ended = ZBPromptLine(_("URL to open: "), gotoBuffer, recall);
+    for (;;) {
+        if (ended < 0) {
+            cancelled(state, saved);
+            return ZBNoFurtherCommand;
+        }
+        ZBCleanURLBlanks(gotoBuffer);
+        if (!(recall && isArrow(ended)))
+            break;
+        if (ended == key::UPARROW)
+            index = index < 0 || index + 1 >= n ? 0 : index + 1;
+        else
+            index = index <= 0 ? n - 1 : index - 1;
+        gotoBuffer = list.objectAt(static_cast<size_t>(index));
+        const char *prompt = _("Edit a previous Goto URL: ");
+        if (setting::gotobuffer && !saved.empty() && saved == gotoBuffer)
+            prompt = _("Edit the current Goto URL: ");
+        else if (n == (setting::gotobuffer ? 2 : 1))
+            prompt = _("Edit the previous Goto URL: ");
+        ended = ZBPromptLine(prompt, gotoBuffer, recall);
+    }
+    if (gotoBuffer.empty()) {
+        cancelled(state, saved);
+        return ZBNoFurtherCommand;
+    }
+    ZBGotoTypedURL(state);
+    return ZBNoFurtherCommand;
+}
+
+int ZBEditCurrentAddressCommand(ZBLoopState &state)
+{
+    if (gotoRefused(state))
+        return ZBNoFurtherCommand;
+    if (onFileManagementPage()) {
+        ZBUserMessageOnce(state, "You cannot edit File Management URLs");
+        return ZBNoFurtherCommand;
+    }
+    std::string saved = gotoBuffer;
+    std::string shown(ZBshown_doc.address.view());
+    gotoBuffer = shown;
+    if (ZBshown_doc.post_data)
+        ZBShowAlert(_("Current document has POST data."));
+    if (editAddress(state, _("Edit this document's URL: "), saved, shown))
+        ZBGotoTypedURL(state);
+    return ZBNoFurtherCommand;
+}
+
+int ZBEditLinkAddressCommand(ZBLoopState &state)
+{
+    if (gotoRefused(state))
+        return ZBNoFurtherCommand;
+    int n = ZBshown_doc.link;
+    const ScreenLink *link = n >= 0 && n < screen_link_count ? &screen_links[n] : nullptr;
+    const FormField *field = link && link->type == WWW_FORM_LINK_TYPE ? link->form_field : nullptr;
+    bool submit = field && (field->type == F_SUBMIT_TYPE || field->type == F_TEXT_SUBMIT_TYPE ||
+                            field->type == F_IMAGE_SUBMIT_TYPE);
+    if (!link || (link->type == WWW_FORM_LINK_TYPE && !submit)) {
+        ZBUserMessageOnce(state, "You are not on a form submission button or normal link.");
+        return ZBNoFurtherCommand;
+    }
+    std::string address(submit ? field->submit_action.view() : link->address.view());
+    if (submit && address.empty()) {
+        ZBUserMessageOnce(state, "** Bad HTML!!  No form action defined. **");
+        return ZBNoFurtherCommand;
+    }
+    if (startsWithNoCase(address, "ZORBELDIRED:") || onFileManagementPage()) {
+        ZBUserMessageOnce(state, "You cannot edit File Management URLs");
+        return ZBNoFurtherCommand;
+    }
+    std::string saved = gotoBuffer;
+    gotoBuffer = address;
+    if (editAddress(state, _("Edit the current link's URL: "), saved, address))
+        ZBGotoTypedURL(state);
+    return ZBNoFurtherCommand;
+}
+
+std::optional<std::string> ZBPastedAddress(std::string_view text)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (text.size() >= 2 && text.front() == '<' && text.back() == '>') {
+        text = text.substr(1, text.size() - 2);
+        if (startsWithNoCase(text, "URL:"))
+            text.remove_prefix(4);
+    }
+    if (text.empty())
+        return std::nullopt;
+    // A run of blanks that holds a line feed is where the address was broken over lines.
+    std::string address;
+    for (size_t i = 0; i < text.size();) {
+        if (!blank(text[i]) && text[i] != '\r') {
+            address += text[i++];
+            continue;
+        }
+        size_t end = i;
+        bool newline = false;
+        while (end < text.size() && (blank(text[end]) || text[end] == '\r')) {
+            newline = newline || text[end] == '\n';
+            ++end;
+        }
+        if (!newline)
+            for (size_t k = i; k < end; ++k)
+                if (text[k] != '\r')
+                    address += text[k];
+        i = end;
+    }
+    if (address.empty())
+        return std::nullopt;
+    return address;
+}
+
+int ZBPasteURLCommand(ZBLoopState &state)
+{
+    if (restriction::goto_ && !ZBFetchOptions.validate) {
+        ZBShowUserMsg(_("Goto a random URL is disallowed!"));
+        state.keep_message = true;
+        return ZBNoFurtherCommand;
+    }
+    std::optional<std::string> text = ZBPasteFromClipboard();
+    if (!text)
+        return ZBNoFurtherCommand;
+    std::optional<std::string> address = ZBPastedAddress(*text);
+    ZBEndPaste();
+    if (!address) {
+        ZBShowInfo(_("No URL in the clipboard."));
+        state.keep_message = true;
+        return ZBNoFurtherCommand;
+    }
+    gotoBuffer = *address;
+    ZBGotoTypedURL(state);
+    return ZBNoFurtherCommand;
+}
+
+int ZBIndexSearchCommand(ZBLoopState &state)
+{
+    if (!ZBIsIndex) {
+        ZBUserMessageOnce(state, "Not a searchable indexed document -- press '/' to search for a text string");
+        return ZBNoFurtherCommand;
+    }
+    ZBDocument &req = ZBrequested_doc;
+    req.isHEAD = false;
+    req.safe = false;
+    int result = do_www_search(req.address);
+    if (result == 1) {
+        ZBpushIfWanted(ZBshown_doc, state.push_force);
+        ZBshown_doc.address = req.address;
+        req.post_data = ZBshown_doc.post_data;
+        req.post_content_type = ZBshown_doc.post_content_type;
+        req.internal_link = false;
+        ZBshown_doc.line = -1;
+        ZBSetTopLine(1);
+        state.refresh = true;
+    } else if (HTAccess_pendingRedirection) {
+        ZBShowUserMsgFmt(_("Using %s"), HTAccess_pendingRedirection.view());
+        HTSACopy(req.title, _("A URL specified by redirection"));
+        req.address = HTAccess_pendingRedirection;
+        HTAccess_pendingRedirection.reset();
+        ZBClearPostData(req);
+        req.bookmark.reset();
+        req.internal_link = req.isHEAD = req.safe = false;
+        ZBforce_reload = true;
+        ZBReloading = true;
+    } else {
+        req.address = ZBshown_doc.address;
+        req.post_data = ZBshown_doc.post_data;
+        req.post_content_type = ZBshown_doc.post_content_type;
+        req.bookmark = ZBshown_doc.bookmark;
+        req.isHEAD = ZBshown_doc.isHEAD;
+        req.safe = ZBshown_doc.safe;
+        req.internal_link = ZBshown_doc.internal_link;
+    }
+    return ZBNoFurtherCommand;
+}
+
+namespace {
+
+bool sameText(std::string_view a, std::string_view b)
+{
+    return setting::case_sensitive_searching ? a == b : equalsNoCase(a, b);
+}
+
+int findText(ZBLoopState &state, int direction)
+{
+    bool had = !state.target.empty() && HTdocument_target_drawn();
+    std::string old = state.target;
+    int oldLink = ZBshown_doc.link;
+    if (direction == 0)
+        state.target.clear();
+    ZBSearchPosition pos{.line = ZBshown_doc.line, .link = ZBshown_doc.link};
+    ZBSearchLine = 0;
+    bool found = ZBWhereisSearch(pos, state.target, direction);
+    int line = ZBSearchLine;
+    bool moved = line > 0 && line != ZBshown_doc.line;
+    if (moved) {
+        // The links of the new page are numbered from its top.
+        ZBSetTopLine(line);
+        ZBrequested_doc.link = 0;
+    } else if (pos.link != ZBshown_doc.link) {
+        ZBshown_doc.link = ZBrequested_doc.link = pos.link;
+    }
+    bool nearTop = line == ZBshown_doc.line && pos.link == oldLink && pos.link >= 0 && pos.link < screen_link_count &&
+                   screen_links[pos.link].row >= display_lines / 3;
+    if (moved || (!found && had) || (found && !had) || nearTop || !sameText(old, state.target))
+        state.refresh = true;
+    if (!found)
+        state.keep_message = true;
+    return ZBNoFurtherCommand;
+}
+
+} // namespace
+
+int ZBWhereisCommand(ZBLoopState &state) { return findText(state, 0); }
+int ZBNextCommand(ZBLoopState &state) { return findText(state, 1); }
+int ZBPrevCommand(ZBLoopState &state) { return findText(state, -1); }
+
+int ZBCommandByNameCommand(ZBLoopState &state)
+{
+    gotoBuffer.clear();
+    ZBForceStatus = true;
+    ZBShowStatus(": ");
+    std::string answer;
+    if (ZBgetBString(answer, false, 0, ZBRECALL_COMMANDS) < 0)
+        return ZBK_UNMAPPED;
+    std::string_view text = answer;
+    while (!text.empty() && isAsciiSpace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    std::string_view word = text.substr(0, text.find_first_of(" \t"));
+    const ZBCommandRow *row = ZBCommandByName(word);
+    ZB_TRACE("ZBK_COMMAND(%s.%s) = %d\n", std::string(text), std::string(word), row ? row->code : -1);
+    if (row && row->code != 0)
+        return row->code;
+    if (word.empty())
+        return ZBK_UNMAPPED;
+    ZBShowInfo(_("Unknown or ambiguous command"));
+    state.keep_message = true;
+    return ZBNoFurtherCommand;
+}

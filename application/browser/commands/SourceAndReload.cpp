@@ -1,0 +1,600 @@
+// Commands on the shown document as a whole: reload, the switch to its source and back, HEAD requests, downloads,
+// copying an address to the clipboard and a comment to the page's owner.
+#include "application/browser/commands/Commands.h"
+
+#include "application/Settings.h"
+#include "application/browser/Documents.h"
+#include "application/browser/FetchPages.h"
+#include "application/browser/MainLoop.h"
+#include "application/document/GridText.h"
+#include "application/document/Reparse.h"
+#include "application/document/Settings.h"
+#include "application/features/history/History.h"
+#include "application/features/viewers/Settings.h"
+#include "application/system/ExternalPrograms.h"
+#include "application/system/Host.h"
+#include "application/system/InternalPages.h"
+#include "application/system/URLType.h"
+#include "application/terminal/CommandTable.h"
+#include "application/terminal/KeyInput.h"
+#include "application/terminal/KeyMap.h"
+#include "application/terminal/Messages.h"
+#include "application/terminal/Mouse.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/terminal/StatusLine.h"
+#include "application/view/DocumentInfo.h"
+#include "application/view/FieldEdit.h"
+#include "application/view/LinkHighlight.h"
+#include "application/view/Lookups.h"
+#include "base/HTString.h"
+#include "base/Printf.h"
+#include "base/Trace.h"
+#include "base/Translate.h"
+#include "library/access/HTAccess.h"
+#include "library/access/HTRules.h"
+#include "library/address/Authority.h"
+#include "library/address/HTAnchor.h"
+#include "library/address/HTParse.h"
+#include "library/host/Host.h"
+#include "library/markup/Settings.h"
+#include "library/protocols/file/HTFile.h"
+
+#include <charconv>
+
+namespace {
+
+/// The owner of a rendered page when the user switched to its source, for a source view that names none.
+HeapString savedOwner;
+
+void info(ZBLoopState &state, std::string_view message)
+{
+    ZBShowInfo(message);
+    state.keep_message = true;
+}
+
+void cancelled(ZBLoopState &state) { info(state, _("Cancelled!!!")); }
+
+void userMessage(ZBLoopState &state, const char *message)
+{
+    ZBShowUserMsg(_(message));
+    state.keep_message = true;
+}
+
+/// The loop fetches the requested document afresh, not from the loaded copy.
+void fetchAfresh()
+{
+    ZBforce_reload = true;
+    ZBReloading = true;
+}
+
+const ScreenLink *currentLink()
+{
+    int n = ZBshown_doc.link;
+    return n >= 0 && n < screen_link_count ? &screen_links[n] : nullptr;
+}
+
+bool isSubmitField(const FormField *field)
+{
+    return field &&
+           (field->type == F_SUBMIT_TYPE || field->type == F_TEXT_SUBMIT_TYPE || field->type == F_IMAGE_SUBMIT_TYPE);
+}
+
+bool postNotSafe(const ZBDocument &doc) { return doc.post_data && !doc.safe; }
+
+std::string_view withoutMapPrefix(std::string_view address)
+{
+    if (startsWithNoCase(address, "ZORBELIMGMAP:"))
+        address.remove_prefix(13);
+    return address;
+}
+
+bool onPage(int kind) { return ZBIsInternalPage(ZBshown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT); }
+
+int novicePageLink() { return setting::default_user_mode == 0 ? 1 : 0; }
+
+} // namespace
+
+void ZBSetSourceView(int mode)
+{
+    if (mode < 0) {
+        HTAccess_outputFormat = WWW_PRESENT();
+        setting::ZBpsrcView = false;
+    } else if (mode > 0) {
+        if (setting::prettysrc)
+            setting::ZBpsrcView = true;
+        else
+            HTAccess_outputFormat = WWW_SOURCE();
+    } else if (HTAccess_outputFormat == WWW_SOURCE()) {
+        HTAccess_outputFormat = WWW_PRESENT();
+    } else if (setting::prettysrc) {
+        setting::ZBpsrcView = false;
+    }
+}
+
+bool ZBSourceViewActive() { return HTdocument_is_source() || HTAccess_outputFormat == WWW_SOURCE(); }
+
+void ZBEndViewSwitch(bool shown)
+{
+    if (shown && savedOwner && HTdocument_is_source() && HTdocument_owner().empty())
+        HTdocument_set_owner(savedOwner.view());
+    savedOwner.reset();
+    // A source view or a download is asked for one fetch at a time.
+    HTAccess_outputFormat = WWW_PRESENT();
+    setting::ZBpsrcView = false;
+    HTFile_reloadCharset = -1;
+}
+
+int ZBReloadCommand(ZBLoopState &state)
+{
+    if (!ZBReloadShownDocument(state))
+        return ZBNoFurtherCommand;
+    HTAccess_forceReload = 2;
+    return ZBNoFurtherCommand;
+}
+
+bool ZBReloadShownDocument(ZBLoopState &state)
+{
+    if (postNotSafe(ZBshown_doc) && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
+        cancelled(state);
+        return false;
+    }
+    if (HTdocument_is_source()) {
+        HTFile_reloadCharset = HTdocument_charset_handle();
+        ZBSetSourceView(1);
+    }
+    setting::head = HTdocument_is_head();
+    if (HTMainText)
+        HText_setNoCache(HTMainText);
+    ZBrequested_doc.line = ZBshown_doc.line;
+    ZBrequested_doc.link = ZBshown_doc.link;
+    ZBshown_doc.address.reset();
+    return true;
+}
+
+namespace {
+
+/// Where the reader stood before the switch: the current link's anchor, its line and source offset, the top line.
+struct SourcePlace {
+    int anchor = -1;
+    int line = -1;
+    int top = 1;
+    int offset = -1;
+};
+
+SourcePlace currentPlace()
+{
+    SourcePlace place;
+    const ScreenLink *link = currentLink();
+    if (link) {
+        place.anchor = link->anchor_number;
+        place.offset = link->sgml_offset;
+    }
+    place.line = HText_lineOfLink(HTMainText, place.anchor);
+    place.top = ZBGetTopLine();
+    ZB_TRACE("original anchor %d, topline %d, link %d, offset %d\n", place.anchor, place.line, ZBshown_doc.link,
+             place.offset);
+    return place;
+}
+
+/// Keeps the anchor under the cursor on the same screen row where the new rendering allows it.
+void keepPlace(const SourcePlace &place)
+{
+    int anchor = HText_linkNumberAtOffset(HTMainText, place.offset);
+    int line = HText_lineOfLink(HTMainText, anchor);
+    ZB_TRACE("old anchor %d -> new anchor %d\n", place.anchor, anchor);
+    int rows = std::min(place.line - place.top + 1, line);
+    int top = HText_clampTopLine(HTMainText, line - rows);
+    ZB_TRACE("preferred top %d\n", top + 1);
+    if (top + 1 != ZBGetTopLine()) {
+        ZBSetTopLine(top + 1);
+        ZBshown_doc.link = ZBrequested_doc.link = HText_pageIndexOfLink(HTMainText, top, anchor);
+        ZB_TRACE("adjusted anchor %d, topline %d, link %d, offset %d\n", anchor, top + 1, ZBrequested_doc.link,
+                 HText_offsetOfLink(HTMainText, anchor));
+    } else {
+        ZBrequested_doc.link = ZBshown_doc.link;
+    }
+}
+
+} // namespace
+
+int ZBSourceCommand(ZBLoopState &state)
+{
+    bool mustNotResend = false;
+    if (postNotSafe(ZBshown_doc)) {
+        if (HTcan_reparse_document()) {
+            mustNotResend = true;
+        } else {
+            bool yes = HTdocument_is_head()
+                           ? ZBConfirm(_("Document from Form with POST content.  Resubmit?"))
+                           : ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), 1, 1);
+            if (!yes) {
+                cancelled(state);
+                return ZBNoFurtherCommand;
+            }
+        }
+    }
+    if (HTdocument_is_source()) {
+        ZBSetSourceView(-1);
+    } else {
+        if (std::string_view owner = HTdocument_owner(); !owner.empty())
+            HTSACopy(savedOwner, owner);
+        ZBUCPushAssumed(HTMainAnchor);
+        ZBSetSourceView(1);
+    }
+    SourcePlace place = currentPlace();
+    bool ok = HTreparse_document();
+    if (ok) {
+        state.refresh = true;
+        if (place.offset >= 0)
+            keepPlace(place);
+        HTAccess_outputFormat = WWW_PRESENT();
+        if (setting::ZBpsrcView) {
+            HTdocument_mark_source();
+            setting::ZBpsrcView = false;
+        }
+        savedOwner.reset();
+        ZBUCPopAssumed();
+        return ZBNoFurtherCommand;
+    }
+    if (mustNotResend) {
+        ZBSetSourceView(0);
+        ZBUCPopAssumed();
+        return ZBNoFurtherCommand;
+    }
+    // The fetch renders under the charset pushed above; the dispatcher restores it after the load.
+    HTSACopy(ZBrequested_doc.title, ZBshown_doc.title.view());
+    ZBrequested_doc.line = ZBshown_doc.line;
+    ZBrequested_doc.link = ZBshown_doc.link;
+    ZBshown_doc.address.reset();
+    fetchAfresh();
+    return ZBNoFurtherCommand;
+}
+
+namespace {
+
+/// The request for the shown document with HEAD.
+void headOfDocument()
+{
+    setting::head = true;
+    fetchAfresh();
+    HTSACopy(ZBrequested_doc.title, ZBshown_doc.title.view());
+    if (HTdocument_is_head()) {
+        HText_setNoCache(HTMainText);
+        ZBshown_doc.address.reset();
+    } else {
+        HTSACat(ZBrequested_doc.title, " - HEAD");
+    }
+}
+
+bool documentUsesHTTP(ZBLoopState &state)
+{
+    if (ZBUsesHTTPHeaders(withoutMapPrefix(ZBshown_doc.address.view())))
+        return true;
+    userMessage(state, "Sorry, the document is not an http URL.");
+    return false;
+}
+
+bool confirmHeadOfPost(ZBLoopState &state, const char *question)
+{
+    if (ZBConfirm(_(question)))
+        return true;
+    cancelled(state);
+    return false;
+}
+
+/// Whether the current link may be asked for with HEAD.
+bool linkTakesHead(ZBLoopState &state, const ScreenLink &link)
+{
+    if (link.type != WWW_FORM_LINK_TYPE) {
+        std::string_view address = link.address.view();
+        if (address.starts_with("http") || address.starts_with("ZORBELIMGMAP:http") || ZBUsesHTTPHeaders(address) ||
+            (link.type == WWW_INTERN_LINK_TYPE && ZBshown_doc.address.view().starts_with("http")))
+            return true;
+        userMessage(state, "Sorry, the link is not an http URL.");
+        return false;
+    }
+    const FormField *field = link.form_field;
+    if (field->disabled || field->readonly) {
+        userMessage(state, "Sorry, the ACTION for this form is disabled.");
+        return false;
+    }
+    std::string_view action = field->submit_action.view();
+    bool fits = (!action.empty() && (action[0] == 'Z' || action[0] == 'z')) ? startsWithNoCase(action, "zorbelcgi:")
+                                                                            : action.starts_with("http");
+    if (!fits) {
+        userMessage(state, "Sorry, the ACTION for this form is not an http URL.");
+        return false;
+    }
+    return field->submit_method != URL_POST_METHOD ||
+           confirmHeadOfPost(state, "Form submit action is POST, HEAD may not be understood.  Proceed?");
+}
+
+} // namespace
+
+int ZBHeadRequestCommand(ZBLoopState &state, int &command)
+{
+    const ScreenLink *link = currentLink();
+    bool onLink = link && (link->type != WWW_FORM_LINK_TYPE || isSubmitField(link->form_field));
+    if (onLink) {
+        ZBForceStatus = true;
+        ZBShowStatus(_("Send HEAD request for D)ocument or L)ink, or C)ancel? (d,l,c): "));
+        int key = ZBReadUpperKey();
+        if (key == 'D') {
+            if (!documentUsesHTTP(state))
+                return 0;
+            if (postNotSafe(ZBshown_doc) &&
+                !confirmHeadOfPost(state, "Document from POST action, HEAD may not be understood.  Proceed?"))
+                return 0;
+            headOfDocument();
+            return 0;
+        }
+        if (key != 'L' || !linkTakesHead(state, *link))
+            return 0;
+        setting::head = true;
+        fetchAfresh();
+        command = ZBK_ACTIVATE;
+        return 1;
+    }
+    if (postNotSafe(ZBshown_doc) &&
+        !confirmHeadOfPost(state, "Document from POST action, HEAD may not be understood.  Proceed?"))
+        return 0;
+    if (screen_link_count > 0) {
+        ZBForceStatus = true;
+        ZBShowStatus(_("Send HEAD request for D)ocument, or C)ancel? (d,c): "));
+        if (ZBReadUpperKey() != 'D')
+            return 0;
+    }
+    if (documentUsesHTTP(state))
+        headOfDocument();
+    return 0;
+}
+
+int ZBHeadCommand(ZBLoopState &state)
+{
+    int command = ZBNoFurtherCommand;
+    return ZBHeadRequestCommand(state, command) == 1 ? command : ZBNoFurtherCommand;
+}
+
+int ZBMoveToMouseLink(std::string_view target)
+{
+    int n = ZBTakeMouseLink();
+    if (n < 0)
+        return 0;
+    if (n >= screen_link_count) {
+        ZBShowAlert(HTSprintf(_("Internal error: Invalid mouse link %d!"), n));
+        return -1;
+    }
+    if (ZBSetCurrentLink(n)) {
+        ZBhighlight(true, n, target);
+        ZBSleepMs(20);
+    }
+    return 0;
+}
+
+int ZBChangeLinkCommand(ZBLoopState &state)
+{
+    if (ZBMoveToMouseLink(state.target) < 0)
+        state.keep_message = true;
+    return ZBNoFurtherCommand;
+}
+
+namespace {
+
+constexpr std::string_view undownloadable[] = {
+    "ZORBELCOOKIE:",  "ZORBELCACHE:", "ZORBELDIRED:",       "ZORBELDOWNLOAD:", "ZORBELPRINT:",
+    "ZORBELOPTIONS:", "ZORBELHIST:",  "ZORBELCOMPILEOPTS:", "zorbelexec:",     "zorbelprog:"};
+
+bool isSpecial(std::string_view address)
+{
+    for (std::string_view prefix : undownloadable)
+        if (startsWithNoCase(address, prefix))
+            return true;
+    return false;
+}
+
+void requestDownload(std::string_view address)
+{
+    HTSACopy(ZBrequested_doc.address, address);
+    ZBrequested_doc.internal_link = false;
+    ZBrequested_doc.link = novicePageLink();
+    HTAccess_outputFormat = WWW_DOWNLOAD();
+    fetchAfresh();
+}
+
+/// A download of entry n of the history page.
+void downloadHistoryEntry(ZBLoopState &state, const ScreenLink &link)
+{
+    std::string_view number = link.address.view().substr(11);
+    int n = -1;
+    std::from_chars(number.data(), number.data() + number.size(), n);
+    if (n < 0 || n >= ZBhistory.top + ZBhistory.extra || n >= ZBhistory.capacity()) {
+        userMessage(state, "This special URL cannot be downloaded!");
+        return;
+    }
+    const ZBDocument &entry = ZBhistory.entries[static_cast<size_t>(n)].doc;
+    if (postNotSafe(entry) && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
+        cancelled(state);
+        return;
+    }
+    ZBDocument &req = ZBrequested_doc;
+    HTSACopy(req.address, entry.address.view());
+    const char *text = ZBLinkTextPiece(ZBshown_doc.link, 0);
+    HTSACopy(req.title, text ? text : "");
+    req.bookmark = entry.bookmark;
+    req.post_data = entry.post_data;
+    req.post_content_type = entry.post_content_type;
+    req.isHEAD = entry.isHEAD;
+    req.safe = entry.safe;
+    ZBuser_specified_url = true;
+    requestDownload(entry.address.view());
+}
+
+int downloadField(ZBLoopState &state, const FormField *field, int &command)
+{
+    if (!isSubmitField(field)) {
+        ZBUserMessageOnce(state, "You cannot download an input field.");
+        return 0;
+    }
+    if (field->submit_method == URL_MAIL_METHOD) {
+        ZBUserMessageOnce(state, "Form has a mailto action!  Cannot download.");
+        return 0;
+    }
+    std::string_view action = field->submit_action.view();
+    if (action.empty() || startsWithNoCase(action, "ZORBELOPTIONS:")) {
+        ZBUserMessageOnce(state, "This special URL cannot be downloaded!");
+        return 0;
+    }
+    HTAccess_outputFormat = WWW_DOWNLOAD();
+    fetchAfresh();
+    command = ZBK_ACTIVATE;
+    return 2;
+}
+
+} // namespace
+
+int ZBDownloadCommand(ZBLoopState &state, int &command)
+{
+    if (ZBFetchOptions.validate || (restriction::download && restriction::disk_save && !ZBDownloadAllowed)) {
+        ZBUserMessageOnce(state, "The 'd'ownload command is currently disabled.");
+        return 0;
+    }
+    if (onPage(DOWNLOAD_OPTIONS_PAGE))
+        return 0;
+    if (ZBMoveToMouseLink(state.target) == -1)
+        return 1;
+    const ScreenLink *link = currentLink();
+    if (!link) {
+        ZBUserMessageOnce(state, "Nothing to download.");
+        return 0;
+    }
+    if (link->type == WWW_FORM_LINK_TYPE)
+        return downloadField(state, link->form_field, command);
+    std::string_view shown = ZBshown_doc.address.view();
+    std::string address(link->address.view());
+    if (startsWithNoCase(shown, "ZORBELCOOKIE:")) {
+        ZBUserMessageOnce(state, "You cannot download cookies.");
+    } else if (onPage(PRINT_OPTIONS_PAGE)) {
+        ZBUserMessageOnce(state, "You cannot download a printing option.");
+    } else if (onPage(UPLOAD_OPTIONS_PAGE)) {
+        ZBUserMessageOnce(state, "You cannot download an upload option.");
+    } else if (onPage(PERMISSIONS_PAGE)) {
+        ZBUserMessageOnce(state, "You cannot download an permit option.");
+    } else if (ZBdired_mode && !restriction::dired_support && address.find("/SugFile=") == std::string::npos) {
+        // The listed file itself is offered on the download page; the page's address becomes the requested one.
+        std::string page(address);
+        if (ZBDownloadOptionsPage(page, address) >= 0) {
+            HTSACopy(ZBrequested_doc.address, page);
+            ZBrequested_doc.internal_link = false;
+        }
+    } else if (onPage(HISTORY_PAGE) && startsWithNoCase(address, "ZORBELHIST:")) {
+        downloadHistoryEntry(state, *link);
+    } else if (address.starts_with("data:")) {
+        if (state.key != state.old_key) {
+            state.old_key = state.key;
+            ZBShowAlert(_("Unsupported data: URL!  Use SHOWINFO, for now."));
+        }
+    } else if (isSpecial(address)) {
+        userMessage(state, "This special URL cannot be downloaded!");
+    } else if (startsWithNoCase(address, "mailto:")) {
+        userMessage(state, "You cannot download a mailto: link.");
+    } else if (setting::localhost && !ZBIsLocalHost(address) && !ZBIsLocalhostAlias(address)) {
+        userMessage(state, "Only files and servers on the local host can be accessed.");
+    } else {
+        HTSACopy(ZBrequested_doc.address, address);
+        bool leaves = setting::track_internal_links ? link->type != WWW_INTERN_LINK_TYPE
+                                                    : ZBDocumentsDiffer(ZBrequested_doc, ZBshown_doc);
+        if (leaves) {
+            ZBClearPostData(ZBrequested_doc);
+            ZBrequested_doc.bookmark.reset();
+            ZBrequested_doc.isHEAD = false;
+            ZBrequested_doc.safe = false;
+        }
+        requestDownload(address);
+    }
+    return 0;
+}
+
+int ZBDownloadKeyCommand(ZBLoopState &state)
+{
+    int command = ZBNoFurtherCommand;
+    return ZBDownloadCommand(state, command) == 2 ? command : ZBNoFurtherCommand;
+}
+
+int ZBToClipboardCommand(ZBLoopState &state)
+{
+    const ScreenLink *link = currentLink();
+    std::string address(ZBshown_doc.address.view());
+    bool document = true;
+    if (link && !link->address.empty() && link->type != WWW_FORM_LINK_TYPE) {
+        ZBForceStatus = true;
+        ZBShowStatus(_("Copy D)ocument's or L)ink's URL to clipboard or C)ancel?"));
+        int key = ZBReadUpperKey();
+        if (key == 'C')
+            return ZBNoFurtherCommand;
+        if (key != 'D') {
+            address = link->address.view();
+            document = false;
+        }
+    }
+    if (address.empty())
+        info(state, _("Current URL is empty."));
+    else if (ZBPasteToClipboard(address) != 0)
+        info(state, _("Copy to clipboard failed."));
+    else
+        info(state, document ? _("Document URL put to clipboard.") : _("Link URL put to clipboard."));
+    return ZBNoFurtherCommand;
+}
+
+std::string ZBCommentCandidate(std::string_view address)
+{
+    std::string path = HTUnEscape(HTParse(address, "", PARSE_PATH));
+    if (path.starts_with('/'))
+        path.erase(0, 1);
+    std::string candidate = "mailto:WebMaster@";
+    if (path.size() > 1 && path[0] == '~')
+        candidate =
+            "mailto:" + path.substr(1, path.find('/') == std::string::npos ? std::string::npos : path.find('/') - 1) +
+            "@";
+    // The mail domain is the host alone: a port or a user part of the address is no part of it.
+    std::optional<Authority> authority = authorityOf(address);
+    return candidate + std::string(authority ? authority->host : std::string_view());
+}
+
+int ZBCommentCommand(ZBLoopState &state)
+{
+    std::string owner(HTdocument_owner());
+    std::string_view shown = ZBshown_doc.address.view();
+    if (owner.empty() && !startsWithNoCase(shown, "http")) {
+        ZBUserMessageOnce(state, "No owner is defined for this file so you cannot send a comment");
+        return ZBNoFurtherCommand;
+    }
+    if (restriction::mail) {
+        ZBUserMessageOnce(state, "Mail is disallowed so you cannot send a comment");
+        return ZBNoFurtherCommand;
+    }
+    if (ZBConfirmWithDefault(_("Do you wish to send a comment?"), 0) != 1)
+        return ZBNoFurtherCommand;
+    if (owner.empty()) {
+        std::string candidate = ZBCommentCandidate(shown);
+        if (ZBConfirmWithDefault(HTSprintf(_("No owner is defined. Use %s?"), candidate), 0) != 1)
+            return ZBNoFurtherCommand;
+        owner = candidate;
+        HTdocument_set_owner(owner);
+    }
+    if (ZBURLType(owner) == MAILTO_URL_TYPE) {
+        std::string subject(HTdocument_owner_title());
+        if (subject.empty() && HTMainAnchor && !HTMainAnchor->subject.empty()) {
+            subject = HTMainAnchor->subject.view();
+            if (!startsWithNoCase(subject, "Re: "))
+                subject = "Re: " + subject;
+        }
+        size_t colon = owner.find(':');
+        std::string to = colon == std::string::npos ? owner : owner.substr(colon + 1);
+        reply_by_mail(to, shown, subject, HTdocument_message_id());
+        state.refresh = true;
+        return ZBNoFurtherCommand;
+    }
+    HTSACopy(ZBrequested_doc.address, owner);
+    ZBrequested_doc.internal_link = false;
+    return ZBNoFurtherCommand;
+}

@@ -1,0 +1,119 @@
+#include "application/features/search/Whereis.h"
+
+#include "application/document/GridText.h"
+#include "application/terminal/Curses.h"
+#include "application/terminal/Host.h"
+#include "application/terminal/Messages.h"
+#include "application/terminal/Prompt.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/terminal/Settings.h"
+#include "application/view/LinkHighlight.h"
+#include "application/view/Lookups.h"
+#include "base/Translate.h"
+#include "base/ZBStrings.h"
+
+namespace {
+
+bool shownContains(std::string_view text, std::string_view target)
+{
+    return setting::case_sensitive_searching ? ZBFindInLine(text, target).has_value()
+                                             : ZBFindInLineNoCase(text, target).has_value();
+}
+
+/// Asks for a query; false when cancelled or empty.
+bool askQuery(std::string &query)
+{
+    ZBForceStatus = true;
+    ZBShowStatus(_("Enter a whereis query: "));
+    std::string answer;
+    int ended = ZBPromptQuery(answer, ZBSearchQueries());
+    if (ended < 0 || answer.empty()) {
+        ZBShowInfo(_("Cancelled!!!"));
+        return false;
+    }
+    query = answer;
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
+
+bool ZBWhereisFieldMatch(const FormField *field, std::string_view target)
+{
+    if (!field || field->type == F_HIDDEN_TYPE)
+        return false;
+    switch (field->type) {
+    case F_PASSWORD_TYPE:
+        return !field->value.empty() && shownContains(std::string(field->value.view().size(), '*'), target);
+    case F_OPTION_LIST_TYPE:
+        for (const FormOption &option : field->select_list)
+            if (shownContains(option.name.view(), target))
+                return true;
+        return false;
+    case F_RADIO_TYPE: return shownContains(field->num_value ? "(*)" : "( )", target);
+    case F_CHECKBOX_TYPE: return shownContains(field->num_value ? "[X]" : "[ ]", target);
+    default: return !field->value.empty() && shownContains(field->value.view(), target);
+    }
+}
+
+bool ZBWhereisLinkMatch(int n, std::string_view target)
+{
+    if (n < 0 || n >= screen_link_count)
+        return false;
+    std::string text;
+    const char *previous = nullptr;
+    for (int k = 0; k < 10; ++k) {
+        const char *piece = ZBLinkTextPiece(n, k);
+        if (!piece || (previous && std::string_view(piece) == previous))
+            break;
+        text += piece;
+        previous = piece;
+    }
+    if (!text.empty() && shownContains(text, target))
+        return true;
+    return ZBWhereisFieldMatch(screen_links[n].form_field, target);
+}
+
+bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
+{
+    if (ZBWhereisReset) {
+        ZBWhereisQuery.clear();
+        ZBWhereisReset = false;
+    }
+    if (direction != 0)
+        query = ZBWhereisQuery;
+    if (query.empty() && !askQuery(query))
+        return false;
+    ZBWhereisQuery = query;
+    HTAddSearchQuery(query);
+
+    int old = doc.link;
+    if (direction < 0) {
+        for (int n = old - 1; n >= 0; --n)
+            if (ZBWhereisLinkMatch(n, query)) {
+                ZBhighlight(false, old, query);
+                doc.link = n;
+                return true;
+            }
+    } else {
+        for (int n = old + 1; n < screen_link_count; ++n)
+            if (ZBWhereisLinkMatch(n, query)) {
+                if (old >= 0 && old < screen_link_count)
+                    ZBhighlight(false, old, query);
+                doc.link = n;
+                return true;
+            }
+    }
+    int start = doc.line;
+    if (direction >= 0)
+        start = screen_link_count > 0 && old >= 0 && old < screen_link_count ? doc.line + screen_links[old].row - 1
+                                                                             : doc.line + display_lines - 1;
+    ZBSearchLine = 0;
+    HText_findTarget(start, doc, query, direction < 0 ? -1 : 1);
+    if (doc.link != old && old >= 0 && old < screen_link_count) {
+        ZBhighlight(false, old, query);
+        return true;
+    }
+    return ZBSearchLine > 0;
+}

@@ -1,0 +1,23 @@
+/// The whereis search: a string is sought in the links on the screen after (or before) the current one, in the
+/// values of their form fields as they are shown, and then in the rest of the document's text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct FormField;
+struct ZBSearchPosition;
+
+/// The query remembered between searches; the next search starts from nothing when `ZBWhereisReset` is set.
+inline std::string ZBWhereisQuery;
+inline bool ZBWhereisReset = false;
+
+/// Direction 0 asks for a new query (the caller empties `query`), 1 searches on, -1 back. True when a match was
+/// found and made current; `doc` then holds the new top line and link when the text search moved the page
+/// (`ZBSearchLine` is set), or only the new link.
+bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction);
+/// Whether screen link n's text (its first ten pieces) or its field as shown contains `target`.
+bool ZBWhereisLinkMatch(int n, std::string_view target);
+/// Whether a field as shown contains `target`: a password as stars, a check box as "[X]" or "[ ]", a radio button
+/// as "(*)" or "( )", an option list by its options; never a hidden field.
+bool ZBWhereisFieldMatch(const FormField *field, std::string_view target);

@@ -1,0 +1,41 @@
+"""The external editor, run with the screen stopped around it: here on the body of a comment to a page's owner."""
+import os
+
+from test_browsing import quit_program, terminal  # noqa: F401  (the fixture)
+
+
+def test_a_comment_is_written_in_the_editor_and_its_backup_goes(terminal, tmp_path):
+    page = tmp_path / "owned.html"
+    page.write_text('<title>Owned Page</title><link rev="made" href="mailto:owner@h.test"><h1>Owned</h1>')
+    editor = tmp_path / "editor.sh"
+    # The stub editor appends a line to the file it is given, notes its arguments and leaves a backup, as many do.
+    editor.write_text('#!/bin/sh\nfor f; do last=$f; done\necho "written in the editor" >> "$last"\n'
+                      f'echo "$@" > {tmp_path}/editor-args\necho old > "$last~"\n')
+    mailer = tmp_path / "mailer.sh"
+    mailer.write_text(f"#!/bin/sh\ncat > {tmp_path}/sent\n")
+    for script in (editor, mailer):
+        os.chmod(script, 0o755)
+    config = tmp_path / "mail.cfg"
+    config.write_text(f"SYSTEM_MAIL:{mailer}\n")
+
+    term = terminal(f"-cfg={config}", f"-editor={editor}", page)
+    term.wait_text("Owned")
+    term.send("c")
+    term.wait_text("Do you wish to send a comment?")
+    term.send("y")
+    for prompt in ("X-Personal_Name:", "From:", "Subject:", "Cc:"):
+        term.wait_text(prompt)
+        term.send("\r")
+    term.wait_text("Do you wish to include the original message?")
+    term.send("n")
+    term.wait_text("Send this comment?")
+    term.send("y")
+    term.wait_for(lambda s: "Owned" in s and "Send this comment?" not in s, "the page again")
+    sent = (tmp_path / "sent").read_text()
+    assert "To: owner@h.test" in sent
+    assert sent.rstrip().endswith("written in the editor")
+    # The editor got the message file as one word; its backup beside the browser's temporary file is gone.
+    edited = (tmp_path / "editor-args").read_text().split()
+    assert len(edited) == 1
+    assert not os.path.exists(edited[0] + "~")
+    quit_program(term)

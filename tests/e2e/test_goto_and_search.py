@@ -1,0 +1,191 @@
+"""Going to typed addresses and jump shortcuts, searching the page, and the source view, on a real terminal."""
+import http.server
+import threading
+import urllib.parse
+
+import pytest
+
+from test_browsing import UP, quit_program, site, terminal  # noqa: F401  (the fixtures)
+from test_forms import Recorder, server  # noqa: F401  (the fixture)
+
+
+@pytest.fixture
+def long_page(site):
+    lines = "".join(f"<p>Line {n} of filler." + (" A needle here." if n in (40, 70) else "") for n in range(1, 90))
+    (site / "long.html").write_text(f"<title>Long</title><h1>Long</h1>{lines}", encoding="utf-8")
+    return site / "long.html"
+
+
+def test_goto_a_typed_address_and_recall_it(terminal, site):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send("g")
+    term.wait_text("URL to open:")
+    term.send(f"{site / 'b.html'}\r")
+    term.wait_text("Bravo")
+    # The address typed is offered again with the up arrow; ^G leaves everything as it was.
+    term.send("g")
+    term.wait_text("URL to open:")
+    term.send(UP)
+    term.wait_for(lambda s: "previous Goto URL:" in s and "b.html" in s, "the recalled address")
+    term.send("\x07")
+    term.wait_text("Cancelled!!!")
+    assert "Bravo" in term.text()
+    quit_program(term)
+
+
+def test_search_finds_the_text_on_later_pages_and_next_goes_on(terminal, long_page):
+    term = terminal(long_page)
+    term.wait_text("Line 1 of filler.")
+    term.send("/")
+    term.wait_text("Enter a whereis query:")
+    term.send("needle\r")
+    term.wait_text("Line 40 of filler. A needle here.")
+    term.send("n")
+    term.wait_text("Line 70 of filler. A needle here.")
+    assert "Line 40 of" not in term.text()
+    # From the last match the search wraps to the first.
+    term.send("n")
+    term.wait_text("Line 40 of filler. A needle here.")
+    term.send("/")
+    term.wait_text("Enter a whereis query:")
+    term.send("haystack\r")
+    term.wait_text("'haystack' not found!")
+    quit_program(term)
+
+
+def test_whereis_makes_a_matching_link_current(terminal, site):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send("/")
+    term.wait_text("Enter a whereis query:")
+    term.send("CHARLIE\r")
+    # The second link became current: following it leads to its page.
+    term.send("\r")
+    term.wait_text("Back to alpha")
+    assert "Charlie" in term.text()
+    quit_program(term)
+
+
+def test_source_view_and_back(terminal, site):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send("\\")
+    term.wait_text("<h1>Alpha</h1>")
+    term.wait_text("Currently viewing document source.")
+    # A reload of the source view gives the source again.
+    (site / "a.html").write_text("<title>Page Alpha</title><h1>Alpha</h1><p>Reloaded <a href=b.html>bravo</a>.")
+    term.send("\x12")  # ^R
+    term.wait_text("<p>Reloaded")
+    term.send("\\")
+    term.wait_for(lambda s: "Alpha" in s and "<h1>" not in s, "the rendered page again")
+    quit_program(term)
+
+
+def test_jump_shortcuts_and_their_query_parameter(terminal, site, server, tmp_path):
+    jumps = tmp_path / "jumps.html"
+    # Not sorted in the file: each shortcut is still found, in any case.
+    jumps.write_text("<dl>\n"
+                     f'<dt>zz<dd><a href="{server}/search?q=%s">search</a>\n'
+                     f'<dt>Bravo<dd><a href="file://localhost{site}/b.html">bravo</a>\n'
+                     "</dl>\n")
+    config = tmp_path / "jump.cfg"
+    config.write_text(f"JUMPFILE:{jumps}\n")
+    term = terminal(f"-cfg={config}", site / "a.html")
+    term.wait_text("Alpha")
+    term.send("j")
+    term.wait_text("Jump to (use '?' for list):")
+    term.send("bravo\r")
+    term.wait_text("Back to alpha")
+    term.send("j")
+    term.wait_text("Jump to")
+    term.send("zz\r")
+    term.wait_text("Query parameter 1:")
+    term.send("50% off & %s\r")
+    term.wait_text("Received a query")
+    _, path, _, _ = Recorder.requests[-1]
+    assert urllib.parse.urlsplit(path).query == "q=50%25+off+%26+%25s"
+    term.send("j")
+    term.wait_text("Jump to")
+    term.send("nothing\r")
+    term.wait_text("Unknown target 'nothing'")
+    quit_program(term)
+
+
+class HeadRecorder(http.server.BaseHTTPRequestHandler):
+    methods = []
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        self.answer(b"<title>Plain</title><h1>No links here</h1>")
+
+    def do_HEAD(self):
+        self.answer(b"")
+
+    def answer(self, body):
+        HeadRecorder.methods.append(self.command)
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("X-Marker", "head-seen")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+def test_head_on_a_page_without_links_asks_nothing_and_a_reload_sends_head_again(terminal):
+    HeadRecorder.methods = []
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), HeadRecorder)
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    try:
+        term = terminal(f"http://127.0.0.1:{httpd.server_address[1]}/")
+        term.wait_text("No links here")
+        term.send("]")
+        term.wait_text("X-Marker: head-seen")
+        assert HeadRecorder.methods == ["GET", "HEAD"]
+        term.send("\x12")  # ^R
+        term.wait_for(lambda s: HeadRecorder.methods == ["GET", "HEAD", "HEAD"], "a second HEAD request")
+        quit_program(term)
+    finally:
+        httpd.shutdown()
+
+
+def test_the_highlighted_source_keeps_the_current_link_on_its_row(terminal, site, tmp_path):
+    rows = "".join(f'<p>Row {n} <a href="r{n}.html">link {n}</a>\n' for n in range(1, 80))
+    (site / "links.html").write_text(f"<title>Links</title><h1>Links</h1>\n{rows}")
+
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, directory=str(site), **kwargs)
+
+        def log_message(self, *args):
+            pass
+
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Quiet)
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    config = tmp_path / "kept.cfg"
+    config.write_text("SOURCE_CACHE:MEMORY\n")
+    try:
+        term = terminal("-prettysrc", f"-cfg={config}", f"http://127.0.0.1:{httpd.server_address[1]}/links.html")
+        term.wait_text("Row 1 link 1")
+        term.send(" ")
+        term.wait_text("(p2 of")
+        term.send("\x1b[B\x1b[B\x1b[B")
+
+        def current_row():
+            for number in range(term.screen.lines):
+                if any(char.reverse for char in term.screen.buffer[number].values()):
+                    return number
+            return None
+
+        term.wait_for(lambda s: current_row() is not None and "link 16" in term.screen.display[current_row()],
+                      "link 16 current")
+        row = current_row()
+        term.send("\\")
+        term.wait_for(lambda s: 'HREF="r16.html"' in term.screen.display[row], "the link's source on the same row")
+        term.send("\\")
+        term.wait_for(lambda s: "Row 16 link 16" in term.screen.display[row], "the link on the same row again")
+        quit_program(term)
+    finally:
+        httpd.shutdown()

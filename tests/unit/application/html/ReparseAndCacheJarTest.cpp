@@ -1,0 +1,153 @@
+// Rendering a page again from its kept source, and the Cache Jar that lists and discards loaded pages.
+#include "Render.h"
+
+#include "application/document/Reparse.h"
+#include "application/terminal/Curses.h"
+#include "library/access/HTAccess.h"
+#include "library/markup/HTPlain.h"
+#include "library/markup/Settings.h"
+
+namespace {
+
+const HTProtocol http{"http", nullptr};
+
+class Reparse : public Render {
+protected:
+    void SetUp() override
+    {
+        Render::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            HTSetConversion("text/html", "www/present", HTMLPresent, {.quality = 1.0});
+            HTSetConversion("text/html", "www/source", HTPlain_new, {.quality = 1.0});
+        }
+        registered = true;
+        setting::source_cache = 2;
+    }
+    void TearDown() override
+    {
+        setting::source_cache = 0;
+        HTAccess_outputFormat = nullptr;
+        Render::TearDown();
+    }
+
+    void loadPage(std::string_view html, const std::string &address = "")
+    {
+        static int serial = 0;
+        std::string name = address.empty() ? "http://example.test/kept" + std::to_string(++serial) + ".html" : address;
+        HTAnchor_setProtocol(HTAnchor_findSimpleAddress(name), &http);
+        load({html}, name);
+    }
+};
+
+} // namespace
+
+TEST_F(Reparse, SourceAndBackFromTheKeptCopyAndAFormatChangeKeepsTheView)
+{
+    loadPage("<title>T</title><h1>Heading</h1><p>Body text");
+    ASSERT_TRUE(HTcan_reparse_document());
+    EXPECT_NE(dumped().find("Heading"), std::string::npos);
+
+    HTAccess_outputFormat = WWW_SOURCE();
+    ASSERT_TRUE(HTreparse_document());
+    EXPECT_TRUE(HTMainText->source);
+    EXPECT_NE(dumped().find("<h1>Heading</h1>"), std::string::npos);
+
+    HTAccess_outputFormat = WWW_PRESENT();
+    ASSERT_TRUE(HTreparse_document());
+    EXPECT_FALSE(HTMainText->source);
+    // A rebuild for changed settings, with no view asked for, renders the page again, never its source.
+    HTAccess_outputFormat = nullptr;
+    ASSERT_TRUE(HTreparse_document());
+    EXPECT_FALSE(HTMainText->source);
+    std::string page = dumped();
+    EXPECT_NE(page.find("Heading"), std::string::npos);
+    EXPECT_EQ(page.find("<h1>"), std::string::npos);
+}
+
+TEST_F(Reparse, NothingKeptMeansNoRebuild)
+{
+    setting::source_cache = 0;
+    loadPage("<p>not kept");
+    EXPECT_FALSE(HTcan_reparse_document());
+    EXPECT_FALSE(HTreparse_document());
+}
+
+TEST_F(Reparse, OnlyTheWidthCountsAsAChangedScreen)
+{
+    ZBcols = 80;
+    loadPage("<p>sized");
+    int lines = ZBlines;
+    ZBlines = lines + 5;
+    EXPECT_FALSE(HTdocument_settings_changed());
+    ZBcols = 60;
+    EXPECT_TRUE(HTdocument_settings_changed());
+    ZBlines = lines;
+    ZBcols = 80;
+    EXPECT_FALSE(HTdocument_settings_changed());
+}
+
+TEST_F(Reparse, MinimalCommentsCountOnlyWithoutHistoricalOnes)
+{
+    for (bool historical : {true, false}) {
+        setting::historical_comments = historical;
+        loadPage("<p>commented");
+        setting::minimal_comments = !setting::minimal_comments;
+        EXPECT_EQ(HTdocument_settings_changed(), !historical);
+        setting::minimal_comments = !setting::minimal_comments;
+    }
+}
+
+TEST_F(Reparse, ACacheJarLinkDiscardsExactlyItsDocument)
+{
+    loadPage("<title>Quote \" &amp; &lt;tag&gt;</title><p>first", "http://example.test/a\"b.html");
+    HText *first = HTMainText;
+    loadPage("<title>Second</title><p>second");
+    HText *second = HTMainText;
+    loadPage("<title>Jar</title><p>the jar itself");
+    HTParentAnchor *jar = HTMainText->node_anchor;
+
+    std::string page = ZBCacheJarText(jar);
+    // Titles and addresses are escaped, quotes included; the page's own document is not listed.
+    EXPECT_NE(page.find(">Quote \" &amp; &lt;tag&gt;</a>"), std::string::npos) << page;
+    EXPECT_NE(page.find("href=\"http://example.test/a%22b.html\""), std::string::npos) << page;
+    EXPECT_EQ(page.find("the jar itself"), std::string::npos);
+    std::string link = "ZORBELCACHE:/" + std::to_string(first->serial) + "\"";
+    EXPECT_NE(page.find(link), std::string::npos) << page;
+
+    // Loading more documents moves the positions, not the document a link names.
+    unsigned firstSerial = first->serial;
+    loadPage("<p>a later page");
+    EXPECT_TRUE(HText_discard(firstSerial));
+    EXPECT_EQ(std::find(loaded_texts.begin(), loaded_texts.end(), first), loaded_texts.end());
+    EXPECT_NE(std::find(loaded_texts.begin(), loaded_texts.end(), second), loaded_texts.end());
+    // Gone already, or the document on the screen: nothing is freed.
+    EXPECT_FALSE(HText_discard(firstSerial));
+    EXPECT_FALSE(HText_discard(HTMainText->serial));
+    EXPECT_EQ(loaded_texts.count(), 3u);
+}
+
+TEST_F(Reparse, JapaneseCodesComeFromTheCharsetName)
+{
+    loadPage("<p>x");
+    struct Case {
+        const char *name;
+        int kcode;
+        bool cjk_stays;
+    } cases[] = {
+        {"Shift_JIS", 2, true},  {"x-euc-jp", 1, true},    {"EUC-KR", 1, true},
+        {"cn-gb-2312", 1, true}, {"iso-8859-1", 0, false},
+    };
+    for (const Case &c : cases) {
+        ZBCJKKind = JAPANESE;
+        HText_setKcodeFromCharset(HTMainText, c.name, nullptr);
+        EXPECT_EQ(HText_getKcode(HTMainText), c.kcode) << c.name;
+        EXPECT_EQ(HText_getSpecifiedKcode(HTMainText), c.kcode) << c.name;
+        EXPECT_EQ(ZBCJKKind != NOCJK, c.cjk_stays) << c.name;
+    }
+    // Neither a name nor a record: nothing changes.
+    HText_setKcode(HTMainText, 2);
+    HText_setKcodeFromCharset(HTMainText, std::nullopt, nullptr);
+    EXPECT_EQ(HText_getKcode(HTMainText), 2);
+    ZBCJKKind = NOCJK;
+}
