@@ -26,9 +26,19 @@ struct CaselessEqual {
 const HTAtom *HTAtom_for(std::string_view name)
 {
     static auto &atoms = *new std::unordered_map<std::string_view, const HTAtom *, CaselessHash, CaselessEqual>;
-    if (auto found = atoms.find(name); found != atoms.end())
-        return found->second;
-    const HTAtom *atom = new HTAtom{std::string(name)};
-    atoms.emplace(atom->name, atom);
+    // Callers tend to ask for the same few atoms in turn: the last two answers are tried first, by their exact name.
+    static const HTAtom *recent[2] = {};
+    for (const HTAtom *atom : recent)
+        if (atom && atom->name == name)
+            return atom;
+    const HTAtom *atom;
+    if (auto found = atoms.find(name); found != atoms.end()) {
+        atom = found->second;
+    } else {
+        atom = new HTAtom{std::string(name)};
+        atoms.emplace(atom->name, atom);
+    }
+    recent[1] = recent[0];
+    recent[0] = atom;
     return atom;
 }

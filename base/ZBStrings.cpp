@@ -60,6 +60,17 @@ std::string replaceControlCharacters(std::string_view text, char substitute)
     return result;
 }
 
+size_t findAnyOf(std::string_view text, std::string_view set)
+{
+    uint64_t in[4] = {};
+    for (char c : set)
+        in[byteOf(c) >> 6] |= uint64_t(1) << (byteOf(c) & 63);
+    for (size_t i = 0; i < text.size(); ++i)
+        if (in[byteOf(text[i]) >> 6] & uint64_t(1) << (byteOf(text[i]) & 63))
+            return i;
+    return std::string_view::npos;
+}
+
 std::vector<std::string_view> splitWords(std::string_view text, std::string_view delimiters)
 {
     std::vector<std::string_view> words;

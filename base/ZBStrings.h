@@ -130,6 +130,10 @@ constexpr std::string_view takeLine(std::string_view &cursor)
     return ZBTrimNewline(split.before);
 }
 
+/// The first position of one of the bytes of `set` in `text`, or npos: `find_first_of` with a table look-up a byte
+/// rather than a search of the set, for the scans of long texts.
+size_t findAnyOf(std::string_view text, std::string_view set);
+
 /// The tokens that are not empty.
 std::vector<std::string_view> splitWords(std::string_view text, std::string_view delimiters = " \t\r\n");
 

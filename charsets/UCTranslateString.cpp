@@ -539,17 +539,6 @@ bool setUp(Translator &t, std::string_view text, bool &done)
     return true;
 }
 
-/// Text that no step of the translation would change: printable ASCII, tabs and line feeds, without a reference,
-/// with nothing to trim.
-bool leftAsItIs(std::string_view text, const Translator &t)
-{
-    for (char c : text)
-        if (!(isAsciiPrint(c) || c == '\t' || c == '\n') || (c == '&' && t.entities))
-            return false;
-    return t.flags.stype == UCStringType::Text ||
-           (ZBTrimHead(text).size() == text.size() && ZBTrimTail(text).size() == text.size());
-}
-
 } // namespace
 
 namespace {
@@ -562,7 +551,7 @@ bool translated(std::string_view text, UCHandle from, UCHandle to, const UCTrans
     bool done = false;
     if (!setUp(t, text, done))
         return false;
-    if (done || leftAsItIs(text, t))
+    if (done || UCLeftAsItIs(text, flags))
         return true;
     t.out.reserve(text.size());
     t.run();
@@ -576,6 +565,17 @@ bool translated(std::string_view text, UCHandle from, UCHandle to, const UCTrans
 }
 
 } // namespace
+
+// Text that no step of the translation would change: printable ASCII, tabs and line feeds, without a reference,
+// with nothing to trim.
+bool UCLeftAsItIs(std::string_view text, const UCTranslateFlags &flags)
+{
+    for (char c : text)
+        if (!(isAsciiPrint(c) || c == '\t' || c == '\n') || (c == '&' && flags.use_entities))
+            return false;
+    return flags.stype == UCStringType::Text ||
+           (ZBTrimHead(text).size() == text.size() && ZBTrimTail(text).size() == text.size());
+}
 
 bool ZBUCFullyTranslateString(std::string &text, UCHandle from, UCHandle to, const UCTranslateFlags &flags)
 {

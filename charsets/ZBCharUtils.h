@@ -32,6 +32,8 @@ struct UCTranslateFlags {
     UCStringType stype = UCStringType::Text;
 };
 
+/// Whether the translator leaves `text` as it is, whatever the charsets: plain ASCII with nothing to expand or trim.
+bool UCLeftAsItIs(std::string_view text, const UCTranslateFlags &flags);
 /// Rewrites `text`, in charset `from`, for charset `to`: expands entities and references, keeps ISO-2022 escape
 /// sequences, translates through Unicode and escapes what cannot be shown. False, with `text` as it was, when the pair
 /// cannot be translated.

@@ -46,6 +46,7 @@ public:
         HTAnchor *dest = HTAnchor_followLink(child);
         return dest ? HTAnchor_address(dest) : std::nullopt;
     }
+    bool hasDestination(HTChildAnchor *child) override { return HTAnchor_followLink(child) != nullptr; }
     std::string destinationDocument(HTChildAnchor *child) override
     {
         HTAnchor *dest = HTAnchor_followLink(child);

@@ -34,6 +34,8 @@ public:
 
     /// The full address of the link's destination (with its fragment), none when it is not linked.
     virtual std::optional<std::string> destination(HTChildAnchor *child) = 0;
+    /// Whether the link is linked at all.
+    virtual bool hasDestination(HTChildAnchor *child) { return destination(child).has_value(); }
     /// The address of the destination's document (without fragment).
     virtual std::string destinationDocument(HTChildAnchor *child) = 0;
     /// The link source's own name, empty for none.

@@ -53,11 +53,13 @@ void writeLabel(HText *text, TextAnchor *a, bool before)
     a->display_number = setting::unique_urls ? sharedNumber(text, a) : a->number;
     HTLine *line = text->lastLine();
     char previous = line->size ? line->data[line->size - 1] : ' ';
-    std::optional<std::string> address = a->anchor ? documentAnchors().destination(a->anchor) : std::nullopt;
-    if (setting::list_inline && address && !address->empty())
+    std::optional<std::string> address;
+    if (setting::list_inline && a->anchor)
+        address = documentAnchors().destination(a->anchor);
+    if (address && !address->empty())
         HText_addString(text, "[" + *address + "]");
     else
-        HText_addString(text, HTSprintf("[%d]", a->display_number));
+        HText_addString(text, "[" + std::to_string(a->display_number) + "]");
     if (text->Lines > 0 && previous != ' ')
         text->last_char = ']';
     if (before) {
@@ -297,7 +299,7 @@ int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child)
     if (child && setting::track_internal_links && anchors.isInternalLink(child)) {
         a->number = ++text->last_anchor_number;
         a->link_type = INTERNAL_LINK_ANCHOR;
-    } else if (child && anchors.destination(child)) {
+    } else if (child && anchors.hasDestination(child)) {
         a->number = ++text->last_anchor_number;
     }
     if (a->number)

@@ -39,7 +39,9 @@ std::string HTML_base_address(const HTMLHandler &me)
 std::string HTML_expanded(std::string_view value, int tag_charset)
 {
     std::string text(value);
-    ZBUCFullyTranslateString(text, tag_charset, tag_charset, UCTranslateFlags{.use_entities = true});
+    constexpr UCTranslateFlags flags{.use_entities = true};
+    if (!UCLeftAsItIs(text, flags))
+        ZBUCFullyTranslateString(text, tag_charset, tag_charset, flags);
     return text;
 }
 
@@ -151,7 +153,7 @@ std::string repairedFragment(std::string_view fragment) { return ZBCollapseBlank
 /// removed, and with them or a tab every other blank too.
 void repairWhiteSpace(std::string &href)
 {
-    size_t blank = href.find_first_of(white);
+    size_t blank = findAnyOf(href, white);
     if (blank == std::string::npos)
         return;
     size_t hash = href.find('#');
@@ -161,7 +163,7 @@ void repairWhiteSpace(std::string &href)
     }
     std::string head = href.substr(0, hash);
     std::string fragment = hash == std::string::npos ? std::string() : href.substr(hash);
-    if (head.find_first_of("\r\n\t") != std::string::npos)
+    if (findAnyOf(head, "\r\n\t") != std::string::npos)
         head = ZBRemoveBlanks(head);
     href = head + repairedFragment(fragment);
 }
@@ -187,8 +189,9 @@ int ZBLegitimizeHREF(HTMLHandler &me, std::string &href, bool force_slash, bool 
     if (href.empty())
         return 0;
     // As an address: "&copy=2" in a query stays as it is, and a control character that a reference makes is %XX.
-    ZBUCFullyTranslateString(href, me.tag_charset, me.tag_charset,
-                             UCTranslateFlags{.use_entities = true, .hidden = true, .stype = UCStringType::Address});
+    constexpr UCTranslateFlags asAddress{.use_entities = true, .hidden = true, .stype = UCStringType::Address};
+    if (!UCLeftAsItIs(href, asAddress))
+        ZBUCFullyTranslateString(href, me.tag_charset, me.tag_charset, asAddress);
 
     std::string base = HTML_base_address(me);
     if (int kind = ZBURLTypeOf(href))

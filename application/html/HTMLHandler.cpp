@@ -332,22 +332,27 @@ void HTMLHandler::put_block(std::string_view s)
     size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if (isSpecial(c) || last_char == '\r') {
-            put_character(s[i++]);
-            continue;
-        }
         int top = sp->tag_number;
         bool plain = !setting::image_maps_only && top != HTML_COMMENT && !form.inSELECT && top != HTML_MATH &&
                      top != HTML_OBJECT && top != HTML_OPTION && top != HTML_SCRIPT && top != HTML_STYLE &&
                      top != HTML_TEXTAREA && top != HTML_TITLE;
-        bool normal = !(top == HTML_PRE || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP ||
-                        isPreformatted(sp->style) || isLiteral(sp->style));
+        bool preformatted = top == HTML_PRE || isPreformatted(sp->style);
+        // Blanks of preformatted text are added as they stand, so they go with the text around them.
+        auto ordinary = [&](char byte) {
+            return !isSpecial(static_cast<unsigned char>(byte)) || (plain && preformatted && byte == ' ');
+        };
+        if (!ordinary(static_cast<char>(c)) || last_char == '\r') {
+            put_character(s[i++]);
+            continue;
+        }
+        bool normal =
+            !(preformatted || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP || isLiteral(sp->style));
         size_t end = i + 1;
         for (; end < s.size(); ++end) {
             // In flowing text a single blank between two words is added as it stands, with the words.
             bool word_gap =
                 normal && s[end] == ' ' && end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
-            if (isSpecial(static_cast<unsigned char>(s[end])) && !word_gap)
+            if (!ordinary(s[end]) && !word_gap)
                 break;
         }
         std::string_view run = s.substr(i, end - i);
@@ -359,7 +364,7 @@ void HTMLHandler::put_block(std::string_view s)
         }
         // A run of ordinary characters: the same as adding them one by one.
         last_char = static_cast<unsigned char>(run.back());
-        if (top == HTML_PRE || isPreformatted(sp->style))
+        if (preformatted)
             pre_started = true;
         if (style_change || !text)
             applyStyle();

@@ -157,7 +157,7 @@ private:
             return;
         core->guarded = true;
         if (core->children) {
-            for (const std::unique_ptr<HTChildAnchor> &child : *core->children) {
+            for (const auto &[name, child] : *core->children) {
                 if (child->dest)
                     detach(*child);
                 child->type = nullptr;
@@ -262,13 +262,14 @@ HTChildAnchor *HTAnchor_findNamedChild(HTParentAnchor0 *core, std::string_view n
         return nullptr;
     }
     if (!core->children)
-        core->children = std::make_unique<HTBTree<std::unique_ptr<HTChildAnchor>, HTAnchor_compareNames>>();
+        core->children = std::make_unique<HTNamedChildren>();
     if (auto found = core->children->find(name); found != core->children->end())
-        return found->get();
+        return found->second.get();
     auto child = std::make_unique<HTChildAnchor>();
     child->parent = core;
     HTSACopy(child->name, name);
-    return core->children->insert(std::move(child))->get();
+    std::string_view key = child->name.view();
+    return core->children->emplace(key, std::move(child)).first->second.get();
 }
 
 HTChildAnchor *HTAnchor_addChild(HTParentAnchor *info)
@@ -363,13 +364,15 @@ std::optional<std::string> HTAnchor_address(const HTAnchor *anchor)
 {
     if (!anchor)
         return std::nullopt;
-    std::string address = anchor->parent->address;
+    const std::string &document = anchor->parent->address;
     bool isChild = anchor != anchor->parent && anchor != anchor->parent->info.get();
-    if (isChild) {
-        const auto *child = static_cast<const HTChildAnchor *>(anchor);
-        if (child->name)
-            address += "#" + std::string(child->name.view());
-    }
+    const auto *child = isChild ? static_cast<const HTChildAnchor *>(anchor) : nullptr;
+    if (!child || !child->name)
+        return document;
+    std::string_view name = child->name.view();
+    std::string address;
+    address.reserve(document.size() + 1 + name.size());
+    address.append(document).append(1, '#').append(name);
     return address;
 }
 

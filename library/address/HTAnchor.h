@@ -4,7 +4,6 @@
 #pragma once
 
 #include "base/HTAtom.h"
-#include "base/HTBTree.h"
 #include "base/HTChunk.h"
 #include "base/HTLinkedList.h"
 #include "base/HTList.h"
@@ -17,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct HTParentAnchor0;
 struct HTParentAnchor;
@@ -53,13 +53,8 @@ struct HTChildAnchor : HTAnchor {
     HTListNode<HTChildAnchor> sourceNode;
 };
 
-/// Orders named children by name, as strcmp does.
-struct HTAnchor_compareNames {
-    using is_transparent = void;
-    static std::string_view nameOf(std::string_view name) { return name; }
-    static std::string_view nameOf(const std::unique_ptr<HTChildAnchor> &child) { return child->name.view(); }
-    template <class A, class B> bool operator()(const A &a, const B &b) const { return nameOf(a) < nameOf(b); }
-};
+/// The named children of a document, by name; each key views its child's own name.
+using HTNamedChildren = std::unordered_map<std::string_view, std::unique_ptr<HTChildAnchor>>;
 
 using HTChildSources = HTLinkedList<HTChildAnchor, &HTChildAnchor::sourceNode>;
 
@@ -70,7 +65,7 @@ struct HTParentAnchor0 : HTAnchor {
     /// Made when first needed.
     std::unique_ptr<HTParentAnchor> info;
     /// Made with the first named child.
-    std::unique_ptr<HTBTree<std::unique_ptr<HTChildAnchor>, HTAnchor_compareNames>> children;
+    std::unique_ptr<HTNamedChildren> children;
     /// The child anchors of other documents whose destination lies in this one.
     HTChildSources sources;
     /// Set while the anchor is deleted or loaded: a guarded anchor is never deleted.

@@ -118,7 +118,7 @@ std::string normalisedHost(std::string_view hostPart, std::string_view scheme)
     if (hostPort.ends_with('.'))
         hostPort.remove_suffix(1);
 
-    size_t nameEnd = std::min(hostPort.find_first_of(":/?#[]@"), hostPort.size());
+    size_t nameEnd = std::min(findAnyOf(hostPort, ":/?#[]@"), hostPort.size());
     return std::string(user) + asciiHostName(hostPort.substr(0, nameEnd), scheme) +
            std::string(hostPort.substr(nameEnd)) + std::string(port);
 }
@@ -154,7 +154,7 @@ bool needsEscaping(char c) { return c == ' ' || (isAsciiControl(byteOf(c)) && c 
 /// Spaces and control characters of the path and fragment become escapes, except in addresses that keep them.
 void escapeSpaces(std::string &result, size_t pathStart)
 {
-    if (std::none_of(result.begin(), result.end(), needsEscaping))
+    if (std::none_of(result.begin(), result.end(), [](char c) { return needsEscaping(c); }))
         return;
     constexpr int unknownScheme = 1;
     if (ZBURLTypeOf(result) == unknownScheme) {
@@ -253,7 +253,7 @@ HTURLParts HTScanURL(std::string_view address)
 {
     HTURLParts parts;
     std::string_view rest = address;
-    size_t colon = rest.find_first_of(":#/;?");
+    size_t colon = findAnyOf(rest, ":#/;?");
     if (colon != npos && rest[colon] == ':') {
         parts.access = rest.substr(0, colon);
         rest.remove_prefix(colon + 1);
@@ -267,7 +267,7 @@ HTURLParts HTScanURL(std::string_view address)
 
     if (rest.starts_with("//")) {
         rest.remove_prefix(2);
-        size_t end = rest.find_first_of("/?");
+        size_t end = findAnyOf(rest, "/?");
         parts.host = rest.substr(0, end);
         if (end != npos && rest[end] == '/')
             parts.absolute = rest.substr(end + 1);

@@ -351,7 +351,9 @@ void SGMLParser::character(int c)
 {
     ++sgml_char_count;
     SGMLChar ch{c, c, 0};
-    if (T.input_utf8) {
+    if (T.input_utf8 && c < 0x80 && utf.expected == 0) {
+        utf.filled = 0; // what the decoder does with ASCII between sequences
+    } else if (T.input_utf8) {
         bool midSequence = utf.expected > 0;
         switch (utf.decode(static_cast<unsigned char>(c))) {
         case Utf8Decoder::Incomplete: return;
@@ -476,7 +478,8 @@ void SGMLParser::handle(SGMLChar ch)
     handleState(ch);
     // Text that this character caused to be read is read to its end before the next character.
     for (;;) {
-        SGML_takeInclude(*this);
+        if (include)
+            SGML_takeInclude(*this);
         if (!recover.exhausted()) {
             int c = byteOf(recover.text[recover.index++]);
             if (recover.exhausted())

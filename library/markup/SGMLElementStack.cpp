@@ -248,9 +248,10 @@ void SGML_startElement(SGMLParser &me)
     if (!me.in_select && number == HTML_SELECT)
         me.in_select = true;
     ZB_TRACE("SGML: Start <%s>\n", t->name);
-    const char *values[MAX_ATTRIBUTES];
+    const char *values[MAX_ATTRIBUTES] = {};
     for (int i = 0; i < MAX_ATTRIBUTES; ++i)
-        values[i] = me.present[i] && me.value[i] ? me.value[i].c_str() : nullptr;
+        if (me.present[i] && me.value[i])
+            values[i] = me.value[i].c_str();
     int r = me.target->start_element(number, me.present, values, me.tag_charset, &me.include);
     if (r == HT_OTHER_CONTENT_MODEL && t == row(me, HTML_OBJECT))
         t = row(me, HTML_ALT_OBJECT);

@@ -35,7 +35,8 @@ struct SuffixRegistry {
 
 SuffixRegistry &registry()
 {
-    static SuffixRegistry instance;
+    // Never destroyed: nothing needs its records at exit.
+    static auto &instance = *new SuffixRegistry;
     return instance;
 }
 

@@ -15,6 +15,7 @@
 #include "charsets/Utf8.h"
 #include "library/address/HTAnchor.h"
 
+#include <charconv>
 #include <unordered_set>
 
 namespace {
@@ -84,6 +85,19 @@ struct ReferenceWriter {
     std::unordered_set<int> written;
     int last_number = 0;
 
+    void put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
+
+    /// The number of an entry, right-aligned in four columns ("%4d. "): a page may list tens of thousands.
+    void putNumber(int number)
+    {
+        char digits[16];
+        size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+        for (size_t column = length; column < 4; ++column)
+            std::fputc(' ', file);
+        put(std::string_view(digits, length));
+        put(". ");
+    }
+
     void link(TextAnchor &a)
     {
         HTAnchor *dest = ZBLinkDestination(a);
@@ -95,14 +109,15 @@ struct ReferenceWriter {
             if (!written.insert(number).second)
                 return;
             last_number = std::max(last_number, number);
-            HTFprintf(file, "%4d. ", number);
+            putNumber(number);
         }
         std::string_view title = HTAnchor_title(HTAnchor_parent(dest));
         if (titles && !title.empty()) {
             HTFprintf(file, "%s%s\n", ZBIsFragmentDestination(dest) ? "in " : "", title);
             return;
         }
-        HTFprintf(file, "%s\n", ZBReferenceText(HTAnchor_shortAddress(dest).value_or(""), utf8));
+        put(ZBReferenceText(HTAnchor_shortAddress(dest).value_or(""), utf8));
+        std::fputc('\n', file);
     }
 
     void field(const TextAnchor &a)
@@ -120,7 +135,7 @@ struct ReferenceWriter {
             if (address.empty())
                 continue;
             if (numbered)
-                HTFprintf(file, "%4d. ", ++last_number);
+                putNumber(++last_number);
             HTFprintf(file, "%s\n", ZBReferenceText(address, utf8));
         }
     }

@@ -17,6 +17,7 @@
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -143,6 +144,21 @@ bool isEightBitType(std::string_view type)
     return false;
 }
 
+/// The next word of a line of a type map, taken off the line; words are parted by blanks and tabs.
+std::string_view takeMapWord(std::string_view &line)
+{
+    auto gap = [](char c) { return c == ' ' || c == '\t'; };
+    size_t start = 0;
+    while (start < line.size() && gap(line[start]))
+        ++start;
+    size_t end = start;
+    while (end < line.size() && !gap(line[end]))
+        ++end;
+    std::string_view word = line.substr(start, end - start);
+    line.remove_prefix(end);
+    return word;
+}
+
 } // namespace
 
 void HTLoadExtensionsConfigFile(std::string_view path)
@@ -156,19 +172,22 @@ void HTLoadExtensionsConfigFile(std::string_view path)
     std::string_view cursor = *contents;
     while (!cursor.empty()) {
         // Lines end in CR, LF or CR LF, have any length, and the last needs no line end.
-        size_t end = cursor.find_first_of("\r\n");
+        size_t end = 0;
+        while (end < cursor.size() && cursor[end] != '\r' && cursor[end] != '\n')
+            ++end;
         std::string_view line = cursor.substr(0, end);
-        if (end == std::string_view::npos)
-            cursor = {};
-        else
-            cursor.remove_prefix(end + (cursor.substr(end, 2) == "\r\n" ? 2 : 1));
-        std::vector<std::string_view> words = splitWords(line, " \t");
-        if (words.empty() || words.front().starts_with('#'))
+        cursor.remove_prefix(std::min(cursor.size(), end + (cursor.substr(end, 2) == "\r\n" ? 2 : 1)));
+        std::string_view first = takeMapWord(line);
+        if (first.empty() || first.starts_with('#'))
             continue;
-        std::string type = asciiLower(words.front());
+        // Most types of the system's map have no suffix.
+        std::string_view suffix = takeMapWord(line);
+        if (suffix.empty())
+            continue;
+        std::string type = asciiLower(first);
         const char *encoding = isEightBitType(type) ? "8bit" : "binary";
-        for (size_t i = 1; i < words.size(); ++i)
-            HTSetSuffix("." + asciiLower(words[i]), type.c_str(), encoding, nullptr, 1.0);
+        for (; !suffix.empty(); suffix = takeMapWord(line))
+            HTSetSuffix("." + asciiLower(suffix), type.c_str(), encoding, nullptr, 1.0);
     }
 }
 

@@ -139,3 +139,15 @@ TEST(ZBStrings, ReadingLinesOfAnyLength)
     EXPECT_FALSE(ZBReadWholeLine(line, stream));
     std::fclose(stream);
 }
+
+TEST(ZBStrings, FindingAnyOfASet)
+{
+    // The same answers as find_first_of, for bytes of either half and for sets that cannot match.
+    struct Case {
+        std::string_view text, set;
+    };
+    for (Case c : {Case{"http://host/path?q", ":#/;?"}, Case{"no-match", "#?"}, Case{"", "/"}, Case{"abc", ""},
+                   Case{"caf\xC3\xA9 au lait", "\xA9"}, Case{"tab\there", " \t\r\n"}, Case{"\xFF?", "?\xFF"}}) {
+        EXPECT_EQ(findAnyOf(c.text, c.set), c.text.find_first_of(c.set)) << c.text;
+    }
+}
