@@ -707,5 +707,5 @@ void ZBStopAllAttributes()
 {
     off(underlineOrBold());
     off(A_REVERSE);
-    off(A_BOLD);
+    off(boldOrUnderline());
 }

@@ -287,7 +287,7 @@ int transpose(ZBEditLine &edit, int key, bool)
     std::swap(edit.buffer[edit.cursor - 1], edit.buffer[edit.cursor]);
     if (edit.mark != -1) {
         int mark = markOffset(edit.mark);
-        edit.mark = (edit.mark >= 0 && (mark == edit.cursor || mark == edit.cursor + 1)) ? ~(edit.cursor - 1) : ~mark;
+        edit.mark = (mark == edit.cursor || mark == edit.cursor + 1) ? ~(edit.cursor - 1) : ~mark;
     }
     ++edit.cursor;
     return 0;

@@ -3,6 +3,7 @@
 #include "application/terminal/Messages.h"
 
 #include "application/system/Host.h"
+#include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Prompt.h"
@@ -11,8 +12,10 @@
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
+#include "charsets/UCAux.h"
 #include "library/Settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -71,7 +74,17 @@ void ZBShowAlert(std::string_view text)
 }
 
 void ZBShowInfo(std::string_view text) { showMessage("Info message: %s\n", text, ZBSleepInfo); }
-void ZBShowUserMsg(std::string_view text) { showMessage("User message: %s\n", text, ZBSleepMessage); }
+void ZBShowUserMsg(std::string_view text)
+{
+    showMessage("User message: %s\n", text, [] {
+        // A CJK terminal may have left half characters behind: the whole screen is sent again.
+        if (ZBDisplayIsCJK && ZBCursesActive) {
+            ZBForceRepaint();
+            ZBRefresh();
+        }
+        ZBSleepMessage();
+    });
+}
 
 void ZBShowInfoFmt(std::string_view format, std::string_view argument) { ZBShowInfo(HTSprintf(format, argument)); }
 void ZBShowUserMsgFmt(std::string_view format, std::string_view argument)
@@ -162,12 +175,40 @@ bool ZBConfirmOrForced(int mode, std::string_view question, bool default_answer)
     return ZBConfirmOrForced(mode, question, default_answer ? 1 : 0) == 1;
 }
 
+namespace {
+
+/// In novice mode the help lines say where the content would go and the status line offers the answers.
+int postRedirectNovice(std::string_view target, int status)
+{
+    int cut = ZBcols < 250 ? ZBcols - 6 + (setting::scrollbar ? 0 : 1) : 250;
+    ZBMove(ZBlines - 2, 0);
+    ZBClearToEOL();
+    ZBaddstr(HTSprintf(_("Server asked for %d redirection of POST content to"), status));
+    ZBMove(ZBlines - 1, 0);
+    ZBClearToEOL();
+    ZBaddstr(HTSprintf("URL: %.*s", std::max(cut, 0), target));
+    forced(status == 301 ? _("P)roceed, use G)ET or C)ancel ") : _("P)roceed, or C)ancel "));
+    for (;;) {
+        int key = ZBReadUpperKey();
+        if (key == 'P')
+            return 1;
+        if (key == 'C' || key == 7 || key < 0)
+            return 0;
+        if (key == 'G' && status == 301)
+            return 303;
+    }
+}
+
+} // namespace
+
 int ZBConfirmPostRedirect(std::string_view target, int status)
 {
     if (status == 302 || status == 303)
         return 303;
     if (ZBDumpMode)
         return status == 301 ? 303 : 0;
+    if (setting::default_user_mode == 0)
+        return postRedirectNovice(target, status);
     std::string prompt =
         HTSprintf("%d %.*s", status, 251,
                   status == 301 ? _("Redirection of POST content.  P)roceed, see U)RL, use G)ET or C)ancel")

@@ -72,9 +72,12 @@ void tabComplete(PromptRun &run)
     int preselected = -1;
     std::vector<std::string> choices =
         ZBRecallChoices(list, run.edit.buffer, run.recall == ZBRECALL_COMMANDS, preselected);
+    // The list opens where the cursor stands in the field, which the last drawing left on the screen.
+    int cursorRow = 0, cursorColumn = run.edit.column;
+    ZBGetYX(cursorRow, cursorColumn);
     bool cancelled = false;
     int chosen = ZBChoosePopupOption(
-        {.current = preselected, .row = 0, .column = run.edit.column, .choices = choices, .cancelled = &cancelled});
+        {.current = preselected, .row = 0, .column = cursorColumn, .choices = choices, .cancelled = &cancelled});
     if (!cancelled && chosen >= 0 && chosen < static_cast<int>(choices.size())) {
         ZBEditSetText(run.edit, choices[static_cast<size_t>(chosen)]);
         if (run.recall == ZBRECALL_COMMANDS)

@@ -98,6 +98,16 @@ std::string ZBStatusLineText(std::string_view text, int width)
     return line;
 }
 
+std::string ZBHelpLineText(std::string_view line, int width)
+{
+    // Help lines keep their spacing: only the first line is taken, cut to the width.
+    line = line.substr(0, line.find('\n'));
+    if (width <= 0)
+        return "";
+    CellPrefix fit = ZBTextPrefixForWidth(line, static_cast<size_t>(width), {.utf8 = ZBDisplayCharMode().utf8});
+    return std::string(line.substr(0, fit.bytes));
+}
+
 int ZBStatusRow()
 {
     if (ZBStatusLineRow >= 0)
@@ -190,7 +200,7 @@ void ZBShowNoviceHelp()
     else
         line = ZBNoviceHelpLine(helpLine);
     // The last column is never written, so that the terminal does not scroll.
-    ZBaddstr(ZBStatusLineText(line, ZBcols - 1));
+    ZBaddstr(ZBHelpLineText(line, ZBcols - 1));
     ZBRefresh();
 }
 

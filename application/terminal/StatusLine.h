@@ -29,6 +29,8 @@ void ZBSleepReplay();
 // Novice help.
 
 void ZBShowNoviceHelp();
+/// A help line as drawn: its first line cut to the width, with its blanks kept.
+std::string ZBHelpLineText(std::string_view line, int width);
 /// The TOGGLE_HELP command: the next of the three help lines.
 void ZBNextNoviceHelpLine();
 /// Help line n (0..2), "" for other n.

@@ -319,3 +319,50 @@ def test_leaving_puts_the_terminal_back(screen, pages):
     assert b"\x1b[?1049l" in term.raw[-200:]
     local_modes = termios.tcgetattr(term.fd)[3]
     assert local_modes & termios.ICANON and local_modes & termios.ECHO
+
+
+class Redirecting(http.server.BaseHTTPRequestHandler):
+    """A form whose POST is redirected with 307, and the page behind the redirection."""
+
+    def do_GET(self):
+        self.reply(b"<title>Form</title><form method=post action=/submit><input type=submit value=Send></form>")
+
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        if self.path == "/submit":
+            self.send_response(307)
+            self.send_header("Location", "/landing")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        self.reply(b"<title>Landing</title><p>Landed with POST.")
+
+    def reply(self, body):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *arguments):
+        pass
+
+
+def test_a_redirected_post_is_explained_on_the_help_lines_in_novice_mode(screen):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Redirecting)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = f"http://127.0.0.1:{server.server_address[1]}"
+    try:
+        term = screen(f"-zss={SHEET}", f"{base}/form")
+        term.wait_text("Send")
+        term.send("\r")
+        term.wait_text("P)roceed, or C)ancel")
+        assert term.row(ROWS - 2).startswith("Server asked for 307 redirection of POST content to")
+        assert term.row(ROWS - 1).startswith("URL: ") and "/landing" in term.row(ROWS - 1)
+        # G)ET is offered for 301 only: here the key is passed over.
+        term.send("g")
+        term.send("p")
+        term.wait_text("Landed with POST.")
+        quit_program(term)
+    finally:
+        server.shutdown()

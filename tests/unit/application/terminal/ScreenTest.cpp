@@ -37,6 +37,13 @@ TEST(StatusLineText, LongTextIsCutTo1023BytesFirst)
     EXPECT_EQ(ZBStatusLineText(text, 1023).size(), 1023u);
 }
 
+TEST(StatusLineText, HelpLinesKeepTheirSpacing)
+{
+    std::string line = ZBNoviceHelpLine(0);
+    EXPECT_EQ(ZBHelpLineText(line, 79), line.substr(0, line.size() - 1));
+    EXPECT_EQ(ZBHelpLineText(line, 12), "  O)ther cmd");
+}
+
 TEST(StatusLine, RowFollowsModeAndOverride)
 {
     ZBlines = 24;
