@@ -261,8 +261,9 @@ std::optional<std::vector<ZBPostPair>> break_data(const std::optional<HTByteStri
 {
     if (!data || data->empty())
         return std::nullopt;
-    ZB_TRACE("break_data %s\n", *data);
     std::vector<ZBPostPair> pairs;
+    // The trace shows the data with the password's value blanked out.
+    std::string traced;
     std::string_view rest = *data;
     while (!rest.empty()) {
         size_t amp = rest.find('&');
@@ -273,9 +274,16 @@ std::optional<std::vector<ZBPostPair>> break_data(const std::optional<HTByteStri
         std::string value(split.found ? split.after : "");
         std::replace(value.begin(), value.end(), '+', ' ');
         ZBPostPair pair{HTUnEscape(split.before), HTUnEscape(value)};
-        ZB_TRACE("...item[%d] tag=%s, value=%s\n", static_cast<int>(pairs.size()), pair.tag, pair.value);
+        bool secret = pair.tag == "anonftp_password";
+        if (!traced.empty())
+            traced += '&';
+        traced += secret ? std::string(split.before) + "=****" : std::string(item);
         pairs.push_back(std::move(pair));
     }
+    ZB_TRACE("break_data %s\n", traced);
+    for (size_t i = 0; i < pairs.size(); ++i)
+        ZB_TRACE("...item[%d] tag=%s, value=%s\n", static_cast<int>(i), pairs[i].tag,
+                 pairs[i].tag == "anonftp_password" ? std::string("****") : pairs[i].value);
     return pairs;
 }
 
