@@ -54,6 +54,8 @@ def test_the_menu_offers_every_keypad_mode_and_checks_the_bookmark_path(terminal
     term.wait_text("Form fields are numbered")
     term.send(DOWN * 3 + "\r")
     term.wait_text("(K)eypad mode                : Form fields are numbered")
+    # The menu drawn again after the popup still tells that the value was taken.
+    term.wait_text("Value accepted!")
     # A cancelled choice leaves the menu up.
     term.send("K")
     term.wait_text("Links are numbered")
