@@ -6,6 +6,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Reparse.h"
 #include "application/features/history/History.h"
 #include "application/startup/RcFile.h"
 #include "application/system/InternalPages.h"
@@ -172,9 +173,20 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
         setting::reload = true;
     if (!re_render && !setting::reload)
         return ZB_FETCH_SHOWN;
-    // Documents are not re-rendered from a kept source here: they are fetched again.
+    bool sourceView = HTdocument_is_source();
+    if (sourceView)
+        ZBSetSourceView(1);
+    // A change the server need not see is rendered again from the kept source, without fetching.
+    if (!setting::reload && HTcan_reparse_document()) {
+        if (!HTreparse_document())
+            ZBSetSourceView(0);
+        ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
+        return ZB_FETCH_SHOWN;
+    }
     if (doc.post_data && !doc.safe && !ZBConfirmPostResubmit(doc.address.view(), doc.title.view(), 2, 1)) {
         ZBShowInfo(_("Document will not be reloaded!"));
+        if (sourceView)
+            ZBSetSourceView(0);
         return ZB_FETCH_SHOWN;
     }
     doc.isHEAD = HTdocument_is_head();
