@@ -12,8 +12,14 @@ LISTINGS = {
     "windows": (b"pub    <DIR>  Jan  5 2020  12:30\r\n"
                 b"data.bin  1234 Mar 15 2019  11:00\r\n"),
     "eplf": b"+i8388621.29609,m824255902,/,\tpub\r\n+i8388621.44468,m839956783,r,s10376,\tREADME\r\n",
+    "vms": b"DATA.DIR;1 1/3 5-JAN-2020 12:00:00.00\r\nFILE.TXT;3 12/14 5-JAN-2020 12:00:00.00\r\n",
 }
-SYSTEMS = {"unix": "UNIX Type: L8", "windows": "MS Windows", "eplf": "UNIX Type: L8"}
+# Without the "total" line, which is dropped whatever the server.
+LISTINGS["guessed"] = LISTINGS["msdos"] = LISTINGS["unix"].split(b"\r\n", 1)[1]
+SYSTEMS = {"unix": "UNIX Type: L8", "windows": "MS Windows", "eplf": "UNIX Type: L8", "vms": "VMS V5.5",
+           "guessed": "Some system", "msdos": "MSDOS"}
+# What a VMS server takes: a device and a directory one at a time, not together.
+VMS_DIRECTORIES = {"disk:", "[.dir]", "[.dir1.dir2]", "disk:[000000]"}
 
 
 class Handler(socketserver.StreamRequestHandler):
@@ -25,6 +31,8 @@ class Handler(socketserver.StreamRequestHandler):
         self.data_target = None
         self.listener = None
         self.reply("220-Welcome to the test server")
+        if server.long_banner:
+            self.reply("220-" + "x" * 600 + " end of a long line")
         self.reply("220 test FTP server ready.")
         user = None
         for raw in self.rfile:
@@ -80,6 +88,10 @@ class Handler(socketserver.StreamRequestHandler):
                     self.wfile.write(b"150 Opening data connection.\r\n226 Transfer complete.\r\n")
                     continue
                 self.reply("150 Opening data connection.")
+                if server.no_active_data and self.data_target:
+                    # Never connects back, and says nothing more.
+                    self.rfile.read()
+                    return
                 if server.data_stalls:
                     # Opens the data connection and neither sends nor closes it.
                     connection = self.accept_data()
@@ -124,6 +136,10 @@ class Handler(socketserver.StreamRequestHandler):
             self.listener.close()
             self.listener = None
             return connection
+        if self.server.intruder:
+            # Someone else reaches the client's data port first, from another address.
+            with socket.create_connection(self.data_target, source_address=("127.0.0.2", 0)) as forged:
+                forged.sendall(b"forged data\n")
         return socket.create_connection(self.data_target)
 
     def send_data(self, body):
@@ -133,16 +149,20 @@ class Handler(socketserver.StreamRequestHandler):
 
 
 def serve(style="unix", user=None, password=None, no_epsv=False, pasv_host="127,0,0,1", stall_on=None,
-          hang_up_on=None, data_stalls=False, dead_data_port=False):
+          hang_up_on=None, data_stalls=False, dead_data_port=False, long_banner=False, no_active_data=False,
+          intruder=False):
     """The server on a free port. It stops answering at the command `stall_on`, closes the connection at
     `hang_up_on`, with `data_stalls` opens the data connection of a retrieval and sends nothing on it, and with
-    `dead_data_port` names a data port that nobody listens on."""
+    `dead_data_port` names a data port that nobody listens on. `long_banner` adds a greeting line of 600 characters
+    and more; with `no_active_data` it never connects to the client's data port, and with `intruder` another address
+    connects there first."""
     server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     server.style, server.user, server.password = style, user, password
     server.no_epsv, server.pasv_host = no_epsv, pasv_host
     server.stall_on, server.hang_up_on, server.data_stalls = stall_on, hang_up_on, data_stalls
     server.dead_data_port = dead_data_port
+    server.long_banner, server.no_active_data, server.intruder = long_banner, no_active_data, intruder
     server.commands = []
     server.files = {"/pub/hello.txt": b"Hello over FTP\n", "/pub/data.bin": bytes(range(256)) * 8,
                     "/pub/cut.txt": b"line\n" * 4000, "/pub/quick.txt": b"At once\n",
@@ -151,5 +171,8 @@ def serve(style="unix", user=None, password=None, no_epsv=False, pasv_host="127,
     server.broken = {"/pub/cut.txt"}
     server.quick = {"/pub/quick.txt"}
     server.directories = {"/", "/pub"}
+    if style == "vms":
+        server.files["file.txt"] = b"On VMS\n"
+        server.directories = VMS_DIRECTORIES
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server

@@ -4,10 +4,12 @@ import socket
 import socketserver
 import subprocess
 import threading
+import time
 
 import pytest
 
 import ftp_server
+from test_browsing import terminal  # noqa: F401 (a fixture)
 
 
 class LineServer(socketserver.ThreadingTCPServer):
@@ -92,6 +94,12 @@ def test_gopher_selector_with_a_line_break_is_not_sent(run, gopher, address):
     assert gopher.requests == []
 
 
+@pytest.mark.parametrize("selector", ["/1a:105/2", "/0b:79/0c"])
+def test_gopher_selector_that_only_looks_like_a_gateway_goes_to_the_gopher_server(run, gopher, selector):
+    run("-dump", f"gopher://127.0.0.1:{gopher.port}{selector}")
+    assert gopher.requests == [selector[2:].encode() + b"\r\n"]
+
+
 @pytest.fixture
 def finger():
     try:
@@ -168,6 +176,17 @@ def test_cso_form_lists_the_fields(run, cso):
     assert cso.requests == [b"fields\r\n"]
 
 
+def test_cso_query_from_posted_form_and_a_value_with_a_line_break(run, cso):
+    where = f"cso://127.0.0.1:{cso.server_address[1]}/"
+    page = run("-dump", "-post_data", where, input='q_1=sm"ith&return=all\n---\n').stdout
+    assert cso.requests[-1] == b'query name="sm\\"ith" return all\r\n'
+    assert "Entry 1:" in page and "Full name" in page and "Smith <J>" in page
+    cso.requests.clear()
+    result = run("-dump", "-post_data", where, input="q_1=a%0d%0aquit&return=all\n---\n")
+    assert result.returncode != 0
+    assert cso.requests == [b"fields\r\n"]
+
+
 @pytest.fixture
 def ftp():
     servers = []
@@ -201,6 +220,40 @@ def test_ftp_listing_styles(run, ftp, style, lines):
     assert "Welcome to the test server" in result.stdout
     assert server.commands[:2] == ["USER anonymous", "PASS WWWuser@"]
     assert "LIST" in server.commands
+
+
+def test_ftp_long_banner_lines_are_read_whole(run, ftp):
+    result = run("-dump", address(ftp(long_banner=True)))
+    assert "x" * 600 + " end of a long line" in result.stdout.replace("\n", "")
+    assert "Directory        pub" in result.stdout
+
+
+def test_ftp_guessed_server_kind_stays_with_its_server(run, ftp):
+    guessed, msdos = ftp(style="guessed"), ftp(style="msdos")
+    result = run("-dump", address(guessed), address(msdos))
+    # The guessed server lists bare names; the next one, with Unix listings, is read as such.
+    assert "-rw-r--r--   1 root  wheel  2048 Mar 15  2019 notes <b>.txt" in result.stdout
+    assert "Jan  5 12:30  Directory        pub" in result.stdout
+
+
+@pytest.mark.parametrize("path, commands", [
+    ("/dir1/dir2/file.txt", ["CWD [.dir1.dir2]", "RETR file.txt"]),
+    ("//disk/dir/file.txt", ["CWD disk:[dir]", "CWD disk:", "CWD [.dir]", "RETR file.txt"]),
+    ("//disk/file.txt", ["CWD disk:[file.txt]", "CWD disk:[000000]", "RETR file.txt"]),
+])
+def test_ftp_vms_paths_try_each_form_of_directory(ftp, source, path, commands):
+    server = ftp(style="vms")
+    assert source(address(server, path)) == (b"On VMS\n", 0)
+    assert [c for c in server.commands if c.startswith(("CWD", "RETR"))] == commands
+
+
+def test_ftp_vms_device_is_listed(run, ftp):
+    server = ftp(style="vms")
+    result = run("-dump", address(server, "//disk/"))
+    assert result.returncode == 0, result.stderr
+    assert [c for c in server.commands if c.startswith(("CWD", "LIST"))] == ["CWD disk", "CWD disk:", "LIST"]
+    assert "Directory        data" in result.stdout
+    assert "file.txt" in result.stdout and "6Kb" in result.stdout
 
 
 @pytest.fixture
@@ -252,18 +305,21 @@ def test_ftp_final_reply_that_came_with_the_first_is_not_lost(ftp, run):
 
 def test_ftp_transfer_the_server_calls_broken_is_partial(ftp, run):
     server = ftp()
-    result = run("-dump", address(server, "/pub/cut.txt"))
+    result = run("-dump", "-stderr", address(server, "/pub/cut.txt"))
     assert result.returncode != 0
     assert "line" in result.stdout
+    assert "426 Connection closed; transfer aborted." in result.stderr
     whole = run("-dump", address(server, "/pub/hello.txt"))
     assert whole.returncode == 0 and "Hello over FTP" in whole.stdout
 
 
 def test_ftp_path_with_a_line_break_is_not_sent(ftp, run):
     server = ftp()
-    run("-dump", address(server, "/pub/x%0d%0aDELE%20y"))
-    assert not any(command.startswith("DELE") for command in server.commands)
-    assert not any("x" in command and "RETR" in command for command in server.commands)
+    result = run("-dump", address(server, "/pub/x%0d%0aDELE%20y"))
+    assert result.returncode != 0
+    # Refused once, before the server is even asked to log in, and not tried again in the other mode.
+    assert server.commands == []
+    assert result.stderr.count("Refused to send a request") == 1
 
 
 def test_wais_source_file_becomes_a_page_with_a_direct_link(ftp, run):
@@ -330,3 +386,38 @@ def test_ftp_after_a_silent_peer_the_next_document_loads_and_a_dead_data_port_is
     result = run("-dump", impatient, address(lying, "/pub/hello.txt"), timeout=25)
     assert result.returncode == 0 and "Hello over FTP" in result.stdout
     assert any(command.startswith("PORT ") for command in lying.commands)
+
+
+def test_ftp_active_data_connection_only_from_the_server_and_not_waited_for_forever(ftp, source, home):
+    (home / "active.cfg").write_text("ftp_passive:FALSE\nread_timeout:2\nconnect_timeout:2\n")
+    server = ftp(intruder=True)
+    assert source(address(server, "/pub/hello.txt"), "-cfg", home / "active.cfg") == (b"Hello over FTP\n", 0)
+    # A server that never connects back: the wait ends, and passive mode gets the file.
+    server = ftp(no_active_data=True)
+    assert source(address(server, "/pub/hello.txt"), "-cfg", home / "active.cfg") == (b"Hello over FTP\n", 0)
+    assert any(command.startswith("PORT ") for command in server.commands) and "EPSV" in server.commands
+
+
+def wait_until(predicate, what, timeout=20):
+    end = time.monotonic() + timeout
+    while not predicate():
+        assert time.monotonic() < end, f"waiting for {what}"
+        time.sleep(0.05)
+
+
+@pytest.mark.parametrize("stall_on", ["EPSV", "USER"])
+def test_ftp_interrupted_load_is_not_tried_again(terminal, ftp, tmp_path, stall_on):
+    server = ftp(stall_on=stall_on)
+    page = tmp_path / "start.html"
+    page.write_text(f'<title>Start</title><p><a href="{address(server, "/pub/hello.txt")}">the file</a>')
+    term = terminal(page)
+    term.wait_text("Commands: Use arrow keys to move")
+    term.send("\r")
+    wait_until(lambda: any(command.split()[0] == stall_on for command in server.commands), stall_on)
+    term.send("z")
+    # Back on the start page, idle: the quit question comes only from the main loop.
+    term.send("q")
+    term.wait_text("Are you sure you want to quit?")
+    term.send("y")
+    assert term.wait_exit() == 0
+    assert server.commands.count("USER anonymous") == 1

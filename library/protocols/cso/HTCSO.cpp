@@ -191,7 +191,7 @@ std::string HTCSO_queryForm(std::vector<CSOField> &fields, std::string_view host
             current = -1;
             size_t next = text.find("$(NEXTFLD)", at);
             if (next == std::string::npos) {
-                out += escaped(HTSprintf(_("Seek fail on %s\n"), std::string(name)));
+                out += escaped(HTSprintf(_("Seek fail on %s\n"), "$(" + std::string(name) + ")"));
                 break;
             }
             at = next;
@@ -404,10 +404,11 @@ HTLoadStatus writeResults(Connection &connection, std::vector<CSOField> &fields,
     }
     out.put_string(PageWriter().markup("<H2>\n<EM>CSO/PH command:</EM> ").text(command).markup("</H2>\n").take());
     ZB_TRACE("HTLoadCSO: Writing command `%s'\n", command.c_str());
-    if (HTRefuseUnsafeCommand(command) || !sendLine(connection, command)) {
-        out.put_string("</BODY>\n</HTML>\n");
-        return load::Loaded;
-    }
+    // A value that would add a command sends nothing; a query that cannot be sent leaves no page.
+    if (HTRefuseUnsafeCommand(command))
+        return load::NotLoaded;
+    if (!sendLine(connection, command))
+        return HTSocketErrorStatus("send");
     std::string line;
     int entry = -1;
     for (;;) {
@@ -479,6 +480,9 @@ HTLoadStatus HTLoadCSO(std::string_view address, HTParentAnchor *anchor, HTForma
         return load::Loaded;
     }
     HTLoadStatus result = writeResults(connection, *fields, host, *anchor->post_data, *out);
-    HTStream_free(out);
+    if (result < 0)
+        HTStream_abort(out);
+    else
+        HTStream_free(out);
     return result;
 }

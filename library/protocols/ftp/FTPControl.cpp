@@ -178,8 +178,11 @@ std::optional<std::pair<std::string, std::optional<std::string>>> credentials(st
 /// Cuts a greeting at " awaits your command" or " ready." for the document's server description.
 void noteServer(FTPSession &session)
 {
-    if (session.reply.size() < 5)
+    if (session.reply.size() < 5) {
+        if (session.anchor)
+            HTSACopy(session.anchor->server, session.reply);
         return;
+    }
     std::string text(session.replyText());
     size_t cut = text.find(" awaits your command");
     if (cut == std::string::npos)

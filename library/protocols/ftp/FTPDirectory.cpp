@@ -227,6 +227,7 @@ HTLoadStatus read_directory(FTPSession &session, HTFormat format_out, HTStreamPt
     listing.unsure = session.unsure;
     set_current_date(listing, std::time(nullptr));
 
+    ZBShowProgress(_("Receiving FTP directory."));
     bool interrupted = false;
     long bytes = 0;
     std::vector<std::string> lines = readLines(*session.data, session.type == FTP_SRV_VMS, interrupted, bytes);
@@ -238,7 +239,6 @@ HTLoadStatus read_directory(FTPSession &session, HTFormat format_out, HTStreamPt
     }
 
     PageEvents page(session.anchor, format_out, std::move(sink));
-    ZBShowProgress(_("Receiving FTP directory."));
     HTFile_writeDirHeading(page.target(), session.anchor, format_out, session.type == FTP_SRV_VMS);
     std::string base = lastPath(session.address, session.type);
     page.put('\n');

@@ -127,6 +127,31 @@ bool isDateAt(std::string_view s, size_t x)
            (s[x - 3] == ':' || isAsciiDigit(s[x - 3])) && isAsciiDigit(s[x - 2]) && isBlankOrDigit(s[x - 1]);
 }
 
+/// What stands before the size of a Unix line: the permissions, the link count, the owner and the group.
+void readModeAndOwners(HTFTPDirEntry &entry, const std::string &line)
+{
+    size_t blank = line.find(' ');
+    if (blank == std::string::npos)
+        return;
+    if (blank == 10)
+        entry.permissions = line.substr(0, 10);
+    const char *start = line.c_str() + blank;
+    char *end = nullptr;
+    long count = std::strtol(start, &end, 10);
+    size_t at = static_cast<size_t>(end - line.c_str());
+    if (at < line.size() && line[at] == ' ' && end != start) {
+        entry.linkcount = static_cast<int>(count);
+    } else {
+        entry.linkcount = 0;
+        at = blank;
+    }
+    std::string_view rest = ZBSkipSpace(std::string_view(line).substr(at));
+    std::string_view owner = rest.substr(0, rest.find(' '));
+    entry.owner = std::string(owner);
+    rest = ZBSkipSpace(rest.substr(owner.size()));
+    entry.group = std::string(rest.substr(0, rest.find(' ')));
+}
+
 /// Unix ls -l lines (and EPLF lines starting with '+').
 void parseUnix(HTFTPDirEntry &entry, std::string line, HTFTPListing &listing)
 {
@@ -196,26 +221,7 @@ void parseUnix(HTFTPDirEntry &entry, std::string line, HTFTPListing &listing)
         entry.filename = line.substr(14);
         line.resize(13);
     }
-    size_t blank = line.find(' ');
-    if (blank != std::string::npos) {
-        if (blank == 10)
-            entry.permissions = line.substr(0, 10);
-        const char *start = line.c_str() + blank;
-        char *end = nullptr;
-        long count = std::strtol(start, &end, 10);
-        size_t at = static_cast<size_t>(end - line.c_str());
-        if (at < line.size() && line[at] == ' ' && end != start) {
-            entry.linkcount = static_cast<int>(count);
-        } else {
-            entry.linkcount = 0;
-            at = blank;
-        }
-        std::string_view rest = ZBSkipSpace(std::string_view(line).substr(at));
-        std::string_view owner = rest.substr(0, rest.find(' '));
-        entry.owner = std::string(owner);
-        rest = ZBSkipSpace(rest.substr(owner.size()));
-        entry.group = std::string(rest.substr(0, rest.find(' ')));
-    }
+    readModeAndOwners(entry, line);
     if (entry.filename == "." || entry.filename == "..") {
         entry.display = false;
         return;

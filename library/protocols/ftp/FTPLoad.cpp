@@ -7,10 +7,14 @@
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
+#include "library/protocols/PageEvents.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/protocols/ftp/FTPControl.h"
 #include "library/streams/HTFileTypes.h"
 #include "library/streams/HTPump.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -95,79 +99,119 @@ void enterHome(FTPSession &session, std::string &path)
         path = home + (slash == std::string::npos ? "" : path.substr(slash));
 }
 
-/// VMS paths: a directory part becomes a CWD to [.a.b]; ':' and '[' are refused. False when the load must end.
-bool mapVMSPath(FTPSession &session, std::string &path, bool &listNow)
+/// The result of a CWD: 0 when it went to the directory, else minus the reply class (or a negative status).
+int changeDirectory(FTPSession &session, std::string_view directory)
+{
+    int reply = send_command(session, "CWD " + std::string(directory));
+    return reply == 2 ? 0 : reply < 0 ? reply : -reply;
+}
+
+/// An absolute VMS path ("//device/dir/file"): the directory is entered by the first CWD the server takes, and
+/// `path` becomes the file to fetch, or "000000" when the path names a directory that is now entered.
+int mapAbsoluteVMSPath(FTPSession &session, std::string &path)
+{
+    std::string spec = HTVMSname("", std::string_view(path).substr(1));
+    if (size_t bracket = spec.rfind(']'); bracket != std::string::npos) {
+        std::string file = spec.substr(bracket + 1);
+        if (changeDirectory(session, spec.substr(0, bracket + 1)) != 0) {
+            // Some servers take the device and the directory only one at a time.
+            size_t open = spec.find('[');
+            if (int status = changeDirectory(session, spec.substr(0, open)); status < 0)
+                return status;
+            if (int status = changeDirectory(session, "[." + spec.substr(open + 1, bracket - open)); status < 0)
+                return status;
+        }
+        path = file.empty() ? "000000" : file;
+        return 0;
+    }
+    if (size_t colon = spec.find(':'); colon != std::string::npos && colon + 1 < spec.size()) {
+        std::string device = spec.substr(0, colon);
+        std::string name = spec.substr(colon + 1);
+        // The name may be a directory on the device, or a file in its top directory.
+        if (changeDirectory(session, device + ":[" + name + "]") == 0) {
+            path = "000000";
+            return 0;
+        }
+        int status = changeDirectory(session, device + ":[000000]");
+        if (status < 0)
+            status = changeDirectory(session, device + ":");
+        if (status < 0)
+            return status;
+        path = name;
+        return 0;
+    }
+    int status = changeDirectory(session, spec);
+    if (status < 0)
+        status = changeDirectory(session, spec + ":");
+    if (status < 0)
+        return status;
+    path = "000000";
+    return 0;
+}
+
+/// VMS paths: an absolute one is mapped to a device and directory; in a relative one a directory part becomes a CWD
+/// to [.a.b]. ':' and '[' in the path are refused. 0, or the negative status that ends the load.
+int mapVMSPath(FTPSession &session, std::string &path, bool &listNow)
 {
     if (path.find(':') != std::string::npos || path.find('[') != std::string::npos)
-        return false;
+        return load::Failed;
     if (path.size() > 1 && path.ends_with('/'))
         path.pop_back();
-    if (path == "/" || path == "/~") {
+    if (path.starts_with("//")) {
+        if (int status = mapAbsoluteVMSPath(session, path); status < 0)
+            return status;
+    }
+    if (path == "/" || path == "/~" || path == "000000") {
         listNow = true;
-        return true;
+        return 0;
     }
     if (path.starts_with("/~"))
         path.erase(0, 2);
     size_t first = path.find('/');
     size_t last = path.rfind('/');
-    if (path.starts_with("//")) {
-        std::string spec = HTVMSname("", std::string_view(path).substr(1));
-        size_t bracket = spec.rfind(']');
-        if (bracket != std::string::npos) {
-            if (send_command(session, "CWD " + spec.substr(0, bracket + 1)) != 2)
-                return false;
-            path = spec.substr(bracket + 1);
-        } else {
-            path = spec;
-        }
-        return true;
-    }
     if (first != std::string::npos && last != first) {
         std::string directories = path.substr(first + 1, last - first - 1);
-        for (char &c : directories) {
-            if (c == '/')
-                c = '.';
-        }
-        if (send_command(session, "CWD [." + directories + "]") != 2)
-            return false;
+        std::replace(directories.begin(), directories.end(), '/', '.');
+        if (int status = changeDirectory(session, "[." + directories + "]"); status < 0)
+            return status;
         path = path.substr(last + 1);
     } else if (path.starts_with('/')) {
         path.erase(0, 1);
     }
-    return true;
+    return 0;
 }
 
-/// CMS paths: each directory component is a CWD of its own.
-bool mapCMSPath(FTPSession &session, std::string &path, bool &listNow)
+/// CMS paths: each directory component is a CWD of its own. 0, or the negative status that ends the load.
+int mapCMSPath(FTPSession &session, std::string &path, bool &listNow)
 {
     if (path == "/") {
         listNow = true;
-        return true;
+        return 0;
     }
     std::string rest = path.substr(1);
     bool whole = (startsWithNoCase(rest, "vmsysu:") && rest.find('.') != std::string::npos &&
                   rest.find('/', rest.find('.')) == std::string::npos) ||
                  (startsWithNoCase(rest, "anonymou.") && rest.find('/') == std::string::npos);
     if (whole) {
-        if (send_command(session, "CWD " + rest) != 2)
-            return false;
+        if (int status = changeDirectory(session, rest); status < 0)
+            return status;
         listNow = true;
-        return true;
+        return 0;
     }
     for (size_t slash; (slash = rest.find('/')) != std::string::npos;) {
         std::string component = rest.substr(0, slash);
-        if (send_command(session, "CWD " + component) != 2) {
+        if (changeDirectory(session, component) != 0) {
             rest = component;
             break;
         }
         rest = rest.substr(slash + 1);
         if (rest.empty()) {
             listNow = true;
-            return true;
+            return 0;
         }
     }
     path = rest;
-    return true;
+    return 0;
 }
 
 void closeAll(FTPSession &session)
@@ -177,8 +221,8 @@ void closeAll(FTPSession &session)
     session.welcome.clear();
 }
 
-/// After the pump: the final reply decides whether the file came whole. A transfer the server calls broken is kept
-/// as partial and its reply shown.
+/// After the pump: the final reply decides whether the file came whole. A transfer the server calls broken (426,
+/// 451) is kept as partial and its reply shown.
 HTLoadStatus finishFile(FTPSession &session, HTLoadStatus pumped, HTStreamPtr &sink)
 {
     ZB_TRACE("HTFTP: the transfer ended with %d\n", pumped);
@@ -189,10 +233,14 @@ HTLoadStatus finishFile(FTPSession &session, HTLoadStatus pumped, HTStreamPtr &s
         return pumped == load::Failed ? load::Interrupted : load::Loaded;
     }
     int reply = read_response(session, "");
-    HTLoadStatus result = load::Loaded;
-    if (reply == 4 || reply == 5 || (reply < 0 && pumped >= 0)) {
-        ZBShowAlert(session.reply);
-        result = pumped >= 0 ? load::Partial : HTReportLoadError(sink.get(), 500, session.reply);
+    HTLoadStatus result = pumped == load::Partial ? load::Partial : load::Loaded;
+    if (reply != 2) {
+        if (pumped >= 0) {
+            ZBShowAlert(session.reply);
+            result = load::Partial;
+        } else {
+            result = HTReportLoadError(sink.get(), 500, session.reply);
+        }
     }
     closeAll(session);
     return result;
@@ -227,12 +275,78 @@ HTLoadStatus retrieveFile(FTPSession &session, std::string_view address, HTForma
     return result;
 }
 
+/// The transfer mode a file wants: text in ASCII unless it is saved or shown as source, and ";type=" decides.
+bool wantsBinary(const FTPSession &session, const HTAtom *encoding, HTFormat format_out, char type)
+{
+    if (type == 'A')
+        return false;
+    if (type == 'I')
+        return true;
+    if (!isTextEncoding(encoding))
+        return true;
+    return (format_out == WWW_SOURCE() || format_out == WWW_DOWNLOAD() || format_out == WWW_DUMP()) &&
+           session.type != FTP_SRV_CMS;
+}
+
+/// Maps the path to what this kind of server understands. 0, or the negative status that ends the load.
+int mapPath(FTPSession &session, std::string &path, bool &listNow)
+{
+    if (session.type == FTP_SRV_VMS)
+        return mapVMSPath(session, path, listNow);
+    if (session.type == FTP_SRV_CMS)
+        return mapCMSPath(session, path, listNow);
+    if (path.starts_with("//"))
+        path.erase(0, 1);
+    return 0;
+}
+
+/// Asks for the file: its size in binary mode, then RETR. 1 when it comes; 0 when the path is to be listed
+/// instead; a negative status when the load ends.
+int requestFile(FTPSession &session, const std::string &path)
+{
+    if (session.binary && send_command(session, "SIZE " + path) == 2) {
+        long long size = 0;
+        int code = 0;
+        if (std::sscanf(session.reply.c_str(), "%d %lld", &code, &size) == 2 && session.anchor)
+            session.anchor->content_length = size;
+    }
+    int reply = send_command(session, "RETR " + path);
+    if (reply == 1)
+        return 1;
+    if (reply == 5 && session.broken_retr) {
+        // This server refuses RETR of a directory in a way that breaks the connection: a fresh one lists it.
+        session.control.close();
+        if (int status = get_connection(session); status < 0)
+            return status;
+        if (int status = setup_connection(session); status < 0)
+            return status;
+    }
+    return 0;
+}
+
+/// Asks for the listing of the path: 0 when it comes, else minus the class of the last reply.
+int requestListing(FTPSession &session, const std::string &path, bool listNow)
+{
+    if (path != "/")
+        session.welcome.clear();
+    int reply = listNow ? 2 : send_command(session, "CWD " + path);
+    if (reply == 2)
+        reply = send_command(session, session.use_list ? "LIST" : "NLST");
+    if (reply == 1)
+        return 0;
+    return reply < 0 ? reply : -reply;
+}
+
 } // namespace
 
 HTLoadStatus HTFTPLoad(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink,
                        bool passive)
 {
     rateBAR(0, 0);
+    FTPPath target = pathOf(address);
+    // A path that would add commands is refused before anything is sent, and not tried again.
+    if (HTRefuseUnsafeCommand(target.path))
+        return load::NotLoaded;
     FTPSession session;
     session.address = std::string(address);
     session.anchor = info;
@@ -247,68 +361,29 @@ HTLoadStatus HTFTPLoad(std::string_view address, HTParentAnchor *info, HTFormat 
         closeAll(session);
         return load::Failed;
     }
-    FTPPath target = pathOf(address);
     std::string path = target.path;
     enterHome(session, path);
 
     const HTAtom *encoding = nullptr;
     HTFormat format = HTFile_formatOfName(typeName(path, session.type), &encoding);
     format = HTCharsetFormat(format, info, -1);
-
-    bool binary = true;
-    if (isTextEncoding(encoding))
-        binary = (format_out == WWW_SOURCE() || format_out == WWW_DOWNLOAD() || format_out == WWW_DUMP()) &&
-                 session.type != FTP_SRV_CMS;
-    if (target.type == 'A')
-        binary = false;
-    else if (target.type == 'I')
-        binary = true;
-    if (int status = setMode(session, binary); status < 0) {
+    if (int status = setMode(session, wantsBinary(session, encoding, format_out, target.type)); status < 0) {
         closeAll(session);
         return status;
     }
 
     bool listNow = false;
-    bool mapped = true;
-    if (session.type == FTP_SRV_VMS)
-        mapped = mapVMSPath(session, path, listNow);
-    else if (session.type == FTP_SRV_CMS)
-        mapped = mapCMSPath(session, path, listNow);
-    else if (path.starts_with("//"))
-        path.erase(0, 1);
-    if (!mapped) {
+    if (int status = mapPath(session, path, listNow); status < 0) {
         closeAll(session);
-        return load::Failed;
+        return status;
     }
-
-    bool isFile = false;
-    if (target.type != 'D' && !listNow) {
-        if (session.binary && send_command(session, "SIZE " + path) == 2) {
-            long long size = 0;
-            int code = 0;
-            if (std::sscanf(session.reply.c_str(), "%d %lld", &code, &size) == 2 && info)
-                info->content_length = size;
-        }
-        int reply = send_command(session, "RETR " + path);
-        if (reply == 1) {
-            isFile = true;
-        } else if (reply == 5 && session.broken_retr) {
-            session.control.close();
-            if (int status = get_connection(session); status < 0)
-                return status;
-            if (int status = setup_connection(session); status < 0)
-                return status;
-        }
-    }
+    int isFile = target.type != 'D' && !listNow ? requestFile(session, path) : 0;
+    if (isFile < 0)
+        return isFile;
     if (!isFile) {
-        if (path != "/")
-            session.welcome.clear();
-        int reply = listNow ? 2 : send_command(session, "CWD " + path);
-        if (reply == 2)
-            reply = send_command(session, session.use_list ? "LIST" : "NLST");
-        if (reply != 1) {
+        if (int status = requestListing(session, path, listNow); status < 0) {
             closeAll(session);
-            return reply < 0 ? reply : -reply;
+            return status;
         }
     }
     if (!session.passive) {

@@ -98,13 +98,14 @@ TEST(ListingLine, EPLFTimesAreLocalTimeOfTheirSecond)
 {
     const char *zone = std::getenv("TZ");
     std::string saved = zone ? zone : "";
-    setenv("TZ", "UTC", 1);
+    // Five hours west of Greenwich all year: the time of the second is shown there, not in Greenwich.
+    setenv("TZ", "EST5", 1);
     tzset();
     HTFTPListing listing = listingOf(FTP_SRV_UNIX);
     HTFTPDirEntry entry = parse_dir_entry("+i8388621.29609,m824255902,/,\tpub", listing);
     EXPECT_EQ(entry.filename, "pub");
     EXPECT_EQ(entry.type, "Directory");
-    EXPECT_EQ(entry.date, "Tue Feb 13 23:58:22 1996");
+    EXPECT_EQ(entry.date, "Tue Feb 13 18:58:22 1996");
     if (zone)
         setenv("TZ", saved.c_str(), 1);
     else
@@ -132,7 +133,9 @@ TEST(ListingLine, DirectoriesOfEveryLayoutCountAsDirectories)
 {
     for (auto [type, line] :
          {std::pair{FTP_SRV_VMS, "DATA.DIR;1 1/3 5-JAN-2020 12:00:00.00"},
-          std::pair{FTP_SRV_MSWIN, "pub    <DIR>  Jan  5 2020  12:30"}, std::pair{FTP_SRV_UNIX, "+i1,m1,/,\tpub"}}) {
+          std::pair{FTP_SRV_MSWIN, "pub    <DIR>  Jan  5 2020  12:30"}, std::pair{FTP_SRV_UNIX, "+i1,m1,/,\tpub"},
+          std::pair{FTP_SRV_CMS, "SUBDIR            DIR          -          -          - 11/23/94 11:01:40"},
+          std::pair{FTP_SRV_DLS, "pub/                  -  public files"}}) {
         HTFTPListing listing = listingOf(type);
         EXPECT_TRUE(parse_dir_entry(line, listing).isDirectory()) << line;
     }
