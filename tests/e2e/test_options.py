@@ -1,5 +1,9 @@
 """The options screens on a real terminal: the form and the key-driven menu change settings, save them to the settings
 file, and what was saved is in force at the next start."""
+import http.server
+import threading
+
+import pytest
 from test_browsing import DOWN, UP, quit_program, site, terminal  # noqa: F401  (the fixtures)
 
 
@@ -54,6 +58,8 @@ def test_the_menu_offers_every_keypad_mode_and_checks_the_bookmark_path(terminal
     term.wait_text("Form fields are numbered")
     term.send(DOWN * 3 + "\r")
     term.wait_text("(K)eypad mode                : Form fields are numbered")
+    # The menu drawn again after the popup still tells that the value was taken.
+    term.wait_text("Value accepted!")
     # A cancelled choice leaves the menu up.
     term.send("K")
     term.wait_text("Links are numbered")
@@ -78,4 +84,82 @@ def test_the_menu_offers_every_keypad_mode_and_checks_the_bookmark_path(terminal
     term.wait_text("(K)eypad mode                : Form fields are numbered")
     term.send("r")
     term.wait_for(lambda s: "Alpha" in s and "Options Menu" not in s, "the page after leaving the menu")
+    quit_program(term)
+
+
+class PageHandler(http.server.BaseHTTPRequestHandler):
+    """One page with an image; keeps the language each fetch asked for."""
+
+    def do_GET(self):
+        self.server.languages.append(self.headers.get("Accept-Language"))
+        body = b"<title>Page Delta</title><h1>Delta</h1><p>one <img src=pic.png> two"
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *arguments):
+        pass
+
+
+@pytest.fixture
+def page_server():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), PageHandler)
+    server.languages = []
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    yield server
+    server.shutdown()
+
+
+def cursor_line(term):
+    """The rows of the page body that show the current link, in reverse video."""
+    rows = term.screen.buffer
+    return "\n".join(term.screen.display[y] for y in range(1, term.screen.lines - 3)
+                     if any(rows[y][x].reverse for x in range(term.screen.columns)))
+
+
+def highlight(term):
+    rows = term.screen.buffer
+    return [(y, x) for y in range(term.screen.lines) for x in range(term.screen.columns) if rows[y][x].reverse]
+
+
+def highlighted_text(term):
+    return "".join(term.screen.buffer[y][x].data for y, x in highlight(term))
+
+
+def move_to(term, label, key=DOWN, on_link=False):
+    """Moves from link to link until the current link is on the row of `label`, or is `label` itself."""
+    for _ in range(80):
+        if label in (highlighted_text(term) if on_link else cursor_line(term)):
+            return
+        before = term.text(), highlight(term)
+        term.send(key)
+        term.wait_for(lambda s: (s, highlight(term)) != before, f"a move towards {label!r}", timeout=5)
+    pytest.fail(f"no link on the row of {label!r}; the screen:\n{term.text()}")
+
+
+def test_a_display_change_renders_again_and_a_header_change_fetches_again(terminal, page_server):
+    term = terminal(f"http://127.0.0.1:{page_server.server_address[1]}/delta.html")
+    term.wait_text("one [pic.png] two")
+    open_options_form(term)
+    move_to(term, "Show images")
+    # Images are shown as labels unless told otherwise: "ignore" is the entry above.
+    term.send("\r")
+    term.wait_text("as links")
+    term.send(UP + "\r")
+    move_to(term, "Accept Changes", UP, on_link=True)
+    term.send("\r")
+    term.wait_for(lambda s: "one two" in s and "Options Menu" not in s, "the page without the image's label")
+    # Rendered again from what was fetched: the server saw one request.
+    assert len(page_server.languages) == 1
+
+    open_options_form(term)
+    move_to(term, "Preferred document language")
+    term.send("\r\x15fr\r")
+    move_to(term, "Accept Changes", UP, on_link=True)
+    term.send("\r")
+    term.wait_for(lambda s: "Delta" in s and "Options Menu" not in s, "the page again")
+    term.wait_for(lambda s: len(page_server.languages) == 2, "a second fetch")
+    assert "fr" in page_server.languages[1]
     quit_program(term)

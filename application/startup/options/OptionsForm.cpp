@@ -6,6 +6,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Reparse.h"
 #include "application/features/history/History.h"
 #include "application/startup/RcFile.h"
 #include "application/system/InternalPages.h"
@@ -172,9 +173,20 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
         setting::reload = true;
     if (!re_render && !setting::reload)
         return ZB_FETCH_SHOWN;
-    // Documents are not re-rendered from a kept source here: they are fetched again.
+    bool sourceView = HTdocument_is_source();
+    if (sourceView)
+        ZBSetSourceView(1);
+    // A change the server need not see is rendered again from the kept source, without fetching.
+    if (!setting::reload && HTcan_reparse_document()) {
+        if (!HTreparse_document())
+            ZBSetSourceView(0);
+        ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
+        return ZB_FETCH_SHOWN;
+    }
     if (doc.post_data && !doc.safe && !ZBConfirmPostResubmit(doc.address.view(), doc.title.view(), 2, 1)) {
         ZBShowInfo(_("Document will not be reloaded!"));
+        if (sourceView)
+            ZBSetSourceView(0);
         return ZB_FETCH_SHOWN;
     }
     doc.isHEAD = HTdocument_is_head();
@@ -261,8 +273,9 @@ std::optional<std::vector<ZBPostPair>> break_data(const std::optional<HTByteStri
 {
     if (!data || data->empty())
         return std::nullopt;
-    ZB_TRACE("break_data %s\n", *data);
     std::vector<ZBPostPair> pairs;
+    // The trace shows the data with the password's value blanked out.
+    std::string traced;
     std::string_view rest = *data;
     while (!rest.empty()) {
         size_t amp = rest.find('&');
@@ -273,9 +286,16 @@ std::optional<std::vector<ZBPostPair>> break_data(const std::optional<HTByteStri
         std::string value(split.found ? split.after : "");
         std::replace(value.begin(), value.end(), '+', ' ');
         ZBPostPair pair{HTUnEscape(split.before), HTUnEscape(value)};
-        ZB_TRACE("...item[%d] tag=%s, value=%s\n", static_cast<int>(pairs.size()), pair.tag, pair.value);
+        bool secret = pair.tag == "anonftp_password";
+        if (!traced.empty())
+            traced += '&';
+        traced += secret ? std::string(split.before) + "=****" : std::string(item);
         pairs.push_back(std::move(pair));
     }
+    ZB_TRACE("break_data %s\n", traced);
+    for (size_t i = 0; i < pairs.size(); ++i)
+        ZB_TRACE("...item[%d] tag=%s, value=%s\n", static_cast<int>(i), pairs[i].tag,
+                 pairs[i].tag == "anonftp_password" ? std::string("****") : pairs[i].value);
     return pairs;
 }
 

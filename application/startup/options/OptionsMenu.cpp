@@ -239,6 +239,9 @@ int choose(Menu &menu, int current, int row, int column, std::span<const std::st
     if (use_select_popups) {
         int chosen = ZBEditOptionValue(current, row, column, choices, count, false, false);
         menu.redraw = true;
+        // The menu is drawn again over the popup's message: it is shown once more after that.
+        if (!ZBOptionsInterrupt)
+            menu.acceptedPending = true;
         return chosen;
     }
     return ZBCycleOptionValue(current, row, column, choices);

@@ -5,6 +5,7 @@
 #include "application/document/Settings.h"
 #include "application/features/viewers/Settings.h"
 #include "application/terminal/Settings.h"
+#include "base/Settings.h"
 #include "charsets/Settings.h"
 #include "library/Settings.h"
 #include "library/markup/Settings.h"
@@ -46,6 +47,20 @@ TEST(Options, PostDataSplitsIntoDecodedPairs)
     }
     EXPECT_FALSE(break_data(std::nullopt));
     EXPECT_FALSE(break_data(HTByteString("")));
+}
+
+TEST(Options, TracedPostHoldsNoPassword)
+{
+    setting::trace = true;
+    testing::internal::CaptureStderr();
+    std::vector<ZBPostPair> got = pairsOf("user_mode=Novice&anonftp_password=se%63ret&x=1");
+    std::string trace = testing::internal::GetCapturedStderr();
+    setting::trace = false;
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1].value, "secret");
+    EXPECT_EQ(trace.find("se%63ret"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("secret"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("user_mode=Novice"), std::string::npos) << trace;
 }
 
 TEST(Options, OptionsAddresses)
