@@ -200,6 +200,10 @@ def test_wide_characters_take_two_columns_and_links_after_them_are_highlighted_i
 def test_a_select_list_opens_as_a_popup_and_the_choice_fills_the_field(screen, pages):
     term = screen(f"-zss={SHEET}", pages / "page.html")
     term.wait_text("third link")
+    # The whole page, its field and the help lines are drawn before the keys: keys typed while the page is still
+    # being shown are taken for interrupts.
+    term.wait_text("[alpha]")
+    term.wait_text("Arrow keys")
     term.send(DOWN * 3)
     term.wait_for(lambda _: term.cell("[alpha]", 1).reverse, "the list field made current")
     term.send("\r")
