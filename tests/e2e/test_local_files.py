@@ -5,6 +5,7 @@ import http.server
 import os
 import stat
 import threading
+import urllib.parse
 
 import pytest
 
@@ -36,7 +37,7 @@ def ready(term):
 
 def listing(terminal, directory, *options):
     """The program on the listing of `directory`, its first entry ("..") current."""
-    term = terminal(*options, f"file://localhost{directory}/")
+    term = terminal(*options, f"file://localhost{urllib.parse.quote(str(directory))}/")
     term.wait_text("Current directory is")
     ready(term)
     # A move down and back, each seen on the screen, before the test's own keys: the first keys of a run can meet
@@ -183,7 +184,11 @@ def test_tagged_removal_takes_files_directories_and_dangling_links(terminal, scr
     quit_program(term)
 
 
-def test_tagged_items_move_through_the_menu(terminal, scratch):
+# A listing whose own name holds an escape sequence: its address is decoded once, not twice.
+@pytest.mark.parametrize("folder", ["", "at 100%41"])
+def test_tagged_items_move_through_the_menu(terminal, scratch, folder):
+    scratch = scratch / folder
+    scratch.mkdir(exist_ok=True)
     (scratch / "$(x) one").write_text("1")
     (scratch / "[two]").write_text("2")
     (scratch / "to").mkdir()
