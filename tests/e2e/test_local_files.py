@@ -211,6 +211,27 @@ def test_tagged_items_move_through_the_menu(terminal, scratch, folder):
     quit_program(term)
 
 
+def test_a_tagged_move_never_replaces_a_name_in_the_destination(terminal, scratch):
+    (scratch / "a").write_text("a")
+    (scratch / "b").write_text("new")
+    (scratch / "to").mkdir()
+    (scratch / "to" / "b").write_text("old")
+    term = listing(terminal, scratch)
+    step_down(term)
+    for count in range(1, 3):
+        term.send("t")
+        term.wait_for(lambda screen: screen.count("  + ") == count, f"{count} tags")
+    ready(term)
+    # The newest tag goes first; its refusal ends the move before anything has moved.
+    term.send("m")
+    answer(term, "Enter new location for tagged items:", "to")
+    term.wait_text("There is already a file with that name!")
+    ready(term)
+    assert (scratch / "to" / "b").read_text() == "old"
+    assert sorted(os.listdir(scratch)) == ["a", "b", "to"]
+    quit_program(term)
+
+
 def test_the_menu_shows_names_as_text(terminal, scratch):
     name = "<b>&amp;\"x\""
     (scratch / name).write_text("x")
