@@ -482,6 +482,52 @@ def test_print_to_a_file_and_to_a_command(terminal, page, tmp_path):
     quit_program(term)
 
 
+def recorded(term):
+    """The bytes the program writes from now on, besides the screen they draw."""
+    raw = bytearray()
+    feed = term.stream.feed
+
+    def record(data):
+        raw.extend(data)
+        feed(data)
+
+    term.stream.feed = record
+    return raw
+
+
+def test_print_to_the_screen_and_to_the_terminals_printer(terminal, page):
+    term = terminal(page)
+    term.wait_text("Heading")
+    ready(term)
+    term.send("p")
+    term.wait_text("Printing Options")
+    ready(term)
+    choose(term, "Print to the screen")
+    term.wait_text("Press <return> to begin:")
+    term.send("\r")
+    term.wait_text("Press <return> to finish:")
+    assert "Some words to print." in term.text()
+    term.send("\r")
+    term.wait_text("Heading")
+    ready(term)
+
+    term.send("p")
+    term.wait_text("Printing Options")
+    ready(term)
+    raw = recorded(term)
+    choose(term, "Print out on a printer attached to your vt100 terminal")
+    term.wait_text("Be sure your printer is on-line.")
+    term.send("\r")
+    # The text goes between the escapes that switch the terminal's printer on and off.
+    term.wait_for(lambda screen: b"\x1b[4i" in raw, "the printer switched off")
+    printed = raw[raw.index(b"\x1b[5i") + 4:raw.index(b"\x1b[4i")]
+    assert b"Some words to print." in printed
+    assert printed.endswith(b"\n\f")
+    term.wait_text("Heading")
+    ready(term)
+    quit_program(term)
+
+
 @pytest.mark.parametrize("restriction, left_out, shown", [
     ("print", "Save to a local file", "Some print functions have been disabled!"),
     ("disk_save", "Save to a local file", "Save to disk disabled"),
