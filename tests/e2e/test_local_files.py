@@ -415,6 +415,7 @@ def test_a_binary_download_is_saved_byte_for_byte(terminal, binary_server, tmp_p
     term.wait_text("Suggested file name: data%2Fx.bin")
     ready(term)
     choose(term, "Save to disk")
+    term.wait_text("Enter a filename: data%2Fx.bin")
     saved = tmp_path / "saved copy.bin"
     answer(term, "Enter a filename:", str(saved))
     term.wait_for(lambda screen: saved.exists(), "the saved file")
@@ -456,6 +457,8 @@ def test_print_to_a_file_and_to_a_command(terminal, page, tmp_path):
     ready(term)
     # The links: save to a file, mail, the screen, the terminal's printer, the configured printer.
     term.send("\r")
+    # The page is shown rendered: its name is offered with the suffix of text.
+    term.wait_text("Enter a filename: page.txt")
     saved = tmp_path / "a copy.txt"
     answer(term, "Enter a filename:", str(saved))
     term.wait_for(lambda screen: saved.exists() and "Some words" in saved.read_text(), "the saved text")
