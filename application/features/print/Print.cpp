@@ -247,6 +247,7 @@ void mailDocument(const Printed &d)
             ZBShowInfo(_("Mail request cancelled!!!"));
             return;
         }
+        ZBaddstr("   Ok...");
         preparsedAsked = true;
     }
     forcedStatus(N_("Please enter a valid internet mail address: "));
