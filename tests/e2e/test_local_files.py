@@ -404,9 +404,10 @@ def binary_server():
     httpd.shutdown()
 
 
-def test_a_binary_download_is_saved_byte_for_byte(terminal, binary_server, tmp_path):
+def test_a_binary_download_is_saved_byte_for_byte(terminal, binary_server, tmp_path, home):
     copied = tmp_path / "by command.bin"
-    cfg = config(tmp_path, f"downloader:Copy it:cp %s '{copied}':FALSE")
+    cfg = config(tmp_path, f"downloader:Copy it:cp %s '{copied}':FALSE", "downloader:Name it:cp %s %s:FALSE",
+                 "downloader:Fail it:false %s:FALSE")
     term = terminal(cfg, binary_server + "/data%252Fx.bin")
     term.wait_text("D)ownload, or C)ancel")
     term.send("d")
@@ -427,6 +428,16 @@ def test_a_binary_download_is_saved_byte_for_byte(terminal, binary_server, tmp_p
     ready(term)
     assert saved.read_bytes() == Binary.body
     assert filecmp.cmp(saved, copied, shallow=False)
+
+    # A typed name is one word, and a file even when it begins with '-'.
+    choose(term, "Name it")
+    answer(term, "Enter a filename:", "-named $(x).bin")
+    named = home / "-named $(x).bin"
+    term.wait_for(lambda screen: named.exists() and named.stat().st_size == len(Binary.body), "the named copy")
+    ready(term)
+    choose(term, "Fail it")
+    term.wait_text("The command failed:")
+    ready(term)
     quit_program(term)
 
 

@@ -146,7 +146,7 @@ void runDownloader(const ZBDownloadLink &link)
         target = commandTarget(link);
         if (!target)
             return;
-        command = HTBuildCommand(item.command, {link.file, *target});
+        command = HTBuildCommand(item.command, {link.file, ZBCommandFileName(*target)});
     } else {
         command = HTBuildCommand(item.command, {link.file});
     }

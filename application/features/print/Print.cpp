@@ -346,7 +346,7 @@ void runPrinter(const Printed &d, const ZBPrintRequest &request)
                 return;
             }
             ZBRememberFileName(*name);
-            typed = *name;
+            typed = ZBCommandFileName(*name);
             break;
         }
     }
