@@ -382,6 +382,19 @@ def test_upload_runs_in_the_directory_with_a_checked_name(terminal, scratch, tmp
     quit_program(term)
 
 
+def test_an_upload_into_a_directory_that_went_away_runs_nothing(terminal, scratch, tmp_path, home):
+    gone = scratch / "gone"
+    gone.mkdir()
+    term = listing(terminal, gone, config(tmp_path, "uploader:Write here:printf up > up.txt:FALSE"))
+    gone.rmdir()
+    term.send("u")
+    term.wait_text("Write here")
+    ready(term)
+    choose(term, "Write here")
+    term.wait_text("The command failed:")
+    assert not (home / "up.txt").exists()
+
+
 class Binary(http.server.BaseHTTPRequestHandler):
     body = bytes(range(256)) * 40
 
