@@ -8,6 +8,7 @@
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "application/features/messages/MessageRing.h"
+#include "application/system/Host.h"
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
 #include "base/HTString.h"
@@ -151,9 +152,17 @@ void ZBStartFileFailure(int code, bool with_messages)
                          _("zorbel: Start file could not be found or is not text/html or text/plain"),
                          _("      Exiting..."));
     }
-    // The batch modes report on standard error; the screen's run leaves through start-up's exit path.
+    // The batch modes report on standard error. The screen's run shuts the screen first, so that the report stays
+    // readable on the terminal, and then leaves through start-up's exit path.
     std::fflush(stdout);
-    HTFprintf(stderr, "%s", text);
+    if (ZBDumpMode) {
+        HTFprintf(stderr, "%s", text);
+        return;
+    }
+    if (ZBCursesActive)
+        ZBStopCurses();
+    HTFprintf(stdout, "%s", text);
+    std::fflush(stdout);
 }
 
 int ZBRunBatch(const std::vector<std::string> &addresses)

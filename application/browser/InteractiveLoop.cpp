@@ -1,39 +1,78 @@
 // The interactive run: each turn fetches the requested document when it differs from the shown one, draws the page
-// with its current link and status line, reads one key and runs its command.
+// with its current link and status line, reads one key (from the field editor on an active text field, or made up
+// by a traversal) and runs its command.
 #include "application/browser/Documents.h"
+#include "application/browser/FetchPages.h"
+#include "application/browser/LinkCheck.h"
 #include "application/browser/MainLoop.h"
 #include "application/browser/commands/Commands.h"
+#include "application/system/Host.h"
 #include "application/terminal/Host.h"
+#include "library/host/Host.h"
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/features/dired/Dired.h"
 #include "application/features/history/History.h"
+#include "application/features/linklists/LinkLists.h"
+#include "application/features/mail/Mail.h"
+#include "application/features/viewers/Settings.h"
+#include "application/system/ExternalPrograms.h"
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
+#include "application/terminal/EditKeyMaps.h"
+#include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Mouse.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
+#include "application/view/DocumentInfo.h"
+#include "application/view/FieldEdit.h"
 #include "application/view/LinkHighlight.h"
 #include "application/view/Lookups.h"
 #include "application/view/PageDisplay.h"
 #include "base/HTString.h"
+#include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "library/Settings.h"
 #include "library/access/HTAccess.h"
+#include "library/access/HTRules.h"
 #include "library/access/RequestState.h"
 #include "library/access/Settings.h"
 #include "library/address/HTAnchor.h"
-#include "library/host/Host.h"
+#include "library/address/HTParse.h"
+#include "library/streams/HTFileTypes.h"
+#include "library/streams/HTPump.h"
 #include "library/streams/Settings.h"
 
+#include <cstdio>
+
 namespace {
+
+/// A status message shown during the fetch stays on the screen for the turn.
+bool statusMessageShown = false;
+
+constexpr std::string_view imageMapPrefix = "ZORBELIMGMAP:";
+
+std::string_view skipImageMap(std::string_view address)
+{
+    if (startsWithNoCase(address, imageMapPrefix))
+        address.remove_prefix(imageMapPrefix.size());
+    return address;
+}
+
+/// What a traversal keeps across turns: the host it stays on and the address it is fetching.
+struct Traversal {
+    std::string host;
+    std::string current;
+};
+Traversal traversal;
 
 /// Before the fetch: a request without an address steps back, any other leaves the shown document on the stack.
 void prepareFetch(ZBLoopState &state)
@@ -41,27 +80,79 @@ void prepareFetch(ZBLoopState &state)
     state.force_load = false;
     if (ZBrequested_doc.address.empty()) {
         ZBhist_prev(ZBrequested_doc);
-        bool resubmit = ZBrequested_doc.post_data && !ZBrequested_doc.safe && setting::always_resubmit_posts;
-        ZBUseLoadedCopy = ZBrequested_doc.bookmark.empty() && !resubmit;
+        bool differ = ZBDocumentsDiffer(ZBshown_doc, ZBrequested_doc);
+        if (setting::track_internal_links && ZBshown_doc.internal_link &&
+            !ZBDocumentsDifferImgmap(ZBshown_doc, ZBrequested_doc)) {
+            state.in_document = true;
+            ZBInternalLinkLoad = true;
+            ZBUseLoadedCopy = true;
+            ZBReloading = false;
+        } else {
+            bool resubmit = ZBrequested_doc.post_data && !ZBrequested_doc.safe && setting::always_resubmit_posts &&
+                            (setting::track_internal_links || differ);
+            ZBUseLoadedCopy = ZBrequested_doc.bookmark.empty() && !resubmit;
+        }
         state.returning = true;
     } else if (!ZBshown_doc.address.empty() && !startsWithNoCase(ZBrequested_doc.address.view(), "ZORBELDOWNLOAD:")) {
         ZBpushIfWanted(ZBshown_doc, state.push_force);
     }
     if (setting::head) {
-        std::string_view address = ZBrequested_doc.address.view();
-        if (startsWithNoCase(address, "ZORBELIMGMAP:"))
-            address.remove_prefix(13);
-        if (ZBUsesHTTPHeaders(address))
+        if (ZBUsesHTTPHeaders(skipImageMap(ZBrequested_doc.address.view())))
             ZBrequested_doc.isHEAD = true;
         setting::head = false;
+        state.in_document = false;
     }
     if (!ZBrequested_doc.bookmark.empty())
         setting::force_html = true;
+    std::string_view requested = ZBrequested_doc.address.view();
+    if (ZBFetchOptions.validate && setting::startfile_ok &&
+        (requested == setting::startfile.view() || requested == setting::homepage.view()))
+        ZBrealm_override = true;
     state.target.clear();
     ZBSetTopLine(ZBrequested_doc.line);
+    ZBtextfields_need_activation = setting::textfields_need_activation;
+    ZBfield_activated = false;
     ZBrequest_referer.reset();
     if (state.returning)
         ZBno_referer_for_this = true;
+}
+
+/// A jump within the loaded document, made without a fetch; none when the request must be fetched.
+std::optional<ZBFetchResult> inDocumentJump(ZBLoopState &state, int &target)
+{
+    bool wanted = setting::track_internal_links && state.in_document;
+    state.in_document = false;
+    if (!wanted || startsWithNoCase(ZBrequested_doc.address.view(), imageMapPrefix) ||
+        startsWithNoCase(ZBshown_doc.address.view(), imageMapPrefix))
+        return std::nullopt;
+    if (!HTMainText)
+        return ZB_FETCH_NOT_FOUND;
+    std::string loaded = HTdocument_address();
+    std::string address(ZBrequested_doc.address.view());
+    size_t hash = address.find('#');
+    if (hash == std::string::npos) {
+        address = loaded;
+    } else {
+        if (FindPound(std::string_view(address).substr(hash + 1))) {
+            target = ZBSearchLine;
+            ZBrequested_doc.link = -1;
+        }
+        if (hash == 0)
+            address = loaded + address;
+    }
+    HTSACopy(ZBrequested_doc.address, address);
+    return ZB_FETCH_SHOWN;
+}
+
+/// An internal link given as only a fragment belongs to the document the history holds last.
+void completeFragmentAddress()
+{
+    std::string_view address = ZBrequested_doc.address.view();
+    if (!setting::track_internal_links || !ZBrequested_doc.internal_link || !address.starts_with('#') ||
+        ZBhistory.top == 0)
+        return;
+    std::string_view last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc.address.view();
+    HTSACopy(ZBrequested_doc.address, std::string(last.substr(0, last.find('#'))) + std::string(address));
 }
 
 /// The shown record takes what the request and the loaded document say.
@@ -70,29 +161,75 @@ void takeShownRecord(ZBLoopState &state)
     ZBTakeShownRecord();
     ZBdired_mode = ZBDiredMode;
     const ZBDocument &shown = ZBshown_doc;
+    ZBshown_doc.safe = HTdocument_is_safe();
     ZBHistoryShown(shown);
     ZBAddVisitedLink(shown);
     ZBfrom_jump_shortcut = false;
     setting::force_html = false;
     HTAccess_forceReload = 0;
+    HTAccess_outputFormat = WWW_PRESENT();
     state.push_force = false;
     state.returning = false;
 }
 
-/// A failed request: the start file ends the run, a later one goes back to the document before it.
+/// The record of one failed link of a traversal in "traverse.errors".
+void logTraversalError(const ZBLoopState &state)
+{
+    std::FILE *errors = std::fopen("traverse.errors", "a");
+    if (!errors) {
+        if (ZBCursesActive)
+            ZBStopCurses();
+        std::perror(_("Unable to open traversal errors output file"));
+        ZBExitRestoringSignals(1);
+    }
+    int n = ZBshown_doc.link;
+    bool haveLink = n >= 0 && n < screen_link_count;
+    std::string address(state.returning || !haveLink ? ZBrequested_doc.address.view() : screen_links[n].address.view());
+    std::string text(haveLink && screen_links[n].first_piece ? screen_links[n].first_piece : "");
+    for (std::string *field : {&address, &text})
+        for (char &c : *field)
+            if (static_cast<unsigned char>(c) < 0x20)
+                c = ' ';
+    if (ZBhistory.top > 0) {
+        std::string previous(ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc.address.view());
+        HTFprintf(errors, "%s %s\tin %s\n", address, text, previous);
+    } else {
+        HTFprintf(errors, "%s %s\t\n", address, text);
+    }
+    std::fclose(errors);
+}
+
+/// A link that led nowhere: its owner may want to know.
+void reportBrokenLink(const ZBLoopState &state)
+{
+    int n = ZBshown_doc.link;
+    std::string_view requested = ZBrequested_doc.address.view();
+    std::string_view owner = HTdocument_owner();
+    if (!setting::mail_system_error_logging || ZBhistory.top == 0 || state.returning || ZBuser_specified_url ||
+        !HTMainText || screen_link_count == 0 || n < 0 || n >= screen_link_count ||
+        startsWithNoCase(requested, "ZORBELHIST:") || startsWithNoCase(requested, "ZORBELCACHE:") ||
+        startsWithNoCase(requested, "ZORBELCOOKIE:") || !startsWithNoCase(owner, "mailto:"))
+        return;
+    const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
+    mailmsg(screen_links[n].address.view(), screen_links[n].first_piece ? screen_links[n].first_piece : "",
+            owner.substr(7), last.address.view(), last.title.view());
+}
+
+/// A failed request: the start file ends the run, a later one goes back to the document before it. True when the
+/// turn's fetching is over.
 bool handleFailure(ZBLoopState &state, ZBFetchResult result)
 {
     ZBUseLoadedCopy = false;
     ZBInternalLinkLoad = false;
-    if (ZBhistory.top == 0) {
-        if (result == ZB_FETCH_NOT_FOUND || state.first_document) {
-            ZBStartFileFailure(result == ZB_FETCH_NOT_FOUND ? 0 : 3, state.first_document);
-            state.done = true;
-            state.exit_status = 1;
-            return true;
-        }
-        // Nothing new came: the shown document stays as it was.
-        ZBrequested_doc = ZBshown_doc;
+    if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !ZBTraversalNotShown) {
+        reportBrokenLink(state);
+        if (ZBTraversal)
+            logTraversalError(state);
+    }
+    if (result == ZB_FETCH_NOT_FOUND && ZBhistory.top == 0) {
+        ZBStartFileFailure(0, state.first_document);
+        state.done = true;
+        state.exit_status = 1;
         return true;
     }
     ZBrequested_doc.address.reset();
@@ -101,22 +238,101 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     setting::reload = false;
     ZBrealm_override = false;
     setting::force_html = false;
+    ZBTraversalNotShown = false;
+    state.crawl_page = false;
+    if (ZBTraversal && !traversal.current.empty()) {
+        if (!lookup_reject(traversal.current))
+            add_to_reject_list(traversal.current);
+        traversal.current.clear();
+    }
+    if (ZBhistory.top == 0) {
+        // Only a home page that the command line named is tried in place of the start file.
+        std::string_view home = ZBFetchOptions.homepage;
+        if (state.first_document && !home.empty() && home != setting::startfile.view()) {
+            HTSACopy(setting::startfile, home);
+            ZBClearDocEntry(ZBrequested_doc);
+            HTSACopy(ZBrequested_doc.address, home);
+            return false;
+        }
+        if (state.first_document) {
+            ZBStartFileFailure(3, true);
+            state.done = true;
+            state.exit_status = 1;
+            return true;
+        }
+        // Nothing new came, and nothing was left behind (a download): the shown document stays.
+        ZBSetRequestedToShown();
+        ZBSetTopLine(ZBshown_doc.line);
+        ZBReloading = false;
+        return true;
+    }
     ZBReloading = false;
+    const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
+    if (last.post_data && !last.safe && !HText_isLoadedPostDoc(last.address.view(), last.post_data, last.isHEAD)) {
+        // Going back would send the form again: the back command asks first.
+        ZBSetRequestedToShown();
+        ZBRunCommand(state, ZBK_PREV_DOC);
+        return false;
+    }
     // Fetch again: the empty address steps back, keeping the forward entries.
     return false;
+}
+
+/// -force_html was given: a local start file stays HTML when it is read again (a reload, a step back).
+bool forceHtmlAtStart = false;
+
+/// The first page of the run: the realm that -realm keeps to, and the host of a traversal.
+void firstDocument()
+{
+    std::string_view shown = ZBshown_doc.address.view();
+    if (forceHtmlAtStart && !ZBDumpMode && ZBshown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
+        std::string path = HTParse(shown, "", PARSE_PATH | PARSE_PUNCTUATION);
+        if (path.size() > 1 && HTFile_formatOfName(path) != HTAtom_for("text/html"))
+            HTSetSuffix(path, "text/html", "8bit", nullptr, 1.0);
+    }
+    std::string realm = HTParse(shown, "", PARSE_ACCESS | PARSE_HOST | PARSE_PUNCTUATION);
+    if (realm.empty()) {
+        realm = _("None");
+    } else {
+        std::string path = HTParse(shown, "", PARSE_PATH | PARSE_PUNCTUATION);
+        realm += path.substr(0, path.rfind('/') + 1);
+    }
+    HTSACopy(ZBrealm_prefixes.start, realm);
+    ZB_TRACE("Starting realm is '%s'\n\n", realm);
+    if (!ZBTraversal)
+        return;
+    if (!ZBTraversalSeen(shown)) {
+        ZBTraversalAdd(shown);
+        ZBTraversalFound(shown, ZBshown_doc.title.view());
+    }
+    if (shown.starts_with("http"))
+        traversal.host =
+            setting::realm ? realm : HTParse(shown, "", PARSE_ACCESS | PARSE_HOST | PARSE_PUNCTUATION) + "/";
+    else
+        traversal.host = _("None");
+    ZB_TRACE("Traversal host is '%s'\n\n", traversal.host);
 }
 
 /// Fetches until a document is shown, the request came to nothing, or the run ends.
 void fetchTurn(ZBLoopState &state)
 {
-    for (int attempts = 0; attempts < 4 && !state.done; ++attempts) {
+    for (int attempts = 0; attempts < 8 && !state.done; ++attempts) {
         bool needed = ZBReloading || state.force_load || ZBDocumentsDiffer(ZBshown_doc, ZBrequested_doc);
         if (!needed)
             return;
+        statusMessageShown = false;
         prepareFetch(state);
         int target = -1;
         int keptLink = ZBrequested_doc.link;
-        ZBFetchResult result = getfile(ZBrequested_doc, &target);
+        std::optional<ZBFetchResult> jump = inDocumentJump(state, target);
+        ZBFetchResult result;
+        if (jump) {
+            result = *jump;
+        } else {
+            completeFragmentAddress();
+            keptLink = ZBrequested_doc.link;
+            result = getfile(ZBrequested_doc, &target);
+        }
         ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
         if (!state.returning && !setting::reload && target >= 0) {
             ZBSetTopLine(target);
@@ -127,7 +343,16 @@ void fetchTurn(ZBLoopState &state)
         if (result == ZB_FETCH_SHOWN) {
             ZBUseLoadedCopy = false;
             ZBInternalLinkLoad = false;
+            bool wasReturning = state.returning;
             takeShownRecord(state);
+            if (ZBTraversal && !wasReturning && !traversal.current.empty()) {
+                ZBTraversalFound(ZBshown_doc.address.view(), ZBshown_doc.title.view());
+                traversal.current.clear();
+            }
+            if (state.first_document) {
+                firstDocument();
+                state.crawl_page = true;
+            }
             // A new page is always drawn, even at the line the page before stood at.
             state.refresh = true;
             return;
@@ -137,15 +362,49 @@ void fetchTurn(ZBLoopState &state)
     }
 }
 
+/// The mode of the status line for link n: 2 for an activated text field.
+int statusMode(int n)
+{
+    return n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field) && ZBfield_activated ? 2 : 0;
+}
+
 void showStatus(const ZBLoopState &state)
 {
-    if (state.keep_message)
+    if (state.keep_message || statusMessageShown)
         return;
     int n = ZBshown_doc.link;
     if (n >= 0 && n < screen_link_count)
-        ZBShowPageStatus(screen_links[n].address.view(), screen_links[n].type, 0);
+        ZBShowPageStatus(screen_links[n].address.view(), screen_links[n].type, screen_links[n].form_field,
+                         statusMode(n));
     else
-        ZBShowPageStatus("", 0, 0);
+        ZBShowPageStatus("", 0, nullptr, 0);
+}
+
+/// The first link on the top row of the page, or 0.
+int firstLinkOnTopRow()
+{
+    for (int i = 0; i < screen_link_count; ++i)
+        if (screen_links[i].row <= 1)
+            return i;
+    return 0;
+}
+
+/// Writes a new page of a crawl to its own file.
+void writeCrawlPage(ZBLoopState &state)
+{
+    if (!ZBCrawl || !state.crawl_page || !HTMainText)
+        return;
+    state.crawl_page = false;
+    std::string name = HTSprintf("lnk%08d.dat", setting::crawl_link_number++);
+    std::FILE *file = std::fopen(name.c_str(), "w");
+    if (!file) {
+        if (ZBCursesActive)
+            ZBStopCurses();
+        HTFprintf(stdout, _("Fatal error - could not open output file %s\n"), name);
+        ZBExitRestoringSignals(1);
+    }
+    HText_dumpForCrawl(file, ZBshown_doc.address.view(), ZBshown_doc.title.view());
+    std::fclose(file);
 }
 
 /// Draws the page and its current link.
@@ -162,35 +421,168 @@ void drawTurn(ZBLoopState &state)
         ZBSetTopLine(ZBtarget_line);
         ZBtarget_line = -1;
     }
+    if (state.document_index_request && HTMainText && ZBrequested_doc.link > 0 && display_lines > 0) {
+        // A link counted from the top of the document: the page that holds it is shown, with it current.
+        int wanted = ZBrequested_doc.link;
+        int top = 1;
+        int last = HText_lineCount(HTMainText);
+        for (int count; top + display_lines <= last + 1; top += display_lines) {
+            count = HText_countPageLinks(HTMainText, top, display_lines);
+            if (wanted < count)
+                break;
+            wanted -= count;
+        }
+        ZBSetTopLine(top);
+        ZBrequested_doc.link = wanted;
+        state.refresh = true;
+    }
+    state.document_index_request = false;
     // The link asked for applies to a page drawn afresh; moves within the page change the current link themselves.
     bool drawn = ZBGetTopLine() != ZBshown_doc.line || state.refresh;
     if (drawn) {
+        if (state.refresh && setting::enable_scrollback)
+            ZBClearScreen();
         HText_pageDisplay(ZBGetTopLine(), state.target);
         state.refresh = false;
         if (ZBdired_mode && !ZBdired_tagged.empty())
             ZBDiredRedrawTags(ZBdired_tagged);
     }
+    bool reachedTarget = ZBrequested_doc.link < 0;
     ZBSetTopLine(HTdocument_top_line() + 1);
     ZBshown_doc.line = ZBGetTopLine();
     if (drawn || state.last_link_request) {
-        int wanted = state.last_link_request ? screen_link_count - 1 : ZBrequested_doc.link;
-        if (wanted >= screen_link_count)
+        int wanted = reachedTarget ? firstLinkOnTopRow() : ZBrequested_doc.link;
+        if (state.last_link_request || wanted >= screen_link_count)
             wanted = screen_link_count - 1;
         ZBshown_doc.link = wanted < 0 ? 0 : wanted;
     }
     ZBrequested_doc.line = 1;
     ZBrequested_doc.link = 0;
     state.last_link_request = false;
+    int n = ZBshown_doc.link;
+    bool textField = n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field);
     state.first_document = false;
+    if (setting::checkmail && !restriction::mail)
+        ZBCheckMail();
     showStatus(state);
     state.keep_message = false;
+    statusMessageShown = false;
     // A current text field that needs no activation is highlighted as any other link.
     ZBTextFieldsActive = setting::textfields_need_activation;
-    if (ZBshown_doc.link >= 0 && ZBshown_doc.link < screen_link_count)
-        ZBhighlight(true, ZBshown_doc.link, state.target);
+    if (n >= 0 && n < screen_link_count && !(textField && ZBfield_activated))
+        ZBhighlight(true, n, state.target);
+    writeCrawlPage(state);
 }
 
-int readTurnKey(ZBLoopState &state)
+/// The key a traversal presses: follow the current link when it is new and on the host, else move on, else go back.
+int traversalKey(ZBLoopState &state)
+{
+    int n = ZBshown_doc.link;
+    int key = 0;
+    if (screen_link_count > 0 && n >= 0 && n < screen_link_count && screen_links[n].type != WWW_FORM_LINK_TYPE &&
+        !screen_links[n].address.empty()) {
+        std::string address(screen_links[n].address.view());
+        if (lookup_reject(address)) {
+            // Passed over.
+        } else if (!skipImageMap(address).starts_with(traversal.host)) {
+            add_to_reject_list(address);
+        } else if (!ZBTraversalSeen(address)) {
+            traversal.current = address;
+            state.crawl_page = !startsWithNoCase(address, imageMapPrefix);
+            // Recorded before it is fetched, so that no later page leads to it again.
+            ZBTraversalAdd(address);
+            key = key::RTARROW;
+        }
+    }
+    if (key == 0 && (more_links_below || n < screen_link_count - 1))
+        key = key::DNARROW;
+    if (key == 0 && ZBshown_doc.title.view() != _("Entry into main screen") && ZBhistory.top > 0)
+        key = key::LTARROW;
+    ZB_TRACE("DoTraversal(%d:%d) -> %s\n", n, screen_link_count,
+             key == key::RTARROW   ? "RTARROW"
+             : key == key::DNARROW ? "DNARROW"
+             : key                 ? "LTARROW"
+                                   : "done");
+    return key;
+}
+
+/// Moves within a text area keep it activated: the next or previous stop is another line of the same text area.
+bool staysInTextArea(int cmd)
+{
+    int n = ZBshown_doc.link;
+    if (n < 0 || n >= screen_link_count)
+        return false;
+    const FormField *field = screen_links[n].form_field;
+    if (!field || field->type != F_TEXTAREA_TYPE || field->disabled || field->readonly)
+        return false;
+    bool forward = cmd == ZBK_NEXT_LINK || cmd == ZBK_LPOS_NEXT_LINK || cmd == ZBK_DOWN_LINK || cmd == ZBK_ACTIVATE;
+    bool backward = cmd == ZBK_PREV_LINK || cmd == ZBK_LPOS_PREV_LINK || cmd == ZBK_UP_LINK;
+    if (forward)
+        return (n + 1 < screen_link_count && HText_nextInSameField(n, 1)) ||
+               (n == screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(n, 1));
+    if (backward)
+        return (n > 0 && HText_nextInSameField(n, -1)) ||
+               (n == 0 && ZBGetTopLine() > 1 && HText_nextInSameField(0, -1));
+    return false;
+}
+
+/// Return in a text area: on its last line the text area grows by one line first.
+int returnInTextArea(ZBLoopState &state)
+{
+    int n = ZBshown_doc.link;
+    FormField *field = screen_links[n].form_field;
+    bool nextIsSame = n + 1 < screen_link_count && HText_nextInSameField(n, 1);
+    bool continuesBelow = n == screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(n, 1);
+    if (!nextIsSame && !continuesBelow) {
+        HText_ExpandTextarea(field, 1);
+        if (screen_links[n].row >= display_lines) {
+            int half = display_lines / 2;
+            ZBSetTopLine(ZBGetTopLine() + half);
+            int gone = 0;
+            while (gone < screen_link_count && screen_links[gone].row <= half)
+                ++gone;
+            ZBrequested_doc.link = n + 1 - gone;
+        } else {
+            state.refresh = true;
+        }
+    }
+    if (ZBtextfields_need_activation)
+        ZBfield_activated = true;
+    return ZBK_NEXT_LINK;
+}
+
+/// The command of an answer of the field editor.
+int fieldAnswer(ZBLoopState &state, int result, HTFormRequest *request)
+{
+    if (ZBtextfields_need_activation)
+        ZBfield_activated = false;
+    if (result == ZB_FORM_SUBMITTED) {
+        if (request)
+            ZBTakeFormSubmission(state, *request);
+        return ZBK_DO_NOTHING;
+    }
+    int cmd = ZBFieldResultCommand(state, result);
+    int key = state.key & 0x7FF;
+    if (ZBMouseLink() >= 0 && cmd != ZBK_CHANGE_LINK) {
+        ZBMoveToMouseLink(state.target);
+        if ((key == '\n' || key == '\r') && ZBtextfields_need_activation && ZBIsTextField(ZBCurrentField()))
+            return ZBK_DO_NOTHING;
+        state.old_key = -1;
+        return cmd;
+    }
+    int n = ZBshown_doc.link;
+    if ((key == '\n' || key == '\r') && !(state.key & ZBKeyCommand) && n >= 0 && n < screen_link_count) {
+        const FormField *field = screen_links[n].form_field;
+        if (field && field->type == F_TEXTAREA_TYPE)
+            return returnInTextArea(state);
+        return ZBK_NEXT_LINK;
+    }
+    if (ZBtextfields_need_activation && staysInTextArea(cmd))
+        ZBfield_activated = true;
+    return cmd;
+}
+
+int readKeyboard(ZBLoopState &state)
 {
     // A new window size that came while the page was drawn is acted on before the loop waits for a key.
     if (ZBRecentSizeChange())
@@ -201,34 +593,104 @@ int readTurnKey(ZBLoopState &state)
     if (c != state.old_key)
         state.old_key = -1;
     state.key = c;
-    if (c == 3)
+    if (c == 3) {
+        state.old_key = -1;
         return ZBK_QUIT;
+    }
+    if (c > 0 && (c & ZBKeyMeta) && !(c & ZBKeyCommandAction) && (ZBEditKeyAction(c) & 0x7f) != ZBE_PASS) {
+        int unmapped = ZBFirstKeyForCommand(ZBK_UNMAPPED);
+        c = (c & ~0x7FF) | (unmapped >= 0 ? unmapped : ZBKeyCommand);
+        state.key = c;
+    }
     if (ZBRecentSizeChange() && c <= 0)
         return ZBK_DO_NOTHING;
-    if (c == -1)
-        return ZBK_ABORT;
-    int command = ZBCommandOfKey(c);
-    // A click chose a link: it becomes the current link before the click's command runs on it.
-    int clicked = ZBTakeMouseLink();
-    if (clicked >= 0 && clicked < screen_link_count) {
-        if (clicked != ZBshown_doc.link) {
-            ZBhighlight(false, ZBshown_doc.link, state.target);
-            ZBshown_doc.link = clicked;
-            ZBhighlight(true, clicked, state.target);
+    if (ZBMouseLink() >= 0) {
+        int cmd = ZBCommandOfKey(c);
+        if (cmd != ZBK_CHANGE_LINK) {
+            ZBMoveToMouseLink(state.target);
+            if ((c == '\n' || c == '\r') && ZBtextfields_need_activation && ZBIsTextField(ZBCurrentField()))
+                return ZBK_DO_NOTHING;
+            if (c != key::DO_NOTHING)
+                state.old_key = -1;
         }
-        if (command == ZBK_CHANGE_LINK)
-            return ZBK_DO_NOTHING;
+        return cmd;
     }
-    return command;
+    return ZBCommandOfKey(c);
+}
+
+int readTurnKey(ZBLoopState &state)
+{
+    state.resume_field = false;
+    if (state.pending_field_key >= 0) {
+        int pending = state.pending_field_key;
+        state.pending_field_key = -1;
+        return fieldAnswer(state, pending, nullptr);
+    }
+    int n = ZBshown_doc.link;
+    if (!ZBTraversal && n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field) &&
+        ZBfield_activated) {
+        const FormField *field = screen_links[n].form_field;
+        if (setting::default_user_mode == 0)
+            ZBFieldHelpLines(field->disabled || field->readonly);
+        HTFormRequest request;
+        bool refresh = false;
+        bool resume = state.previous_cmd == ZBK_LPOS_PREV_LINK || state.previous_cmd == ZBK_LPOS_NEXT_LINK;
+        int result = ZBOptionsList(n, request, refresh, resume, false);
+        state.refresh = state.refresh || refresh;
+        if (setting::textfields_need_activation)
+            ZBtextfields_need_activation = true;
+        return fieldAnswer(state, result, &request);
+    }
+    if (ZBTraversal) {
+        int key = traversalKey(state);
+        if (key == 0) {
+            state.done = true;
+            state.exit_status = 1;
+            return ZBNoFurtherCommand;
+        }
+        state.key = key;
+        return ZBCommandOfKey(key);
+    }
+    return readKeyboard(state);
 }
 
 } // namespace
+
+bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request)
+{
+    if (!ZBFormActionAllowed(request.address)) {
+        HTAccess_outputFormat = WWW_PRESENT();
+        ZBforce_reload = false;
+        setting::reload = false;
+        return false;
+    }
+    HTSACopy(ZBrequested_doc.address, request.address);
+    ZBClearPostData(ZBrequested_doc);
+    if (request.post_data) {
+        ZBrequested_doc.post_data = std::move(request.post_data);
+        HTSACopy(ZBrequested_doc.post_content_type, request.post_content_type);
+    }
+    ZBrequested_doc.link = 0;
+    ZBrequested_doc.internal_link = false;
+    ZBrequested_doc.safe = false;
+    ZBrequested_doc.bookmark.reset();
+    state.force_load = true;
+    if (ZBforce_reload) {
+        ZBReloading = true;
+        HTAccess_forceReload = 1;
+    }
+    ZBforce_reload = false;
+    return true;
+}
 
 int ZBRunInteractive()
 {
     ZBAllocHistory(8);
     ZBRequestStartFile();
     ZBSetDisplayLines();
+    if (ZBTraversal)
+        ZBTraversalForget();
+    forceHtmlAtStart = setting::force_html;
     ZBLoopState state;
     state.previous_cmd = ZBK_DO_NOTHING;
     while (!state.done) {
@@ -237,8 +699,68 @@ int ZBRunInteractive()
             break;
         drawTurn(state);
         int cmd = readTurnKey(state);
+        if (state.done)
+            break;
+        const ZBCommandRow *row = ZBCommandByCode(cmd);
+        ZB_TRACE("Handling key as %s\n", row && row->name ? row->name : "unknown");
         state.previous_cmd = state.cmd;
+        if (cmd != ZBK_UP_LINK && cmd != ZBK_DOWN_LINK)
+            state.goal_column = -1;
         ZBRunCommand(state, cmd);
     }
     return state.exit_status;
+}
+
+bool ZBShowTopLine(int top)
+{
+    if (!HTMainText || !ZBCursesActive)
+        return false;
+    int previous = ZBGetTopLine();
+    ZBSetTopLine(top);
+    // While a page arrives at its top, its fragment is shown as soon as it has come.
+    std::string_view address = ZBrequested_doc.address.view();
+    size_t hash = address.find('#');
+    if (partial_display_active && ZBrequested_doc.line == 1 && top == 1 && previous == 1 &&
+        hash != std::string_view::npos && hash + 1 < address.size()) {
+        if (!FindPound(address.substr(hash + 1))) {
+            ZBSetTopLine(1);
+            return false;
+        }
+        ZBSetTopLine(ZBSearchLine);
+    }
+    HText_pageDisplay(ZBGetTopLine(), "");
+    return true;
+}
+
+bool ZBTextFieldsNeedActivation() { return ZBtextfields_need_activation; }
+
+void ZBSetStatusMessageShown() { statusMessageShown = true; }
+
+int64_t HTMainAnchor_contentLength() { return HTMainAnchor ? HTMainAnchor->content_length : -1; }
+
+std::optional<PartialPage> ZBPartialPageOnScreen()
+{
+    if (!partial_display_active || !HTMainText || HText_lineCount(HTMainText) < 3)
+        return std::nullopt;
+    PartialPage page;
+    page.top = ZBGetTopLine();
+    page.lines = display_lines;
+    page.lineCount = HText_lineCount(HTMainText);
+    page.moreBelow = page.top + page.lines <= page.lineCount;
+    page.previousLinkLine = []() -> std::optional<int> {
+        int top = 0;
+        int index = 0;
+        if (HText_findAdjacentLink(0, top, &index, -1, true) == ADJACENT_MOVE)
+            return top + 1;
+        return std::nullopt;
+    };
+    page.nextLinkLine = []() -> std::optional<int> {
+        int top = 0;
+        int index = 0;
+        if (HText_findAdjacentLink(screen_link_count - 1, top, &index, 1, true) == ADJACENT_MOVE)
+            return top + 1;
+        return std::nullopt;
+    };
+    page.search = [](TransferCommand) -> std::optional<int> { return std::nullopt; };
+    return page;
 }

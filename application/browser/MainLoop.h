@@ -28,9 +28,11 @@ void ZBRequestStartFile();
 /// request are cleared.
 void ZBTakeShownRecord();
 
-/// The status line for the current link of `type` at `address`; mode 2 for a text field being edited, which
-/// leaves out the novice help lines.
-void ZBShowPageStatus(std::string_view address, int type, int mode);
+struct FormField;
+
+/// The status line for the current link of `type` at `address` (a form field shows its help); mode 2 for a text
+/// field being edited, which leaves out the novice help lines.
+void ZBShowPageStatus(std::string_view address, int type, const FormField *field, int mode);
 /// The same for the current link, when there is one; the key reader calls it while it waits.
 void ZBShowLinkStatus();
 /// The advanced status line: `prefix`, then the address cut to `width` columns, with `shorten` its middle left out

@@ -2,6 +2,7 @@
 // the keys for the others, and a note in the source view.
 #include "application/browser/Documents.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/commands/Commands.h"
 
 #include "application/Settings.h"
 #include "application/system/Settings.h"
@@ -10,6 +11,7 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/StatusLine.h"
+#include "application/view/FieldEdit.h"
 #include "application/view/PageDisplay.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
@@ -50,13 +52,15 @@ std::string ZBLinkStatusText(std::string_view prefix, std::string_view address, 
     return line;
 }
 
-void ZBShowPageStatus(std::string_view address, int type, int mode)
+void ZBShowPageStatus(std::string_view address, int type, const FormField *field, int mode)
 {
     bool more = HTdocument_more_below();
     if (setting::default_user_mode == 0 && mode != 2)
         ZBShowNoviceHelp();
     if (ZBSourceViewActive()) {
         statusline(_("Currently viewing document source.  Press '\\' to return to rendered version."));
+    } else if (type == WWW_FORM_LINK_TYPE && ZBIsTextField(field)) {
+        ZBFormFieldHelp(field, mode);
     } else if (setting::default_user_mode == 2 && screen_link_count > 0) {
         std::string prefix;
         if (more && !setting::nomore)
@@ -89,5 +93,5 @@ void ZBShowLinkStatus()
 {
     int n = ZBshown_doc.link;
     if (n >= 0 && n < screen_link_count)
-        ZBShowPageStatus(screen_links[n].address.view(), screen_links[n].type, 0);
+        ZBShowPageStatus(screen_links[n].address.view(), screen_links[n].type, screen_links[n].form_field, 0);
 }

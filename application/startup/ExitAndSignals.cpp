@@ -9,6 +9,7 @@
 #include "application/features/linklists/LinkLists.h"
 #include "application/features/sessions/Sessions.h"
 #include "application/startup/Seams.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Settings.h"
 #include "base/BuildConfig.h"
@@ -286,3 +287,7 @@ bool ZBUserIsLocal()
     std::fclose(file);
     return local;
 }
+
+bool ZBRecentSizeChange() { return ZBWindowSizeChanged != 0; }
+
+void ZBSetRecentSizeChange(bool changed) { ZBWindowSizeChanged = changed ? 1 : 0; }

@@ -68,14 +68,6 @@ long HTdocument_size()
 
 int HTdocument_top_line() { return HTMainText ? HTMainText->top_of_screen : 0; }
 
-bool ZBShowTopLine(int top)
-{
-    if (!HTMainText || !ZBCursesActive)
-        return false;
-    HText_pageDisplay(top, "");
-    return true;
-}
-
 int HText_clampTopLine(HText *text, int top)
 {
     if (!text || text->Lines < display_lines || top < 0)

@@ -18,8 +18,7 @@ inline int ZBSearchLine = 0;
 int HTdocument_line_count();
 long HTdocument_size();
 int HTdocument_top_line();
-/// Redraws the page from line `top` (counting from 1); true when it drew.
-bool ZBShowTopLine(int top);
+// `ZBShowTopLine` (library/host/Host.h): the main loop's redraw of a page while it is being loaded.
 
 /// The top kept inside the document.
 int HText_clampTopLine(HText *text, int top);

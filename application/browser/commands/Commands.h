@@ -4,10 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct FormField;
+struct HTFormRequest;
 
 /// What the loop keeps from one turn to the next.
 struct ZBLoopState {
@@ -32,6 +36,18 @@ struct ZBLoopState {
     bool keep_message = false;
     /// After the next display the last link of the page becomes current.
     bool last_link_request = false;
+    /// The requested link counts from the top of the document, not of the page.
+    bool document_index_request = false;
+    /// The request is a jump within the loaded document, made without a fetch when internal links are tracked.
+    bool in_document = false;
+    /// An answer of the field editor to handle at the next turn, -1 for none.
+    int pending_field_key = -1;
+    /// The field editor puts the cursor where the last edit left it.
+    bool resume_field = false;
+    /// The shown page is new and still to be written in a crawl.
+    bool crawl_page = false;
+    /// The column that up and down link moves aim at while they follow one another, -1 when none.
+    int goal_column = -1;
     /// The loop ends with this status.
     bool done = false;
     int exit_status = 0;
@@ -52,6 +68,12 @@ struct ZBCommand {
 ZBCommandHandler ZBFindCommand(int code);
 /// Runs a command and the commands it hands on.
 void ZBRunCommand(ZBLoopState &state, int code);
+
+/// Text fields need activation on the shown page before keys go to them; set from `textfields_need_activation`
+/// for every new page.
+inline bool ZBtextfields_need_activation = false;
+/// The current text field was activated: keys go to the field editor.
+inline bool ZBfield_activated = false;
 
 /// Shows an informational message unless the key is the one that produced the last message (then it stays quiet).
 void ZBUserMessageOnce(ZBLoopState &state, const char *message);
@@ -81,13 +103,14 @@ int ZBVisitedLinksCommand(ZBLoopState &state);
 int ZBOptionsCommand(ZBLoopState &state);
 
 int ZBActivateCommand(ZBLoopState &state);
+int ZBNoCacheCommand(ZBLoopState &state);
+int ZBReloadCommand(ZBLoopState &state);
 int ZBQuitCommand(ZBLoopState &state);
 int ZBAbortCommand(ZBLoopState &state);
 int ZBUnmappedCommand(ZBLoopState &state);
 int ZBDoNothingCommand(ZBLoopState &state);
 
 // The shown document as a whole: reload, source view, HEAD, download, clipboard, comment.
-int ZBReloadCommand(ZBLoopState &state);
 int ZBSourceCommand(ZBLoopState &state);
 int ZBHeadCommand(ZBLoopState &state);
 int ZBDownloadKeyCommand(ZBLoopState &state);
@@ -191,3 +214,115 @@ ZBLinkMove ZBPrevLinkMove(int current, int count, bool more_below, int top_line)
 
 /// Makes link n current, drawing the old one normal; false when n is already current or not on the page.
 bool ZBSetCurrentLink(int n);
+
+int ZBFastForwardLinkCommand(ZBLoopState &state);
+int ZBFastBackwardLinkCommand(ZBLoopState &state);
+int ZBUpLinkCommand(ZBLoopState &state);
+int ZBDownLinkCommand(ZBLoopState &state);
+int ZBLposNextLinkCommand(ZBLoopState &state);
+int ZBLposPrevLinkCommand(ZBLoopState &state);
+int ZBShiftLeftCommand(ZBLoopState &state);
+int ZBShiftRightCommand(ZBLoopState &state);
+/// The link on the nearest row above (`direction` -1) or below (1) link `from` whose middle is closest to column
+/// `goal`; the first found wins a tie. -1 when no row that way holds a link.
+int ZBFindVerticalLink(int from, int direction, int goal);
+/// The next stop from link `from` in `step` direction (1 or -1) with the lines of a text area counting as one; -1
+/// when the page has none that way.
+int ZBNextLinkStop(int from, int step);
+/// How far a shift moves: a third of the screen shrinking by thirds until it is not above the key's repeat count.
+int ZBShiftStep(int columns, int repeat);
+
+// The program's own pages and the fixed places.
+int ZBListCommand(ZBLoopState &state);
+int ZBAddressListCommand(ZBLoopState &state);
+int ZBKeymapCommand(ZBLoopState &state);
+int ZBEditmapCommand(ZBLoopState &state);
+int ZBCookieJarCommand(ZBLoopState &state);
+int ZBCacheJarCommand(ZBLoopState &state);
+int ZBToolbarCommand(ZBLoopState &state);
+int ZBIndexCommand(ZBLoopState &state);
+int ZBHelpCommand(ZBLoopState &state);
+int ZBMainMenuCommand(ZBLoopState &state);
+
+// Following links and acting on form fields.
+
+/// Follows the current link or acts on the current field; `command` is the one run (ACTIVATE, MOUSE_SUBMIT or
+/// NOCACHE), `typed` the one the user's key gave (another command may hand this one on). The next command.
+int ZBActivateLink(ZBLoopState &state, int command, int typed);
+/// Makes `address` (the text `title`, of screen link type `type`) the requested document once the link check lets
+/// it through; false after a refusal. A link chosen by number (`by_number`) is not taken as one the user typed.
+bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::string_view title, int type, int command,
+                         bool by_number);
+/// The command that an answer of the field editor gives: a submission fetches, a command key runs its command, any
+/// other key runs what the key map binds to it. `state.key` takes the key.
+int ZBFieldResultCommand(ZBLoopState &state, int result);
+/// A submitted form's request becomes the requested document, once the link check lets its action through.
+bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request);
+/// The field of the current link, when it is one.
+const FormField *ZBCurrentField();
+/// Fields edited as text: text, password, text area, file and submitting text fields.
+bool ZBIsTextField(const FormField *field);
+/// Fields that submit their form: submit and image buttons, submitting text fields.
+bool ZBIsSubmitField(const FormField *field);
+/// The requested record names the shown document again.
+void ZBSetRequestedToShown();
+/// Whether the POST content of the shown document may be left out when a link leads back into it.
+bool ZBPostDataMayBeDropped();
+/// The novice help lines of a text field; a locked field clears them.
+void ZBFieldHelpLines(bool locked);
+
+int ZBSubmitCommand(ZBLoopState &state);
+int ZBResetCommand(ZBLoopState &state);
+int ZBEditTextAreaCommand(ZBLoopState &state);
+int ZBDwimEditCommand(ZBLoopState &state);
+int ZBGrowTextAreaCommand(ZBLoopState &state);
+int ZBInsertFileCommand(ZBLoopState &state);
+int ZBEditCommand(ZBLoopState &state);
+/// The field itself when it is a submit button (`want_submit`) or a reset button, else the first such field of its
+/// form on the page; none without one (after an alert when there is no field).
+FormField *ZBFindFormButton(FormField *field, bool want_submit);
+/// A button of the field's form made for one command: a copy of the field that submits (with the form's action
+/// when the field has none) or resets.
+std::unique_ptr<FormField> MakeFormAction(const FormField *field, bool submit);
+
+// Link numbers.
+
+/// A typed link number: the number, '+' or '-' for a relative one (else 0), and the command letter upper-cased
+/// ('G' go to the link, 'P' go to the page, else 0 or another letter: follow it).
+struct ZBLinkNumberAnswer {
+    int number = 0;
+    char sign = 0;
+    char letter = 0;
+};
+ZBLinkNumberAnswer ZBParseLinkNumber(std::string_view text);
+/// The page a "p" answer names on a document of `lines` lines shown from `shown_line`, `display` lines a page.
+struct ZBPageChoice {
+    int page = 1;
+    /// The first line of that page.
+    int line = 1;
+    /// The number asked for lay past the last page or before the first.
+    bool past_end = false;
+    bool before_start = false;
+};
+ZBPageChoice ZBChoosePage(const ZBLinkNumberAnswer &answer, int lines, int shown_line, int display);
+/// What a link-number answer chose. The page's screen links stay as they are.
+struct ZBChosenLink {
+    std::string address;
+    std::string text;
+    int type = 0;
+    /// For a link on another line or a page: the top line to show, and the link there.
+    int line = 1;
+    int link = 0;
+    ZBPageChoice page;
+};
+enum ZBLinkNumberResult {
+    ZB_NUMBER_FOLLOW = 1,
+    ZB_NUMBER_GOTO = 2,
+    ZB_NUMBER_PAGE = 3,
+    ZB_NUMBER_INVALID = 5,
+    ZB_NUMBER_CANCELLED = 270,
+};
+/// Asks for a link number, the answer beginning with the character `first` (0 for none), relative numbers counting
+/// from screen link `current`. `number` gets the link or page number.
+int follow_link_number(int first, int current, ZBChosenLink &chosen, int &number);
+int ZBLinkNumberCommand(ZBLoopState &state);

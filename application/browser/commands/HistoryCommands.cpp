@@ -161,7 +161,10 @@ int ZBVisitedLinksCommand(ZBLoopState &state)
     }
     HTSACopy(ZBrealm_prefixes.visited_page, address);
     requestPage(state, address, "Visited Links Page");
-    if (at > 0)
+    if (at > 0) {
+        // The entry counts from the top of the page file, which may be longer than a screen.
         ZBrequested_doc.link = at - 1;
+        state.document_index_request = true;
+    }
     return ZBNoFurtherCommand;
 }

@@ -4,13 +4,27 @@
 #include "application/browser/Documents.h"
 #include "application/browser/MainLoop.h"
 #include "application/document/GridText.h"
+#include "application/document/Settings.h"
+#include "application/system/ExternalPrograms.h"
+#include "application/system/Host.h"
+#include "application/system/Settings.h"
+#include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
+#include "application/terminal/Messages.h"
+#include "application/terminal/Mouse.h"
 #include "application/terminal/ScreenLinks.h"
+#include "application/terminal/Settings.h"
 #include "application/view/LinkHighlight.h"
 #include "application/view/Lookups.h"
 #include "application/view/PageDisplay.h"
+#include "base/Printf.h"
+#include "base/Settings.h"
 #include "base/Translate.h"
 #include "library/host/Host.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -160,6 +174,12 @@ int ZBRefreshCommand(ZBLoopState &state)
 int ZBNextLinkCommand(ZBLoopState &state)
 {
     ZBLinkMove move = ZBNextLinkMove(current(), screen_link_count, HTdocument_more_below(), ZBGetTopLine());
+    // A tab leaves a text area as a whole.
+    if (state.key == '\t' && move.step == ZBLinkStep::Move)
+        if (int past = ZBNextLinkStop(current(), 1); past != move.link)
+            move = past >= 0 ? ZBLinkMove{ZBLinkStep::Move, past}
+                             : ZBNextLinkMove(screen_link_count - 1, screen_link_count, HTdocument_more_below(),
+                                              ZBGetTopLine());
     switch (move.step) {
     case ZBLinkStep::Move:
     case ZBLinkStep::Wrap: ZBSetCurrentLink(move.link); break;
@@ -229,5 +249,238 @@ int ZBLeftLinkCommand(ZBLoopState &)
 int ZBRightLinkCommand(ZBLoopState &)
 {
     ZBSetCurrentLink(onSameRow(current(), 1, false));
+    return ZBNoFurtherCommand;
+}
+
+namespace {
+
+constexpr const char *noneBelow = "There are no links below this line of the document.";
+constexpr const char *noneAbove = "There are no links above this line of the document.";
+
+/// Link i is another line of the text area of link j.
+bool sameTextArea(int i, int j)
+{
+    const FormField *a = screen_links[i].form_field;
+    const FormField *b = screen_links[j].form_field;
+    return a && b && a->type == F_TEXTAREA_TYPE && b->type == F_TEXTAREA_TYPE && a->number == b->number &&
+           (a->textarea_id ? a->textarea_id == b->textarea_id : a->name.view() == b->name.view());
+}
+
+} // namespace
+
+int ZBNextLinkStop(int from, int step)
+{
+    if (from < 0 || from >= screen_link_count)
+        return step > 0 && screen_link_count > 0 ? 0 : -1;
+    int i = from + step;
+    while (i >= 0 && i < screen_link_count && sameTextArea(i, from))
+        i += step;
+    if (step < 0 && i >= 0)
+        // Backwards, a text area is entered at its first line.
+        while (i > 0 && sameTextArea(i - 1, i))
+            --i;
+    return i >= 0 && i < screen_link_count ? i : -1;
+}
+
+namespace {
+
+void pageDown()
+{
+    ZBSetTopLine(ZBGetTopLine() + lines());
+    ZBrequested_doc.link = 0;
+}
+
+void onceForKey(ZBLoopState &state, const char *message)
+{
+    if (state.key == state.old_key)
+        return;
+    state.old_key = state.key;
+    info(state, message);
+}
+
+/// The middle column of link n's first text piece.
+int middleOf(int n)
+{
+    const ScreenLink &link = screen_links[n];
+    int width = link.first_piece ? static_cast<int>(std::string_view(link.first_piece).size()) : 0;
+    if (link.type == WWW_FORM_LINK_TYPE && link.form_field)
+        width = link.form_field->size;
+    return link.column + width / 2;
+}
+
+} // namespace
+
+int ZBFastForwardLinkCommand(ZBLoopState &state)
+{
+    int next = ZBNextLinkStop(current(), 1);
+    if (next >= 0) {
+        ZBSetCurrentLink(next);
+    } else if (HTdocument_more_below()) {
+        pageDown();
+    } else if (ZBGetTopLine() == 1 && screen_link_count > 0) {
+        ZBSetCurrentLink(0);
+    } else {
+        onceForKey(state, noneBelow);
+    }
+    return ZBNoFurtherCommand;
+}
+
+int ZBFastBackwardLinkCommand(ZBLoopState &state)
+{
+    int previous = ZBNextLinkStop(current(), -1);
+    if (previous >= 0 && current() >= 0 && current() < screen_link_count) {
+        ZBSetCurrentLink(previous);
+    } else if (ZBGetTopLine() > 1) {
+        int top = ZBGetTopLine();
+        ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
+        state.last_link_request = true;
+    } else if (!HTdocument_more_below() && screen_link_count > 0) {
+        ZBSetCurrentLink(ZBNextLinkStop(screen_link_count, -1) >= 0 ? ZBNextLinkStop(screen_link_count, -1) : 0);
+    } else {
+        onceForKey(state, noneAbove);
+    }
+    return ZBNoFurtherCommand;
+}
+
+int ZBFindVerticalLink(int from, int direction, int goal)
+{
+    if (from < 0 || from >= screen_link_count)
+        return -1;
+    int row = screen_links[from].row;
+    int targetRow = -1;
+    int best = -1;
+    int bestDistance = 0;
+    for (int i = from + direction; i >= 0 && i < screen_link_count; i += direction) {
+        int r = screen_links[i].row;
+        if (r == row)
+            continue;
+        if (targetRow < 0)
+            targetRow = r;
+        else if (r != targetRow)
+            break;
+        int distance = std::abs(middleOf(i) - goal);
+        if (best < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+int verticalLink(ZBLoopState &state, int direction)
+{
+    bool following = state.previous_cmd == ZBK_UP_LINK || state.previous_cmd == ZBK_DOWN_LINK;
+    int n = current();
+    if (n >= 0 && n < screen_link_count && (!following || state.goal_column < 0))
+        state.goal_column = middleOf(n);
+    int found = ZBFindVerticalLink(n, direction, state.goal_column);
+    if (found >= 0) {
+        ZBSetCurrentLink(found);
+        return ZBNoFurtherCommand;
+    }
+    int top = ZBGetTopLine();
+    if (direction > 0 && HTdocument_more_below()) {
+        pageDown();
+    } else if (direction < 0 && top > 1) {
+        ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
+        state.last_link_request = true;
+    } else if (screen_link_count > 0) {
+        ZBShowUserMsg(_(direction > 0 ? noneBelow : noneAbove));
+        state.keep_message = true;
+    } else {
+        info(state, direction > 0 ? atEnd : atBeginning);
+    }
+    return ZBNoFurtherCommand;
+}
+
+} // namespace
+
+int ZBUpLinkCommand(ZBLoopState &state) { return verticalLink(state, -1); }
+int ZBDownLinkCommand(ZBLoopState &state) { return verticalLink(state, 1); }
+
+int ZBLposNextLinkCommand(ZBLoopState &state)
+{
+    state.resume_field = true;
+    return ZBNextLinkCommand(state);
+}
+
+int ZBLposPrevLinkCommand(ZBLoopState &state)
+{
+    state.resume_field = true;
+    return ZBPrevLinkCommand(state);
+}
+
+int ZBShiftStep(int columns, int repeat)
+{
+    if (columns <= 2)
+        return repeat < 1 ? 1 : repeat;
+    int step = columns / 3;
+    while (step > repeat && step > 1)
+        step = step * 2 / 3;
+    return step < 1 ? 1 : step;
+}
+
+namespace {
+
+int shift(ZBLoopState &state, int direction)
+{
+    if (!ZBwideLines) {
+        ZBShowAlert(_("Shifting is disabled while line-wrap is in effect"));
+        state.keep_message = true;
+        return ZBNoFurtherCommand;
+    }
+    int step = ZBShiftStep(ZBcols, state.repeat);
+    ZBHorizontalShift = std::max(0, ZBHorizontalShift + direction * step);
+    state.refresh = true;
+    return ZBNoFurtherCommand;
+}
+
+} // namespace
+
+int ZBShiftLeftCommand(ZBLoopState &state) { return shift(state, -1); }
+int ZBShiftRightCommand(ZBLoopState &state) { return shift(state, 1); }
+
+int ZBMoveToMouseLink(std::string_view target)
+{
+    int clicked = ZBTakeMouseLink();
+    if (clicked < 0)
+        return 0;
+    if (clicked >= screen_link_count) {
+        ZBShowAlert(HTSprintf(_("Internal error: Invalid mouse link %d!"), clicked));
+        return -1;
+    }
+    if (ZBSetCurrentLink(clicked)) {
+        ZBhighlight(true, clicked, target);
+        ZBSleepMs(20);
+    }
+    return 0;
+}
+
+int ZBChangeLinkCommand(ZBLoopState &state)
+{
+    if (ZBMoveToMouseLink(state.target) < 0)
+        state.keep_message = true;
+    return ZBNoFurtherCommand;
+}
+
+int ZBUnmappedCommand(ZBLoopState &state)
+{
+    const FormField *field = ZBCurrentField();
+    if (ZBIsTextField(field)) {
+        const ScreenLink &link = screen_links[current()];
+        ZBShowPageStatus(link.address.view(), link.type, field, ZBfield_activated ? 2 : 0);
+    } else {
+        ZBShowInfo(HTdocument_more_below()
+                       ? _("-- press space for more, use arrow keys to move, '?' for help, 'q' to quit.")
+                       : _("Commands: Use arrow keys to move, '?' for help, 'q' to quit, '<-' to go back."));
+    }
+    if (setting::trace && ZBCursesActive) {
+        ZBMove(ZBlines - 1, ZBcols - 8);
+        ZBaddstr(HTSprintf("%d", state.key));
+        ZBRefresh();
+    }
+    state.keep_message = true;
     return ZBNoFurtherCommand;
 }

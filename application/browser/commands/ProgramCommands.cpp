@@ -7,6 +7,7 @@
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
+#include "application/features/Host.h"
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
 #include "application/system/InternalPages.h"
@@ -246,4 +247,10 @@ int ZBChdirCommand(ZBLoopState &state)
     }
     ZBShowInfo(_("Done!"));
     return ZBNoFurtherCommand;
+}
+
+void ZBDiredChangeDirectory()
+{
+    ZBLoopState state;
+    ZBChdirCommand(state);
 }

@@ -355,29 +355,6 @@ int ZBHeadCommand(ZBLoopState &state)
     return ZBHeadRequestCommand(state, command) == 1 ? command : ZBNoFurtherCommand;
 }
 
-int ZBMoveToMouseLink(std::string_view target)
-{
-    int n = ZBTakeMouseLink();
-    if (n < 0)
-        return 0;
-    if (n >= screen_link_count) {
-        ZBShowAlert(HTSprintf(_("Internal error: Invalid mouse link %d!"), n));
-        return -1;
-    }
-    if (ZBSetCurrentLink(n)) {
-        ZBhighlight(true, n, target);
-        ZBSleepMs(20);
-    }
-    return 0;
-}
-
-int ZBChangeLinkCommand(ZBLoopState &state)
-{
-    if (ZBMoveToMouseLink(state.target) < 0)
-        state.keep_message = true;
-    return ZBNoFurtherCommand;
-}
-
 namespace {
 
 constexpr std::string_view undownloadable[] = {

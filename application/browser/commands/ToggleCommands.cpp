@@ -97,22 +97,12 @@ constexpr std::array<int, 8> wrapTableCols = {0, 0, 12, 9, 8, 6, 4, 3};
 
 } // namespace
 
-int ZBChangeCenterCommand(ZBLoopState &)
+int ZBChangeCenterCommand(ZBLoopState &state)
 {
     setting::no_table_center = !setting::no_table_center;
     ZBShowInfo(setting::no_table_center ? _("TABLE center disable.") : _("TABLE center enable."));
-    if (postNeedsAsking() && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
-        ZBShowInfo(_("Cancelled!!!"));
-        return ZBNoFurtherCommand;
-    }
-    if (HTdocument_is_source())
-        ZBSetSourceView(1);
-    setting::head = HTdocument_is_head();
-    if (HTMainText)
-        HText_setNoCache(HTMainText);
-    ZBrequested_doc.line = ZBshown_doc.line;
-    ZBrequested_doc.link = ZBshown_doc.link;
-    ZBshown_doc.address.reset();
+    // Fetched again as a reload sets it up, without reloading past the caches.
+    ZBReloadShownDocument(state);
     return ZBNoFurtherCommand;
 }
 

@@ -1,8 +1,10 @@
 // The files of the crawl and traversal modes in the working directory: the addresses visited, the documents found,
-// and the addresses not to follow. A file that cannot be opened ends the run.
+// and the addresses not to follow. A file that cannot be opened ends the run. Each file is read once, into a set
+// that every later record is added to, so that a run of many pages never reads them again.
 #include "application/features/linklists/LinkLists.h"
 
 #include "application/features/history/History.h"
+
 #include "application/system/Host.h"
 #include "application/system/SafeFiles.h"
 #include "base/Printf.h"
@@ -11,6 +13,10 @@
 #include "library/host/Host.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -56,26 +62,113 @@ template <class Each> bool anyLine(const char *path, Each each)
     return !line.empty() && each(std::string_view(line));
 }
 
-} // namespace
-
-bool ZBTraversalSeen(std::string_view address)
+/// A record is one line: a line end or another control character in an address or a title would split it or make
+/// it unreadable, so each becomes a blank.
+std::string oneLine(std::string_view text)
 {
+    std::string out(text);
+    for (char &c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    return out;
+}
+
+/// The addresses of "traverse.dat", read on first use.
+std::optional<std::unordered_set<std::string>> seen;
+
+/// The lines of "reject.dat", read on first use: exact addresses, and prefixes of the lines that end in '*'.
+struct RejectList {
+    std::unordered_set<std::string> exact;
+    std::vector<std::string> prefixes;
+    void add(std::string_view line)
+    {
+        while (!line.empty() && isAsciiSpace(byteOf(line.back())))
+            line.remove_suffix(1);
+        if (line.empty())
+            return;
+        if (line.ends_with('*'))
+            prefixes.emplace_back(line.substr(0, line.size() - 1));
+        else
+            exact.emplace(line);
+    }
+};
+std::optional<RejectList> rejects;
+
+std::unordered_set<std::string> &seenSet()
+{
+    if (seen)
+        return *seen;
+    seen.emplace();
     if (File probe(traversalFile, "r"); !probe) {
         if (!ZBOpenNewFile(traversalFile))
             cannotOpen("Unable to open traversal file.");
-        return false;
+        return *seen;
     }
-    return anyLine(traversalFile, [&](std::string_view line) { return line == address; });
+    anyLine(traversalFile, [&](std::string_view line) {
+        seen->emplace(line);
+        return false;
+    });
+    return *seen;
 }
 
-void ZBTraversalAdd(std::string_view address) { appendLine(traversalFile, "Unable to open traversal file.", address); }
+RejectList &rejectList()
+{
+    if (rejects)
+        return *rejects;
+    rejects.emplace();
+    anyLine(rejectFile, [&](std::string_view line) {
+        rejects->add(line);
+        return false;
+    });
+    return *rejects;
+}
+
+} // namespace
+
+bool ZBTraversalSeen(std::string_view address) { return seenSet().contains(std::string(address)); }
+
+void ZBTraversalAdd(std::string_view address)
+{
+    std::string line = oneLine(address);
+    appendLine(traversalFile, "Unable to open traversal file.", line);
+    seenSet().insert(std::string(address));
+}
 
 void ZBTraversalFound(std::string_view address, std::string_view title)
 {
-    appendLine(foundFile, "Unable to open traversal found file.", std::string(address) + "\t" + std::string(title));
+    appendLine(foundFile, "Unable to open traversal found file.", oneLine(address) + "\t" + oneLine(title));
 }
 
-void add_to_reject_list(std::string_view address) { appendLine(rejectFile, "Unable to open reject file.", address); }
+void add_to_reject_list(std::string_view address)
+{
+    appendLine(rejectFile, "Unable to open reject file.", oneLine(address));
+    rejectList().add(address);
+}
+
+void ZBTraversalForget()
+{
+    seen.reset();
+    rejects.reset();
+}
+
+void ZBTraversalInterrupted()
+{
+    if (ZBhistory.top == 0)
+        return;
+    File file = ZBOpenAppendFile(traversalFile);
+    if (!file) {
+        if (ZBCursesActive)
+            ZBStopCurses();
+        std::perror(_("Unable to open traversal file."));
+        return;
+    }
+    HTFprintf(file.get(), "\n\n%s\n\n\t    %s\n\n", _("TRAVERSAL WAS INTERRUPTED"),
+              _("here is a list of the history stack so that you may rebuild"));
+    for (int i = ZBhistory.top - 1; i >= 0; --i) {
+        const ZBDocument &doc = ZBhistory.entries[static_cast<size_t>(i)].doc;
+        HTFprintf(file.get(), "%s\t%s\n", oneLine(doc.title.view()), oneLine(doc.address.view()));
+    }
+}
 
 bool ZBRejectLineMatches(std::string_view line, std::string_view address)
 {
@@ -90,25 +183,11 @@ bool ZBRejectLineMatches(std::string_view line, std::string_view address)
 
 bool lookup_reject(std::string_view address)
 {
-    return anyLine(rejectFile, [&](std::string_view line) { return ZBRejectLineMatches(line, address); });
-}
-
-void ZBTraversalInterrupted()
-{
-    if (ZBhistory.top <= 0)
-        return;
-    File file = ZBOpenAppendFile(traversalFile);
-    if (!file) {
-        if (ZBCursesActive)
-            ZBStopCurses();
-        std::perror(_("Unable to open traversal file."));
-        return;
-    }
-    HTFprintf(file.get(), "\n\n%s\n\n\t    %s\n\n", _("TRAVERSAL WAS INTERRUPTED"),
-              _("here is a list of the history stack so that you may rebuild"));
-    for (int i = ZBhistory.top - 1; i >= 0; --i) {
-        const ZBDocument &doc = ZBhistory.entries[static_cast<size_t>(i)].doc;
-        HTFprintf(file.get(), "%s\t%s\n", doc.title, doc.address);
-    }
-    file.close();
+    const RejectList &list = rejectList();
+    if (list.exact.contains(std::string(address)))
+        return true;
+    for (const std::string &prefix : list.prefixes)
+        if (address.starts_with(prefix))
+            return true;
+    return false;
 }

@@ -30,6 +30,9 @@ void add_to_reject_list(std::string_view address);
 bool lookup_reject(std::string_view address);
 /// Whether one line of "reject.dat" rejects the address.
 bool ZBRejectLineMatches(std::string_view line, std::string_view address);
-/// A traversal was interrupted: the history stack, newest first, goes into "traverse.dat" so that the traversal can
-/// be rebuilt. A file that cannot be opened is reported; the program goes on.
+/// Forgets what was read of the crawl files, so that the next question reads them again (a new run in the same
+/// process, as the tests make).
+void ZBTraversalForget();
+/// After an interrupted traversal, appends the history stack to "traverse.dat", newest first, so that the run can be
+/// taken up again.
 void ZBTraversalInterrupted();

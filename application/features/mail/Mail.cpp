@@ -583,13 +583,4 @@ void mailmsg(std::string_view link_address, std::string_view link_text, std::str
     mailer->write(text);
     if (!mailer->close())
         ZBShowAlert(_("The mail program failed: the broken-link report was not sent"));
-    if (ZBTraversal) {
-        std::FILE *errors = std::fopen("traverse.errors", "a");
-        if (!errors) {
-            std::perror(_("Unable to open traversal errors output file"));
-            ZBExitRestoringSignals(1);
-        }
-        std::fprintf(errors, "%s\t%s \tin %s\n", safeLink.c_str(), "", safeAddress.c_str());
-        std::fclose(errors);
-    }
 }

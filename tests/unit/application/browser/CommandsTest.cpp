@@ -4,6 +4,8 @@
 #include "application/features/Host.h"
 #include "application/terminal/CommandTable.h"
 
+#include "application/document/GridText.h"
+#include "application/terminal/ScreenLinks.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -49,7 +51,7 @@ TEST(CommandTable, RunsHandlersAndTheCommandsTheyHandOn)
 {
     EXPECT_NE(ZBFindCommand(ZBK_NEXT_LINK), nullptr);
     EXPECT_EQ(ZBFindCommand(ZBK_QUIT), ZBQuitCommand);
-    EXPECT_EQ(ZBFindCommand(ZBK_CACHE_JAR), nullptr);
+    EXPECT_EQ(ZBFindCommand(ZBCommandCount + 5), nullptr);
     // Abort ends the loop with status 0.
     ZBLoopState state;
     ZBRunCommand(state, ZBK_ABORT);
@@ -57,7 +59,7 @@ TEST(CommandTable, RunsHandlersAndTheCommandsTheyHandOn)
     EXPECT_EQ(state.exit_status, 0);
     // A command the loop does not know leaves its message for the turn and nothing else.
     ZBLoopState unknown;
-    ZBRunCommand(unknown, ZBK_CACHE_JAR);
+    ZBRunCommand(unknown, ZBCommandCount + 5);
     EXPECT_FALSE(unknown.done);
     EXPECT_TRUE(unknown.keep_message);
 }
@@ -163,4 +165,96 @@ TEST(GotoAddresses, EachIsListedOnceNewestFirst)
     EXPECT_EQ(urls[0], "http://one.test/");
     EXPECT_EQ(urls[1], "http://two.test/");
     EXPECT_EQ(std::count(urls.begin(), urls.end(), "http://one.test/"), 1);
+}
+
+TEST(LinkNumbers, AnswersAndPages)
+{
+    struct Case {
+        const char *typed;
+        int number;
+        char sign, letter;
+    } answers[] = {
+        {"12", 12, 0, 0},     {"4g", 4, 0, 'G'},    {"4G", 4, 0, 'G'}, {"3p", 3, 0, 'P'},
+        {"2+g", 2, '+', 'G'}, {"1-p", 1, '-', 'P'}, {"", 0, 0, 0},
+    };
+    for (const Case &c : answers) {
+        ZBLinkNumberAnswer a = ZBParseLinkNumber(c.typed);
+        EXPECT_EQ(a.number, c.number) << c.typed;
+        EXPECT_EQ(a.sign, c.sign) << c.typed;
+        EXPECT_EQ(a.letter, c.letter) << c.typed;
+    }
+    // A document of 50 lines shown 20 at a time has 3 pages, as the page indicator counts them.
+    struct Page {
+        const char *typed;
+        int shown_line, page, line;
+        bool past_end;
+    } pages[] = {
+        {"12p", 1, 3, 41, true},   {"0p", 21, 1, 1, false},  {"2p", 1, 2, 21, false},
+        {"1+p", 21, 3, 41, false}, {"1-p", 21, 1, 1, false}, {"5-p", 21, 1, 1, false},
+    };
+    for (const Page &c : pages) {
+        ZBPageChoice choice = ZBChoosePage(ZBParseLinkNumber(c.typed), 50, c.shown_line, 20);
+        EXPECT_EQ(choice.page, c.page) << c.typed;
+        EXPECT_EQ(choice.line, c.line) << c.typed;
+        EXPECT_EQ(choice.past_end, c.past_end) << c.typed;
+    }
+}
+
+TEST(LinkMovement, ShiftStepsGrowWithTheRepeatCount)
+{
+    // 80 columns: from a third (26) down by thirds until the step is not above the repeat count.
+    EXPECT_EQ(ZBShiftStep(80, 1), 1);
+    EXPECT_EQ(ZBShiftStep(80, 5), 4);
+    EXPECT_EQ(ZBShiftStep(80, 7), 7);
+    EXPECT_EQ(ZBShiftStep(80, 12), 11);
+    EXPECT_EQ(ZBShiftStep(80, 100), 26);
+    EXPECT_EQ(ZBShiftStep(2, 4), 4);
+}
+
+TEST(LinkMovement, UpAndDownChooseTheClosestLinkOnTheNextRow)
+{
+    const char *texts[] = {"aaaa", "bbbbbbbb", "cc", "dddd", "eeee"};
+    struct At {
+        int row, column;
+    } at[] = {{1, 0}, {1, 30}, {3, 2}, {3, 26}, {5, 60}};
+    screen_link_count = 5;
+    for (int i = 0; i < 5; ++i) {
+        screen_links[i].row = at[i].row;
+        screen_links[i].column = at[i].column;
+        screen_links[i].type = WWW_LINK_TYPE;
+        screen_links[i].first_piece = texts[i];
+    }
+    // From the second link (middle 34) down: "dddd" (middle 28) is closer than "cc" (middle 3).
+    EXPECT_EQ(ZBFindVerticalLink(1, 1, 34), 3);
+    // From the first link (middle 2) down: "cc".
+    EXPECT_EQ(ZBFindVerticalLink(0, 1, 2), 2);
+    // Up from the last row reaches the row above only.
+    EXPECT_EQ(ZBFindVerticalLink(4, -1, 62), 3);
+    EXPECT_EQ(ZBFindVerticalLink(0, -1, 2), -1);
+    EXPECT_EQ(ZBFindVerticalLink(4, 1, 62), -1);
+    screen_link_count = 0;
+}
+
+TEST(LinkMovement, TheLinesOfATextAreaAreOneStop)
+{
+    // A link, three lines of one text area, a link.
+    FormField area;
+    area.type = F_TEXTAREA_TYPE;
+    area.number = 1;
+    area.textarea_id = 1;
+    screen_link_count = 5;
+    for (int i = 0; i < 5; ++i) {
+        bool inArea = i >= 1 && i <= 3;
+        screen_links[i].type = inArea ? WWW_FORM_LINK_TYPE : WWW_LINK_TYPE;
+        screen_links[i].form_field = inArea ? &area : nullptr;
+        screen_links[i].row = i + 1;
+    }
+    EXPECT_EQ(ZBNextLinkStop(0, 1), 1);
+    EXPECT_EQ(ZBNextLinkStop(1, 1), 4);
+    EXPECT_EQ(ZBNextLinkStop(2, 1), 4);
+    // Backwards a text area is entered at its first line.
+    EXPECT_EQ(ZBNextLinkStop(4, -1), 1);
+    EXPECT_EQ(ZBNextLinkStop(1, -1), 0);
+    EXPECT_EQ(ZBNextLinkStop(4, 1), -1);
+    screen_link_count = 0;
 }

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,9 @@ namespace {
 
 class ColourStyles : public Render {
 protected:
-    std::filesystem::path sheet = std::filesystem::temp_directory_path() / "zbcolourstyles.zss";
+    // A name of this process's own: other test programs may run at the same time.
+    std::filesystem::path sheet =
+        std::filesystem::temp_directory_path() / ("zbcolourstyles-" + std::to_string(getpid()) + ".zss");
 
     void SetUp() override
     {

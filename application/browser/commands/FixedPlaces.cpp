@@ -1,0 +1,190 @@
+// The pages the program writes itself (document information, printing, link lists, key maps, the jars) and the
+// fixed places (toolbar, index, help, main screen). A second press of a page's key on that page goes back instead.
+#include "application/browser/commands/Commands.h"
+
+#include "application/Settings.h"
+#include "application/browser/Documents.h"
+#include "application/browser/FetchPages.h"
+#include "application/browser/LinkCheck.h"
+#include "application/browser/MainLoop.h"
+#include "application/document/GridText.h"
+#include "application/features/history/History.h"
+#include "application/features/linklists/LinkLists.h"
+#include "application/features/print/Print.h"
+#include "application/system/AddressExpansion.h"
+#include "application/system/Host.h"
+#include "application/system/InternalPages.h"
+#include "application/terminal/CommandTable.h"
+#include "application/terminal/KeyMap.h"
+#include "application/terminal/Messages.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/view/DocumentInfo.h"
+#include "application/view/LinkHighlight.h"
+#include "application/view/Lookups.h"
+#include "base/HTString.h"
+#include "base/Translate.h"
+#include "library/Settings.h"
+#include "library/access/HTAccess.h"
+#include "library/host/Host.h"
+
+namespace {
+
+bool onOwnPage(int kind) { return ZBIsInternalPage(ZBshown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT); }
+
+/// The requested record asks for `address` afresh: no POST content, no bookmark file, no flags.
+void freshRequest(ZBLoopState &state, std::string_view address, std::optional<const char *> title)
+{
+    HTSACopy(ZBrequested_doc.address, address);
+    if (title)
+        HTSACopy(ZBrequested_doc.title, _(*title));
+    ZBClearPostData(ZBrequested_doc);
+    ZBrequested_doc.bookmark.reset();
+    ZBrequested_doc.internal_link = false;
+    ZBrequested_doc.isHEAD = false;
+    ZBrequested_doc.safe = false;
+    ZBrequested_doc.link = 0;
+    state.force_load = true;
+}
+
+void realmStep()
+{
+    if (ZBFetchOptions.validate || setting::realm)
+        ZBrealm_override = true;
+}
+
+int listPage(ZBLoopState &state, int mode)
+{
+    ZBDocument listed = ZBshown_doc;
+    if (ZBAddressListPage(ZBrequested_doc, mode) < 0)
+        return ZBNoFurtherCommand;
+    HTSACopy(ZBrequested_doc.title, _(mode == 1 ? "List Page" : "Address List Page"));
+    ZBrequested_doc.link = 0;
+    ZBRememberListOrigin(ZBrequested_doc.address.view(), listed);
+    realmStep();
+    HTSACopy(ZBrealm_prefixes.list_page, ZBrequested_doc.address.view());
+    state.force_load = true;
+    return ZBNoFurtherCommand;
+}
+
+} // namespace
+
+int ZBPrintCommand(ZBLoopState &state)
+{
+    if (ZBFetchOptions.validate) {
+        ZBUserMessageOnce(state, "The 'p'rint command is currently disabled.");
+        return ZBNoFurtherCommand;
+    }
+    if (onOwnPage(PRINT_OPTIONS_PAGE))
+        return ZBNoFurtherCommand;
+    std::string address;
+    if (ZBPrintOptionsPage(address, ZBshown_doc.address.view(), HTdocument_line_count()) < 0)
+        return ZBNoFurtherCommand;
+    ZBRegisterInternalPage(address, PRINT_OPTIONS_PAGE);
+    freshRequest(state, address, "Printing Options");
+    state.push_force = true;
+    if (setting::realm)
+        ZBrealm_override = true;
+    return ZBNoFurtherCommand;
+}
+
+int ZBListCommand(ZBLoopState &state)
+{
+    if (ZBshown_doc.title.view() == _("List Page") && onOwnPage(LIST_PAGE))
+        return ZBK_PREV_DOC;
+    return listPage(state, 1);
+}
+
+int ZBAddressListCommand(ZBLoopState &state)
+{
+    if (onOwnPage(ADDRESS_LIST_PAGE))
+        return ZBK_PREV_DOC;
+    return listPage(state, 0);
+}
+
+namespace {
+
+int mapPage(ZBLoopState &state, const char *address, const char *title)
+{
+    if (state.key == state.old_key && state.key == state.previous_key && state.repeat > 1)
+        return ZBNoFurtherCommand;
+    freshRequest(state, address, title);
+    ZBReloading = true;
+    return ZBNoFurtherCommand;
+}
+
+int jarPage(ZBLoopState &state, const char *prefix, const char *address)
+{
+    if (startsWithNoCase(ZBshown_doc.address.view(), prefix))
+        return ZBK_PREV_DOC;
+    freshRequest(state, address, std::nullopt);
+    ZBReloading = true;
+    realmStep();
+    return ZBNoFurtherCommand;
+}
+
+} // namespace
+
+int ZBKeymapCommand(ZBLoopState &state) { return mapPage(state, "ZORBELKEYMAP:", "Current Key Map"); }
+int ZBEditmapCommand(ZBLoopState &state) { return mapPage(state, "ZORBELEDITMAP:", "Current Edit-Key Map"); }
+int ZBCookieJarCommand(ZBLoopState &state) { return jarPage(state, "ZORBELCOOKIE:", "ZORBELCOOKIE:/"); }
+int ZBCacheJarCommand(ZBLoopState &state) { return jarPage(state, "ZORBELCACHE:", "ZORBELCACHE:/"); }
+
+int ZBToolbarCommand(ZBLoopState &state)
+{
+    if (state.key == state.old_key)
+        return ZBNoFurtherCommand;
+    state.old_key = state.key;
+    if (!HTMainText || !HText_hasToolbar(HTMainText)) {
+        ZBShowUserMsg(_("Document has no Toolbar links or Banner."));
+        state.keep_message = true;
+        return ZBNoFurtherCommand;
+    }
+    std::string_view shown = ZBshown_doc.address.view();
+    std::string address(shown.substr(0, shown.find('#')));
+    address += "#ZorbelPseudoToolbar";
+    HTSACopy(ZBrequested_doc.address, address);
+    state.force_load = true;
+    state.in_document = true;
+    return ZBNoFurtherCommand;
+}
+
+int ZBIndexCommand(ZBLoopState &state)
+{
+    std::string_view index = setting::default_index_file.view();
+    if (index == ZBshown_doc.address.view())
+        return ZBNoFurtherCommand;
+    if (index.empty()) {
+        ZBUserMessageOnce(state, "No index is currently available.");
+        return ZBNoFurtherCommand;
+    }
+    freshRequest(state, index, "System Index");
+    return ZBNoFurtherCommand;
+}
+
+int ZBHelpCommand(ZBLoopState &state)
+{
+    const FormField *field = ZBCurrentField();
+    bool editMap = state.cmd == ZBK_DWIMHELP && ZBIsTextField(field) && !field->disabled && !field->readonly;
+    std::string address =
+        editMap ? std::string("ZORBELEDITMAP:") : ZBTypedTextToURL(setting::helpfile.view(), "helpfile");
+    if (address == ZBshown_doc.address.view())
+        return ZBNoFurtherCommand;
+    freshRequest(state, address, "Help Screen");
+    return ZBNoFurtherCommand;
+}
+
+int ZBMainMenuCommand(ZBLoopState &state)
+{
+    if (ZBshown_doc.address.view() == setting::homepage.view()) {
+        ZBUserMessageOnce(state, "You are already at main screen!");
+        return ZBNoFurtherCommand;
+    }
+    if (ZBConfirmWithDefault(_("Do you really want to go to the Main screen?"), 0) != 1)
+        return ZBNoFurtherCommand;
+    freshRequest(state, setting::homepage.view(), "Entry into main screen");
+    if (ZBshown_doc.link >= 0 && ZBshown_doc.link < screen_link_count)
+        ZBhighlight(false, ZBshown_doc.link, state.target);
+    if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
+        HTuncache();
+    return ZBNoFurtherCommand;
+}

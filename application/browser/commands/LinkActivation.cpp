@@ -1,0 +1,380 @@
+// Following the current link, or acting on the current form field: the link becomes the requested document once
+// the link check lets it through, and a field goes to the field editor, whose answer the loop handles in the turn.
+#include "application/browser/commands/Commands.h"
+
+#include "application/Settings.h"
+#include "application/browser/Documents.h"
+#include "application/browser/LinkCheck.h"
+#include "application/browser/MainLoop.h"
+#include "application/document/GridText.h"
+#include "application/document/Settings.h"
+#include "application/features/history/History.h"
+#include "application/system/Host.h"
+#include "application/system/InternalPages.h"
+#include "application/system/Paths.h"
+#include "application/system/Settings.h"
+#include "application/terminal/CommandTable.h"
+#include "application/terminal/KeyCodes.h"
+#include "application/terminal/KeyMap.h"
+#include "application/terminal/Messages.h"
+#include "application/terminal/Mouse.h"
+#include "application/terminal/ScreenLinks.h"
+#include "application/terminal/StatusLine.h"
+#include "application/view/DocumentInfo.h"
+#include "application/view/FieldEdit.h"
+#include "application/view/LinkHighlight.h"
+#include "application/view/PageDisplay.h"
+#include "base/HTString.h"
+#include "base/Translate.h"
+#include "library/Settings.h"
+#include "library/access/HTAccess.h"
+#include "library/access/HTRules.h"
+#include "library/access/RequestState.h"
+#include "library/access/Settings.h"
+#include "library/address/HTParse.h"
+#include "library/host/Host.h"
+#include "library/streams/HTFormat.h"
+
+bool ZBIsTextField(const FormField *field)
+{
+    if (!field)
+        return false;
+    switch (field->type) {
+    case F_TEXT_TYPE:
+    case F_PASSWORD_TYPE:
+    case F_TEXTAREA_TYPE:
+    case F_FILE_TYPE:
+    case F_TEXT_SUBMIT_TYPE: return true;
+    default: return false;
+    }
+}
+
+bool ZBIsSubmitField(const FormField *field)
+{
+    return field &&
+           (field->type == F_SUBMIT_TYPE || field->type == F_TEXT_SUBMIT_TYPE || field->type == F_IMAGE_SUBMIT_TYPE);
+}
+
+const FormField *ZBCurrentField()
+{
+    int n = ZBshown_doc.link;
+    if (n < 0 || n >= screen_link_count || screen_links[n].type != WWW_FORM_LINK_TYPE)
+        return nullptr;
+    return screen_links[n].form_field;
+}
+
+void ZBSetRequestedToShown()
+{
+    ZBDocument &to = ZBrequested_doc;
+    const ZBDocument &from = ZBshown_doc;
+    to.address = from.address;
+    to.title = from.title;
+    to.post_data = from.post_data;
+    to.post_content_type = from.post_content_type;
+    to.bookmark = from.bookmark;
+    to.isHEAD = from.isHEAD;
+    to.safe = from.safe;
+    to.internal_link = from.internal_link;
+}
+
+bool ZBPostDataMayBeDropped()
+{
+    if (!ZBshown_doc.post_data)
+        return true;
+    if (ZBhistory.top == 0 || setting::always_resubmit_posts)
+        return false;
+    const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
+    if (last.post_data != ZBshown_doc.post_data)
+        return false;
+    std::string_view base = HTdocument_content_base();
+    std::string_view address = last.address.view();
+    if (startsWithNoCase(address, "ZORBELIMGMAP:"))
+        address.remove_prefix(13);
+    return !base.empty() && address.starts_with(base);
+}
+
+int ZBFieldResultCommand(ZBLoopState &state, int result)
+{
+    if (result == ZB_FORM_SUBMITTED)
+        return ZBK_DO_NOTHING;
+    int key = result;
+    if (!(result & ZBKeyCommandAction) && (result & ZBKeyCommand)) {
+        int bound = ZBFirstKeyForCommand(result & 0xFF);
+        key = bound >= 0 ? bound : result;
+    } else if (!(result & ZBKeyCommandAction)) {
+        key = result & 0x7FF;
+    }
+    state.key = key;
+    if (key <= 0)
+        return ZBK_DO_NOTHING;
+    return ZBCommandOfKey(key);
+}
+
+namespace {
+
+int &current() { return ZBshown_doc.link; }
+
+bool isListPage(std::string_view address, std::string_view title)
+{
+    return (title == _("List Page") && ZBIsInternalPage(address, LIST_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT)) ||
+           (title == _("Address List Page") &&
+            ZBIsInternalPage(address, ADDRESS_LIST_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT));
+}
+
+/// What a refused activation leaves: nothing of a download, a HEAD request or a reload that led to it.
+int refused()
+{
+    HTAccess_outputFormat = WWW_PRESENT();
+    ZBReloading = false;
+    ZBforce_reload = false;
+    setting::reload = false;
+    return ZBNoFurtherCommand;
+}
+
+/// A followed internal link on a link-list page leads back into the listed document, whose POST content may have to
+/// go again. 1 when the user declined and the request was set back.
+bool listPagePostDeclined(int command)
+{
+    if (ZBPostDataMayBeDropped()) {
+        ZBInternalLinkLoad = true;
+        return false;
+    }
+    bool loaded = HText_isLoadedPostDoc(ZBrequested_doc.address.view(), ZBrequested_doc.post_data, false);
+    int answer = setting::always_resubmit_posts && loaded ? 1 : 2;
+    if (!ZBConfirmPostResubmit(ZBrequested_doc.address.view(), ZBrequested_doc.title.view(), answer, 2)) {
+        if (ZBConfirmCancelled()) {
+            ZBSetRequestedToShown();
+            ZBShowInfo(_("Cancelled!!!"));
+            return true;
+        }
+        if (setting::always_resubmit_posts && command != ZBK_NOCACHE) {
+            if (loaded) {
+                ZBReloading = false;
+            } else {
+                ZBSetRequestedToShown();
+                ZBShowInfo(_("Cancelled!!!"));
+                return true;
+            }
+        } else {
+            ZBClearPostData(ZBrequested_doc);
+            ZBrequested_doc.internal_link = false;
+            ZBShowAlert(_("Discarding POST data..."));
+        }
+    }
+    ZBshown_doc.address.reset();
+    return false;
+}
+
+/// Who asked for this address: a link on a jump target, the history or a bookmark page counts as typed by the user.
+void markUserSpecified()
+{
+    bool onJumpTarget =
+        !ZBrealm_prefixes.jump_target.empty() && ZBrealm_prefixes.jump_target.view() == ZBshown_doc.address.view();
+    if (!restriction::jump && onJumpTarget) {
+        ZBfrom_jump_shortcut = true;
+        ZBuser_specified_url = true;
+    } else if (ZBIsInternalPage(ZBshown_doc.address.view(), HISTORY_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT) ||
+               ZBshown_doc.title.view() == _("History Page") || !ZBshown_doc.bookmark.empty() || onJumpTarget) {
+        ZBuser_specified_url = true;
+    } else if (setting::no_file_referer && startsWithNoCase(ZBshown_doc.address.view(), "file:")) {
+        ZBno_referer_for_this = true;
+    }
+}
+
+} // namespace
+
+bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::string_view title, int type, int command,
+                         bool by_number)
+{
+    if (!ZBLinkAllowedHere(address)) {
+        setting::reload = false;
+        refused();
+        return false;
+    }
+    HTSACopy(ZBrequested_doc.address, address);
+    HTSACopy(ZBrequested_doc.title, title);
+    ZBrequested_doc.isHEAD = false;
+    ZBrequested_doc.safe = false;
+    bool internal = setting::track_internal_links && type == WWW_INTERN_LINK_TYPE;
+    ZBrequested_doc.internal_link = internal;
+    if (internal) {
+        if (isListPage(ZBshown_doc.address.view(), ZBshown_doc.title.view())) {
+            if (listPagePostDeclined(command))
+                return true;
+        } else if (command != ZBK_NOCACHE) {
+            state.in_document = true;
+        }
+        if (!(setting::always_resubmit_posts && ZBrequested_doc.post_data))
+            ZBInternalLinkLoad = true;
+        state.force_load = true;
+        return true;
+    }
+    ZBClearPostData(ZBrequested_doc);
+    if (ZBDocumentsDiffer(ZBrequested_doc, ZBshown_doc)) {
+        ZBrequested_doc.bookmark.reset();
+        if (startsWithNoCase(address, "ZORBELMESSAGES:"))
+            ZBReloading = true;
+    }
+    if (!by_number)
+        markUserSpecified();
+    ZBrequested_doc.link = 0;
+    state.force_load = true;
+    if (ZBdired_mode) {
+        if (setting::auto_uncache_dirlists > 1)
+            HTuncache();
+        std::string unescaped = HTUnEscapeSome(ZBrequested_doc.address.view(), "/");
+        if (!startsWithNoCase(unescaped, "file://localhost/"))
+            unescaped = std::string(ZBTrimTrailingSlashes(unescaped));
+        HTSACopy(ZBrequested_doc.address, unescaped);
+    }
+    if (startsWithNoCase(ZBshown_doc.address.view(), "ZORBELCOOKIE:") ||
+        startsWithNoCase(ZBshown_doc.address.view(), "ZORBELCACHE:"))
+        HTuncache();
+    return true;
+}
+
+namespace {
+
+/// A submit button, image button or submitting text field: refused when its form has no usable action.
+bool submitAllowed(const FormField *field)
+{
+    if (field->submit_action.empty()) {
+        ZBShowUserMsg(_("** Bad HTML!!  No form action defined. **"));
+        return false;
+    }
+    if (field->submit_method == URL_MAIL_METHOD && restriction::mail) {
+        ZBShowAlert(_("Mail disallowed!  Cannot submit."));
+        return false;
+    }
+    if (!ZBFormActionAllowed(field->submit_action.view()))
+        return false;
+    if (setting::realm)
+        ZBrealm_override = true;
+    if (setting::no_file_referer && startsWithNoCase(ZBshown_doc.address.view(), "file:"))
+        ZBno_referer_for_this = true;
+    return true;
+}
+
+void documentTitleAsRequested()
+{
+    std::optional<std::string_view> title = HTdocument_title();
+    HTSACopy(ZBrequested_doc.title, title && !title->empty() ? *title : ZBshown_doc.title.view());
+}
+
+int activateField(ZBLoopState &state, int n, int command, int typed)
+{
+    const ScreenLink &link = screen_links[n];
+    FormField *field = link.form_field;
+    bool text = ZBIsTextField(field);
+    bool submitKind = ZBIsSubmitField(field);
+    if (typed == ZBK_ACTIVATE && ZBtextfields_need_activation && text && !ZBfield_activated) {
+        ZBfield_activated = true;
+        ZBShowPageStatus(link.address.view(), link.type, field, 2);
+        ZBtextfields_need_activation = setting::textfields_need_activation;
+        state.keep_message = true;
+        return ZBNoFurtherCommand;
+    }
+    if (submitKind) {
+        if (field->disabled)
+            return refused();
+        if (!submitAllowed(field))
+            return refused();
+        if (field->submit_method != URL_MAIL_METHOD)
+            HTSACopy(ZBrequested_doc.title, link.first_piece ? link.first_piece : "");
+    }
+    bool submitNow = typed == ZBK_MOUSE_SUBMIT || typed == ZBK_NOCACHE || typed == ZBK_DOWNLOAD || typed == ZBK_HEAD;
+    if (text) {
+        int mode = typed == ZBK_NOCACHE || typed == ZBK_DOWNLOAD || typed == ZBK_HEAD ? 0 : 2;
+        if (typed == ZBK_MOUSE_SUBMIT && !ZBfield_activated)
+            mode = 0;
+        ZBFormFieldHelp(field, mode);
+        if (setting::default_user_mode == 0 && ZBfield_activated &&
+            (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT))
+            ZBFieldHelpLines(field->disabled || field->readonly);
+    }
+    HTFormRequest request;
+    bool refresh = false;
+    int r = ZBOptionsList(n, request, refresh, false, submitNow);
+    state.refresh = state.refresh || refresh;
+    if (r == ZB_FORM_SUBMITTED) {
+        if (!ZBTakeFormSubmission(state, request))
+            return refused();
+        if (!refresh) {
+            bool download = HTAccess_outputFormat == WWW_DOWNLOAD();
+            if (download && ZBrequested_doc.post_data && !ZBrequested_doc.safe &&
+                HText_isLoadedPostDoc(ZBrequested_doc.address.view(), ZBrequested_doc.post_data, false) &&
+                !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
+                ZBShowInfo(_("Cancelled!!!"));
+                HTAccess_outputFormat = WWW_PRESENT();
+                ZBReloading = false;
+                ZBSetRequestedToShown();
+                state.force_load = false;
+                return ZBNoFurtherCommand;
+            }
+            if (setting::realm && !ZBFetchOptions.validate)
+                ZBrealm_override = true;
+        } else if (submitKind && field->submit_method != URL_MAIL_METHOD) {
+            documentTitleAsRequested();
+        }
+        state.key = key::DO_NOTHING;
+        return ZBK_DO_NOTHING;
+    }
+    if (r == 23) {
+        state.refresh = true;
+        return ZBK_DO_NOTHING;
+    }
+    if (submitKind && field->submit_method != URL_MAIL_METHOD)
+        documentTitleAsRequested();
+    if (text && (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT) && ZBfield_activated) {
+        // The key that ended the edit is handled at the next turn, as the field editor's answer.
+        state.pending_field_key = r;
+        return ZBNoFurtherCommand;
+    }
+    (void)command;
+    int next = ZBFieldResultCommand(state, r);
+    // Return ends the edit and moves on to the next field; the key that ended it otherwise runs as a command.
+    int key = state.key & 0x7FF;
+    if ((key == '\n' || key == '\r') && !(state.key & ZBKeyCommand))
+        return ZBK_NEXT_LINK;
+    return next == ZBK_ACTIVATE ? ZBNoFurtherCommand : next;
+}
+
+} // namespace
+
+int ZBActivateLink(ZBLoopState &state, int command, int typed)
+{
+    if (ZBMoveToMouseLink(state.target) < 0) {
+        ZBReloading = false;
+        setting::reload = false;
+        return ZBNoFurtherCommand;
+    }
+    int n = current();
+    if (screen_link_count == 0 || n < 0 || n >= screen_link_count)
+        return refused();
+    const ScreenLink &link = screen_links[n];
+    if (link.type == WWW_FORM_LINK_TYPE)
+        return link.form_field ? activateField(state, n, command, typed) : refused();
+    std::string address(link.address.view());
+    std::string title(link.first_piece ? link.first_piece : "");
+    if (!ZBFollowLinkAddress(state, address, title, link.type, command, false))
+        return ZBNoFurtherCommand;
+    return ZBNoFurtherCommand;
+}
+
+int ZBActivateCommand(ZBLoopState &state) { return ZBActivateLink(state, state.cmd, ZBCommandOfKey(state.key)); }
+
+int ZBNoCacheCommand(ZBLoopState &state)
+{
+    const FormField *field = ZBCurrentField();
+    if (screen_link_count > 0 && current() >= 0 && current() < screen_link_count &&
+        screen_links[current()].type == WWW_FORM_LINK_TYPE && !ZBIsSubmitField(field)) {
+        ZBUserMessageOnce(state, "You are not on a form submission button or normal link.");
+        return ZBNoFurtherCommand;
+    }
+    if (screen_link_count > 0) {
+        ZBReloading = true;
+        setting::reload = true;
+        HTAccess_forceReload = 1;
+    }
+    return ZBActivateLink(state, ZBK_NOCACHE, ZBK_NOCACHE);
+}
