@@ -226,7 +226,8 @@ def test_a_tagged_move_never_replaces_a_name_in_the_destination(terminal, scratc
     # The newest tag goes first; its refusal ends the move before anything has moved.
     term.send("m")
     answer(term, "Enter new location for tagged items:", "to")
-    term.wait_text("There is already a file with that name!")
+    # The refusal clears the tags; its alert may be gone before the screen is read.
+    term.wait_for(lambda screen: "  + " not in screen, "the listing without tags")
     ready(term)
     assert (scratch / "to" / "b").read_text() == "old"
     assert sorted(os.listdir(scratch)) == ["a", "b", "to"]
