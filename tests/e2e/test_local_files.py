@@ -5,6 +5,7 @@ import http.server
 import os
 import stat
 import threading
+import urllib.parse
 
 import pytest
 
@@ -37,7 +38,7 @@ def ready(term):
 
 def listing(terminal, directory, *options):
     """The program on the listing of `directory`, its first entry ("..") current."""
-    term = terminal(*options, f"file://localhost{directory}/")
+    term = terminal(*options, f"file://localhost{urllib.parse.quote(str(directory))}/")
     term.wait_text("Current directory is")
     ready(term)
     # A move down and back, each seen on the screen, before the test's own keys: the first keys of a run can meet
@@ -184,7 +185,11 @@ def test_tagged_removal_takes_files_directories_and_dangling_links(terminal, scr
     quit_program(term)
 
 
-def test_tagged_items_move_through_the_menu(terminal, scratch):
+# A listing whose own name holds an escape sequence: its address is decoded once, not twice.
+@pytest.mark.parametrize("folder", ["", "at 100%41"])
+def test_tagged_items_move_through_the_menu(terminal, scratch, folder):
+    scratch = scratch / folder
+    scratch.mkdir(exist_ok=True)
     (scratch / "$(x) one").write_text("1")
     (scratch / "[two]").write_text("2")
     (scratch / "to").mkdir()
@@ -204,6 +209,28 @@ def test_tagged_items_move_through_the_menu(terminal, scratch):
     term.wait_for(lambda screen: "[two]" not in screen, "the listing after the move")
     ready(term)
     assert sorted(os.listdir(scratch / "to")) == ["$(x) one", "[two]"]
+    quit_program(term)
+
+
+def test_a_tagged_move_never_replaces_a_name_in_the_destination(terminal, scratch):
+    (scratch / "a").write_text("a")
+    (scratch / "b").write_text("new")
+    (scratch / "to").mkdir()
+    (scratch / "to" / "b").write_text("old")
+    term = listing(terminal, scratch)
+    step_down(term)
+    for count in range(1, 3):
+        term.send("t")
+        term.wait_for(lambda screen: screen.count("  + ") == count, f"{count} tags")
+    ready(term)
+    # The newest tag goes first; its refusal ends the move before anything has moved.
+    term.send("m")
+    answer(term, "Enter new location for tagged items:", "to")
+    # The refusal clears the tags; its alert may be gone before the screen is read.
+    term.wait_for(lambda screen: "  + " not in screen, "the listing without tags")
+    ready(term)
+    assert (scratch / "to" / "b").read_text() == "old"
+    assert sorted(os.listdir(scratch)) == ["a", "b", "to"]
     quit_program(term)
 
 
@@ -357,6 +384,19 @@ def test_upload_runs_in_the_directory_with_a_checked_name(terminal, scratch, tmp
     quit_program(term)
 
 
+def test_an_upload_into_a_directory_that_went_away_runs_nothing(terminal, scratch, tmp_path, home):
+    gone = scratch / "gone"
+    gone.mkdir()
+    term = listing(terminal, gone, config(tmp_path, "uploader:Write here:printf up > up.txt:FALSE"))
+    gone.rmdir()
+    term.send("u")
+    term.wait_text("Write here")
+    ready(term)
+    choose(term, "Write here")
+    term.wait_text("The command failed:")
+    assert not (home / "up.txt").exists()
+
+
 class Binary(http.server.BaseHTTPRequestHandler):
     body = bytes(range(256)) * 40
 
@@ -379,9 +419,10 @@ def binary_server():
     httpd.shutdown()
 
 
-def test_a_binary_download_is_saved_byte_for_byte(terminal, binary_server, tmp_path):
+def test_a_binary_download_is_saved_byte_for_byte(terminal, binary_server, tmp_path, home):
     copied = tmp_path / "by command.bin"
-    cfg = config(tmp_path, f"downloader:Copy it:cp %s '{copied}':FALSE")
+    cfg = config(tmp_path, f"downloader:Copy it:cp %s '{copied}':FALSE", "downloader:Name it:cp %s %s:FALSE",
+                 "downloader:Fail it:false %s:FALSE")
     term = terminal(cfg, binary_server + "/data%252Fx.bin")
     term.wait_text("D)ownload, or C)ancel")
     term.send("d")
@@ -390,6 +431,7 @@ def test_a_binary_download_is_saved_byte_for_byte(terminal, binary_server, tmp_p
     term.wait_text("Suggested file name: data%2Fx.bin")
     ready(term)
     choose(term, "Save to disk")
+    term.wait_text("Enter a filename: data%2Fx.bin")
     saved = tmp_path / "saved copy.bin"
     answer(term, "Enter a filename:", str(saved))
     term.wait_for(lambda screen: saved.exists(), "the saved file")
@@ -401,6 +443,16 @@ def test_a_binary_download_is_saved_byte_for_byte(terminal, binary_server, tmp_p
     ready(term)
     assert saved.read_bytes() == Binary.body
     assert filecmp.cmp(saved, copied, shallow=False)
+
+    # A typed name is one word, and a file even when it begins with '-'.
+    choose(term, "Name it")
+    answer(term, "Enter a filename:", "-named $(x).bin")
+    named = home / "-named $(x).bin"
+    term.wait_for(lambda screen: named.exists() and named.stat().st_size == len(Binary.body), "the named copy")
+    ready(term)
+    choose(term, "Fail it")
+    term.wait_text("The command failed:")
+    ready(term)
     quit_program(term)
 
 
@@ -431,6 +483,8 @@ def test_print_to_a_file_and_to_a_command(terminal, page, tmp_path):
     ready(term)
     # The links: save to a file, mail, the screen, the terminal's printer, the configured printer.
     term.send("\r")
+    # The page is shown rendered: its name is offered with the suffix of text.
+    term.wait_text("Enter a filename: page.txt")
     saved = tmp_path / "a copy.txt"
     answer(term, "Enter a filename:", str(saved))
     term.wait_for(lambda screen: saved.exists() and "Some words" in saved.read_text(), "the saved text")
@@ -453,6 +507,52 @@ def test_print_to_a_file_and_to_a_command(terminal, page, tmp_path):
     term.send("\r")
     answer(term, "Enter a filename:", "|exit 3")
     term.wait_text("The command failed: exit 3")
+    ready(term)
+    quit_program(term)
+
+
+def recorded(term):
+    """The bytes the program writes from now on, besides the screen they draw."""
+    raw = bytearray()
+    feed = term.stream.feed
+
+    def record(data):
+        raw.extend(data)
+        feed(data)
+
+    term.stream.feed = record
+    return raw
+
+
+def test_print_to_the_screen_and_to_the_terminals_printer(terminal, page):
+    term = terminal(page)
+    term.wait_text("Heading")
+    ready(term)
+    term.send("p")
+    term.wait_text("Printing Options")
+    ready(term)
+    choose(term, "Print to the screen")
+    term.wait_text("Press <return> to begin:")
+    term.send("\r")
+    term.wait_text("Press <return> to finish:")
+    assert "Some words to print." in term.text()
+    term.send("\r")
+    term.wait_text("Heading")
+    ready(term)
+
+    term.send("p")
+    term.wait_text("Printing Options")
+    ready(term)
+    raw = recorded(term)
+    choose(term, "Print out on a printer attached to your vt100 terminal")
+    term.wait_text("Be sure your printer is on-line.")
+    term.send("\r")
+    # The text goes between the escapes that switch the terminal's printer on and off.
+    term.wait_for(lambda screen: b"\x1b[4i" in raw, "the printer switched off")
+    printed = raw[raw.index(b"\x1b[5i") + 4:raw.index(b"\x1b[4i")]
+    assert b"Some words to print." in printed
+    assert printed.endswith(b"\n\f")
+    term.wait_text("Heading")
     ready(term)
     quit_program(term)
 

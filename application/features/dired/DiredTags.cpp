@@ -1,5 +1,6 @@
-// Tagged entries: their marks on the screen, and removing or moving all of them at once. A tagged entry is examined
-// with lstat and handled as a single entry would be, so a directory or a dangling link does not stop the run.
+// Tagged entries: their marks on the screen, and removing or moving all of them at once, newest tag first. A tagged
+// entry is examined with lstat and handled as a single entry would be, so a directory or a dangling link does not
+// stop the run.
 #include "application/features/dired/DiredInternal.h"
 
 #include "application/system/Paths.h"
@@ -112,7 +113,7 @@ int ZBDiredRemoveTagged()
         return 0;
     }
     int removed = 0;
-    for (const std::string &tag : ZBdired_tagged.oldestFirst()) {
+    for (const std::string &tag : ZBdired_tagged) {
         std::optional<std::string> path = ZBDiredLocalPath(tag);
         if (!path)
             continue;
@@ -141,7 +142,7 @@ int modify_tagged(std::string_view directory_address)
     if (!ok_stat(destination, target) || !parentsAccept(destination, target))
         return 0;
     int moved = 0;
-    for (const std::string &tag : ZBdired_tagged.oldestFirst()) {
+    for (const std::string &tag : ZBdired_tagged) {
         std::optional<std::string> path = ZBDiredLocalPath(tag);
         if (!path)
             continue;

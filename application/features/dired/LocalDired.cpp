@@ -81,7 +81,8 @@ bool local_dired(ZBDocument &doc)
     } else if (auto arg = dired_command_arg(plain, "MODIFY_LOCATION")) {
         outcome.result = dired_move_item(*arg);
     } else if (auto arg = dired_command_arg(address, "MOVE_TAGGED")) {
-        outcome.result = modify_tagged(HTUnEscape(*arg));
+        // Still escaped: the directory is read as an address, which decodes it once.
+        outcome.result = modify_tagged(*arg);
     } else if (auto arg = dired_command_arg(plain, "PERMIT_SRC")) {
         if (permit_location(std::nullopt, *arg, form) != -99)
             return false;

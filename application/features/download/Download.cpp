@@ -129,23 +129,24 @@ std::optional<std::string> commandTarget(const ZBDownloadLink &link)
 void runDownloader(const ZBDownloadLink &link)
 {
     size_t n = static_cast<size_t>(link.method);
-    if (n >= setting::downloaders.size() || setting::downloaders[n].command.empty()) {
+    bool known = n < setting::downloaders.size();
+    if (restriction::download && !(known && setting::downloaders[n].always_enabled)) {
+        unable();
+        return;
+    }
+    if (!known || setting::downloaders[n].command.empty()) {
         ZBShowAlert(_("ERROR! - download command is misconfigured."));
         unable();
         return;
     }
     const ZBListItem &item = setting::downloaders[n];
-    if (restriction::download && !item.always_enabled) {
-        unable();
-        return;
-    }
     std::string command;
     std::optional<std::string> target;
     if (HTCountCommandArgs(item.command) >= 2) {
         target = commandTarget(link);
         if (!target)
             return;
-        command = HTBuildCommand(item.command, {link.file, *target});
+        command = HTBuildCommand(item.command, {link.file, ZBCommandFileName(*target)});
     } else {
         command = HTBuildCommand(item.command, {link.file});
     }

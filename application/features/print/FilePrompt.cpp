@@ -97,6 +97,11 @@ std::string ZBPrintFileName(std::string_view name)
     return result;
 }
 
+std::string ZBCommandFileName(std::string_view name)
+{
+    return name.starts_with('-') ? "./" + std::string(name) : std::string(name);
+}
+
 bool ZBRefuseDotFileName(std::string_view name)
 {
     if (!(setting::no_dot_files || !setting::show_dotfiles) || !ZBLastPathPart(name).starts_with('.'))

@@ -35,5 +35,9 @@ std::string ZBPrintFileName(std::string_view name);
 /// Asks for the name of an existing readable file; none when the user cancels.
 std::optional<std::string> ZBPromptInsertFile();
 
+/// A typed file name as a parameter of a command: one beginning with '-' gets "./" before it, so that the program
+/// takes it for a file and not for an option.
+std::string ZBCommandFileName(std::string_view name);
+
 /// A name whose last part begins with '.' while dot files may not be made; alerts.
 bool ZBRefuseDotFileName(std::string_view name);

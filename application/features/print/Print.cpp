@@ -247,6 +247,7 @@ void mailDocument(const Printed &d)
             ZBShowInfo(_("Mail request cancelled!!!"));
             return;
         }
+        ZBaddstr("   Ok...");
         preparsedAsked = true;
     }
     forcedStatus(N_("Please enter a valid internet mail address: "));
@@ -345,7 +346,7 @@ void runPrinter(const Printed &d, const ZBPrintRequest &request)
                 return;
             }
             ZBRememberFileName(*name);
-            typed = *name;
+            typed = ZBCommandFileName(*name);
             break;
         }
     }

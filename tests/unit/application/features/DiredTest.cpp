@@ -131,13 +131,19 @@ TEST_P(DiredArchiveRun, PacksAndUnpacksTheNameAsOneWord)
     EXPECT_TRUE(fs::exists(item / "inside.gz"));
     ASSERT_EQ(run("UNGZIP", item / "inside.gz"), 0);
     EXPECT_TRUE(fs::exists(item / "inside"));
+    ASSERT_EQ(run("TAR", item), 0);
+    fs::path tarred = base / (std::string(GetParam()) + ".tar");
+    ASSERT_TRUE(fs::exists(tarred));
+    fs::remove_all(item);
+    ASSERT_EQ(run("UNTAR", tarred), 0);
+    EXPECT_TRUE(fs::exists(item / "inside"));
     // Nothing else appeared: no word of a name was run or expanded.
     size_t entries = 0;
     for (const fs::directory_entry &entry : fs::directory_iterator(base))
         entries += entry.path().filename() != "pwned";
     EXPECT_FALSE(fs::exists(base / "pwned"));
     EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
-    EXPECT_EQ(entries, 2u);
+    EXPECT_EQ(entries, 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, DiredArchiveRun, testing::ValuesIn(awkwardNames));
