@@ -275,6 +275,113 @@ void HText_beginSelect(std::string_view name, int name_cs, bool multiple, std::s
     ZB_TRACE("HText_beginSelect: name_cs=%d \"%s\"\n", name_cs, name_cs >= 0 ? "" : "<UNKNOWN>");
 }
 
+namespace {
+
+/// The radio group that a radio button joins; one of its buttons is checked, the first unless a later one says
+/// otherwise. None for other fields.
+HText::RadioGroup *radioGroupFor(HText *text, std::string_view type_text, const std::optional<std::string> &name,
+                                 InputFieldData &input)
+{
+    HText::RadioGroup *group = nullptr;
+    if (equalsNoCase(type_text, "radio") && name) {
+        group = &text->radio_groups[groupKey(HTFormNumber, *name)];
+        if (input.checked) {
+            if (group->checked) {
+                group->checked->num_value = 0;
+                HTSACopy(group->checked->orig_value, "0");
+                group->checked->orig_num_value = 0;
+            }
+        } else if (group->members.empty() || !text->first_anchor) {
+            input.checked = true;
+        }
+    }
+
+    return group;
+}
+
+/// The field's value, its load-time value and its size by its type.
+void setValueByType(FormField *field, const InputFieldData &input)
+{
+    if (input.value) {
+        if (field->type == F_OPTION_LIST_TYPE || field->type == F_CHECKBOX_TYPE)
+            HTSACopy(field->cp_submit_value, *input.value);
+        field->value_cs = input.value_cs;
+    } else if (field->type != F_OPTION_LIST_TYPE) {
+        HTSACopy(field->value, "");
+    }
+    auto useDefault = [field](const char *fallback) {
+        if (field->value.empty())
+            HTSACopy(field->value, fallback);
+        field->size = static_cast<int>(field->value.view().size());
+    };
+    switch (field->type) {
+    case F_RESET_TYPE: useDefault("Reset"); break;
+    case F_BUTTON_TYPE: useDefault("BUTTON"); break;
+    case F_SUBMIT_TYPE:
+    case F_IMAGE_SUBMIT_TYPE:
+        useDefault(field->type == F_SUBMIT_TYPE ? "Submit" : "[IMAGE]-Submit");
+        if (HTCurrentForm)
+            setSubmitData(field, HTCurrentForm);
+        break;
+    case F_CHECKBOX_TYPE:
+    case F_RADIO_TYPE:
+        field->size = 3;
+        if (field->value.empty())
+            HTSACopy(field->value, field->type == F_CHECKBOX_TYPE ? "on" : "");
+        HTSACopy(field->orig_value, field->num_value ? "1" : "0");
+        break;
+    case F_FILE_TYPE:
+        // A page may not choose which local file is sent.
+        HTSACopy(field->value, "");
+        HTSACopy(field->orig_value, "");
+        break;
+    default:
+        if (field->value)
+            HTSACopy(field->orig_value, field->value);
+    }
+    if (input.accept_cp)
+        HTSACopy(field->accept_cp, lowerWithoutBlanks(*input.accept_cp));
+}
+
+/// Numbers the field when fields are numbered; its label, empty for none.
+std::string numberField(HText *text, TextAnchor *a, FormField *field)
+{
+    std::string label;
+    bool unnumbered = field->type == F_HIDDEN_TYPE || field->type == F_RANGE_TYPE || field->type == F_KEYGEN_TYPE ||
+                      field->type == F_BUTTON_TYPE;
+    if (!unnumbered && fieldsNumbered()) {
+        a->number = ++text->last_anchor_number;
+        a->display_number = a->number;
+        text->anchor_by_number.try_emplace(a->number, a);
+        label = HTSprintf("[%d]", a->number);
+        if (setting::number_fields_on_left) {
+            HText_addString(text, label);
+            a->line_num = text->Lines;
+            a->column = static_cast<int16_t>(text->lastLine()->size);
+        }
+    }
+    return label;
+}
+
+/// Adds the field to the form being read.
+void joinCurrentForm(FormField *field)
+{
+    if (HTCurrentForm) {
+        if (!HTCurrentForm->first_field)
+            HTCurrentForm->first_field = field;
+        ++HTCurrentForm->field_count;
+        HTCurrentForm->last_field = field;
+        if (HTCurrentForm->method == URL_POST_METHOD)
+            field->no_cache = true;
+        if (HTCurrentForm->accept_cp.empty() && field->accept_cp)
+            HTSACopy(HTCurrentForm->accept_cp, field->accept_cp);
+    } else {
+        ZB_TRACE("beginInput: HTCurrentForm is missing!\n");
+    }
+}
+
+} // namespace
+
 int HText_beginInput(HText *text, bool underline, InputFieldData &input)
 {
     if (!text)
@@ -294,21 +401,7 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
         name_cs = select_state.name_cs;
         from_select = false;
     }
-    // Radio buttons of one group: one is checked, the first unless a later one says otherwise.
-    HText::RadioGroup *group = nullptr;
-    if (equalsNoCase(type_text, "radio") && name) {
-        group = &text->radio_groups[groupKey(HTFormNumber, *name)];
-        if (input.checked) {
-            if (group->checked) {
-                group->checked->num_value = 0;
-                HTSACopy(group->checked->orig_value, "0");
-                group->checked->orig_num_value = 0;
-            }
-        } else if (group->members.empty() || !text->first_anchor) {
-            input.checked = true;
-        }
-    }
-
+    HText::RadioGroup *group = radioGroupFor(text, type_text, name, input);
     FormField *field = &text->field_store.emplace_back();
     a->link_type = INPUT_ANCHOR;
     a->show_anchor = true;
@@ -355,85 +448,21 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
     field->name_cs = name_cs;
     linkAnchor(text, a);
 
-    // Values by type.
-    if (input.value) {
-        if (field->type == F_OPTION_LIST_TYPE || field->type == F_CHECKBOX_TYPE)
-            HTSACopy(field->cp_submit_value, *input.value);
-        field->value_cs = input.value_cs;
-    } else if (field->type != F_OPTION_LIST_TYPE) {
-        HTSACopy(field->value, "");
-    }
-    auto useDefault = [field](const char *fallback) {
-        if (field->value.empty())
-            HTSACopy(field->value, fallback);
-        field->size = static_cast<int>(field->value.view().size());
-    };
-    switch (field->type) {
-    case F_RESET_TYPE: useDefault("Reset"); break;
-    case F_BUTTON_TYPE: useDefault("BUTTON"); break;
-    case F_SUBMIT_TYPE:
-    case F_IMAGE_SUBMIT_TYPE:
-        useDefault(field->type == F_SUBMIT_TYPE ? "Submit" : "[IMAGE]-Submit");
-        if (HTCurrentForm)
-            setSubmitData(field, HTCurrentForm);
-        break;
-    case F_CHECKBOX_TYPE:
-    case F_RADIO_TYPE:
-        field->size = 3;
-        if (field->value.empty())
-            HTSACopy(field->value, field->type == F_CHECKBOX_TYPE ? "on" : "");
-        HTSACopy(field->orig_value, field->num_value ? "1" : "0");
-        break;
-    case F_FILE_TYPE:
-        // A page may not choose which local file is sent.
-        HTSACopy(field->value, "");
-        HTSACopy(field->orig_value, "");
-        break;
-    default:
-        if (field->value)
-            HTSACopy(field->orig_value, field->value);
-    }
-    if (input.accept_cp)
-        HTSACopy(field->accept_cp, lowerWithoutBlanks(*input.accept_cp));
+    setValueByType(field, input);
     if (group) {
         group->members.push_back(field);
         if (field->num_value)
             group->checked = field;
     }
 
-    // Numbering, and the room the field may take.
-    std::string label;
-    bool unnumbered = field->type == F_HIDDEN_TYPE || field->type == F_RANGE_TYPE || field->type == F_KEYGEN_TYPE ||
-                      field->type == F_BUTTON_TYPE;
-    if (!unnumbered && fieldsNumbered()) {
-        a->number = ++text->last_anchor_number;
-        a->display_number = a->number;
-        text->anchor_by_number.try_emplace(a->number, a);
-        label = HTSprintf("[%d]", a->number);
-        if (setting::number_fields_on_left) {
-            HText_addString(text, label);
-            a->line_num = text->Lines;
-            a->column = static_cast<int16_t>(text->lastLine()->size);
-        }
-    }
+    std::string label = numberField(text, a, field);
     int label_length = static_cast<int>(label.size());
     int room = roomForField(text, a, field, label_length);
     field->size = std::max(1, std::min(field->size, room));
     if (field->type == F_SUBMIT_TYPE)
         input.value = std::string(field->value.view());
 
-    if (HTCurrentForm) {
-        if (!HTCurrentForm->first_field)
-            HTCurrentForm->first_field = field;
-        ++HTCurrentForm->field_count;
-        HTCurrentForm->last_field = field;
-        if (HTCurrentForm->method == URL_POST_METHOD)
-            field->no_cache = true;
-        if (HTCurrentForm->accept_cp.empty() && field->accept_cp)
-            HTSACopy(HTCurrentForm->accept_cp, field->accept_cp);
-    } else {
-        ZB_TRACE("beginInput: HTCurrentForm is missing!\n");
-    }
+    joinCurrentForm(field);
     if (field->type != F_HIDDEN_TYPE)
         lone_field = HTFormFields == 1 ? field : nullptr;
     ZB_TRACE("Input link: name=%s\nvalue=%s\nsize=%d\n", field->name,
