@@ -129,20 +129,10 @@ int ZBSubmitCommand(ZBLoopState &state)
         ZBShowInfo(_("Submitting form..."));
         HTSACopy(button->submit_action, action);
         HTFormRequest request;
-        if (HText_SubmitForm(button, request, std::string_view(button->name), std::string_view(button->value))) {
-            HTSACopy(ZBrequested_doc.address, request.address);
-            ZBClearPostData(ZBrequested_doc);
-            if (request.post_data) {
-                ZBrequested_doc.post_data = std::move(request.post_data);
-                HTSACopy(ZBrequested_doc.post_content_type, request.post_content_type);
-            }
-            ZBrequested_doc.link = 0;
-            ZBrequested_doc.internal_link = false;
+        // The edited action meets the same check as any submission.
+        if (HText_SubmitForm(button, request, std::string_view(button->name), std::string_view(button->value)) &&
+            ZBTakeFormSubmission(state, request))
             ZBrequested_doc.isHEAD = false;
-            ZBrequested_doc.safe = false;
-            ZBrequested_doc.bookmark.reset();
-            state.force_load = true;
-        }
         state.refresh = true;
     }
     button->submit_action = saved;
