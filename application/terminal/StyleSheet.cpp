@@ -520,11 +520,11 @@ void clear_zss_list()
     zssCleared = true;
 }
 
-void init_color_styles(std::string_view option_value, std::string_view default_list)
+void init_color_styles(std::optional<std::string_view> option_value, std::string_view default_list)
 {
     std::optional<std::string> chosen;
-    if (!option_value.empty())
-        chosen = std::string(option_value);
+    if (option_value)
+        chosen = std::string(*option_value);
     else if (auto env = ZBGetEnvNonEmpty("ZORBEL_ZSS"))
         chosen = std::string(*env);
     else if (auto env2 = ZBGetEnvNonEmpty("zorbel_zss"))
