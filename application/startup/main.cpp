@@ -170,7 +170,7 @@ void readConfiguration()
         ZBCacheTagStyleHashes();
         init_color_styles(setting::zss ? std::optional<std::string_view>(setting::zss.view()) : std::nullopt,
                           "zorbel.zss;blue-background.zss;bright-blue.zss;midnight.zss;"
-                                        "mild-colors.zss;opaque.zss");
+                          "mild-colors.zss;opaque.zss");
     }
     read_rc(nullptr);
     ZBFindLocaleCharset();
