@@ -23,6 +23,7 @@
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCDefs.h"
+#include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
 #include "charsets/Utf8.h"
 #include "library/address/HTAnchor.h"
@@ -56,12 +57,18 @@ bool hasVisibleCharacter(std::string_view title)
             ++p;
             continue;
         }
-        if (raw || !utf8)
+        if (raw)
             return true;
-        const char *before = p;
-        long u = UCUtf8DecodeChar(p);
-        if (p == before || p > end)
-            return true;
+        long u;
+        if (utf8) {
+            const char *before = p;
+            u = UCUtf8DecodeChar(p);
+            if (p == before || p > end)
+                return true;
+        } else {
+            u = UCByteToUnicode(byte, setting::character_set);
+            ++p;
+        }
         bool blank = u == 160 || u == 173 || (u >= 8192 && u <= 8206) || (u >= 0x80 && u < 0xA0);
         if (!blank)
             return true;

@@ -152,6 +152,15 @@ void ZBResetVisitedLinks() { V = Visited{}; }
 namespace {
 std::string visitedPagePath;
 
+std::string_view trimmedTitle(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 // clang-format off
 constexpr ZBOptionValueRow visitedOrders[] = {
     {0, N_("By First Visit"), "first_visited"},
@@ -172,6 +181,46 @@ void ZBWriteVisitedLinksSelect(PageWriter &page, bool disabled)
     page.markup("</select>\n");
 }
 
+std::string ZBVisitedLinksPageBody(int order, int &marked_at)
+{
+    PageWriter page;
+    page.markup("<form action=\"ZORBELOPTIONS:\" method=\"post\">\n");
+    ZBWriteVisitedLinksSelect(page, false);
+    page.markup("<input type=\"submit\" value=\"").attribute(_("Accept Changes")).markup("\">\n</form>\n<P>\n");
+    page.markup("<pre>\n<em>")
+        .text(_("You visited (POSTs, bookmark, menu and list files excluded):"))
+        .markup("</em>\n");
+    std::vector<ZBVisitedEntry> entries = ZBVisitedLinksInOrder(order);
+    bool reversed = order & 4;
+    marked_at = -1;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const ZBVisitedEntry &e = entries[k];
+        int n = reversed ? static_cast<int>(entries.size() - 1 - k) : static_cast<int>(k);
+        int width = n < 10 ? 2 : n < 100 ? 1 : 0;
+        if (order == 1)
+            width = std::min(2 * e.level > 24 ? (2 * e.level + 24) / 2 : 2 * e.level, 3 * ZBScreenColumns() / 4);
+        // The marker of the latest document stands in the indent, its anchor right after it.
+        std::string_view marker, anchor;
+        if (e.marked) {
+            marker = order == 1 && e.level != 0 ? "==>" : "=>";
+            anchor = "<A NAME=current></A>";
+            marked_at = static_cast<int>(k);
+        }
+        std::string_view title = trimmedTitle(e.title);
+        page.markup(HTSprintf("%-*s%s<em>%d</em>. <tab id=t%d>", width, marker, anchor, n, n))
+            .markup("<a href=\"")
+            .address(e.address)
+            .markup("\">")
+            .attribute(title.empty() ? _("(No title.)") : title)
+            .markup("</a>")
+            .markup(HTSprintf("\n<tab to=t%d>", n))
+            .attribute(e.address)
+            .markup("\n");
+    }
+    page.markup("</pre>\n");
+    return page.take();
+}
+
 int ZBVisitedLinksPage(std::string &url_out)
 {
     if (V.first.empty())
@@ -184,44 +233,12 @@ int ZBVisitedLinksPage(std::string &url_out)
     setting::force_html = true;
     ZBReloading = true;
     ZBStartInternalPageTitled(file, _("Visited Links Page"), std::string_view("keystrokes/visited_help.html"));
-    int order = setting::visited_links;
-    PageWriter page;
-    page.markup("<form action=\"ZORBELOPTIONS:\" method=\"post\">\n");
-    ZBWriteVisitedLinksSelect(page, false);
-    page.markup("<input type=\"submit\" value=\"").attribute(_("Accept Changes")).markup("\">\n</form>\n<P>\n");
-    page.markup("<pre>\n<em>")
-        .text(_("You visited (POSTs, bookmark, menu and list files excluded):"))
-        .markup("</em>\n");
-    std::vector<ZBVisitedEntry> entries = ZBVisitedLinksInOrder(order);
-    bool reversed = order & 4;
-    int result = 0;
-    for (size_t k = 0; k < entries.size(); ++k) {
-        const ZBVisitedEntry &e = entries[k];
-        int n = reversed ? static_cast<int>(entries.size() - 1 - k) : static_cast<int>(k);
-        int width = n < 10 ? 2 : n < 100 ? 1 : 0;
-        if (order == 1)
-            width = std::min(2 * e.level > 24 ? (2 * e.level + 24) / 2 : 2 * e.level, 3 * ZBScreenColumns() / 4);
-        std::string marker;
-        if (e.marked) {
-            marker = (order == 1 && e.level != 0 ? "==>" : "=>");
-            marker += "<A NAME=current></A>";
-            result = 3 + static_cast<int>(k);
-        }
-        page.markup(HTSprintf("%-*s%s<em>%d</em>. <tab id=t%d>", width, "", marker, n, n))
-            .markup("<a href=\"")
-            .address(e.address)
-            .markup("\">")
-            .attribute(e.title)
-            .markup("</a>")
-            .markup(HTSprintf("\n<tab to=t%d>", n))
-            .attribute(e.address)
-            .markup("\n");
-    }
-    page.markup("</pre>\n");
-    std::fputs(page.page().c_str(), file);
+    int marked = -1;
+    std::fputs(ZBVisitedLinksPageBody(setting::visited_links, marked).c_str(), file);
     ZBFinishInternalPage(file);
     ZBCloseOutputFile(file);
-    if (result)
-        url_out += "#current";
-    return result;
+    if (marked < 0)
+        return 0;
+    url_out += "#current";
+    return 3 + marked;
 }
