@@ -4,7 +4,7 @@ import stat
 
 import pytest
 
-from test_browsing import DOWN, LEFT, quit_program, site, terminal  # noqa: F401 (fixtures)
+from test_browsing import DOWN, LEFT, UP, quit_program, site, terminal  # noqa: F401 (fixtures)
 
 
 def add_link(term, title_suffix=""):
@@ -112,4 +112,31 @@ def test_the_shell_is_refused_under_its_restriction(terminal, site):
     term.wait_text("Alpha")
     term.send("!")
     term.wait_text("Spawning is currently disabled.")
+    quit_program(term)
+
+
+def test_book_starts_on_the_bookmark_page_and_the_start_page_is_offered_at_the_address_prompt(terminal, site, home):
+    bookmarks = home / "zorbel_bookmarks.html"
+    bookmarks.write_text('<title>Bookmark file</title>\n<ol>\n<LI><a href="http://kept.test/">kept mark</a>\n'
+                         '<LI><a href="http://gone.test/">gone mark</a>\n')
+    term = terminal("-book", site / "a.html")
+    term.wait_text("kept mark")
+    # The page is the bookmark file itself: removal acts on it.
+    term.send(DOWN + "R")
+    term.wait_text("Do you really want to delete this link from your bookmark file?")
+    term.send("y")
+    term.wait_for(lambda s: "gone mark" not in s and "kept mark" in s, "the second bookmark gone")
+    assert "gone.test" not in bookmarks.read_text()
+    term.send("g")
+    term.wait_text("URL to open:")
+    term.send(UP)
+    term.wait_text("a.html")
+    term.send("\x07")
+    quit_program(term)
+
+
+def test_book_without_a_bookmark_file_starts_on_the_start_page(terminal, site):
+    term = terminal("-book", site / "a.html")
+    term.wait_text("Alpha")
+    term.send(LEFT)
     quit_program(term)
