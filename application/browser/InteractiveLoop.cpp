@@ -22,6 +22,7 @@
 #include "application/features/viewers/Settings.h"
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Settings.h"
+#include "application/system/Paths.h"
 #include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
@@ -320,6 +321,30 @@ void firstDocument()
     ZB_TRACE("Traversal host is '%s'\n\n", traversal.host);
 }
 
+/// A start file that is one of the user's bookmark files is read again as that bookmark page, so that the bookmark
+/// commands act on it.
+bool takeAsBookmarkPage()
+{
+    std::string_view address = ZBrequested_doc.address.view();
+    constexpr std::string_view local = "file://localhost/";
+    if (!ZBrequested_doc.bookmark.empty() || !startsWithNoCase(address, local) || !HTMainAnchor ||
+        HTAnchor_title(HTMainAnchor) != _("Bookmark file"))
+        return false;
+    std::string file(address.substr(local.size() - 1));
+    ZBCutFragment(file);
+    std::string path = HTUnEscape(file);
+    for (const HeapString &name : setting::sub_bookmark_files) {
+        if (name.empty() || ZBPathInHome(name.view()) != path)
+            continue;
+        ZB_TRACE("Reloading as bookmarks=%s\n", path);
+        HTSACopy(ZBrequested_doc.bookmark, name.view());
+        ZBSetCurrentBookmarkFile(name.view());
+        setting::force_html = true;
+        return true;
+    }
+    return false;
+}
+
 /// -book: the run starts on the bookmark page, or on the start file when there is none to show.
 void requestBookmarkStart()
 {
@@ -383,6 +408,8 @@ void fetchTurn(ZBLoopState &state)
         if (result == ZB_FETCH_SHOWN) {
             ZBUseLoadedCopy = false;
             ZBInternalLinkLoad = false;
+            if (state.first_document && !ZBTraversal && takeAsBookmarkPage())
+                continue;
             bool wasReturning = state.returning;
             takeShownRecord(state);
             if (ZBTraversal && !wasReturning && !traversal.current.empty()) {

@@ -135,6 +135,20 @@ def test_book_starts_on_the_bookmark_page_and_the_start_page_is_offered_at_the_a
     quit_program(term)
 
 
+def test_a_bookmark_file_named_as_the_start_file_is_its_bookmark_page(terminal, home):
+    bookmarks = home / "zorbel_bookmarks.html"
+    bookmarks.write_text('<title>Bookmark file</title>\n<ol>\n<LI><a href="http://gone.test/">gone mark</a>\n'
+                         '<LI><a href="http://kept.test/">kept mark</a>\n')
+    term = terminal(bookmarks)
+    term.wait_text("gone mark")
+    term.send("R")
+    term.wait_text("Do you really want to delete this link from your bookmark file?")
+    term.send("y")
+    term.wait_for(lambda s: "gone mark" not in s and "kept mark" in s, "the first bookmark gone")
+    assert "gone.test" not in bookmarks.read_text()
+    quit_program(term)
+
+
 def test_book_without_a_bookmark_file_starts_on_the_start_page(terminal, site):
     term = terminal("-book", site / "a.html")
     term.wait_text("Alpha")
