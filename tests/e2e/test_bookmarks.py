@@ -154,3 +154,26 @@ def test_book_without_a_bookmark_file_starts_on_the_start_page(terminal, site):
     term.wait_text("Alpha")
     term.send(LEFT)
     quit_program(term)
+
+
+def test_a_hotlist_page_follows_its_file_after_a_removal_and_an_addition(terminal, site, home):
+    bookmarks = home / "zorbel_bookmarks.html"
+    bookmarks.write_text("ncsa-xmosaic-hotlist-format-1\nDefault\nhttp://gone.test/ Mon Dec 28 10:00:00 2026\nGone A\n"
+                         "http://kept.test/ Mon Dec 28 10:00:00 2026\nKept B\n")
+    term = terminal("-book", site / "a.html")
+    term.wait_text("Converted Mosaic Hotlist")
+    term.wait_text("Gone A")
+    term.send("R")
+    term.wait_text("Do you really want to delete this link from your bookmark file?")
+    term.send("y")
+    term.wait_for(lambda s: "Gone A" not in s and "Kept B" in s, "the page without the removed bookmark")
+    term.send("a")
+    term.wait_text("Save L)ink to bookmark file or C)ancel?")
+    term.send("l")
+    term.wait_text("Title: ")
+    term.send("\x15Again\r")
+    term.wait_for(lambda s: "2. Again" in s, "the page with the new bookmark")
+    lines = bookmarks.read_text().splitlines()
+    assert lines[2].startswith("http://kept.test/ ") and lines[3] == "Kept B"
+    assert lines[4].startswith("http://kept.test/ ") and lines[5] == "Again"
+    quit_program(term)

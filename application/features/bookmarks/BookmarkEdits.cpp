@@ -105,6 +105,33 @@ void forgetLoadedBookmarkPage(std::string_view path)
     }
 }
 
+/// Writes the HTML copy of a hotlist. The copy keeps its name, so that a page showing it can be read again after
+/// the hotlist changed.
+bool writeHotlistCopy(std::string_view hotlist)
+{
+    if (!hotlistCopy.empty() && ZBReplaceFile(hotlistCopy, ZBHotlistAsHTML(hotlist), 0600))
+        return true;
+    if (!hotlistCopy.empty())
+        ZBRemoveTemp(hotlistCopy);
+    std::FILE *copy = ZBOpenTemp(hotlistCopy, ".html", "w");
+    if (!copy) {
+        hotlistCopy.clear();
+        return false;
+    }
+    std::fputs(ZBHotlistAsHTML(hotlist).c_str(), copy);
+    ZBCloseTempFP(copy);
+    return true;
+}
+
+/// After a hotlist changed, its copy follows.
+void refreshHotlistCopy(std::string_view path)
+{
+    if (hotlistCopy.empty())
+        return;
+    if (std::optional<std::string> text = readWholeFile(path); text && isHotlist(*text))
+        writeHotlistCopy(*text);
+}
+
 void pauseWith(std::string_view message, bool alert)
 {
     if (alert)
@@ -138,16 +165,10 @@ std::optional<std::string> get_bookmark_filename(std::string &url_out)
     url_out = ZBFileURLFromPath(path);
     if (!chosenIsHotlist)
         return path;
-    if (!hotlistCopy.empty())
-        ZBRemoveTemp(hotlistCopy);
-    std::FILE *copy = ZBOpenTemp(hotlistCopy, ".html", "w");
-    if (!copy) {
-        hotlistCopy.clear();
+    if (!writeHotlistCopy(*text)) {
         pauseWith(_("Unable to open tempfile for X Mosaic hotlist conversion."), true);
         return path;
     }
-    std::fputs(ZBHotlistAsHTML(*text).c_str(), copy);
-    ZBCloseTempFP(copy);
     url_out = ZBFileURLFromPath(hotlistCopy);
     return path;
 }
@@ -204,6 +225,8 @@ void save_bookmark_link(std::string_view address, std::string_view title)
     }
     if (exists)
         forgetLoadedBookmarkPage(path);
+    if (hotlist)
+        refreshHotlistCopy(path);
     pauseWith(_("Done!"), false);
 }
 
@@ -231,5 +254,7 @@ bool remove_bookmark_link(int number, std::string_view name, std::string_view ad
         ZBShowAlert(_("Bookmark deletion failed."));
         return false;
     }
+    if (isHotlist(*text))
+        refreshHotlistCopy(path);
     return true;
 }
