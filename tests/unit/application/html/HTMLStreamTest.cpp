@@ -2,8 +2,8 @@
 #include "Render.h"
 
 #include "application/Settings.h"
-#include "application/html/HTMLHandler.h"
 #include "application/features/messages/MessageRing.h"
+#include "application/html/HTMLHandler.h"
 #include "application/html/Settings.h"
 #include "library/markup/Settings.h"
 
@@ -436,5 +436,6 @@ TEST_F(Render, BadHTMLSetToMessageIsKeptAmongTheRecentMessages)
     render("<p>before<option>stray</option>");
     setting::bad_html = saved;
     std::vector<std::string> messages = ZBStoredMessages();
-    EXPECT_NE(std::find(messages.begin(), messages.end(), "Bad HTML: OPTION tag not within SELECT tag"), messages.end());
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Bad HTML: OPTION tag not within SELECT tag"),
+              messages.end());
 }
