@@ -23,7 +23,8 @@
 
 namespace {
 
-struct Node {
+/// One visited document; nodes are made once and never freed.
+struct ZBVisitedLink {
     std::string title;
     std::string address;
     int level = 0;
@@ -31,14 +32,14 @@ struct Node {
 
 struct Visited {
     /// First-visit order; nodes never move or die.
-    std::vector<std::unique_ptr<Node>> first;
+    std::vector<std::unique_ptr<ZBVisitedLink>> first;
     /// Tree order.
-    std::vector<Node *> tree;
+    std::vector<ZBVisitedLink *> tree;
     /// Last-visit order, oldest first.
-    std::list<Node *> last;
-    std::unordered_map<std::string, std::pair<Node *, std::list<Node *>::iterator>> byAddress;
-    Node *marked = nullptr;
-    Node *parent = nullptr;
+    std::list<ZBVisitedLink *> last;
+    std::unordered_map<std::string, std::pair<ZBVisitedLink *, std::list<ZBVisitedLink *>::iterator>> byAddress;
+    ZBVisitedLink *marked = nullptr;
+    ZBVisitedLink *parent = nullptr;
 };
 Visited V;
 
@@ -64,7 +65,7 @@ bool clearsParent(std::string_view address)
     return false;
 }
 
-void insertInTree(Node *node)
+void insertInTree(ZBVisitedLink *node)
 {
     if (!V.parent) {
         node->level = 0;
@@ -102,16 +103,16 @@ void ZBAddVisitedLink(const ZBDocument &doc)
     }
     auto found = V.byAddress.find(std::string(address));
     if (found != V.byAddress.end()) {
-        Node *node = found->second.first;
+        ZBVisitedLink *node = found->second.first;
         V.last.erase(found->second.second);
         found->second.second = V.last.insert(V.last.end(), node);
         V.marked = V.parent = node;
         return;
     }
     std::string_view title = doc.title.view();
-    auto node = std::make_unique<Node>(
-        Node{.title = ZBformTitle(title.empty() ? _("(No title.)") : title), .address = std::string(address)});
-    Node *raw = node.get();
+    auto node = std::make_unique<ZBVisitedLink>(
+        ZBVisitedLink{.title = ZBformTitle(title.empty() ? _("(No title.)") : title), .address = std::string(address)});
+    ZBVisitedLink *raw = node.get();
     V.first.push_back(std::move(node));
     insertInTree(raw);
     V.byAddress.emplace(raw->address, std::make_pair(raw, V.last.insert(V.last.end(), raw)));
@@ -120,7 +121,7 @@ void ZBAddVisitedLink(const ZBDocument &doc)
 
 std::vector<ZBVisitedEntry> ZBVisitedLinksInOrder(int order)
 {
-    std::vector<Node *> nodes;
+    std::vector<ZBVisitedLink *> nodes;
     switch (order) {
     case 1: nodes = V.tree; break;
     case 2:
@@ -133,7 +134,7 @@ std::vector<ZBVisitedEntry> ZBVisitedLinksInOrder(int order)
         std::reverse(nodes.begin(), nodes.end());
     std::vector<ZBVisitedEntry> out;
     out.reserve(nodes.size());
-    for (Node *n : nodes)
+    for (ZBVisitedLink *n : nodes)
         out.push_back({.title = n->title, .address = n->address, .level = n->level, .marked = n == V.marked});
     return out;
 }
