@@ -129,7 +129,7 @@ int startBASE(HTMLHandler &me, const ElementArgs &args, int &)
     if (ZBLegitimizeHREF(me, value, true, true) <= 1) {
         ZB_TRACE("HTML: BASE '%s' is not an absolute URL.\n", value.c_str());
         if (!me.link.base_warned)
-            ZBShowAlert("HREF in BASE tag is not an absolute URL.");
+            ZBShowAlert(_("HREF in BASE tag is not an absolute URL."));
         me.link.base_warned = true;
     }
     std::string document = HTML_document_address(me);
