@@ -336,7 +336,7 @@ def test_with_no_address_the_start_page_is_dumped(run):
     needs_html(result)
     assert result.returncode == 0, result.stderr
     assert "Welcome to Zorbel" in result.stdout
-    assert "Go back to the previous page." in result.stdout
+    assert "go back to the page before" in result.stdout
 
 
 def test_the_configuration_pages(run, tmp_path):

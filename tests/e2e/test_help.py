@@ -100,9 +100,3 @@ def test_the_help_links_of_generated_pages_point_into_the_help_directory(run, pa
     links = re.findall(r"^\s*\d+\. (\S+)$", references, re.M)
     assert f"file://{HELP / help_link}" in [unquote(link).replace("file://localhost/", "file:///") for link in links]
 
-
-def test_without_an_address_the_start_page_is_shown(run):
-    result = run("-dump")
-    assert result.returncode == 0
-    assert "Welcome to Zorbel" in result.stdout
-    assert f"file://{HELP}/index.html" in result.stdout.replace("file://localhost/", "file:///")
