@@ -5,7 +5,7 @@ from test_browsing import terminal  # noqa: F401 (a fixture)
 
 
 @pytest.mark.parametrize("status", [0, 1])
-def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly(terminal, tmp_path, status):
+def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly(terminal, home, tmp_path, status):
     sent = tmp_path / "sent"
     mailer = tmp_path / "mailer"
     mailer.write_text(f'#!/bin/sh\necho "arguments: $*" > {sent}\ncat >> {sent}\nexit {status}\n')
@@ -33,10 +33,9 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
     term.send("y")
     term.wait_for(lambda _: sent.exists() and "A body line." in sent.read_text(), "the mailer to be given the text")
     if status:
-        # A mail program that fails is reported, and the text the user typed stays in its file.
-        term.wait_text("The mail program failed")
-        kept = [path for path in tmp_path.rglob("*.txt") if "A body line." in path.read_text()]
-        assert kept, term.text()
+        # A mail program that fails is reported on one line, whole, and the message is kept where it outlives the
+        # program's temporary files.
+        term.wait_text("Alert!: Mail failed; your message is kept in ~/dead.letter")
     term.send("q")
     term.wait_text("Are you sure you want to quit?")
     term.send("y")
@@ -47,3 +46,8 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
     for line in ("X-Personal_Name: Carol", "From: carol@example.org", "Subject: Hello", "A body line."):
         assert line in lines
     assert lines.index("Subject: Hello") < lines.index("") < lines.index("A body line.")
+    kept = home / "dead.letter"
+    assert kept.exists() == bool(status)
+    if status:
+        assert kept.read_text().splitlines() == lines[1:] + [""]
+        assert kept.stat().st_mode & 0o077 == 0

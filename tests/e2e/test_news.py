@@ -22,6 +22,12 @@ class Handler(socketserver.StreamRequestHandler):
     def handle(self):
         server = self.server
         server.connections += 1
+        if server.gateway:
+            # A gateway is told which server to reach, by a request line and an empty line, before it greets.
+            for raw in self.rfile:
+                server.seen.append(raw.decode("latin-1"))
+                if raw in (b"\r\n", b"\n"):
+                    break
         self.send(server.greeting)
         logged_in = not server.login
         for raw in self.rfile:
@@ -69,7 +75,7 @@ def nntp():
     server.daemon_threads = True
     server.seen, server.connections = [], 0
     server.greeting, server.xgtitle, server.login, server.last = "200 ready", "500 what", False, 1
-    server.stubborn, server.drop_on = False, None
+    server.stubborn, server.drop_on, server.gateway = False, None, False
     threading.Thread(target=server.serve_forever, daemon=True).start()
     yield server
     server.shutdown()
@@ -204,6 +210,18 @@ def test_secure_news_never_rides_an_open_plain_connection(terminal, nntp, tmp_pa
     # The same host and port over TLS is a new connection, whose handshake a plain server cannot finish.
     term.wait_text("Unable to make secure connection")
     assert nntp.connections == 2 and nntp.seen.count("GROUP test.one") == 1
+
+
+def test_a_secure_server_is_asked_of_a_news_gateway(run, environment, nntp):
+    nntp.gateway = True
+    environment["snews_proxy"] = base(nntp)
+    out = dump(run, "snews://secure.example/test.one")
+    assert nntp.seen[:3] == ["GET snews://secure.example\r\n", "\r\n", "mode reader"], nntp.seen
+    assert "GROUP test.one" in nntp.seen and '"Hello there"' in out
+    # The page's links are the secure server's, reached through the gateway again.
+    assert "snews://secure.example/a1@example.org" in out
+    assert "snewspost://secure.example/test.one" in out
+    assert f"127.0.0.1:{nntp.server_address[1]}" not in out
 
 
 def test_a_line_break_in_the_address_never_makes_a_second_command(run, nntp):

@@ -21,13 +21,16 @@
 #include "charsets/UCRegistry.h"
 #include "library/Settings.h"
 #include "library/address/HTParse.h"
+#include "library/markup/Settings.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -302,7 +305,7 @@ std::string mail_safe_url(std::string_view address)
 namespace {
 
 /// One message being composed: its fields, the header built so far and the body's temporary file, which goes when
-/// the composition ends unless the text must be kept.
+/// the composition ends.
 struct Composition {
     MailFields fields;
     std::string header;
@@ -390,8 +393,13 @@ void editBody(Composition &mail)
 {
     for (const std::string &line : mail.fields.body)
         std::fprintf(mail.bodyFile, "%s\n", line.c_str());
-    if (!mail.withBody && HTMainText && ZBConfirm(_("Do you wish to include the original message?")))
-        HText_printToFile(mail.bodyFile, true, true);
+    if (!mail.withBody && HTMainText) {
+        // Source shown parsed goes in as it stands; a document goes in quoted.
+        bool preparsedSource = setting::preparsed && HTMainText->source;
+        if (ZBConfirm(preparsedSource ? _("Do you wish to include the preparsed source?")
+                                      : _("Do you wish to include the original message?")))
+            HText_printToFile(mail.bodyFile, true, !preparsedSource);
+    }
     ZBCloseTempFP(std::exchange(mail.bodyFile, nullptr));
     ZBScrolling(false);
     if (!mailInterrupted) {
@@ -451,8 +459,39 @@ bool typeBody(Composition &mail)
     }
 }
 
+/// Where a message that could not be sent is kept: appended, so that earlier ones stay, and readable by the user
+/// alone. It is outside the temporary directory, which goes at exit.
+constexpr std::string_view unsentFile = "dead.letter";
+
+bool keepUnsent(std::string_view message)
+{
+    std::string path = ZBPathInHome(unsentFile, 4096);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    std::string text = std::string(message) + (message.ends_with('\n') ? "\n" : "\n\n");
+    bool written = true;
+    for (std::string_view rest = text; written && !rest.empty();) {
+        ssize_t n = ::write(fd, rest.data(), rest.size());
+        written = n > 0;
+        if (written)
+            rest.remove_prefix(static_cast<size_t>(n));
+    }
+    return ::close(fd) == 0 && written;
+}
+
+/// Tells the user that the message was not sent, and where it is kept. Short enough for one status line.
+void reportUnsent(std::string_view message)
+{
+    if (keepUnsent(message))
+        ZBShowAlert(HTSprintf(_("Mail failed; your message is kept in ~/%s"), unsentFile));
+    else
+        ZBShowAlert(_("Mail failed, and your message could not be kept"));
+}
+
 /// Asks whether to send, then gives the header, the body and the signature to the mail program. When the program
-/// fails the body's file is kept, so that nothing the user wrote is lost.
+/// cannot be started or fails, the whole message is kept in the home directory, so that nothing the user wrote is
+/// lost.
 void sendComposition(Composition &mail)
 {
     if (!ZBConfirm(mail.withBody ? _("Send this message?") : _("Send this comment?"))) {
@@ -473,22 +512,21 @@ void sendComposition(Composition &mail)
         ZBClearScreen();
     ZBShowProgress(_("Sending your message..."));
     std::signal(SIGINT, SIG_IGN);
-    std::unique_ptr<ZBMailer> mailer = ZBOpenMailer();
     std::ifstream body(mail.bodyPath, std::ios::binary);
-    if (!mailer || !body) {
+    if (!body) {
         ZBShowAlert(_("Cancelled!!!"));
         return;
     }
-    mailer->write(mail.header);
-    char block[4096];
-    while (body.read(block, sizeof block) || body.gcount() > 0)
-        mailer->write(std::string_view(block, static_cast<size_t>(body.gcount())));
-    if (!signature.empty())
-        mailer->write(signature);
-    if (!mailer->close()) {
-        ZBShowAlert(HTSprintf(_("The mail program failed: your message is kept in %s"), mail.bodyPath));
-        mail.bodyPath.clear();
+    std::stringstream message;
+    message << mail.header << body.rdbuf() << signature;
+    std::unique_ptr<ZBMailer> mailer = ZBOpenMailer();
+    if (!mailer) {
+        reportUnsent(message.str());
+        return;
     }
+    mailer->write(message.str());
+    if (!mailer->close())
+        reportUnsent(message.str());
 }
 
 } // namespace
