@@ -17,7 +17,9 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
     term = terminal(f"-cfg={config}", page)
     term.wait_text("Write")
     term.send("\r")
-    for prompt, answer in (("X-Personal_Name:", "Carol"), ("From:", "carol@example.org"), ("Subject:", ""),
+    # A long answer leaves the cursor far to the right: the next question still starts its own line, whole.
+    name = "Carol Example of the Society for Rather Long Names in Mail Headers"
+    for prompt, answer in (("X-Personal_Name:", name), ("From:", "carol@example.org"), ("Subject:", ""),
                            ("Cc:", ""), ("single period", "A body line.\r.")):
         term.wait_text(prompt)
         term.send(answer + "\r")
@@ -25,7 +27,8 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
     # Each answer stays on the composing screen, on its own line below its question.
     shown = [line.rstrip() for line in term.text().splitlines()]
     for question, answer in (
-            (" Please enter your name, or leave it blank to remain anonymous", "X-Personal_Name: Carol"),
+            (" Please enter your name, or leave it blank to remain anonymous", f"X-Personal_Name: {name}"),
+            (" Please enter a mail address or some other", "From: carol@example.org"),
             (" means to contact you, if you desire a response.", "From: carol@example.org"),
             (" Use Control-U to erase the default.", "Subject: Hello"),
             (" on a line and press enter again.", "A body line.")):
@@ -43,7 +46,7 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
     assert term.wait_exit() == 0
     lines = sent.read_text().splitlines()
     assert lines[:2] == ["arguments: -t -oi", "To: owner@example.org"]
-    for line in ("X-Personal_Name: Carol", "From: carol@example.org", "Subject: Hello", "A body line."):
+    for line in (f"X-Personal_Name: {name}", "From: carol@example.org", "Subject: Hello", "A body line."):
         assert line in lines
     assert lines.index("Subject: Hello") < lines.index("") < lines.index("A body line.")
     kept = home / "dead.letter"

@@ -109,10 +109,20 @@ MailFields parseMailto(std::string_view address)
     return fields;
 }
 
+/// Text on the composing screen. Each line is written by itself, so that the cut at the screen's edge counts from
+/// the column where that line starts.
 void screenText(std::string_view text)
 {
-    if (!ZBDumpMode)
-        ZBaddstr(text);
+    if (ZBDumpMode)
+        return;
+    for (;;) {
+        auto [line, rest, found] = splitAt(text, '\n');
+        ZBaddstr(line);
+        if (!found)
+            return;
+        ZBaddch('\n');
+        text = rest;
+    }
 }
 
 void print_mail_addresses(std::string_view list)

@@ -41,10 +41,20 @@ extern "C" void ZBNewsSigint(int)
     std::signal(SIGINT, ZBNewsSigint);
 }
 
+/// Text on the composing screen. Each line is written by itself, so that the cut at the screen's edge counts from
+/// the column where that line starts.
 void screenText(std::string_view text)
 {
-    if (!ZBDumpMode)
-        ZBaddstr(text);
+    if (ZBDumpMode)
+        return;
+    for (;;) {
+        auto [line, rest, found] = splitAt(text, '\n');
+        ZBaddstr(line);
+        if (!found)
+            return;
+        ZBaddch('\n');
+        text = rest;
+    }
 }
 
 /// The organization for the header: ORGANIZATION, NEWS_ORGANIZATION, else the first line of /etc/organization.
