@@ -54,3 +54,39 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
     if status:
         assert kept.read_text().splitlines() == lines[1:] + [""]
         assert kept.stat().st_mode & 0o077 == 0
+
+
+@pytest.mark.parametrize("preparsed, question, first", [
+    (False, "Do you wish to include the original message?", "Owned page"),
+    (True, "Do you wish to include the preparsed source?", "<TITLE>Owned page</TITLE>"),
+])
+def test_a_comment_in_the_editor_starts_from_the_document_or_its_parsed_source(terminal, tmp_path, preparsed,
+                                                                                question, first):
+    edited = tmp_path / "edited"
+    editor = tmp_path / "editor"
+    editor.write_text(f'#!/bin/sh\ncp "$1" {edited}\n')
+    editor.chmod(0o755)
+    config = tmp_path / "mail.cfg"
+    config.write_text(f"system_mail:{tmp_path / 'mailer'}\n")
+    page = tmp_path / "page.html"
+    page.write_text('<title>Owned page</title><link rev=made href="mailto:owner@example.org"><h1>Owned page</h1>'
+                    '<p>The text.')
+    term = terminal(f"-cfg={config}", f"-editor={editor}", "-nocc", *(["-preparsed"] if preparsed else []), page)
+    term.wait_text("The text.")
+    if preparsed:
+        term.send("\\")
+        term.wait_text("<TITLE>Owned page")
+    term.send("c")
+    term.wait_text("Do you wish to send a comment?")
+    term.send("y")
+    for prompt in ("X-Personal_Name:", "From:", "Subject:"):
+        term.wait_text(prompt)
+        term.send("\r")
+    term.wait_text(question)
+    term.send("y")
+    term.wait_text("Send this comment?")
+    # The parsed source goes in as it is; the document goes in quoted.
+    lines = edited.read_text().splitlines()
+    assert first in lines[0], lines
+    assert all(line.startswith(">") for line in lines if line) != preparsed, lines
+    term.send("n")
