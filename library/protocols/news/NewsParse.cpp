@@ -4,6 +4,7 @@
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
+#include "library/address/Authority.h"
 #include "library/address/HTParse.h"
 #include "library/protocols/news/HTNews.h"
 
@@ -56,7 +57,9 @@ void applyGateway(HTNewsAddress &result, std::string_view inner, std::string_vie
 {
     if (!isSecureKind(inner))
         return;
-    std::string host = HTParse(inner, "", PARSE_HOST);
+    // Host and port only: a user part would go to the gateway in the clear and into every link of the page.
+    std::optional<Authority> authority = authorityOf(inner);
+    std::string host = authority ? authority->hostAndPort() : HTParse(inner, "", PARSE_HOST);
     if (host.empty())
         host = std::string(currentHost);
     std::string target = "snews://" + host;

@@ -60,6 +60,8 @@ TEST(NewsAddress, SecureServerThroughAGateway)
          "GET snews://dflt"},
         {"newspost://gw/snewspost://real/comp.test", HTNewsRequest::Post, "comp.test", "snews://real/",
          "news://gw/", "GET snews://real"},
+        {"news://gw/snews://ann:pw@real:5563/comp.test", HTNewsRequest::Group, "comp.test", "snews://real:5563/",
+         "news://gw/", "GET snews://real:5563"},
         {"news://gw/comp.test", HTNewsRequest::Group, "comp.test", "news://gw/", "news://gw/", ""},
     };
     for (const Case &c : cases) {
