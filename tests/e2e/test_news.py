@@ -62,6 +62,12 @@ class Handler(socketserver.StreamRequestHandler):
             elif word == "ARTICLE":
                 self.send("220 1 <a1@example.org>")
                 self.wfile.write((HEADERS + "\r\n" + BODY + ".\r\n").encode())
+            elif word == "POST":
+                self.send("340 send it")
+                for article_line in self.rfile:
+                    if article_line == b".\r\n":
+                        break
+                self.send("441 posting failed")
             elif word == "QUIT":
                 self.send("205 bye")
                 return
@@ -222,6 +228,21 @@ def test_a_secure_server_is_asked_of_a_news_gateway(run, environment, nntp):
     assert "snews://secure.example/a1@example.org" in out
     assert "snewspost://secure.example/test.one" in out
     assert f"127.0.0.1:{nntp.server_address[1]}" not in out
+
+
+def test_an_article_the_server_refuses_is_kept_for_the_user(terminal, home, nntp):
+    term = terminal(f"newspost://127.0.0.1:{nntp.server_address[1]}/test.one")
+    for prompt, answer in (("From:", "carol@example.org"), ("Subject:", "Refused"), ("Organization:", ""),
+                           ("single period", "Words worth keeping.\r.")):
+        term.wait_text(prompt)
+        term.send(answer + "\r")
+    term.wait_text("Post this message?")
+    term.send("y")
+    term.wait_text("441 posting failed")
+    term.wait_text("Your article is kept in ~/dead.article")
+    kept = (home / "dead.article").read_text().splitlines()
+    assert "Subject: Refused" in kept and "Words worth keeping." in kept, kept
+    assert (home / "dead.article").stat().st_mode & 0o077 == 0
 
 
 def test_a_line_break_in_the_address_never_makes_a_second_command(run, nntp):

@@ -4,6 +4,7 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/system/SafeFiles.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
@@ -26,11 +27,9 @@
 #include "library/host/TempFiles.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -237,6 +236,16 @@ std::unique_ptr<ZBMailer> ZBOpenMailer()
     if (!pipe)
         return nullptr;
     return std::make_unique<ZBMailer>(pipe);
+}
+
+bool ZBKeepUnsent(std::string_view name, std::string_view text)
+{
+    File file = ZBOpenAppendFile(ZBPathInHome(name, 4096));
+    if (!file)
+        return false;
+    std::fwrite(text.data(), 1, text.size(), file.get());
+    std::fputs(text.ends_with('\n') ? "\n" : "\n\n", file.get());
+    return file.close();
 }
 
 void extract_field(std::string &list, std::string_view query, std::string_view name)
@@ -469,31 +478,13 @@ bool typeBody(Composition &mail)
     }
 }
 
-/// Where a message that could not be sent is kept: appended, so that earlier ones stay, and readable by the user
-/// alone. It is outside the temporary directory, which goes at exit.
+/// Where a message that could not be sent is kept. It is outside the temporary directory, which goes at exit.
 constexpr std::string_view unsentFile = "dead.letter";
-
-bool keepUnsent(std::string_view message)
-{
-    std::string path = ZBPathInHome(unsentFile, 4096);
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    std::string text = std::string(message) + (message.ends_with('\n') ? "\n" : "\n\n");
-    bool written = true;
-    for (std::string_view rest = text; written && !rest.empty();) {
-        ssize_t n = ::write(fd, rest.data(), rest.size());
-        written = n > 0;
-        if (written)
-            rest.remove_prefix(static_cast<size_t>(n));
-    }
-    return ::close(fd) == 0 && written;
-}
 
 /// Tells the user that the message was not sent, and where it is kept. Short enough for one status line.
 void reportUnsent(std::string_view message)
 {
-    if (keepUnsent(message))
+    if (ZBKeepUnsent(unsentFile, message))
         ZBShowAlert(HTSprintf(_("Mail failed; your message is kept in ~/%s"), unsentFile));
     else
         ZBShowAlert(_("Mail failed, and your message could not be kept"));

@@ -343,3 +343,13 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
     ZBShowProgress(_("Posting to newsgroup(s)..."));
     return article.finish();
 }
+
+void ZBKeepUnsentArticle(std::string_view article)
+{
+    // Outside the temporary directory, which goes at exit.
+    static constexpr std::string_view unsentFile = "dead.article";
+    if (ZBKeepUnsent(unsentFile, article))
+        ZBShowAlert(HTSprintf(_("Your article is kept in ~/%s"), unsentFile));
+    else
+        ZBShowAlert(_("Your article could not be kept"));
+}

@@ -234,33 +234,38 @@ HTLoadStatus NewsLoad::post()
         ZBShowProgress(_("Cancelled!!!"));
         return load::NotLoaded;
     }
-    bool retried = false;
-    int status = request("POST", retried);
-    if (status != 340) {
-        if (status >= 0)
-            ZBShowAlert(_("Cannot POST to this host."));
-        ZBRemoveTemp(*file);
-        return load::NotLoaded;
-    }
+    // The article is read before the server is asked to take one, and kept for the user when it is not taken.
     std::ifstream input(*file, std::ios::binary);
     if (!input) {
         ZBShowAlert(_("Cannot open temporary file for news POST."));
+        ZBRemoveTemp(*file);
         return load::NotLoaded;
     }
     std::stringstream article;
     article << input.rdbuf();
     input.close();
     ZBRemoveTemp(*file);
+    bool retried = false;
+    int status = request("POST", retried);
+    if (status != 340) {
+        if (status >= 0)
+            ZBShowAlert(_("Cannot POST to this host."));
+        ZBKeepUnsentArticle(article.str());
+        return load::NotLoaded;
+    }
     if (!state.connection->write(HTNews_articleWireText(article.str(), placeholderSender))) {
         closeConnection();
         ZBShowAlert(_("Connection closed ???"));
+        ZBKeepUnsentArticle(article.str());
         return load::NotLoaded;
     }
     status = send_news_command(std::nullopt);
-    if (status == 240)
+    if (status == 240) {
         ZBShowProgress(state.reply);
-    else
-        ZBShowAlert(status < 0 ? std::string(_("Connection closed ???")) : state.reply);
+        return load::NotLoaded;
+    }
+    ZBShowAlert(status < 0 ? std::string(_("Connection closed ???")) : state.reply);
+    ZBKeepUnsentArticle(article.str());
     return load::NotLoaded;
 }
 
