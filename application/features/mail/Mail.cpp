@@ -22,12 +22,13 @@
 #include "charsets/UCRegistry.h"
 #include "library/Settings.h"
 #include "library/address/HTParse.h"
-#include "library/markup/Settings.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
+#include "library/markup/Settings.h"
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <vector>
@@ -518,16 +519,17 @@ void sendComposition(Composition &mail)
         ZBShowAlert(_("Cancelled!!!"));
         return;
     }
-    std::stringstream message;
-    message << mail.header << body.rdbuf() << signature;
+    std::string message = mail.header;
+    message.append(std::istreambuf_iterator<char>(body), std::istreambuf_iterator<char>());
+    message += signature;
     std::unique_ptr<ZBMailer> mailer = ZBOpenMailer();
     if (!mailer) {
-        reportUnsent(message.str());
+        reportUnsent(message);
         return;
     }
-    mailer->write(message.str());
+    mailer->write(message);
     if (!mailer->close())
-        reportUnsent(message.str());
+        reportUnsent(message);
 }
 
 } // namespace

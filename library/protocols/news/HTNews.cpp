@@ -8,8 +8,8 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "library/Settings.h"
-#include "library/address/HTAnchor.h"
 #include "library/access/HTAccess.h"
+#include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/host/Requests.h"
@@ -37,8 +37,6 @@ bool isPosting(const HTNewsAddress &address)
     return address.request == HTNewsRequest::Post || address.request == HTNewsRequest::Reply;
 }
 
-} // namespace
-
 /// Writes the request that asks a news gateway for the secure server; it comes before the gateway's greeting.
 void writeProxyCommand(std::string_view line)
 {
@@ -46,6 +44,8 @@ void writeProxyCommand(std::string_view line)
     bool written = connection.sendCommand(line) && connection.write("\r\n");
     ZB_TRACE("HTNews: Proxy command returned status '%d'.\n", written ? static_cast<int>(line.size()) + 4 : -1);
 }
+
+} // namespace
 
 /// 0 when connected and greeted; 1 to try again; else the load's result.
 int NewsLoad::connectOnce()

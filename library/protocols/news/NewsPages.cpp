@@ -379,8 +379,8 @@ void NewsLoad::postingLink(std::string_view group)
         return;
     start(HTML_HR);
     text("\n");
-    std::string post = (startsWithNoCase(parsed_.linkBase, "snews:") ? "snewspost://" : "newspost://") +
-                       postingHost() + "/" + std::string(group);
+    std::string post = (startsWithNoCase(parsed_.linkBase, "snews:") ? "snewspost://" : "newspost://") + postingHost() +
+                       "/" + std::string(group);
     link(post, std::string(_("Post to ")) + std::string(group));
     text("\n");
 }

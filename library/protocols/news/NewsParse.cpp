@@ -100,8 +100,7 @@ std::optional<HTNewsAddress> HTNews_parseAddress(std::string_view address, std::
                 return std::nullopt;
             result.linkBase = std::string(result.secure ? "snews://" : "news://") + host + "/";
             result.connectAddress = result.linkBase;
-            std::string_view inner =
-                contains(address, "://") ? afterHost(address) : splitAt(address, ':').after;
+            std::string_view inner = contains(address, "://") ? afterHost(address) : splitAt(address, ':').after;
             applyGateway(result, inner, host);
             return result;
         }

@@ -51,15 +51,15 @@ TEST(NewsAddress, SecureServerThroughAGateway)
         const char *connect;
         const char *command;
     } cases[] = {
-        {"news://gw:1190/snews://real/comp.test", HTNewsRequest::Group, "comp.test", "snews://real/",
-         "news://gw:1190/", "GET snews://real"},
+        {"news://gw:1190/snews://real/comp.test", HTNewsRequest::Group, "comp.test", "snews://real/", "news://gw:1190/",
+         "GET snews://real"},
         {"news://gw/SNEWS://real/", HTNewsRequest::GroupList, "*", "snews://real/", "news://gw/", "GET snews://real"},
         {"news://gw/snews://real/a1@example.org", HTNewsRequest::Article, "a1@example.org", "snews://real/",
          "news://gw/", "GET snews://real"},
         {"news:snews:comp.test", HTNewsRequest::Group, "comp.test", "snews://dflt/", "lose://dflt/",
          "GET snews://dflt"},
-        {"newspost://gw/snewspost://real/comp.test", HTNewsRequest::Post, "comp.test", "snews://real/",
-         "news://gw/", "GET snews://real"},
+        {"newspost://gw/snewspost://real/comp.test", HTNewsRequest::Post, "comp.test", "snews://real/", "news://gw/",
+         "GET snews://real"},
         {"news://gw/snews://ann:pw@real:5563/comp.test", HTNewsRequest::Group, "comp.test", "snews://real:5563/",
          "news://gw/", "GET snews://real:5563"},
         {"news://gw/comp.test", HTNewsRequest::Group, "comp.test", "news://gw/", "news://gw/", ""},
