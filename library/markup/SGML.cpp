@@ -139,6 +139,15 @@ constexpr auto singleQuotedBytes = [] {
     return plain;
 }();
 
+/// The bytes that reach a state as they are when nothing translates them: printable ASCII, TAB, LF and CR.
+constexpr auto asciiBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int b = ' '; b <= '~'; ++b)
+        plain[b] = true;
+    plain['\t'] = plain['\n'] = plain['\r'] = true;
+    return plain;
+}();
+
 constexpr auto elementNameBytes = [] {
     std::array<bool, 256> plain{};
     for (int b = 0; b < 128; ++b)
@@ -343,7 +352,18 @@ void SGMLParser::write(std::string_view bytes)
                 continue;
             }
         }
-        character(byteOf(bytes[i++]));
+        int c = byteOf(bytes[i++]);
+        if (runs && utf.expected == 0 && asciiBytes[c]) {
+            // What the preamble comes to for an ASCII character when nothing translates it.
+            ++sgml_char_count;
+            if (T.input_utf8)
+                utf.filled = 0;
+            stateHandlers[state](*this, {c, c, 0});
+            if (hasInsertedText())
+                readInsertedText();
+            continue;
+        }
+        character(c);
     }
 }
 
@@ -476,7 +496,13 @@ SGMLChar nextInserted(SGMLInput &input, bool utf8)
 void SGMLParser::handle(SGMLChar ch)
 {
     handleState(ch);
-    // Text that this character caused to be read is read to its end before the next character.
+    if (hasInsertedText())
+        readInsertedText();
+}
+
+void SGMLParser::readInsertedText()
+{
+    // Text that a character caused to be read is read to its end before the next character.
     for (;;) {
         if (include)
             SGML_takeInclude(*this);

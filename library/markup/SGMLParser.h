@@ -97,6 +97,9 @@ struct SGMLParser final : HTStream {
     /// A character that passed the preamble, and everything it caused to be read again.
     void handle(SGMLChar ch);
     void handleState(SGMLChar ch);
+    /// Whether a character left text to be read before the next one: its own recovery, an insertion of the target.
+    bool hasInsertedText() const { return include || !recover.exhausted() || !includes.empty() || !csi.exhausted(); }
+    void readInsertedText();
     /// Translates a C0 byte of a charset that has graphic characters there; false when it is finished or dropped.
     bool translateC0(SGMLChar &ch);
 
