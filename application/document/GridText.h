@@ -11,6 +11,7 @@
 #include "charsets/UCAux.h"
 #include "library/host/Host.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -84,6 +85,38 @@ struct HightextPiece {
     int16_t column = 0;         ///< screen column
 };
 
+/// The pieces of an anchor's visible text on the lines after its first. Most anchors have none, and a page may have
+/// tens of thousands of anchors, so the list takes a pointer's room until it has a piece.
+class HightextPieces {
+public:
+    HightextPieces() = default;
+    HightextPieces(const HightextPieces &other)
+        : pieces_(other.pieces_ ? std::make_unique<std::vector<HightextPiece>>(*other.pieces_) : nullptr)
+    {
+    }
+    HightextPieces &operator=(const HightextPieces &other)
+    {
+        if (this != &other)
+            pieces_ = other.pieces_ ? std::make_unique<std::vector<HightextPiece>>(*other.pieces_) : nullptr;
+        return *this;
+    }
+    HightextPieces(HightextPieces &&) = default;
+    HightextPieces &operator=(HightextPieces &&) = default;
+
+    void push_back(const HightextPiece &piece)
+    {
+        if (!pieces_)
+            pieces_ = std::make_unique<std::vector<HightextPiece>>();
+        pieces_->push_back(piece);
+    }
+    void clear() { pieces_.reset(); }
+    size_t size() const { return pieces_ ? pieces_->size() : 0; }
+    const HightextPiece &operator[](size_t k) const { return (*pieces_)[k]; }
+
+private:
+    std::unique_ptr<std::vector<HightextPiece>> pieces_;
+};
+
 /// A link or a form field of a document, in creation order.
 struct TextAnchor {
     TextAnchor *next = nullptr; ///< the next anchor in creation order
@@ -98,10 +131,37 @@ struct TextAnchor {
     bool inUnderline = false;   ///< it began inside underlined text
     HTLinkType link_type = HYPERTEXT_ANCHOR;
     FormField *input_field = nullptr;
-    std::vector<HightextPiece> hightext_extra; ///< pieces on the lines after the first
+    HightextPieces hightext_extra;             ///< pieces on the lines after the first
     const char *hightext = nullptr;            ///< the visible text on the first line, in the pool
     int16_t hightext_count = 0;                ///< pieces of visible text, 0 before trimming
     HTChildAnchor *anchor = nullptr;           ///< the link source in the anchor module
+};
+
+/// The first anchor with each link number. Numbers count up from 1, so a slot for each is smaller than a hash map.
+class AnchorsByNumber {
+public:
+    /// The anchor with number `n`, or none.
+    TextAnchor *find(int n) const { return n > 0 && static_cast<size_t>(n) < slots_.size() ? slots_[n] : nullptr; }
+    /// Records `a` for `n` unless an anchor has that number already.
+    void add(int n, TextAnchor *a)
+    {
+        if (n <= 0)
+            return;
+        if (static_cast<size_t>(n) >= slots_.size())
+            slots_.resize(std::max(static_cast<size_t>(n) + 1, slots_.size() * 2), nullptr);
+        if (!slots_[n])
+            slots_[n] = a;
+    }
+    /// Forgets `a` as the anchor of `n`.
+    void remove(int n, const TextAnchor *a)
+    {
+        if (find(n) == a)
+            slots_[n] = nullptr;
+    }
+    void clear() { slots_.clear(); }
+
+private:
+    std::vector<TextAnchor *> slots_;
 };
 
 /// Field types, in the numbers that stored forms and the submission use.
@@ -302,7 +362,7 @@ struct HText {
     std::deque<TextAnchor> anchor_store;
     std::deque<FormField> field_store;
     /// The first anchor with each link number, for ending an anchor by its number.
-    std::unordered_map<int, TextAnchor *> anchor_by_number;
+    AnchorsByNumber anchor_by_number;
     /// unique_urls: the display number of each destination and link name.
     std::unordered_map<std::string, int> number_by_destination;
     /// Radio buttons of each group (form number and name), in document order, and the one checked at load time.

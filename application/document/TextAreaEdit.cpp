@@ -148,7 +148,7 @@ void HText_shiftAfterTextarea(HText *text, TextAnchor *last, int n)
         text->anchor_by_number.clear();
         for (TextAnchor *a = text->first_anchor; a; a = a->next)
             if (a->number > 0)
-                text->anchor_by_number.try_emplace(a->number, a);
+                text->anchor_by_number.add(a->number, a);
     }
     // The page's screen links no longer match: the display builds them again.
     text->stale = true;

@@ -15,8 +15,9 @@
 #include "charsets/Utf8.h"
 #include "library/address/HTAnchor.h"
 
+#include <algorithm>
 #include <charconv>
-#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -82,7 +83,8 @@ struct ReferenceWriter {
     bool numbered = setting::keypad_mode == 1 || setting::keypad_mode == 2;
     bool fields = setting::keypad_mode == 2 || setting::keypad_mode == 3;
     bool utf8 = displayIsUtf8();
-    std::unordered_set<int> written;
+    /// The entry numbers written so far, one flag for each: a page may number tens of thousands.
+    std::vector<bool> written;
     int last_number = 0;
 
     void put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
@@ -98,6 +100,18 @@ struct ReferenceWriter {
         put(". ");
     }
 
+    /// Whether no entry with this number has been written; marks it written.
+    bool firstEntry(int number)
+    {
+        auto slot = static_cast<size_t>(std::max(number, 0));
+        if (slot >= written.size())
+            written.resize(std::max(slot + 1, 2 * written.size()));
+        if (written[slot])
+            return false;
+        written[slot] = true;
+        return true;
+    }
+
     void link(TextAnchor &a)
     {
         HTAnchor *dest = ZBLinkDestination(a);
@@ -106,7 +120,7 @@ struct ReferenceWriter {
             return;
         if (numbered) {
             int number = HText_displayNumber(&a);
-            if (!written.insert(number).second)
+            if (!firstEntry(number))
                 return;
             last_number = std::max(last_number, number);
             putNumber(number);
