@@ -254,10 +254,9 @@ size_t fittingRun(HText *text, std::string_view string)
         return 0;
     HTLine *line = lastOf(text);
     int room = std::min(widthLimit(text) - rightIndent(text) - lastLineColumn(text), LAST_BYTE - line->size);
-    size_t n = 0;
-    while (n < string.size() && static_cast<int>(n) < room && byteOf(string[n]) >= ' ' && byteOf(string[n]) < 0x7F)
-        ++n;
-    return n;
+    if (room <= 0)
+        return 0;
+    return byteRangeEnd(string.substr(0, static_cast<size_t>(room)), 0, ' ', '~');
 }
 
 /// Appends, taking runs of plain text in one step.
