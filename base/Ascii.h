@@ -54,6 +54,13 @@ constexpr bool wordLeavesRange(uint64_t word, unsigned lowest, unsigned highest)
     return (below | above) != 0;
 }
 
+/// Whether a byte of `word` lies strictly between `above` and `below` (`above` below 128, `below` at most 128).
+constexpr bool wordHasByteBetween(uint64_t word, unsigned above, unsigned below)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL, lows = ones * 127, highs = 0x8080808080808080ULL;
+    return ((ones * (127 + below) - (word & lows)) & ~word & ((word & lows) + ones * (127 - above)) & highs) != 0;
+}
+
 /// Where the run of bytes from `lowest` to `highest` that starts at `from` ends (`lowest` at most 128, `highest`
 /// below 128). Long runs are taken a word at a time.
 inline size_t byteRangeEnd(std::string_view data, size_t from, unsigned lowest, unsigned highest)

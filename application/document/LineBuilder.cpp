@@ -264,7 +264,8 @@ void appendString(HText *text, std::string_view string)
 {
     while (!string.empty() && text->memory_state < 3) {
         size_t run = fittingRun(text, string);
-        if (run > 1) {
+        // A single character goes the same way, but for the state that a CJK page keeps between its bytes.
+        if (run > 1 || (run == 1 && ZBCJKKind == NOCJK)) {
             std::string_view part = string.substr(0, run);
             size_t blank = part.rfind(' ');
             if (blank != std::string_view::npos)
@@ -368,7 +369,11 @@ void resetLineBuilder()
 
 void HText_addChar(HText *text, char ch)
 {
-    if (text && acceptingText(text))
+    if (!text || !acceptingText(text))
+        return;
+    if (isAsciiPrint(byteOf(ch)))
+        appendString(text, std::string_view(&ch, 1));
+    else
         HText_appendCharacter(text, byteOf(ch));
 }
 
