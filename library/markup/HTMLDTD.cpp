@@ -616,11 +616,3 @@ int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
     return -1;
 }
 
-int HTMLDTD_elementNumber(const HTTag *tag)
-{
-    std::less<const HTTag *> before;
-    if (!tag || before(tag, liveTable) || !before(tag, liveTable + HTML_ALL_ELEMENTS))
-        return -1;
-    int number = static_cast<int>(tag - liveTable);
-    return number == HTML_ALT_OBJECT ? HTML_OBJECT : number;
-}
