@@ -54,13 +54,6 @@ constexpr bool wordLeavesRange(uint64_t word, unsigned lowest, unsigned highest)
     return (below | above) != 0;
 }
 
-/// Whether a byte of `word` is below `bound` (at most 128).
-constexpr bool wordHasByteBelow(uint64_t word, unsigned bound)
-{
-    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-    return ((word - ones * bound) & ~word & highs) != 0;
-}
-
 /// Whether a byte of `word` lies strictly between `above` and `below` (`above` below 128, `below` at most 128).
 constexpr bool wordHasByteBetween(uint64_t word, unsigned above, unsigned below)
 {

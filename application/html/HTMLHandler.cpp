@@ -9,7 +9,6 @@
 #include "application/html/Settings.h"
 #include "application/system/Host.h"
 #include "application/terminal/Styles.h"
-#include "base/Ascii.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "charsets/UCRegistry.h"
@@ -350,11 +349,6 @@ void HTMLHandler::put_block(std::string_view s)
             !(preformatted || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP || isLiteral(sp->style));
         size_t end = i + 1;
         for (; end < s.size(); ++end) {
-            // Stretches with no special byte are passed a word at a time.
-            while (end + 8 <= s.size() && !wordHasByteBelow(wordAt(s.data() + end), ' ' + 1))
-                end += 8;
-            if (end == s.size())
-                break;
             // In flowing text a single blank between two words is added as it stands, with the words.
             bool word_gap =
                 normal && s[end] == ' ' && end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));

@@ -601,13 +601,24 @@ bool SGML_mayContain(const HTTag *tag, const HTTag *parent, bool direct)
 
 int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
 {
+    // The same few attributes come again and again: the last row and position found for a first letter and length
+    // are tried before the search.
+    struct Found {
+        const HTTag *tag = nullptr;
+        int number = 0;
+    };
+    static std::array<Found, 64> found;
+    Found &last = found[(name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63];
+    if (last.tag == &tag && last.number < tag.number_of_attributes &&
+        equalsNoCase(tag.attributes[last.number].name, name))
+        return last.number;
     int lo = 0;
     int hi = tag.number_of_attributes;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
         int order = compareNames(tag.attributes[mid].name, name);
         if (order == 0)
-            return mid;
+            return (last = {&tag, mid}).number;
         if (order < 0)
             lo = mid + 1;
         else

@@ -124,7 +124,8 @@ struct SGMLParser final : HTStream {
     SGMLState state = S_text;
     int kanji_lead = 0;
     bool present[MAX_ATTRIBUTES] = {};
-    std::array<HeapString, MAX_ATTRIBUTES> value;
+    /// The value of each attribute that `present` marks; the strings keep their room from one tag to the next.
+    std::array<std::string, MAX_ATTRIBUTES> value;
     bool after_bang = false, dash_seen = false, dashes_closed = false, in_doctype_bracket = false;
     bool first_bracket = false, second_bracket = false, is_hex = false;
     /// Inside the content of a CDATA section; `cdata_brackets` counts the "]" held back.
