@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -94,10 +95,11 @@ struct ReferenceWriter {
     {
         char digits[16];
         size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-        for (size_t column = length; column < 4; ++column)
-            std::fputc(' ', file);
-        put(std::string_view(digits, length));
-        put(". ");
+        char entry[24] = "    ";
+        size_t start = length < 4 ? 4 - length : 0;
+        std::memcpy(entry + start, digits, length);
+        std::memcpy(entry + start + length, ". ", 2);
+        put(std::string_view(entry, start + length + 2));
     }
 
     /// Whether no entry with this number has been written; marks it written.
@@ -130,8 +132,7 @@ struct ReferenceWriter {
             HTFprintf(file, "%s%s\n", ZBIsFragmentDestination(dest) ? "in " : "", title);
             return;
         }
-        put(ZBReferenceText(HTAnchor_shortAddress(dest).value_or(""), utf8));
-        std::fputc('\n', file);
+        put(ZBReferenceText(HTAnchor_shortAddress(dest).value_or(""), utf8).append(1, '\n'));
     }
 
     void field(const TextAnchor &a)
