@@ -117,7 +117,8 @@ private:
     std::unique_ptr<std::vector<HightextPiece>> pieces_;
 };
 
-/// A link or a form field of a document, in creation order.
+/// A link or a form field of a document, in creation order. A page may have tens of thousands, so the small
+/// members are packed together.
 struct TextAnchor {
     TextAnchor *next = nullptr; ///< the next anchor in creation order
     TextAnchor *prev = nullptr; ///< filled by the page display when it needs it
@@ -127,15 +128,16 @@ struct TextAnchor {
     int line_num = 0;           ///< the line of the anchor's start
     int16_t column = 0;         ///< byte position while building; screen column after `HText_trimHightext`
     int16_t extent = 0;         ///< bytes of the anchor's text, across line breaks
-    bool show_anchor = false;   ///< the anchor has visible text
-    bool inUnderline = false;   ///< it began inside underlined text
+    int16_t hightext_count = 0; ///< pieces of visible text, 0 before trimming
     HTLinkType link_type = HYPERTEXT_ANCHOR;
+    bool show_anchor : 1 = false; ///< the anchor has visible text
+    bool inUnderline : 1 = false; ///< it began inside underlined text
     FormField *input_field = nullptr;
-    HightextPieces hightext_extra;             ///< pieces on the lines after the first
-    const char *hightext = nullptr;            ///< the visible text on the first line, in the pool
-    int16_t hightext_count = 0;                ///< pieces of visible text, 0 before trimming
-    HTChildAnchor *anchor = nullptr;           ///< the link source in the anchor module
+    HightextPieces hightext_extra;   ///< pieces on the lines after the first
+    const char *hightext = nullptr;  ///< the visible text on the first line, in the pool
+    HTChildAnchor *anchor = nullptr; ///< the link source in the anchor module
 };
+static_assert(sizeof(TextAnchor) <= 72, "an anchor stays small");
 
 /// The first anchor with each link number. Numbers count up from 1, so a slot for each is smaller than a hash map.
 class AnchorsByNumber {

@@ -56,9 +56,8 @@ bool hasEmphasisMark(std::string_view data)
     for (; i + 8 <= data.size(); i += 8)
         if (wordHasByteBetween(wordAt(data.data() + i), LY_UNDERLINE_ON - 1, LY_BOLD_OFF + 1))
             return true;
-    return std::any_of(data.begin() + static_cast<std::ptrdiff_t>(i), data.end(), [](char c) {
-        return byteOf(c) >= LY_UNDERLINE_ON && byteOf(c) <= LY_BOLD_OFF;
-    });
+    return std::any_of(data.begin() + static_cast<std::ptrdiff_t>(i), data.end(),
+                       [](char c) { return byteOf(c) >= LY_UNDERLINE_ON && byteOf(c) <= LY_BOLD_OFF; });
 }
 
 /// Which emphasis is open at `split`: the last start seen before its end, scanning back.

@@ -142,8 +142,8 @@ void writePlainLine(Writer &out, std::string_view data)
     size_t start = 0;
     for (size_t i = 0; i < data.size(); ++i) {
         // Stretches without a marker are passed a word at a time.
-        while (i + 8 <= data.size() && !wordHasByteBetween(wordAt(data.data() + i), LY_UNDERLINE_ON - 1,
-                                                            LY_SOFT_NEWLINE + 1))
+        while (i + 8 <= data.size() &&
+               !wordHasByteBetween(wordAt(data.data() + i), LY_UNDERLINE_ON - 1, LY_SOFT_NEWLINE + 1))
             i += 8;
         if (i == data.size())
             break;

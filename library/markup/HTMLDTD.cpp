@@ -626,4 +626,3 @@ int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
     }
     return -1;
 }
-
