@@ -135,6 +135,8 @@ struct SGMLParser final : HTStream {
     int in_handle = -1, out_handle = -1;
     Utf8Decoder utf;
     UCTransParams T;
+    /// Nothing translates printable ASCII, TAB, LF and CR in this charset: they reach the states as they are.
+    bool ascii_as_is = false;
     int tag_charset = -1;
     /// Bytes held while the first bytes may still be a byte-order mark; a byte of 16-bit input waiting for its pair.
     std::string bom_pending;
