@@ -535,7 +535,7 @@ static_assert(rowsAreSorted(), "names are found by bisection");
 
 HTTag liveTable[HTML_ALL_ELEMENTS];
 
-/// Rows found lately, by the low six bits of the first byte of the name.
+/// Rows found lately, by the first byte and the length of the name.
 std::array<const HTTag *, 64> findCache;
 
 } // namespace
@@ -568,7 +568,7 @@ int compareNames(std::string_view rowName, std::string_view name)
 
 const HTTag *SGML_findTag(const HTDTD &dtd, std::string_view name)
 {
-    const HTTag *&cached = findCache[(name.empty() ? 0 : byteOf(name[0])) & 63];
+    const HTTag *&cached = findCache[(name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63];
     if (cached && equalsNoCase(cached->nameView(), name))
         return cached;
     int lo = 0;
