@@ -121,7 +121,6 @@ private:
 /// members are packed together.
 struct TextAnchor {
     TextAnchor *next = nullptr; ///< the next anchor in creation order
-    TextAnchor *prev = nullptr; ///< filled by the page display when it needs it
     int sgml_offset = 0;        ///< the tokenizer's character count when the anchor began
     int number = 0;             ///< link number; 0 for an anchor that is not a numbered link
     int display_number = 0;     ///< the number shown in "[n]" labels, 0 until set
@@ -137,7 +136,7 @@ struct TextAnchor {
     const char *hightext = nullptr;  ///< the visible text on the first line, in the pool
     HTChildAnchor *anchor = nullptr; ///< the link source in the anchor module
 };
-static_assert(sizeof(TextAnchor) <= 72, "an anchor stays small");
+static_assert(sizeof(TextAnchor) <= 64, "an anchor stays small");
 
 /// The first anchor with each link number. Numbers count up from 1, so a slot for each is smaller than a hash map.
 class AnchorsByNumber {

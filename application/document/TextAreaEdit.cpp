@@ -115,9 +115,6 @@ TextAnchor *insert_new_textarea_anchor(HText *text, TextAnchor *after)
     a->hightext_count = after->hightext_count;
     a->hightext_extra = after->hightext_extra;
     a->next = after->next;
-    a->prev = after;
-    if (after->next)
-        after->next->prev = a;
     after->next = a;
     if (text->last_anchor == after)
         text->last_anchor = a;
