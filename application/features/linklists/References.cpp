@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -95,10 +94,12 @@ struct ReferenceWriter {
     {
         char digits[16];
         size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-        char entry[24] = "    ";
+        char entry[24];
         size_t start = length < 4 ? 4 - length : 0;
-        std::memcpy(entry + start, digits, length);
-        std::memcpy(entry + start + length, ". ", 2);
+        std::fill(entry, entry + start, ' ');
+        std::copy(digits, digits + length, entry + start);
+        entry[start + length] = '.';
+        entry[start + length + 1] = ' ';
         put(std::string_view(entry, start + length + 2));
     }
 
