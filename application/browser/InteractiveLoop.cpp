@@ -461,6 +461,9 @@ void drawTurn(ZBLoopState &state)
     state.last_link_request = false;
     int n = ZBshown_doc.link;
     bool textField = n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field);
+    // Without activation every text field takes the keys typed on it.
+    if (!ZBtextfields_need_activation)
+        ZBfield_activated = true;
     state.first_document = false;
     if (setting::checkmail && !restriction::mail)
         ZBCheckMail();
