@@ -321,6 +321,7 @@ void fetchTurn(ZBLoopState &state)
         if (!needed)
             return;
         statusMessageShown = false;
+        bool download = startsWithNoCase(ZBrequested_doc.address.view(), "ZORBELDOWNLOAD:");
         prepareFetch(state);
         int target = -1;
         int keptLink = ZBrequested_doc.link;
@@ -334,6 +335,11 @@ void fetchTurn(ZBLoopState &state)
             result = getfile(ZBrequested_doc, &target);
         }
         ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
+        if (download && result == ZB_FETCH_SHOWN) {
+            // The page the download was chosen on stays as it was, at its line and with its current link.
+            ZBSetTopLine(ZBshown_doc.line);
+            keptLink = ZBshown_doc.link;
+        }
         if (!state.returning && !setting::reload && target >= 0) {
             ZBSetTopLine(target);
             ZBrequested_doc.link = -1;
