@@ -67,6 +67,23 @@ def test_whereis_makes_a_matching_link_current(terminal, site):
     quit_program(term)
 
 
+def test_whereis_on_a_later_page_makes_the_link_nearest_the_match_current(terminal, site):
+    filler = "".join(f"<p>Line {n} of filler. <a href=b.html>bravo {n}</a>" for n in range(1, 40))
+    (site / "links.html").write_text(f"<title>Links</title>{filler}<p>Last: <a href=b.html>plain</a> "
+                                     "<a href=c.html>the needle link</a>", encoding="utf-8")
+    term = terminal(site / "links.html")
+    term.wait_text("Line 1 of filler.")
+    term.send("/")
+    term.wait_text("Enter a whereis query:")
+    term.send("needle\r")
+    term.wait_text("the needle link")
+    # The matching link is current, not the first link of the new page: following it leads to its page.
+    term.send("\r")
+    term.wait_text("Back to alpha")
+    assert "Charlie" in term.text()
+    quit_program(term)
+
+
 def test_source_view_and_back(terminal, site):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
