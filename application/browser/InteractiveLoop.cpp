@@ -19,6 +19,7 @@
 #include "application/features/mail/Mail.h"
 #include "application/features/viewers/Settings.h"
 #include "application/system/ExternalPrograms.h"
+#include "application/system/Paths.h"
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
@@ -47,6 +48,7 @@
 #include "library/access/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
+#include "library/protocols/file/HTFile.h"
 #include "library/streams/HTFileTypes.h"
 #include "library/streams/HTPump.h"
 #include "library/streams/Settings.h"
@@ -54,6 +56,24 @@
 #include <cstdio>
 
 namespace {
+
+/// The bookmark file of the 26 that a first page shown as a plain local file is: one in the home directory, titled
+/// as bookmark files are.
+std::optional<std::string> startBookmarkFile()
+{
+    std::string_view address = ZBrequested_doc.address.view();
+    std::optional<std::string_view> title = HTdocument_title();
+    if (!ZBrequested_doc.bookmark.empty() || !startsWithNoCase(address, "file:") || !title ||
+        *title != _("Bookmark file"))
+        return std::nullopt;
+    std::string path = HTnameOfFile_WWW(address, false, true);
+    if (!path.starts_with(CheckDir() + "/"))
+        return std::nullopt;
+    for (const HeapString &name : setting::sub_bookmark_files)
+        if (!name.empty() && path == ZBPathInHome(name.view(), 4096))
+            return std::string(name.view());
+    return std::nullopt;
+}
 
 /// A status message shown during the fetch stays on the screen for the turn.
 bool statusMessageShown = false;
@@ -349,6 +369,16 @@ void fetchTurn(ZBLoopState &state)
         if (result == ZB_FETCH_SHOWN) {
             ZBUseLoadedCopy = false;
             ZBInternalLinkLoad = false;
+            if (state.first_document && !ZBTraversal) {
+                if (std::optional<std::string> bookmarks = startBookmarkFile()) {
+                    // Shown again as the bookmark page it is, so that the bookmark commands act on it.
+                    ZB_TRACE("Reloading as bookmarks=%s\n", *bookmarks);
+                    HTSACopy(ZBrequested_doc.bookmark, *bookmarks);
+                    HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
+                    state.force_load = true;
+                    continue;
+                }
+            }
             bool wasReturning = state.returning;
             takeShownRecord(state);
             if (ZBTraversal && !wasReturning && !traversal.current.empty()) {
