@@ -12,6 +12,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Reparse.h"
 #include "application/document/Settings.h"
 #include "application/features/dired/Dired.h"
 #include "application/features/history/History.h"
@@ -456,6 +457,12 @@ void drawTurn(ZBLoopState &state)
     if (ZBtarget_line >= 0) {
         ZBSetTopLine(ZBtarget_line);
         ZBtarget_line = -1;
+    }
+    if (HTMainText && HTdocument_settings_changed() && HTcan_reparse_document()) {
+        // Rendered under other settings or another screen width: rendered again from what was fetched.
+        ZBShowInfo(_("Reparsing document under current settings..."));
+        HTreparse_document();
+        state.refresh = true;
     }
     if (state.document_index_request && HTMainText && ZBrequested_doc.link > 0 && display_lines > 0) {
         // A link counted from the top of the document: the page that holds it is shown, with it current.
