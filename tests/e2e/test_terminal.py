@@ -64,6 +64,7 @@ def test_a_missing_style_sheet_is_named(run, tmp_path):
 # own. Links, the status line, prompts and popups are all read back cell by cell.
 
 import fcntl
+import functools
 import http.server
 import signal
 import struct
@@ -297,6 +298,25 @@ def test_a_new_window_size_redraws_the_page_and_moves_the_status_line(screen, pa
     x, _ = term.find("Styled")
     assert x + len("Styled") <= 60
     quit_program(term)
+
+
+def test_a_fetched_page_is_rendered_again_for_a_new_width(screen, pages):
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=str(pages))
+    handler.log_message = lambda *arguments: None
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    try:
+        term = screen(f"-zss={SHEET}", f"http://127.0.0.1:{httpd.server_address[1]}/page.html")
+        term.wait_text("first link")
+        term.wait_for(lambda _: term.cell("first link").reverse, "the highlight on the first link")
+        term.resize(60, 16)
+        # Its long line is wrapped again from what was fetched, not cut at the new edge.
+        term.wait_text("second link.")
+        x, _ = term.find("second link.")
+        assert x + len("second link.") <= 60
+        quit_program(term)
+    finally:
+        httpd.shutdown()
 
 
 def test_a_command_script_drives_the_program_and_the_log_records_the_keys(screen, pages, tmp_path):
