@@ -147,13 +147,13 @@ TEST_F(Page, SearchFindsTheNextLineAndWraps)
 
 TEST_F(Page, TheLinkNearestASearchHit)
 {
-    lines(2);                                 // lines 1 and 2
-    link("early", "http://example.test/e");  // line 3
+    lines(2);                               // lines 1 and 2
+    link("early", "http://example.test/e"); // line 3
     HText_addChar(text, '\n');
     link("middle", "http://example.test/m"); // line 4
     HText_addChar(text, '\n');
-    lines(1, 10);                             // line 5
-    link("plain", "http://example.test/p");  // line 6: two links, the second holds the word
+    lines(1, 10);                           // line 5
+    link("plain", "http://example.test/p"); // line 6: two links, the second holds the word
     HText_addString(text, " ");
     link("needle", "http://example.test/n");
     HText_addChar(text, '\n');
