@@ -14,6 +14,7 @@
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
+#include "application/features/Host.h"
 #include "application/features/dired/Dired.h"
 #include "application/features/history/History.h"
 #include "application/features/linklists/LinkLists.h"
@@ -320,6 +321,14 @@ void firstDocument()
     }
     HTSACopy(ZBrealm_prefixes.start, realm);
     ZB_TRACE("Starting realm is '%s'\n\n", realm);
+    // The home page and the start file are offered again at the address prompt.
+    std::string_view home = setting::homepage.view();
+    if (!home.empty() && home != setting::startfile.view())
+        HTAddGotoURL(home);
+    if (!(setting::startfile.view() == shown && ZBshown_doc.post_data))
+        HTAddGotoURL(setting::startfile.view());
+    if (setting::trace)
+        ZBSleepAlert();
     if (!ZBTraversal)
         return;
     if (!ZBTraversalSeen(shown)) {
@@ -352,6 +361,12 @@ void fetchTurn(ZBLoopState &state)
             result = *jump;
         } else {
             completeFragmentAddress();
+            if (ZBfrom_jump_shortcut) {
+                // A link on a jump target page may still hold markers for the user's answers.
+                std::string address(ZBrequested_doc.address.view());
+                check_JUMP_param(address);
+                HTSACopy(ZBrequested_doc.address, address);
+            }
             keptLink = ZBrequested_doc.link;
             result = getfile(ZBrequested_doc, &target);
         }

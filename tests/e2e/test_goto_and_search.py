@@ -105,6 +105,7 @@ def test_jump_shortcuts_and_their_query_parameter(terminal, site, server, tmp_pa
     jumps.write_text("<dl>\n"
                      f'<dt>zz<dd><a href="{server}/search?q=%s">search</a>\n'
                      f'<dt>Bravo<dd><a href="file://localhost{site}/b.html">bravo</a>\n'
+                     f'<dt>tt<dd><a href="file://localhost{site}/t.html">target</a>\n'
                      "</dl>\n")
     config = tmp_path / "jump.cfg"
     config.write_text(f"JUMPFILE:{jumps}\n")
@@ -122,6 +123,16 @@ def test_jump_shortcuts_and_their_query_parameter(terminal, site, server, tmp_pa
     term.wait_text("Received a query")
     _, path, _, _ = Recorder.requests[-1]
     assert urllib.parse.urlsplit(path).query == "q=50%25+off+%26+%25s"
+    # A link on the page a shortcut led to may ask for its parameters too.
+    (site / "t.html").write_text(f'<title>Target</title><p><a href="{server}/search?q=%s">find</a>', encoding="utf-8")
+    term.send("j")
+    term.wait_text("Jump to")
+    term.send("tt\r")
+    term.wait_text("find")
+    term.send("\r")
+    term.wait_text("Query parameter 1:")
+    term.send("more\r")
+    term.wait_for(lambda screen: Recorder.requests[-1][1].endswith("q=more"), "the filled-in link")
     term.send("j")
     term.wait_text("Jump to")
     term.send("nothing\r")
