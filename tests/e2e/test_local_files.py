@@ -438,7 +438,7 @@ def test_a_binary_download_is_saved_byte_for_byte(terminal, binary_server, tmp_p
     term.wait_text("Download Options")
     ready(term)
     # The page is still the shown one, with the link that was chosen still current; its other links work too.
-    assert "Save to disk" in highlighted(term)
+    term.wait_for(lambda screen: "Save to disk" in highlighted(term), "the chosen link still current")
     choose(term, "Copy it")
     term.wait_for(lambda screen: copied.exists() and copied.stat().st_size == len(Binary.body), "the copy")
     ready(term)
