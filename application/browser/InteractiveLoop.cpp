@@ -34,6 +34,7 @@
 #include "application/terminal/Mouse.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/StatusLine.h"
 #include "application/view/DocumentInfo.h"
 #include "application/view/FieldEdit.h"
 #include "application/view/LinkHighlight.h"
@@ -422,9 +423,15 @@ int statusMode(int n)
 
 void showStatus(const ZBLoopState &state)
 {
-    if (state.keep_message || statusMessageShown)
-        return;
     int n = ZBshown_doc.link;
+    if (state.keep_message)
+        return;
+    if (statusMessageShown) {
+        // The transfer's last message stays; the help lines of a new page are drawn all the same.
+        if (setting::default_user_mode == 0 && statusMode(n) != 2)
+            ZBShowNoviceHelp();
+        return;
+    }
     if (n >= 0 && n < screen_link_count)
         ZBShowPageStatus(screen_links[n].address.view(), screen_links[n].type, screen_links[n].form_field,
                          statusMode(n));

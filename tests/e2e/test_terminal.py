@@ -300,7 +300,7 @@ def test_a_new_window_size_redraws_the_page_and_moves_the_status_line(screen, pa
     quit_program(term)
 
 
-def test_a_fetched_page_is_rendered_again_for_a_new_width(screen, pages):
+def test_a_fetched_page_shows_the_help_lines_and_is_rendered_again_for_a_new_width(screen, pages):
     handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=str(pages))
     handler.log_message = lambda *arguments: None
     httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
@@ -309,6 +309,9 @@ def test_a_fetched_page_is_rendered_again_for_a_new_width(screen, pages):
         term = screen(f"-zss={SHEET}", f"http://127.0.0.1:{httpd.server_address[1]}/page.html")
         term.wait_text("first link")
         term.wait_for(lambda _: term.cell("first link").reverse, "the highlight on the first link")
+        # The transfer's last message stays on the status line, and the novice help lines are drawn below it.
+        term.wait_text("Data transfer complete")
+        term.wait_text("Arrow keys: Up and Down to move.")
         term.resize(60, 16)
         # Its long line is wrapped again from what was fetched, not cut at the new edge.
         term.wait_text("second link.")
