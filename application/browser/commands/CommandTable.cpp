@@ -78,7 +78,7 @@ constexpr ZBCommand commands[] = {
     {ZBK_NOCACHE, ZBNoCacheCommand},
     {ZBK_SUBMIT, ZBSubmitCommand},
     {ZBK_RESET, ZBResetCommand},
-    {ZBK_EDITTEXTAREA, ZBEditTextAreaCommand},
+    {ZBK_EDITTEXTAREA, ZBExternalEditField},
     {ZBK_DWIMEDIT, ZBDwimEditCommand},
     {ZBK_GROWTEXTAREA, ZBGrowTextAreaCommand},
     {ZBK_INSERTFILE, ZBInsertFileCommand},

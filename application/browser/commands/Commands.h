@@ -273,7 +273,7 @@ void ZBFieldHelpLines(bool locked);
 
 int ZBSubmitCommand(ZBLoopState &state);
 int ZBResetCommand(ZBLoopState &state);
-int ZBEditTextAreaCommand(ZBLoopState &state);
+int ZBExternalEditField(ZBLoopState &state);
 int ZBDwimEditCommand(ZBLoopState &state);
 int ZBGrowTextAreaCommand(ZBLoopState &state);
 int ZBInsertFileCommand(ZBLoopState &state);
