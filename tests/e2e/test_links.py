@@ -67,13 +67,16 @@ def test_a_list_page_gives_no_rights_to_the_links_of_a_served_page(terminal, num
 
 def test_tab_passes_a_text_area_and_fields_show_their_help(terminal, tmp_path):
     (tmp_path / "form.html").write_text(
-        "<title>Form</title><form action=/x><textarea name=t rows=3 cols=20></textarea></form>"
+        "<title>Form</title><form action=/x><input type=checkbox name=c><select name=s><option>one</select>"
+        "<textarea name=t rows=3 cols=20></textarea><input type=submit></form>"
         "<p><a href=done.html>after the area</a>", encoding="utf-8")
     (tmp_path / "done.html").write_text("<title>Done</title><p>Past the text area.", encoding="utf-8")
     term = terminal(tmp_path / "form.html")
     term.wait_text("after the area")
-    term.wait_text("(Textarea)")
-    term.send("\t")
+    # Every kind of field tells on the status line what it takes.
+    for help in ("(Checkbox Field)", "(Option list)", "(Textarea) Enter text.", "(Form submit button)"):
+        term.wait_text(help)
+        term.send("\t")
     term.send("\r")
     term.wait_text("Past the text area.")
     quit_program(term)
