@@ -171,6 +171,8 @@ def test_tagged_removal_takes_files_directories_and_dangling_links(terminal, scr
     os.symlink("nowhere", scratch / "c link")
     (scratch / "d kept").write_text("x")
     term = listing(terminal, scratch)
+    # A listing being edited shows the directory editor's keys on the novice help line.
+    term.wait_text("C)reate  D)ownload  E)dit  F)ull menu  M)odify  R)emove  T)ag  U)pload")
     step_down(term)
     # Tagging moves on to the next entry.
     for count in range(1, 4):
