@@ -7,12 +7,10 @@
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
-#include "application/features/bookmarks/Bookmarks.h"
 #include "application/features/messages/MessageRing.h"
 #include "application/system/Host.h"
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
-#include "application/terminal/Settings.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
@@ -64,59 +62,24 @@ bool retryWithHomePage(bool &retried)
 
 /// The requested record for the start file, with the form data of the command line, which only the first document
 /// takes.
-namespace {
-
-/// -book: the bookmark page becomes the start page. False, with -book cleared, when it cannot be.
-bool requestBookmarkPage()
-{
-    if (ZBFetchOptions.validate) {
-        ZBShowAlert(_("Bookmark features are currently disabled."));
-    } else if (ZBTraversal) {
-        ZBShowAlert(_("Bookmark files cannot be traversed (only http URLs)."));
-        ZBTraversal = false;
-        ZBCrawl = false;
-    } else {
-        std::string address;
-        std::optional<std::string> name = get_bookmark_filename(address);
-        if (name && *name != ZBBookmarkCancelled && *name != ZBBookmarkUndefined && !address.empty()) {
-            HTSACopy(ZBrequested_doc.address, address);
-            HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
-            HTSACopy(ZBrequested_doc.bookmark, ZBCurrentBookmarkFile());
-            HTSACopy(ZBrealm_prefixes.start, address);
-            ZBClearPostData(ZBrequested_doc);
-            ZB_TRACE("Using bookmarks=%s\n", address);
-            return true;
-        }
-        ZBShowUserMsg(_("Unable to open bookmark file, use 'a' to save a link first"));
-    }
-    setting::book = false;
-    return false;
-}
-
-} // namespace
-
 void ZBRequestStartFile()
 {
-    for (;;) {
-        ZBClearDocEntry(ZBshown_doc);
-        ZBClearDocEntry(ZBrequested_doc);
-        HTSACopy(ZBrequested_doc.address, setting::startfile);
-        HTSACopy(ZBrealm_prefixes.start, setting::startfile);
-        HTSACopy(ZBrequested_doc.title, _("Entry into main screen"));
-        ZBrequested_doc.line = 1;
-        ZBrequested_doc.link = 0;
-        ZB_TRACE("Entering mainloop, startfile=%s\n", setting::startfile);
-        if (ZBFetchOptions.post_data) {
-            ZBrequested_doc.post_data = std::move(*ZBFetchOptions.post_data);
-            HTSACopy(ZBrequested_doc.post_content_type, "application/x-www-form-urlencoded");
-        } else if (ZBFetchOptions.get_data) {
-            HTSACat(ZBrequested_doc.address, *ZBFetchOptions.get_data);
-        }
-        ZBFetchOptions.post_data.reset();
-        ZBFetchOptions.get_data.reset();
-        if (!setting::book || requestBookmarkPage())
-            return;
+    ZBClearDocEntry(ZBshown_doc);
+    ZBClearDocEntry(ZBrequested_doc);
+    HTSACopy(ZBrequested_doc.address, setting::startfile);
+    HTSACopy(ZBrealm_prefixes.start, setting::startfile);
+    HTSACopy(ZBrequested_doc.title, _("Entry into main screen"));
+    ZBrequested_doc.line = 1;
+    ZBrequested_doc.link = 0;
+    ZB_TRACE("Entering mainloop, startfile=%s\n", setting::startfile);
+    if (ZBFetchOptions.post_data) {
+        ZBrequested_doc.post_data = std::move(*ZBFetchOptions.post_data);
+        HTSACopy(ZBrequested_doc.post_content_type, "application/x-www-form-urlencoded");
+    } else if (ZBFetchOptions.get_data) {
+        HTSACat(ZBrequested_doc.address, *ZBFetchOptions.get_data);
     }
+    ZBFetchOptions.post_data.reset();
+    ZBFetchOptions.get_data.reset();
 }
 
 /// The shown record takes what the request and the loaded document say.

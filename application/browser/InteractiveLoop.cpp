@@ -15,6 +15,7 @@
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
 #include "application/features/Host.h"
+#include "application/features/bookmarks/Bookmarks.h"
 #include "application/features/dired/Dired.h"
 #include "application/features/history/History.h"
 #include "application/features/linklists/LinkLists.h"
@@ -51,7 +52,6 @@
 #include "library/access/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
-#include "library/protocols/file/HTFile.h"
 #include "library/streams/HTFileTypes.h"
 #include "library/streams/HTPump.h"
 #include "library/streams/Settings.h"
@@ -59,24 +59,6 @@
 #include <cstdio>
 
 namespace {
-
-/// The bookmark file of the 26 that a first page shown as a plain local file is: one in the home directory, titled
-/// as bookmark files are.
-std::optional<std::string> startBookmarkFile()
-{
-    std::string_view address = ZBrequested_doc.address.view();
-    std::optional<std::string_view> title = HTdocument_title();
-    if (!ZBrequested_doc.bookmark.empty() || !startsWithNoCase(address, "file:") || !title ||
-        *title != _("Bookmark file"))
-        return std::nullopt;
-    std::string path = HTnameOfFile_WWW(address, false, true);
-    if (!path.starts_with(CheckDir() + "/"))
-        return std::nullopt;
-    for (const HeapString &name : setting::sub_bookmark_files)
-        if (!name.empty() && path == ZBPathInHome(name.view(), 4096))
-            return std::string(name.view());
-    return std::nullopt;
-}
 
 /// A status message shown during the fetch stays on the screen for the turn.
 bool statusMessageShown = false;
@@ -322,11 +304,10 @@ void firstDocument()
     }
     HTSACopy(ZBrealm_prefixes.start, realm);
     ZB_TRACE("Starting realm is '%s'\n\n", realm);
-    // The home page and the start file are offered again at the address prompt.
-    std::string_view home = setting::homepage.view();
-    if (!home.empty() && home != setting::startfile.view())
-        HTAddGotoURL(home);
-    if (!(setting::startfile.view() == shown && ZBshown_doc.post_data))
+    // The start and home pages are offered again at the address prompt; a start page sent as a form is not.
+    if (!setting::homepage.empty() && setting::homepage.view() != setting::startfile.view())
+        HTAddGotoURL(setting::homepage.view());
+    if (!(shown == setting::startfile.view() && ZBshown_doc.post_data))
         HTAddGotoURL(setting::startfile.view());
     if (setting::trace)
         ZBSleepAlert();
@@ -342,6 +323,63 @@ void firstDocument()
     else
         traversal.host = _("None");
     ZB_TRACE("Traversal host is '%s'\n\n", traversal.host);
+}
+
+/// A start file that is one of the user's bookmark files is read again as that bookmark page, so that the bookmark
+/// commands act on it.
+bool takeAsBookmarkPage()
+{
+    std::string_view address = ZBrequested_doc.address.view();
+    constexpr std::string_view local = "file://localhost/";
+    if (!ZBrequested_doc.bookmark.empty() || !startsWithNoCase(address, local) || !HTMainAnchor ||
+        HTAnchor_title(HTMainAnchor) != _("Bookmark file"))
+        return false;
+    std::string file(address.substr(local.size() - 1));
+    ZBCutFragment(file);
+    std::string path = HTUnEscape(file);
+    for (const HeapString &name : setting::sub_bookmark_files) {
+        if (name.empty() || ZBPathInHome(name.view()) != path)
+            continue;
+        ZB_TRACE("Reloading as bookmarks=%s\n", path);
+        HTSACopy(ZBrequested_doc.bookmark, name.view());
+        ZBSetCurrentBookmarkFile(name.view());
+        setting::force_html = true;
+        return true;
+    }
+    return false;
+}
+
+/// -book: the run starts on the bookmark page, or on the start file when there is none to show.
+void requestBookmarkStart()
+{
+    if (!setting::book)
+        return;
+    std::string address;
+    std::optional<std::string> name;
+    if (ZBFetchOptions.validate) {
+        ZBShowAlert(_("Bookmark features are currently disabled."));
+    } else if (ZBTraversal) {
+        ZBShowAlert(_("Bookmark files cannot be traversed (only http URLs)."));
+        ZBTraversal = false;
+        ZBCrawl = false;
+    } else {
+        name = get_bookmark_filename(address);
+        if (!name || *name == ZBBookmarkCancelled || *name == ZBBookmarkUndefined) {
+            ZBShowUserMsg(_("Unable to open bookmark file, use 'a' to save a link first"));
+            name.reset();
+        }
+    }
+    if (!name) {
+        setting::book = false;
+        return;
+    }
+    HTSACopy(ZBrequested_doc.address, address);
+    HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
+    // The file chosen, which removals then act on.
+    HTSACopy(ZBrequested_doc.bookmark, ZBCurrentBookmarkFile());
+    HTSACopy(ZBrealm_prefixes.start, address);
+    ZBClearPostData(ZBrequested_doc);
+    ZB_TRACE("Using bookmarks=%s\n", address);
 }
 
 /// Fetches until a document is shown, the request came to nothing, or the run ends.
@@ -386,16 +424,8 @@ void fetchTurn(ZBLoopState &state)
         if (result == ZB_FETCH_SHOWN) {
             ZBUseLoadedCopy = false;
             ZBInternalLinkLoad = false;
-            if (state.first_document && !ZBTraversal) {
-                if (std::optional<std::string> bookmarks = startBookmarkFile()) {
-                    // Shown again as the bookmark page it is, so that the bookmark commands act on it.
-                    ZB_TRACE("Reloading as bookmarks=%s\n", *bookmarks);
-                    HTSACopy(ZBrequested_doc.bookmark, *bookmarks);
-                    HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
-                    state.force_load = true;
-                    continue;
-                }
-            }
+            if (state.first_document && !ZBTraversal && takeAsBookmarkPage())
+                continue;
             bool wasReturning = state.returning;
             takeShownRecord(state);
             if (ZBTraversal && !wasReturning && !traversal.current.empty()) {
@@ -755,6 +785,7 @@ int ZBRunInteractive()
 {
     ZBAllocHistory(8);
     ZBRequestStartFile();
+    requestBookmarkStart();
     ZBSetDisplayLines();
     if (ZBTraversal)
         ZBTraversalForget();

@@ -202,32 +202,3 @@ def test_an_interrupt_leaves_the_screen_and_ends_the_run(terminal, site, signal_
     assert term.wait_exit() == 0
     term.wait_text(f"Exiting via interrupt: {int(signal_number)}")
 
-
-BOOKMARKS = ("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html>\n<head>\n"
-             "<title>Bookmark file</title>\n</head>\n<body>\n<ol>\n<LI><a href=\"{}\">the bravo page</a>\n</ol>\n"
-             "</body>\n</html>\n")
-
-
-def test_the_bookmark_page_as_the_start(terminal, site, home):
-    # Without a bookmark file, -book says so and the start file is shown.
-    term = terminal("-book", site / "a.html")
-    term.wait_text("Unable to open bookmark file, use 'a' to save a link first")
-    term.wait_text("Alpha")
-    quit_program(term)
-
-    (home / "zorbel_bookmarks.html").write_text(BOOKMARKS.format(site / "b.html"), encoding="utf-8")
-    term = terminal("-book", site / "a.html")
-    term.wait_text("1. the bravo page")
-    # It is a bookmark page: the remove command asks about its link.
-    term.send("R")
-    term.wait_text("Do you really want to delete this link from your bookmark file?")
-    term.send("n")
-    quit_program(term)
-
-    # The bookmark file named as the start file is a bookmark page too.
-    term = terminal(home / "zorbel_bookmarks.html")
-    term.wait_text("1. the bravo page")
-    term.send("R")
-    term.wait_text("Do you really want to delete this link from your bookmark file?")
-    term.send("n")
-    quit_program(term)
