@@ -20,6 +20,7 @@
 #include "application/features/history/History.h"
 #include "application/features/linklists/LinkLists.h"
 #include "application/features/mail/Mail.h"
+#include "application/features/search/Whereis.h"
 #include "application/features/viewers/Settings.h"
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Paths.h"
@@ -860,6 +861,15 @@ std::optional<PartialPage> ZBPartialPageOnScreen()
             return top + 1;
         return std::nullopt;
     };
-    page.search = [](TransferCommand) -> std::optional<int> { return std::nullopt; };
+    page.search = [](TransferCommand command) -> std::optional<int> {
+        // The whereis search of what has come so far, from the top of the page shown.
+        int direction = command == TransferCommand::Whereis ? 0 : command == TransferCommand::NextSearch ? 1 : -1;
+        std::string query;
+        ZBSearchPosition position{.line = ZBGetTopLine(), .link = -1};
+        ZBSearchLine = 0;
+        if (!ZBWhereisSearch(position, query, direction) || ZBSearchLine <= 0)
+            return std::nullopt;
+        return ZBSearchLine;
+    };
     return page;
 }

@@ -217,3 +217,42 @@ def test_the_highlighted_source_keeps_the_current_link_on_its_row(terminal, site
         quit_program(term)
     finally:
         httpd.shutdown()
+
+
+class HeldPage(http.server.BaseHTTPRequestHandler):
+    """Sends the first part of a long page at once and the rest only when the test says so."""
+    release = threading.Event()
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.end_headers()
+        self.wfile.write(b"<title>Held</title>" + b"".join(b"<p>held line %d\n" % n for n in range(60)))
+        self.wfile.flush()
+        HeldPage.release.wait(20)
+        self.wfile.write(b"<p>the last line\n")
+
+
+def test_whereis_while_a_page_arrives_moves_the_part_shown(terminal):
+    HeldPage.release.clear()
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), HeldPage)
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    try:
+        term = terminal(f"http://127.0.0.1:{httpd.server_address[1]}/")
+        term.wait_text("held line 0")
+        term.send("/")
+        term.wait_text("Enter a whereis query:")
+        term.send("line 50\r")
+        term.wait_for(lambda s: "held line 50" in s and "held line 0" not in [row.strip() for row in s.splitlines()],
+                      "the page moved to the match")
+        HeldPage.release.set()
+        term.wait_text("Data transfer complete")
+        # The whole page is shown where the search moved it.
+        assert "held line 50" in term.text()
+        quit_program(term)
+    finally:
+        HeldPage.release.set()
+        httpd.shutdown()
