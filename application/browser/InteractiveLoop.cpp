@@ -57,6 +57,7 @@
 #include "library/streams/HTPump.h"
 #include "library/streams/Settings.h"
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -693,6 +694,8 @@ int readKeyboard(ZBLoopState &state)
         state.old_key = -1;
     state.key = c;
     if (c == 3) {
+        // Control-C read as a key asks to quit; the signal's own handler is put back for the next one.
+        std::signal(SIGINT, ZBInterruptHandler);
         state.old_key = -1;
         return ZBK_QUIT;
     }
