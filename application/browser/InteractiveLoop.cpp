@@ -512,11 +512,12 @@ void drawTurn(ZBLoopState &state)
         ZBSetTopLine(ZBtarget_line);
         ZBtarget_line = -1;
     }
-    if (HTMainText && HTdocument_settings_changed() && HTcan_reparse_document()) {
-        // Rendered under other settings or another screen width: rendered again from what was fetched.
+    // A page rendered under other settings, a new screen width among them, is rendered again from its kept source
+    // and drawn from the same top line.
+    if (HTdocument_settings_changed() && HTcan_reparse_document()) {
         ZBShowInfo(_("Reparsing document under current settings..."));
-        HTreparse_document();
-        state.refresh = true;
+        if (HTreparse_document())
+            state.refresh = true;
     }
     if (state.document_index_request && HTMainText && ZBrequested_doc.link > 0 && display_lines > 0) {
         // A link counted from the top of the document: the page that holds it is shown, with it current.

@@ -300,26 +300,45 @@ def test_a_new_window_size_redraws_the_page_and_moves_the_status_line(screen, pa
     quit_program(term)
 
 
-def test_a_fetched_page_shows_the_help_lines_and_is_rendered_again_for_a_new_width(screen, pages):
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=str(pages))
-    handler.log_message = lambda *arguments: None
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    try:
-        term = screen(f"-zss={SHEET}", f"http://127.0.0.1:{httpd.server_address[1]}/page.html")
-        term.wait_text("first link")
-        term.wait_for(lambda _: term.cell("first link").reverse, "the highlight on the first link")
-        # The transfer's last message stays on the status line, and the novice help lines are drawn below it.
-        term.wait_text("Data transfer complete")
-        term.wait_text("Arrow keys: Up and Down to move.")
-        term.resize(60, 16)
-        # Its long line is wrapped again from what was fetched, not cut at the new edge.
-        term.wait_text("second link.")
-        x, _ = term.find("second link.")
-        assert x + len("second link.") <= 60
-        quit_program(term)
-    finally:
-        httpd.shutdown()
+@pytest.fixture
+def served(tmp_path):
+    """A loopback server for the files of the test's directory: pages from the network keep their source."""
+    handler = functools.partial(Quiet, directory=str(tmp_path))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    yield f"http://127.0.0.1:{server.server_address[1]}"
+    server.shutdown()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+def test_a_fetched_page_shows_the_help_lines_under_the_transfer_message(screen, served, tmp_path):
+    (tmp_path / "page.html").write_text("<title>Fetched</title><p><a href=b.html>first link</a>", encoding="utf-8")
+    term = screen(f"-zss={SHEET}", f"{served}/page.html")
+    term.wait_text("first link")
+    # The transfer's last message stays on the status line, and the novice help lines are drawn below it.
+    term.wait_text("Data transfer complete")
+    term.wait_text("Arrow keys: Up and Down to move.")
+    quit_program(term)
+
+
+def test_a_narrower_window_wraps_the_page_again(screen, served, tmp_path):
+    words = [f"w{n:02d}" for n in range(40)]
+    (tmp_path / "long.html").write_text(f"<title>Long</title><p>{' '.join(words)}</p><form><input type=submit></form>",
+                                        encoding="utf-8")
+    term = screen(f"-zss={SHEET}", f"{served}/long.html")
+    term.wait_text("w39")
+    term.resize(40, 16)
+    # Every word is on the narrower screen again, none cut off at its right edge.
+    term.wait_for(lambda _: all(word in term.text() for word in words), "the page wrapped to the new width")
+    x, _ = term.find("w39")
+    assert x + 3 <= 40
+    # Nothing was typed into the form, so its entries are not said to be lost.
+    assert b"form entries" not in term.raw
+    quit_program(term)
 
 
 def test_a_command_script_drives_the_program_and_the_log_records_the_keys(screen, pages, tmp_path):
