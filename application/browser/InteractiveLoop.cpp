@@ -20,6 +20,7 @@
 #include "application/features/history/History.h"
 #include "application/features/linklists/LinkLists.h"
 #include "application/features/mail/Mail.h"
+#include "application/features/search/Whereis.h"
 #include "application/features/viewers/Settings.h"
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Paths.h"
@@ -35,6 +36,7 @@
 #include "application/terminal/Mouse.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/StatusLine.h"
 #include "application/view/DocumentInfo.h"
 #include "application/view/FieldEdit.h"
 #include "application/view/LinkHighlight.h"
@@ -55,6 +57,7 @@
 #include "library/streams/HTPump.h"
 #include "library/streams/Settings.h"
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -308,6 +311,8 @@ void firstDocument()
         HTAddGotoURL(setting::homepage.view());
     if (!(shown == setting::startfile.view() && ZBshown_doc.post_data))
         HTAddGotoURL(setting::startfile.view());
+    if (setting::trace)
+        ZBSleepAlert();
     if (!ZBTraversal)
         return;
     if (!ZBTraversalSeen(shown)) {
@@ -387,6 +392,7 @@ void fetchTurn(ZBLoopState &state)
         if (!needed)
             return;
         statusMessageShown = false;
+        bool download = startsWithNoCase(ZBrequested_doc.address.view(), "ZORBELDOWNLOAD:");
         prepareFetch(state);
         int target = -1;
         int keptLink = ZBrequested_doc.link;
@@ -396,10 +402,21 @@ void fetchTurn(ZBLoopState &state)
             result = *jump;
         } else {
             completeFragmentAddress();
+            if (ZBfrom_jump_shortcut) {
+                // A link on a jump target page may still hold markers for the user's answers.
+                std::string address(ZBrequested_doc.address.view());
+                check_JUMP_param(address);
+                HTSACopy(ZBrequested_doc.address, address);
+            }
             keptLink = ZBrequested_doc.link;
             result = getfile(ZBrequested_doc, &target);
         }
         ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
+        if (download && result == ZB_FETCH_SHOWN) {
+            // The page the download was chosen on stays as it was, at its line and with its current link.
+            ZBSetTopLine(ZBshown_doc.line);
+            keptLink = ZBshown_doc.link;
+        }
         if (!state.returning && !setting::reload && target >= 0) {
             ZBSetTopLine(target);
             ZBrequested_doc.link = -1;
@@ -438,9 +455,15 @@ int statusMode(int n)
 
 void showStatus(const ZBLoopState &state)
 {
-    if (state.keep_message || statusMessageShown)
-        return;
     int n = ZBshown_doc.link;
+    if (state.keep_message)
+        return;
+    if (statusMessageShown) {
+        // The transfer's last message stays; the help lines of a new page are drawn all the same.
+        if (setting::default_user_mode == 0 && statusMode(n) != 2)
+            ZBShowNoviceHelp();
+        return;
+    }
     if (n >= 0 && n < screen_link_count)
         ZBShowPageStatus(screen_links[n].address.view(), screen_links[n].type, screen_links[n].form_field,
                          statusMode(n));
@@ -536,6 +559,9 @@ void drawTurn(ZBLoopState &state)
     state.last_link_request = false;
     int n = ZBshown_doc.link;
     bool textField = n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field);
+    // Without activation every text field takes the keys typed on it.
+    if (!ZBtextfields_need_activation)
+        ZBfield_activated = true;
     state.first_document = false;
     if (setting::checkmail && !restriction::mail)
         ZBCheckMail();
@@ -669,6 +695,8 @@ int readKeyboard(ZBLoopState &state)
         state.old_key = -1;
     state.key = c;
     if (c == 3) {
+        // Control-C read as a key asks to quit; the signal's own handler is put back for the next one.
+        std::signal(SIGINT, ZBInterruptHandler);
         state.old_key = -1;
         return ZBK_QUIT;
     }
@@ -837,6 +865,15 @@ std::optional<PartialPage> ZBPartialPageOnScreen()
             return top + 1;
         return std::nullopt;
     };
-    page.search = [](TransferCommand) -> std::optional<int> { return std::nullopt; };
+    page.search = [](TransferCommand command) -> std::optional<int> {
+        // The whereis search of what has come so far, from the top of the page shown.
+        int direction = command == TransferCommand::Whereis ? 0 : command == TransferCommand::NextSearch ? 1 : -1;
+        std::string query;
+        ZBSearchPosition position{.line = ZBGetTopLine(), .link = -1};
+        ZBSearchLine = 0;
+        if (!ZBWhereisSearch(position, query, direction) || ZBSearchLine <= 0)
+            return std::nullopt;
+        return ZBSearchLine;
+    };
     return page;
 }

@@ -59,7 +59,7 @@ void ZBShowPageStatus(std::string_view address, int type, const FormField *field
         ZBShowNoviceHelp();
     if (ZBSourceViewActive()) {
         statusline(_("Currently viewing document source.  Press '\\' to return to rendered version."));
-    } else if (type == WWW_FORM_LINK_TYPE && ZBIsTextField(field)) {
+    } else if (type == WWW_FORM_LINK_TYPE && field) {
         ZBFormFieldHelp(field, mode);
     } else if (setting::default_user_mode == 2 && screen_link_count > 0) {
         std::string prefix;

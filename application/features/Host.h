@@ -10,4 +10,4 @@ void HTAddGotoURL(std::string_view address);
 /// The goto addresses, newest first.
 std::vector<std::string> ZBGotoURLs();
 /// The cd command: asks for a directory and changes to it; in directory editing the request becomes its listing.
-void ZBDiredChangeDirectory();
+void ZBChangeDirectory();

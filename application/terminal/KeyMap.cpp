@@ -325,5 +325,5 @@ std::string ZBKeymapPageText(bool dired, bool mouse)
 
 HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
 {
-    return ZBLoadGeneratedPage(ZBKeymapPageText(ZBdired_mode, setting::use_mouse), anchor, format_out, sink);
+    return ZBLoadGeneratedPage(ZBKeymapPageText(ZBkeymap_page_dired, setting::use_mouse), anchor, format_out, sink);
 }

@@ -14,6 +14,8 @@
 
 /// Directory editing is on: the override map comes first. The directory editor sets it.
 inline bool ZBdired_mode = false;
+/// The key-map page shows the directory editor's keys: set by the command that asks for the page.
+inline bool ZBkeymap_page_dired = false;
 
 /// Clears the key map and the override map and loads the default bindings.
 void ZBinitKeymap();

@@ -37,8 +37,6 @@ void ZBNextNoviceHelpLine();
 std::string ZBNoviceHelpLine(int n);
 /// The novice-mode help line shows its fixed text; binding TOGGLE_HELP to a key lets the user change it.
 inline bool ZBNoviceHelpFixed = true;
-/// The current page is in directory-editing mode.
-inline bool ZBDiredPage = false;
 
 // The transfer meter.
 

@@ -254,28 +254,157 @@ int ZBOptionsList(int link, HTFormRequest &request, bool &refresh, bool resume, 
     return options_list(link, request, refresh, resume, submit_now, false);
 }
 
-int ZBEditFormField(int link, bool resume, bool display_only)
-{
-    FormField *field = screen_links[link].form_field;
-    const ScreenLink &at = screen_links[link];
-    std::string value(field->value.view());
+namespace {
+
+/// A field's value as the edit begins: only the tail that the maximum length allows is edited.
+struct FieldValue {
+    std::string whole;
+    /// The bytes before the edited tail.
     size_t head = 0;
-    if (field->maxlength > 0 && value.size() > static_cast<size_t>(field->maxlength)) {
-        head = value.size() - field->maxlength;
+};
+
+FieldValue valueToEdit(const FormField *field, bool display_only)
+{
+    FieldValue value{std::string(field->value.view())};
+    if (field->maxlength > 0 && value.whole.size() > static_cast<size_t>(field->maxlength)) {
+        value.head = value.whole.size() - field->maxlength;
         if (!locked(field) && !mailRestricted(field)) {
             ZBShowUserMsg(_("Form field value exceeds buffer length!  Trim the tail."));
             ZBFormFieldHelp(field, display_only ? 0 : 1);
         }
     }
-    ZBEditLine edit;
-    ZBSetupEdit(edit, std::string_view(value).substr(head), field->maxlength, fieldWidth(at, field),
-                field->type == F_PASSWORD_TYPE);
+    return value;
+}
+
+/// The edit record of the field on its row, drawn.
+void setupFieldEdit(ZBEditLine &edit, int link, const FormField *field, std::string_view text, bool resume)
+{
+    const ScreenLink &at = screen_links[link];
+    ZBSetupEdit(edit, text, field->maxlength, fieldWidth(at, field), field->type == F_PASSWORD_TYPE);
     edit.row = at.row - (setting::no_title ? 1 : 0);
     edit.column = at.column;
     edit.pad = '_';
     if (resume && remembered_cursor >= 0 && remembered_cursor <= edit.length())
         edit.cursor = remembered_cursor;
     ZBRefreshEdit(edit);
+}
+
+void showEditStatus(const char *text)
+{
+    ZBForceStatus = true;
+    ZBShowStatus(_(text));
+}
+
+/// PASTE: the clipboard's first line goes into the field; what follows goes back for the next field, and the edit
+/// then ends with Return (0 while it goes on).
+int pasteIntoField(ZBEditLine &edit, const FormField *field)
+{
+    if (locked(field))
+        return 0;
+    std::optional<std::string> clip = ZBPasteFromClipboard();
+    if (!clip || clip->empty()) {
+        ZBShowInfo(_("Clipboard empty or Not text data."));
+        return 0;
+    }
+    // The whole clipboard is read before any of it goes back.
+    *clip += ZBPasteRemainder();
+    ZBEndPaste();
+    ZBPastePieces pieces = ZBSplitPaste(*clip);
+    ZBEditInsert(edit, pieces.line, true);
+    bool next_line = pieces.rest.has_value();
+    if (next_line)
+        ZBPasteToClipboard(*pieces.rest);
+    showEditStatus(enter_text);
+    ZBRefreshEdit(edit);
+    return next_line ? '\n' : 0;
+}
+
+/// BACK at the start of the field leaves it (the main loop then goes back), after a question when the value was
+/// changed or the setting asks for one; 0 while the edit goes on.
+int backAtStart(ZBEditLine &edit, const FormField *field, const std::string &start, int ch)
+{
+    if (!setting::leftarrow_in_textfield_prompt && edit.buffer == start)
+        return ch;
+    if (ZBConfirmWithDefault(_("Do you want to go back to the previous document?"), 0))
+        return ch;
+    showEditStatus(locked(field) ? locked_text : enter_text);
+    ZBRefreshEdit(edit);
+    return 0;
+}
+
+/// Any other action: movement everywhere, editing only on a field that is not locked; a refused action ends the
+/// edit with its key (0 while it goes on).
+int editAction(ZBEditLine &edit, const FormField *field, int ch, int base)
+{
+    bool movement = (base >= ZBE_BOL && base <= ZBE_BACKW) || base == ZBE_SETMARK || base == ZBE_XPMARK;
+    if (locked(field) && !movement)
+        return 0;
+    if (base == ZBE_NOP && ZBCommandOfKey(ch) == ZBK_REFRESH)
+        return ch;
+    int refused = ZBDoEditAction(edit, ch, base == ZBE_NOP ? ZBE_CHAR : base, true);
+    if (refused != 0)
+        return refused < 0 ? -refused : refused;
+    showEditStatus(enter_text);
+    ZBRefreshEdit(edit);
+    remembered_cursor = edit.cursor;
+    return 0;
+}
+
+/// Reads keys into the edit until one ends it (a key of 0 ends nothing); none when the edit was aborted and the
+/// value must not be kept.
+std::optional<int> readFieldKeys(ZBEditLine &edit, const FormField *field, const std::string &start)
+{
+    int ended = 0;
+    while (ended == 0) {
+        int ch = ZBReadFormKey();
+        if ((ch & ZBKeyCommand) && !(ch & ZBKeyCommandAction))
+            return ch;
+        int base = ZBEditKeyAction(ch) & 0x7f;
+        switch (base) {
+        case ZBE_ENTER:
+        case ZBE_PASS: ended = ch; break;
+        case ZBE_TAB: ended = TAB_KEY; break;
+        case ZBE_STOP:
+            setting::textfields_need_activation = true;
+            ended = ch;
+            break;
+        case ZBE_ABORT: return std::nullopt;
+        case ZBE_ZKCMD:
+            showEditStatus(N_("Enter Zorbel keystroke command: "));
+            ended = ZBReadMainKey();
+            break;
+        case ZBE_PASTE: ended = pasteIntoField(edit, field); break;
+        case ZBE_BACK:
+            ended = edit.cursor == 0 ? backAtStart(edit, field, start, ch) : editAction(edit, field, ch, base);
+            break;
+        default: ended = editAction(edit, field, ch, base); break;
+        }
+    }
+    return ended;
+}
+
+/// The edited text becomes the field's value: joined to the untouched head, trimmed when asked.
+void storeEditedValue(FormField *field, const FieldValue &value, const std::string &edited)
+{
+    std::string result = value.head ? value.whole.substr(0, value.head) + edited : edited;
+    if (value.head)
+        ZBShowUserMsg(_("Modified tail combined with head of form field value."));
+    if (setting::trim_input_fields)
+        while (!result.empty() && isAsciiSpace(result.back()))
+            result.pop_back();
+    HTSACopy(field->value, result);
+    if (!result.empty())
+        field->value_cs = setting::character_set;
+}
+
+} // namespace
+
+int ZBEditFormField(int link, bool resume, bool display_only)
+{
+    FormField *field = screen_links[link].form_field;
+    FieldValue value = valueToEdit(field, display_only);
+    ZBEditLine edit;
+    setupFieldEdit(edit, link, field, std::string_view(value.whole).substr(value.head), resume);
     if (display_only) {
         ZBFinishEdit(edit);
         return 0;
@@ -294,244 +423,163 @@ int ZBEditFormField(int link, bool resume, bool display_only)
             ZBHideKeysFromTrace(false);
         }
     } editing(link, field->type == F_PASSWORD_TYPE);
-    int ended = 0;
-    while (ended == 0) {
-        int ch = ZBReadFormKey();
-        if ((ch & ZBKeyCommand) && !(ch & ZBKeyCommandAction)) {
-            ended = ch;
-            break;
-        }
-        int action = ZBEditKeyAction(ch);
-        int base = action & 0x7f;
-        switch (base) {
-        case ZBE_ENTER:
-        case ZBE_PASS: ended = ch; break;
-        case ZBE_TAB: ended = TAB_KEY; break;
-        case ZBE_STOP:
-            setting::textfields_need_activation = true;
-            ended = ch;
-            break;
-        case ZBE_ABORT: ZBFinishEdit(edit); return key::DO_NOTHING;
-        case ZBE_ZKCMD:
-            ZBForceStatus = true;
-            ZBShowStatus(_("Enter Zorbel keystroke command: "));
-            ended = ZBReadMainKey();
-            break;
-        case ZBE_PASTE: {
-            if (locked(field))
-                break;
-            std::optional<std::string> clip = ZBPasteFromClipboard();
-            if (!clip || clip->empty()) {
-                ZBShowInfo(_("Clipboard empty or Not text data."));
-                break;
-            }
-            // The whole clipboard is read before any of it goes back: the first line goes in, the rest goes back
-            // for the next field.
-            *clip += ZBPasteRemainder();
-            ZBEndPaste();
-            ZBPastePieces pieces = ZBSplitPaste(*clip);
-            ZBEditInsert(edit, pieces.line, true);
-            bool next_line = pieces.rest.has_value();
-            if (next_line)
-                ZBPasteToClipboard(*pieces.rest);
-            ZBForceStatus = true;
-            ZBShowStatus(_(enter_text));
-            ZBRefreshEdit(edit);
-            if (next_line)
-                ended = '\n';
-            break;
-        }
-        case ZBE_BACK:
-            if (edit.cursor == 0) {
-                if (!setting::leftarrow_in_textfield_prompt && edit.buffer == start) {
-                    ended = ch;
-                    break;
-                }
-                if (ZBConfirmWithDefault(_("Do you want to go back to the previous document?"), 0)) {
-                    ended = ch;
-                    break;
-                }
-                ZBForceStatus = true;
-                ZBShowStatus(locked(field) ? _(locked_text) : _(enter_text));
-                ZBRefreshEdit(edit);
-                break;
-            }
-            [[fallthrough]];
-        default: {
-            bool movement = (base >= ZBE_BOL && base <= ZBE_BACKW) || base == ZBE_SETMARK || base == ZBE_XPMARK;
-            if (locked(field) && !movement)
-                break;
-            if (base == ZBE_NOP && ZBCommandOfKey(ch) == ZBK_REFRESH) {
-                ended = ch;
-                break;
-            }
-            int refused = ZBDoEditAction(edit, ch, base == ZBE_NOP ? ZBE_CHAR : base, true);
-            if (refused != 0) {
-                ended = refused < 0 ? -refused : refused;
-                break;
-            }
-            ZBForceStatus = true;
-            ZBShowStatus(_(enter_text));
-            ZBRefreshEdit(edit);
-            remembered_cursor = edit.cursor;
-        }
-        }
+    std::optional<int> ended = readFieldKeys(edit, field, start);
+    if (!ended) {
+        ZBFinishEdit(edit);
+        return key::DO_NOTHING;
     }
     remembered_cursor = edit.cursor;
-    if (edit.buffer != start && !locked(field)) {
-        std::string result = head ? value.substr(0, head) + edit.buffer : edit.buffer;
-        if (head)
-            ZBShowUserMsg(_("Modified tail combined with head of form field value."));
-        if (setting::trim_input_fields)
-            while (!result.empty() && isAsciiSpace(result.back()))
-                result.pop_back();
-        HTSACopy(field->value, result);
-        if (!result.empty())
-            field->value_cs = setting::character_set;
-    }
+    if (edit.buffer != start && !locked(field))
+        storeEditedValue(field, value, edit.buffer);
     ZBFinishEdit(edit);
-    return ended;
+    return *ended;
 }
+
+namespace {
+
+ZBFieldHelp plainHelp(const char *message, bool with_name = false)
+{
+    ZBFieldHelp help;
+    help.message = message;
+    help.with_name = with_name;
+    return help;
+}
+
+/// A locked field: it cannot be changed, only left.
+const char *lockedHelp(int type)
+{
+    switch (type) {
+    case F_TEXT_TYPE:
+    case F_TEXTAREA_TYPE: return N_("UNMODIFIABLE form text field.  Use UP or DOWN arrows or tab to move off.");
+    case F_PASSWORD_TYPE: return N_("UNMODIFIABLE form password.  Use UP or DOWN arrows or tab to move off.");
+    case F_CHECKBOX_TYPE: return N_("UNMODIFIABLE form checkbox.  Use UP or DOWN arrows or tab to move off.");
+    case F_RADIO_TYPE: return N_("UNMODIFIABLE form radio button.  Use UP or DOWN arrows or tab to move off.");
+    case F_SUBMIT_TYPE:
+    case F_IMAGE_SUBMIT_TYPE: return N_("DISABLED form submit button.  Use UP or DOWN arrows or tab to move off.");
+    case F_RESET_TYPE: return N_("DISABLED form reset button.  Use UP or DOWN arrows or tab to move off.");
+    case F_OPTION_LIST_TYPE: return N_("UNMODIFIABLE option list.  Use return or arrow keys to review or leave.");
+    case F_FILE_TYPE: return N_("UNMODIFIABLE file entry field.  Use UP or DOWN arrows or tab to move off.");
+    case F_TEXT_SUBMIT_TYPE: return N_("UNMODIFIABLE form field.  Use UP or DOWN arrows or tab to move off.");
+    case F_BUTTON_TYPE: return N_("DISABLED Script button.  Use UP or DOWN arrows or tab to move off.");
+    default: return nullptr;
+    }
+}
+
+ZBFieldHelp textHelp(bool active)
+{
+    if (active)
+        return plainHelp(N_("(Textfield \"%s\") Enter text.  Use UP or DOWN arrows or tab to move off."), true);
+    if (advanced())
+        return plainHelp(N_("(Textfield \"%s\") Inactive.  Press <return> to activate."), true);
+    return plainHelp(N_("(Text entry field) Inactive.  Press <return> to activate."));
+}
+
+ZBFieldHelp submitHelp(const FormField *field)
+{
+    bool mailto = field->submit_method == URL_MAIL_METHOD;
+    if (mailRestricted(field))
+        return plainHelp(N_("(mailto form submit button) Mail is disallowed so you cannot submit."));
+    if (advanced()) {
+        ZBFieldHelp help = plainHelp(mailto            ? N_("Submit mailto form to ")
+                                     : field->no_cache ? N_("Submit to ")
+                                                       : N_("Submit ('x' for no cache) to "));
+        help.with_action = true;
+        return help;
+    }
+    return plainHelp(mailto ? N_("(mailto form submit button) Use right-arrow or <return> to submit.")
+                     : field->no_cache
+                         ? N_("(Form submit button) Use right-arrow or <return> to submit.")
+                         : N_("(Form submit button) Use right-arrow or <return> to submit ('x' for no cache)."));
+}
+
+/// A text area names the key of the external editor when one can be used.
+ZBFieldHelp textAreaHelp(int mode, bool active)
+{
+    std::optional<std::string> key;
+    if (!restriction::editor && !setting::editor.empty()) {
+        key = ZBPreferredKeyName(ZBK_EDITTEXTAREA, mode);
+        if (!key)
+            key = ZBPreferredKeyName(ZBK_DWIMEDIT, mode);
+    }
+    bool adv = advanced();
+    if (key) {
+        const char *named =
+            active ? N_("(Textarea \"%s\") Enter text. Use UP/DOWN arrows or TAB to move off (%s for editor).")
+                   : N_("(Textarea \"%s\") Inactive.  Press <return> to activate (%s for editor).");
+        const char *plain = active ? N_("(Textarea) Enter text. Use UP/DOWN arrows or TAB to move off (%s for editor).")
+                                   : N_("(Textarea) Inactive.  Press <return> to activate (%s for editor).");
+        ZBFieldHelp help = adv ? plainHelp(named, true) : plainHelp(plain);
+        help.extra = *key;
+        return help;
+    }
+    if (adv)
+        return plainHelp(active ? N_("(Textarea \"%s\") Enter text. Use UP/DOWN arrows or TAB to move off.")
+                                : N_("(Textarea \"%s\") Inactive.  Press <return> to activate."),
+                         true);
+    return plainHelp(active ? N_("(Textarea) Enter text. Use UP/DOWN arrows or TAB to move off.")
+                            : N_("(Textarea) Inactive.  Press <return> to activate."));
+}
+
+/// A text field that submits its form: its help says how to submit, and with which key past the caches.
+ZBFieldHelp textSubmitHelp(const FormField *field, int mode, bool active)
+{
+    if (field->submit_method == URL_MAIL_METHOD) {
+        if (restriction::mail)
+            return plainHelp(N_("(mailto form field) Mail is disallowed so you cannot submit."));
+        return plainHelp(active ? N_("(mailto form field) Enter text.  Use <return> to submit, arrows to move off.")
+                                : N_("(mailto form field) Inactive.  Press <return> to change."));
+    }
+    if (field->no_cache)
+        return plainHelp(active ? N_("(Form field) Enter text.  Use <return> to submit, arrows or tab to move off.")
+                                : N_("(Form field) Inactive. Press <return> to edit, press <return> twice to submit."));
+    if (std::optional<std::string> key = ZBPreferredKeyName(ZBK_NOCACHE, mode)) {
+        const char *message = active ? N_("(Form field) Enter text.  Use <return> to submit (%s for no cache).")
+                                     : N_("(Form field) Inactive.  Use <return> to edit (%s to submit with no cache).");
+        ZBFieldHelp help = plainHelp(message);
+        help.extra = *key;
+        return help;
+    }
+    return plainHelp(active ? N_("(Form field) Enter text.  Use <return> to submit.")
+                            : N_("(Form field) Inactive.  Use <return> to edit."));
+}
+
+} // namespace
 
 ZBFieldHelp ZBFieldHelpFor(const FormField *field, int mode)
 {
     bool active = mode != 0;
     bool adv = advanced();
-    ZBFieldHelp help;
     // The only text field of a form submits it, and its help says so.
     int type = field->submits_on_return && field->type == F_TEXT_TYPE ? F_TEXT_SUBMIT_TYPE : field->type;
-    auto set = [&help](const char *message, bool with_name = false) {
-        help.message = message;
-        help.with_name = with_name;
-    };
-    if (locked(field)) {
-        switch (type) {
-        case F_TEXT_TYPE:
-        case F_TEXTAREA_TYPE:
-            set(N_("UNMODIFIABLE form text field.  Use UP or DOWN arrows or tab to move off."));
-            break;
-        case F_PASSWORD_TYPE: set(N_("UNMODIFIABLE form password.  Use UP or DOWN arrows or tab to move off.")); break;
-        case F_CHECKBOX_TYPE: set(N_("UNMODIFIABLE form checkbox.  Use UP or DOWN arrows or tab to move off.")); break;
-        case F_RADIO_TYPE: set(N_("UNMODIFIABLE form radio button.  Use UP or DOWN arrows or tab to move off.")); break;
-        case F_SUBMIT_TYPE:
-        case F_IMAGE_SUBMIT_TYPE:
-            set(N_("DISABLED form submit button.  Use UP or DOWN arrows or tab to move off."));
-            break;
-        case F_RESET_TYPE: set(N_("DISABLED form reset button.  Use UP or DOWN arrows or tab to move off.")); break;
-        case F_OPTION_LIST_TYPE:
-            set(N_("UNMODIFIABLE option list.  Use return or arrow keys to review or leave."));
-            break;
-        case F_FILE_TYPE: set(N_("UNMODIFIABLE file entry field.  Use UP or DOWN arrows or tab to move off.")); break;
-        case F_TEXT_SUBMIT_TYPE: set(N_("UNMODIFIABLE form field.  Use UP or DOWN arrows or tab to move off.")); break;
-        case F_BUTTON_TYPE: set(N_("DISABLED Script button.  Use UP or DOWN arrows or tab to move off.")); break;
-        default: break;
-        }
-        return help;
-    }
+    if (locked(field))
+        return plainHelp(lockedHelp(type));
     switch (type) {
-    case F_TEXT_TYPE:
-        if (active)
-            set(N_("(Textfield \"%s\") Enter text.  Use UP or DOWN arrows or tab to move off."), true);
-        else if (adv)
-            set(N_("(Textfield \"%s\") Inactive.  Press <return> to activate."), true);
-        else
-            set(N_("(Text entry field) Inactive.  Press <return> to activate."));
-        break;
+    case F_TEXT_TYPE: return textHelp(active);
     case F_PASSWORD_TYPE:
-        set(active ? N_("(Password entry field) Enter text.  Use UP or DOWN arrows or tab to move off.")
-                   : N_("(Password entry field) Inactive.  Press <return> to activate."));
-        break;
+        return plainHelp(active ? N_("(Password entry field) Enter text.  Use UP or DOWN arrows or tab to move off.")
+                                : N_("(Password entry field) Inactive.  Press <return> to activate."));
     case F_CHECKBOX_TYPE:
-        if (adv)
-            set(N_("(Checkbox \"%s\")   Use right-arrow or <return> to toggle."), true);
-        else
-            set(N_("(Checkbox Field)   Use right-arrow or <return> to toggle."));
-        break;
+        return adv ? plainHelp(N_("(Checkbox \"%s\")   Use right-arrow or <return> to toggle."), true)
+                   : plainHelp(N_("(Checkbox Field)   Use right-arrow or <return> to toggle."));
     case F_RADIO_TYPE:
-        if (adv)
-            set(N_("(Radio Button \"%s\")   Use right-arrow or <return> to toggle."), true);
-        else
-            set(N_("(Radio Button)   Use right-arrow or <return> to toggle."));
-        break;
+        return adv ? plainHelp(N_("(Radio Button \"%s\")   Use right-arrow or <return> to toggle."), true)
+                   : plainHelp(N_("(Radio Button)   Use right-arrow or <return> to toggle."));
     case F_SUBMIT_TYPE:
-    case F_IMAGE_SUBMIT_TYPE:
-        if (mailRestricted(field)) {
-            set(N_("(mailto form submit button) Mail is disallowed so you cannot submit."));
-        } else if (adv) {
-            set(field->submit_method == URL_MAIL_METHOD ? N_("Submit mailto form to ")
-                : field->no_cache                       ? N_("Submit to ")
-                                                        : N_("Submit ('x' for no cache) to "));
-            help.with_action = true;
-        } else {
-            set(field->submit_method == URL_MAIL_METHOD
-                    ? N_("(mailto form submit button) Use right-arrow or <return> to submit.")
-                : field->no_cache
-                    ? N_("(Form submit button) Use right-arrow or <return> to submit.")
-                    : N_("(Form submit button) Use right-arrow or <return> to submit ('x' for no cache)."));
-        }
-        break;
-    case F_RESET_TYPE: set(N_("(Form reset button)   Use right-arrow or <return> to reset form to defaults.")); break;
+    case F_IMAGE_SUBMIT_TYPE: return submitHelp(field);
+    case F_RESET_TYPE:
+        return plainHelp(N_("(Form reset button)   Use right-arrow or <return> to reset form to defaults."));
     case F_OPTION_LIST_TYPE:
-        if (adv)
-            set(N_("(Option list \"%s\") Hit return to select option."), true);
-        else
-            set(N_("(Option list) Hit return and use arrow keys and return to select option."));
-        break;
-    case F_TEXTAREA_TYPE: {
-        std::optional<std::string> key;
-        if (!restriction::editor && !setting::editor.empty()) {
-            key = ZBPreferredKeyName(ZBK_EDITTEXTAREA, mode);
-            if (!key)
-                key = ZBPreferredKeyName(ZBK_DWIMEDIT, mode);
-        }
-        if (key) {
-            help.extra = *key;
-            if (adv)
-                set(active ? N_("(Textarea \"%s\") Enter text. Use UP/DOWN arrows or TAB to move off (%s for editor).")
-                           : N_("(Textarea \"%s\") Inactive.  Press <return> to activate (%s for editor)."),
-                    true);
-            else
-                set(active ? N_("(Textarea) Enter text. Use UP/DOWN arrows or TAB to move off (%s for editor).")
-                           : N_("(Textarea) Inactive.  Press <return> to activate (%s for editor)."));
-        } else if (adv) {
-            set(active ? N_("(Textarea \"%s\") Enter text. Use UP/DOWN arrows or TAB to move off.")
-                       : N_("(Textarea \"%s\") Inactive.  Press <return> to activate."),
-                true);
-        } else {
-            set(active ? N_("(Textarea) Enter text. Use UP/DOWN arrows or TAB to move off.")
-                       : N_("(Textarea) Inactive.  Press <return> to activate."));
-        }
-        break;
-    }
-    case F_FILE_TYPE: set(N_("(File entry field) Enter filename.  Use UP or DOWN arrows or tab to move off.")); break;
-    case F_TEXT_SUBMIT_TYPE:
-        if (field->submit_method == URL_MAIL_METHOD) {
-            if (restriction::mail)
-                set(N_("(mailto form field) Mail is disallowed so you cannot submit."));
-            else
-                set(active ? N_("(mailto form field) Enter text.  Use <return> to submit, arrows to move off.")
-                           : N_("(mailto form field) Inactive.  Press <return> to change."));
-        } else if (field->no_cache) {
-            set(active ? N_("(Form field) Enter text.  Use <return> to submit, arrows or tab to move off.")
-                       : N_("(Form field) Inactive. Press <return> to edit, press <return> twice to submit."));
-        } else if (std::optional<std::string> key = ZBPreferredKeyName(ZBK_NOCACHE, mode)) {
-            help.extra = *key;
-            set(active ? N_("(Form field) Enter text.  Use <return> to submit (%s for no cache).")
-                       : N_("(Form field) Inactive.  Use <return> to edit (%s to submit with no cache)."));
-        } else {
-            set(active ? N_("(Form field) Enter text.  Use <return> to submit.")
-                       : N_("(Form field) Inactive.  Use <return> to edit."));
-        }
-        break;
+        return adv ? plainHelp(N_("(Option list \"%s\") Hit return to select option."), true)
+                   : plainHelp(N_("(Option list) Hit return and use arrow keys and return to select option."));
+    case F_TEXTAREA_TYPE: return textAreaHelp(mode, active);
+    case F_FILE_TYPE:
+        return plainHelp(N_("(File entry field) Enter filename.  Use UP or DOWN arrows or tab to move off."));
+    case F_TEXT_SUBMIT_TYPE: return textSubmitHelp(field, mode, active);
     case F_BUTTON_TYPE:
-        if (adv)
-            set(N_("(Script button \"%s\")   Use UP or DOWN arrows or tab to move off."), true);
-        else
-            set(N_("(Script button)   Use UP or DOWN arrows or tab to move off."));
-        break;
-    default: break;
+        return adv ? plainHelp(N_("(Script button \"%s\")   Use UP or DOWN arrows or tab to move off."), true)
+                   : plainHelp(N_("(Script button)   Use UP or DOWN arrows or tab to move off."));
+    default: return {};
     }
-    return help;
 }
 
 void ZBFormFieldHelp(const FormField *field, int mode)

@@ -313,6 +313,7 @@ void HText_findTarget(int start, ZBSearchPosition &doc, std::string_view target,
 
 void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
 {
+    doc.hit = hit;
     int t = doc.line - 1;
     int G = std::min(display_lines, 4), M = G - 1;
     int before = -1;
@@ -351,6 +352,31 @@ void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
     ZBSearchLine = W;
     if (W == doc.line && before >= 0)
         doc.link = before;
+}
+
+int HText_linkNearestHit(HText *text, int top, int hit, std::string_view target)
+{
+    if (!text || hit < top)
+        return 0;
+    int index = 0;
+    int above = -1;
+    int onLine = -1;
+    for (const TextAnchor *a = ZBFirstAnchorFrom(text, top - 1); a && a->line_num <= hit - 1; a = a->next) {
+        if (a->line_num < top - 1 || !isVisible(a))
+            continue;
+        if (a->line_num < hit - 1) {
+            above = index;
+        } else {
+            if (!target.empty() && HText_anchorContains(a, target))
+                return index;
+            if (onLine < 0)
+                onLine = index;
+        }
+        ++index;
+    }
+    if (onLine >= 0)
+        return onLine;
+    return above >= 0 ? above : 0;
 }
 
 HTChildAnchor *HText_childAnchorOfLink(int n, const TextAnchor *&cursor)

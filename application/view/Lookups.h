@@ -55,11 +55,17 @@ bool HText_selectAnchor(HText *text, HTChildAnchor *child);
 struct ZBSearchPosition {
     int line = 1;
     int link = 0;
+    /// The line of the last hit (from 1), 0 for none.
+    int hit = 0;
 };
 /// Searches from the line after (direction 1) or before (-1) `start`, wrapping once; positions `doc` on a hit.
 void HText_findTarget(int start, ZBSearchPosition &doc, std::string_view target, int direction);
 /// The top line and link for a hit on line `hit` found from `start`.
 void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start);
+/// The link nearest a search hit on line `hit` of the page that begins at line `top` (both from 1), counted from
+/// the page's first link: the first link on that line that holds `target`, else the line's first link, else the
+/// last link above it on the page, else 0.
+int HText_linkNearestHit(HText *text, int top, int hit, std::string_view target);
 
 /// The child anchor of link n, searching on from `cursor` (null: from the first anchor), which it leaves at the
 /// anchor found, so that ascending numbers are found in one pass.

@@ -227,3 +227,4 @@ def test_an_interrupt_leaves_the_screen_and_ends_the_run(terminal, site, signal_
     os.kill(term.pid, signal_number)
     assert term.wait_exit() == 0
     term.wait_text(f"Exiting via interrupt: {int(signal_number)}")
+

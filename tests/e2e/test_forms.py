@@ -85,7 +85,7 @@ def server():
 def test_the_only_text_field_submits_its_query(terminal, server):
     term = terminal(server + "/get")
     term.wait_text("old")
-    term.send("\r")          # into the field
+    # A current text field takes the keys typed on it.
     term.send("\x15new words")  # ^U erases the old text
     term.send("\r")          # Return in the only field submits
     term.wait_text("Received a query")
@@ -98,11 +98,9 @@ def test_the_only_text_field_submits_its_query(terminal, server):
 def test_a_posted_login(terminal, server):
     term = terminal(server + "/post")
     term.wait_text("Enter")
-    # Return edits a field; the down arrow leaves it for the next one, as Tab does.
-    term.send("\r")
+    # Keys go straight into the current field; the down arrow leaves it for the next one, as Tab does.
     term.send("me & you")
     term.send("\x1b[B")
-    term.send("\r")
     term.send("s3cret=")
     term.send("\t")
     term.send("\r")
@@ -117,7 +115,6 @@ def test_a_posted_login(terminal, server):
 def test_a_multipart_form(terminal, server):
     term = terminal(server + "/multi")
     term.wait_text("Send")
-    term.send("\r")
     term.send("a--b\u00e9")
     term.send("\t")
     term.send("\r")
@@ -141,18 +138,17 @@ def fill_every_field(term, upload, answer="Received a body"):
     the text area and the password, then presses the first submit button."""
     term.wait_text("Send")
     term.wait_text("[ ] [ ] (*) ( )")  # every field is drawn with the page
-    term.send("\r")
+    # Text fields take what is typed on them; Return moves on to the next link.
     term.send(f"{upload}\r")   # the file field; Return moves on to the box
     term.send("\r")            # checks it
     term.wait_text("[X]")
     term.send(DOWN * 3 + "\r")  # the second radio button; the first loses its mark at once
     term.wait_text("[ ] ( ) (*)")
     term.send(DOWN * 2 + "\r")  # beta
-    term.send(DOWN + "\r")
-    term.send("first & line\r")
-    term.send("\r")
+    term.send(DOWN)
+    term.send("first & line\r")  # onto the text area's second line
     term.send("second=line\r")
-    term.send(DOWN + "\r")
+    term.send(DOWN)
     term.send("p+w%\r")
     term.send("\r")
     term.wait_text(answer)
@@ -199,7 +195,7 @@ def test_every_field_url_encoded(terminal, server, tmp_path, page, method):
 def test_a_plain_text_post(terminal, server):
     term = terminal(server + "/plain")
     term.wait_text("Enter")
-    term.send("\ra b\r")
+    term.send("a b\r")
     term.send("\r")
     term.wait_text("Received a body")
     _, _, content_type, body = Recorder.requests[-1]

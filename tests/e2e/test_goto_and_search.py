@@ -67,6 +67,23 @@ def test_whereis_makes_a_matching_link_current(terminal, site):
     quit_program(term)
 
 
+def test_whereis_on_a_later_page_makes_the_link_nearest_the_match_current(terminal, site):
+    filler = "".join(f"<p>Line {n} of filler. <a href=b.html>bravo {n}</a>" for n in range(1, 40))
+    (site / "links.html").write_text(f"<title>Links</title>{filler}<p>Last: <a href=b.html>plain</a> "
+                                     "<a href=c.html>the needle link</a>", encoding="utf-8")
+    term = terminal(site / "links.html")
+    term.wait_text("Line 1 of filler.")
+    term.send("/")
+    term.wait_text("Enter a whereis query:")
+    term.send("needle\r")
+    term.wait_text("the needle link")
+    # The matching link is current, not the first link of the new page: following it leads to its page.
+    term.send("\r")
+    term.wait_text("Back to alpha")
+    assert "Charlie" in term.text()
+    quit_program(term)
+
+
 def test_source_view_and_back(terminal, site):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
@@ -88,6 +105,7 @@ def test_jump_shortcuts_and_their_query_parameter(terminal, site, server, tmp_pa
     jumps.write_text("<dl>\n"
                      f'<dt>zz<dd><a href="{server}/search?q=%s">search</a>\n'
                      f'<dt>Bravo<dd><a href="file://localhost{site}/b.html">bravo</a>\n'
+                     f'<dt>tt<dd><a href="file://localhost{site}/t.html">target</a>\n'
                      "</dl>\n")
     config = tmp_path / "jump.cfg"
     config.write_text(f"JUMPFILE:{jumps}\n")
@@ -105,6 +123,16 @@ def test_jump_shortcuts_and_their_query_parameter(terminal, site, server, tmp_pa
     term.wait_text("Received a query")
     _, path, _, _ = Recorder.requests[-1]
     assert urllib.parse.urlsplit(path).query == "q=50%25+off+%26+%25s"
+    # A link on the page a shortcut led to may ask for its parameters too.
+    (site / "t.html").write_text(f'<title>Target</title><p><a href="{server}/search?q=%s">find</a>', encoding="utf-8")
+    term.send("j")
+    term.wait_text("Jump to")
+    term.send("tt\r")
+    term.wait_text("find")
+    term.send("\r")
+    term.wait_text("Query parameter 1:")
+    term.send("more\r")
+    term.wait_for(lambda screen: Recorder.requests[-1][1].endswith("q=more"), "the filled-in link")
     term.send("j")
     term.wait_text("Jump to")
     term.send("nothing\r")
@@ -188,4 +216,43 @@ def test_the_highlighted_source_keeps_the_current_link_on_its_row(terminal, site
         term.wait_for(lambda s: "Row 16 link 16" in term.screen.display[row], "the link on the same row again")
         quit_program(term)
     finally:
+        httpd.shutdown()
+
+
+class HeldPage(http.server.BaseHTTPRequestHandler):
+    """Sends the first part of a long page at once and the rest only when the test says so."""
+    release = threading.Event()
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.end_headers()
+        self.wfile.write(b"<title>Held</title>" + b"".join(b"<p>held line %d\n" % n for n in range(60)))
+        self.wfile.flush()
+        HeldPage.release.wait(20)
+        self.wfile.write(b"<p>the last line\n")
+
+
+def test_whereis_while_a_page_arrives_moves_the_part_shown(terminal):
+    HeldPage.release.clear()
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), HeldPage)
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    try:
+        term = terminal(f"http://127.0.0.1:{httpd.server_address[1]}/")
+        term.wait_text("held line 0")
+        term.send("/")
+        term.wait_text("Enter a whereis query:")
+        term.send("line 50\r")
+        term.wait_for(lambda s: "held line 50" in s and "held line 0" not in [row.strip() for row in s.splitlines()],
+                      "the page moved to the match")
+        HeldPage.release.set()
+        term.wait_text("Data transfer complete")
+        # The whole page is shown where the search moved it.
+        assert "held line 50" in term.text()
+        quit_program(term)
+    finally:
+        HeldPage.release.set()
         httpd.shutdown()

@@ -67,13 +67,16 @@ def test_a_list_page_gives_no_rights_to_the_links_of_a_served_page(terminal, num
 
 def test_tab_passes_a_text_area_and_fields_show_their_help(terminal, tmp_path):
     (tmp_path / "form.html").write_text(
-        "<title>Form</title><form action=/x><textarea name=t rows=3 cols=20></textarea></form>"
+        "<title>Form</title><form action=/x><input type=checkbox name=c><select name=s><option>one</select>"
+        "<textarea name=t rows=3 cols=20></textarea><input type=submit></form>"
         "<p><a href=done.html>after the area</a>", encoding="utf-8")
     (tmp_path / "done.html").write_text("<title>Done</title><p>Past the text area.", encoding="utf-8")
     term = terminal(tmp_path / "form.html")
     term.wait_text("after the area")
-    term.wait_text("(Textarea)")
-    term.send("\t")
+    # Every kind of field tells on the status line what it takes.
+    for help in ("(Checkbox Field)", "(Option list)", "(Textarea) Enter text.", "(Form submit button)"):
+        term.wait_text(help)
+        term.send("\t")
     term.send("\r")
     term.wait_text("Past the text area.")
     quit_program(term)
@@ -168,3 +171,36 @@ def test_up_and_down_keep_the_column_and_the_fixed_places(terminal, tmp_path):
     term.send("h")
     term.wait_text("Zorbel help")
     quit_program(term)
+
+
+class OwnedPage(http.server.BaseHTTPRequestHandler):
+    body = (b"<title>Owned</title><link rev=made href='ZORBELPRINT:/x'>"
+            b"<p><a href='file:///etc/hostname'>a local file</a>")
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(self.body)))
+        self.end_headers()
+        self.wfile.write(self.body)
+
+
+def test_a_download_and_the_owner_link_meet_the_link_check(terminal):
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), OwnedPage)
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    try:
+        term = terminal("-restrictions=file_url", f"http://127.0.0.1:{httpd.server_address[1]}/")
+        term.wait_text("a local file")
+        term.send("d")
+        term.wait_text("file: URLs via served links are disallowed!")
+        term.send("c")
+        term.wait_text("Do you wish to send a comment?")
+        term.send("y")
+        term.wait_text("This special URL is not allowed in external documents!")
+        assert "Owned" in term.text()
+        quit_program(term)
+    finally:
+        httpd.shutdown()

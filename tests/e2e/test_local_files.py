@@ -29,10 +29,10 @@ def highlighted(term):
 
 
 def ready(term):
-    """Waits until the program reads keys again: the status line shows the page's help and the current link is
-    drawn. Keys typed while a page loads are read as interrupts."""
+    """Waits until the program reads keys again: the status line shows the page's help (or the current field's)
+    and the current link is drawn. Keys typed while a page loads are read as interrupts."""
     # After a download the transfer's last message stays on the status line in place of the page's help.
-    term.wait_for(lambda screen: screen.splitlines()[-3].startswith(("Commands:", "Data transfer complete"))
+    term.wait_for(lambda screen: screen.splitlines()[-3].startswith(("Commands:", "Data transfer complete", "("))
                   and highlighted(term), "the page's status line and current link")
 
 
@@ -171,6 +171,8 @@ def test_tagged_removal_takes_files_directories_and_dangling_links(terminal, scr
     os.symlink("nowhere", scratch / "c link")
     (scratch / "d kept").write_text("x")
     term = listing(terminal, scratch)
+    # A listing being edited shows the directory editor's keys on the novice help line.
+    term.wait_text("C)reate  D)ownload  E)dit  F)ull menu  M)odify  R)emove  T)ag  U)pload")
     step_down(term)
     # Tagging moves on to the next entry.
     for count in range(1, 4):
@@ -437,7 +439,8 @@ def test_a_binary_download_is_saved_byte_for_byte(terminal, binary_server, tmp_p
     term.wait_for(lambda screen: saved.exists(), "the saved file")
     term.wait_text("Download Options")
     ready(term)
-    # The page is still the shown one: its other link works too.
+    # The page is still the shown one, with the link that was chosen still current; its other links work too.
+    term.wait_for(lambda screen: "Save to disk" in highlighted(term), "the chosen link still current")
     choose(term, "Copy it")
     term.wait_for(lambda screen: copied.exists() and copied.stat().st_size == len(Binary.body), "the copy")
     ready(term)

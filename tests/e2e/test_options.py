@@ -9,9 +9,9 @@ from test_browsing import DOWN, UP, quit_program, site, terminal  # noqa: F401  
 
 def open_options_form(term):
     """Opens the form and waits until it is loaded: keys typed while a page still loads are taken by the transfer.
-    The status line tells of the further pages only once the main loop shows the page."""
+    The status line tells of the current field, the Accept button, only once the main loop shows the page."""
     term.send("o")
-    term.wait_text("-- press space for next page --")
+    term.wait_text("(Form submit button)")
 
 
 def back_at_alpha(screen):
@@ -30,7 +30,7 @@ def test_the_options_form_saves_what_stays_in_force(terminal, site, home):
     # The links: Accept, Reset, HELP!, the save box, the user mode, the editor.
     term.send(DOWN * 3 + "\r")
     term.wait_text("[X]")
-    term.send(DOWN * 2 + "\r")
+    term.send(DOWN * 2)
     term.send('vi "q" & <b>\r')
     term.send(UP * 6 + "\r")
     term.wait_for(back_at_alpha, "the page the options were opened from")
@@ -113,10 +113,12 @@ def page_server():
 
 
 def cursor_line(term):
-    """The rows of the page body that show the current link, in reverse video."""
+    """The rows of the page body that show the current link: in reverse video, or, for a text field being edited,
+    the row of the cursor."""
     rows = term.screen.buffer
+    editing = term.screen.cursor.y
     return "\n".join(term.screen.display[y] for y in range(1, term.screen.lines - 3)
-                     if any(rows[y][x].reverse for x in range(term.screen.columns)))
+                     if y == editing or any(rows[y][x].reverse for x in range(term.screen.columns)))
 
 
 def highlight(term):
@@ -156,7 +158,7 @@ def test_a_display_change_renders_again_and_a_header_change_fetches_again(termin
 
     open_options_form(term)
     move_to(term, "Preferred document language")
-    term.send("\r\x15fr\r")
+    term.send("\x15fr\r")
     move_to(term, "Accept Changes", UP, on_link=True)
     term.send("\r")
     term.wait_for(lambda s: "Delta" in s and "Options Menu" not in s, "the page again")

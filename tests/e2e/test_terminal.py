@@ -315,6 +315,16 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def test_a_fetched_page_shows_the_help_lines_under_the_transfer_message(screen, served, tmp_path):
+    (tmp_path / "page.html").write_text("<title>Fetched</title><p><a href=b.html>first link</a>", encoding="utf-8")
+    term = screen(f"-zss={SHEET}", f"{served}/page.html")
+    term.wait_text("first link")
+    # The transfer's last message stays on the status line, and the novice help lines are drawn below it.
+    term.wait_text("Data transfer complete")
+    term.wait_text("Arrow keys: Up and Down to move.")
+    quit_program(term)
+
+
 def test_a_narrower_window_wraps_the_page_again(screen, served, tmp_path):
     words = [f"w{n:02d}" for n in range(40)]
     (tmp_path / "long.html").write_text(f"<title>Long</title><p>{' '.join(words)}</p><form><input type=submit></form>",

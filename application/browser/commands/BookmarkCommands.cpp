@@ -213,6 +213,9 @@ int ZBInfoCommand(ZBLoopState &state)
 {
     if (onPage(DOCUMENT_INFO_PAGE))
         return ZBK_PREV_DOC;
+    // A pending mouse click chooses the link the page tells of.
+    if (ZBMoveToMouseLink(state.target) < 0)
+        return ZBNoFurtherCommand;
     ZBDocument page;
     if (ZBDocInfoPage(ZBshown_doc, page, HTdocument_owner()) < 0)
         return ZBNoFurtherCommand;

@@ -1,6 +1,7 @@
 // The table of commands the loop knows, and their dispatch.
 #include "application/browser/commands/Commands.h"
 
+#include "application/system/Host.h"
 #include "application/terminal/CommandTable.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -77,7 +78,7 @@ constexpr ZBCommand commands[] = {
     {ZBK_NOCACHE, ZBNoCacheCommand},
     {ZBK_SUBMIT, ZBSubmitCommand},
     {ZBK_RESET, ZBResetCommand},
-    {ZBK_EDITTEXTAREA, ZBEditTextAreaCommand},
+    {ZBK_EDITTEXTAREA, ZBExternalEditField},
     {ZBK_DWIMEDIT, ZBDwimEditCommand},
     {ZBK_GROWTEXTAREA, ZBGrowTextAreaCommand},
     {ZBK_INSERTFILE, ZBInsertFileCommand},
@@ -151,6 +152,6 @@ void ZBUserMessageOnce(ZBLoopState &state, const char *message)
     if (state.key == state.old_key)
         return;
     state.old_key = state.key;
-    ZBShowInfo(_(message));
+    ZBShowUserMsg(_(message));
     state.keep_message = true;
 }

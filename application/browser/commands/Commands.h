@@ -75,7 +75,7 @@ inline bool ZBtextfields_need_activation = false;
 /// The current text field was activated: keys go to the field editor.
 inline bool ZBfield_activated = false;
 
-/// Shows an informational message unless the key is the one that produced the last message (then it stays quiet).
+/// Shows a user message unless the key is the one that produced the last message (then it stays quiet).
 void ZBUserMessageOnce(ZBLoopState &state, const char *message);
 
 // The handlers, by theme.
@@ -273,7 +273,7 @@ void ZBFieldHelpLines(bool locked);
 
 int ZBSubmitCommand(ZBLoopState &state);
 int ZBResetCommand(ZBLoopState &state);
-int ZBEditTextAreaCommand(ZBLoopState &state);
+int ZBExternalEditField(ZBLoopState &state);
 int ZBDwimEditCommand(ZBLoopState &state);
 int ZBGrowTextAreaCommand(ZBLoopState &state);
 int ZBInsertFileCommand(ZBLoopState &state);

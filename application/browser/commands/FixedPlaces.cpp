@@ -108,6 +108,8 @@ int mapPage(ZBLoopState &state, const char *address, const char *title)
     if (state.key == state.old_key && state.key == state.previous_key && state.repeat > 1)
         return ZBNoFurtherCommand;
     freshRequest(state, address, title);
+    if (!restriction::dired_support)
+        ZBkeymap_page_dired = ZBdired_mode;
     ZBReloading = true;
     return ZBNoFurtherCommand;
 }

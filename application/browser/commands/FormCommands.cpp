@@ -156,7 +156,7 @@ int ZBResetCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBEditTextAreaCommand(ZBLoopState &state)
+int ZBExternalEditField(ZBLoopState &state)
 {
     if (restriction::editor) {
         ZBUserMessageOnce(state, "External editing is currently disabled.");

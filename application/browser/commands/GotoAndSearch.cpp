@@ -398,9 +398,9 @@ int findText(ZBLoopState &state, int direction)
     int line = ZBSearchLine;
     bool moved = line > 0 && line != ZBshown_doc.line;
     if (moved) {
-        // The links of the new page are numbered from its top.
+        // The link nearest the match becomes current on the new page.
         ZBSetTopLine(line);
-        ZBrequested_doc.link = 0;
+        ZBrequested_doc.link = HText_linkNearestHit(HTMainText, line, pos.hit, state.target);
     } else if (pos.link != ZBshown_doc.link) {
         ZBshown_doc.link = ZBrequested_doc.link = pos.link;
     }

@@ -124,6 +124,10 @@ int runLinkNumber(ZBLoopState &state, int first)
         ZBShowInfo(text);
         state.keep_message = true;
     };
+    auto userMessage = [&](std::string text) {
+        ZBShowUserMsg(text);
+        state.keep_message = true;
+    };
     switch (result) {
     case ZB_NUMBER_FOLLOW:
         ZBFollowLinkAddress(state, chosen.address, chosen.text, chosen.type, ZBK_ACTIVATE, true);
@@ -133,7 +137,7 @@ int runLinkNumber(ZBLoopState &state, int first)
             ZBSetTopLine(chosen.line);
             ZBrequested_doc.link = chosen.link;
         } else if (chosen.link == ZBshown_doc.link) {
-            message(HTSprintf(_("Link number %d already is current."), number));
+            userMessage(HTSprintf(_("Link number %d already is current."), number));
         } else {
             ZBSetCurrentLink(chosen.link);
         }
@@ -150,7 +154,7 @@ int runLinkNumber(ZBLoopState &state, int first)
             message(HTSprintf(_("You are already at page %d of this document."), number));
         }
         break;
-    case ZB_NUMBER_INVALID: message(_("You have entered an invalid link number.")); break;
+    case ZB_NUMBER_INVALID: userMessage(_("You have entered an invalid link number.")); break;
     default: state.keep_message = true; break;
     }
     return ZBNoFurtherCommand;

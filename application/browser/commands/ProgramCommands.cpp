@@ -249,7 +249,7 @@ int ZBChdirCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-void ZBDiredChangeDirectory()
+void ZBChangeDirectory()
 {
     ZBLoopState state;
     ZBChdirCommand(state);

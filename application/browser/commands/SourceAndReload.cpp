@@ -5,6 +5,7 @@
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
+#include "application/browser/LinkCheck.h"
 #include "application/browser/MainLoop.h"
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
@@ -476,6 +477,9 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
         userMessage(state, "You cannot download a mailto: link.");
     } else if (setting::localhost && !ZBIsLocalHost(address) && !ZBIsLocalhostAlias(address)) {
         userMessage(state, "Only files and servers on the local host can be accessed.");
+    } else if (!ZBLinkAllowedHere(address)) {
+        // A download meets the checks of any followed link; the check said why not.
+        state.keep_message = true;
     } else {
         HTSACopy(ZBrequested_doc.address, address);
         bool leaves = setting::track_internal_links ? link->type != WWW_INTERN_LINK_TYPE
@@ -569,6 +573,11 @@ int ZBCommentCommand(ZBLoopState &state)
         std::string to = colon == std::string::npos ? owner : owner.substr(colon + 1);
         reply_by_mail(to, shown, subject, HTdocument_message_id());
         state.refresh = true;
+        return ZBNoFurtherCommand;
+    }
+    // The owner comes from the document: it meets the checks of any followed link.
+    if (!ZBLinkAllowedHere(owner)) {
+        state.keep_message = true;
         return ZBNoFurtherCommand;
     }
     HTSACopy(ZBrequested_doc.address, owner);

@@ -67,7 +67,7 @@ bool local_dired(ZBDocument &doc)
     std::string form;
     if (dired_command_arg(plain, "CHDIR")) {
         // A directory changed to is listed; a refused or cancelled change goes back to the listing.
-        ZBDiredChangeDirectory();
+        ZBChangeDirectory();
         if (!startsWithNoCase(doc.address.view(), "ZORBELDIRED:"))
             return true;
         ZBpop(doc);

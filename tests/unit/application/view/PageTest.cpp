@@ -145,6 +145,35 @@ TEST_F(Page, SearchFindsTheNextLineAndWraps)
     EXPECT_GT(ZBSearchLine, 30);
 }
 
+TEST_F(Page, TheLinkNearestASearchHit)
+{
+    lines(2);                               // lines 1 and 2
+    link("early", "http://example.test/e"); // line 3
+    HText_addChar(text, '\n');
+    link("middle", "http://example.test/m"); // line 4
+    HText_addChar(text, '\n');
+    lines(1, 10);                           // line 5
+    link("plain", "http://example.test/p"); // line 6: two links, the second holds the word
+    HText_addString(text, " ");
+    link("needle", "http://example.test/n");
+    HText_addChar(text, '\n');
+    lines(10, 20);
+    HText_endAppend(text);
+    struct Case {
+        int top, hit;
+        const char *target;
+        int link;
+    } cases[] = {
+        {1, 6, "needle", 3},  // the link that holds the word
+        {1, 6, "line", 2},    // else the line's first link
+        {1, 5, "line 10", 1}, // else the last link above the hit
+        {5, 5, "line 10", 0}, // none above on the page: the page's first
+        {4, 6, "needle", 2},  // counted from the page's top
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HText_linkNearestHit(text, c.top, c.hit, c.target), c.link) << c.top << " " << c.hit;
+}
+
 TEST_F(Page, SearchHitsPlaceTheTopLine)
 {
     lines(10);
