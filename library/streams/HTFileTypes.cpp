@@ -55,10 +55,30 @@ struct HTSuffix {
     uint32_t older = noRecord;
 };
 
+/// Records by their place, in blocks that are never moved or copied as more come: the memory of a record is touched
+/// once.
+class RecordStore {
+public:
+    size_t size() const { return size_; }
+    HTSuffix &operator[](size_t at) { return blocks_[at / blockSize][at % blockSize]; }
+    const HTSuffix &operator[](size_t at) const { return blocks_[at / blockSize][at % blockSize]; }
+    HTSuffix &emplace_back()
+    {
+        if (size_ % blockSize == 0)
+            blocks_.push_back(std::make_unique<HTSuffix[]>(blockSize));
+        return (*this)[size_++];
+    }
+
+private:
+    static constexpr size_t blockSize = 256;
+    std::vector<std::unique_ptr<HTSuffix[]>> blocks_;
+    size_t size_ = 0;
+};
+
 /// The records in registration order (the newest is found first), indexed by suffix without regard to case: the
 /// system's type map registers some 1,500, and a name is looked up by its tails rather than by walking them all.
 struct SuffixRegistry {
-    std::vector<HTSuffix> records;
+    RecordStore records;
     /// Open addressing on the lower-case suffix: each used slot holds the place of the newest record of its suffix.
     std::vector<uint32_t> slots = std::vector<uint32_t>(1024, noRecord);
     size_t longest = 0;
@@ -261,10 +281,10 @@ HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding, std
 
 std::string HTFile_suffixOf(HTFormat type, const HTAtom *encoding)
 {
-    const auto &records = registry().records;
-    for (auto record = records.rbegin(); record != records.rend(); ++record)
-        if (hasType(*record, type) && sameEncodingClass(record->encoding, encoding))
-            return std::string(record->suffix);
+    const RecordStore &records = registry().records;
+    for (size_t at = records.size(); at-- > 0;)
+        if (hasType(records[at], type) && sameEncodingClass(records[at].encoding, encoding))
+            return std::string(records[at].suffix);
     return "";
 }
 
