@@ -370,8 +370,9 @@ const ConfigKey *ZBConfigKeyLookup(std::string_view name)
         return sorted;
     }();
     std::string lower = asciiLower(name);
-    auto found = std::lower_bound(byName.begin(), byName.end(), std::string_view(lower),
-                                  [](const ConfigKey *key, std::string_view wanted) { return std::string_view(key->name) < wanted; });
+    auto found = std::lower_bound(
+        byName.begin(), byName.end(), std::string_view(lower),
+        [](const ConfigKey *key, std::string_view wanted) { return std::string_view(key->name) < wanted; });
     return found != byName.end() && (*found)->name == std::string_view(lower) ? *found : nullptr;
 }
 

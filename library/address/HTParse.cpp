@@ -107,12 +107,7 @@ std::string asciiHostName(std::string_view name, std::string_view scheme)
 std::string normalisedHost(std::string_view hostPart, std::string_view scheme)
 {
     // Most hosts are plain ASCII names without user, port, escapes or trailing dot, and are written as they are.
-    auto plain = [](char c) {
-        switch (c) {
-        case ':': case '/': case '?': case '#': case '[': case ']': case '@': case '%': return false;
-        default: return isAscii(byteOf(c));
-        }
-    };
+    auto plain = [](char c) { return isAscii(byteOf(c)) && std::string_view(":/?#[]@%").find(c) == npos; };
     if (!hostPart.ends_with('.') && std::all_of(hostPart.begin(), hostPart.end(), plain))
         return std::string(hostPart);
     size_t at = hostPart.rfind('@');

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -89,8 +89,8 @@ struct SuffixRegistry {
     /// The slot of `lower`: the one that holds it, or the empty one where it belongs.
     uint32_t &slotOf(std::string_view lower)
     {
-        size_t mask = slots.size() - 1;
-        for (size_t at = std::hash<std::string_view>{}(lower) & mask;; at = (at + 1) & mask)
+        size_t mask = slots.size() - 1, hash = std::hash<std::string_view>{}(lower);
+        for (size_t at = hash & mask;; at = (at + 1) & mask)
             if (slots[at] == noRecord || records[slots[at]].lower == lower)
                 return slots[at];
     }

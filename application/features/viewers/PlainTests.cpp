@@ -19,7 +19,10 @@ struct Word {
     bool data = false;
 };
 
-bool isPlainWordChar(char c) { return isAsciiAlnum(c) || std::string_view("_./,:+=@-!").find(c) != std::string_view::npos; }
+bool isPlainWordChar(char c)
+{
+    return isAsciiAlnum(c) || std::string_view("_./,:+=@-!").find(c) != std::string_view::npos;
+}
 bool isNameStart(char c) { return isAsciiAlpha(c) || c == '_'; }
 bool isNameChar(char c) { return isAsciiAlnum(c) || c == '_'; }
 
@@ -151,7 +154,10 @@ public:
     }
 
 private:
-    bool isOperator(std::string_view text) const { return at_ < words_.size() && !words_[at_].data && words_[at_].text == text; }
+    bool isOperator(std::string_view text) const
+    {
+        return at_ < words_.size() && !words_[at_].data && words_[at_].text == text;
+    }
 
     std::optional<bool> either()
     {

@@ -145,12 +145,12 @@ TEST(PlainTests, AnswerAsTheShellWould)
         {"test", true},
         {"test -z", true},
         {"test ! -e " + d + "/missing", true},
-        {R"(test -n "$PLAIN_TEST_DASH")", false},  // the value looks like an operator
-        {R"(test "-n" x)", false},                  // so does a quoted operator
-        {"test -x " + d + "/*", false},             // a glob
-        {R"x(test -n "$(echo x)")x", false},        // a command substitution
+        {R"(test -n "$PLAIN_TEST_DASH")", false}, // the value looks like an operator
+        {R"(test "-n" x)", false},                // so does a quoted operator
+        {"test -x " + d + "/*", false},           // a glob
+        {R"x(test -n "$(echo x)")x", false},      // a command substitution
         {"test -x /bin/sh && true", false},
-        {R"(test -n "$PWD")", false},               // the shell's own variable
+        {R"(test -n "$PWD")", false}, // the shell's own variable
         {"test 1 -eq 1", false},
         {"which sh", false},
         {"test -x %s", false},

@@ -83,8 +83,9 @@ TEST_F(Suffixes, TypeMapFiles)
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     std::string longLine = "application/x-long" + std::string(300, ' ') + " lng";
-    std::string text = "# comment\nText/X-Foo foo\r\napplication/vnd.ms-excel xls\napplication/x-sh sh2\n" + longLine +
-                       "\nimage/x-pair\t\tpr1 \tPR2\napplication/x-alone\naudio/x-unasked ua\ntext/x-again FOO\nimage/x-last last";
+    std::string text =
+        "# comment\nText/X-Foo foo\r\napplication/vnd.ms-excel xls\napplication/x-sh sh2\n" + longLine +
+        "\nimage/x-pair\t\tpr1 \tPR2\napplication/x-alone\naudio/x-unasked ua\ntext/x-again FOO\nimage/x-last last";
     ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     close(fd);
     HTLoadExtensionsConfigFile(path);
