@@ -107,7 +107,10 @@ std::string asciiHostName(std::string_view name, std::string_view scheme)
 std::string normalisedHost(std::string_view hostPart, std::string_view scheme)
 {
     // Most hosts are plain ASCII names without user, port, escapes or trailing dot, and are written as they are.
-    auto plain = [](char c) { return isAscii(byteOf(c)) && std::string_view(":/?#[]@%").find(c) == npos; };
+    auto plain = [](char c) {
+        return isAscii(byteOf(c)) && c != ':' && c != '/' && c != '?' && c != '#' && c != '[' && c != ']' && c != '@' &&
+               c != '%';
+    };
     if (!hostPart.ends_with('.') && std::all_of(hostPart.begin(), hostPart.end(), plain))
         return std::string(hostPart);
     size_t at = hostPart.rfind('@');
@@ -383,6 +386,8 @@ std::string HTParse(std::string_view aName, std::string_view relatedName, int wa
     std::string_view scheme = g.access ? *g.access : r.access.value_or("");
 
     std::string result;
+    // Room for the usual address at once: its parts are added one after another.
+    result.reserve(aName.size() + relatedName.size() + 16);
     if ((wanted & PARSE_ACCESS) && (g.access || r.access)) {
         result += scheme;
         if (punctuation)
