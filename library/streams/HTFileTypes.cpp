@@ -168,6 +168,7 @@ std::vector<HTSuffix *> recordsEnding(std::string_view name)
             found.push_back(at);
     std::sort(found.begin(), found.end(), std::greater<>());
     std::vector<HTSuffix *> records;
+    records.reserve(found.size());
     for (uint32_t at : found)
         records.push_back(&r.records[at]);
     return records;

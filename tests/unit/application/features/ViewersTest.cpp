@@ -117,7 +117,7 @@ TEST(PlainTests, AnswerAsTheShellWould)
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("plain-tests-" + std::to_string(getpid()));
     fs::create_directories(dir / "sub");
-    std::ofstream(dir / "empty");
+    std::ofstream(dir / "empty").close();
     std::ofstream(dir / "full") << "x";
     std::ofstream(dir / "tool") << "#!/bin/sh\n";
     fs::permissions(dir / "tool", fs::perms::owner_all);
