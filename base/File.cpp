@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,13 +92,18 @@ bool FileDescriptor::close() { return descriptor_ >= 0 && ::close(release()) == 
 
 bool ZBReadWholeLine(std::string &line, std::FILE *stream)
 {
-    line.clear();
-    for (int c; (c = getc_unlocked(stream)) != EOF;) {
-        line += static_cast<char>(c);
-        if (c == '\n')
-            return true;
+    // Read by the C library into one buffer that each thread keeps, and copied out of it.
+    thread_local std::unique_ptr<char, decltype(&std::free)> buffer{nullptr, &std::free};
+    thread_local size_t capacity = 0;
+    char *raw = buffer.release();
+    ssize_t got = getline(&raw, &capacity, stream);
+    buffer.reset(raw);
+    if (got <= 0) {
+        line.clear();
+        return false;
     }
-    return !line.empty() && !std::ferror(stream);
+    line.assign(raw, static_cast<size_t>(got));
+    return line.back() == '\n' || !std::ferror(stream);
 }
 
 std::optional<std::string> readToEnd(std::FILE *stream)

@@ -3,6 +3,8 @@
 #include "base/ZBStrings.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -68,9 +70,27 @@ size_t findNoCase(std::string_view text, std::string_view part)
 std::string asciiLower(std::string_view text)
 {
     std::string lower(text);
-    for (char &c : lower)
-        c = ZBToLower(c);
+    asciiLowerInPlace(lower);
     return lower;
+}
+
+void asciiLowerInPlace(std::string &text)
+{
+    constexpr uint64_t ones = 0x0101010101010101, highBits = ones * 0x80;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t bytes;
+        std::memcpy(&bytes, text.data() + i, 8);
+        // In each byte of seven bits, adding 0x80 - 'A' sets the high bit from 'A' up, and adding 0x80 - 'Z' - 1
+        // from past 'Z' up: the bit differs for the capitals only, and only bytes below 0x80 count.
+        uint64_t low = bytes & ~highBits;
+        uint64_t fromA = low + ones * (0x80 - 'A'), pastZ = low + ones * (0x80 - 'Z' - 1);
+        uint64_t capitals = (fromA ^ pastZ) & ~bytes & highBits;
+        bytes |= capitals >> 2; // 0x80 >> 2 is the 0x20 between a capital and its small letter
+        std::memcpy(text.data() + i, &bytes, 8);
+    }
+    for (; i < text.size(); ++i)
+        text[i] = ZBToLower(text[i]);
 }
 
 std::string asciiUpper(std::string_view text)

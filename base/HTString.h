@@ -60,6 +60,8 @@ constexpr bool consumePrefixNoCase(std::string_view &text, std::string_view pref
 }
 
 [[nodiscard]] std::string asciiLower(std::string_view text);
+/// Lowers the ASCII letters of `text` where it lies, eight bytes at a time; other bytes stay as they are.
+void asciiLowerInPlace(std::string &text);
 [[nodiscard]] std::string asciiUpper(std::string_view text);
 
 /// 0 when `host` is a name that `certified`, a name from a certificate, stands for; else 1. One star counts, in the

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -62,6 +63,16 @@ std::string replaceControlCharacters(std::string_view text, char substitute)
 
 size_t findAnyOf(std::string_view text, std::string_view set)
 {
+    // A few characters are looked for one by one with the C library's fast search, each up to the best place yet.
+    if (set.size() <= 4) {
+        size_t found = std::string_view::npos, limit = text.size();
+        for (char c : set)
+            if (const void *at = std::memchr(text.data(), c, limit)) {
+                found = static_cast<size_t>(static_cast<const char *>(at) - text.data());
+                limit = found;
+            }
+        return found;
+    }
     uint64_t in[4] = {};
     for (char c : set)
         in[byteOf(c) >> 6] |= uint64_t(1) << (byteOf(c) & 63);

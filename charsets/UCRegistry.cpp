@@ -1,6 +1,5 @@
 #include "charsets/UCRegistry.h"
 
-#include "base/HTAtom.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
@@ -139,6 +138,18 @@ bool isBareMnemonic(std::string_view name) { return name == "us-ascii" || name.s
 
 /// Entity strings for a new display charset: the seven-bit strings, except where the charset has the Latin-1
 /// character as a byte it shows, or a replacement of its own for it.
+/// The text of one byte, which lasts as long as the program.
+const char *singleByte(int b)
+{
+    static constexpr auto texts = [] {
+        std::array<std::array<char, 2>, 256> all{};
+        for (int i = 0; i < 256; ++i)
+            all[i][0] = static_cast<char>(i);
+        return all;
+    }();
+    return texts[static_cast<unsigned char>(b)].data();
+}
+
 void buildEntityStrings(CharsetEntry &entry, const UCTranslationTable &table)
 {
     std::array<int, 96> byteFor{};
@@ -169,7 +180,7 @@ void buildEntityStrings(CharsetEntry &entry, const UCTranslationTable &table)
             } else if (t == c) {
                 chosen = latin1;
             } else {
-                chosen = HTAtom_for(std::string(1, static_cast<char>(t)))->name.c_str();
+                chosen = singleByte(t);
             }
         }
         differs |= chosen != seven;

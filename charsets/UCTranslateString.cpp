@@ -12,6 +12,8 @@
 #include "charsets/ZBCharUtils.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -570,7 +572,21 @@ bool translated(std::string_view text, UCHandle from, UCHandle to, const UCTrans
 // with nothing to trim.
 bool UCLeftAsItIs(std::string_view text, const UCTranslateFlags &flags)
 {
-    for (char c : text)
+    // Eight bytes at a time while they are all printable ASCII other than '&'; byte by byte from the first block that
+    // has anything else.
+    constexpr uint64_t ones = 0x0101010101010101, highBits = ones * 0x80;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t bytes;
+        std::memcpy(&bytes, text.data() + i, 8);
+        uint64_t belowSpace = (bytes - ones * ' ') & ~bytes & highBits;
+        uint64_t aboveTilde = (((bytes & ~highBits) + ones * (127 - '~')) | bytes) & highBits;
+        uint64_t ampersands = bytes ^ (ones * '&');
+        uint64_t ampersand = (ampersands - ones) & ~ampersands & highBits;
+        if (belowSpace | aboveTilde | ampersand)
+            break;
+    }
+    for (char c : text.substr(i))
         if (!(isAsciiPrint(c) || c == '\t' || c == '\n') || (c == '&' && flags.use_entities))
             return false;
     return flags.stype == UCStringType::Text ||

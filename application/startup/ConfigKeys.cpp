@@ -358,14 +358,22 @@ size_t ZBConfigKeyIndex(const ConfigKey &key) { return &key - configKeys; }
 
 const ConfigKey *ZBConfigKeyLookup(std::string_view name)
 {
-    static const StringMap<const ConfigKey *> byName = [] {
-        StringMap<const ConfigKey *> map;
+    // The keys sorted by name once, and searched by halves: a table built from them costs more than the few dozen
+    // lines of a configuration file look up.
+    static const std::vector<const ConfigKey *> byName = [] {
+        std::vector<const ConfigKey *> sorted;
         for (const ConfigKey &key : configKeys)
-            map.emplace(key.name, &key);
-        return map;
+            sorted.push_back(&key);
+        std::stable_sort(sorted.begin(), sorted.end(), [](const ConfigKey *a, const ConfigKey *b) {
+            return std::string_view(a->name) < std::string_view(b->name);
+        });
+        return sorted;
     }();
-    auto found = byName.find(asciiLower(name));
-    return found == byName.end() ? nullptr : found->second;
+    std::string lower = asciiLower(name);
+    auto found = std::lower_bound(
+        byName.begin(), byName.end(), std::string_view(lower),
+        [](const ConfigKey *key, std::string_view wanted) { return std::string_view(key->name) < wanted; });
+    return found != byName.end() && (*found)->name == std::string_view(lower) ? *found : nullptr;
 }
 
 namespace {

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <idn-free.h>
 #include <idna.h>
@@ -104,6 +106,13 @@ std::string asciiHostName(std::string_view name, std::string_view scheme)
 /// its name in ASCII.
 std::string normalisedHost(std::string_view hostPart, std::string_view scheme)
 {
+    // Most hosts are plain ASCII names without user, port, escapes or trailing dot, and are written as they are.
+    auto plain = [](char c) {
+        return isAscii(byteOf(c)) && c != ':' && c != '/' && c != '?' && c != '#' && c != '[' && c != ']' && c != '@' &&
+               c != '%';
+    };
+    if (!hostPart.ends_with('.') && std::all_of(hostPart.begin(), hostPart.end(), plain))
+        return std::string(hostPart);
     size_t at = hostPart.rfind('@');
     std::string_view user = at == npos ? std::string_view() : hostPart.substr(0, at + 1);
     std::string_view hostPort = hostPart.substr(user.size());
@@ -128,17 +137,24 @@ std::string normalisedHost(std::string_view hostPart, std::string_view scheme)
 /// The related path with the given relative one in place of its last segment, parameters or query.
 std::string combinePaths(std::string_view related, std::string_view relative)
 {
-    std::string path = "/" + std::string(related);
+    std::string path;
+    path.reserve(1 + related.size() + relative.size());
+    path += '/';
+    path += related;
+    size_t query = path.find('?');
     size_t cut;
     if (relative.starts_with(';'))
         cut = path.find(';');
     else if (relative.starts_with('?'))
-        cut = path.find('?');
+        cut = query;
     else
-        cut = path.rfind('/', path.find('?') == npos ? npos : path.find('?')) + 1;
-    path.replace(std::min(cut, path.size()), npos, relative);
+        cut = path.rfind('/', query) + 1;
+    path.resize(std::min(cut, path.size()));
+    path += relative;
     HTSimplifyPathGuarded(path);
-    return path.empty() ? "/" : path;
+    if (path.empty())
+        path = "/";
+    return path;
 }
 
 /// Addresses whose spaces and control characters stay as typed: those of the program's local programs and of most of
@@ -149,12 +165,29 @@ constexpr std::string_view ownSpacedPrefixes[] = {
     "ZORBELIMGMAP:",      "ZORBELKEYMAP:", "ZORBELMESSAGES:", "ZORBELOPTIONS:",  "ZORBELPRINT:",
 };
 
-bool needsEscaping(char c) { return c == ' ' || (isAsciiControl(byteOf(c)) && c != '\0'); }
+/// A space, or a control character other than NUL: from 1 to 32, or 127.
+bool needsEscaping(char c) { return static_cast<unsigned>(byteOf(c)) - 1u < 32u || c == 0x7F; }
+
+/// Whether any byte needs escaping. Eight bytes are looked at together for any below 33 or equal to 127; where one is,
+/// the rest is looked at byte by byte.
+bool anyNeedsEscaping(std::string_view text)
+{
+    constexpr uint64_t ones = 0x0101010101010101, highBits = ones * 0x80;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t bytes;
+        std::memcpy(&bytes, text.data() + i, 8);
+        uint64_t delete_ = bytes ^ (ones * 0x7F);
+        if (((bytes - ones * 33) & ~bytes & highBits) || ((delete_ - ones) & ~delete_ & highBits))
+            break;
+    }
+    return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), needsEscaping);
+}
 
 /// Spaces and control characters of the path and fragment become escapes, except in addresses that keep them.
 void escapeSpaces(std::string &result, size_t pathStart)
 {
-    if (std::none_of(result.begin(), result.end(), [](char c) { return needsEscaping(c); }))
+    if (!anyNeedsEscaping(result))
         return;
     constexpr int unknownScheme = 1;
     if (ZBURLTypeOf(result) == unknownScheme) {
@@ -188,6 +221,36 @@ std::string workingDirectory()
     std::error_code error;
     std::filesystem::path directory = std::filesystem::current_path(error);
     return error ? "." : directory.string();
+}
+
+/// The parts of the address that others are resolved against. The links of a page all come with the same one, so the
+/// last is remembered, by the places of its parts rather than by views, and scanned again only when it changes.
+HTURLParts scanRelated(std::string_view related)
+{
+    using Member = std::optional<std::string_view> HTURLParts::*;
+    static constexpr Member members[] = {&HTURLParts::access,   &HTURLParts::host,  &HTURLParts::absolute,
+                                         &HTURLParts::relative, &HTURLParts::query, &HTURLParts::fragment};
+    struct Place {
+        size_t start, length;
+    };
+    struct Remembered {
+        std::string address;
+        std::optional<Place> places[std::size(members)];
+    };
+    thread_local std::optional<Remembered> last;
+    if (!last || last->address != related) {
+        HTURLParts parts = HTScanURL(related);
+        last.emplace();
+        last->address = std::string(related);
+        for (size_t i = 0; i < std::size(members); ++i)
+            if (const std::optional<std::string_view> &part = parts.*members[i])
+                last->places[i] = Place{static_cast<size_t>(part->data() - related.data()), part->size()};
+    }
+    HTURLParts parts;
+    for (size_t i = 0; i < std::size(members); ++i)
+        if (last->places[i])
+            parts.*members[i] = related.substr(last->places[i]->start, last->places[i]->length);
+    return parts;
 }
 
 std::string_view wantedWords(int wanted, int bit, std::string_view word) { return wanted & bit ? word : ""; }
@@ -313,7 +376,7 @@ std::string HTParse(std::string_view aName, std::string_view relatedName, int wa
     HTURLParts &g = given.parts;
     HTURLParts &r = related.parts;
     if (!(g.access && g.host && g.absolute) && !relatedName.empty())
-        r = HTScanURL(relatedName);
+        r = scanRelated(relatedName);
 
     if (g.access && g.host && !g.absolute && !g.relative &&
         (*g.access == "http" || *g.access == "https" || *g.access == "ftp"))
@@ -323,6 +386,8 @@ std::string HTParse(std::string_view aName, std::string_view relatedName, int wa
     std::string_view scheme = g.access ? *g.access : r.access.value_or("");
 
     std::string result;
+    // Room for the usual address at once: its parts are added one after another.
+    result.reserve(aName.size() + relatedName.size() + 16);
     if ((wanted & PARSE_ACCESS) && (g.access || r.access)) {
         result += scheme;
         if (punctuation)
@@ -334,7 +399,8 @@ std::string HTParse(std::string_view aName, std::string_view relatedName, int wa
             result += "//";
         result += normalisedHost(*host, scheme);
     }
-    result = ZBRemoveBlanks(result);
+    if (std::any_of(result.begin(), result.end(), [](char c) { return isAsciiSpace(c); }))
+        result = ZBRemoveBlanks(result);
 
     if (g.query)
         given.queryToPath();
@@ -403,7 +469,13 @@ void removeDotDotBeforeQuery(std::string &path, size_t query)
 
 void HTSimplifyPath(std::string &path)
 {
-    if (path.size() < 3 || !contains(path, '/'))
+    // Every step below removes a "." or ".." segment: a path without "/." has none. Dots are fewer than slashes.
+    if (path.size() < 3)
+        return;
+    bool dotSegment = false;
+    for (size_t dot = path.find('.', 1); dot != npos && !dotSegment; dot = path.find('.', dot + 1))
+        dotSegment = path[dot - 1] == '/';
+    if (!dotSegment)
         return;
     size_t i = 2;
     while (i < path.size() && path[i] != '?') {

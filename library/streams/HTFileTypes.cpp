@@ -2,35 +2,118 @@
 #include "library/streams/HTFileTypes.h"
 
 #include "base/HTString.h"
-#include "base/StringMap.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
 #include "library/streams/Settings.h"
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
 
+/// Lasting copies of short texts, in blocks that never move: the registry keeps thousands of suffixes and types.
+class TextStore {
+public:
+    std::string_view keep(std::string_view text)
+    {
+        if (free_ < text.size()) {
+            size_t size = std::max<size_t>(16384, text.size());
+            blocks_.emplace_back(new char[size]);
+            next_ = blocks_.back().get();
+            free_ = size;
+        }
+        std::copy(text.begin(), text.end(), next_);
+        std::string_view kept(next_, text.size());
+        next_ += text.size();
+        free_ -= text.size();
+        return kept;
+    }
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char *next_ = nullptr;
+    size_t free_ = 0;
+};
+
+constexpr uint32_t noRecord = UINT32_MAX;
+
 struct HTSuffix {
-    std::string suffix;
+    std::string_view suffix;
+    /// The suffix in lower case: the key of the index.
+    std::string_view lower;
     HTFormat rep = nullptr;
+    /// The type of a row of a type map, until a lookup needs it interned as `rep`.
+    std::string_view pendingType;
     const HTAtom *encoding = nullptr;
     HeapString description;
     float quality = 1.0f;
-    /// Registration order: the newest record is found first.
-    size_t order = 0;
+    /// The next older record with the same suffix in lower case, by its place in the registry.
+    uint32_t older = noRecord;
 };
 
-/// The records in registration order, indexed by suffix without regard to case: the system's type map registers some
-/// 1,500, and a name is looked up by its tails rather than by walking them all.
+/// Records by their place, in blocks that are never moved or copied as more come: the memory of a record is touched
+/// once.
+class RecordStore {
+public:
+    size_t size() const { return size_; }
+    HTSuffix &operator[](size_t at) { return blocks_[at / blockSize][at % blockSize]; }
+    const HTSuffix &operator[](size_t at) const { return blocks_[at / blockSize][at % blockSize]; }
+    HTSuffix &emplace_back()
+    {
+        if (size_ % blockSize == 0)
+            blocks_.push_back(std::make_unique<HTSuffix[]>(blockSize));
+        return (*this)[size_++];
+    }
+
+private:
+    static constexpr size_t blockSize = 256;
+    std::vector<std::unique_ptr<HTSuffix[]>> blocks_;
+    size_t size_ = 0;
+};
+
+/// The records in registration order (the newest is found first), indexed by suffix without regard to case: the
+/// system's type map registers some 1,500, and a name is looked up by its tails rather than by walking them all.
 struct SuffixRegistry {
-    std::deque<HTSuffix> records;
-    StringMap<std::vector<HTSuffix *>> byLowerSuffix;
+    RecordStore records;
+    /// Open addressing on the lower-case suffix: each used slot holds the place of the newest record of its suffix.
+    std::vector<uint32_t> slots = std::vector<uint32_t>(1024, noRecord);
     size_t longest = 0;
-    HTSuffix noDot{"*"}, withDot{"*.*"};
+    HTSuffix noDot{"*", "*"}, withDot{"*.*", "*.*"};
+    TextStore texts;
+    std::string_view lastType;
+
+    /// The slot of `lower`: the one that holds it, or the empty one where it belongs.
+    uint32_t &slotOf(std::string_view lower)
+    {
+        size_t mask = slots.size() - 1, hash = std::hash<std::string_view>{}(lower);
+        for (size_t at = hash & mask;; at = (at + 1) & mask)
+            if (slots[at] == noRecord || records[slots[at]].lower == lower)
+                return slots[at];
+    }
+
+    /// Keeps the table at most half full.
+    void makeRoom()
+    {
+        if ((records.size() + 1) * 2 <= slots.size())
+            return;
+        std::vector<uint32_t> old(slots.size() * 2, noRecord);
+        std::swap(old, slots);
+        for (uint32_t newest : old)
+            if (newest != noRecord)
+                slotOf(records[newest].lower) = newest;
+    }
+
+    /// A lasting copy of a type; a row of the same type as the one before shares its copy.
+    std::string_view keepType(std::string_view type)
+    {
+        if (type != lastType)
+            lastType = texts.keep(type);
+        return lastType;
+    }
 };
 
 SuffixRegistry &registry()
@@ -38,6 +121,24 @@ SuffixRegistry &registry()
     // Never destroyed: nothing needs its records at exit.
     static auto &instance = *new SuffixRegistry;
     return instance;
+}
+
+/// The record's content type, interned when first asked for.
+HTFormat typeOf(HTSuffix &record)
+{
+    if (!record.rep && !record.pendingType.empty()) {
+        record.rep = HTAtom_for(record.pendingType);
+        record.pendingType = {};
+    }
+    return record.rep;
+}
+
+bool hasType(const HTSuffix &record, HTFormat type)
+{
+    if (record.rep || record.pendingType.empty())
+        return record.rep == type;
+    // Atoms stand for names without regard to case.
+    return type && equalsNoCase(record.pendingType, type->name);
 }
 
 bool isPlainEncoding(const HTAtom *encoding)
@@ -59,15 +160,18 @@ bool sameEncodingClass(const HTAtom *a, const HTAtom *b)
 std::vector<HTSuffix *> recordsEnding(std::string_view name)
 {
     SuffixRegistry &r = registry();
-    std::vector<HTSuffix *> found;
+    std::vector<uint32_t> found;
     std::string lower = asciiLower(name);
-    for (size_t length = 1; length <= std::min(lower.size(), r.longest); ++length) {
-        auto at = r.byLowerSuffix.find(std::string_view(lower).substr(lower.size() - length));
-        if (at != r.byLowerSuffix.end())
-            found.insert(found.end(), at->second.begin(), at->second.end());
-    }
-    std::sort(found.begin(), found.end(), [](const HTSuffix *a, const HTSuffix *b) { return a->order > b->order; });
-    return found;
+    for (size_t length = 1; length <= std::min(lower.size(), r.longest); ++length)
+        for (uint32_t at = r.slotOf(std::string_view(lower).substr(lower.size() - length)); at != noRecord;
+             at = r.records[at].older)
+            found.push_back(at);
+    std::sort(found.begin(), found.end(), std::greater<>());
+    std::vector<HTSuffix *> records;
+    records.reserve(found.size());
+    for (uint32_t at : found)
+        records.push_back(&r.records[at]);
+    return records;
 }
 
 /// A name without its query: cut at '?', or else at "%3F".
@@ -79,40 +183,59 @@ std::string_view withoutQuery(std::string_view name)
     return name.substr(0, cut);
 }
 
+/// The record that a registration of `suffix` with `encoding` updates: the newest of the same spelling and encoding
+/// class, or a new one.
+HTSuffix &recordFor(std::string_view suffix, const HTAtom *encoding)
+{
+    SuffixRegistry &r = registry();
+    if (suffix == "*")
+        return r.noDot;
+    if (suffix == "*.*")
+        return r.withDot;
+    bool lowerAlready = std::none_of(suffix.begin(), suffix.end(), isAsciiUpper);
+    std::string lowered = lowerAlready ? std::string() : asciiLower(suffix);
+    std::string_view lower = lowerAlready ? suffix : std::string_view(lowered);
+    r.makeRoom();
+    uint32_t &newest = r.slotOf(lower);
+    for (uint32_t at = newest; at != noRecord; at = r.records[at].older)
+        if (r.records[at].suffix == suffix && sameEncodingClass(r.records[at].encoding, encoding))
+            return r.records[at];
+    HTSuffix &record = r.records.emplace_back();
+    record.suffix = r.texts.keep(suffix);
+    record.lower = lowerAlready ? record.suffix : r.texts.keep(lower);
+    record.older = newest;
+    newest = static_cast<uint32_t>(r.records.size() - 1);
+    r.longest = std::max(r.longest, suffix.size());
+    return record;
+}
+
 } // namespace
 
 void HTSetSuffix(std::string_view suffix, const char *type, const char *encoding, const char *description,
                  double quality)
 {
-    SuffixRegistry &r = registry();
     const HTAtom *encodingAtom = encoding ? HTAtom_for(encoding) : nullptr;
-    HTSuffix *record = nullptr;
-    if (suffix == "*")
-        record = &r.noDot;
-    else if (suffix == "*.*")
-        record = &r.withDot;
-    else {
-        std::string lower = asciiLower(suffix);
-        auto &sameName = r.byLowerSuffix[lower];
-        for (HTSuffix *candidate : sameName)
-            if (candidate->suffix == suffix && sameEncodingClass(candidate->encoding, encodingAtom))
-                record = candidate;
-        if (!record) {
-            record = &r.records.emplace_back();
-            record->suffix = std::string(suffix);
-            record->order = r.records.size();
-            sameName.push_back(record);
-            r.longest = std::max(r.longest, suffix.size());
-        }
+    HTSuffix &record = recordFor(suffix, encodingAtom);
+    if (type) {
+        record.rep = HTAtom_for(type);
+        record.pendingType = {};
     }
-    if (type)
-        record->rep = HTAtom_for(type);
-    record->encoding = encodingAtom;
+    record.encoding = encodingAtom;
     if (description)
-        HTSACopy(record->description, description);
+        HTSACopy(record.description, description);
     else
-        record->description.reset();
-    record->quality = static_cast<float>(quality);
+        record.description.reset();
+    record.quality = static_cast<float>(quality);
+}
+
+void HTSetTypeMapSuffix(std::string_view suffix, std::string_view type, const HTAtom *encoding)
+{
+    HTSuffix &record = recordFor(suffix, encoding);
+    record.rep = nullptr;
+    record.pendingType = registry().keepType(type);
+    record.encoding = encoding;
+    record.description.reset();
+    record.quality = 1.0f;
 }
 
 HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding, std::string *description)
@@ -131,22 +254,23 @@ HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding, std
         foundEncoding = HTAtom_for("8bit");
         return result(HTAtom_for("text/html"));
     }
-    for (const HTSuffix *record : recordsEnding(name)) {
+    for (HTSuffix *record : recordsEnding(name)) {
         foundEncoding = record->encoding;
         foundDescription = std::string(record->description.view());
-        if (record->rep)
-            return result(record->rep);
+        if (HTFormat type = typeOf(*record))
+            return result(type);
         // An encoding alone, such as ".gz": the type comes from the suffix before it, as in ".tar.gz".
         std::string_view inner = name.substr(0, name.size() - record->suffix.size());
-        for (const HTSuffix *second : recordsEnding(inner)) {
-            if (!second->rep)
+        for (HTSuffix *second : recordsEnding(inner)) {
+            HTFormat type = typeOf(*second);
+            if (!type)
                 continue;
             if (foundDescription.empty())
                 foundDescription = std::string(second->description.view());
             if (isPlainEncoding(foundEncoding) && !(foundEncoding && equalsNoCase(foundEncoding->name, "7bit")) &&
                 !isPlainEncoding(second->encoding))
                 foundEncoding = second->encoding;
-            return result(second->rep);
+            return result(type);
         }
     }
     const SuffixRegistry &r = registry();
@@ -158,10 +282,10 @@ HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding, std
 
 std::string HTFile_suffixOf(HTFormat type, const HTAtom *encoding)
 {
-    const auto &records = registry().records;
-    for (auto record = records.rbegin(); record != records.rend(); ++record)
-        if (record->rep == type && sameEncodingClass(record->encoding, encoding))
-            return record->suffix;
+    const RecordStore &records = registry().records;
+    for (size_t at = records.size(); at-- > 0;)
+        if (hasType(records[at], type) && sameEncodingClass(records[at].encoding, encoding))
+            return std::string(records[at].suffix);
     return "";
 }
 

@@ -205,6 +205,9 @@ class Bench:
             self.rows.append(Row("-source over HTTP next to curl", "no web server unpacked", "", None))
             return
         size = (64 if self.quick else 1024) * MIB
+        # The server's workers run as another user, who must be able to reach the page: the scratch folder is made
+        # for its owner alone.
+        self.scratch.chmod(0o755)
         root = self.scratch / "www"
         root.mkdir()
         block = ("<p>" + "source text " * 80 + "</p>\n").encode()

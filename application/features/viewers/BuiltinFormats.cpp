@@ -14,6 +14,7 @@
 #include "library/markup/HTPlain.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/protocols/wais/HTWSRC.h"
+#include "library/streams/HTFileTypes.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
 
@@ -169,25 +170,38 @@ void HTLoadExtensionsConfigFile(std::string_view path)
         ZB_TRACE("HTLoadExtensionsConfigFile: Could not open '%s'.\n", path);
         return;
     }
-    std::string_view cursor = *contents;
+    const HTAtom *eightBit = HTAtom_for("8bit"), *binary = HTAtom_for("binary");
+    // Types and suffixes are taken in lower case: the whole text is lowered at once.
+    std::string &text = *contents;
+    asciiLowerInPlace(text);
+    bool carriageReturns = text.find('\r') != std::string::npos;
+    std::string suffix;
+    std::string_view cursor = text;
     while (!cursor.empty()) {
         // Lines end in CR, LF or CR LF, have any length, and the last needs no line end.
-        size_t end = 0;
-        while (end < cursor.size() && cursor[end] != '\r' && cursor[end] != '\n')
-            ++end;
+        size_t end = std::min(cursor.find('\n'), cursor.size());
+        if (carriageReturns)
+            end = std::min(end, cursor.substr(0, end).find('\r'));
         std::string_view line = cursor.substr(0, end);
         cursor.remove_prefix(std::min(cursor.size(), end + (cursor.substr(end, 2) == "\r\n" ? 2 : 1)));
-        std::string_view first = takeMapWord(line);
-        if (first.empty() || first.starts_with('#'))
+        // Most types of the system's map have no suffix: a line without a blank is one word, passed over without
+        // reading it a character at a time.
+        size_t gap = std::min(line.find(' '), line.find('\t'));
+        if (gap == std::string_view::npos)
             continue;
-        // Most types of the system's map have no suffix.
-        std::string_view suffix = takeMapWord(line);
-        if (suffix.empty())
+        std::string_view type = gap > 0 ? line.substr(0, gap) : takeMapWord(line);
+        line.remove_prefix(gap > 0 ? gap : 0);
+        if (type.empty() || type.starts_with('#'))
             continue;
-        std::string type = asciiLower(first);
-        const char *encoding = isEightBitType(type) ? "8bit" : "binary";
-        for (; !suffix.empty(); suffix = takeMapWord(line))
-            HTSetSuffix("." + asciiLower(suffix), type.c_str(), encoding, nullptr, 1.0);
+        std::string_view word = takeMapWord(line);
+        if (word.empty())
+            continue;
+        const HTAtom *encoding = isEightBitType(type) ? eightBit : binary;
+        for (; !word.empty(); word = takeMapWord(line)) {
+            suffix.assign(1, '.');
+            suffix += word;
+            HTSetTypeMapSuffix(suffix, type, encoding);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "application/features/viewers/HTInit.h"
 
 #include "application/features/viewers/HTFWriter.h"
+#include "application/features/viewers/PlainTests.h"
 #include "application/features/viewers/Settings.h"
 #include "application/system/Paths.h"
 #include "application/system/SafeFiles.h"
@@ -135,6 +136,10 @@ bool HTInit_usesFileName(std::string_view templ)
 
 int PassesTest(std::string_view test, std::optional<std::string_view> params)
 {
+    if (std::optional<bool> answer = HTInit_plainTestAnswer(test)) {
+        ZB_TRACE("PassesTest: Test command answered in place: %s\n", test);
+        return *answer ? 0 : -1;
+    }
     std::string file;
     if (HTInit_usesFileName(test)) {
         std::FILE *made = ZBOpenTemp(file, ".html", "w");

@@ -80,8 +80,11 @@ bool HTFile_isEditable(std::string_view path)
     struct stat status {};
     if (stat(std::string(path).c_str(), &status) != 0)
         return false;
-    std::vector<gid_t> groups(65536);
-    int count = getgroups(static_cast<int>(groups.size()), groups.data());
+    // Asked for their number first: a buffer for the most groups a user can have is a quarter of a megabyte.
+    int count = getgroups(0, nullptr);
+    std::vector<gid_t> groups(count > 0 ? static_cast<size_t>(count) : 0);
+    if (count > 0)
+        count = getgroups(count, groups.data());
     groups.resize(count > 0 ? static_cast<size_t>(count) : 0);
     if (setting::trace) {
         std::string line = HTSprintf("File mode is 0%o, uid=%d, gid=%d. My uid=%d, %d groups (", status.st_mode,

@@ -70,6 +70,21 @@ TEST(HTString, CertificateWildcards)
         EXPECT_EQ(HTHostWildcardCmp(host, certified) == 0, matches) << host << " " << certified;
 }
 
+// Lowered eight bytes at a time: every byte value, at every place within and after a block of eight.
+TEST(HTString, LowersAsciiOnly)
+{
+    std::string all;
+    for (int c = 0; c < 256; ++c)
+        all += static_cast<char>(c);
+    for (size_t shift = 0; shift < 8; ++shift) {
+        std::string text = std::string(shift, 'Q') + all, expected = text;
+        for (char &c : expected)
+            c = ZBToLower(c);
+        asciiLowerInPlace(text);
+        EXPECT_EQ(text, expected) << shift;
+    }
+}
+
 TEST(HTString, DisplayCaseComparison)
 {
     EXPECT_EQ(HTStrCaseCmp8("Hello", "hELLO"), 0);

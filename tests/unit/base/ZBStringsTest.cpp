@@ -147,7 +147,8 @@ TEST(ZBStrings, FindingAnyOfASet)
         std::string_view text, set;
     };
     for (Case c : {Case{"http://host/path?q", ":#/;?"}, Case{"no-match", "#?"}, Case{"", "/"}, Case{"abc", ""},
-                   Case{"caf\xC3\xA9 au lait", "\xA9"}, Case{"tab\there", " \t\r\n"}, Case{"\xFF?", "?\xFF"}}) {
+                   Case{"caf\xC3\xA9 au lait", "\xA9"}, Case{"tab\there", " \t\r\n"}, Case{"\xFF?", "?\xFF"},
+                   Case{"a?b#c/d", "/#?"}}) {
         EXPECT_EQ(findAnyOf(c.text, c.set), c.text.find_first_of(c.set)) << c.text;
     }
 }

@@ -135,6 +135,26 @@ TEST_F(Translate, PlainTextIsLeftAlone)
     EXPECT_EQ(text.c_str(), before);
 }
 
+// Looked at eight bytes at a time: any byte that a translation might change is found wherever it stands.
+TEST(LeftAsItIs, FindsWhatATranslationChanges)
+{
+    const UCTranslateFlags plain{}, entities{.use_entities = true};
+    for (size_t at = 0; at < 19; ++at) {
+        std::string text(19, 'x');
+        for (char odd : {'\x01', '\x1F', '\r', '\x7F', '\x80', '\xFF'}) {
+            text[at] = odd;
+            EXPECT_FALSE(UCLeftAsItIs(text, plain)) << at << " " << int(odd);
+        }
+        for (char kept : {'\t', '\n', ' ', '~'}) {
+            text[at] = kept;
+            EXPECT_TRUE(UCLeftAsItIs(text, plain)) << at << " " << int(kept);
+        }
+        text[at] = '&';
+        EXPECT_TRUE(UCLeftAsItIs(text, plain)) << at;
+        EXPECT_FALSE(UCLeftAsItIs(text, entities)) << at;
+    }
+}
+
 TEST_F(Translate, PairsThatCannotBeConverted)
 {
     std::string text = "\xB0\xA1";

@@ -1,5 +1,6 @@
 #include "application/features/viewers/HTFWriter.h"
 #include "application/features/viewers/HTInit.h"
+#include "application/features/viewers/PlainTests.h"
 #include "application/system/TempFiles.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -107,6 +109,60 @@ TEST_F(Mailcap, TestsRunOnceOrWait)
     for (const auto &record : HTFormat_presentationList())
         found.push_back(std::string(record->rep->name) + (record->test ? "?" + std::string(record->test.view()) : ""));
     EXPECT_EQ(found, (std::vector<std::string>{"image/a", "image/c?test %{charset} = UTF-8"}));
+}
+
+// A test answered in place must give the shell's answer; one the shell might read otherwise is left to it.
+TEST(PlainTests, AnswerAsTheShellWould)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("plain-tests-" + std::to_string(getpid()));
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "empty").close();
+    std::ofstream(dir / "full") << "x";
+    std::ofstream(dir / "tool") << "#!/bin/sh\n";
+    fs::permissions(dir / "tool", fs::perms::owner_all);
+    fs::create_symlink(dir / "full", dir / "link");
+    setenv("PLAIN_TEST_SET", "value", 1);
+    setenv("PLAIN_TEST_DASH", "-n", 1);
+    unsetenv("PLAIN_TEST_UNSET");
+    std::string d = dir.string();
+    struct Case {
+        std::string test;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"test -x " + d + "/tool", true},
+        {"test -x " + d + "/full", true},
+        {"test -x " + d + "/missing", true},
+        {"test -e " + d + "/empty -a -s " + d + "/empty", true},
+        {"test -f " + d + "/sub -o -d " + d + "/sub", true},
+        {"test -h " + d + "/link -a ! -h " + d + "/full", true},
+        {"[ -r '" + d + "/full' ]", true},
+        {R"(test -n "$PLAIN_TEST_SET")", true},
+        {R"(test -n "$PLAIN_TEST_UNSET" -o -z "${PLAIN_TEST_UNSET}")", true},
+        {R"(test "$PLAIN_TEST_SET" = value)", true},
+        {R"(test "x$PLAIN_TEST_SET" != xvalue)", true},
+        {"test", true},
+        {"test -z", true},
+        {"test ! -e " + d + "/missing", true},
+        {R"(test -n "$PLAIN_TEST_DASH")", false}, // the value looks like an operator
+        {R"(test "-n" x)", false},                // so does a quoted operator
+        {"test -x " + d + "/*", false},           // a glob
+        {R"x(test -n "$(echo x)")x", false},      // a command substitution
+        {"test -x /bin/sh && true", false},
+        {R"(test -n "$PWD")", false}, // the shell's own variable
+        {"test 1 -eq 1", false},
+        {"which sh", false},
+        {"test -x %s", false},
+    };
+    for (const Case &c : cases) {
+        std::optional<bool> answer = HTInit_plainTestAnswer(c.test);
+        EXPECT_EQ(answer.has_value(), c.inPlace) << c.test;
+        if (answer) {
+            EXPECT_EQ(*answer, std::system(c.test.c_str()) == 0) << c.test;
+        }
+    }
+    fs::remove_all(dir);
 }
 
 TEST(FileWriter, AFailedWriteFailsTheLoadOnce)

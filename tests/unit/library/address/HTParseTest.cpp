@@ -34,9 +34,20 @@ TEST(HTParse, ResolvesAgainstABase)
         {"http://h/p#frag", "", "http://h/p#frag"},
         {"zorbelexec:ls -l", "", "zorbelexec:ls -l"},
         {"http://h/a b", "", "http://h/a%20b"},
+        {"http://h/abcdefghijkl\x7fmnopqrstuvw\tx", "", "http://h/abcdefghijkl%7Fmnopqrstuvw%09x"},
     };
     for (auto [given, related, result] : cases)
         EXPECT_EQ(HTParse(given, related, PARSE_ALL), result) << given << " against " << related;
+}
+
+// Links are resolved against the same base time after time; a base that changes, even in the same buffer, counts.
+TEST(HTParse, EachBaseCounts)
+{
+    std::string base = "http://one/a/b";
+    EXPECT_EQ(HTParse("g", base, PARSE_ALL), "http://one/a/g");
+    base = "http://two/c/d";
+    EXPECT_EQ(HTParse("g", base, PARSE_ALL), "http://two/c/g");
+    EXPECT_EQ(HTParse("g", "http://one/a/b", PARSE_ALL), "http://one/a/g");
 }
 
 TEST(HTParse, TidiesTheHost)

@@ -83,8 +83,9 @@ TEST_F(Suffixes, TypeMapFiles)
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     std::string longLine = "application/x-long" + std::string(300, ' ') + " lng";
-    std::string text = "# comment\nText/X-Foo foo\r\napplication/vnd.ms-excel xls\napplication/x-sh sh2\n" + longLine +
-                       "\nimage/x-pair\t\tpr1 \tPR2\napplication/x-alone\nimage/x-last last";
+    std::string text =
+        "# comment\nText/X-Foo foo\r\napplication/vnd.ms-excel xls\napplication/x-sh sh2\n" + longLine +
+        "\nimage/x-pair\t\tpr1 \tPR2\napplication/x-alone\naudio/x-unasked ua\ntext/x-again FOO\nimage/x-last last";
     ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     close(fd);
     HTLoadExtensionsConfigFile(path);
@@ -94,7 +95,9 @@ TEST_F(Suffixes, TypeMapFiles)
         const char *type;
         const char *encoding;
     };
-    for (Case c : {Case{"a.foo", "text/x-foo", "8bit"}, Case{"a.xls", "application/vnd.ms-excel", "binary"},
+    // A type that no name has asked for yet is still found by its suffix.
+    EXPECT_EQ(HTFile_suffixOf(HTAtom_for("Audio/X-Unasked"), HTAtom_for("binary")), ".ua");
+    for (Case c : {Case{"a.foo", "text/x-again", "8bit"}, Case{"a.xls", "application/vnd.ms-excel", "binary"},
                    Case{"a.sh2", "application/x-sh", "8bit"}, Case{"a.lng", "application/x-long", "binary"},
                    Case{"a.pr1", "image/x-pair", "binary"}, Case{"a.pr2", "image/x-pair", "binary"},
                    Case{"a.last", "image/x-last", "binary"}}) {
