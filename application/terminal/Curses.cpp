@@ -580,7 +580,9 @@ void ZBSetBackground(int attr)
     wbkgdset(mainWin(), static_cast<chtype>(' ') | static_cast<chtype>(ZBMaskedAttr(attr)));
 }
 
-void ZBwaddnstr(ZBWindow *window, std::string_view text)
+/// One line of text at the cursor, cut at the screen's edge on the pad; a tab stops every eight columns from where
+/// the line starts.
+static void addLine(ZBWindow *window, std::string_view text)
 {
     WINDOW *w = win(window);
     int row = 0, startColumn = 0;
@@ -609,6 +611,19 @@ void ZBwaddnstr(ZBWindow *window, std::string_view text)
             continue;
         }
         waddnstr(w, &c, 1);
+    }
+}
+
+void ZBwaddnstr(ZBWindow *window, std::string_view text)
+{
+    // Each line is measured from the column where it starts, so a long line does not cut the ones after it.
+    for (;;) {
+        size_t end = text.find('\n');
+        addLine(window, text.substr(0, end));
+        if (end == std::string_view::npos)
+            return;
+        waddch(win(window), '\n');
+        text.remove_prefix(end + 1);
     }
 }
 

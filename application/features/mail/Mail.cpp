@@ -109,20 +109,11 @@ MailFields parseMailto(std::string_view address)
     return fields;
 }
 
-/// Text on the composing screen. Each line is written by itself, so that the cut at the screen's edge counts from
-/// the column where that line starts.
+/// Text on the composing screen, which a batch run has not.
 void screenText(std::string_view text)
 {
-    if (ZBDumpMode)
-        return;
-    for (;;) {
-        auto [line, rest, found] = splitAt(text, '\n');
-        ZBaddstr(line);
-        if (!found)
-            return;
-        ZBaddch('\n');
-        text = rest;
-    }
+    if (!ZBDumpMode)
+        ZBaddstr(text);
 }
 
 void print_mail_addresses(std::string_view list)

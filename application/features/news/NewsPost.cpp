@@ -41,20 +41,11 @@ extern "C" void ZBNewsSigint(int)
     std::signal(SIGINT, ZBNewsSigint);
 }
 
-/// Text on the composing screen. Each line is written by itself, so that the cut at the screen's edge counts from
-/// the column where that line starts.
+/// Text on the composing screen, which a batch run has not.
 void screenText(std::string_view text)
 {
-    if (ZBDumpMode)
-        return;
-    for (;;) {
-        auto [line, rest, found] = splitAt(text, '\n');
-        ZBaddstr(line);
-        if (!found)
-            return;
-        ZBaddch('\n');
-        text = rest;
-    }
+    if (!ZBDumpMode)
+        ZBaddstr(text);
 }
 
 /// The organization for the header: ORGANIZATION, NEWS_ORGANIZATION, else the first line of /etc/organization.
