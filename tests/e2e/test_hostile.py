@@ -1,13 +1,17 @@
 """What strangers' pages and a hostile machine do to the program: it answers with its own messages and never crashes
 or loses a file."""
 import http.server
+import os
 import resource
+import signal
 import subprocess
+import termios
 import threading
 
 import pytest
 
 from conftest import TIMEOUT
+from test_browsing import quit_program, site, terminal  # noqa: F401 (fixtures)
 
 # A unit of each kind of page, repeated for ever: paragraphs go to the text model's pool, table cells to the layout.
 UNITS = {"/text": b"<p>Some words of text on a long page, and more of them.\n",
@@ -69,3 +73,27 @@ def test_a_page_larger_than_memory_gives_the_out_of_memory_messages(binary, envi
     else:
         assert "Memory exhausted!  Aborting..." in errors
         assert b"Memory exhausted!  Program aborted!" in result.stdout
+
+
+@pytest.mark.parametrize("end", [None, signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGSEGV, signal.SIGABRT])
+def test_every_way_out_restores_the_terminal_and_removes_the_temporary_files(terminal, site, environment, end):
+    """Quitting, a signal to end, and a fatal fault (a fortified call or the stack protector aborts) all leave the
+    terminal as it was found, and nothing in the temporary directory."""
+    term = terminal(site / "a.html")
+    drawn = bytearray()
+    feed = term.stream.feed
+    term.stream.feed = lambda data: (drawn.extend(data), feed(data))
+    term.wait_text("Alpha")
+    term.send("\x7f")
+    term.wait_text("History Page")
+    temporary = environment["TMPDIR"]
+    assert any(files for _, _, files in os.walk(temporary)), "the history page is a temporary file"
+    if end is None:
+        quit_program(term)
+    else:
+        os.kill(term.pid, end)
+        term.wait_exit()
+    assert not any(files for _, _, files in os.walk(temporary)), os.listdir(temporary)
+    assert drawn.rfind(b"\x1b[?1049l") > drawn.rfind(b"\x1b[?1049h"), "the screen the program found is back"
+    modes = termios.tcgetattr(term.fd)[3]
+    assert modes & termios.ECHO and modes & termios.ICANON, "the terminal echoes and edits lines again"
