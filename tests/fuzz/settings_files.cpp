@@ -11,7 +11,6 @@
 #include "application/terminal/Styles.h"
 #include "library/Settings.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -75,10 +74,9 @@ void keys(const std::vector<std::string_view> &lines)
 void settingsFile(std::string_view text)
 {
     ZBReadRcText(text);
-    // Control characters in a value are not yet written back as they were read; the rest must round-trip.
-    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < ' ' && c != '\n'; }))
-        return;
     std::string written = ZBRcFileText();
+    // Read again as a configuration reload reads what it saved: the lists that each line adds to start empty.
+    ZBClearRcLists();
     ZBReadRcText(written);
     if (ZBRcFileText() != written)
         std::abort();

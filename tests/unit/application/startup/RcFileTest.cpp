@@ -77,6 +77,31 @@ TEST(RcFile, WrittenTextReadsBackTheSame)
     EXPECT_EQ(setting::personal_mail_name, "Jo Bloggs");
 }
 
+TEST(RcFile, ValuesWithControlCharactersAndListsReadBackTheSame)
+{
+    // What a file gave, control characters and all, is written as it came; a list read again is not doubled.
+    ZBClearRcLists();
+    ZBReadRcText("personal_mail_name=a\x01\tb\x1b[31m\rc\n"
+                 "cookie_accept_domains=a.example\ncookie_accept_domains=b\x7f.example\n"
+                 "multi_bookmarkB=f\x02.html,\x0b desc\n");
+    std::string written = ZBRcFileText();
+    ZBClearRcLists();
+    ZBReadRcText(written);
+    EXPECT_EQ(setting::personal_mail_name, "a\x01\tb\x1b[31m\rc");
+    EXPECT_EQ(setting::user_cookie_accept_domains, "a.example,b\x7f.example");
+    EXPECT_EQ(setting::sub_bookmark_files[1], "f\x02.html");
+    EXPECT_EQ(setting::sub_bookmark_descriptions[1], "desc");
+    EXPECT_EQ(ZBRcFileText(), written);
+
+    // A line end in a value set elsewhere cannot start a setting of its own.
+    HTSACopy(setting::personal_mail_name, "Jo\nvi_keys=on");
+    setting::vi_keys_always_on = false;
+    ZBReadRcText(ZBRcFileText());
+    EXPECT_FALSE(setting::vi_keys_always_on);
+    EXPECT_EQ(setting::personal_mail_name, "Jo vi_keys=on");
+    ZBClearRcLists();
+}
+
 TEST(RcFile, ColourModeFollowsShowColor)
 {
     setting::color_mode = 2;
