@@ -93,6 +93,9 @@ def test_every_way_out_restores_the_terminal_and_removes_the_temporary_files(ter
     else:
         os.kill(term.pid, end)
         term.wait_exit()
+    for _ in range(100):  # what the program wrote last, until the terminal says it is closed
+        if not term.pump(0.1):
+            break
     assert not any(files for _, _, files in os.walk(temporary)), os.listdir(temporary)
     assert drawn.rfind(b"\x1b[?1049l") > drawn.rfind(b"\x1b[?1049h"), "the screen the program found is back"
     modes = termios.tcgetattr(term.fd)[3]
