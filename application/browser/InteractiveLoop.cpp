@@ -13,12 +13,15 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
+#include "application/features/Host.h"
+#include "application/features/bookmarks/Bookmarks.h"
 #include "application/features/dired/Dired.h"
 #include "application/features/history/History.h"
 #include "application/features/linklists/LinkLists.h"
 #include "application/features/mail/Mail.h"
 #include "application/features/viewers/Settings.h"
 #include "application/system/ExternalPrograms.h"
+#include "application/system/Paths.h"
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
@@ -299,6 +302,11 @@ void firstDocument()
     }
     HTSACopy(ZBrealm_prefixes.start, realm);
     ZB_TRACE("Starting realm is '%s'\n\n", realm);
+    // The start and home pages are offered again at the address prompt; a start page sent as a form is not.
+    if (!setting::homepage.empty() && setting::homepage.view() != setting::startfile.view())
+        HTAddGotoURL(setting::homepage.view());
+    if (!(shown == setting::startfile.view() && ZBshown_doc.post_data))
+        HTAddGotoURL(setting::startfile.view());
     if (!ZBTraversal)
         return;
     if (!ZBTraversalSeen(shown)) {
@@ -311,6 +319,63 @@ void firstDocument()
     else
         traversal.host = _("None");
     ZB_TRACE("Traversal host is '%s'\n\n", traversal.host);
+}
+
+/// A start file that is one of the user's bookmark files is read again as that bookmark page, so that the bookmark
+/// commands act on it.
+bool takeAsBookmarkPage()
+{
+    std::string_view address = ZBrequested_doc.address.view();
+    constexpr std::string_view local = "file://localhost/";
+    if (!ZBrequested_doc.bookmark.empty() || !startsWithNoCase(address, local) || !HTMainAnchor ||
+        HTAnchor_title(HTMainAnchor) != _("Bookmark file"))
+        return false;
+    std::string file(address.substr(local.size() - 1));
+    ZBCutFragment(file);
+    std::string path = HTUnEscape(file);
+    for (const HeapString &name : setting::sub_bookmark_files) {
+        if (name.empty() || ZBPathInHome(name.view()) != path)
+            continue;
+        ZB_TRACE("Reloading as bookmarks=%s\n", path);
+        HTSACopy(ZBrequested_doc.bookmark, name.view());
+        ZBSetCurrentBookmarkFile(name.view());
+        setting::force_html = true;
+        return true;
+    }
+    return false;
+}
+
+/// -book: the run starts on the bookmark page, or on the start file when there is none to show.
+void requestBookmarkStart()
+{
+    if (!setting::book)
+        return;
+    std::string address;
+    std::optional<std::string> name;
+    if (ZBFetchOptions.validate) {
+        ZBShowAlert(_("Bookmark features are currently disabled."));
+    } else if (ZBTraversal) {
+        ZBShowAlert(_("Bookmark files cannot be traversed (only http URLs)."));
+        ZBTraversal = false;
+        ZBCrawl = false;
+    } else {
+        name = get_bookmark_filename(address);
+        if (!name || *name == ZBBookmarkCancelled || *name == ZBBookmarkUndefined) {
+            ZBShowUserMsg(_("Unable to open bookmark file, use 'a' to save a link first"));
+            name.reset();
+        }
+    }
+    if (!name) {
+        setting::book = false;
+        return;
+    }
+    HTSACopy(ZBrequested_doc.address, address);
+    HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
+    // The file chosen, which removals then act on.
+    HTSACopy(ZBrequested_doc.bookmark, ZBCurrentBookmarkFile());
+    HTSACopy(ZBrealm_prefixes.start, address);
+    ZBClearPostData(ZBrequested_doc);
+    ZB_TRACE("Using bookmarks=%s\n", address);
 }
 
 /// Fetches until a document is shown, the request came to nothing, or the run ends.
@@ -343,6 +408,8 @@ void fetchTurn(ZBLoopState &state)
         if (result == ZB_FETCH_SHOWN) {
             ZBUseLoadedCopy = false;
             ZBInternalLinkLoad = false;
+            if (state.first_document && !ZBTraversal && takeAsBookmarkPage())
+                continue;
             bool wasReturning = state.returning;
             takeShownRecord(state);
             if (ZBTraversal && !wasReturning && !traversal.current.empty()) {
@@ -687,6 +754,7 @@ int ZBRunInteractive()
 {
     ZBAllocHistory(8);
     ZBRequestStartFile();
+    requestBookmarkStart();
     ZBSetDisplayLines();
     if (ZBTraversal)
         ZBTraversalForget();

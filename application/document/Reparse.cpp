@@ -239,5 +239,7 @@ bool HText_isOtherMapDoc(HTParentAnchor *anchor, std::string_view address)
         return true;
     if (mapPage)
         return false;
-    return anchor->post_data != current->post_data;
+    // Absent POST data and empty ones are the same request.
+    auto bytes = [](const std::optional<HTByteString> &data) { return data ? std::string_view(*data) : ""; };
+    return bytes(anchor->post_data) != bytes(current->post_data);
 }

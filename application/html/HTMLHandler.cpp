@@ -8,6 +8,7 @@
 #include "application/document/Settings.h"
 #include "application/html/Settings.h"
 #include "application/system/Host.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/Styles.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -652,6 +653,12 @@ void HTMLHandler::badHtmlMessage(std::string_view message)
         std::fprintf(stderr, "%.*s", static_cast<int>(message.size()), message.data());
     if (setting::bad_html >= 1 && setting::bad_html <= 3)
         ZB_TRACE("%.*s", static_cast<int>(message.size()), message.data());
+    // "message": kept among the recent status-line messages, without showing it.
+    if (setting::bad_html == 2) {
+        while (message.ends_with('\n'))
+            message.remove_suffix(1);
+        ZBStoreMessage(message);
+    }
 }
 
 // --- The end of a document ---

@@ -6,7 +6,7 @@ import stat
 
 import pytest
 
-from test_browsing import DOWN, LEFT, quit_program, site, terminal  # noqa: F401 (fixtures)
+from test_browsing import DOWN, LEFT, UP, quit_program, site, terminal  # noqa: F401 (fixtures)
 
 
 def add_link(term, title_suffix=""):
@@ -137,4 +137,68 @@ def test_the_shell_is_refused_under_its_restriction(terminal, site):
     term.wait_text("Alpha")
     term.send("!")
     term.wait_text("Spawning is currently disabled.")
+    quit_program(term)
+
+
+def test_book_starts_on_the_bookmark_page_and_the_start_page_is_offered_at_the_address_prompt(terminal, site, home):
+    bookmarks = home / "zorbel_bookmarks.html"
+    bookmarks.write_text('<title>Bookmark file</title>\n<ol>\n<LI><a href="http://kept.test/">kept mark</a>\n'
+                         '<LI><a href="http://gone.test/">gone mark</a>\n')
+    term = terminal("-book", site / "a.html")
+    term.wait_text("kept mark")
+    # The page is the bookmark file itself: removal acts on it.
+    term.send(DOWN + "R")
+    term.wait_text("Do you really want to delete this link from your bookmark file?")
+    term.send("y")
+    term.wait_for(lambda s: "gone mark" not in s and "kept mark" in s, "the second bookmark gone")
+    assert "gone.test" not in bookmarks.read_text()
+    term.send("g")
+    term.wait_text("URL to open:")
+    term.send(UP)
+    term.wait_text("a.html")
+    term.send("\x07")
+    quit_program(term)
+
+
+def test_a_bookmark_file_named_as_the_start_file_is_its_bookmark_page(terminal, home):
+    bookmarks = home / "zorbel_bookmarks.html"
+    bookmarks.write_text('<title>Bookmark file</title>\n<ol>\n<LI><a href="http://gone.test/">gone mark</a>\n'
+                         '<LI><a href="http://kept.test/">kept mark</a>\n')
+    term = terminal(bookmarks)
+    term.wait_text("gone mark")
+    term.send("R")
+    term.wait_text("Do you really want to delete this link from your bookmark file?")
+    term.send("y")
+    term.wait_for(lambda s: "gone mark" not in s and "kept mark" in s, "the first bookmark gone")
+    assert "gone.test" not in bookmarks.read_text()
+    quit_program(term)
+
+
+def test_book_without_a_bookmark_file_starts_on_the_start_page(terminal, site):
+    term = terminal("-book", site / "a.html")
+    term.wait_text("Alpha")
+    term.send(LEFT)
+    quit_program(term)
+
+
+def test_a_hotlist_page_follows_its_file_after_a_removal_and_an_addition(terminal, site, home):
+    bookmarks = home / "zorbel_bookmarks.html"
+    bookmarks.write_text("ncsa-xmosaic-hotlist-format-1\nDefault\nhttp://gone.test/ Mon Dec 28 10:00:00 2026\nGone A\n"
+                         "http://kept.test/ Mon Dec 28 10:00:00 2026\nKept B\n")
+    term = terminal("-book", site / "a.html")
+    term.wait_text("Converted Mosaic Hotlist")
+    term.wait_text("Gone A")
+    term.send("R")
+    term.wait_text("Do you really want to delete this link from your bookmark file?")
+    term.send("y")
+    term.wait_for(lambda s: "Gone A" not in s and "Kept B" in s, "the page without the removed bookmark")
+    term.send("a")
+    term.wait_text("Save L)ink to bookmark file or C)ancel?")
+    term.send("l")
+    term.wait_text("Title: ")
+    term.send("\x15Again\r")
+    term.wait_for(lambda s: "2. Again" in s, "the page with the new bookmark")
+    lines = bookmarks.read_text().splitlines()
+    assert lines[2].startswith("http://kept.test/ ") and lines[3] == "Kept B"
+    assert lines[4].startswith("http://kept.test/ ") and lines[5] == "Again"
     quit_program(term)

@@ -24,6 +24,7 @@
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCDefs.h"
+#include "charsets/UCMap.h"
 #include "charsets/UCRegistry.h"
 #include "charsets/Utf8.h"
 #include "library/address/HTAnchor.h"
@@ -60,12 +61,18 @@ bool hasVisibleCharacter(std::string_view title)
             ++p;
             continue;
         }
-        if (raw || !utf8)
+        if (raw)
             return true;
-        const char *before = p;
-        long u = UCUtf8DecodeChar(p);
-        if (p == before || p > end)
-            return true;
+        long u;
+        if (utf8) {
+            const char *before = p;
+            u = UCUtf8DecodeChar(p);
+            if (p == before || p > end)
+                return true;
+        } else {
+            u = UCByteToUnicode(byte, setting::character_set);
+            ++p;
+        }
         bool blank = u == 160 || u == 173 || (u >= 8192 && u <= 8206) || (u >= 0x80 && u < 0xA0);
         if (!blank)
             return true;
@@ -102,6 +109,33 @@ void forgetLoadedBookmarkPage(std::string_view path)
     }
 }
 
+/// Writes the HTML copy of a hotlist. The copy keeps its name, so that a page showing it can be read again after
+/// the hotlist changed.
+bool writeHotlistCopy(std::string_view hotlist)
+{
+    if (!hotlistCopy.empty() && ZBReplaceFile(hotlistCopy, ZBHotlistAsHTML(hotlist), 0600))
+        return true;
+    if (!hotlistCopy.empty())
+        ZBRemoveTemp(hotlistCopy);
+    std::FILE *copy = ZBOpenTemp(hotlistCopy, ".html", "w");
+    if (!copy) {
+        hotlistCopy.clear();
+        return false;
+    }
+    std::fputs(ZBHotlistAsHTML(hotlist).c_str(), copy);
+    ZBCloseTempFP(copy);
+    return true;
+}
+
+/// After a hotlist changed, its copy follows.
+void refreshHotlistCopy(std::string_view path)
+{
+    if (hotlistCopy.empty())
+        return;
+    if (std::optional<std::string> text = readWholeFile(path); text && isHotlist(*text))
+        writeHotlistCopy(*text);
+}
+
 void pauseWith(std::string_view message, bool alert)
 {
     if (alert)
@@ -135,16 +169,10 @@ std::optional<std::string> get_bookmark_filename(std::string &url_out)
     url_out = ZBFileURLFromPath(path);
     if (!chosenIsHotlist)
         return path;
-    if (!hotlistCopy.empty())
-        ZBRemoveTemp(hotlistCopy);
-    std::FILE *copy = ZBOpenTemp(hotlistCopy, ".html", "w");
-    if (!copy) {
-        hotlistCopy.clear();
+    if (!writeHotlistCopy(*text)) {
         pauseWith(_("Unable to open tempfile for X Mosaic hotlist conversion."), true);
         return path;
     }
-    std::fputs(ZBHotlistAsHTML(*text).c_str(), copy);
-    ZBCloseTempFP(copy);
     url_out = ZBFileURLFromPath(hotlistCopy);
     return path;
 }
@@ -210,6 +238,8 @@ void save_bookmark_link(std::string_view address, std::string_view title)
     }
     if (exists)
         forgetLoadedBookmarkPage(path);
+    if (hotlist)
+        refreshHotlistCopy(path);
     pauseWith(_("Done!"), false);
 }
 
@@ -237,5 +267,7 @@ bool remove_bookmark_link(int number, std::string_view name, std::string_view ad
         ZBShowAlert(_("Bookmark deletion failed."));
         return false;
     }
+    if (isHotlist(*text))
+        refreshHotlistCopy(path);
     return true;
 }

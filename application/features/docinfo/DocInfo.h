@@ -19,6 +19,8 @@ std::string_view ZBReleaseDate();
 /// One row of the page: the label padded to `width` columns, the value escaped; in "<pre>" when `pre` is allowed and
 /// lines are wide.
 std::string ZBInfoRow(std::string_view label, std::string_view value, bool pre = false, int width = 9);
+/// A row whose value is a number and its unit.
+std::string ZBInfoNumberRow(std::string_view label, long long number, std::string_view unit, int width = 9);
 /// The row of an address, with its decoded form below it on a UTF-8 display when that differs.
 std::string ZBInfoURLRow(std::string_view address, bool utf8_display);
 /// The rows of a selected directory entry's permissions: "read, write, execute" and the special bits.

@@ -124,7 +124,7 @@ std::string linkSection(const ZBDocument &doc, bool forms)
     out += ZBInfoRow(_("Linkname:"), link.first_piece ? link.first_piece : "");
     if (link.type == WWW_FORM_LINK_TYPE && link.form_field) {
         const FormField &field = *link.form_field;
-        if (forms && field.submit_method != 0 && !field.submit_action.empty()) {
+        if (forms && field.submit_method != 0) {
             const char *method = field.submit_method == URL_POST_METHOD   ? "POST"
                                  : field.submit_method == URL_MAIL_METHOD ? "(email)"
                                                                           : "GET";
@@ -165,11 +165,9 @@ std::string documentSection(const ZBDocument &doc, std::string_view owner)
         if (!info->cache_control.empty())
             out += ZBInfoRow(_("Cache-Control:"), info->cache_control.view());
         if (info->content_length > 0)
-            out += ZBInfoRow(_("Content-Length:"),
-                             HTSprintf("%lld %s", static_cast<long long>(info->content_length), _("bytes")));
+            out += ZBInfoNumberRow(_("Content-Length:"), info->content_length, _("bytes"));
         else
-            out += ZBInfoRow(_("Length:"),
-                             HTSprintf("%lld %s", static_cast<long long>(std::max(HTdocument_size(), 0L)), _("bytes")));
+            out += ZBInfoNumberRow(_("Length:"), std::max(HTdocument_size(), 0L), _("bytes"));
         if (!info->content_language.empty())
             out += ZBInfoRow(_("Language:"), info->content_language.view());
     }
@@ -180,7 +178,7 @@ std::string documentSection(const ZBDocument &doc, std::string_view owner)
         out += ZBInfoRow(_("Post Content Type:"), doc.post_content_type.view());
     }
     out += ZBInfoRow(_("Owner(s):"), !owner.empty() ? owner : std::string_view(_("None")));
-    out += ZBInfoRow(_("size:"), HTSprintf("%d %s", lineCount(), _("lines")));
+    out += ZBInfoNumberRow(_("size:"), lineCount(), _("lines"));
     out += ZBInfoRow(_("mode:"), modeText(doc));
     out += "\n</dl>\n";
     out += linkSection(doc, formsMode());
@@ -224,8 +222,7 @@ std::string directorySection(const ZBDocument &doc)
     if (std::string_view group = HTAA_GidToName(status.st_gid); !group.empty())
         out += ZBInfoRow(_("Group name:"), group, false, wide);
     if (S_ISREG(status.st_mode))
-        out += ZBInfoRow(_("File size:"), HTSprintf("%lld %s", static_cast<long long>(status.st_size), _("(bytes)")),
-                         false, wide);
+        out += ZBInfoNumberRow(_("File size:"), status.st_size, _("(bytes)"), wide);
     out += ZBInfoRow(_("Creation date:"), timeText(status.st_ctime), false, wide);
     out += ZBInfoRow(_("Last modified:"), timeText(status.st_mtime), false, wide);
     out += ZBInfoRow(_("Last accessed:"), timeText(status.st_atime), false, wide);
@@ -249,6 +246,11 @@ std::string ZBInfoRow(std::string_view label, std::string_view value, bool pre, 
     if (pre && ZBwideLines)
         return out + "<em>" + escaped(label) + "</em><pre>" + escaped(value) + "</pre>\n";
     return out + "<em>" + escaped(label) + "</em>" + escaped(value) + "\n";
+}
+
+std::string ZBInfoNumberRow(std::string_view label, long long number, std::string_view unit, int width)
+{
+    return ZBInfoRow(label, HTSprintf("%lld %s", number, unit), false, width);
 }
 
 std::string ZBInfoURLRow(std::string_view address, bool utf8_display)

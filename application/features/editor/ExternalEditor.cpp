@@ -93,6 +93,9 @@ void ExtEditForm(std::string_view path, std::string_view line, const char *messa
         ZBShowStatus(message);
     }
     ZB_TRACE("ZBEdit: %s\n", command);
+    // Trace lines on the screen stay long enough to be read before the editor takes it.
+    if (setting::trace && !ZBTraceLog)
+        ZBSleepMessage();
     ZBStopCurses();
     errno = 0;
     int status = ZBSystem(command);

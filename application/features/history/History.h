@@ -70,6 +70,9 @@ struct ZBVisitedEntry {
     int level = 0;
     bool marked = false;
 };
+/// The HTML of the visited-links page in `order`; `marked_at` gets the listing position of the marked entry, -1 for
+/// none.
+std::string ZBVisitedLinksPageBody(int order, int &marked_at);
 /// The visited documents in the order that `visited_links` chooses (the numbers each row shows count up from 0, or
 /// down in the reversed orders).
 std::vector<ZBVisitedEntry> ZBVisitedLinksInOrder(int order);

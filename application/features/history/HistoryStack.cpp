@@ -252,7 +252,7 @@ bool ZBHistoryJump(ZBDocument &doc)
     std::from_chars(address.data(), address.data() + address.size(), n);
     if (n < 0 || n >= H.top + H.extra)
         return false;
-    if (HTMainText && H.top > 0 && HTMainAnchor && HTAnchor_title(HTMainAnchor) == "History Page") {
+    if (HTMainText && H.top > 0 && HTMainAnchor && HTAnchor_title(HTMainAnchor) == _("History Page")) {
         std::optional<std::string> shown = HTAnchor_address(HTMainAnchor);
         if (shown && ZBIsInternalPage(*shown, HISTORY_PAGE) &&
             H.entries[static_cast<size_t>(H.top - 1)].doc.address.view() != *shown)

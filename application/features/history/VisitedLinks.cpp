@@ -23,7 +23,8 @@
 
 namespace {
 
-struct Node {
+/// One visited document; nodes are made once and never freed.
+struct ZBVisitedLink {
     std::string title;
     std::string address;
     int level = 0;
@@ -31,14 +32,14 @@ struct Node {
 
 struct Visited {
     /// First-visit order; nodes never move or die.
-    std::vector<std::unique_ptr<Node>> first;
+    std::vector<std::unique_ptr<ZBVisitedLink>> first;
     /// Tree order.
-    std::vector<Node *> tree;
+    std::vector<ZBVisitedLink *> tree;
     /// Last-visit order, oldest first.
-    std::list<Node *> last;
-    std::unordered_map<std::string, std::pair<Node *, std::list<Node *>::iterator>> byAddress;
-    Node *marked = nullptr;
-    Node *parent = nullptr;
+    std::list<ZBVisitedLink *> last;
+    std::unordered_map<std::string, std::pair<ZBVisitedLink *, std::list<ZBVisitedLink *>::iterator>> byAddress;
+    ZBVisitedLink *marked = nullptr;
+    ZBVisitedLink *parent = nullptr;
 };
 Visited V;
 
@@ -64,7 +65,7 @@ bool clearsParent(std::string_view address)
     return false;
 }
 
-void insertInTree(Node *node)
+void insertInTree(ZBVisitedLink *node)
 {
     if (!V.parent) {
         node->level = 0;
@@ -102,16 +103,16 @@ void ZBAddVisitedLink(const ZBDocument &doc)
     }
     auto found = V.byAddress.find(std::string(address));
     if (found != V.byAddress.end()) {
-        Node *node = found->second.first;
+        ZBVisitedLink *node = found->second.first;
         V.last.erase(found->second.second);
         found->second.second = V.last.insert(V.last.end(), node);
         V.marked = V.parent = node;
         return;
     }
     std::string_view title = doc.title.view();
-    auto node = std::make_unique<Node>(
-        Node{.title = ZBformTitle(title.empty() ? _("(No title.)") : title), .address = std::string(address)});
-    Node *raw = node.get();
+    auto node = std::make_unique<ZBVisitedLink>(
+        ZBVisitedLink{.title = ZBformTitle(title.empty() ? _("(No title.)") : title), .address = std::string(address)});
+    ZBVisitedLink *raw = node.get();
     V.first.push_back(std::move(node));
     insertInTree(raw);
     V.byAddress.emplace(raw->address, std::make_pair(raw, V.last.insert(V.last.end(), raw)));
@@ -120,7 +121,7 @@ void ZBAddVisitedLink(const ZBDocument &doc)
 
 std::vector<ZBVisitedEntry> ZBVisitedLinksInOrder(int order)
 {
-    std::vector<Node *> nodes;
+    std::vector<ZBVisitedLink *> nodes;
     switch (order) {
     case 1: nodes = V.tree; break;
     case 2:
@@ -133,7 +134,7 @@ std::vector<ZBVisitedEntry> ZBVisitedLinksInOrder(int order)
         std::reverse(nodes.begin(), nodes.end());
     std::vector<ZBVisitedEntry> out;
     out.reserve(nodes.size());
-    for (Node *n : nodes)
+    for (ZBVisitedLink *n : nodes)
         out.push_back({.title = n->title, .address = n->address, .level = n->level, .marked = n == V.marked});
     return out;
 }
@@ -151,6 +152,15 @@ void ZBResetVisitedLinks() { V = Visited{}; }
 
 namespace {
 std::string visitedPagePath;
+
+std::string_view trimmedTitle(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
 
 // clang-format off
 constexpr ZBOptionValueRow visitedOrders[] = {
@@ -172,6 +182,46 @@ void ZBWriteVisitedLinksSelect(PageWriter &page, bool disabled)
     page.markup("</select>\n");
 }
 
+std::string ZBVisitedLinksPageBody(int order, int &marked_at)
+{
+    PageWriter page;
+    page.markup("<form action=\"ZORBELOPTIONS:\" method=\"post\">\n");
+    ZBWriteVisitedLinksSelect(page, false);
+    page.markup("<input type=\"submit\" value=\"").attribute(_("Accept Changes")).markup("\">\n</form>\n<P>\n");
+    page.markup("<pre>\n<em>")
+        .text(_("You visited (POSTs, bookmark, menu and list files excluded):"))
+        .markup("</em>\n");
+    std::vector<ZBVisitedEntry> entries = ZBVisitedLinksInOrder(order);
+    bool reversed = order & 4;
+    marked_at = -1;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const ZBVisitedEntry &e = entries[k];
+        int n = reversed ? static_cast<int>(entries.size() - 1 - k) : static_cast<int>(k);
+        int width = n < 10 ? 2 : n < 100 ? 1 : 0;
+        if (order == 1)
+            width = std::min(2 * e.level > 24 ? (2 * e.level + 24) / 2 : 2 * e.level, 3 * ZBScreenColumns() / 4);
+        // The marker of the latest document stands in the indent, its anchor right after it.
+        std::string_view marker, anchor;
+        if (e.marked) {
+            marker = order == 1 && e.level != 0 ? "==>" : "=>";
+            anchor = "<A NAME=current></A>";
+            marked_at = static_cast<int>(k);
+        }
+        std::string_view title = trimmedTitle(e.title);
+        page.markup(HTSprintf("%-*s%s<em>%d</em>. <tab id=t%d>", width, marker, anchor, n, n))
+            .markup("<a href=\"")
+            .address(e.address)
+            .markup("\">")
+            .attribute(title.empty() ? _("(No title.)") : title)
+            .markup("</a>")
+            .markup(HTSprintf("\n<tab to=t%d>", n))
+            .attribute(e.address)
+            .markup("\n");
+    }
+    page.markup("</pre>\n");
+    return page.take();
+}
+
 int ZBVisitedLinksPage(std::string &url_out)
 {
     if (V.first.empty())
@@ -184,44 +234,12 @@ int ZBVisitedLinksPage(std::string &url_out)
     setting::force_html = true;
     ZBReloading = true;
     ZBStartInternalPageTitled(file, _("Visited Links Page"), std::string_view("keystrokes/visited_help.html"));
-    int order = setting::visited_links;
-    PageWriter page;
-    page.markup("<form action=\"ZORBELOPTIONS:\" method=\"post\">\n");
-    ZBWriteVisitedLinksSelect(page, false);
-    page.markup("<input type=\"submit\" value=\"").attribute(_("Accept Changes")).markup("\">\n</form>\n<P>\n");
-    page.markup("<pre>\n<em>")
-        .text(_("You visited (POSTs, bookmark, menu and list files excluded):"))
-        .markup("</em>\n");
-    std::vector<ZBVisitedEntry> entries = ZBVisitedLinksInOrder(order);
-    bool reversed = order & 4;
-    int result = 0;
-    for (size_t k = 0; k < entries.size(); ++k) {
-        const ZBVisitedEntry &e = entries[k];
-        int n = reversed ? static_cast<int>(entries.size() - 1 - k) : static_cast<int>(k);
-        int width = n < 10 ? 2 : n < 100 ? 1 : 0;
-        if (order == 1)
-            width = std::min(2 * e.level > 24 ? (2 * e.level + 24) / 2 : 2 * e.level, 3 * ZBScreenColumns() / 4);
-        std::string marker;
-        if (e.marked) {
-            marker = (order == 1 && e.level != 0 ? "==>" : "=>");
-            marker += "<A NAME=current></A>";
-            result = 3 + static_cast<int>(k);
-        }
-        page.markup(HTSprintf("%-*s%s<em>%d</em>. <tab id=t%d>", width, "", marker, n, n))
-            .markup("<a href=\"")
-            .address(e.address)
-            .markup("\">")
-            .attribute(e.title)
-            .markup("</a>")
-            .markup(HTSprintf("\n<tab to=t%d>", n))
-            .attribute(e.address)
-            .markup("\n");
-    }
-    page.markup("</pre>\n");
-    std::fputs(page.page().c_str(), file);
+    int marked = -1;
+    std::fputs(ZBVisitedLinksPageBody(setting::visited_links, marked).c_str(), file);
     ZBFinishInternalPage(file);
     ZBCloseOutputFile(file);
-    if (result)
-        url_out += "#current";
-    return result;
+    if (marked < 0)
+        return 0;
+    url_out += "#current";
+    return 3 + marked;
 }

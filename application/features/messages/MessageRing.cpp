@@ -8,34 +8,37 @@
 
 namespace {
 
-struct Ring {
+/// The slots, used round; `next` is the slot the next message takes.
+struct ZBMessageRing {
     std::vector<std::string> slots;
     size_t next = 0;
     size_t stored = 0;
 };
 
-Ring &ring()
+ZBMessageRing &ring()
 {
-    static Ring messages;
+    static ZBMessageRing messages;
     return messages;
 }
 
 } // namespace
 
-void ZBStoreMessage(std::string_view text)
+void ZBMessageRingAdd(std::string text)
 {
-    Ring &r = ring();
+    ZBMessageRing &r = ring();
     if (r.slots.empty())
         r.slots.resize(static_cast<size_t>(std::max(setting::status_buffer_size, 2)));
     if (r.next >= r.slots.size())
         r.next = 0;
-    r.slots[r.next++] = std::string(text);
+    r.slots[r.next++] = std::move(text);
     r.stored = std::min(r.stored + 1, r.slots.size());
 }
 
+void ZBStoreMessage(std::string_view text) { ZBMessageRingAdd(std::string(text)); }
+
 std::vector<std::string> ZBStoredMessages()
 {
-    const Ring &r = ring();
+    const ZBMessageRing &r = ring();
     std::vector<std::string> out;
     size_t size = r.slots.size();
     for (size_t k = 0; k < r.stored; ++k)

@@ -8,6 +8,8 @@
 #include <vector>
 
 // `ZBStoreMessage` (application/terminal/Host.h): stores a copy, overwriting the oldest once the ring is full.
+/// Stores a message, overwriting the oldest once the ring is full.
+void ZBMessageRingAdd(std::string text);
 /// A newline and every stored message, oldest first, each followed by a newline; empty when none was stored.
 std::string ZBMessageRingText();
 /// The HTML of the messages page: the stored messages newest first, numbered down to 1.

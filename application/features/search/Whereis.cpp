@@ -3,6 +3,7 @@
 #include "application/document/GridText.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
+#include "application/terminal/KeyCodes.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Prompt.h"
 #include "application/terminal/ScreenLinks.h"
@@ -20,19 +21,53 @@ bool shownContains(std::string_view text, std::string_view target)
                                              : ZBFindInLineNoCase(text, target).has_value();
 }
 
-/// Asks for a query; false when cancelled or empty.
+/// The earlier query the arrows lead to from `position` (-1 before the first arrow): the first arrow starts at the
+/// remembered query, or at the newest (up) or the oldest (down); the next ones step older (up) or newer (down),
+/// wrapping.
+int recallStep(const std::vector<std::string> &earlier, std::string_view remembered, int position, bool up)
+{
+    int count = static_cast<int>(earlier.size());
+    if (position < 0) {
+        for (int i = 0; i < count && !remembered.empty(); ++i)
+            if (earlier[static_cast<size_t>(i)] == remembered)
+                return i;
+        return up ? 0 : count - 1;
+    }
+    return up ? (position + 1) % count : (position + count - 1) % count;
+}
+
+/// Asks for a query, with the earlier ones to recall; false when cancelled or empty.
 bool askQuery(std::string &query)
 {
-    ZBForceStatus = true;
-    ZBShowStatus(_("Enter a whereis query: "));
+    const std::string remembered = ZBWhereisQuery;
+    const std::vector<std::string> earlier = ZBSearchQueries();
+    bool recall = !earlier.empty();
+    std::string prompt = _("Enter a whereis query: ");
     std::string answer;
-    int ended = ZBPromptQuery(answer, ZBSearchQueries());
-    if (ended < 0 || answer.empty()) {
-        ZBShowInfo(_("Cancelled!!!"));
-        return false;
+    int position = -1;
+    for (;;) {
+        ZBForceStatus = true;
+        int ended = ZBPromptLine(prompt, answer, recall);
+        if (ended < 0)
+            break;
+        if (recall && (ended == key::UPARROW || ended == key::DNARROW)) {
+            position = recallStep(earlier, remembered, position, ended == key::UPARROW);
+            answer = earlier[static_cast<size_t>(position)];
+            if (!remembered.empty() && answer == remembered)
+                prompt = _("Edit the current query: ");
+            else if (earlier.size() == (remembered.empty() ? 1u : 2u))
+                prompt = _("Edit the previous query: ");
+            else
+                prompt = _("Edit a previous query: ");
+            continue;
+        }
+        if (answer.empty())
+            break;
+        query = answer;
+        return true;
     }
-    query = answer;
-    return true;
+    ZBShowInfo(_("Cancelled!!!"));
+    return false;
 }
 
 } // namespace

@@ -161,8 +161,9 @@ ZBSessionContent ZBParseSession(std::string_view text)
         bool hasBlank = splitAt(rest = line, ' ', skipped);
         if (kind == '#')
             continue;
-        if ((kind == '/' || kind == 'g') && hasBlank) {
-            (kind == '/' ? content.searches : content.gotos).push_back(std::string(rest));
+        if (kind == '/' || kind == 'g') {
+            if (hasBlank)
+                (kind == '/' ? content.searches : content.gotos).push_back(std::string(rest));
             continue;
         }
         std::string_view first, second, address;

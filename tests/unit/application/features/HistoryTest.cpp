@@ -209,4 +209,13 @@ TEST(VisitedLinks, TreeAndLastVisitOrders)
     EXPECT_TRUE(last.back().marked);
     std::vector<ZBVisitedEntry> first = ZBVisitedLinksInOrder(0);
     EXPECT_EQ(first[2].address, "http://t.test/c");
+
+    // The marker of the latest document takes the place of the indent.
+    int marked = -1;
+    std::string page = ZBVisitedLinksPageBody(2, marked);
+    EXPECT_EQ(marked, 3);
+    EXPECT_NE(page.find("\n  <em>0</em>. <tab id=t0><a href=\"http://t.test/b\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("\n=><A NAME=current></A><em>3</em>. <tab id=t3>"), std::string::npos) << page;
+    page = ZBVisitedLinksPageBody(1, marked);
+    EXPECT_NE(page.find("\n==><A NAME=current></A><em>3</em>. "), std::string::npos) << page;
 }

@@ -83,6 +83,8 @@ TEST(Sessions, ReadingBoundsNumbersAndSkipsBrokenLines)
         eleven += "?\n";
     twelve = eleven + "?\n";
     EXPECT_EQ(ZBParseSession(eleven + "/ found\n").searches.size(), 1u);
+    // A search or address line without its blank is no unknown line.
+    EXPECT_EQ(ZBParseSession(eleven + "/x\ng\n/ found\n").searches.size(), 1u);
     EXPECT_TRUE(ZBParseSession(twelve + "/ found\n").searches.empty());
 }
 

@@ -2,6 +2,7 @@
 #include "Render.h"
 
 #include "application/Settings.h"
+#include "application/features/messages/MessageRing.h"
 #include "application/html/HTMLHandler.h"
 #include "application/html/Settings.h"
 #include "library/markup/Settings.h"
@@ -426,4 +427,15 @@ TEST_F(Render, ADocumentWithOnlyHiddenLinksSaysSoExceptInADump)
         else
             EXPECT_EQ(out, "text\n[Document has only hidden links. Use the 'l'ist command.]\n");
     }
+}
+
+TEST_F(Render, BadHTMLSetToMessageIsKeptAmongTheRecentMessages)
+{
+    int saved = setting::bad_html;
+    setting::bad_html = 2;
+    render("<p>before<option>stray</option>");
+    setting::bad_html = saved;
+    std::vector<std::string> messages = ZBStoredMessages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Bad HTML: OPTION tag not within SELECT tag"),
+              messages.end());
 }
