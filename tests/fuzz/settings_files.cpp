@@ -113,9 +113,12 @@ void cookieFile(std::string_view text)
         return ZBCookieFileText();
     };
     // Whatever was read is written so that it reads in as the same cookies.
-    std::string written = load(text);
-    if (comparable(load(written)) != comparable(written))
+    std::string written = load(text), again = load(written);
+    if (comparable(again) != comparable(written)) {
+        if (std::getenv("FUZZ_SHOW"))
+            std::fprintf(stderr, "written:\n%s\nread and written again:\n%s\n", written.c_str(), again.c_str());
         std::abort();
+    }
 }
 
 } // namespace

@@ -41,6 +41,13 @@ bool unquote(std::string &value)
     return true;
 }
 
+/// A name or value ends at a CR or NUL, as one from a server does: the file cannot give a request's header a line end,
+/// nor hold a CR at the end of a line, where reading takes it off.
+std::string untilLineEnd(const std::string &field)
+{
+    return field.substr(0, field.find_first_of(std::string_view("\r\0", 2)));
+}
+
 /// A cookie from one line of the file; none for a line with too few fields.
 ZBCookiePtr cookieFromLine(std::string_view line)
 {
@@ -61,8 +68,8 @@ ZBCookiePtr cookieFromLine(std::string_view line)
     cookie->domain = fields[DOMAIN];
     cookie->ddomain = std::string_view(fields[DOMAIN]).starts_with('.') ? fields[DOMAIN].substr(1) : fields[DOMAIN];
     cookie->path = fields[PATH];
-    cookie->name = fields[NAME];
-    cookie->value = fields[VALUE];
+    cookie->name = untilLineEnd(fields[NAME]);
+    cookie->value = untilLineEnd(fields[VALUE]);
     cookie->quoted = unquote(cookie->value);
     cookie->flags = COOKIE_FLAG_EXPIRES_SET | COOKIE_FLAG_PATH_SET | COOKIE_FLAG_FROM_FILE;
     if (fields[DOMAIN].starts_with('.'))
