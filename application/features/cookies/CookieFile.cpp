@@ -48,7 +48,7 @@ std::string untilLineEnd(const std::string &field)
     return field.substr(0, field.find_first_of(std::string_view("\r\0", 2)));
 }
 
-/// A cookie from one line of the file; none for a line with too few fields.
+/// A cookie from one line of the file; none for a line with too few fields or a domain that cannot be written back.
 ZBCookiePtr cookieFromLine(std::string_view line)
 {
     std::string text(line);
@@ -63,6 +63,10 @@ ZBCookiePtr cookieFromLine(std::string_view line)
         }
         fields[i] = ZBSplitToken(cursor, "\t").substr(0, fieldWidth[i]);
     }
+    // The domain is written without its leading dot at the start of a line; one that would then begin a comment
+    // is no host's, and is not taken.
+    if (std::string_view(fields[DOMAIN]).substr(fields[DOMAIN].starts_with('.') ? 1 : 0).starts_with('#'))
+        return nullptr;
     auto cookie = std::make_unique<ZBCookieEntry>();
     cookie->id = HTSprintf("%p", static_cast<const void *>(cookie.get()));
     cookie->domain = fields[DOMAIN];
