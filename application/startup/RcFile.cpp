@@ -415,7 +415,9 @@ bool ZBsetRcValue(std::string_view name, std::string_view value)
 void ZBReadRcText(std::string_view text)
 {
     while (!text.empty()) {
-        std::string_view line = trimmed(takeLine(text));
+        // A value is kept as a C string: a line ends at a NUL, and its white space is trimmed from what is kept.
+        std::string_view line = takeLine(text);
+        line = trimmed(line.substr(0, line.find('\0')));
         if (line.empty() || ispunct(byteOf(line[0])))
             continue;
         Split split = splitAt(line, '=');

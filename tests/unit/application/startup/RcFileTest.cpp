@@ -16,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::literals;
 
 TEST(RcFile, TableHasItsRows)
 {
@@ -83,7 +84,8 @@ TEST(RcFile, ValuesWithControlCharactersAndListsReadBackTheSame)
     ZBClearRcLists();
     ZBReadRcText("personal_mail_name=a\x01\tb\x1b[31m\rc\n"
                  "cookie_accept_domains=a.example\ncookie_accept_domains=b\x7f.example\n"
-                 "multi_bookmarkB=f\x02.html,\x0b desc\n");
+                 "multi_bookmarkB=f\x02.html,\x0b desc\n"
+                 "bookmark_file=marks.html\t\t\0rest\n"sv);
     std::string written = ZBRcFileText();
     ZBClearRcLists();
     ZBReadRcText(written);
@@ -91,6 +93,7 @@ TEST(RcFile, ValuesWithControlCharactersAndListsReadBackTheSame)
     EXPECT_EQ(setting::user_cookie_accept_domains, "a.example,b\x7f.example");
     EXPECT_EQ(setting::sub_bookmark_files[1], "f\x02.html");
     EXPECT_EQ(setting::sub_bookmark_descriptions[1], "desc");
+    EXPECT_EQ(setting::bookmark_file, "marks.html") << "a line ends at a NUL";
     EXPECT_EQ(ZBRcFileText(), written);
 
     // A line end in a value set elsewhere cannot start a setting of its own.
