@@ -5,6 +5,7 @@
 #include "application/document/Settings.h"
 #include "base/HTChunk.h"
 #include "base/Trace.h"
+#include "base/Translate.h"
 #include "library/Settings.h"
 #include "library/access/HTAccess.h"
 #include "library/address/HTAnchor.h"
@@ -133,7 +134,7 @@ private:
             fp_ = nullptr;
             if (status_ != 0) {
                 if (!ZBSourceCacheErrorReported)
-                    ZBShowAlert("Source cache error - disk full?");
+                    ZBShowAlert(_("Source cache error - disk full?"));
                 ZBSourceCacheErrorReported = true;
                 ZBRemoveTemp(filename_);
             } else {
@@ -147,7 +148,7 @@ private:
             if (chunk_)
                 ZB_TRACE("SourceCacheWriter: memory chunk %p had errors.\n", static_cast<void *>(chunk_.get()));
             chunk_.reset();
-            ZBShowAlert("Source cache error - not enough memory!");
+            ZBShowAlert(_("Source cache error - not enough memory!"));
         }
         if (chunk_) {
             ZB_TRACE("SourceCacheWriter: Committing memory chunk %p for URL %s to anchor\n",

@@ -489,7 +489,7 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
         return status;
     } else if (sp == &stack[0]) {
         if (!nesting_reported) {
-            ZBShowAlert("Maximum nesting of HTML elements exceeded.");
+            ZBShowAlert(_("Maximum nesting of HTML elements exceeded."));
             ZB_TRACE("HTML: ****** Maximum nesting of %d tags exceeded!\n", MAX_NESTING);
         }
         nesting_reported = true;

@@ -129,7 +129,7 @@ int startBASE(HTMLHandler &me, const ElementArgs &args, int &)
     if (ZBLegitimizeHREF(me, value, true, true) <= 1) {
         ZB_TRACE("HTML: BASE '%s' is not an absolute URL.\n", value.c_str());
         if (!me.link.base_warned)
-            ZBShowAlert("HREF in BASE tag is not an absolute URL.");
+            ZBShowAlert(_("HREF in BASE tag is not an absolute URL."));
         me.link.base_warned = true;
     }
     std::string document = HTML_document_address(me);
@@ -445,99 +445,132 @@ bool oneOf(std::string_view word, std::span<const char *const> words)
     return std::any_of(words.begin(), words.end(), [word](const char *w) { return equalsNoCase(word, w); });
 }
 
-int startLINK(HTMLHandler &me, const ElementArgs &args, int &)
-{
-    auto rel = args.get(HTML_LINK_REL);
+using Word = std::optional<std::string_view>;
+
+struct LinkTarget {
     std::string address;
-    std::string title;
+    /// The link stays within the document.
     bool internal = false;
+};
+
+/// Where a LINK leads: its HREF made absolute, or for the relations Home, Help and Index without HREF the program's
+/// own page. None when the element is ignored.
+std::optional<LinkTarget> linkTarget(HTMLHandler &me, const ElementArgs &args, Word rel)
+{
     if (!args.has(HTML_LINK_HREF)) {
         if (!rel || !(equalsNoCase(*rel, "Home") || equalsNoCase(*rel, "Help") || equalsNoCase(*rel, "Index"))) {
             if (rel)
                 ZB_TRACE("HTML: LINK with REL=\"%s\" and no HREF ignored.\n", std::string(*rel).c_str());
-            return 0;
+            return std::nullopt;
         }
         const HeapString &page = equalsNoCase(*rel, "Home")   ? setting::startfile
                                  : equalsNoCase(*rel, "Help") ? setting::helpfile
                                                               : setting::default_index_file;
         if (page.empty())
-            return 0;
-        address = page.view();
+            return std::nullopt;
+        return LinkTarget{std::string(page.view())};
     }
     auto href = args.get(HTML_LINK_HREF);
-    if (!args.has(HTML_LINK_HREF)) {
-        // The address is the program's own page for the relation.
-    } else if (!href || href->empty() || href->front() == '#') {
-        internal = !href || href->empty() || href->front() == '#';
-        address = href && !href->empty() ? HTParse(*href, HTML_document_address(me), PARSE_ALL) : HTML_base_address(me);
-    } else {
-        address = std::string(*href);
-        ZBLegitimizeHREF(me, address, true, true);
-        address = HTParse(address, HTML_base_address(me), PARSE_ALL);
-    }
+    if (!href || href->empty())
+        return LinkTarget{HTML_base_address(me), true};
+    if (href->front() == '#')
+        return LinkTarget{HTParse(*href, HTML_document_address(me), PARSE_ALL), true};
+    std::string address(*href);
+    ZBLegitimizeHREF(me, address, true, true);
+    return LinkTarget{HTParse(address, HTML_base_address(me), PARSE_ALL)};
+}
+
+/// REV "made" or "owner", or REL "author": the address (and the title) of the document's owner. True when the link was
+/// one of those.
+bool tookOwner(HTMLHandler &me, const ElementArgs &args, Word rel, const std::string &address)
+{
     auto rev = args.get(HTML_LINK_REV);
-    if ((rev && (equalsNoCase(*rev, "made") || equalsNoCase(*rev, "owner"))) || (rel && equalsNoCase(*rel, "author"))) {
-        if (me.node_anchor) {
-            HTAnchor_setOwner(me.node_anchor, address);
-            ZB_TRACE("HTML: DOC OWNER '%s' found\n", address.c_str());
-            if (auto t = args.nonEmpty(HTML_LINK_TITLE)) {
-                std::string ownerTitle = HTML_display_value(me, *t, args.tag_charset);
-                if (!ownerTitle.empty())
-                    HTAnchor_setOwnerTitle(me.node_anchor, ownerTitle);
-            }
-        }
-        return 0;
+    if (!(rev && (equalsNoCase(*rev, "made") || equalsNoCase(*rev, "owner"))) && !(rel && equalsNoCase(*rel, "author")))
+        return false;
+    if (!me.node_anchor)
+        return true;
+    HTAnchor_setOwner(me.node_anchor, address);
+    ZB_TRACE("HTML: DOC OWNER '%s' found\n", address.c_str());
+    if (auto t = args.nonEmpty(HTML_LINK_TITLE)) {
+        std::string ownerTitle = HTML_display_value(me, *t, args.tag_charset);
+        if (!ownerTitle.empty())
+            HTAnchor_setOwnerTitle(me.node_anchor, ownerTitle);
     }
-    if (!rel)
-        return 0;
+    return true;
+}
+
+struct LinkLabel {
+    std::string title;
+    /// The link type, "RelTitle: " and the relation, or empty.
     std::string type;
-    if (oneOf(*rel, titledRels)) {
-        title = std::string(*rel);
-    } else if (oneOf(*rel, typedRels)) {
-        title = std::string(*rel);
-        if (!internal)
-            type = "RelTitle: " + title;
-    } else if (equalsNoCase(*rel, "citehost")) {
+};
+
+/// The label that a relation shows, the TITLE attribute taking its place; none for a relation that shows nothing (a
+/// citehost is recorded on the way).
+std::optional<LinkLabel> linkLabel(HTMLHandler &me, const ElementArgs &args, std::string_view rel,
+                                   const LinkTarget &target)
+{
+    LinkLabel label;
+    if (oneOf(rel, titledRels)) {
+        label.title = std::string(rel);
+    } else if (oneOf(rel, typedRels)) {
+        label.title = std::string(rel);
+        if (!target.internal)
+            label.type = "RelTitle: " + label.title;
+    } else if (equalsNoCase(rel, "citehost")) {
         if (me.node_anchor) {
-            HTAnchor_setCitehost(me.node_anchor, address);
-            ZB_TRACE("HTML: citehost '%s' found\n", address.c_str());
+            HTAnchor_setCitehost(me.node_anchor, target.address);
+            ZB_TRACE("HTML: citehost '%s' found\n", target.address.c_str());
         }
-        return 0;
+        return std::nullopt;
     } else {
-        ZB_TRACE("HTML: LINK with REL=\"%s\" ignored.\n", std::string(*rel).c_str());
-        return 0;
+        ZB_TRACE("HTML: LINK with REL=\"%s\" ignored.\n", std::string(rel).c_str());
+        return std::nullopt;
     }
     if (auto t = args.nonEmpty(HTML_LINK_TITLE)) {
         std::string given = HTML_display_value(me, *t, args.tag_charset);
         if (!given.empty()) {
-            title = given;
-            type.clear();
+            label.title = given;
+            label.type.clear();
         }
     }
-    if (title.empty() || !me.node_anchor)
-        return 0;
-    if (me.link.inA)
-        me.internalEnd(HTML_A);
-    const HTAtom *linkType = internal ? HTInternalLink() : type.empty() ? nullptr : HTAtom_for(type);
-    HTChildAnchor *child = HTAnchor_findChildAndLink(me.node_anchor, "", address, linkType);
+    return label;
+}
+
+/// The link from the document, which also titles a destination that has no title of its own.
+HTChildAnchor *linkTo(HTMLHandler &me, const LinkTarget &target, const LinkLabel &label)
+{
+    const HTAtom *linkType = target.internal ? HTInternalLink() : label.type.empty() ? nullptr : HTAtom_for(label.type);
+    HTChildAnchor *child = HTAnchor_findChildAndLink(me.node_anchor, "", target.address, linkType);
     if (HTAnchor *destination = HTAnchor_followLink(child)) {
         HTParentAnchor *parent = HTAnchor_parent(destination);
         if (parent && parent != me.node_anchor && HTAnchor_title(parent).empty())
-            HTAnchor_setTitle(parent, title);
+            HTAnchor_setTitle(parent, label.title);
     }
-    me.applyPendingStyle();
+    return child;
+}
+
+/// The toolbar mark '#' before the first LINK of the document, a blank before each later one.
+void toolbarMark(HTMLHandler &me)
+{
     HText *text = me.text;
-    if (!HText_hasToolbar(text)) {
-        HTChildAnchor *toolbar = HTAnchor_findChildAndLink(me.node_anchor, "ZorbelPseudoToolbar", "", nullptr);
-        int mark = HText_beginAnchor(text, false, toolbar);
-        HText_addChar(text, '#');
-        HText_endAnchor(text, mark);
-        HText_rememberLastChar(text, ' ');
-        HText_setToolbar(text);
-    } else {
+    if (HText_hasToolbar(text)) {
         HText_addChar(text, ' ');
+        return;
     }
-    // A classed link is drawn in a colour style of its own, named by its class and title.
+    HTChildAnchor *toolbar = HTAnchor_findChildAndLink(me.node_anchor, "ZorbelPseudoToolbar", "", nullptr);
+    int mark = HText_beginAnchor(text, false, toolbar);
+    HText_addChar(text, '#');
+    HText_endAnchor(text, mark);
+    HText_rememberLastChar(text, ' ');
+    HText_setToolbar(text);
+}
+
+/// The link in bold, with its class; a classed link is drawn in a colour style of its own, named by its class and
+/// title.
+void writeLink(HTMLHandler &me, const ElementArgs &args, HTChildAnchor *child, const std::string &title)
+{
+    HText *text = me.text;
     auto cls = args.nonEmpty(HTML_LINK_CLASS);
     int style = -1;
     if (cls && !ZBDumpMode) {
@@ -555,6 +588,23 @@ int startLINK(HTMLHandler &me, const ElementArgs &args, int &)
     HText_endAnchor(text, number);
     if (style >= 0)
         HText_addStyleChange(text, style, false);
+}
+
+int startLINK(HTMLHandler &me, const ElementArgs &args, int &)
+{
+    Word rel = args.get(HTML_LINK_REL);
+    std::optional<LinkTarget> target = linkTarget(me, args, rel);
+    if (!target || tookOwner(me, args, rel, target->address) || !rel)
+        return 0;
+    std::optional<LinkLabel> label = linkLabel(me, args, *rel, *target);
+    if (!label || label->title.empty() || !me.node_anchor)
+        return 0;
+    if (me.link.inA)
+        me.internalEnd(HTML_A);
+    HTChildAnchor *child = linkTo(me, *target, *label);
+    me.applyPendingStyle();
+    toolbarMark(me);
+    writeLink(me, args, child, label->title);
     return 0;
 }
 

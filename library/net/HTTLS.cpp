@@ -160,7 +160,7 @@ HTTLSOutcome handshakeFailed(SSL *handle, std::string_view serverName, bool firs
     }
     ERR_clear_error();
     (void)handle;
-    ZBShowAlert("Unable to make secure connection to remote host.");
+    ZBShowAlert(_("Unable to make secure connection to remote host."));
     return HTTLSOutcome::NotLoaded;
 }
 

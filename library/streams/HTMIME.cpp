@@ -564,10 +564,10 @@ void MIMEParser::endOfHeaders()
     if (redirection_) {
         if (!locationTaken) {
             HTAccess_permanentRedirection = false;
-            ZBShowAlert("Got redirection with no Location header.");
+            ZBShowAlert(_("Got redirection with no Location header."));
         } else if (location.empty()) {
             HTAccess_permanentRedirection = false;
-            ZBShowAlert("Got redirection with a bad Location header.");
+            ZBShowAlert(_("Got redirection with a bad Location header."));
         } else {
             HTSACopy(HTAccess_redirectionLocation, location);
             if (!(targetFormat_ == WWW_DEBUG() && !sink_)) {

@@ -304,7 +304,10 @@ def test_http_pages_and_their_status(run, server):
     needs_html(result)
     assert result.returncode == 0, result.stderr
     assert "Hello from the server." in result.stdout
-    assert run("-dump", f"{server}/gone").returncode == 1, "an answer of 404 fails the run"
+    for mode in ("-dump", "-source"):
+        assert run(mode, f"{server}/gone").returncode == 1, f"an answer of 404 fails a {mode} run"
+    source = run("-source", f"{server}/page.html")
+    assert source.returncode == 0 and "<p>Hello from the server." in source.stdout, source.stderr
     cut = run("-dump", f"{server}/cut")
     assert "only a part" in cut.stdout and cut.returncode == 1, "a document cut short fails the run"
 
@@ -333,7 +336,7 @@ def test_with_no_address_the_start_page_is_dumped(run):
     needs_html(result)
     assert result.returncode == 0, result.stderr
     assert "Welcome to Zorbel" in result.stdout
-    assert "Go back to the previous page." in result.stdout
+    assert "go back to the page before" in result.stdout
 
 
 def test_the_configuration_pages(run, tmp_path):

@@ -32,7 +32,12 @@ def test_the_build_makes_the_message_template_and_a_catalogue_is_used(run, binar
     ZORBEL_LOCALEDIR translates what the program says."""
     template = binary.parent / "zorbel.pot"
     assert template.exists(), "the build did not make zorbel.pot"
-    assert 'msgid "Options are:\\n"' in template.read_text()
+    text = template.read_text()
+    assert 'msgid "Options are:\\n"' in text
+    # Alerts of the library and of the HTML stream are translated too.
+    for alert in ("Got redirection with no Location header.", "Unable to make secure connection to remote host.",
+                  "Maximum nesting of HTML elements exceeded.", "Source cache error - disk full?"):
+        assert f'msgid "{alert}"' in text, alert
     messages = tmp_path / "locale" / "xx" / "LC_MESSAGES"
     messages.mkdir(parents=True)
     source = tmp_path / "xx.po"

@@ -14,6 +14,7 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "library/access/HTAccess.h"
+#include "library/access/RequestState.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
@@ -198,7 +199,8 @@ bool FileWriter::finishCompressed()
     if (anchor_ && anchor_->local_copy_file)
         ZBRemoveTemp(anchor_->local_copy_file);
     ZBStoreCookiesAtExit();
-    ZBExitRestoringSignals(failed_ || HTFormat_outputFailed ? 1 : 0);
+    // As a dump does: a document that did not come whole, or an error page of the server, fails the run.
+    ZBExitRestoringSignals(failed_ || HTFormat_outputFailed || HTLastReplyStatus > 399 ? 1 : 0);
 }
 
 void FileWriter::free()

@@ -539,6 +539,8 @@ Next HTTPLoad::judge()
     }
     ZB_TRACE("--- Talking HTTP1.\n");
     status_ = status;
+    // Known before the body: a batch run that ends with the body (a source written out) ends with this status.
+    HTLastReplyStatus = status;
     if (connectMode_ && status / 100 == 2)
         return tunnel();
     if (connectMode_ && status != 407) {
