@@ -12,6 +12,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Reparse.h"
 #include "application/document/Settings.h"
 #include "application/features/Host.h"
 #include "application/features/bookmarks/Bookmarks.h"
@@ -487,6 +488,13 @@ void drawTurn(ZBLoopState &state)
     if (ZBtarget_line >= 0) {
         ZBSetTopLine(ZBtarget_line);
         ZBtarget_line = -1;
+    }
+    // A page rendered under other settings, a new screen width among them, is rendered again from its kept source
+    // and drawn from the same top line.
+    if (HTdocument_settings_changed() && HTcan_reparse_document()) {
+        ZBShowInfo(_("Reparsing document under current settings..."));
+        if (HTreparse_document())
+            state.refresh = true;
     }
     if (state.document_index_request && HTMainText && ZBrequested_doc.link > 0 && display_lines > 0) {
         // A link counted from the top of the document: the page that holds it is shown, with it current.

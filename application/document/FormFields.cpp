@@ -309,9 +309,12 @@ void setValueByType(FormField *field, const InputFieldData &input)
     } else if (field->type != F_OPTION_LIST_TYPE) {
         HTSACopy(field->value, "");
     }
+    // A button's label is its value as loaded, the default one included, so that a reset keeps it and it does not
+    // count as changed.
     auto useDefault = [field](const char *fallback) {
         if (field->value.empty())
             HTSACopy(field->value, fallback);
+        HTSACopy(field->orig_value, field->value);
         field->size = static_cast<int>(field->value.view().size());
     };
     switch (field->type) {

@@ -168,8 +168,9 @@ void readConfiguration()
     }
     if (!ZBDumpMode) {
         ZBCacheTagStyleHashes();
-        init_color_styles(setting::zss, "zorbel.zss;blue-background.zss;bright-blue.zss;midnight.zss;"
-                                        "mild-colors.zss;opaque.zss");
+        init_color_styles(setting::zss ? std::optional<std::string_view>(setting::zss.view()) : std::nullopt,
+                          "zorbel.zss;blue-background.zss;bright-blue.zss;midnight.zss;"
+                          "mild-colors.zss;opaque.zss");
     }
     read_rc(nullptr);
     ZBFindLocaleCharset();

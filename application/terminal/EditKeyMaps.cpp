@@ -336,6 +336,9 @@ struct EditMapRow {
 std::string keysOf(const EditTable &map, int code, int columns, size_t indent)
 {
     std::string list;
+    // Keys without an action are not listed.
+    if (code == ZBE_NOP)
+        return list;
     if (code == ZBE_CHAR) {
         for (int key = 0; key < tableSize; ++key) {
             if (map[key] != ZBE_CHAR)

@@ -153,8 +153,10 @@ int ZBCommandOfKey(int key)
 {
     if (key == -1)
         return keymap[0];
-    if (key & (ZBKeyCommand | ZBKeyCommandAction))
-        return key & 0xff;
+    if (key & (ZBKeyCommand | ZBKeyCommandAction)) {
+        int code = key & 0xff;
+        return code < ZBCommandCount ? code : 0;
+    }
     return entryOf(key & 0x7ff);
 }
 

@@ -82,10 +82,10 @@ constexpr AttrName attrNames[] = {
     {"normal", ZB_A_NORMAL},     {"bold", ZB_A_BOLD},   {"reverse", ZB_A_REVERSE}, {"underline", ZB_A_UNDERLINE},
     {"standout", ZB_A_STANDOUT}, {"blink", ZB_A_BLINK}, {"dim", ZB_A_DIM}};
 
-std::vector<std::string> styleLines; // newest first
-bool defaultColorsSet = false;
-std::map<std::tuple<int, int, int>, int> pairCache;
-int pairCount = 0;
+std::vector<std::string> ZBStyleLineList; // newest first
+bool ZBDefaultColorsSet = false;
+std::map<std::tuple<int, int, int>, int> ZBPairCache;
+int ZBPairCount = 0;
 std::vector<ZBZssEntry> zssList;
 bool zssCleared = false;
 
@@ -204,6 +204,14 @@ std::string ZBAttrDescription(int attr)
                 out += '+';
             out += a.name;
         }
+    if (int pair = ZBPairOfAttr(attr); pair > 0) {
+        ZBBasicColor colours = ZBGetEmulationPair(pair);
+        for (const auto &[key, number] : ZBPairCache)
+            if (number == pair)
+                colours = {std::get<1>(key), std::get<2>(key)};
+        auto name = [](int n) { return n >= 0 && n <= 15 ? colorNames[n] : "default"; };
+        out += HTSprintf("+%s/%s", name(colours.fg), name(colours.bg));
+    }
     return out;
 }
 
@@ -220,7 +228,7 @@ void parse_attributes(std::string_view mono, std::string_view fg_text, std::stri
     if (number == -1) {
         ZBDefaultFg = fg;
         ZBDefaultBg = bg;
-        defaultColorsSet = true;
+        ZBDefaultColorsSet = true;
         return;
     }
     int colors = ZBColors();
@@ -241,7 +249,7 @@ void parse_attributes(std::string_view mono, std::string_view fg_text, std::stri
     }
     int colour_attr = -1;
     if (ZBColorCapable && fg != NOCOLOR) {
-        if (pairCount >= ZBColorPairs() - 1) {
+        if (ZBPairCount >= ZBColorPairs() - 1) {
             ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS(NC): maximum of %d colorpairs exhausted\n",
                           ZBColorPairs() - 1);
         } else if (fg > 15 || bg > 15) {
@@ -250,14 +258,14 @@ void parse_attributes(std::string_view mono, std::string_view fg_text, std::stri
             colour_attr = 0;
         } else {
             auto key = std::make_tuple((cattr & ZB_A_BOLD) ? 1 : 0, fg, bg);
-            auto found = pairCache.find(key);
+            auto found = ZBPairCache.find(key);
             int pair;
-            if (found != pairCache.end()) {
+            if (found != ZBPairCache.end()) {
                 pair = found->second;
             } else {
-                pair = ++pairCount;
+                pair = ++ZBPairCount;
                 ZBInitPair(pair, fg, bg);
-                pairCache[key] = pair;
+                ZBPairCache[key] = pair;
             }
             colour_attr = cattr | ZBColorPairAttr(pair);
         }
@@ -346,14 +354,14 @@ void ZBReadStyleLine(std::string_view raw, std::string_view file, int depth)
         if (!std::isspace(static_cast<unsigned char>(c)))
             packed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (packed.starts_with("default:")) {
-        if (defaultColorsSet) {
+        if (ZBDefaultColorsSet) {
             ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS:ignoring %s\n", packed);
             return;
         }
         parse_style(packed);
         return;
     }
-    styleLines.insert(styleLines.begin(), packed);
+    ZBStyleLineList.insert(ZBStyleLineList.begin(), packed);
 }
 
 int ZBReadStyleFile(std::string_view path)
@@ -377,7 +385,7 @@ void ZBLoadStyleSheet(std::string_view path) { ZBReadStyleFile(path); }
 namespace {
 
 /// The style text for a set of flags: their names, and the colours of the basic colour they pick.
-std::string tableString(int flags)
+std::string ZBgetTableString(int flags)
 {
     std::string text = ZBAttrDescription(flags);
     if (text.empty())
@@ -400,12 +408,12 @@ struct DefaultStyle {
     int flags;
 };
 constexpr int UL = ZB_A_UNDERLINE;
-constexpr DefaultStyle defaultStyles[] = {
+constexpr DefaultStyle ZBDefaultStyle[] = {
     {"normal", 0},
     {"a", ZB_A_BOLD},
     {"status", ZB_A_REVERSE},
-    {"b", ZB_A_BOLD},
-    {"blink", ZB_A_BLINK},
+    {"b", UL},
+    {"blink", UL},
     {"cite", UL},
     {"del", UL},
     {"em", UL},
@@ -435,13 +443,13 @@ constexpr DefaultStyle defaultStyles[] = {
 
 void initialise_default_stylesheet()
 {
-    pairCount = 0;
-    pairCache.clear();
+    ZBPairCount = 0;
+    ZBPairCache.clear();
     recomputeFixedNames();
     // Cells without a pair of their own take the sheet's default colours.
-    ZBApplyDefaultColors(defaultColorsSet && ZBUseColorStyles);
-    if (ZBUseColorStyles && !styleLines.empty()) {
-        for (const std::string &line : styleLines) {
+    ZBApplyDefaultColors(ZBDefaultColorsSet && ZBUseColorStyles);
+    if (ZBUseColorStyles && !ZBStyleLineList.empty()) {
+        for (const std::string &line : ZBStyleLineList) {
             ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "ZSS:%s\n", line);
             parse_style(line);
         }
@@ -452,23 +460,24 @@ void initialise_default_stylesheet()
             for (char &c : name)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (!name.empty())
-                parse_style(name + ":" + tableString(0));
+                parse_style(name + ":" + ZBgetTableString(0));
         }
-        for (const DefaultStyle &d : defaultStyles)
-            parse_style(std::string(d.name) + ":" + tableString(d.flags));
+        for (const DefaultStyle &d : ZBDefaultStyle)
+            parse_style(std::string(d.name) + ":" + ZBgetTableString(d.flags));
     }
     applyFallbacks();
 }
 
 void ZBResetStyles()
 {
-    ZBHashStatistics();
+    if (isTracing(TraceGroup::Style))
+        ZBHashStatistics();
     // Names keep their slots: only what they are set to is forgotten.
     ZBClearStyleSettings();
-    styleLines.clear();
-    pairCache.clear();
-    pairCount = 0;
-    defaultColorsSet = false;
+    ZBStyleLineList.clear();
+    ZBPairCache.clear();
+    ZBPairCount = 0;
+    ZBDefaultColorsSet = false;
     for (ZBStyleNumberRow &row : styleNumbers)
         row = {};
     ZBFreeCellStyles();
@@ -483,8 +492,8 @@ void ZBReloadStyles()
 
 void update_color_style()
 {
-    pairCache.clear();
-    pairCount = 0;
+    ZBPairCache.clear();
+    ZBPairCount = 0;
     initialise_default_stylesheet();
 }
 
@@ -511,11 +520,11 @@ void clear_zss_list()
     zssCleared = true;
 }
 
-void init_color_styles(std::string_view option_value, std::string_view default_list)
+void init_color_styles(std::optional<std::string_view> option_value, std::string_view default_list)
 {
     std::optional<std::string> chosen;
-    if (!option_value.empty())
-        chosen = std::string(option_value);
+    if (option_value)
+        chosen = std::string(*option_value);
     else if (auto env = ZBGetEnvNonEmpty("ZORBEL_ZSS"))
         chosen = std::string(*env);
     else if (auto env2 = ZBGetEnvNonEmpty("zorbel_zss"))

@@ -10,25 +10,29 @@
 
 namespace {
 
-int stack[ZB_STYLE_STACK_MAX];
-int depth = 0;
+/// The attributes saved by switches that turn a style on.
+struct {
+    int saved[ZB_STYLE_STACK_MAX];
+    int depth = 0;
+} ZBStyleStack;
 
-struct CellCache {
+/// The style of each screen cell.
+struct {
     int rows = 0, cols = 0;
     std::vector<int> cells;
-} cellCache;
+} ZBCellStyles;
 
 bool ensureCells()
 {
-    if (cellCache.cells.empty()) {
-        cellCache.rows = std::max(display_lines, 1) + 2;
-        cellCache.cols = std::max(ZBcols, 1);
-        cellCache.cells.assign(static_cast<size_t>(cellCache.rows) * cellCache.cols, 0);
+    if (ZBCellStyles.cells.empty()) {
+        ZBCellStyles.rows = std::max(display_lines, 1) + 2;
+        ZBCellStyles.cols = std::max(ZBcols, 1);
+        ZBCellStyles.cells.assign(static_cast<size_t>(ZBCellStyles.rows) * ZBCellStyles.cols, 0);
     }
     return true;
 }
 
-bool inside(int row, int col) { return row >= 0 && col >= 0 && row < cellCache.rows && col < cellCache.cols; }
+bool inside(int row, int col) { return row >= 0 && col >= 0 && row < ZBCellStyles.rows && col < ZBCellStyles.cols; }
 
 void ZBAttrset(ZBWindow *window, int colour_attr, int mono_attr)
 {
@@ -80,21 +84,21 @@ void curses_w_style(ZBWindow *window, int style, int direction)
     }
     switch (direction) {
     case ZBSTACK_OFF:
-        if (depth > 0) {
-            --depth;
-            ZBSetAttr(window, stack[depth]);
+        if (ZBStyleStack.depth > 0) {
+            --ZBStyleStack.depth;
+            ZBSetAttr(window, ZBStyleStack.saved[ZBStyleStack.depth]);
         } else {
             ZBSetAttr(window, 0);
         }
         return;
     case ZBSTACK_ON:
-        if (depth >= ZB_STYLE_STACK_MAX) {
+        if (ZBStyleStack.depth >= ZB_STYLE_STACK_MAX) {
             ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "........... %s (0x%x) %s\r\n",
-                          "attribute cache FULL, dropping last", stack[ZB_STYLE_STACK_MAX - 1],
+                          "attribute cache FULL, dropping last", ZBStyleStack.saved[ZB_STYLE_STACK_MAX - 1],
                           "in ZorbelChangeStyle(curses_w_style)");
-            depth = ZB_STYLE_STACK_MAX - 1;
+            ZBStyleStack.depth = ZB_STYLE_STACK_MAX - 1;
         }
-        stack[depth++] = ZBGetAttr(window);
+        ZBStyleStack.saved[ZBStyleStack.depth++] = ZBGetAttr(window);
         [[fallthrough]];
     default:
         if (!isActiveEditStyle(style))
@@ -106,20 +110,20 @@ void curses_w_style(ZBWindow *window, int style, int direction)
 
 void ZBSetWindowStyle(int style, int direction) { curses_w_style(ZBMainWindow(), style, direction); }
 void ZBStopLinkStyle(bool selected) { ZBSetWindowStyle(selected ? ZBStyles.alink : ZBStyles.a, ZBSTACK_OFF); }
-int ZBStyleStackDepth() { return depth; }
-void ZBResetStyleStack() { depth = 0; }
+int ZBStyleStackDepth() { return ZBStyleStack.depth; }
+void ZBResetStyleStack() { ZBStyleStack.depth = 0; }
 
 void ZBSetCellStyle(int row, int col, int style)
 {
     ensureCells();
     if (inside(row, col))
-        cellCache.cells[static_cast<size_t>(row) * cellCache.cols + col] = style;
+        ZBCellStyles.cells[static_cast<size_t>(row) * ZBCellStyles.cols + col] = style;
 }
 
 int ZBGetCellStyle(int row, int col)
 {
     ensureCells();
-    return inside(row, col) ? cellCache.cells[static_cast<size_t>(row) * cellCache.cols + col] : 0;
+    return inside(row, col) ? ZBCellStyles.cells[static_cast<size_t>(row) * ZBCellStyles.cols + col] : 0;
 }
 
 bool ZBStyleCellValid(int row, int col)
@@ -131,14 +135,14 @@ bool ZBStyleCellValid(int row, int col)
 void ZBClearStyleCache()
 {
     // The cache follows the screen's size: a resized screen gets a cache of the new size.
-    if (cellCache.rows != std::max(display_lines, 1) + 2 || cellCache.cols != std::max(ZBcols, 1))
-        cellCache.cells.clear();
+    if (ZBCellStyles.rows != std::max(display_lines, 1) + 2 || ZBCellStyles.cols != std::max(ZBcols, 1))
+        ZBCellStyles.cells.clear();
     ensureCells();
-    std::fill(cellCache.cells.begin(), cellCache.cells.end(), 0);
+    std::fill(ZBCellStyles.cells.begin(), ZBCellStyles.cells.end(), 0);
 }
 
 void ZBFreeCellStyles()
 {
-    cellCache.cells.clear();
-    cellCache.cells.shrink_to_fit();
+    ZBCellStyles.cells.clear();
+    ZBCellStyles.cells.shrink_to_fit();
 }

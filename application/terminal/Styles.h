@@ -4,6 +4,7 @@
 /// A name keeps its slot for the whole run, so reloading a sheet never changes the style of a line already built.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,8 +93,9 @@ const std::vector<ZBZssEntry> &ZBZssList();
 /// The color_style key: adds a sheet (name or path), or with an empty value clears the list and turns styles off.
 void add_to_zss_list(std::string_view name);
 void clear_zss_list();
-/// Chooses and reads the sheet at start-up from -zss, ZORBEL_ZSS or the list; exits when it is missing.
-void init_color_styles(std::string_view option_value, std::string_view default_list);
+/// Chooses and reads the sheet at start-up from -zss (none: not given), ZORBEL_ZSS or the list; an empty name turns
+/// styles off. Exits when the sheet is missing.
+void init_color_styles(std::optional<std::string_view> option_value, std::string_view default_list);
 /// Reads one sheet; 0, or -1 when the path is empty or unreadable.
 int ZBReadStyleFile(std::string_view path);
 void ZBLoadStyleSheet(std::string_view path);

@@ -338,7 +338,8 @@ void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
         return G < T ? T - M : 1;
     };
     int W;
-    if (A >= T - M) {
+    // Without an anchor at or above the hit there is no link to bring on the page with it.
+    if (A >= 1 && A >= T - M) {
         if (t < T && S >= A)
             W = (S < T && T - S - 1 <= M) ? S + 1 : fallback();
         else

@@ -63,6 +63,8 @@ std::string ZBPathInHome(std::string_view name, size_t size);
 /// Composes a news article for the newsgroups (which may end in ";ref=" and a message id): the article file, which
 /// the caller sends and removes, or none when the posting was refused or cancelled.
 std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup);
+/// Keeps an article that the server did not take where the user can find it, and says where.
+void ZBKeepUnsentArticle(std::string_view article);
 
 // Error pages and the HTML stream.
 /// Shows the message (and, where the output is not the screen, writes it to the sink); returns -number.

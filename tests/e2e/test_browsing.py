@@ -11,12 +11,38 @@ import pytest
 COLUMNS, ROWS = 100, 30
 
 
+class Emulator(pyte.Screen):
+    """The emulator's screen, which also scrolls its region by a count of lines, as the terminal the program is told
+    of can (SU and SD)."""
+
+    def scroll_up(self, count=1):
+        top, bottom = self.margins or pyte.screens.Margins(0, self.lines - 1)
+        for y in range(top, bottom + 1):
+            self._take_line(y, y + max(count, 1), top, bottom)
+
+    def scroll_down(self, count=1):
+        top, bottom = self.margins or pyte.screens.Margins(0, self.lines - 1)
+        for y in range(bottom, top - 1, -1):
+            self._take_line(y, y - max(count, 1), top, bottom)
+
+    def _take_line(self, y, source, top, bottom):
+        if top <= source <= bottom:
+            self.buffer[y] = self.buffer[source]
+        else:
+            self.buffer.pop(y, None)
+        self.dirty.add(y)
+
+
+class EmulatorStream(pyte.ByteStream):
+    csi = {**pyte.ByteStream.csi, "S": "scroll_up", "T": "scroll_down"}
+
+
 class Terminal:
     """The program on a pseudo-terminal of its own, and the screen it drew."""
 
     def __init__(self, binary, arguments, environment, cwd):
-        self.screen = pyte.Screen(COLUMNS, ROWS)
-        self.stream = pyte.ByteStream(self.screen)
+        self.screen = Emulator(COLUMNS, ROWS)
+        self.stream = EmulatorStream(self.screen)
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(cwd)

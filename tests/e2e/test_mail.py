@@ -5,7 +5,7 @@ from test_browsing import terminal  # noqa: F401 (a fixture)
 
 
 @pytest.mark.parametrize("status", [0, 1])
-def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly(terminal, tmp_path, status):
+def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly(terminal, home, tmp_path, status):
     sent = tmp_path / "sent"
     mailer = tmp_path / "mailer"
     mailer.write_text(f'#!/bin/sh\necho "arguments: $*" > {sent}\ncat >> {sent}\nexit {status}\n')
@@ -17,7 +17,9 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
     term = terminal(f"-cfg={config}", page)
     term.wait_text("Write")
     term.send("\r")
-    for prompt, answer in (("X-Personal_Name:", "Carol"), ("From:", "carol@example.org"), ("Subject:", ""),
+    # A long answer leaves the cursor far to the right: the next question still starts its own line, whole.
+    name = "Carol Example of the Society for Rather Long Names in Mail Headers"
+    for prompt, answer in (("X-Personal_Name:", name), ("From:", "carol@example.org"), ("Subject:", ""),
                            ("Cc:", ""), ("single period", "A body line.\r.")):
         term.wait_text(prompt)
         term.send(answer + "\r")
@@ -25,7 +27,8 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
     # Each answer stays on the composing screen, on its own line below its question.
     shown = [line.rstrip() for line in term.text().splitlines()]
     for question, answer in (
-            (" Please enter your name, or leave it blank to remain anonymous", "X-Personal_Name: Carol"),
+            (" Please enter your name, or leave it blank to remain anonymous", f"X-Personal_Name: {name}"),
+            (" Please enter a mail address or some other", "From: carol@example.org"),
             (" means to contact you, if you desire a response.", "From: carol@example.org"),
             (" Use Control-U to erase the default.", "Subject: Hello"),
             (" on a line and press enter again.", "A body line.")):
@@ -33,10 +36,9 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
     term.send("y")
     term.wait_for(lambda _: sent.exists() and "A body line." in sent.read_text(), "the mailer to be given the text")
     if status:
-        # A mail program that fails is reported, and the text the user typed stays in its file.
-        term.wait_text("The mail program failed")
-        kept = [path for path in tmp_path.rglob("*.txt") if "A body line." in path.read_text()]
-        assert kept, term.text()
+        # A mail program that fails is reported on one line, whole, and the message is kept where it outlives the
+        # program's temporary files.
+        term.wait_text("Alert!: Mail failed; your message is kept in ~/dead.letter")
     term.send("q")
     term.wait_text("Are you sure you want to quit?")
     term.send("y")
@@ -44,6 +46,47 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
     assert term.wait_exit() == 0
     lines = sent.read_text().splitlines()
     assert lines[:2] == ["arguments: -t -oi", "To: owner@example.org"]
-    for line in ("X-Personal_Name: Carol", "From: carol@example.org", "Subject: Hello", "A body line."):
+    for line in (f"X-Personal_Name: {name}", "From: carol@example.org", "Subject: Hello", "A body line."):
         assert line in lines
     assert lines.index("Subject: Hello") < lines.index("") < lines.index("A body line.")
+    kept = home / "dead.letter"
+    assert kept.exists() == bool(status)
+    if status:
+        assert kept.read_text().splitlines() == lines[1:] + [""]
+        assert kept.stat().st_mode & 0o077 == 0
+
+
+@pytest.mark.parametrize("preparsed, question, first", [
+    (False, "Do you wish to include the original message?", "Owned page"),
+    (True, "Do you wish to include the preparsed source?", "<TITLE>Owned page</TITLE>"),
+])
+def test_a_comment_in_the_editor_starts_from_the_document_or_its_parsed_source(terminal, tmp_path, preparsed,
+                                                                                question, first):
+    edited = tmp_path / "edited"
+    editor = tmp_path / "editor"
+    editor.write_text(f'#!/bin/sh\ncp "$1" {edited}\n')
+    editor.chmod(0o755)
+    config = tmp_path / "mail.cfg"
+    config.write_text(f"system_mail:{tmp_path / 'mailer'}\n")
+    page = tmp_path / "page.html"
+    page.write_text('<title>Owned page</title><link rev=made href="mailto:owner@example.org"><h1>Owned page</h1>'
+                    '<p>The text.')
+    term = terminal(f"-cfg={config}", f"-editor={editor}", "-nocc", *(["-preparsed"] if preparsed else []), page)
+    term.wait_text("The text.")
+    if preparsed:
+        term.send("\\")
+        term.wait_text("<TITLE>Owned page")
+    term.send("c")
+    term.wait_text("Do you wish to send a comment?")
+    term.send("y")
+    for prompt in ("X-Personal_Name:", "From:", "Subject:"):
+        term.wait_text(prompt)
+        term.send("\r")
+    term.wait_text(question)
+    term.send("y")
+    term.wait_text("Send this comment?")
+    # The parsed source goes in as it is; the document goes in quoted.
+    lines = edited.read_text().splitlines()
+    assert first in lines[0], lines
+    assert all(line.startswith(">") for line in lines if line) != preparsed, lines
+    term.send("n")

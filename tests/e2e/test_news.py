@@ -22,6 +22,12 @@ class Handler(socketserver.StreamRequestHandler):
     def handle(self):
         server = self.server
         server.connections += 1
+        if server.gateway:
+            # A gateway is told which server to reach, by a request line and an empty line, before it greets.
+            for raw in self.rfile:
+                server.seen.append(raw.decode("latin-1"))
+                if raw in (b"\r\n", b"\n"):
+                    break
         self.send(server.greeting)
         logged_in = not server.login
         for raw in self.rfile:
@@ -56,6 +62,12 @@ class Handler(socketserver.StreamRequestHandler):
             elif word == "ARTICLE":
                 self.send("220 1 <a1@example.org>")
                 self.wfile.write((HEADERS + "\r\n" + BODY + ".\r\n").encode())
+            elif word == "POST":
+                self.send("340 send it")
+                for article_line in self.rfile:
+                    if article_line == b".\r\n":
+                        break
+                self.send("441 posting failed")
             elif word == "QUIT":
                 self.send("205 bye")
                 return
@@ -69,7 +81,7 @@ def nntp():
     server.daemon_threads = True
     server.seen, server.connections = [], 0
     server.greeting, server.xgtitle, server.login, server.last = "200 ready", "500 what", False, 1
-    server.stubborn, server.drop_on = False, None
+    server.stubborn, server.drop_on, server.gateway = False, None, False
     threading.Thread(target=server.serve_forever, daemon=True).start()
     yield server
     server.shutdown()
@@ -204,6 +216,33 @@ def test_secure_news_never_rides_an_open_plain_connection(terminal, nntp, tmp_pa
     # The same host and port over TLS is a new connection, whose handshake a plain server cannot finish.
     term.wait_text("Unable to make secure connection")
     assert nntp.connections == 2 and nntp.seen.count("GROUP test.one") == 1
+
+
+def test_a_secure_server_is_asked_of_a_news_gateway(run, environment, nntp):
+    nntp.gateway = True
+    environment["snews_proxy"] = base(nntp)
+    out = dump(run, "snews://secure.example/test.one")
+    assert nntp.seen[:3] == ["GET snews://secure.example\r\n", "\r\n", "mode reader"], nntp.seen
+    assert "GROUP test.one" in nntp.seen and '"Hello there"' in out
+    # The page's links are the secure server's, reached through the gateway again.
+    assert "snews://secure.example/a1@example.org" in out
+    assert "snewspost://secure.example/test.one" in out
+    assert f"127.0.0.1:{nntp.server_address[1]}" not in out
+
+
+def test_an_article_the_server_refuses_is_kept_for_the_user(terminal, home, nntp):
+    term = terminal(f"newspost://127.0.0.1:{nntp.server_address[1]}/test.one")
+    for prompt, answer in (("From:", "carol@example.org"), ("Subject:", "Refused"), ("Organization:", ""),
+                           ("single period", "Words worth keeping.\r.")):
+        term.wait_text(prompt)
+        term.send(answer + "\r")
+    term.wait_text("Post this message?")
+    term.send("y")
+    term.wait_text("441 posting failed")
+    term.wait_text("Your article is kept in ~/dead.article")
+    kept = (home / "dead.article").read_text().splitlines()
+    assert "Subject: Refused" in kept and "Words worth keeping." in kept, kept
+    assert (home / "dead.article").stat().st_mode & 0o077 == 0
 
 
 def test_a_line_break_in_the_address_never_makes_a_second_command(run, nntp):

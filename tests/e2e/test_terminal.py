@@ -64,6 +64,7 @@ def test_a_missing_style_sheet_is_named(run, tmp_path):
 # own. Links, the status line, prompts and popups are all read back cell by cell.
 
 import fcntl
+import functools
 import http.server
 import signal
 import struct
@@ -296,6 +297,37 @@ def test_a_new_window_size_redraws_the_page_and_moves_the_status_line(screen, pa
     assert len(term.row(0)) == 60
     x, _ = term.find("Styled")
     assert x + len("Styled") <= 60
+    quit_program(term)
+
+
+@pytest.fixture
+def served(tmp_path):
+    """A loopback server for the files of the test's directory: pages from the network keep their source."""
+    handler = functools.partial(Quiet, directory=str(tmp_path))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    yield f"http://127.0.0.1:{server.server_address[1]}"
+    server.shutdown()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+def test_a_narrower_window_wraps_the_page_again(screen, served, tmp_path):
+    words = [f"w{n:02d}" for n in range(40)]
+    (tmp_path / "long.html").write_text(f"<title>Long</title><p>{' '.join(words)}</p><form><input type=submit></form>",
+                                        encoding="utf-8")
+    term = screen(f"-zss={SHEET}", f"{served}/long.html")
+    term.wait_text("w39")
+    term.resize(40, 16)
+    # Every word is on the narrower screen again, none cut off at its right edge.
+    term.wait_for(lambda _: all(word in term.text() for word in words), "the page wrapped to the new width")
+    x, _ = term.find("w39")
+    assert x + 3 <= 40
+    # Nothing was typed into the form, so its entries are not said to be lost.
+    assert b"form entries" not in term.raw
     quit_program(term)
 
 

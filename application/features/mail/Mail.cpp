@@ -4,6 +4,7 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/system/SafeFiles.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
@@ -23,9 +24,11 @@
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
+#include "library/markup/Settings.h"
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <vector>
@@ -106,10 +109,20 @@ MailFields parseMailto(std::string_view address)
     return fields;
 }
 
+/// Text on the composing screen. Each line is written by itself, so that the cut at the screen's edge counts from
+/// the column where that line starts.
 void screenText(std::string_view text)
 {
-    if (!ZBDumpMode)
-        ZBaddstr(text);
+    if (ZBDumpMode)
+        return;
+    for (;;) {
+        auto [line, rest, found] = splitAt(text, '\n');
+        ZBaddstr(line);
+        if (!found)
+            return;
+        ZBaddch('\n');
+        text = rest;
+    }
 }
 
 void print_mail_addresses(std::string_view list)
@@ -226,6 +239,16 @@ std::unique_ptr<ZBMailer> ZBOpenMailer()
     return std::make_unique<ZBMailer>(pipe);
 }
 
+bool ZBKeepUnsent(std::string_view name, std::string_view text)
+{
+    File file = ZBOpenAppendFile(ZBPathInHome(name, 4096));
+    if (!file)
+        return false;
+    std::fwrite(text.data(), 1, text.size(), file.get());
+    std::fputs(text.ends_with('\n') ? "\n" : "\n\n", file.get());
+    return file.close();
+}
+
 void extract_field(std::string &list, std::string_view query, std::string_view name)
 {
     for (std::string_view value : fieldValues(query, name))
@@ -302,7 +325,7 @@ std::string mail_safe_url(std::string_view address)
 namespace {
 
 /// One message being composed: its fields, the header built so far and the body's temporary file, which goes when
-/// the composition ends unless the text must be kept.
+/// the composition ends.
 struct Composition {
     MailFields fields;
     std::string header;
@@ -390,8 +413,13 @@ void editBody(Composition &mail)
 {
     for (const std::string &line : mail.fields.body)
         std::fprintf(mail.bodyFile, "%s\n", line.c_str());
-    if (!mail.withBody && HTMainText && ZBConfirm(_("Do you wish to include the original message?")))
-        HText_printToFile(mail.bodyFile, true, true);
+    if (!mail.withBody && HTMainText) {
+        // Source shown parsed goes in as it stands; a document goes in quoted.
+        bool preparsedSource = setting::preparsed && HTMainText->source;
+        if (ZBConfirm(preparsedSource ? _("Do you wish to include the preparsed source?")
+                                      : _("Do you wish to include the original message?")))
+            HText_printToFile(mail.bodyFile, true, !preparsedSource);
+    }
     ZBCloseTempFP(std::exchange(mail.bodyFile, nullptr));
     ZBScrolling(false);
     if (!mailInterrupted) {
@@ -451,8 +479,21 @@ bool typeBody(Composition &mail)
     }
 }
 
+/// Where a message that could not be sent is kept. It is outside the temporary directory, which goes at exit.
+constexpr std::string_view unsentFile = "dead.letter";
+
+/// Tells the user that the message was not sent, and where it is kept. Short enough for one status line.
+void reportUnsent(std::string_view message)
+{
+    if (ZBKeepUnsent(unsentFile, message))
+        ZBShowAlert(HTSprintf(_("Mail failed; your message is kept in ~/%s"), unsentFile));
+    else
+        ZBShowAlert(_("Mail failed, and your message could not be kept"));
+}
+
 /// Asks whether to send, then gives the header, the body and the signature to the mail program. When the program
-/// fails the body's file is kept, so that nothing the user wrote is lost.
+/// cannot be started or fails, the whole message is kept in the home directory, so that nothing the user wrote is
+/// lost.
 void sendComposition(Composition &mail)
 {
     if (!ZBConfirm(mail.withBody ? _("Send this message?") : _("Send this comment?"))) {
@@ -473,22 +514,22 @@ void sendComposition(Composition &mail)
         ZBClearScreen();
     ZBShowProgress(_("Sending your message..."));
     std::signal(SIGINT, SIG_IGN);
-    std::unique_ptr<ZBMailer> mailer = ZBOpenMailer();
     std::ifstream body(mail.bodyPath, std::ios::binary);
-    if (!mailer || !body) {
+    if (!body) {
         ZBShowAlert(_("Cancelled!!!"));
         return;
     }
-    mailer->write(mail.header);
-    char block[4096];
-    while (body.read(block, sizeof block) || body.gcount() > 0)
-        mailer->write(std::string_view(block, static_cast<size_t>(body.gcount())));
-    if (!signature.empty())
-        mailer->write(signature);
-    if (!mailer->close()) {
-        ZBShowAlert(HTSprintf(_("The mail program failed: your message is kept in %s"), mail.bodyPath));
-        mail.bodyPath.clear();
+    std::string message = mail.header;
+    message.append(std::istreambuf_iterator<char>(body), std::istreambuf_iterator<char>());
+    message += signature;
+    std::unique_ptr<ZBMailer> mailer = ZBOpenMailer();
+    if (!mailer) {
+        reportUnsent(message);
+        return;
     }
+    mailer->write(message);
+    if (!mailer->close())
+        reportUnsent(message);
 }
 
 } // namespace

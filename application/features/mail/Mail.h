@@ -29,6 +29,10 @@ private:
 /// The pipe, or none when no mailer is configured or it cannot be started.
 std::unique_ptr<ZBMailer> ZBOpenMailer();
 
+/// Appends text that the user wrote and that could not be sent to the file `name` in the home directory, after what
+/// it holds already; a new file is the user's alone. False when it could not be kept.
+bool ZBKeepUnsent(std::string_view name, std::string_view text);
+
 /// Appends each value of the query field `name` ("to=", "cc=", ...) to the comma-separated `list`.
 void extract_field(std::string &list, std::string_view query, std::string_view name);
 /// The first "subject=" value of the query, at most 70 characters, cleaned like an address.

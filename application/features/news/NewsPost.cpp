@@ -41,10 +41,20 @@ extern "C" void ZBNewsSigint(int)
     std::signal(SIGINT, ZBNewsSigint);
 }
 
+/// Text on the composing screen. Each line is written by itself, so that the cut at the screen's edge counts from
+/// the column where that line starts.
 void screenText(std::string_view text)
 {
-    if (!ZBDumpMode)
-        ZBaddstr(text);
+    if (ZBDumpMode)
+        return;
+    for (;;) {
+        auto [line, rest, found] = splitAt(text, '\n');
+        ZBaddstr(line);
+        if (!found)
+            return;
+        ZBaddch('\n');
+        text = rest;
+    }
 }
 
 /// The organization for the header: ORGANIZATION, NEWS_ORGANIZATION, else the first line of /etc/organization.
@@ -332,4 +342,14 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
         HTAccess_forceReload = 1;
     ZBShowProgress(_("Posting to newsgroup(s)..."));
     return article.finish();
+}
+
+void ZBKeepUnsentArticle(std::string_view article)
+{
+    // Outside the temporary directory, which goes at exit.
+    static constexpr std::string_view unsentFile = "dead.article";
+    if (ZBKeepUnsent(unsentFile, article))
+        ZBShowAlert(HTSprintf(_("Your article is kept in ~/%s"), unsentFile));
+    else
+        ZBShowAlert(_("Your article could not be kept"));
 }

@@ -8,6 +8,7 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "library/Settings.h"
+#include "library/access/HTAccess.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
@@ -36,18 +37,26 @@ bool isPosting(const HTNewsAddress &address)
     return address.request == HTNewsRequest::Post || address.request == HTNewsRequest::Reply;
 }
 
+/// Writes the request that asks a news gateway for the secure server; it comes before the gateway's greeting.
+void writeProxyCommand(std::string_view line)
+{
+    Connection &connection = *news().connection;
+    bool written = connection.sendCommand(line) && connection.write("\r\n");
+    ZB_TRACE("HTNews: Proxy command returned status '%d'.\n", written ? static_cast<int>(line.size()) + 4 : -1);
+}
+
 } // namespace
 
 /// 0 when connected and greeted; 1 to try again; else the load's result.
 int NewsLoad::connectOnce()
 {
     NewsConnection &state = news();
-    std::string connectAddress = parsed_.linkBase == "news:" ? "lose://" + state.host + "/" : parsed_.linkBase;
-    if (isPosting(parsed_))
-        connectAddress = std::string(parsed_.secure ? "snews://" : "news://") + state.host + "/";
+    const std::string &connectAddress = parsed_.connectAddress;
+    // A news proxy is spoken to in the clear on the news port, whatever the address it is asked for.
+    bool secure = parsed_.secure && !viaProxy_;
     ZB_TRACE("News: doing HTDoConnect on '%s'\n", connectAddress);
     forcedProgress(_("Connecting to NewsHost ..."));
-    int status = state.connection->open(connectAddress, parsed_.secure ? "NNTPS" : "NNTP", parsed_.secure ? 563 : 119);
+    int status = state.connection->open(connectAddress, secure ? "NNTPS" : "NNTP", secure ? 563 : 119);
     if (status == load::Interrupted) {
         ZB_TRACE("HTNews: Interrupted on connect; recovering cleanly.\n");
         forcedProgress(_("Connection interrupted."));
@@ -58,9 +67,11 @@ int NewsLoad::connectOnce()
         return 1;
     }
     ZB_TRACE("HTNews: Connected to news host %s.\n", state.host);
-    if (parsed_.secure && !news_startTLS(connectAddress))
+    if (secure && !news_startTLS(connectAddress))
         return load::NotLoaded;
     HTFormat_initInput(*state.connection);
+    if (!parsed_.proxyCommand.empty())
+        writeProxyCommand(parsed_.proxyCommand);
     status = send_news_command(std::nullopt);
     if (status / 100 != 2) {
         bool interrupted = status == load::Interrupted;
@@ -72,7 +83,7 @@ int NewsLoad::connectOnce()
         return 2;
     }
     state.postingAllowed = status == 200;
-    state.key = connectionKey(state.host, parsed_.secure);
+    state.key = connectionKey(state.host, secure, parsed_.gatewayHost);
     return 0;
 }
 
@@ -223,33 +234,38 @@ HTLoadStatus NewsLoad::post()
         ZBShowProgress(_("Cancelled!!!"));
         return load::NotLoaded;
     }
-    bool retried = false;
-    int status = request("POST", retried);
-    if (status != 340) {
-        if (status >= 0)
-            ZBShowAlert(_("Cannot POST to this host."));
-        ZBRemoveTemp(*file);
-        return load::NotLoaded;
-    }
+    // The article is read before the server is asked to take one, and kept for the user when it is not taken.
     std::ifstream input(*file, std::ios::binary);
     if (!input) {
         ZBShowAlert(_("Cannot open temporary file for news POST."));
+        ZBRemoveTemp(*file);
         return load::NotLoaded;
     }
     std::stringstream article;
     article << input.rdbuf();
     input.close();
     ZBRemoveTemp(*file);
+    bool retried = false;
+    int status = request("POST", retried);
+    if (status != 340) {
+        if (status >= 0)
+            ZBShowAlert(_("Cannot POST to this host."));
+        ZBKeepUnsentArticle(article.str());
+        return load::NotLoaded;
+    }
     if (!state.connection->write(HTNews_articleWireText(article.str(), placeholderSender))) {
         closeConnection();
         ZBShowAlert(_("Connection closed ???"));
+        ZBKeepUnsentArticle(article.str());
         return load::NotLoaded;
     }
     status = send_news_command(std::nullopt);
-    if (status == 240)
+    if (status == 240) {
         ZBShowProgress(state.reply);
-    else
-        ZBShowAlert(status < 0 ? std::string(_("Connection closed ???")) : state.reply);
+        return load::NotLoaded;
+    }
+    ZBShowAlert(status < 0 ? std::string(_("Connection closed ???")) : state.reply);
+    ZBKeepUnsentArticle(article.str());
     return load::NotLoaded;
 }
 
@@ -258,18 +274,21 @@ HTLoadStatus NewsLoad::run()
     NewsConnection &state = news();
     std::string host = HTGetNewsHost();
     std::optional<HTNewsAddress> parsed = HTNews_parseAddress(address_, host);
-    if (!parsed) {
-        ZBShowAlert(HTSprintf(_("Illegal URL: %s"), address_));
+    if (!parsed || !HTCommandLineIsSafe(parsed->proxyCommand)) {
+        ZBShowAlert(HTSprintf(_("Illegal URL: %s"), HTEscapeControls(address_, false)));
         HTStream_abort(sink_);
         return load::NoData;
     }
     parsed_ = std::move(*parsed);
     if (!parsed_.host.empty())
         host = parsed_.host;
-    std::string key = connectionKey(host, parsed_.secure);
+    std::string key = connectionKey(host, parsed_.secure && !viaProxy_, parsed_.gatewayHost);
     if (state.connection->isOpen() && (!equalsNoCase(state.host, host) || state.key != key))
         closeConnection();
     state.host = host;
+    if (!parsed_.proxyCommand.empty())
+        ZB_TRACE("HTNews: Proxy command is '%.*s'\n", static_cast<int>(parsed_.proxyCommand.size()),
+                 parsed_.proxyCommand);
 
     std::string command;
     HTNewsRange range;
@@ -381,7 +400,7 @@ using namespace news_client;
 
 HTLoadStatus HTNews_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
 {
-    NewsLoad load(address, anchor, format_out, std::move(sink));
+    NewsLoad load(address, anchor, format_out, std::move(sink), HTAccess_usingProxy);
     return load.run();
 }
 
@@ -406,8 +425,10 @@ HTLoadStatus HTNews_setupSSL(int socket, std::string_view address, HTParentAncho
     state.postingAllowed = greeting == 200;
     std::string host = HTSSLServerName(address);
     state.host = host;
-    state.key = connectionKey(host, true);
-    return HTNews_load(address, anchor, format_out, std::move(sink));
+    state.key = connectionKey(host, true, "");
+    // The tunnel reaches the news server itself: the load speaks TLS to it as to a server reached directly.
+    NewsLoad load(address, anchor, format_out, std::move(sink), false);
+    return load.run();
 }
 
 std::string HTGetNewsHost()

@@ -47,6 +47,13 @@ struct HTNewsAddress {
     std::string linkBase;
     /// Connected on the secure port with TLS.
     bool secure = false;
+    /// What is handed to the connect, which uses only its host and port.
+    std::string connectAddress;
+    /// For a secure address carried inside the address of a news gateway: the request written to the gateway
+    /// before its greeting is read ("GET snews://host" and an empty line), and the host that the page's posting
+    /// links name. Both empty otherwise.
+    std::string proxyCommand;
+    std::string gatewayHost;
 };
 /// Takes a news address apart; `host` stands in where the address names none. None for a posting address without
 /// newsgroups.

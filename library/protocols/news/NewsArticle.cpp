@@ -272,7 +272,7 @@ void NewsLoad::followupRows(ArticleHeaders &headers, const std::string &mailto)
         return;
     bool secure = startsWithNoCase(parsed_.linkBase, "snews:");
     const std::string &groups = headers.followupTo.empty() ? headers.newsgroups : headers.followupTo;
-    std::string reply = (secure ? "snewsreply://" : "newsreply://") + news().host + "/" + groups;
+    std::string reply = (secure ? "snewsreply://" : "newsreply://") + postingHost() + "/" + groups;
     std::string_view id = HTAnchor_messageID(anchor_);
     if (!secure && !id.empty())
         reply += ";ref=" + (id.find_first_of("<& :/%;") != std::string_view::npos ? HTEscape(id, URL_SAFE_PLUS)

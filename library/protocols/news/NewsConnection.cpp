@@ -55,13 +55,14 @@ bool news_startTLS(std::string_view connectAddress)
     return false;
 }
 
-/// What an open connection is reused for: the same host and port, and the same security.
-std::string connectionKey(std::string_view host, bool secure)
+std::string connectionKey(std::string_view host, bool secure, std::string_view gatewayHost)
 {
-    std::string key(host);
+    std::string key = std::string(host) + (secure ? " tls" : " plain");
+    if (!gatewayHost.empty())
+        key += " for " + std::string(gatewayHost);
     for (char &c : key)
         c = ZBToLower(c);
-    return key + (secure ? " tls" : " plain");
+    return key;
 }
 
 void closeConnection()
@@ -70,10 +71,11 @@ void closeConnection()
     news().key.clear();
 }
 
-/// One line from the server without its line end; false at the end of the data.
-bool readLine(std::string &line)
+bool readLine(std::string &line, bool *cut)
 {
     line.clear();
+    if (cut)
+        *cut = false;
     for (;;) {
         int c = HTGetCharacter();
         if (c < 0)
@@ -82,6 +84,8 @@ bool readLine(std::string &line)
             return true;
         if (line.size() < lineCap)
             line += static_cast<char>(c);
+        else if (cut)
+            *cut = true;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "library/markup/HTMLElements.h"
 #include "library/streams/HTPump.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace news_client {
@@ -145,7 +146,8 @@ HTLoadStatus NewsLoad::groupList(std::string_view pattern)
     bool matched = false;
     std::string line;
     for (;;) {
-        int got = readLine(line) ? 1 : -1;
+        bool tooLong = false;
+        int got = readLine(line, &tooLong) ? 1 : -1;
         if (got < 0) {
             if (HTGetCharacter_interrupted) {
                 HTGetCharacter_interrupted = false;
@@ -162,6 +164,10 @@ HTLoadStatus NewsLoad::groupList(std::string_view pattern)
             break;
         if (line.starts_with('#'))
             continue;
+        if (tooLong && !contains(line, ' ')) {
+            ZB_TRACE("HTNews..... group name too long, discarding.\n");
+            continue;
+        }
         if (line.starts_with('.')) {
             start(HTML_DT);
             text(std::string_view(line).substr(1));
@@ -231,6 +237,8 @@ HTLoadStatus NewsLoad::articleList(const HTNewsRange &range)
              range.last);
     HTNewsChunk chunk =
         HTNews_chunk(first, last, range.first, range.last, setting::news_chunk_size, setting::news_max_chunk);
+    if (chunk.start > std::max(first, range.first))
+        ZB_TRACE("    Chunk will be (%d-%d)\n", chunk.start, chunk.end);
     if (last == 0) {
         text(_("\nNo articles in this group.\n"));
     } else if (chunk.start > chunk.end) {
@@ -359,13 +367,19 @@ bool NewsLoad::articleItem(int n)
     return true;
 }
 
+std::string NewsLoad::postingHost() const
+{
+    // Through a gateway the page is the secure server's, and so are its postings.
+    return parsed_.gatewayHost.empty() ? news().host : parsed_.gatewayHost;
+}
+
 void NewsLoad::postingLink(std::string_view group)
 {
     if (!news().postingAllowed)
         return;
     start(HTML_HR);
     text("\n");
-    std::string post = (startsWithNoCase(parsed_.linkBase, "snews:") ? "snewspost://" : "newspost://") + news().host +
+    std::string post = (startsWithNoCase(parsed_.linkBase, "snews:") ? "snewspost://" : "newspost://") + postingHost() +
                        "/" + std::string(group);
     link(post, std::string(_("Post to ")) + std::string(group));
     text("\n");

@@ -4,6 +4,7 @@
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
+#include "library/address/Authority.h"
 #include "library/address/HTParse.h"
 #include "library/protocols/news/HTNews.h"
 
@@ -30,6 +31,52 @@ std::string_view afterHost(std::string_view address)
 
 } // namespace
 
+namespace {
+
+/// The text after the last '/', or after the last ':' when there is no '/'.
+std::string_view afterLastSeparator(std::string_view address)
+{
+    size_t cut = address.rfind('/');
+    if (cut == std::string_view::npos)
+        cut = address.rfind(':');
+    return cut == std::string_view::npos ? address : address.substr(cut + 1);
+}
+
+HTNewsRequest readingRequest(std::string_view selector)
+{
+    if (contains(selector, '@'))
+        return HTNewsRequest::Article;
+    if (contains(selector, '*') || selector.empty())
+        return HTNewsRequest::GroupList;
+    return HTNewsRequest::Group;
+}
+
+/// A secure address carried as the selector of a news gateway's address: the gateway is asked for the secure
+/// server, whose host the page's links then name.
+void applyGateway(HTNewsAddress &result, std::string_view inner, std::string_view currentHost)
+{
+    if (!isSecureKind(inner))
+        return;
+    // Host and port only: a user part would go to the gateway in the clear and into every link of the page.
+    std::optional<Authority> authority = authorityOf(inner);
+    std::string host = authority ? authority->hostAndPort() : HTParse(inner, "", PARSE_HOST);
+    if (host.empty())
+        host = std::string(currentHost);
+    std::string target = "snews://" + host;
+    if (target.size() > 251)
+        target.resize(251);
+    result.proxyCommand = "GET " + target;
+    result.gatewayHost = host;
+    result.linkBase = "snews://" + host + "/";
+    if (result.request == HTNewsRequest::Post || result.request == HTNewsRequest::Reply)
+        return;
+    std::string_view selector = afterLastSeparator(inner);
+    result.selector = selector.empty() ? "*" : std::string(selector);
+    result.request = readingRequest(result.selector);
+}
+
+} // namespace
+
 std::optional<HTNewsAddress> HTNews_parseAddress(std::string_view address, std::string_view defaultHost)
 {
     HTNewsAddress result;
@@ -48,13 +95,13 @@ std::optional<HTNewsAddress> HTNews_parseAddress(std::string_view address, std::
             if (!contains(address, word))
                 continue;
             result.request = kind;
-            size_t cut = address.rfind('/');
-            if (cut == std::string_view::npos)
-                cut = address.rfind(':');
-            result.selector = std::string(address.substr(cut + 1));
+            result.selector = std::string(afterLastSeparator(address));
             if (result.selector.empty())
                 return std::nullopt;
             result.linkBase = std::string(result.secure ? "snews://" : "news://") + host + "/";
+            result.connectAddress = result.linkBase;
+            std::string_view inner = contains(address, "://") ? afterHost(address) : splitAt(address, ':').after;
+            applyGateway(result, inner, host);
             return result;
         }
     }
@@ -68,12 +115,10 @@ std::optional<HTNewsAddress> HTNews_parseAddress(std::string_view address, std::
         result.linkBase = std::string(scheme) + host + "/";
     }
     result.selector = selector.empty() ? "*" : std::string(selector);
-    if (contains(selector, '@'))
-        result.request = HTNewsRequest::Article;
-    else if (contains(selector, '*') || selector.empty())
-        result.request = HTNewsRequest::GroupList;
-    else
-        result.request = HTNewsRequest::Group;
+    result.request = readingRequest(selector);
+    // "news:" carries no host: the connect is given one in an address whose only use is to carry it.
+    result.connectAddress = result.linkBase == "news:" ? "lose://" + host + "/" : result.linkBase;
+    applyGateway(result, selector, host);
     return result;
 }
 

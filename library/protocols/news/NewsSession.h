@@ -39,10 +39,12 @@ void forcedProgress(std::string_view message);
 void closeConnection();
 /// The TLS connection over the open socket, with the server's name sent and checked against its certificate.
 bool news_startTLS(std::string_view connectAddress);
-/// What an open connection is reused for: the same host and port, and the same security.
-std::string connectionKey(std::string_view host, bool secure);
-/// One line from the server without its line end; false at the end of the data.
-bool readLine(std::string &line);
+/// What an open connection is reused for: the same host and port, the same security, and the same secure server
+/// asked of a gateway.
+std::string connectionKey(std::string_view host, bool secure, std::string_view gatewayHost);
+/// One line from the server without its line end; false at the end of the data. A line longer than `lineCap` keeps
+/// its start, and `cut` (when given) says so.
+bool readLine(std::string &line, bool *cut = nullptr);
 /// Sends the command (none: only reads a reply) and answers the reply's code, 0 for a reply without a number, or a
 /// negative status: -29998 interrupted, -1 connection lost, `commandRefused`.
 int send_news_command(std::optional<std::string_view> command);
@@ -63,8 +65,9 @@ struct ArticleHeaders {
 /// One news load: the address taken apart, the request sent and judged, and the page written.
 class NewsLoad {
 public:
-    NewsLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
-        : address_(address), anchor_(anchor), format_(format_out), sink_(std::move(sink))
+    /// `viaProxy`: the address is that of a news proxy, spoken to in the clear on the news port.
+    NewsLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink, bool viaProxy)
+        : address_(address), anchor_(anchor), format_(format_out), sink_(std::move(sink)), viaProxy_(viaProxy)
     {
     }
     HTLoadStatus run();
@@ -104,6 +107,8 @@ private:
     /// One list item for article n; false when the data stopped and the page has been ended.
     bool articleItem(int n);
     void postingLink(std::string_view group);
+    /// The host that posting and follow-up links name.
+    std::string postingHost() const;
     HTLoadStatus read_article();
     HTLoadStatus rawArticle();
     /// -1 lost, -29998 interrupted, 0 at the end of the article, 1 at the end of the headers.
@@ -124,6 +129,7 @@ private:
     HTStructuredPtr target_;
     HTStreamPtr raw_;
     HTNewsAddress parsed_;
+    bool viaProxy_;
     bool diagnostic_ = false;
     bool ended_ = false;
 };

@@ -151,6 +151,9 @@ TEST_F(Layout, AResetRestoresEveryFieldAsLoaded)
 {
     HText_beginForm("", "", "", "", "");
     FormField *entry = field(text, input("text", "t", "start"));
+    // Buttons without a value of their own are loaded with their default labels.
+    FormField *submit = field(text, input("submit", std::nullopt));
+    FormField *reset = field(text, input("reset", std::nullopt));
     HText_beginSelect("s", -1, false, "");
     InputFieldData option = input("OPTION", std::nullopt);
     HText_beginInput(text, false, option);
@@ -171,6 +174,8 @@ TEST_F(Layout, AResetRestoresEveryFieldAsLoaded)
     EXPECT_TRUE(HText_hasChangedFields(text));
     HText_resetForm(entry);
     EXPECT_EQ(entry->value, "start");
+    EXPECT_EQ(submit->value, "Submit");
+    EXPECT_EQ(reset->value, "Reset");
     EXPECT_EQ(list->num_value, 1);
     EXPECT_EQ(list->value, "three");
     EXPECT_FALSE(HText_hasChangedFields(text));

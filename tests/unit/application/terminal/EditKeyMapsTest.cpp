@@ -96,6 +96,9 @@ TEST_F(EditKeyMaps, PageListsTheBindings)
     EXPECT_NE(page.find("Default Binding</a>"), std::string::npos);
     EXPECT_NE(page.find("&lt;delete&gt;"), std::string::npos);
     EXPECT_EQ(page.find("SETMARK"), std::string::npos);
+    // Unbound keys are not listed: no row for NOP.
+    EXPECT_EQ(page.find("NOP"), std::string::npos);
+    EXPECT_EQ(page.find("key-0x1"), std::string::npos);
 }
 
 } // namespace

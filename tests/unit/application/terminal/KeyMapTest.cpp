@@ -59,6 +59,7 @@ TEST_F(KeyMap, DefaultBindingsAndRemapping)
     EXPECT_FALSE(ZBSetKeymapEntry(660, ZBK_HELP, false));
     EXPECT_FALSE(ZBSetKeymapEntry('a', 500, false));
     EXPECT_EQ(ZBCommandOfKey(900), 0);
+    EXPECT_EQ(ZBCommandOfKey(0x800 | 0xff), 0);
     EXPECT_TRUE(ZBKeyIsInterrupt('z'));
     EXPECT_TRUE(ZBKeyIsInterrupt(0x800 | ZBK_INTERRUPT));
     EXPECT_FALSE(ZBKeyIsInterrupt('q'));

@@ -107,6 +107,10 @@ TEST_F(Sheet, BuiltInSetAndFallbacks)
 {
     initialise_default_stylesheet();
     EXPECT_EQ(slot("a").mono_attr, ZB_A_BOLD);
+    // Without a sheet the emphasis elements, b and blink among them, are underlined; u is underlined and bold.
+    for (std::string_view name : {"b", "blink", "em", "strong", "del"})
+        EXPECT_EQ(slot(name).mono_attr, ZB_A_UNDERLINE) << name;
+    EXPECT_EQ(slot("u").mono_attr, ZB_A_UNDERLINE | ZB_A_BOLD);
     EXPECT_EQ(slot("alink").mono_attr, ZB_A_BOLD | ZB_A_REVERSE | ZB_A_UNDERLINE);
     EXPECT_TRUE(slot("span.htmlsrc_tag").set);
     EXPECT_TRUE(slot("strong").set);

@@ -145,6 +145,39 @@ TEST_F(Page, SearchFindsTheNextLineAndWraps)
     EXPECT_GT(ZBSearchLine, 30);
 }
 
+TEST_F(Page, SearchHitsPlaceTheTopLine)
+{
+    lines(10);
+    link("ten", "http://example.test/10");
+    HText_addChar(text, '\n');
+    lines(30, 11);
+    HText_endAppend(text);
+    struct Case {
+        int top, hit, start, expected;
+    } const cases[] = {
+        {1, 12, 1, 11},  // the link just above the hit comes on the page with it
+        {1, 30, 5, 27},  // far from any link: the hit on the fourth row
+        {1, 7, 5, 6},    // just below the start: the line after the start on top
+        {21, 1, 25, 1},  // above the first link of the document, from further down
+        {21, 2, 25, 1},  // likewise a line later
+        {1, 13, 12, 13}, // the start just above the hit, past the link
+    };
+    for (const Case &c : cases) {
+        display_page(text, c.top - 1, "");
+        ZBSearchPosition doc{c.top, 0};
+        ZBSearchLine = 0;
+        HText_positionSearchHit(doc, c.hit, c.start);
+        EXPECT_EQ(ZBSearchLine, c.expected) << "hit " << c.hit << " from " << c.start << " with top " << c.top;
+    }
+    // A hit on the line of a link on the page only makes that link current.
+    display_page(text, 8, "");
+    ASSERT_EQ(screen_link_count, 1);
+    ZBSearchPosition doc{9, -1};
+    HText_positionSearchHit(doc, 11, 9);
+    EXPECT_EQ(ZBSearchLine, 9);
+    EXPECT_EQ(doc.link, 0);
+}
+
 } // namespace
 
 namespace {

@@ -41,6 +41,46 @@ TEST(NewsAddress, KindsSelectorsAndLinkBases)
     EXPECT_FALSE(HTNews_parseAddress("newspost://h/", "dflt"));
 }
 
+TEST(NewsAddress, SecureServerThroughAGateway)
+{
+    struct Case {
+        const char *address;
+        HTNewsRequest request;
+        const char *selector;
+        const char *linkBase;
+        const char *connect;
+        const char *command;
+    } cases[] = {
+        {"news://gw:1190/snews://real/comp.test", HTNewsRequest::Group, "comp.test", "snews://real/", "news://gw:1190/",
+         "GET snews://real"},
+        {"news://gw/SNEWS://real/", HTNewsRequest::GroupList, "*", "snews://real/", "news://gw/", "GET snews://real"},
+        {"news://gw/snews://real/a1@example.org", HTNewsRequest::Article, "a1@example.org", "snews://real/",
+         "news://gw/", "GET snews://real"},
+        {"news:snews:comp.test", HTNewsRequest::Group, "comp.test", "snews://dflt/", "lose://dflt/",
+         "GET snews://dflt"},
+        {"newspost://gw/snewspost://real/comp.test", HTNewsRequest::Post, "comp.test", "snews://real/", "news://gw/",
+         "GET snews://real"},
+        {"news://gw/snews://ann:pw@real:5563/comp.test", HTNewsRequest::Group, "comp.test", "snews://real:5563/",
+         "news://gw/", "GET snews://real:5563"},
+        {"news://gw/comp.test", HTNewsRequest::Group, "comp.test", "news://gw/", "news://gw/", ""},
+    };
+    for (const Case &c : cases) {
+        std::optional<HTNewsAddress> parsed = HTNews_parseAddress(c.address, "dflt");
+        ASSERT_TRUE(parsed) << c.address;
+        EXPECT_EQ(parsed->request, c.request) << c.address;
+        EXPECT_EQ(parsed->selector, c.selector) << c.address;
+        EXPECT_EQ(parsed->linkBase, c.linkBase) << c.address;
+        EXPECT_EQ(parsed->connectAddress, c.connect) << c.address;
+        EXPECT_EQ(parsed->proxyCommand, c.command) << c.address;
+        EXPECT_FALSE(parsed->secure) << c.address;
+    }
+    std::string longHost(300, 'h');
+    std::optional<HTNewsAddress> parsed = HTNews_parseAddress("news://gw/snews://" + longHost + "/g", "dflt");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->proxyCommand.size(), 4u + 251u) << "the address part is cut, the link base is not";
+    EXPECT_EQ(parsed->linkBase, "snews://" + longHost + "/");
+}
+
 TEST(NewsAddress, Ranges)
 {
     struct Case {
