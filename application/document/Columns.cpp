@@ -42,12 +42,7 @@ std::pair<int, int> cellAt(std::string_view bytes, Measure how)
 }
 
 /// Where the run of plain ASCII that starts at `i` ends: each of its bytes takes one column.
-size_t plainRunEnd(std::string_view data, size_t i)
-{
-    while (i < data.size() && byteOf(data[i]) > LY_SOFT_NEWLINE && byteOf(data[i]) < 0x80)
-        ++i;
-    return i;
-}
+size_t plainRunEnd(std::string_view data, size_t i) { return byteRangeEnd(data, i, LY_SOFT_NEWLINE + 1, 0x7F); }
 
 } // namespace
 

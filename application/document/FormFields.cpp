@@ -355,7 +355,7 @@ std::string numberField(HText *text, TextAnchor *a, FormField *field)
     if (!unnumbered && fieldsNumbered()) {
         a->number = ++text->last_anchor_number;
         a->display_number = a->number;
-        text->anchor_by_number.try_emplace(a->number, a);
+        text->anchor_by_number.add(a->number, a);
         label = HTSprintf("[%d]", a->number);
         if (setting::number_fields_on_left) {
             HText_addString(text, label);

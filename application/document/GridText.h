@@ -11,6 +11,7 @@
 #include "charsets/UCAux.h"
 #include "library/host/Host.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -84,24 +85,84 @@ struct HightextPiece {
     int16_t column = 0;         ///< screen column
 };
 
-/// A link or a form field of a document, in creation order.
+/// The pieces of an anchor's visible text on the lines after its first. Most anchors have none, and a page may have
+/// tens of thousands of anchors, so the list takes a pointer's room until it has a piece.
+class HightextPieces {
+public:
+    HightextPieces() = default;
+    HightextPieces(const HightextPieces &other)
+        : pieces_(other.pieces_ ? std::make_unique<std::vector<HightextPiece>>(*other.pieces_) : nullptr)
+    {
+    }
+    HightextPieces &operator=(const HightextPieces &other)
+    {
+        if (this != &other)
+            pieces_ = other.pieces_ ? std::make_unique<std::vector<HightextPiece>>(*other.pieces_) : nullptr;
+        return *this;
+    }
+    HightextPieces(HightextPieces &&) = default;
+    HightextPieces &operator=(HightextPieces &&) = default;
+
+    void push_back(const HightextPiece &piece)
+    {
+        if (!pieces_)
+            pieces_ = std::make_unique<std::vector<HightextPiece>>();
+        pieces_->push_back(piece);
+    }
+    void clear() { pieces_.reset(); }
+    size_t size() const { return pieces_ ? pieces_->size() : 0; }
+    const HightextPiece &operator[](size_t k) const { return (*pieces_)[k]; }
+
+private:
+    std::unique_ptr<std::vector<HightextPiece>> pieces_;
+};
+
+/// A link or a form field of a document, in creation order. A page may have tens of thousands, so the small
+/// members are packed together.
 struct TextAnchor {
     TextAnchor *next = nullptr; ///< the next anchor in creation order
-    TextAnchor *prev = nullptr; ///< filled by the page display when it needs it
     int sgml_offset = 0;        ///< the tokenizer's character count when the anchor began
     int number = 0;             ///< link number; 0 for an anchor that is not a numbered link
     int display_number = 0;     ///< the number shown in "[n]" labels, 0 until set
     int line_num = 0;           ///< the line of the anchor's start
     int16_t column = 0;         ///< byte position while building; screen column after `HText_trimHightext`
     int16_t extent = 0;         ///< bytes of the anchor's text, across line breaks
-    bool show_anchor = false;   ///< the anchor has visible text
-    bool inUnderline = false;   ///< it began inside underlined text
+    int16_t hightext_count = 0; ///< pieces of visible text, 0 before trimming
     HTLinkType link_type = HYPERTEXT_ANCHOR;
+    bool show_anchor : 1 = false; ///< the anchor has visible text
+    bool inUnderline : 1 = false; ///< it began inside underlined text
     FormField *input_field = nullptr;
-    std::vector<HightextPiece> hightext_extra; ///< pieces on the lines after the first
-    const char *hightext = nullptr;            ///< the visible text on the first line, in the pool
-    int16_t hightext_count = 0;                ///< pieces of visible text, 0 before trimming
-    HTChildAnchor *anchor = nullptr;           ///< the link source in the anchor module
+    HightextPieces hightext_extra;   ///< pieces on the lines after the first
+    const char *hightext = nullptr;  ///< the visible text on the first line, in the pool
+    HTChildAnchor *anchor = nullptr; ///< the link source in the anchor module
+};
+static_assert(sizeof(TextAnchor) <= 64, "an anchor stays small");
+
+/// The first anchor with each link number. Numbers count up from 1, so a slot for each is smaller than a hash map.
+class AnchorsByNumber {
+public:
+    /// The anchor with number `n`, or none.
+    TextAnchor *find(int n) const { return n > 0 && static_cast<size_t>(n) < slots_.size() ? slots_[n] : nullptr; }
+    /// Records `a` for `n` unless an anchor has that number already.
+    void add(int n, TextAnchor *a)
+    {
+        if (n <= 0)
+            return;
+        if (static_cast<size_t>(n) >= slots_.size())
+            slots_.resize(std::max(static_cast<size_t>(n) + 1, slots_.size() * 2), nullptr);
+        if (!slots_[n])
+            slots_[n] = a;
+    }
+    /// Forgets `a` as the anchor of `n`.
+    void remove(int n, const TextAnchor *a)
+    {
+        if (find(n) == a)
+            slots_[n] = nullptr;
+    }
+    void clear() { slots_.clear(); }
+
+private:
+    std::vector<TextAnchor *> slots_;
 };
 
 /// Field types, in the numbers that stored forms and the submission use.
@@ -302,7 +363,7 @@ struct HText {
     std::deque<TextAnchor> anchor_store;
     std::deque<FormField> field_store;
     /// The first anchor with each link number, for ending an anchor by its number.
-    std::unordered_map<int, TextAnchor *> anchor_by_number;
+    AnchorsByNumber anchor_by_number;
     /// unique_urls: the display number of each destination and link name.
     std::unordered_map<std::string, int> number_by_destination;
     /// Radio buttons of each group (form number and name), in document order, and the one checked at load time.

@@ -254,10 +254,9 @@ size_t fittingRun(HText *text, std::string_view string)
         return 0;
     HTLine *line = lastOf(text);
     int room = std::min(widthLimit(text) - rightIndent(text) - lastLineColumn(text), LAST_BYTE - line->size);
-    size_t n = 0;
-    while (n < string.size() && static_cast<int>(n) < room && byteOf(string[n]) >= ' ' && byteOf(string[n]) < 0x7F)
-        ++n;
-    return n;
+    if (room <= 0)
+        return 0;
+    return byteRangeEnd(string.substr(0, static_cast<size_t>(room)), 0, ' ', '~');
 }
 
 /// Appends, taking runs of plain text in one step.
@@ -265,7 +264,8 @@ void appendString(HText *text, std::string_view string)
 {
     while (!string.empty() && text->memory_state < 3) {
         size_t run = fittingRun(text, string);
-        if (run > 1) {
+        // A single character goes the same way, but for the state that a CJK page keeps between its bytes.
+        if (run > 1 || (run == 1 && ZBCJKKind == NOCJK)) {
             std::string_view part = string.substr(0, run);
             size_t blank = part.rfind(' ');
             if (blank != std::string_view::npos)
@@ -369,7 +369,11 @@ void resetLineBuilder()
 
 void HText_addChar(HText *text, char ch)
 {
-    if (text && acceptingText(text))
+    if (!text || !acceptingText(text))
+        return;
+    if (isAsciiPrint(byteOf(ch)))
+        appendString(text, std::string_view(&ch, 1));
+    else
         HText_appendCharacter(text, byteOf(ch));
 }
 

@@ -49,10 +49,23 @@ void markFirst(HTLine *line)
     }
 }
 
+/// Whether `data` holds a mark that starts or ends underlining or bold, looking a word at a time.
+bool hasEmphasisMark(std::string_view data)
+{
+    size_t i = 0;
+    for (; i + 8 <= data.size(); i += 8)
+        if (wordHasByteBetween(wordAt(data.data() + i), LY_UNDERLINE_ON - 1, LY_BOLD_OFF + 1))
+            return true;
+    return std::any_of(data.begin() + static_cast<std::ptrdiff_t>(i), data.end(),
+                       [](char c) { return byteOf(c) >= LY_UNDERLINE_ON && byteOf(c) <= LY_BOLD_OFF; });
+}
+
 /// Which emphasis is open at `split`: the last start seen before its end, scanning back.
 void carriedEmphasis(const HTLine *line, unsigned split)
 {
     builder.underline_on = builder.bold_on = false;
+    if (!hasEmphasisMark(std::string_view(line->data, split)))
+        return;
     bool underline_seen = false, bold_seen = false;
     for (unsigned i = split; i-- > 0;) {
         char c = line->data[i];

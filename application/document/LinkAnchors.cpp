@@ -72,9 +72,8 @@ TextAnchor *anchorToEnd(HText *text, int number)
 {
     TextAnchor *a = text->last_anchor;
     if (a && number >= 1 && a->number != number) {
-        auto found = text->anchor_by_number.find(number);
-        if (found != text->anchor_by_number.end())
-            a = found->second;
+        if (TextAnchor *found = text->anchor_by_number.find(number))
+            a = found;
     }
     return a;
 }
@@ -187,9 +186,7 @@ int examineEnd(HText *text, int number, bool finishing)
         if (text->hiddenlinks == HIDDENLINKS_MERGE && !setting::number_links_on_left)
             writeLabel(text, a, false);
         if (text->hiddenlinks != HIDDENLINKS_MERGE) {
-            auto found = text->anchor_by_number.find(a->number);
-            if (found != text->anchor_by_number.end() && found->second == a)
-                text->anchor_by_number.erase(found);
+            text->anchor_by_number.remove(a->number, a);
             a->number = 0;
             --text->last_anchor_number;
             recordHiddenLink(text, a);
@@ -303,7 +300,7 @@ int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child)
         a->number = ++text->last_anchor_number;
     }
     if (a->number)
-        text->anchor_by_number.try_emplace(a->number, a);
+        text->anchor_by_number.add(a->number, a);
     if (setting::number_links_on_left)
         writeLabel(text, a, true);
     return a->number;

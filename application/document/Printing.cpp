@@ -122,6 +122,14 @@ struct Writer {
     }
 };
 
+/// Writes `n` blanks, the indent of a line.
+void putBlanks(std::FILE *file, int n)
+{
+    static constexpr std::string_view blanks = "                                                                ";
+    for (; n > 0; n -= static_cast<int>(blanks.size()))
+        std::fwrite(blanks.data(), 1, std::min<size_t>(static_cast<size_t>(n), blanks.size()), file);
+}
+
 /// The part of a field's text still to be written when its line ended inside it.
 struct Carry {
     std::string rest;
@@ -133,6 +141,12 @@ void writePlainLine(Writer &out, std::string_view data)
 {
     size_t start = 0;
     for (size_t i = 0; i < data.size(); ++i) {
+        // Stretches without a marker are passed a word at a time.
+        while (i + 8 <= data.size() &&
+               !wordHasByteBetween(wordAt(data.data() + i), LY_UNDERLINE_ON - 1, LY_SOFT_NEWLINE + 1))
+            i += 8;
+        if (i == data.size())
+            break;
         auto c = byteOf(data[i]);
         if (!isMarkerByte(c))
             continue;
@@ -252,8 +266,7 @@ void HText_printToFile(std::FILE *file, bool is_email, bool is_reply)
         if (!continued && (is_reply || (is_email && line->text().starts_with("From "))))
             std::fputc('>', file);
         if (line->size > 0)
-            for (int i = 0; i < line->offset; ++i)
-                std::fputc(' ', file);
+            putBlanks(file, line->offset);
         ZB_TRACE_IF(PRINT_TRACES, "dump %d:%s\n", n, HTTraceEscapedBytes(line->text()));
         ZB_TRACE("size %d, offset %d, length %d\n", line->size, line->offset, [&] {
             std::string data(line->text());
@@ -283,8 +296,7 @@ void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_v
     for (int n = 0; n <= text->Lines; ++n) {
         const HTLine *line = text->lines[n];
         if (line->size > 0)
-            for (int i = 0; i < line->offset; ++i)
-                std::fputc(' ', file);
+            putBlanks(file, line->offset);
         writeLine(text, out, line, nullptr, none);
         bool next_continues =
             n < text->Lines && text->lines[n + 1]->size > 0 && text->lines[n + 1]->data[0] == LY_SOFT_NEWLINE;

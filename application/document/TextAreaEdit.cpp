@@ -115,9 +115,6 @@ TextAnchor *insert_new_textarea_anchor(HText *text, TextAnchor *after)
     a->hightext_count = after->hightext_count;
     a->hightext_extra = after->hightext_extra;
     a->next = after->next;
-    a->prev = after;
-    if (after->next)
-        after->next->prev = a;
     after->next = a;
     if (text->last_anchor == after)
         text->last_anchor = a;
@@ -148,7 +145,7 @@ void HText_shiftAfterTextarea(HText *text, TextAnchor *last, int n)
         text->anchor_by_number.clear();
         for (TextAnchor *a = text->first_anchor; a; a = a->next)
             if (a->number > 0)
-                text->anchor_by_number.try_emplace(a->number, a);
+                text->anchor_by_number.add(a->number, a);
     }
     // The page's screen links no longer match: the display builds them again.
     text->stale = true;

@@ -350,6 +350,8 @@ void HTMLHandler::put_block(std::string_view s)
             !(preformatted || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP || isLiteral(sp->style));
         size_t end = i + 1;
         for (; end < s.size(); ++end) {
+            if (!isSpecial(static_cast<unsigned char>(s[end])))
+                continue;
             // In flowing text a single blank between two words is added as it stands, with the words.
             bool word_gap =
                 normal && s[end] == ' ' && end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
@@ -404,7 +406,7 @@ int HTMLHandler::beginColourStyle(int element, const bool *present, const char *
         HTML_forcedClassName.clear();
         if (slot >= 0 && !classValue.empty())
             addClassName(".", classValue);
-    } else {
+    } else if (!ZBDumpMode) {
         classValue = class_value;
     }
     HTML_clear_class_value();

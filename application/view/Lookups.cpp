@@ -38,9 +38,8 @@ TextAnchor *anchorNumbered(HText *text, int n)
 {
     if (!text || n <= 0)
         return nullptr;
-    auto found = text->anchor_by_number.find(n);
-    if (found != text->anchor_by_number.end())
-        return found->second;
+    if (TextAnchor *found = text->anchor_by_number.find(n))
+        return found;
     for (TextAnchor *a = text->first_anchor; a; a = a->next)
         if (a->number == n)
             return a;

@@ -535,7 +535,7 @@ static_assert(rowsAreSorted(), "names are found by bisection");
 
 HTTag liveTable[HTML_ALL_ELEMENTS];
 
-/// Rows found lately, by the low six bits of the first byte of the name.
+/// Rows found lately, by the first byte and the length of the name.
 std::array<const HTTag *, 64> findCache;
 
 } // namespace
@@ -568,7 +568,7 @@ int compareNames(std::string_view rowName, std::string_view name)
 
 const HTTag *SGML_findTag(const HTDTD &dtd, std::string_view name)
 {
-    const HTTag *&cached = findCache[(name.empty() ? 0 : byteOf(name[0])) & 63];
+    const HTTag *&cached = findCache[(name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63];
     if (cached && equalsNoCase(cached->nameView(), name))
         return cached;
     int lo = 0;
@@ -601,26 +601,28 @@ bool SGML_mayContain(const HTTag *tag, const HTTag *parent, bool direct)
 
 int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
 {
+    // The same few attributes come again and again: the last row and position found for a first letter and length
+    // are tried before the search.
+    struct Found {
+        const HTTag *tag = nullptr;
+        int number = 0;
+    };
+    static std::array<Found, 64> found;
+    Found &last = found[(name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63];
+    if (last.tag == &tag && last.number < tag.number_of_attributes &&
+        equalsNoCase(tag.attributes[last.number].name, name))
+        return last.number;
     int lo = 0;
     int hi = tag.number_of_attributes;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
         int order = compareNames(tag.attributes[mid].name, name);
         if (order == 0)
-            return mid;
+            return (last = {&tag, mid}).number;
         if (order < 0)
             lo = mid + 1;
         else
             hi = mid;
     }
     return -1;
-}
-
-int HTMLDTD_elementNumber(const HTTag *tag)
-{
-    std::less<const HTTag *> before;
-    if (!tag || before(tag, liveTable) || !before(tag, liveTable + HTML_ALL_ELEMENTS))
-        return -1;
-    int number = static_cast<int>(tag - liveTable);
-    return number == HTML_ALT_OBJECT ? HTML_OBJECT : number;
 }

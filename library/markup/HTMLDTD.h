@@ -5,6 +5,7 @@
 
 #include "library/markup/HTMLElements.h"
 
+#include <functional>
 #include <string_view>
 
 class HTStructured;
@@ -134,7 +135,15 @@ bool SGML_mayContain(const HTTag *tag, const HTTag *parent, bool direct);
 int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name);
 
 /// The element number of a row: its index, except that the second OBJECT row is `HTML_OBJECT`.
-int HTMLDTD_elementNumber(const HTTag *tag);
+inline int HTMLDTD_elementNumber(const HTTag *tag)
+{
+    std::less<const HTTag *> before;
+    const HTTag *rows = HTML_dtd.tags;
+    if (!tag || before(tag, rows) || !before(tag, rows + HTML_ALL_ELEMENTS))
+        return -1;
+    int number = static_cast<int>(tag - rows);
+    return number == HTML_ALT_OBJECT ? HTML_OBJECT : number;
+}
 
 /// Sends an A start tag: NAME when `name` is given and not empty, HREF when `href` is given.
 void HTMLDTD_startAnchor(HTStructured &target, const char *name, const char *href);

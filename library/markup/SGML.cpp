@@ -139,6 +139,15 @@ constexpr auto singleQuotedBytes = [] {
     return plain;
 }();
 
+/// The bytes that reach a state as they are when nothing translates them: printable ASCII, TAB, LF and CR.
+constexpr auto asciiBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int b = ' '; b <= '~'; ++b)
+        plain[b] = true;
+    plain['\t'] = plain['\n'] = plain['\r'] = true;
+    return plain;
+}();
+
 constexpr auto elementNameBytes = [] {
     std::array<bool, 256> plain{};
     for (int b = 0; b < 128; ++b)
@@ -315,11 +324,12 @@ void SGMLParser::write(std::string_view bytes)
         }
         return;
     }
-    bool runs =
-        !isTracing(TraceGroup::Tokenizer) && ZBCJKKind == 0 && !T.c0_via_unicode && UCLowestShown(in_handle) > 126;
+    bool runs = !isTracing(TraceGroup::Tokenizer) && ZBCJKKind == 0;
     size_t i = 0;
     while (i < bytes.size()) {
-        if (runs && state == S_text && utf.expected == 0 && !slashed_tag) {
+        // A charset that the document declares takes effect at once, within this block too.
+        bool quick = runs && ascii_as_is && utf.expected == 0;
+        if (quick && state == S_text && !slashed_tag) {
             size_t end = i;
             while (end < bytes.size() && plainTextBytes[byteOf(bytes[end])])
                 ++end;
@@ -330,7 +340,7 @@ void SGMLParser::write(std::string_view bytes)
                 continue;
             }
         }
-        if (TokenRun run = runs && utf.expected == 0 ? tokenRun(state, !string.empty()) : TokenRun{}; run.bytes) {
+        if (TokenRun run = quick ? tokenRun(state, !string.empty()) : TokenRun{}; run.bytes) {
             // Names and values inside a tag grow by whole runs of the bytes that their state only appends.
             size_t end = i;
             while (end < bytes.size() && (*run.bytes)[byteOf(bytes[end])])
@@ -343,7 +353,18 @@ void SGMLParser::write(std::string_view bytes)
                 continue;
             }
         }
-        character(byteOf(bytes[i++]));
+        int c = byteOf(bytes[i++]);
+        if (quick && asciiBytes[c]) {
+            // What the preamble comes to for an ASCII character when nothing translates it.
+            ++sgml_char_count;
+            if (T.input_utf8)
+                utf.filled = 0;
+            stateHandlers[state](*this, {c, c, 0});
+            if (hasInsertedText())
+                readInsertedText();
+            continue;
+        }
+        character(c);
     }
 }
 
@@ -476,7 +497,13 @@ SGMLChar nextInserted(SGMLInput &input, bool utf8)
 void SGMLParser::handle(SGMLChar ch)
 {
     handleState(ch);
-    // Text that this character caused to be read is read to its end before the next character.
+    if (hasInsertedText())
+        readInsertedText();
+}
+
+void SGMLParser::readInsertedText()
+{
+    // Text that a character caused to be read is read to its end before the next character.
     for (;;) {
         if (include)
             SGML_takeInclude(*this);
@@ -536,6 +563,7 @@ void SGML_setupCharsets(SGMLParser &me, int handle)
         me.out_handle = staged >= 0 ? staged : c;
     }
     me.T = UCTransParamsFor(me.in_handle, me.out_handle);
+    me.ascii_as_is = !me.T.c0_via_unicode && UCLowestShown(me.in_handle) > 126;
     if (ZBCJKKind != 0)
         me.tag_charset = -1;
     else if (me.T.pass_all || me.T.input_utf8 || me.T.same_charset_raw || me.T.raw_8bit)

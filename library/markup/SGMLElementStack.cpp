@@ -249,8 +249,9 @@ void SGML_startElement(SGMLParser &me)
         me.in_select = true;
     ZB_TRACE("SGML: Start <%s>\n", t->name);
     const char *values[MAX_ATTRIBUTES] = {};
-    for (int i = 0; i < MAX_ATTRIBUTES; ++i)
-        if (me.present[i] && me.value[i])
+    // Only the element's own attributes can have been given.
+    for (int i = 0; i < t->number_of_attributes; ++i)
+        if (me.present[i])
             values[i] = me.value[i].c_str();
     int r = me.target->start_element(number, me.present, values, me.tag_charset, &me.include);
     if (r == HT_OTHER_CONTENT_MODEL && t == row(me, HTML_OBJECT))

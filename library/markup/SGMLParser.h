@@ -97,6 +97,9 @@ struct SGMLParser final : HTStream {
     /// A character that passed the preamble, and everything it caused to be read again.
     void handle(SGMLChar ch);
     void handleState(SGMLChar ch);
+    /// Whether a character left text to be read before the next one: its own recovery, an insertion of the target.
+    bool hasInsertedText() const { return include || !recover.exhausted() || !includes.empty() || !csi.exhausted(); }
+    void readInsertedText();
     /// Translates a C0 byte of a charset that has graphic characters there; false when it is finished or dropped.
     bool translateC0(SGMLChar &ch);
 
@@ -121,7 +124,8 @@ struct SGMLParser final : HTStream {
     SGMLState state = S_text;
     int kanji_lead = 0;
     bool present[MAX_ATTRIBUTES] = {};
-    std::array<HeapString, MAX_ATTRIBUTES> value;
+    /// The value of each attribute that `present` marks; the strings keep their room from one tag to the next.
+    std::array<std::string, MAX_ATTRIBUTES> value;
     bool after_bang = false, dash_seen = false, dashes_closed = false, in_doctype_bracket = false;
     bool first_bracket = false, second_bracket = false, is_hex = false;
     /// Inside the content of a CDATA section; `cdata_brackets` counts the "]" held back.
@@ -131,6 +135,8 @@ struct SGMLParser final : HTStream {
     int in_handle = -1, out_handle = -1;
     Utf8Decoder utf;
     UCTransParams T;
+    /// Nothing translates printable ASCII, TAB, LF and CR in this charset: they reach the states as they are.
+    bool ascii_as_is = false;
     int tag_charset = -1;
     /// Bytes held while the first bytes may still be a byte-order mark; a byte of 16-bit input waiting for its pair.
     std::string bom_pending;

@@ -126,9 +126,9 @@ void tagState(SGMLParser &me, SGMLChar ch)
 /// Stores a value for the current attribute; in the source view writes it instead.
 void setAttrValue(SGMLParser &me, std::string_view quote)
 {
-    std::string text = std::move(me.string);
-    me.string.clear();
     if (sourceView()) {
+        std::string text = std::move(me.string);
+        me.string.clear();
         std::string shown = std::string(quote) + text + std::string(quote);
         bool href = me.psrc_href_value, name = me.psrc_name_value;
         me.psrc_href_value = me.psrc_name_value = false;
@@ -151,8 +151,11 @@ void setAttrValue(SGMLParser &me, std::string_view quote)
         }
         return;
     }
+    // The token keeps its room for the next one.
+    std::string_view text = me.string;
     if (me.current_attribute < 0) {
         ZB_TRACE("SGML: Attribute value %s ***ignored\n", text);
+        me.string.clear();
         return;
     }
     if (me.current_is_class) {
@@ -161,7 +164,8 @@ void setAttrValue(SGMLParser &me, std::string_view quote)
     } else {
         ZB_TRACE("SGML: attribute value is '%s'\n", text);
     }
-    HTSACopy(me.value[me.current_attribute], text);
+    me.value[me.current_attribute].assign(text);
+    me.string.clear();
     me.current_attribute = -1;
 }
 
@@ -204,7 +208,7 @@ void attributeNamed(SGMLParser &me, SGMLChar ch)
         } else {
             me.current_attribute = i;
             me.present[i] = true;
-            HTSACopy(me.value[i], "");
+            me.value[i].clear();
             me.current_is_class = t->attributes[i].type == HTMLA_CLASS;
             me.psrc_href_value = t->attributes[i].type == HTMLA_URL;
             me.psrc_name_value = t->attributes[i].type == HTMLA_ID;

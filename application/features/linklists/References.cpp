@@ -15,8 +15,9 @@
 #include "charsets/Utf8.h"
 #include "library/address/HTAnchor.h"
 
+#include <algorithm>
 #include <charconv>
-#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -82,7 +83,8 @@ struct ReferenceWriter {
     bool numbered = setting::keypad_mode == 1 || setting::keypad_mode == 2;
     bool fields = setting::keypad_mode == 2 || setting::keypad_mode == 3;
     bool utf8 = displayIsUtf8();
-    std::unordered_set<int> written;
+    /// The entry numbers written so far, one flag for each: a page may number tens of thousands.
+    std::vector<bool> written;
     int last_number = 0;
 
     void put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
@@ -92,10 +94,25 @@ struct ReferenceWriter {
     {
         char digits[16];
         size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-        for (size_t column = length; column < 4; ++column)
-            std::fputc(' ', file);
-        put(std::string_view(digits, length));
-        put(". ");
+        char entry[24];
+        size_t start = length < 4 ? 4 - length : 0;
+        std::fill(entry, entry + start, ' ');
+        std::copy(digits, digits + length, entry + start);
+        entry[start + length] = '.';
+        entry[start + length + 1] = ' ';
+        put(std::string_view(entry, start + length + 2));
+    }
+
+    /// Whether no entry with this number has been written; marks it written.
+    bool firstEntry(int number)
+    {
+        auto slot = static_cast<size_t>(std::max(number, 0));
+        if (slot >= written.size())
+            written.resize(std::max(slot + 1, 2 * written.size()));
+        if (written[slot])
+            return false;
+        written[slot] = true;
+        return true;
     }
 
     void link(TextAnchor &a)
@@ -106,7 +123,7 @@ struct ReferenceWriter {
             return;
         if (numbered) {
             int number = HText_displayNumber(&a);
-            if (!written.insert(number).second)
+            if (!firstEntry(number))
                 return;
             last_number = std::max(last_number, number);
             putNumber(number);
@@ -116,8 +133,7 @@ struct ReferenceWriter {
             HTFprintf(file, "%s%s\n", ZBIsFragmentDestination(dest) ? "in " : "", title);
             return;
         }
-        put(ZBReferenceText(HTAnchor_shortAddress(dest).value_or(""), utf8));
-        std::fputc('\n', file);
+        put(ZBReferenceText(HTAnchor_shortAddress(dest).value_or(""), utf8).append(1, '\n'));
     }
 
     void field(const TextAnchor &a)

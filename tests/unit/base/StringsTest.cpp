@@ -1,3 +1,4 @@
+#include "base/Ascii.h"
 #include "base/HTAtom.h"
 #include "base/HTList.h"
 #include "base/HTString.h"
@@ -114,4 +115,33 @@ TEST(ZBStrings, Blanks)
 {
     EXPECT_EQ(ZBCollapseBlanks("a\t b\r\nc", false), "a  b c");
     EXPECT_EQ(ZBTrimAndCollapse(" a\t b\r\n"), "a b");
+}
+
+TEST(Ascii, WordTestsAgreeWithTheBytes)
+{
+    // Each byte value in each place of a word of otherwise ordinary letters.
+    struct Bounds {
+        unsigned low, high;
+    };
+    for (Bounds b : {Bounds{9, 127}, Bounds{' ', '~'}, Bounds{'!', '~'}, Bounds{2, 7}, Bounds{0, 0}, Bounds{1, 127}})
+        for (int place = 0; place < 8; ++place)
+            for (int value = 0; value < 256; ++value) {
+                char bytes[8] = {'m', 'm', 'm', 'm', 'm', 'm', 'm', 'm'};
+                bytes[place] = static_cast<char>(value);
+                uint64_t word = wordAt(bytes);
+                bool leaves = false, between = false;
+                for (char c : bytes) {
+                    leaves |= byteOf(c) < b.low || byteOf(c) > b.high;
+                    between |= byteOf(c) > b.low && byteOf(c) < b.high;
+                }
+                ASSERT_EQ(wordLeavesRange(word, b.low, b.high), leaves) << b.low << " " << place << " " << value;
+                ASSERT_EQ(wordHasByteBetween(word, b.low, b.high), between) << b.low << " " << place << " " << value;
+            }
+    std::string text(40, 'x');
+    for (size_t stop : {0, 7, 8, 9, 17, 39}) {
+        std::string line = text;
+        line[stop] = '\n';
+        EXPECT_EQ(byteRangeEnd(line, 0, ' ', '~'), stop);
+        EXPECT_EQ(byteRangeEnd(line, stop + 1, ' ', '~'), line.size());
+    }
 }
