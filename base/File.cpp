@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -34,8 +35,29 @@ mode_t currentUmask()
     return mask;
 }
 
+/// Holds back the signals that end the program while it lives, so that a replacement that has begun is finished and
+/// leaves no file of its own beside the one it replaces.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld()
+    {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM})
+            sigaddset(&ending, signal);
+        sigprocmask(SIG_BLOCK, &ending, &kept_);
+    }
+    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &kept_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld &) = delete;
+    EndingSignalsHeld &operator=(const EndingSignalsHeld &) = delete;
+
+private:
+    sigset_t kept_;
+};
+
 bool writeBesideAndRename(const std::string &path, std::string_view contents, mode_t mode)
 {
+    EndingSignalsHeld held;
     std::string beside = path + ".XXXXXX";
     FileDescriptor descriptor(mkostemp(beside.data(), O_CLOEXEC));
     if (!descriptor)

@@ -92,6 +92,8 @@ void ZBReloadConfiguration()
     ZBFreeConfigState();
     ZBSourceCacheErrorReported = false;
     read_cfg(ZBConfigFilePath, "main program", 1, nullptr);
+    // The saved file holds the whole of each list; read on top of what is there, it would give each twice.
+    ZBClearRcLists();
     read_rc(std::fopen(saved.c_str(), "re"));
     ZBRemoveTemp(saved);
     HTMLSRC_reload_caches();

@@ -30,6 +30,15 @@
 
 namespace {
 
+/// The faults that end the program with its fatal-error report. Besides a bad address or instruction these are the
+/// checks of the hardened build (a fortified call or the stack protector aborts), a bus error and a division by zero:
+/// each leaves the terminal restored and the temporary files removed.
+void setFatalSignals(void (*handler)(int))
+{
+    for (int fatal : {SIGSEGV, SIGILL, SIGBUS, SIGFPE, SIGABRT})
+        std::signal(fatal, handler);
+}
+
 void ignoreTerminatingSignals()
 {
     std::signal(SIGHUP, SIG_IGN);
@@ -139,14 +148,12 @@ void ZBInterruptHandler(int signal_number)
 void ZBFatalSignalHandler(int signal_number)
 {
     ignoreTerminatingSignals();
-    std::signal(SIGSEGV, SIG_IGN);
-    std::signal(SIGILL, SIG_IGN);
+    setFatalSignals(SIG_IGN);
     flushOutputs();
     if (ZBMemoryExhausted && ZBCursesActive)
         ZBSleepAlert();
     ZBInterruptHandler(0);
-    std::signal(SIGSEGV, SIG_DFL);
-    std::signal(SIGILL, SIG_DFL);
+    setFatalSignals(SIG_DFL);
     if (ZBMemoryExhausted) {
         reportOutOfMemory();
         ZBRestoreSignals();
@@ -210,8 +217,7 @@ void ZBInstallSignalHandlers()
     ZBSetSignalHandler(SIGWINCH, ZBOnWindowResize);
     if (!setting::trace && !ZBDumpMode && !setting::stack_dump) {
         std::signal(SIGINT, ZBInterruptHandler);
-        std::signal(SIGSEGV, ZBFatalSignalHandler);
-        std::signal(SIGILL, ZBFatalSignalHandler);
+        setFatalSignals(ZBFatalSignalHandler);
         if (std::signal(SIGPIPE, SIG_IGN) != SIG_IGN)
             ZBPipeIgnored = true;
     }

@@ -15,7 +15,7 @@ void ZBShutdown();
 
 /// Hang-up, terminate and interrupt; 0 cleans up without ending the program.
 void ZBInterruptHandler(int signal_number);
-/// Segmentation and illegal-instruction faults.
+/// Faults: a bad address or instruction, a bus error, a division by zero, an abort.
 void ZBFatalSignalHandler(int signal_number);
 /// A change of the window size.
 void ZBOnWindowResize(int signal_number);

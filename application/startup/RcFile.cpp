@@ -38,6 +38,16 @@ using namespace setting;
 
 constexpr std::string_view subBookmarkKey = "multi_bookmark";
 
+/// A value as it is written: the file holds one setting a line, so a line end in a value (typed on the command line
+/// or posted in the options form) is written as a blank and cannot start a setting of its own. Every other byte,
+/// control characters too, is written as it is and reads back the same.
+std::string oneLine(std::string_view value)
+{
+    std::string line(value);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return line;
+}
+
 // Readers and writers of the rows that need more than a variable.
 
 bool readAssumeCharset(std::string_view value)
@@ -73,7 +83,10 @@ bool readFileEditor(std::string_view value)
     return true;
 }
 
-void writeFileEditor(std::string &out, const RcKey &key) { HTSAPrintfCat(out, "%s=%s\n\n", key.name, editor); }
+void writeFileEditor(std::string &out, const RcKey &key)
+{
+    HTSAPrintfCat(out, "%s=%s\n\n", key.name, oneLine(editor.view()));
+}
 
 bool readHttpProtocol(std::string_view value)
 {
@@ -294,12 +307,13 @@ void appendRow(std::string &out, const RcKey &key)
     case RcType::Integer: HTSAPrintfCat(out, "%s=%d\n\n", key.name, *key.number); break;
     case RcType::Enumeration: HTSAPrintfCat(out, "%s=%s\n\n", key.name, ZBEnumName(key.choices, *key.number)); break;
     case RcType::CommaList:
-    case RcType::String: HTSAPrintfCat(out, "%s=%s\n\n", key.name, *key.text); break;
+    case RcType::String: HTSAPrintfCat(out, "%s=%s\n\n", key.name, oneLine(key.text->view())); break;
     case RcType::SubBookmarks:
         for (int slot = 1; slot < 26; ++slot) {
-            HTSAPrintfCat(out, "multi_bookmark%c=%s", static_cast<char>('A' + slot), sub_bookmark_files[slot]);
+            HTSAPrintfCat(out, "multi_bookmark%c=%s", static_cast<char>('A' + slot),
+                          oneLine(sub_bookmark_files[slot].view()));
             if (!sub_bookmark_descriptions[slot].empty())
-                HTSAPrintfCat(out, ",%s", sub_bookmark_descriptions[slot]);
+                HTSAPrintfCat(out, ",%s", oneLine(sub_bookmark_descriptions[slot].view()));
             out += '\n';
         }
         out += '\n';
@@ -401,7 +415,9 @@ bool ZBsetRcValue(std::string_view name, std::string_view value)
 void ZBReadRcText(std::string_view text)
 {
     while (!text.empty()) {
-        std::string_view line = trimmed(takeLine(text));
+        // A value is kept as a C string: a line ends at a NUL, and its white space is trimmed from what is kept.
+        std::string_view line = takeLine(text);
+        line = trimmed(line.substr(0, line.find('\0')));
         if (line.empty() || ispunct(byteOf(line[0])))
             continue;
         Split split = splitAt(line, '=');
@@ -411,6 +427,13 @@ void ZBReadRcText(std::string_view text)
         }
         ZBsetRcValue(ZBTrimTrailing(split.before), split.after);
     }
+}
+
+void ZBClearRcLists()
+{
+    for (size_t i = 0; i < rowCount; ++i)
+        if (rcKeys[i].type == RcType::CommaList)
+            rcKeys[i].text->reset();
 }
 
 std::string ZBRcFilePath() { return ZBPathInHome(".zorbelrc", 256); }

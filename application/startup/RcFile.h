@@ -44,6 +44,10 @@ bool ZBrcKeyEnabled(std::string_view name);
 /// The configuration's `enable_zorbelrc`: "name:on" or "name:off".
 void ZBEnableRcKey(std::string_view value);
 
+/// Empties the settings that each line adds to (the user's cookie domain lists): a file read again, as a
+/// configuration reload does with what it saved, then gives them as they were and not twice.
+void ZBClearRcLists();
+
 /// The settings file's text for the settings now in force.
 std::string ZBRcFileText();
 /// Writes the settings to `stream`, which is closed as a temporary file. False when writing failed.

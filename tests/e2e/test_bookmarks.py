@@ -1,5 +1,7 @@
 """Bookmarks, the information page, the rendering toggles and the shell, driven on a terminal."""
 import os
+import resource
+import signal
 import stat
 
 import pytest
@@ -78,6 +80,29 @@ def test_an_unreadable_bookmark_file_is_never_replaced(terminal, site, home):
     finally:
         bookmarks.chmod(0o600)
     assert "kept.test" in bookmarks.read_text()
+
+
+def test_an_entry_that_a_full_disk_cuts_short_leaves_the_file_as_it_was(terminal, site, home):
+    bookmarks = home / "zorbel_bookmarks.html"
+    bookmarks.write_text("<ol>\n<LI><a href=\"http://kept.test/\">kept</a>\n")
+    before = bookmarks.read_bytes()
+    # A file-size limit just past the file's end fails the write of the entry part of the way, as a full disk does.
+    kept, handler = resource.getrlimit(resource.RLIMIT_FSIZE), signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (len(before) + 10, kept[1]))
+    try:
+        term = terminal(site / "a.html")
+    finally:
+        resource.setrlimit(resource.RLIMIT_FSIZE, kept)
+        signal.signal(signal.SIGXFSZ, handler)
+    term.wait_text("Alpha")
+    term.send("a")
+    term.wait_text("Save D)ocument or L)ink")
+    term.send("l")
+    term.wait_text("Title: ")
+    term.send("\r")
+    term.wait_text("ERROR - unable to open bookmark file.")
+    assert bookmarks.read_bytes() == before
+    quit_program(term)
 
 
 def test_the_information_page_shows_the_document_and_goes_back(terminal, site):

@@ -1,5 +1,6 @@
 // Reading, adding to and removing from the bookmark files. A file is only ever created when it does not exist, and a
-// removal replaces it whole through a file written beside it, or leaves it as it was.
+// removal replaces it whole through a file written beside it, or leaves it as it was; an entry is added whole or not
+// at all.
 #include "application/features/bookmarks/Bookmarks.h"
 
 #include "application/Settings.h"
@@ -32,7 +33,10 @@
 #include "library/host/TempFiles.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -218,7 +222,16 @@ void save_bookmark_link(std::string_view address, std::string_view title)
     std::string line = hotlist
                            ? ZBHotlistEntry(address, *answer, std::time(nullptr))
                            : ZBBookmarkLine(address, ZBBookmarkTitle(ZBformTitle(*answer), setting::ncr_in_bookmarks));
-    bool ok = (exists || writeBytes(file.get(), ZBBookmarkFileHead())) && writeBytes(file.get(), line);
+    // An entry that a full disk or a size limit cuts short is taken back, so that the file stays as it was.
+    off_t before = exists && std::fseek(file.get(), 0, SEEK_END) == 0 ? ftello(file.get()) : 0;
+    bool ok = (exists || writeBytes(file.get(), ZBBookmarkFileHead())) && writeBytes(file.get(), line) &&
+              std::fflush(file.get()) == 0;
+    if (!ok) {
+        if (exists && before >= 0 && ftruncate(fileno(file.get()), before) != 0)
+            ZB_TRACE("save_bookmark_link: cannot take back the cut entry: %s\n", std::strerror(errno));
+        else if (!exists)
+            unlink(path.c_str());
+    }
     if (!file.close() || !ok) {
         pauseWith(_("ERROR - unable to open bookmark file."), false);
         return;

@@ -41,7 +41,14 @@ bool unquote(std::string &value)
     return true;
 }
 
-/// A cookie from one line of the file; none for a line with too few fields.
+/// A name or value ends at a CR or NUL, as one from a server does: the file cannot give a request's header a line end,
+/// nor hold a CR at the end of a line, where reading takes it off.
+std::string untilLineEnd(const std::string &field)
+{
+    return field.substr(0, field.find_first_of(std::string_view("\r\0", 2)));
+}
+
+/// A cookie from one line of the file; none for a line with too few fields or a domain that cannot be written back.
 ZBCookiePtr cookieFromLine(std::string_view line)
 {
     std::string text(line);
@@ -56,13 +63,17 @@ ZBCookiePtr cookieFromLine(std::string_view line)
         }
         fields[i] = ZBSplitToken(cursor, "\t").substr(0, fieldWidth[i]);
     }
+    // The domain is written without its leading dot at the start of a line; one that would then begin a comment
+    // is no host's, and is not taken.
+    if (std::string_view(fields[DOMAIN]).substr(fields[DOMAIN].starts_with('.') ? 1 : 0).starts_with('#'))
+        return nullptr;
     auto cookie = std::make_unique<ZBCookieEntry>();
     cookie->id = HTSprintf("%p", static_cast<const void *>(cookie.get()));
     cookie->domain = fields[DOMAIN];
     cookie->ddomain = std::string_view(fields[DOMAIN]).starts_with('.') ? fields[DOMAIN].substr(1) : fields[DOMAIN];
     cookie->path = fields[PATH];
-    cookie->name = fields[NAME];
-    cookie->value = fields[VALUE];
+    cookie->name = untilLineEnd(fields[NAME]);
+    cookie->value = untilLineEnd(fields[VALUE]);
     cookie->quoted = unquote(cookie->value);
     cookie->flags = COOKIE_FLAG_EXPIRES_SET | COOKIE_FLAG_PATH_SET | COOKIE_FLAG_FROM_FILE;
     if (fields[DOMAIN].starts_with('.'))

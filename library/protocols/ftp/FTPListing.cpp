@@ -37,12 +37,15 @@ int64_t digitsValue(std::string_view text)
     return value;
 }
 
-/// The bytes of a count of 512-byte blocks; a count that a server makes too large for the product stays at the largest.
-int64_t blockBytes(int64_t blocks)
+/// The product of two counts that a server gave; one too large for a byte count stays at the largest.
+int64_t countProduct(int64_t count, int64_t size)
 {
-    constexpr int64_t block = 512;
-    return blocks > std::numeric_limits<int64_t>::max() / block ? std::numeric_limits<int64_t>::max() : blocks * block;
+    int64_t product;
+    return __builtin_mul_overflow(count, size, &product) ? std::numeric_limits<int64_t>::max() : product;
 }
+
+/// The bytes of a count of 512-byte blocks.
+int64_t blockBytes(int64_t blocks) { return countProduct(blocks, 512); }
 
 bool isDigitAt(std::string_view s, size_t i) { return i < s.size() && isAsciiDigit(s[i]); }
 bool isBlankOrDigit(char c) { return c == ' ' || isAsciiDigit(c); }
@@ -416,9 +419,8 @@ void parseCMS(HTFTPDirEntry &entry, std::string_view line, const HTFTPListing &l
         if (isDigitAt(length, 0)) {
             std::string_view count = nextWord(rest);
             if (isDigitAt(count, 0)) {
-                int64_t product = digitsValue(length) * digitsValue(count);
                 if (digitsValue(length) > 0 && digitsValue(count) > 0)
-                    entry.size = product;
+                    entry.size = countProduct(digitsValue(length), digitsValue(count));
             }
         }
         size_t colon = rest.find(':');

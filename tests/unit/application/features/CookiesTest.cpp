@@ -260,6 +260,34 @@ TEST_F(Cookies, TheCookieFileKeepsLastingCookiesPastTheYear2038)
     EXPECT_TRUE(ZBStoreCookies("/dev/null"));
 }
 
+TEST_F(Cookies, EveryRoundTripKeepsTheCookiesOfAStrangeFile)
+{
+    // Each reading takes one leading dot off a domain and the written domain flag is not read back: the cookies,
+    // control characters and all, stay the same however often the file is saved and read. A value ends at a CR, as
+    // one from a server does, so that none reaches a request or the end of a written line; a domain that would be
+    // written as a comment is not taken.
+    std::string path = tempPath("strange-cookies");
+    constexpr char lines[] = "ex\x01\0\0\x03ample.com\tTRUE\t/\tFALSE\t2145916800\tsid\tabc\n"
+                             "..exa\x01\xff\0.org\tTRUE\t/dir\tTRUE\t2145916800\tn\tv\n"
+                             "cr.org\tFALSE\t/\tFALSE\t2145916800\tname\x01\t\r\t\textra\n"
+                             ".#comment.org\tTRUE\t/\tFALSE\t2145916800\tlost\tv\n";
+    std::ofstream(path, std::ios::binary) << std::string(lines, sizeof lines - 1);
+    ZBLoadCookies(path);
+    Jar first = jar();
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[2], "cr.org name\x01= / expires");
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(ZBStoreCookies(path));
+        ZBCookies() = ZBCookieJar();
+        ZBLoadCookies(path);
+        Jar again = jar();
+        ASSERT_EQ(again.size(), 3u);
+        EXPECT_EQ(again[0], first[0]);
+        EXPECT_EQ(again[2], first[2]);
+        EXPECT_EQ(again[1].substr(again[1].find(' ')), first[1].substr(first[1].find(' '))) << "round " << round;
+    }
+}
+
 TEST_F(Cookies, TheJarPageEscapesWhatServersSent)
 {
     ZBSetCookie("<b>=\"x&y\"; path=/; comment=<script>; commentURL=\"http://h.org/\\\"><i>\"", "", "http://h.org/");

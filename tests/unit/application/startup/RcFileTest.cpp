@@ -16,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::literals;
 
 TEST(RcFile, TableHasItsRows)
 {
@@ -75,6 +76,33 @@ TEST(RcFile, WrittenTextReadsBackTheSame)
     EXPECT_TRUE(setting::show_dotfiles);
     EXPECT_EQ(setting::dir_list_order, 2);
     EXPECT_EQ(setting::personal_mail_name, "Jo Bloggs");
+}
+
+TEST(RcFile, ValuesWithControlCharactersAndListsReadBackTheSame)
+{
+    // What a file gave, control characters and all, is written as it came; a list read again is not doubled.
+    ZBClearRcLists();
+    ZBReadRcText("personal_mail_name=a\x01\tb\x1b[31m\rc\n"
+                 "cookie_accept_domains=a.example\ncookie_accept_domains=b\x7f.example\n"
+                 "multi_bookmarkB=f\x02.html,\x0b desc\n"
+                 "bookmark_file=marks.html\t\t\0rest\n"sv);
+    std::string written = ZBRcFileText();
+    ZBClearRcLists();
+    ZBReadRcText(written);
+    EXPECT_EQ(setting::personal_mail_name, "a\x01\tb\x1b[31m\rc");
+    EXPECT_EQ(setting::user_cookie_accept_domains, "a.example,b\x7f.example");
+    EXPECT_EQ(setting::sub_bookmark_files[1], "f\x02.html");
+    EXPECT_EQ(setting::sub_bookmark_descriptions[1], "desc");
+    EXPECT_EQ(setting::bookmark_file, "marks.html") << "a line ends at a NUL";
+    EXPECT_EQ(ZBRcFileText(), written);
+
+    // A line end in a value set elsewhere cannot start a setting of its own.
+    HTSACopy(setting::personal_mail_name, "Jo\nvi_keys=on");
+    setting::vi_keys_always_on = false;
+    ZBReadRcText(ZBRcFileText());
+    EXPECT_FALSE(setting::vi_keys_always_on);
+    EXPECT_EQ(setting::personal_mail_name, "Jo vi_keys=on");
+    ZBClearRcLists();
 }
 
 TEST(RcFile, ColourModeFollowsShowColor)

@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
              nullptr, 1080, "Nov 23  1994"},
         Line{FTP_SRV_CMS, "SUBDIR            DIR          -          -          - 11/23/94 11:01:40", "SUBDIR",
              "Directory", 0, "Nov 23  1994"},
+        // So does a record length times a record count.
+        Line{FTP_SRV_CMS, "HUGE  DATA  F  1255555555555555550  220  1 11/23/94 11:01:40", "HUGE.DATA", nullptr,
+             INT64_MAX, "Nov 23  1994"},
         Line{FTP_SRV_MSWIN, "pub    <DIR>  Jan  5 2020 12:30", "pub", "Directory", 0, ""},
         Line{FTP_SRV_MSWIN, "data.bin  1234 Mar 15 2019 11:00 x", "data.bin", nullptr, 1234, "Mar 15  2019"},
         Line{FTP_SRV_MSWIN, "data.bin  1234 Mar 15 2024 11:00 x", "data.bin", nullptr, 1234, "Mar 15 11:00"},

@@ -1,0 +1,102 @@
+"""What strangers' pages and a hostile machine do to the program: it answers with its own messages and never crashes
+or loses a file."""
+import http.server
+import os
+import resource
+import signal
+import subprocess
+import termios
+import threading
+
+import pytest
+
+from conftest import TIMEOUT
+from test_browsing import quit_program, site, terminal  # noqa: F401 (fixtures)
+
+# A unit of each kind of page, repeated for ever: paragraphs go to the text model's pool, table cells to the layout.
+UNITS = {"/text": b"<p>Some words of text on a long page, and more of them.\n",
+         "/table": b"<tr><td>cell</td><td>more text in a cell</td></tr>\n"}
+
+
+class Endless(http.server.BaseHTTPRequestHandler):
+    """Sends a page that never ends, until the program hangs up."""
+
+    def do_GET(self):
+        unit = UNITS[self.path]
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.end_headers()
+        block = unit * (65536 // len(unit))
+        try:
+            self.wfile.write(b"<html><body><table>\n" if self.path == "/table" else b"<html><body>\n")
+            while True:
+                self.wfile.write(block)
+        except OSError:
+            pass
+
+    def log_message(self, *arguments):
+        pass
+
+
+@pytest.fixture
+def endless():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Endless)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    yield f"http://127.0.0.1:{server.server_address[1]}"
+    server.shutdown()
+
+
+def sanitized(binary):
+    """The address sanitizer reserves far more address space than any limit here allows."""
+    with open(binary, "rb") as program:
+        return b"__asan_init" in program.read()
+
+
+@pytest.mark.parametrize("path", ["/text", "/table"])
+def test_a_page_larger_than_memory_gives_the_out_of_memory_messages(binary, environment, home, endless, path):
+    if sanitized(binary):
+        pytest.skip("the sanitized build cannot run with its address space limited")
+
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (100 << 20, 100 << 20))
+
+    result = subprocess.run([binary, "-stderr", "-dump", endless + path], capture_output=True, env=environment,
+                            cwd=home, stdin=subprocess.DEVNULL, timeout=TIMEOUT, preexec_fn=limit)
+    errors = result.stderr.decode(errors="replace")
+    # The text model gives up older pages and then the transfer; what no pool serves ends the program, which says so.
+    assert result.returncode in (0, 255), f"status {result.returncode}\nstandard error: {errors}"
+    assert "Fatal error" not in errors
+    if result.returncode == 0:
+        assert "Alert!: Memory exhausted, will interrupt transfer!" in errors
+        assert b"Some words of text" in result.stdout
+    else:
+        assert "Memory exhausted!  Aborting..." in errors
+        assert b"Memory exhausted!  Program aborted!" in result.stdout
+
+
+@pytest.mark.parametrize("end", [None, signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGSEGV, signal.SIGABRT])
+def test_every_way_out_restores_the_terminal_and_removes_the_temporary_files(terminal, site, environment, end):
+    """Quitting, a signal to end, and a fatal fault (a fortified call or the stack protector aborts) all leave the
+    terminal as it was found, and nothing in the temporary directory."""
+    term = terminal(site / "a.html")
+    drawn = bytearray()
+    feed = term.stream.feed
+    term.stream.feed = lambda data: (drawn.extend(data), feed(data))
+    term.wait_text("Alpha")
+    term.send("\x7f")
+    term.wait_text("History Page")
+    temporary = environment["TMPDIR"]
+    assert any(files for _, _, files in os.walk(temporary)), "the history page is a temporary file"
+    if end is None:
+        quit_program(term)
+    else:
+        os.kill(term.pid, end)
+        term.wait_exit()
+    for _ in range(100):  # what the program wrote last, until the terminal says it is closed
+        if not term.pump(0.1):
+            break
+    assert not any(files for _, _, files in os.walk(temporary)), os.listdir(temporary)
+    assert drawn.rfind(b"\x1b[?1049l") > drawn.rfind(b"\x1b[?1049h"), "the screen the program found is back"
+    modes = termios.tcgetattr(term.fd)[3]
+    assert modes & termios.ECHO and modes & termios.ICANON, "the terminal echoes and edits lines again"
