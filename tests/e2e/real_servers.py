@@ -95,6 +95,18 @@ class Server:
     def port(self):
         return self.ports[0]
 
+    def wait_log(self, predicate, what, timeout=20):
+        """Reads the server's log until `predicate(text)` holds, and returns the text. A server may answer a client
+        before it logs what it did, so a client that has ended may be ahead of the log."""
+        end = time.monotonic() + timeout
+        while True:
+            text = Path(self.log).read_text(errors="replace")
+            if predicate(text):
+                return text
+            if time.monotonic() >= end:
+                pytest.fail(f"waiting for {what} in the log of {self.name}:\n{text}")
+            time.sleep(0.05)
+
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()

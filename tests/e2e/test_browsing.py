@@ -133,6 +133,21 @@ def site(tmp_path):
 DOWN, LEFT, UP = "\x1b[B", "\x1b[D", "\x1b[A"
 
 
+def highlighted(term):
+    """The text of the current link: what the screen shows in reverse video."""
+    rows = term.screen.buffer
+    return "\n".join("".join(rows[y][x].data for x in range(term.screen.columns) if rows[y][x].reverse).strip()
+                     for y in range(term.screen.lines))
+
+
+def ready(term):
+    """Waits until the program reads keys again: the status line shows the page's help (or the current field's)
+    and the current link is drawn. Keys typed while a page loads are read as interrupts."""
+    # After a download the transfer's last message stays on the status line in place of the page's help.
+    term.wait_for(lambda screen: screen.splitlines()[-3].startswith(("Commands:", "Data transfer complete", "("))
+                  and highlighted(term), "the page's status line and current link")
+
+
 def quit_program(term):
     term.send("q")
     term.wait_text("Are you sure you want to quit?")

@@ -9,7 +9,7 @@ import urllib.parse
 
 import pytest
 
-from test_browsing import DOWN, UP, quit_program, terminal  # noqa: F401  (the fixture)
+from test_browsing import DOWN, UP, highlighted, quit_program, ready, terminal  # noqa: F401  (the fixture)
 
 CTRL_U = "\x15"
 
@@ -19,21 +19,6 @@ def scratch(tmp_path):
     path = tmp_path / "scratch"
     path.mkdir()
     return path
-
-
-def highlighted(term):
-    """The text of the current link: what the screen shows in reverse video."""
-    rows = term.screen.buffer
-    return "\n".join("".join(rows[y][x].data for x in range(term.screen.columns) if rows[y][x].reverse).strip()
-                     for y in range(term.screen.lines))
-
-
-def ready(term):
-    """Waits until the program reads keys again: the status line shows the page's help (or the current field's)
-    and the current link is drawn. Keys typed while a page loads are read as interrupts."""
-    # After a download the transfer's last message stays on the status line in place of the page's help.
-    term.wait_for(lambda screen: screen.splitlines()[-3].startswith(("Commands:", "Data transfer complete", "("))
-                  and highlighted(term), "the page's status line and current link")
 
 
 def listing(terminal, directory, *options):
@@ -54,17 +39,13 @@ def listing(terminal, directory, *options):
 
 
 def moved(term, key, what):
-    """Sends a movement key and waits for the current link to change. A key that the program read while it was
-    still busy with the page (it takes such keys for interrupts) is sent again."""
-    for _ in range(5):
-        before = highlighted(term)
-        term.send(key)
-        try:
-            term.wait_for(lambda screen: highlighted(term) != before, what, timeout=4)
-            return
-        except AssertionError:
-            continue
-    pytest.fail(f"no move to {what}; the screen:\n{term.text()}")
+    """Sends a movement key once the program reads keys again, and waits for another link to be drawn current. A key
+    sent while the program is still busy with a page would be read as an interrupt; one sent twice would move on
+    too far, onto a link that may act on files."""
+    ready(term)
+    before = highlighted(term)
+    term.send(key)
+    term.wait_for(lambda screen: highlighted(term) not in ("", before), what)
 
 
 def step_down(term, count=1):

@@ -6,7 +6,7 @@ import threading
 
 import pytest
 
-from test_browsing import DOWN, LEFT, terminal  # noqa: F401 (a fixture)
+from test_browsing import DOWN, LEFT, highlighted, ready, terminal  # noqa: F401 (a fixture)
 
 HEADERS = ("From: Ann Example <ann@example.org>\r\nSubject: Hello there\r\nMessage-ID: <a1@example.org>\r\n"
            "Newsgroups: test.one\r\nFollowup-To: poster\r\n")
@@ -211,7 +211,9 @@ def test_secure_news_never_rides_an_open_plain_connection(terminal, nntp, tmp_pa
     term.wait_text("Hello there")
     term.send(LEFT)
     term.wait_text("secure")
+    ready(term)
     term.send(DOWN)
+    term.wait_for(lambda _: highlighted(term).strip() == "secure", "the secure link current")
     term.send("\r")
     # The same host and port over TLS is a new connection, whose handshake a plain server cannot finish.
     term.wait_text("Unable to make secure connection")

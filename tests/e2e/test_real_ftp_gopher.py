@@ -103,8 +103,11 @@ def test_ftp_refused_login_fails_once_and_the_next_load_works(run, ftpd):
     result = run("-dump", ftp(ftpd, "/secret.txt", "ann:wrong@"))
     assert result.returncode != 0
     assert "For ann only" not in result.stdout
-    assert ftpd.log.read_text().count("USER 'ann' failed login") == before + 1
+    # The server answers the refusal before it logs it.
+    failed = ftpd.wait_log(lambda log: log.count("USER 'ann' failed login") > before, "the refused login")
+    assert failed.count("USER 'ann' failed login") == before + 1
     assert "Read me over FTP" in run("-dump", ftp(ftpd, "/pub/read%20me.txt")).stdout
+    assert ftpd.log.read_text().count("USER 'ann' failed login") == before + 1
 
 
 def test_ftp_missing_file_is_an_error(run, ftpd):
