@@ -112,15 +112,6 @@ def page_server():
     server.shutdown()
 
 
-def cursor_line(term):
-    """The rows of the page body that show the current link: in reverse video, or, for a text field being edited,
-    the row of the cursor."""
-    rows = term.screen.buffer
-    editing = term.screen.cursor.y
-    return "\n".join(term.screen.display[y] for y in range(1, term.screen.lines - 3)
-                     if y == editing or any(rows[y][x].reverse for x in range(term.screen.columns)))
-
-
 def highlight(term):
     rows = term.screen.buffer
     return [(y, x) for y in range(term.screen.lines) for x in range(term.screen.columns) if rows[y][x].reverse]
@@ -130,14 +121,33 @@ def highlighted_text(term):
     return "".join(term.screen.buffer[y][x].data for y, x in highlight(term))
 
 
+def settled(term):
+    """The row of the current field once the program has drawn a move, or None while it is still drawing (a move
+    onto another page of the form redraws it row by row, with the cursor passing over every row). A field is done
+    when it is highlighted and the cursor parked on the last row, or, for a text field being edited, when nothing is
+    highlighted and the cursor is in the field on its row."""
+    screen = term.screen
+    body = range(1, screen.lines - 3)
+    shown = [y for y in body if any(screen.buffer[y][x].reverse for x in range(screen.columns))]
+    y, x = screen.cursor.y, screen.cursor.x
+    if shown and y == screen.lines - 1:
+        return "\n".join(screen.display[row] for row in shown)
+    if not shown and screen.display[-3].startswith("(Textfield") and y in body and 0 <= screen.display[y].find(":") < x:
+        return screen.display[y]
+    return None
+
+
 def move_to(term, label, key=DOWN, on_link=False):
-    """Moves from link to link until the current link is on the row of `label`, or is `label` itself."""
+    """Moves from link to link until the current link is on the row of `label`, or is `label` itself. Each move is
+    seen drawn in full before the row is read or the next key sent."""
     for _ in range(80):
-        if label in (highlighted_text(term) if on_link else cursor_line(term)):
+        term.wait_for(lambda s: settled(term) is not None, "the current field drawn")
+        if label in (highlighted_text(term) if on_link else settled(term)):
             return
         before = term.text(), highlight(term)
         term.send(key)
-        term.wait_for(lambda s: (s, highlight(term)) != before, f"a move towards {label!r}", timeout=5)
+        term.wait_for(lambda s: (s, highlight(term)) != before and settled(term) is not None,
+                      f"a move towards {label!r}")
     pytest.fail(f"no link on the row of {label!r}; the screen:\n{term.text()}")
 
 
