@@ -26,11 +26,22 @@ def listing(terminal, directory, *options):
     term = terminal(*options, f"file://localhost{urllib.parse.quote(str(directory))}/")
     term.wait_text("Current directory is")
     ready(term)
-    # A move down and back, each seen on the screen, before the test's own keys: the first keys of a run can meet
-    # the program before it has settled on its current link.
+    # A move down and back, each seen on the screen, before the test's own keys: the first keys of a run can be
+    # lost even once the page looks ready, so the first move is sent again until it is seen. A move that was only
+    # slow and is made twice does no harm here: the way back goes up to ".." whatever the number of steps.
     if not os.listdir(directory):
         return term
-    step_down(term)
+    for _ in range(5):
+        ready(term)
+        before = highlighted(term)
+        term.send(DOWN)
+        try:
+            term.wait_for(lambda screen: highlighted(term) not in ("", before), "the next link", timeout=4)
+            break
+        except AssertionError:
+            continue
+    else:
+        pytest.fail(f"no move to the next link; the screen:\n{term.text()}")
     for _ in range(60):
         if highlighted(term).strip() == "..":
             break
