@@ -12,8 +12,9 @@
 
 namespace {
 
-/// One transfer at a time uses it.
-std::array<char, HTFormat_blockSize> HTFormat_inputBuffer;
+/// One transfer at a time uses it: the whole of it for a connection, a block for a file or the byte-at-a-time input.
+std::array<char, HTFormat_connectionBlockSize> HTFormat_inputBuffer;
+const std::span<char> HTFormat_blockBuffer(HTFormat_inputBuffer.data(), HTFormat_blockSize);
 
 /// Every return of a pump switches partial display off.
 struct EndsPartialDisplay {
@@ -159,7 +160,7 @@ HTLoadStatus HTFormat_copyFile(std::FILE *file, HTStream &sink)
     HTLoadStatus status = pumpBlocks(
         sink,
         [&](std::string_view &block) {
-            size_t n = std::fread(HTFormat_inputBuffer.data(), 1, HTFormat_inputBuffer.size(), file);
+            size_t n = std::fread(HTFormat_blockBuffer.data(), 1, HTFormat_blockBuffer.size(), file);
             block = {HTFormat_inputBuffer.data(), n};
             gotData |= n > 0;
             return n > 0;
@@ -209,7 +210,7 @@ int HTGetCharacter()
     HTGetCharacter_interrupted = false;
     for (;;) {
         if (inputCursor == inputEnd) {
-            long n = HTFormat_inputSource ? HTFormat_inputSource->read(HTFormat_inputBuffer) : -1;
+            long n = HTFormat_inputSource ? HTFormat_inputSource->read(HTFormat_blockBuffer) : -1;
             if (n <= 0) {
                 HTGetCharacter_interrupted = n == load::Interrupted;
                 return -1;

@@ -24,8 +24,11 @@ public:
     virtual bool timedOut() const { return false; }
 };
 
-/// Bytes are read in blocks of this size and handed on with one put_block each.
+/// Files and the byte-at-a-time input are read in blocks of this size; each block goes on with one put_block.
 inline constexpr size_t HTFormat_blockSize = 4096;
+/// `HTCopy` reads a connection in blocks of up to this size. A read gives what has arrived and waits for no more, so a
+/// slow server is shown as promptly as with small blocks, while a fast one costs a sixteenth of the system calls.
+inline constexpr size_t HTFormat_connectionBlockSize = 16 * HTFormat_blockSize;
 
 /// Pumps the source into the sink until the end of the data, the announced length or the last chunk. On
 /// `load::Failed` and `load::Interrupted` the sink has been aborted (and is null); otherwise the caller ends it.

@@ -41,6 +41,9 @@ std::string run(std::string_view html, size_t step, bool cancel)
     anchor->cache_control.reset();
     anchor->expires.reset();
     HText_resetJustification();
+    // A charset that a page declares turns the display's CJK handling off for what follows, as in the browser, so
+    // each run starts from the display's own.
+    ZBSelectDisplayCharset(setting::character_set);
     HTPresentation record;
     record.rep_out = WWW_PRESENT();
     HTStreamPtr none;
@@ -72,9 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)registered;
     HTMLDTD_select(!(options & 1));
     setting::tagsoup = options & 1;
-    const char *displays[] = {"iso-8859-1", "utf-8", "us-ascii"};
-    setting::character_set = UCGetZBhndl_byMIME(displays[(options >> 1) % 3]);
-    ZBSelectDisplayCharset(setting::character_set);
+    const char *displays[] = {"iso-8859-1", "utf-8", "us-ascii", "euc-jp", "shift_jis"};
+    setting::character_set = UCGetZBhndl_byMIME(displays[(options >> 1) % 5]);
     ZBcols = 20 + static_cast<int>(more % 120);
     setting::ZBpsrcView = options & 8;
     bool cancel = options & 16;

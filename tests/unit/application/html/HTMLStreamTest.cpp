@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <vector>
 
+using namespace std::literals;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -92,6 +93,78 @@ TEST_F(Render, InputCutAnywhereGivesTheSameDocument)
     HTStream_free(chain);
     EXPECT_EQ(dumped(), whole);
 }
+
+/// Pages that once read differently whole and cut on a Japanese display: a stray lead byte before a META that names
+/// another charset, which turns the display's CJK handling off for the rest of the page.
+struct CutCase {
+    const char *name;
+    int cols;
+    size_t step;
+    bool cancel;
+    std::string_view html;
+};
+
+class JapaneseDisplayCuts : public Render, public testing::WithParamInterface<CutCase> {
+protected:
+    std::string read(size_t step)
+    {
+        // The CJK handling that a page's META turns off is the display's own again for each page.
+        setting::character_set = UCGetZBhndl_byMIME("euc-jp");
+        ZBSelectDisplayCharset(setting::character_set);
+        ZBcols = GetParam().cols;
+        static int serial = 0;
+        anchor = HTAnchor_findSimpleAddress("http://example.test/japanese" + std::to_string(++serial) + ".html");
+        HTPresentation record;
+        record.rep_out = WWW_PRESENT();
+        HTStreamPtr none;
+        HTStreamPtr chain = HTMLPresent(record, anchor, none);
+        std::string_view html = GetParam().html;
+        for (size_t i = 0; i < html.size(); i += step)
+            chain->put_block(html.substr(i, step));
+        if (GetParam().cancel)
+            HTStream_abort(chain);
+        else
+            HTStream_free(chain);
+        std::string out = dumped();
+        while (!loaded_texts.empty())
+            HText_freeIfAny(loaded_texts.removeNewest());
+        HTMainText = nullptr;
+        return out;
+    }
+};
+
+TEST_P(JapaneseDisplayCuts, WholeAndCutReadTheSame)
+{
+    std::string whole = read(GetParam().html.size());
+    EXPECT_EQ(read(GetParam().step), whole);
+    EXPECT_EQ(read(1), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Findings, JapaneseDisplayCuts,
+    testing::Values(
+        CutCase{"StrayLeadByteThenMetaThenText", 54, 6, false, "\xfe<meta charset=utf8>x"sv},
+        CutCase{"StrayLeadByteThenMeta", 54, 5, true, "\xfe<meta charset=utf8>"sv},
+        CutCase{"MangledDocumentationPage", 22, 6, true,
+                "<h1 align=right>T</h1><ol\x8a start=3 t\x01\x00\x00\x00i><li>a<li value=7>b<ul><li>c<\x01\x00` \x00"
+                "\x00\xbex><>dl<dt>t<dd>d</dl><table \x01\x00\x00\x00qlign=center><tr><td colspanquot<td>y<tr><tt>z<n"
+                "><n\xf6%w\xd6\xfd\x7f\x00\x00\x65=c\x7f\xfeU\x00`a\x00\x00\x61ution>n\x00\x03<\x0a<!DOCTYPE html>"
+                "\x0a\x0a<html lang=\"en\">\x0a  <head>\x0a    <meta charset=\"utf-8\" />\x0a    <meta name=\"viewpor"
+                "t\" content=\"width=device-width, initial-scale=1.0\" /><meta name=\"generator\" content=\"Docutils "
+                "0.17.1: http://docutils.sourceforge.net/\" />\x0a\x0a  <title>add_compile_options &mdash; CMake 3.25"
+                ".1 Documentation</title>\x0a\x0a    <link rel=\"stylesheet\" type=\"text/css\" hrefscript data-url_r"
+                "oot=\"../\" id=\"documentation_options\" src=\"../_static/documentation_options.js\"></script>\x0a  "
+                "  <script src=\"../_static/jquery.js\"></script>\x0a    <script src=\"../_statice_definitions\" href"
+                "=\"add_compile_definitions.html\" />\x0a \x0a\x0a  </head><body>\x0a      <di0 slc\"s=adocumentwrapp"
+                "er\">\x0a        <div class=\"bodywrapper\">\x0a          <div class=\"body\" role=\"main\">\x0a    "
+                "        \x0a  <section id=\"add-compile-ol=\"search\" title=\"Search\" href=\"../search.html\" />"
+                "\x0a    <link rel=\"next\" title=\"add_custom_command\" href=\"add_custom_command.html\" />\x0a    <"
+                "link rel=\"prev\" title=\"add_compile_definivions\" href=\"add_compile_definitions.html\" />\x0a "
+                "\x0a\x0a  </head><body>\x0a      <di0 slc\"s=adocumentwrapper\">\x0a        <div class=\"bodywrapper"
+                "\">\x0a          <div class=\"body\" role=\"main\">\x0a            \x0a  <section id=\"add-compile-o"
+                "ptions\">\x0a<span id=\"command:add_compile\x00\x04P<!--<html><head><title>Forms</title><base href="
+                "\"http://fuzz.test/dir/\"><meta http-equiv=\"refresh\" content=\"5; URL=next.html\".o"sv}),
+    [](const testing::TestParamInfo<CutCase> &info) { return std::string(info.param.name); });
 
 TEST_F(Render, PreformattedTextKeepsItsLinesButNotTheFirstLineEnd)
 {
