@@ -2,6 +2,7 @@
 // list of references, or as the source that the load already wrote. A document that fails writes nothing there.
 #include "application/browser/Documents.h"
 #include "application/browser/MainLoop.h"
+#include "application/features/DocumentRecord.h"
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
@@ -87,12 +88,7 @@ void ZBTakeShownRecord()
 {
     ZBDocument &shown = ZBshown_doc;
     const ZBDocument &requested = ZBrequested_doc;
-    shown.address = requested.address;
-    shown.post_data = requested.post_data;
-    shown.post_content_type = requested.post_content_type;
-    shown.bookmark = requested.bookmark;
-    shown.isHEAD = requested.isHEAD;
-    shown.internal_link = requested.internal_link;
+    ZBCopyRequest(shown, requested);
     std::string_view title = HTMainAnchor ? HTAnchor_title(HTMainAnchor) : "";
     HTSACopy(shown.title, title.empty() && !ZBDumpMode ? requested.title.view() : title);
     ZBuser_specified_url = false;

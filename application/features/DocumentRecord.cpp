@@ -1,4 +1,4 @@
-// Emptying document records.
+// Copying and emptying document records.
 #include "application/features/DocumentRecord.h"
 
 void ZBClearPostData(ZBDocument &doc)
@@ -15,4 +15,14 @@ void ZBClearDocEntry(ZBDocument &doc)
     doc.bookmark.reset();
     doc.isHEAD = false;
     doc.safe = false;
+}
+
+void ZBCopyRequest(ZBDocument &to, const ZBDocument &from)
+{
+    to.address = from.address;
+    to.post_data = from.post_data;
+    to.post_content_type = from.post_content_type;
+    to.bookmark = from.bookmark;
+    to.isHEAD = from.isHEAD;
+    to.internal_link = from.internal_link;
 }

@@ -29,6 +29,9 @@ struct ZBDocument {
     bool internal_link = false;
 };
 
+/// Makes `to` ask for what `from` asks for: its address, POST content, bookmark file, HEAD and internal-link flags.
+/// The title, the safe flag and the position stay as they were.
+void ZBCopyRequest(ZBDocument &to, const ZBDocument &from);
 /// Drops the POST body and its content type.
 void ZBClearPostData(ZBDocument &doc);
 /// Empties every string of the record and clears its flags.

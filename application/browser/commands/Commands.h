@@ -156,7 +156,7 @@ int ZBCommandByNameCommand(ZBLoopState &state);
 /// The text edited at the address prompts.
 std::string &ZBGotoBuffer();
 /// Goes to the address in the goto buffer: a fragment of the shown page without a fetch, any other address after
-/// the goto restrictions; false when nothing was requested.
+/// the restrictions on typed addresses; false when nothing was requested.
 bool ZBGotoTypedURL(ZBLoopState &state);
 /// A pasted text as an address: blanks around it, enclosing "<" and ">" (and "URL:" after "<") dropped, an address
 /// broken over lines joined; none when nothing is left.

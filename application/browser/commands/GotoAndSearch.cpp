@@ -1,6 +1,7 @@
 // Going to a typed, edited or pasted address, the searches (index, whereis, next and previous) and running a
 // command by its name.
 #include "application/browser/commands/Commands.h"
+#include "application/features/DocumentRecord.h"
 
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
@@ -367,13 +368,8 @@ int ZBIndexSearchCommand(ZBLoopState &state)
         ZBforce_reload = true;
         ZBReloading = true;
     } else {
-        req.address = ZBshown_doc.address;
-        req.post_data = ZBshown_doc.post_data;
-        req.post_content_type = ZBshown_doc.post_content_type;
-        req.bookmark = ZBshown_doc.bookmark;
-        req.isHEAD = ZBshown_doc.isHEAD;
+        ZBCopyRequest(req, ZBshown_doc);
         req.safe = ZBshown_doc.safe;
-        req.internal_link = ZBshown_doc.internal_link;
     }
     return ZBNoFurtherCommand;
 }

@@ -1,6 +1,7 @@
 // Following the current link, or acting on the current form field: the link becomes the requested document once
 // the link check lets it through, and a field goes to the field editor, whose answer the loop handles in the turn.
 #include "application/browser/commands/Commands.h"
+#include "application/features/DocumentRecord.h"
 
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
@@ -67,14 +68,9 @@ void ZBSetRequestedToShown()
 {
     ZBDocument &to = ZBrequested_doc;
     const ZBDocument &from = ZBshown_doc;
-    to.address = from.address;
+    ZBCopyRequest(to, from);
     to.title = from.title;
-    to.post_data = from.post_data;
-    to.post_content_type = from.post_content_type;
-    to.bookmark = from.bookmark;
-    to.isHEAD = from.isHEAD;
     to.safe = from.safe;
-    to.internal_link = from.internal_link;
 }
 
 bool ZBPostDataMayBeDropped()
