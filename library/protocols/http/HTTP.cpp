@@ -465,8 +465,7 @@ Next HTTPLoad::readStatusLine()
             if (size_t lf = reply_.find('\n', start); lf != std::string::npos) {
                 lineLength_ = lf + 1;
                 bodyStart_ = lf + 1;
-                if (lf > 0 && reply_[lf - 1] == '\r')
-                    reply_[lf - 1] = ' ';
+                // The reply keeps its CR: a reply shown as text shows what came. Messages trim it with the line.
                 return Next::SameConnection;
             }
             if (length > longestStatusLine)
