@@ -88,7 +88,7 @@ enum class Next {
     Done,
 };
 
-/// One load: the state of the Part's table, kept together while connections come and go.
+/// One load: what it knows and has decided, kept together while connections come and go.
 class HTTPLoad {
 public:
     HTTPLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
