@@ -6,6 +6,7 @@
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
 #include "application/system/Paths.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "base/File.h"
 #include "base/HTString.h"
@@ -179,7 +180,9 @@ bool FileWriter::finishCompressed()
     ZBRenamedTemp(compressed, name);
     HTSACopy(anchor_->local_copy_file, name);
     HTSACopy(anchor_->content_encoding, "binary");
-    std::string url = "file://localhost" + std::string(name);
+    std::string url = ZBFileURLFromPath(name);
+    if (!ZBDumpMode)
+        ZBStoreMessage(HTSprintf(_("Using %s"), url));
     if (viewer_) {
         runViewer(HTInit_expandCommand(*viewer_, name, anchor_->content_type_params.view()));
         return false;
@@ -436,7 +439,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
     }
     std::string_view type = anchor->content_type;
     bool wanted = viewer && unpack && !contains(type, ';') && HTAccess_outputFormat != WWW_DOWNLOAD() &&
-                  viewer->rep_out != WWW_DOWNLOAD() && (!ZBTraversal || type == "text/html" || type == "text/plain");
+                  record.rep_out != WWW_DOWNLOAD() && (!ZBTraversal || type == "text/html" || type == "text/plain");
     if (!wanted) {
         std::string_view encoding = anchor->content_encoding;
         std::string derived = encoding.empty() || type.empty() ? "application/octet-stream"

@@ -1,3 +1,4 @@
+#include "application/features/messages/MessageRing.h"
 #include "application/features/viewers/HTFWriter.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/PlainTests.h"
@@ -275,6 +276,9 @@ TEST_F(Handing, PackedPageIsUnpackedAndShown)
     EXPECT_EQ(pump(anchor, WWW_COMPRESSED(), bytes.str()), load::Loaded);
     EXPECT_EQ(shown, "unpacked text\n");
     EXPECT_TRUE(anchor->local_copy_file.view().ends_with(".txt")) << anchor->local_copy_file.view();
+    std::vector<std::string> messages = ZBStoredMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Using file://localhost" + std::string(anchor->local_copy_file.view()));
 }
 
 TEST_F(Handing, FailedUnpackingLeavesNoFile)
