@@ -31,9 +31,9 @@ namespace {
 
 constexpr std::string_view saveToFileMarker = "SaveToFile";
 
-class FileWriter final : public HTStream {
+class FileWriterStream final : public HTStream {
 public:
-    explicit FileWriter(std::FILE *file) : file_(file) {}
+    explicit FileWriterStream(std::FILE *file) : file_(file) {}
 
     std::string_view className() const override { return "FileWriter"; }
 
@@ -120,7 +120,7 @@ private:
     bool failed_ = false;
 };
 
-void FileWriter::runViewer(const std::string &command)
+void FileWriterStream::runViewer(const std::string &command)
 {
     ZBShowProgress(command);
     if (!ZBDumpMode)
@@ -130,7 +130,7 @@ void FileWriter::runViewer(const std::string &command)
         ZBStartCurses();
 }
 
-void FileWriter::HTFWriter_gunzipSaved()
+void FileWriterStream::HTFWriter_gunzipSaved()
 {
     std::string saved(anchor_->local_copy_file.view());
     std::string copy;
@@ -155,7 +155,7 @@ void FileWriter::HTFWriter_gunzipSaved()
         anchor_->actual_length = status.st_size;
 }
 
-bool FileWriter::finishCompressed()
+bool FileWriterStream::finishCompressed()
 {
     std::string compressed(anchor_->local_copy_file.view());
     std::string name = compressed;
@@ -197,7 +197,7 @@ bool FileWriter::finishCompressed()
     return true;
 }
 
-[[noreturn]] void FileWriter::endBatchRun()
+[[noreturn]] void FileWriterStream::endBatchRun()
 {
     if (anchor_ && anchor_->local_copy_file)
         ZBRemoveTemp(anchor_->local_copy_file);
@@ -206,7 +206,7 @@ bool FileWriter::finishCompressed()
     ZBExitRestoringSignals(failed_ || HTFormat_outputFailed || HTLastReplyStatus > 399 ? 1 : 0);
 }
 
-void FileWriter::free()
+void FileWriterStream::free()
 {
     bool closed = true;
     if (file_ && std::fflush(file_) != 0)
@@ -247,9 +247,9 @@ void FileWriter::free()
         endBatchRun();
 }
 
-std::unique_ptr<FileWriter> writerFor(std::FILE *file, const HTPresentation &record, HTParentAnchor *anchor)
+std::unique_ptr<FileWriterStream> writerFor(std::FILE *file, const HTPresentation &record, HTParentAnchor *anchor)
 {
-    auto writer = std::make_unique<FileWriter>(file);
+    auto writer = std::make_unique<FileWriterStream>(file);
     writer->input_ = record.rep;
     writer->output_ = record.rep_out;
     writer->anchor_ = anchor;
@@ -330,7 +330,7 @@ HTStreamPtr HTFWriter_new(std::FILE *file)
 {
     if (!file)
         return nullptr;
-    return std::make_unique<FileWriter>(file);
+    return std::make_unique<FileWriterStream>(file);
 }
 
 HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
@@ -462,7 +462,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
         ZBShowAlert(_("Can't open temporary file!"));
         return nullptr;
     }
-    auto writer = std::make_unique<FileWriter>(file);
+    auto writer = std::make_unique<FileWriterStream>(file);
     writer->temporary_ = true;
     writer->input_ = WWW_COMPRESSED();
     writer->output_ = record.rep_out;
