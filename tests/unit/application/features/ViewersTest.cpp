@@ -112,6 +112,25 @@ TEST_F(Mailcap, TestsRunOnceOrWait)
     EXPECT_EQ(found, (std::vector<std::string>{"image/a", "image/c?test %{charset} = UTF-8"}));
 }
 
+TEST_F(Mailcap, AKeptTestDecidesWithTheDocumentsParameters)
+{
+    HTSetPresentation("image/c", "older %s", std::nullopt, {});
+    read("image/c; newer %s; test=test %{charset} = UTF-8\n", MEDIA_PERSONAL_MAILCAP);
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://mailcap.test/picture");
+    struct Case {
+        const char *params;
+        const char *command;
+    };
+    for (Case c : {Case{"image/c; charset=UTF-8", "newer %s"}, Case{"image/c; charset=koi8-r", "older %s"},
+                   Case{"image/c", "older %s"}}) {
+        HTSACopy(anchor->content_type_params, c.params);
+        HTPresentation fill;
+        const HTPresentation *record = FindPresentation(HTAtom_for("image/c"), WWW_PRESENT(), &fill, anchor);
+        ASSERT_NE(record, nullptr) << c.params;
+        EXPECT_EQ(record->command.view(), c.command) << c.params;
+    }
+}
+
 // A test answered in place must give the shell's answer; one the shell might read otherwise is left to it.
 TEST(PlainTests, AnswerAsTheShellWould)
 {
