@@ -300,6 +300,22 @@ TEST_F(Handing, PackedPageIsUnpackedAndShown)
     EXPECT_EQ(messages.back(), "Using file://localhost" + std::string(anchor->local_copy_file.view()));
 }
 
+TEST_F(Handing, PackedDownloadStaysPacked)
+{
+    HTSetConversion("text/plain", "www/present", showHere, {});
+    HTSetConversion("application/x-gzip", "www/download", showHere, {});
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://packed.test/download");
+    HTSACopy(anchor->content_type, "text/plain");
+    HTSACopy(anchor->content_encoding, "gzip");
+    HTStreamPtr none;
+    HTPresentation record;
+    record.rep = WWW_COMPRESSED();
+    record.rep_out = WWW_DOWNLOAD();
+    HTStreamPtr stream = HTCompressed(record, anchor, none);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->className(), "Appending");
+}
+
 TEST_F(Handing, FailedUnpackingLeavesNoFile)
 {
     HTSetConversion("text/plain", "www/present", showHere, {});
