@@ -43,11 +43,12 @@ bool formEntriesWillGo()
     return false;
 }
 
-HTFormat contentFormat(HTParentAnchor *record, std::string_view fallback)
+/// The type the document came with, else `fallback` with the charset the document is known to have.
+HTFormat contentFormat(HTParentAnchor *record, HTFormat fallback)
 {
     if (!record->content_type.empty())
         return HTAtom_for(record->content_type.view());
-    return HTCharsetFormat(HTAtom_for(fallback), record, UCZBhndl_for_unspec);
+    return HTCharsetFormat(fallback, record, UCZBhndl_for_unspec);
 }
 
 bool reparseFile(HTParentAnchor *record)
@@ -55,9 +56,7 @@ bool reparseFile(HTParentAnchor *record)
     std::string file(record->source_cache_file.view());
     ZB_TRACE("SourceCache: Reparsing file %s\n", file);
     HTFormat format_out = HTreparse_prepare_format();
-    HTFormat format = !record->content_type.empty()
-                          ? HTAtom_for(record->content_type.view())
-                          : HTCharsetFormat(HTFile_formatOfName(file), record, UCZBhndl_for_unspec);
+    HTFormat format = contentFormat(record, HTFile_formatOfName(file));
     ZB_TRACE("  Content type is \"%s\"\n", format->name);
     std::FILE *fp = std::fopen(file.c_str(), "re");
     if (!fp) {
@@ -84,7 +83,7 @@ bool reparseMemory(HTParentAnchor *record)
 {
     ZB_TRACE("SourceCache: Reparsing from memory chunk %p\n", static_cast<void *>(record->source_cache_chunk.get()));
     HTFormat format_out = HTreparse_prepare_format();
-    HTFormat format = contentFormat(record, "text/html");
+    HTFormat format = contentFormat(record, HTAtom_for("text/html"));
     formEntriesWillGo();
     HTAnchor_setProtocol(record, &fromMemory);
     HTStreamPtr sink;

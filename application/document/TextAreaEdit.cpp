@@ -292,6 +292,7 @@ int HText_EditTextArea(FormField *field, int link_line)
         return 0; // the field keeps its text
     std::vector<std::string> lines = edited->empty() ? std::vector<std::string>() : splitLines(*edited);
     if (HText_textAreaNeedsWrap(lines, field->size)) {
+        ZBEnsureCurses("ask for confirmation:");
         ZBEraseScreen();
         if (ZBConfirmWithDefault(_("Wrap lines to fit displayed area?"), 0) == 1)
             lines = HText_wrapTextAreaLines(std::move(lines), field->size);
