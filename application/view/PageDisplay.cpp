@@ -318,8 +318,8 @@ void drawTitle(HText *text)
     ZBaddstr(indicator);
     if (ZBConfiguredStyle("hot.paste") >= 0) {
         ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_ON);
-        // The last usable column: before the scroll bar, and never past the screen's edge.
-        ZBMove(0, ZBUsableCols() - 1);
+        // The last column, above the scroll bar, where a click pastes; the title and its page number end before it.
+        ZBMove(0, ZBcols - 1);
         ZBaddACS('r');
         ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_OFF);
     }
