@@ -121,9 +121,13 @@ void chooseTranslation(HText *text, HTParentAnchor *anchor)
         text->T = UCTransParamsFor(text->UCZBhndl, display);
         text->lowest_8bit_shown = UCLowestShown(display);
     }
-    // The Japanese code follows the declared charset, or the assumed one for a document that declares none.
-    if (anchor && text->UCZBhndl >= 0 && text->UCZBhndl < known)
-        HText_setKcodeFromCharset(text, documentAnchors().declaredCharset(anchor), &UCInfo(text->UCZBhndl));
+    // The Japanese code follows the declared charset, as a META element sets it, or for a document that declares
+    // none the assumed one.
+    if (!anchor)
+        return;
+    std::optional<std::string> declared = documentAnchors().declaredCharset(anchor);
+    int handle = declared ? UCGetZBhndl_byMIME(*declared) : text->UCZBhndl;
+    HText_setKcodeFromCharset(text, declared, handle >= 0 && handle < known ? &UCInfo(handle) : nullptr);
 }
 
 /// Whether the address is that of the current link-list or address-list page.
