@@ -32,8 +32,6 @@ SelectState select_state;
 /// The one visible field of the current form, while it has exactly one.
 FormField *lone_field = nullptr;
 
-bool fieldsNumbered() { return setting::keypad_mode == 2 || setting::keypad_mode == 3; }
-
 std::string lowerWithoutBlanks(std::string_view text)
 {
     std::string out = ZBRemoveBlanks(text);

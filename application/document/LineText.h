@@ -2,6 +2,7 @@
 #pragma once
 
 #include "application/document/GridText.h"
+#include "application/terminal/Settings.h"
 #include "base/Ascii.h"
 #include "charsets/CellWidth.h"
 
@@ -24,6 +25,10 @@ constexpr int utf8Length(unsigned char lead)
         return 2;
     return 1;
 }
+
+/// Whether links get "[n]" labels and numbers (keypad modes 1 and 2), and whether form fields do (2 and 3).
+inline bool linksNumbered() { return setting::keypad_mode == 1 || setting::keypad_mode == 2; }
+inline bool fieldsNumbered() { return setting::keypad_mode == 2 || setting::keypad_mode == 3; }
 
 /// Which bytes count when a line is measured.
 struct Measure {

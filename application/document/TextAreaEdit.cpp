@@ -2,6 +2,7 @@
 // file. New lines are copies of the line they follow with a cloned anchor and field; what follows moves down.
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "application/system/Host.h"
 #include "application/system/Settings.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-bool fieldsNumbered() { return setting::keypad_mode == 2 || setting::keypad_mode == 3; }
 bool locked(const FormField *field) { return field->disabled || field->readonly; }
 
 /// The anchors of the field's text area, in order.
