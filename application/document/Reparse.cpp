@@ -2,6 +2,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "application/system/SafeFiles.h"
 #include "application/terminal/Curses.h"
@@ -31,8 +32,6 @@ constexpr HTProtocol fromMemory{"source-cache-mem", nullptr};
 constexpr HTProtocol fromFile{"file", HTLoadFile, HTFile_saveStream};
 
 HTParentAnchor *currentRecord() { return HTMainText ? HTMainText->node_anchor : nullptr; }
-
-int lineWidth() { return ZBwideLines ? WIDE_LINE_WIDTH : ZBcols; }
 
 bool formEntriesWillGo()
 {
@@ -138,9 +137,9 @@ bool HTdocument_settings_changed()
             ZB_TRACE("HTdocument_settings_changed: %s setting has changed (was %d, now %d)\n", c.name, c.was, c.now);
             changed = true;
         }
-    if (was.cols != lineWidth()) {
+    if (was.cols != documentLineWidth()) {
         ZB_TRACE("HTdocument_settings_changed: Screen size has changed (was %dx%d, now %dx%d)\n", was.cols, was.lines,
-                 lineWidth(), ZBlines);
+                 documentLineWidth(), ZBlines);
         changed = true;
     }
     return changed;

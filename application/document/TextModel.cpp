@@ -108,7 +108,7 @@ void takeSnapshot(HTextSettingsSnapshot &snapshot)
     snapshot.OLD_DTD = static_cast<short>(setting::tagsoup);
     snapshot.KEYPAD_MODE = static_cast<short>(setting::keypad_mode);
     snapshot.lines = static_cast<short>(ZBlines);
-    snapshot.cols = static_cast<short>(ZBwideLines ? WIDE_LINE_WIDTH : ZBcols);
+    snapshot.cols = static_cast<short>(documentLineWidth());
 }
 
 /// How the document's text reaches the display, from its text charset.
