@@ -131,6 +131,13 @@ TEST(HTAnchor, AGuardedDocumentStays)
     HTParentAnchor *page = HTAnchor_findSimpleAddress("http://guard.test/");
     page->core()->guarded = true;
     EXPECT_FALSE(HTAnchor_delete(page->core()));
+    // Releasing the links of its text, as a load that replaces the text does, keeps the guard of the load.
+    int text;
+    HTAnchor_setDocument(page, fakeText(text));
+    HTAnchor_unlinkChildren(page);
+    HTAnchor_setDocument(page, nullptr);
+    EXPECT_TRUE(page->core()->guarded);
+    EXPECT_FALSE(HTAnchor_delete(page->core()));
     page->core()->guarded = false;
     EXPECT_TRUE(HTAnchor_delete(page->core()));
     EXPECT_FALSE(HTAnchor_delete(nullptr));
