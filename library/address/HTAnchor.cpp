@@ -98,7 +98,7 @@ HTParentAnchor0 *HTParentAnchor0_new(const HTDocAddress &request)
     if (isSpecial(request)) {
         HTParentAnchor *info = HTAnchor_parent(core);
         if (request.post_data)
-            info->post_data = *request.post_data;
+            HTSABCopy(info->post_data, request.post_data);
         if (!request.post_content_type.empty())
             HTSACopy(info->post_content_type, request.post_content_type);
         if (!request.bookmark.empty())
