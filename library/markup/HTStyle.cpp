@@ -128,8 +128,6 @@ std::unique_ptr<HTStyle> HTStyleNewNamed(std::string_view name)
     return style;
 }
 
-void HTStyleFree(std::unique_ptr<HTStyle>) {}
-
 HTStyle *HTStyleNamed(HTStyleSheet *sheet, std::string_view name)
 {
     for (auto &style : sheet->styles)
@@ -157,8 +155,6 @@ std::unique_ptr<HTStyle> HTStyleSheetRemoveStyle(HTStyleSheet *sheet, HTStyle *s
 }
 
 std::unique_ptr<HTStyleSheet> HTStyleSheetNew() { return std::make_unique<HTStyleSheet>(); }
-
-void HTStyleSheetFree(std::unique_ptr<HTStyleSheet>) {}
 
 HTStyleSheet *HTML_default_stylesheet(const HTStyleTable *&table)
 {
