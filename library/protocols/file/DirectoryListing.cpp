@@ -47,17 +47,9 @@ void endLine(HTStructured &target, int element)
     target.put_character('\n');
 }
 
-std::string_view lastPathPart(std::string_view path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 bool isLocalFileAddress(std::string_view address)
 {
-    std::string host = HTParse(address, "", PARSE_HOST);
-    return HTParse(address, "", PARSE_ACCESS) == "file" &&
-           (host.empty() || equalsNoCase(host, "localhost") || equalsNoCase(host, HTLocalHostName()));
+    return HTParse(address, "", PARSE_ACCESS) == "file" && HTFile_isLocalHost(HTParse(address, "", PARSE_HOST));
 }
 
 /// The charset that a listing's names are written in: the one assumed for local names, else the display's.
@@ -104,7 +96,7 @@ bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat
     std::string_view named = path;
     if (local && named.size() > 1 && named.ends_with('/'))
         named.remove_suffix(1);
-    std::string last(lastPathPart(named));
+    std::string last(ZBLastPathPart(named));
     std::string title = HTFile_URLPathToLocal(path.starts_with("/%2F") ? path.substr(1) : path, true);
     if (startsWithNoCase(title, "/vmsysu:") || startsWithNoCase(title, "/anonymou."))
         title.erase(0, 1);
@@ -142,7 +134,7 @@ bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat
     std::string parent(named.substr(0, named.size() - last.size()));
     if (parent.ends_with('/'))
         parent.pop_back();
-    std::string_view parentLast = lastPathPart(parent);
+    std::string_view parentLast = ZBLastPathPart(parent);
     if (parentLast == ".." || parentLast.starts_with("%2F") || last.starts_with("%2F"))
         return false;
     if (local) {
@@ -420,7 +412,7 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
     ZB_TRACE("print_local_dir() started\n");
 
     std::string path = HTParse(address, "", PARSE_PATH | PARSE_PUNCTUATION);
-    std::string tail(lastPathPart(path));
+    std::string tail(ZBLastPathPart(path));
     if (!setting::assume_local_charset.empty()) {
         int handle = UCGetZBhndl_byMIME(setting::assume_local_charset);
         if (handle >= 0)

@@ -28,11 +28,6 @@
 
 namespace {
 
-bool isLocalHost(std::string_view host)
-{
-    return host.empty() || equalsNoCase(host, "localhost") || equalsNoCase(host, HTLocalHostName());
-}
-
 std::string homeDirectory()
 {
     std::optional<std::string_view> home = ZBGetEnvNonEmpty("HOME");
@@ -40,6 +35,11 @@ std::string homeDirectory()
 }
 
 } // namespace
+
+bool HTFile_isLocalHost(std::string_view host)
+{
+    return host.empty() || equalsNoCase(host, "localhost") || equalsNoCase(host, HTLocalHostName());
+}
 
 std::string HTFile_URLPathToLocal(std::string_view path, bool decodeAll)
 {
@@ -56,7 +56,7 @@ std::string HTnameOfFile_WWW(std::string_view address, bool wwwPrefix, bool deco
     std::string result;
     if (!scheme.empty() && scheme != "file") {
         result = wwwPrefix ? HTSprintf("%s/WWW/%s/%s%s", homeDirectory(), scheme, host, path) : path;
-    } else if (!isLocalHost(host)) {
+    } else if (!HTFile_isLocalHost(host)) {
         result = wwwPrefix ? "/Net/" + host + path : path;
         ZB_TRACE("Node `%s' means file `%s'\n", host, result);
     } else {
@@ -271,7 +271,7 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
         return load::Failed;
     std::string scheme = HTParse(address, "", PARSE_ACCESS);
     std::string host = HTParse(address, "", PARSE_HOST);
-    if (scheme == "ftp" || !isLocalHost(host))
+    if (scheme == "ftp" || !HTFile_isLocalHost(host))
         return loadByFTP(address, host, info, format_out, std::move(sink));
 
     // No response carried an encoding: a saved copy of a packed file stays packed.
