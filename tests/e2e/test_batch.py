@@ -1,4 +1,5 @@
 """Batch runs: -dump and -source of local files and directories, written to standard output."""
+import re
 import subprocess
 
 import pytest
@@ -114,6 +115,37 @@ def test_dot_files_are_listed_only_when_allowed_and_asked_for(run, tmp_path, hom
     assert ".hidden" in run("-dump", f"-cfg={config}", folder).stdout
     listing = run("-dump", f"-cfg={config}", "-restrictions=dotfiles", folder).stdout
     assert ".hidden" not in listing and "plain" in listing
+
+
+@pytest.mark.parametrize("style, order", [
+    ("DIRECTORIES_FIRST", ["Subdirectories:", "sub", "Files:", "file.txt"]),
+    ("FILES_FIRST", ["Files:", "file.txt", "Subdirectories:", "sub"]),
+    ("MIXED_STYLE", ["file.txt", "sub/"]),
+])
+def test_a_listing_groups_directories_and_files_by_the_style(run, tmp_path, home, style, order):
+    folder = tmp_path / "folder"
+    folder.mkdir()
+    (folder / "file.txt").write_text("x")
+    (folder / "sub").mkdir()
+    (home / ".zorbelrc").write_text(f"dir_list_style={style}\n")
+    result = run("-dump", folder)
+    assert result.returncode == 0, result.stderr
+    words = [re.sub(r"\[\d+\]$", "", line.split()[-1]) for line in result.stdout.splitlines() if line.strip()]
+    wanted = {"Subdirectories:", "Files:", "sub", "sub/", "file.txt"}
+    assert [word for word in words if word in wanted] == order, result.stdout
+
+
+def test_directory_browsing_can_be_refused_or_left_to_each_directory(run, tmp_path):
+    folder = tmp_path / "folder"
+    folder.mkdir()
+    (folder / "file.txt").write_text("x")
+    refused = run("-nobrowse", "-dump", folder)
+    assert "Directory browsing is not allowed." in refused.stdout + refused.stderr
+    assert "file.txt" not in refused.stdout
+    selective = run("-selective", "-dump", folder)
+    assert "Selective access is not enabled for this directory" in selective.stdout + selective.stderr
+    (folder / ".www_browsable").write_text("")
+    assert "file.txt" in run("-selective", "-dump", folder).stdout
 
 
 def test_a_listing_puts_the_parent_first_and_its_source_is_markup(run, tmp_path, needs_links):
