@@ -153,21 +153,22 @@ HTFormat HTCharsetFormat(HTFormat format, HTParentAnchor *info, int defaultHandl
     ZB_TRACE("HTCharsetFormat: Extended MIME Content-Type is %s\n", format->name);
     int display = setting::character_set;
     int handle = UCGetZBhndl_byMIME(*name);
-    auto settled = [&](HTFormat result, int h) {
-        HTCharset_settleStages(info, h);
+    // The stages are settled against the charset the type named, also when another one stands in for it.
+    auto settled = [&](HTFormat result) {
+        HTCharset_settleStages(info, handle);
         HTAnchor_copyUCInfoStage(info, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
         return result;
     };
     if (handle >= 0 && UCCanConvertCharset(handle, display)) {
         HTSACopy(info->charset, *name);
         HTAnchor_setUCInfoStage(info, handle, UC_STAGE_DELIVERED, 5);
-        return settled(HTCharset_bareType(format->name), handle);
+        return settled(HTCharset_bareType(format->name));
     }
     if (handle < 0) {
         int assumed = setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec;
         if (assumed >= 0 && UCCanConvertCharset(assumed, display)) {
             HTAnchor_setUCInfoStage(info, assumed, UC_STAGE_DELIVERED, 1);
-            return settled(format, assumed);
+            return settled(format);
         }
     }
     if (std::optional<std::string> raw = HTCharset_rawDisplayName(*name)) {
