@@ -335,10 +335,12 @@ struct EntryLess {
     bool operator()(const HTDirEntry &a, const HTDirEntry &b) const { return HTFile_compareEntries(a, b); }
 };
 
+using EntryTree = HTBTree<HTDirEntry, EntryLess>;
+
 int pollEvery() { return setting::partial_thres >= 1 ? setting::partial_thres : std::max(ZBDisplayLines(), 1); }
 
 /// Reads the entries into the tree; false when the user interrupted.
-bool readEntries(DIR *dir, const std::string &localName, bool allowParent, HTBTree<HTDirEntry, EntryLess> &tree)
+bool readEntries(DIR *dir, const std::string &localName, bool allowParent, EntryTree &tree)
 {
     int count = 0;
     while (const dirent *found = readdir(dir)) {
@@ -395,6 +397,57 @@ bool readEntries(DIR *dir, const std::string &localName, bool allowParent, HTBTr
     return true;
 }
 
+/// What the writing of a listing has left open or started.
+struct ListingState {
+    char group = 0;
+    bool preOpen = false;
+    bool grouped = false;
+};
+
+/// Ends the entries of the group before and starts a group of directories ('D') or files ('F') under its heading,
+/// which the mixed style leaves empty.
+void startGroup(HTStructured &target, char group, ListingState &state)
+{
+    state.group = group;
+    state.grouped = true;
+    if (state.preOpen)
+        endLine(target, HTML_PRE);
+    state.preOpen = false;
+    startElement(target, HTML_H2);
+    if (setting::dir_list_style != setting::MIXED_STYLE) {
+        startElement(target, HTML_EM);
+        target.put_string(group == 'D' ? _("Subdirectories:") : _("Files:"));
+        endElement(target, HTML_EM);
+    }
+    endLine(target, HTML_H2);
+}
+
+/// Writes the entries in tree order, each in its group; false when the user interrupted.
+bool writeEntries(HTStructured &target, const EntryTree &tree, std::string_view tail, ListingState &state)
+{
+    time_t now = std::time(nullptr);
+    int written = 0;
+    for (const HTDirEntry &entry : tree) {
+        char group = entry.kind == 'D' ? 'D' : 'F';
+        if (entry.name != ".." && group != state.group)
+            startGroup(target, group, state);
+        if (!state.preOpen) {
+            startElement(target, HTML_PRE);
+            target.put_character('\n');
+            state.preOpen = true;
+        }
+        HTFile_writeEntry(target, entry.mode == 0 ? "    %a" : setting::list_format, tail, entry, now);
+        target.put_character('\n');
+        if (written++ % pollEvery() == 0) {
+            HTFormat_maybeDisplay();
+            if (ZBPollInterrupt()) {
+                ZBShowProgress(_("Data transfer interrupted."));
+                return false;
+            }
+        }
+    }
+    return true;
+}
 } // namespace
 
 HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &localName, HTParentAnchor *info,
@@ -430,7 +483,7 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
     }
 
     ZBShowProgress(_("Reading directory..."));
-    HTBTree<HTDirEntry, EntryLess> tree;
+    EntryTree tree;
     bool complete = readEntries(dir, localName, allowParent, tree);
     closedir(dir);
     HTLoadStatus status = complete ? load::Loaded : load::Partial;
@@ -441,50 +494,15 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
     }
     ZBShowProgress("OK");
 
-    time_t now = std::time(nullptr);
-    char group = 0;
-    bool preOpen = false, grouped = false;
-    int written = 0;
-    for (const HTDirEntry &entry : tree) {
-        if (entry.name != "..") {
-            char entryGroup = entry.kind == 'D' ? 'D' : 'F';
-            if (entryGroup != group) {
-                group = entryGroup;
-                grouped = true;
-                if (preOpen)
-                    endLine(*target, HTML_PRE);
-                preOpen = false;
-                startElement(*target, HTML_H2);
-                if (setting::dir_list_style != setting::MIXED_STYLE) {
-                    startElement(*target, HTML_EM);
-                    target->put_string(group == 'D' ? _("Subdirectories:") : _("Files:"));
-                    endElement(*target, HTML_EM);
-                }
-                endLine(*target, HTML_H2);
-            }
-        }
-        if (!preOpen) {
-            startElement(*target, HTML_PRE);
-            target->put_character('\n');
-            preOpen = true;
-        }
-        HTFile_writeEntry(*target, entry.mode == 0 ? "    %a" : setting::list_format, tail, entry, now);
-        target->put_character('\n');
-        if (written++ % pollEvery() == 0) {
-            HTFormat_maybeDisplay();
-            if (ZBPollInterrupt()) {
-                ZBShowProgress(_("Data transfer interrupted."));
-                status = load::Partial;
-                break;
-            }
-        }
-    }
-    if (status == load::Loaded && !grouped) {
+    ListingState state;
+    if (!writeEntries(*target, tree, tail, state))
+        status = load::Partial;
+    if (status == load::Loaded && !state.grouped) {
         startElement(*target, HTML_P);
         target->put_string(_("Empty Directory"));
         endLine(*target, HTML_P);
     }
-    if (preOpen)
+    if (state.preOpen)
         endLine(*target, HTML_PRE);
     endLine(*target, HTML_BODY);
     if (status == load::Loaded)
