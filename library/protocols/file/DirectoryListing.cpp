@@ -60,6 +60,33 @@ std::string listingCharset(HTParentAnchor *info)
     return name && *name ? name : "iso-8859-1";
 }
 
+/// The head of a listing page and its heading, which name the directory. The target escapes the text where it
+/// writes markup.
+void writeHead(HTStructured &target, HTParentAnchor *info, HTFormat format_out, std::string_view title)
+{
+    bool source = ZBSourceViewActive() || format_out == WWW_DUMP();
+    std::string_view name = title.empty() ? _("Welcome") : title;
+    if (source)
+        target.put_markup("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n");
+    startElement(target, HTML_HEAD);
+    target.put_character('\n');
+    startElement(target, HTML_TITLE);
+    target.put_string(name);
+    target.put_string(_(" directory"));
+    endLine(target, HTML_TITLE);
+    if (source)
+        target.put_markup(
+            HTSprintf("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n", listingCharset(info)));
+    endLine(target, HTML_HEAD);
+    startElement(target, HTML_BODY);
+    target.put_character('\n');
+    startElement(target, HTML_H2);
+    if (!title.empty())
+        target.put_string(_("Current directory is "));
+    target.put_string(name);
+    endLine(target, HTML_H2);
+}
+
 } // namespace
 
 void HTFile_startDirAnchor(HTStructured &target, std::string_view base, std::string_view name)
@@ -101,28 +128,7 @@ bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat
     if (startsWithNoCase(title, "/vmsysu:") || startsWithNoCase(title, "/anonymou."))
         title.erase(0, 1);
 
-    bool source = ZBSourceViewActive() || format_out == WWW_DUMP();
-    // The target escapes text itself where it writes markup.
-    auto text = [&](std::string_view s) { target.put_string(s); };
-    if (source)
-        target.put_markup("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n");
-    startElement(target, HTML_HEAD);
-    target.put_character('\n');
-    startElement(target, HTML_TITLE);
-    text(title.empty() ? _("Welcome") : title);
-    target.put_string(_(" directory"));
-    endLine(target, HTML_TITLE);
-    if (source)
-        target.put_markup(
-            HTSprintf("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n", listingCharset(info)));
-    endLine(target, HTML_HEAD);
-    startElement(target, HTML_BODY);
-    target.put_character('\n');
-    startElement(target, HTML_H2);
-    if (!title.empty())
-        target.put_string(_("Current directory is "));
-    text(title.empty() ? _("Welcome") : title);
-    endLine(target, HTML_H2);
+    writeHead(target, info, format_out, title);
 
     if (startsWithNoCase(title, "vmsysu:") && contains(title, '.') &&
         !contains(std::string_view(title).substr(title.find('.')), '/'))
@@ -156,7 +162,7 @@ bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat
         target.put_string("..");
     } else {
         size_t slash = parent.find('/');
-        text(slash == std::string::npos ? "/" : HTFile_URLPathToLocal(parent.substr(slash + 1), true));
+        target.put_string(slash == std::string::npos ? "/" : HTFile_URLPathToLocal(parent.substr(slash + 1), true));
     }
     endLine(target, HTML_A);
     return false;
