@@ -134,7 +134,7 @@ bool applyProxy(std::string_view scheme, std::string &physical)
             target.replace(0, 4, "ftp");
         through += target;
         physical = std::move(through);
-        HTAccess_usingProxy = true;
+        HTViaProxy = true;
         return true;
     }
     if (gateway) {
@@ -248,7 +248,7 @@ std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor)
 HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
 {
     HTLoadStatus status = 0;
-    HTAccess_usingProxy = false;
+    HTViaProxy = false;
     std::optional<std::string> translated = HTTranslateByRules(address);
     std::string physical;
     if (HTAccess_forceReload) {
@@ -269,7 +269,7 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
         bool choose = true;
         if (physical.starts_with("Proxied=")) {
             physical.erase(0, 8);
-            HTAccess_usingProxy = true;
+            HTViaProxy = true;
             choose = false;
         } else if (physical.starts_with("NoProxy=")) {
             physical.erase(0, 8);
