@@ -7,6 +7,7 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/features/DocumentRecord.h"
 #include "application/features/dired/Dired.h"
 #include "application/features/download/Download.h"
 #include "application/features/history/History.h"
@@ -40,17 +41,6 @@ using Step = std::optional<ZBFetchResult>;
 constexpr Step goOn = std::nullopt;
 
 std::string loadedAddress() { return HTMainAnchor ? HTAnchor_address(HTMainAnchor).value_or("") : ""; }
-
-bool loadRequest(const ZBDocument &doc)
-{
-    HTByteString post = doc.post_data.value_or("");
-    return HTAccess_loadAbsolute({.address = doc.address.view(),
-                                  .post_data = doc.post_data ? &post : nullptr,
-                                  .post_content_type = doc.post_content_type.view(),
-                                  .bookmark = doc.bookmark.view(),
-                                  .head_request = doc.isHEAD,
-                                  .safe = doc.safe});
-}
 
 ZBFetchResult shownOrNotFound(bool loaded) { return loaded ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND; }
 
@@ -175,7 +165,7 @@ Step programPage(ZBDocument &doc, int code)
             return refuse("News posting is disabled!");
         if (!setting::news_access)
             return refuse("USENET news access is disabled!");
-        loadRequest(doc);
+        ZBLoadRequest(doc);
         return ZB_FETCH_NOTHING_NEW;
     case ZORBELDOWNLOAD_URL_TYPE:
         ZBDownload(doc.address.view());
@@ -185,7 +175,7 @@ Step programPage(ZBDocument &doc, int code)
     case ZORBELDIRED_URL_TYPE:
         if (restriction::dired_support)
             return refuse("File management support is disabled!");
-        return shownOrNotFound(local_dired(doc) && loadRequest(doc));
+        return shownOrNotFound(local_dired(doc) && ZBLoadRequest(doc));
     default: return goOn;
     }
 }
@@ -264,7 +254,7 @@ bool servedByProxy(std::string_view address, const char *variable)
 Step handOffSession(ZBDocument &doc, bool recordVisit)
 {
     ZBStopCurses();
-    loadRequest(doc);
+    ZBLoadRequest(doc);
     if (ZBDumpMode)
         return ZB_FETCH_NOTHING_NEW;
     ZBStartCurses();
@@ -423,7 +413,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
         doc.isHEAD = false;
         doc.safe = false;
         HTAccess_outputFormat = WWW_PRESENT();
-        return shownOrNotFound(loadRequest(doc));
+        return shownOrNotFound(ZBLoadRequest(doc));
     }
     std::string_view address = doc.address.view();
     if (size_t hash = address.find('#'); hash != std::string_view::npos) {
@@ -498,7 +488,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
         if (setting::track_internal_links && doc.internal_link && !setting::reload)
             ZBinternal_jump = true;
         ZBDiredMode = false;
-        return done(shownOrNotFound(loadRequest(doc)));
+        return done(shownOrNotFound(ZBLoadRequest(doc)));
     }
     if (code == ZORBELEXEC_URL_TYPE || code == ZORBELPROG_URL_TYPE)
         return done(refuse("Execution capabilities are not compiled into this version."));
@@ -513,7 +503,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
     if (code == INDEX_GOPHER_URL_TYPE && !contains(doc.address.view(), '?')) {
         if (rewriteGopherQuery(doc))
             return {Turn::Again, ZB_FETCH_NOTHING_NEW};
-        if (!loadRequest(doc))
+        if (!ZBLoadRequest(doc))
             return done(ZB_FETCH_NOT_FOUND);
         int searched = do_www_search(doc.address);
         ZBDiredMode = false;
@@ -521,7 +511,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
             return done(static_cast<ZBFetchResult>(searched));
         // No search was made: back to the document the index was reached from.
         ZBpop(doc);
-        return done(shownOrNotFound(loadRequest(doc)));
+        return done(shownOrNotFound(ZBLoadRequest(doc)));
     }
 
     if (code == HTML_GOPHER_URL_TYPE)
@@ -534,7 +524,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
         HTSACopy(doc.address, ZBTildeExpand(doc.address.view(), false));
     tracePause();
     status_message_arg(_("Getting %s"), doc.address.view());
-    if (loadRequest(doc))
+    if (ZBLoadRequest(doc))
         return done(afterLoad(doc, target_line));
     return afterFailure(doc);
 }

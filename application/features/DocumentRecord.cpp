@@ -1,6 +1,9 @@
 // Copying and emptying document records.
 #include "application/features/DocumentRecord.h"
 
+#include "library/access/HTAccess.h"
+#include "library/address/HTAnchor.h"
+
 void ZBClearPostData(ZBDocument &doc)
 {
     doc.post_data.reset();
@@ -25,4 +28,15 @@ void ZBCopyRequest(ZBDocument &to, const ZBDocument &from)
     to.bookmark = from.bookmark;
     to.isHEAD = from.isHEAD;
     to.internal_link = from.internal_link;
+}
+
+bool ZBLoadRequest(const ZBDocument &doc)
+{
+    HTByteString post = doc.post_data.value_or("");
+    return HTAccess_loadAbsolute({.address = doc.address.view(),
+                                  .post_data = doc.post_data ? &post : nullptr,
+                                  .post_content_type = doc.post_content_type.view(),
+                                  .bookmark = doc.bookmark.view(),
+                                  .head_request = doc.isHEAD,
+                                  .safe = doc.safe});
 }

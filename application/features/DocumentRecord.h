@@ -36,3 +36,5 @@ void ZBCopyRequest(ZBDocument &to, const ZBDocument &from);
 void ZBClearPostData(ZBDocument &doc);
 /// Empties every string of the record and clears its flags.
 void ZBClearDocEntry(ZBDocument &doc);
+/// Loads what the record asks for (address, POST content, bookmark file, HEAD, safe); true when a document is shown.
+bool ZBLoadRequest(const ZBDocument &doc);

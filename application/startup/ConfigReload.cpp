@@ -3,6 +3,7 @@
 #include "application/Settings.h"
 #include "application/browser/FetchPages.h"
 #include "application/document/GridText.h"
+#include "application/features/DocumentRecord.h"
 #include "application/features/history/History.h"
 #include "application/html/CacheThru.h"
 #include "application/html/PrettySource.h"
@@ -256,14 +257,7 @@ ZBFetchResult loadGenerated(ZBDocument &doc, const std::optional<std::string> &a
     if (!address)
         return ZB_FETCH_NOT_FOUND;
     HTSACopy(doc.address, *address);
-    HTByteString post = doc.post_data.value_or("");
-    bool loaded = HTAccess_loadAbsolute({.address = doc.address.view(),
-                                         .post_data = doc.post_data ? &post : nullptr,
-                                         .post_content_type = doc.post_content_type.view(),
-                                         .bookmark = doc.bookmark.view(),
-                                         .head_request = doc.isHEAD,
-                                         .safe = doc.safe});
-    return loaded ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
+    return ZBLoadRequest(doc) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
 
 /// The address of the loaded document when it is the configuration page that the history holds as its newest entry.

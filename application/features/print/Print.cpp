@@ -6,6 +6,7 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/features/DocumentRecord.h"
 #include "application/features/Settings.h"
 #include "application/features/history/History.h"
 #include "application/features/mail/Mail.h"
@@ -33,7 +34,6 @@
 #include "charsets/UCRegistry.h"
 #include "charsets/ZBCharUtils.h"
 #include "library/Settings.h"
-#include "library/access/HTAccess.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Requests.h"
 #include "library/markup/Settings.h"
@@ -438,13 +438,7 @@ int ZBPrint(ZBDocument &doc)
     size_t slashes = address.find("//");
     std::string text(slashes == std::string_view::npos ? std::string_view() : address.substr(slashes + 2));
     ZBpop(doc);
-    HTByteString post = doc.post_data.value_or("");
-    if (doc.address.empty() || !HTAccess_loadAbsolute({.address = doc.address.view(),
-                                                       .post_data = doc.post_data ? &post : nullptr,
-                                                       .post_content_type = doc.post_content_type.view(),
-                                                       .bookmark = doc.bookmark.view(),
-                                                       .head_request = doc.isHEAD,
-                                                       .safe = doc.safe}))
+    if (doc.address.empty() || !ZBLoadRequest(doc))
         return 0;
     ZBPrintRequest request = ZBParsePrintRequest(text);
     Printed printed = describe(request);

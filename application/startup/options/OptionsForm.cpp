@@ -7,6 +7,7 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
+#include "application/features/DocumentRecord.h"
 #include "application/features/history/History.h"
 #include "application/startup/RcFile.h"
 #include "application/system/InternalPages.h"
@@ -47,17 +48,6 @@
 namespace {
 
 std::string pagePath;
-
-bool load(const ZBDocument &doc)
-{
-    HTByteString post = doc.post_data.value_or("");
-    return HTAccess_loadAbsolute({.address = doc.address.view(),
-                                  .post_data = doc.post_data ? &post : nullptr,
-                                  .post_content_type = doc.post_content_type.view(),
-                                  .bookmark = doc.bookmark.view(),
-                                  .head_request = doc.isHEAD,
-                                  .safe = doc.safe});
-}
 
 /// The directory of the help file, with its '/'.
 std::string helpDirectory()
@@ -157,13 +147,13 @@ bool returnToDocument(ZBDocument &doc)
     ZBpop(doc);
     ZBforce_reload = false;
     ZBuse_cached_copy = true;
-    if (!load(doc))
+    if (!ZBLoadRequest(doc))
         return false;
     HTuncache();
     ZBpop(doc);
     ZBuse_cached_copy = true;
     ZBforce_reload = false;
-    return load(doc);
+    return ZBLoadRequest(doc);
 }
 
 ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
@@ -194,7 +184,7 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
     ZBuse_cached_copy = false;
     ZBforce_reload = true;
     ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
-    return load(doc) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
+    return ZBLoadRequest(doc) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
 
 ZBFetchResult applyPost(ZBDocument &doc, const std::vector<ZBPostPair> &pairs)
@@ -239,7 +229,7 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
     ZBCloseOutputFile(file);
     setting::force_html = true;
     ZBforce_reload = true;
-    if (!load(doc))
+    if (!ZBLoadRequest(doc))
         return ZB_FETCH_NOT_FOUND;
     ZBRegisterInternalPage(doc.address.view(), OPTIONS_PAGE);
     ZBdired_mode = false;
