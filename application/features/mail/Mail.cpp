@@ -29,6 +29,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <vector>
@@ -523,6 +524,21 @@ void sendComposition(Composition &mail)
         reportUnsent(message);
 }
 
+/// The fields of a mailto address with its recipients made fit to send: none when it names no recipient. A Cc that
+/// names none is dropped.
+std::optional<MailFields> mailtoRecipients(std::string_view mailto)
+{
+    MailFields fields = parseMailto(mailto);
+    if (mail_semicolons_to_commas(fields.to))
+        return std::nullopt;
+    fields.to = mail_address_sanitize(fields.to);
+    if (!fields.cc.empty() && !mail_semicolons_to_commas(fields.cc))
+        fields.cc = mail_address_sanitize(fields.cc);
+    else
+        fields.cc.clear();
+    return fields;
+}
+
 } // namespace
 
 void reply_by_mail(std::string_view to, std::string_view document, std::string_view subject, std::string_view reference)
@@ -540,17 +556,13 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
         ZBShowAlert(_("Unable to open temporary file for mailto URL!"));
         return;
     }
-    MailFields &fields = mail.fields;
-    fields = parseMailto(to);
-    if (mail_semicolons_to_commas(fields.to)) {
+    std::optional<MailFields> recipients = mailtoRecipients(to);
+    if (!recipients) {
         ZBShowAlert(_("No email address is present in mailto URL!"));
         return;
     }
-    fields.to = mail_address_sanitize(fields.to);
-    if (!fields.cc.empty() && !mail_semicolons_to_commas(fields.cc))
-        fields.cc = mail_address_sanitize(fields.cc);
-    else
-        fields.cc.clear();
+    MailFields &fields = mail.fields;
+    fields = std::move(*recipients);
     if (fields.subject.empty())
         fields.subject = std::string(subject.substr(0, subjectWidth));
 
@@ -586,16 +598,12 @@ void mail_form_submission(std::string_view address, std::string_view subject, st
         return;
     }
     address = takeLine(address);
-    MailFields fields = parseMailto(address);
-    if (mail_semicolons_to_commas(fields.to)) {
+    std::optional<MailFields> recipients = mailtoRecipients(address);
+    if (!recipients) {
         ZBShowAlert(_("Malformed mailto form submission!  Cancelled!"));
         return;
     }
-    fields.to = mail_address_sanitize(fields.to);
-    if (!fields.cc.empty() && !mail_semicolons_to_commas(fields.cc))
-        fields.cc = mail_address_sanitize(fields.cc);
-    else
-        fields.cc.clear();
+    MailFields fields = std::move(*recipients);
     std::string defaultSubject = !fields.subject.empty() ? fields.subject
                                  : !subject.empty()      ? std::string(subject.substr(0, subjectWidth))
                                                          : HTSprintf("mailto:%.63s", fields.to);
