@@ -61,6 +61,14 @@ std::string replaceControlCharacters(std::string_view text, char substitute)
     return result;
 }
 
+void ZBAppendPercentEscape(std::string &out, char c)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    out += '%';
+    out += hex[byteOf(c) >> 4];
+    out += hex[byteOf(c) & 15];
+}
+
 size_t findAnyOf(std::string_view text, std::string_view set)
 {
     // A few characters are looked for one by one with the C library's fast search, each up to the best place yet.

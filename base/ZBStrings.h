@@ -85,6 +85,21 @@ constexpr bool consumePrefix(std::string_view &cursor, std::string_view prefix)
 bool hasControlCharacter(std::string_view text);
 /// With `substitute` in place of each of the bytes 0 to 31 and 127.
 [[nodiscard]] std::string replaceControlCharacters(std::string_view text, char substitute);
+/// Appends the byte as %XX, in capitals.
+void ZBAppendPercentEscape(std::string &out, char c);
+/// With each byte for which `escaped` holds as %XX.
+template <class Predicate> [[nodiscard]] std::string ZBPercentEscaped(std::string_view text, Predicate escaped)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (escaped(c))
+            ZBAppendPercentEscape(out, c);
+        else
+            out += c;
+    }
+    return out;
+}
 
 // Splitting
 

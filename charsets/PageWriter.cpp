@@ -1,6 +1,7 @@
 #include "charsets/PageWriter.h"
 
 #include "base/Ascii.h"
+#include "base/ZBStrings.h"
 #include "charsets/ZBCharUtils.h"
 
 PageWriter &PageWriter::markup(std::string_view html)
@@ -23,20 +24,7 @@ PageWriter &PageWriter::attribute(std::string_view value)
 
 PageWriter &PageWriter::address(std::string_view url)
 {
-    std::string safe;
-    safe.reserve(url.size());
-    for (char c : url) {
-        auto byte = byteOf(c);
-        if (byte <= ' ' || byte == 0x7F || c == '"') {
-            static constexpr char hex[] = "0123456789ABCDEF";
-            safe += '%';
-            safe += hex[byte >> 4];
-            safe += hex[byte & 15];
-        } else {
-            safe += c;
-        }
-    }
-    return attribute(safe);
+    return attribute(ZBPercentEscaped(url, [](char c) { return byteOf(c) <= ' ' || byteOf(c) == 0x7F || c == '"'; }));
 }
 
 PageWriter &PageWriter::link(std::string_view url, std::string_view text)

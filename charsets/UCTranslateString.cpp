@@ -67,13 +67,7 @@ bool holdsNbspAndShy(UCHandle handle)
     return UCCharsetKind(handle) == UCK_ISO_8BIT || (UCInfo(handle).ranges_b & UCB_NBSP_SHY_BYTES);
 }
 
-void Translator::writeEscaped(unsigned char byte)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    out += '%';
-    out += hex[byte >> 4];
-    out += hex[byte & 15];
-}
+void Translator::writeEscaped(unsigned char byte) { ZBAppendPercentEscape(out, static_cast<char>(byte)); }
 
 void Translator::writeByte(unsigned char byte, Source source)
 {

@@ -577,27 +577,6 @@ bool isSafe(char c, int mask)
     return byte >= 32 && byte < 128 && (safeClasses[byte - 32] & mask);
 }
 
-void appendEscape(std::string &out, char c)
-{
-    constexpr char hex[] = "0123456789ABCDEF";
-    out += '%';
-    out += hex[byteOf(c) >> 4];
-    out += hex[byteOf(c) & 15];
-}
-
-template <class Escaped> std::string escapeWhere(std::string_view text, Escaped escaped)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (escaped(c))
-            appendEscape(out, c);
-        else
-            out += c;
-    }
-    return out;
-}
-
 /// Decodes the escapes whose byte `wanted` accepts.
 template <class Wanted> std::string unescapeWhere(std::string_view text, Wanted wanted)
 {
@@ -621,7 +600,7 @@ template <class Wanted> std::string unescapeWhere(std::string_view text, Wanted 
 
 std::string HTEscape(std::string_view text, int mask)
 {
-    return escapeWhere(text, [mask](char c) { return !isSafe(c, mask); });
+    return ZBPercentEscaped(text, [mask](char c) { return !isSafe(c, mask); });
 }
 
 std::string HTEscapePlus(std::string_view text, int mask)
@@ -633,20 +612,20 @@ std::string HTEscapePlus(std::string_view text, int mask)
         else if (isSafe(c, mask))
             out += c;
         else
-            appendEscape(out, c);
+            ZBAppendPercentEscape(out, c);
     }
     return out;
 }
 
 std::string HTEscapeUnsafe(std::string_view text)
 {
-    return escapeWhere(text, [](char c) { return byteOf(c) <= 32 || byteOf(c) >= 127; });
+    return ZBPercentEscaped(text, [](char c) { return byteOf(c) <= 32 || byteOf(c) >= 127; });
 }
 
 std::string HTEscapeControls(std::string_view text, bool spaces)
 {
-    return escapeWhere(text,
-                       [spaces](char c) { return (c == ' ' && spaces) || (c != '\0' && isAsciiControl(byteOf(c))); });
+    return ZBPercentEscaped(
+        text, [spaces](char c) { return (c == ' ' && spaces) || (c != '\0' && isAsciiControl(byteOf(c))); });
 }
 
 std::string HTUnEscape(std::string_view text)

@@ -39,16 +39,13 @@ std::optional<std::string> askParameter(int number)
 
 std::string ZBEncodeJumpAnswer(std::string_view answer)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
     std::string coded;
     for (char c : answer) {
         auto byte = static_cast<unsigned char>(c);
         if (c == ' ') {
             coded += '+';
         } else if (byte >= 0x80 || byte < 0x20 || reserved.find(c) != std::string_view::npos) {
-            coded += '%';
-            coded += hex[byte >> 4];
-            coded += hex[byte & 15];
+            ZBAppendPercentEscape(coded, c);
         } else {
             coded += c;
         }

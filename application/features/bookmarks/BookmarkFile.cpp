@@ -19,31 +19,12 @@
 namespace {
 
 /// A text on one line: every control character a blank, runs of blanks one blank, none at the ends.
-std::string oneLine(std::string_view text)
-{
-    std::string flat(text);
-    for (char &c : flat)
-        if (byteOf(c) < ' ' || byteOf(c) == 0x7F)
-            c = ' ';
-    return ZBTrimAndCollapse(flat);
-}
+std::string oneLine(std::string_view text) { return ZBTrimAndCollapse(replaceControlCharacters(text, ' ')); }
 
 /// An address for a hotlist line, where a blank ends it: blanks and control bytes as %XX.
 std::string hotlistAddress(std::string_view address)
 {
-    std::string out;
-    for (char c : address) {
-        auto byte = byteOf(c);
-        if (byte <= ' ' || byte == 0x7F) {
-            static constexpr char hex[] = "0123456789ABCDEF";
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return ZBPercentEscaped(address, [](char c) { return byteOf(c) <= ' ' || byteOf(c) == 0x7F; });
 }
 
 std::vector<std::string_view> splitLines(std::string_view text)

@@ -13,6 +13,7 @@
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "library/host/Host.h"
 
 #include <algorithm>
@@ -31,31 +32,12 @@ constexpr int maxLink = 1023;
 constexpr int maxUnknownLines = 12;
 
 /// A text on one line: control characters become blanks.
-std::string flatText(std::string_view text)
-{
-    std::string out(text);
-    for (char &c : out)
-        if (byteOf(c) < ' ' || byteOf(c) == 0x7F)
-            c = ' ';
-    return out;
-}
+std::string flatText(std::string_view text) { return replaceControlCharacters(text, ' '); }
 
 /// An address on one line: control characters as %XX, which keeps it the same address.
 std::string flatAddress(std::string_view address)
 {
-    std::string out;
-    for (char c : address) {
-        auto byte = byteOf(c);
-        if (byte < ' ' || byte == 0x7F) {
-            static constexpr char hex[] = "0123456789ABCDEF";
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return ZBPercentEscaped(address, [](char c) { return isAsciiControl(byteOf(c)); });
 }
 
 int boundedNumber(std::string_view text, int low, int high, int fallback)
