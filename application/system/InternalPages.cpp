@@ -2,6 +2,7 @@
 
 #include "application/system/Host.h"
 #include "application/system/Settings.h"
+#include "application/system/TempFiles.h"
 #include "base/BuildConfig.h"
 #include "base/File.h"
 #include "base/HTList.h"
@@ -195,6 +196,13 @@ void ZBStartInternalPageTitled(std::FILE *file, std::string_view title, std::opt
 }
 
 void ZBFinishInternalPage(std::FILE *file) { writeBytes(file, "</body>\n</html>"); }
+
+void ZBCompleteInternalPage(std::FILE *file, const std::string &body)
+{
+    std::fputs(body.c_str(), file);
+    ZBFinishInternalPage(file);
+    ZBCloseOutputFile(file);
+}
 
 int ZBHandleCSIComment(std::string_view address, std::string_view comment, HeapString &out)
 {

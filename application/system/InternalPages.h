@@ -60,6 +60,8 @@ void ZBStartInternalPageTitled(std::FILE *file, std::string_view title, std::opt
                                std::string_view base = "");
 /// The end of a generated page.
 void ZBFinishInternalPage(std::FILE *file);
+/// Writes the rest of a generated page's body (up to a NUL byte) and its end, and closes the file.
+void ZBCompleteInternalPage(std::FILE *file, const std::string &body);
 
 /// For the marker comment "!--#zorbelCSI" (any case), appends a centred line naming `address` to `out`, for the
 /// tokenizer to read, and gives 0. Any other comment gives 1 and leaves `out` alone.

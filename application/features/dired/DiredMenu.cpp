@@ -266,9 +266,7 @@ int ZBDiredMenuPage(const ZBDocument &doc, std::string &address)
                 .text(setting::uploaders[n].name)
                 .markup(" </a><br>\n");
     }
-    std::fputs(page.page().c_str(), file);
-    ZBFinishInternalPage(file);
-    ZBCloseOutputFile(file);
+    ZBCompleteInternalPage(file, page.page());
     setting::force_html = true;
     ZBforce_reload = true;
     return 0;

@@ -232,9 +232,7 @@ int ZBDownloadOptionsPage(std::string &address, std::string_view file)
             .markup("\n");
     }
     html.markup("</pre>\n");
-    std::fputs(html.page().c_str(), page);
-    ZBFinishInternalPage(page);
-    ZBCloseOutputFile(page);
+    ZBCompleteInternalPage(page, html.page());
     ZBRegisterInternalPage(address, DOWNLOAD_OPTIONS_PAGE);
     return 0;
 }

@@ -104,9 +104,7 @@ int ZBUploadOptionsPage(std::string &address, std::string_view directory_address
     if (setting::uploaders.empty())
         html.markup("   &lt;NONE&gt;\n");
     html.markup("</pre>\n");
-    std::fputs(html.page().c_str(), page);
-    ZBFinishInternalPage(page);
-    ZBCloseOutputFile(page);
+    ZBCompleteInternalPage(page, html.page());
     setting::force_html = true;
     ZBforce_reload = true;
     return 0;

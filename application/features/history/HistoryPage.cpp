@@ -71,8 +71,6 @@ int ZBHistoryPage(std::string &url_out)
     setting::force_html = true;
     ZBforce_reload = true;
     ZBStartInternalPageTitled(file, _("History Page"), std::string_view("keystrokes/history_help.html"));
-    std::fputs(ZBHistoryPageBody().c_str(), file);
-    ZBFinishInternalPage(file);
-    ZBCloseOutputFile(file);
+    ZBCompleteInternalPage(file, ZBHistoryPageBody());
     return 0;
 }

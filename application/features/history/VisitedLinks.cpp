@@ -235,9 +235,7 @@ int ZBVisitedLinksPage(std::string &url_out)
     ZBforce_reload = true;
     ZBStartInternalPageTitled(file, _("Visited Links Page"), std::string_view("keystrokes/visited_help.html"));
     int marked = -1;
-    std::fputs(ZBVisitedLinksPageBody(setting::visited_links, marked).c_str(), file);
-    ZBFinishInternalPage(file);
-    ZBCloseOutputFile(file);
+    ZBCompleteInternalPage(file, ZBVisitedLinksPageBody(setting::visited_links, marked));
     if (marked < 0)
         return 0;
     url_out += "#current";

@@ -121,9 +121,7 @@ int ZBAddressListPage(ZBDocument &doc, int mode)
     }
     std::string close = std::string(list).substr(0, 2);
     page.markup("\n</" + close + ">\n");
-    std::fputs(page.page().c_str(), file);
-    ZBFinishInternalPage(file);
-    ZBCloseOutputFile(file);
+    ZBCompleteInternalPage(file, page.page());
     if (!doc.internal_link)
         ZBClearPostData(doc);
     doc.isHEAD = false;

@@ -77,9 +77,7 @@ int ZBPrintOptionsPage(std::string &address, std::string_view document, int line
             .markup("\n");
     }
     page.markup("</pre>\n");
-    std::fputs(page.page().c_str(), file);
-    ZBFinishInternalPage(file);
-    ZBCloseOutputFile(file);
+    ZBCompleteInternalPage(file, page.page());
     setting::force_html = true;
     ZBforce_reload = true;
     return 0;
