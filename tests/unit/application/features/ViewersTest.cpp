@@ -262,6 +262,26 @@ protected:
         return status;
     }
 
+    /// A plain text page at `address` that comes gzipped, with the text shown here.
+    static HTParentAnchor *packedTextPage(const char *address)
+    {
+        HTSetConversion("text/plain", "www/present", showHere, {});
+        HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address);
+        HTSACopy(anchor->content_type, "text/plain");
+        HTSACopy(anchor->content_encoding, "gzip");
+        return anchor;
+    }
+
+    /// The unpacking stream for the anchor, on its way to `out`.
+    static HTStreamPtr unpacker(HTParentAnchor *anchor, HTFormat out)
+    {
+        HTStreamPtr none;
+        HTPresentation record;
+        record.rep = WWW_COMPRESSED();
+        record.rep_out = out;
+        return HTCompressed(record, anchor, none);
+    }
+
     std::string root;
 };
 
@@ -287,11 +307,8 @@ TEST_F(Handing, PackedPageIsUnpackedAndShown)
     std::stringstream bytes;
     bytes << packed.rdbuf();
 
-    HTSetConversion("text/plain", "www/present", showHere, {});
+    HTParentAnchor *anchor = packedTextPage("http://packed.test/page");
     HTSetConversion("www/compressed", "www/present", HTCompressed, {});
-    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://packed.test/page");
-    HTSACopy(anchor->content_type, "text/plain");
-    HTSACopy(anchor->content_encoding, "gzip");
     EXPECT_EQ(pump(anchor, WWW_COMPRESSED(), bytes.str()), load::Loaded);
     EXPECT_EQ(shown, "unpacked text\n");
     EXPECT_TRUE(anchor->local_copy_file.view().ends_with(".txt")) << anchor->local_copy_file.view();
@@ -302,31 +319,17 @@ TEST_F(Handing, PackedPageIsUnpackedAndShown)
 
 TEST_F(Handing, PackedDownloadStaysPacked)
 {
-    HTSetConversion("text/plain", "www/present", showHere, {});
+    HTParentAnchor *anchor = packedTextPage("http://packed.test/download");
     HTSetConversion("application/x-gzip", "www/download", showHere, {});
-    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://packed.test/download");
-    HTSACopy(anchor->content_type, "text/plain");
-    HTSACopy(anchor->content_encoding, "gzip");
-    HTStreamPtr none;
-    HTPresentation record;
-    record.rep = WWW_COMPRESSED();
-    record.rep_out = WWW_DOWNLOAD();
-    HTStreamPtr stream = HTCompressed(record, anchor, none);
+    HTStreamPtr stream = unpacker(anchor, WWW_DOWNLOAD());
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(stream->className(), "Appending");
 }
 
 TEST_F(Handing, FailedUnpackingLeavesNoFile)
 {
-    HTSetConversion("text/plain", "www/present", showHere, {});
-    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://broken.test/page");
-    HTSACopy(anchor->content_type, "text/plain");
-    HTSACopy(anchor->content_encoding, "gzip");
-    HTStreamPtr none;
-    HTPresentation record;
-    record.rep = WWW_COMPRESSED();
-    record.rep_out = WWW_PRESENT();
-    HTStreamPtr writer = HTCompressed(record, anchor, none);
+    HTParentAnchor *anchor = packedTextPage("http://broken.test/page");
+    HTStreamPtr writer = unpacker(anchor, WWW_PRESENT());
     ASSERT_NE(writer, nullptr);
     std::string saved(anchor->local_copy_file.view());
     writer->put_block("not gzip at all");
