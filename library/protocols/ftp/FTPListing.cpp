@@ -393,16 +393,24 @@ std::string_view nextWord(std::string_view &rest)
     return word;
 }
 
-void parseCMS(HTFTPDirEntry &entry, std::string_view line, const HTFTPListing &listing)
+/// Takes the first word of `rest` as the entry's name; false, with the entry hidden, when there is none.
+bool takeName(HTFTPDirEntry &entry, std::string_view &rest)
 {
-    std::string_view rest = line;
     std::string_view name = nextWord(rest);
     if (name.empty()) {
         entry.display = false;
-        return;
+        return false;
     }
     entry.filename = std::string(name);
-    if (name.find('.') == std::string_view::npos) {
+    return true;
+}
+
+void parseCMS(HTFTPDirEntry &entry, std::string_view line, const HTFTPListing &listing)
+{
+    std::string_view rest = line;
+    if (!takeName(entry, rest))
+        return;
+    if (entry.filename.find('.') == std::string::npos) {
         std::string_view type = nextWord(rest);
         if (type.empty()) {
             entry.display = false;
@@ -454,12 +462,8 @@ void parseCMS(HTFTPDirEntry &entry, std::string_view line, const HTFTPListing &l
 void parseMSWindows(HTFTPDirEntry &entry, std::string_view line, const HTFTPListing &listing)
 {
     std::string_view rest = line;
-    std::string_view name = nextWord(rest);
-    if (name.empty()) {
-        entry.display = false;
+    if (!takeName(entry, rest))
         return;
-    }
-    entry.filename = std::string(name);
     rest = ZBSkipSpace(rest);
     if (rest.empty())
         return; // no type, and no common tail
