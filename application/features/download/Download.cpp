@@ -81,16 +81,9 @@ void saveToDisk(const ZBDownloadLink &link)
             ZBShowInfo(_("Cancelling!"));
             return;
         }
-        if (path.starts_with('|')) {
-            ZBShowAlert(_("Cannot write to file."));
-            ZBShowForcedStatus(N_("Enter a new filename: "));
+        ZBOutputVerdict verdict = ZBCheckOutputName(path, false);
+        if (verdict == ZB_OUTPUT_NO)
             continue;
-        }
-        ZBOutputVerdict verdict = ZBValidateOutput(path);
-        if (verdict == ZB_OUTPUT_NO) {
-            ZBShowForcedStatus(N_("Enter a new filename: "));
-            continue;
-        }
         if (verdict != ZB_OUTPUT_YES)
             return;
         ZB_TRACE("ZBDownload: filename is %s\n", path);

@@ -54,16 +54,9 @@ std::optional<std::string> uploadTarget(std::string_view directory)
             return std::nullopt;
         }
         std::string target = HTSprintf("%s/%s", directory, name);
-        if (target.starts_with('|')) {
-            ZBShowAlert(_("Cannot write to file."));
-            ZBShowForcedStatus(N_("Enter a new filename: "));
+        ZBOutputVerdict verdict = ZBCheckOutputName(target, false);
+        if (verdict == ZB_OUTPUT_NO)
             continue;
-        }
-        ZBOutputVerdict verdict = ZBValidateOutput(target);
-        if (verdict == ZB_OUTPUT_NO) {
-            ZBShowForcedStatus(N_("Enter a new filename: "));
-            continue;
-        }
         if (verdict != ZB_OUTPUT_YES) {
             ZBShowInfo(_("Cancelling!"));
             return std::nullopt;

@@ -140,3 +140,15 @@ std::optional<std::string> ZBPromptInsertFile()
         state = {};
     }
 }
+
+ZBOutputVerdict ZBCheckOutputName(std::string_view path, bool pipes)
+{
+    ZBOutputVerdict verdict = ZB_OUTPUT_NO;
+    if (pipes || !path.starts_with('|'))
+        verdict = ZBValidateOutput(path);
+    else
+        ZBShowAlert(_("Cannot write to file."));
+    if (verdict == ZB_OUTPUT_NO)
+        ZBShowForcedStatus(N_("Enter a new filename: "));
+    return verdict;
+}

@@ -2,6 +2,8 @@
 /// edits a suggested name, and the up and down arrows step through the names used before.
 #pragma once
 
+#include "application/system/SafeFiles.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,3 +45,7 @@ std::string ZBCommandFileName(std::string_view name);
 
 /// A name whose last part begins with '.' while dot files may not be made; alerts.
 bool ZBRefuseDotFileName(std::string_view name);
+
+/// Whether the chosen output may be written, as `ZBValidateOutput` decides; with `pipes` false a pipe is refused
+/// with an alert. On `ZB_OUTPUT_NO` the status line asks for a new name.
+ZBOutputVerdict ZBCheckOutputName(std::string_view path, bool pipes);

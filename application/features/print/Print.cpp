@@ -149,11 +149,9 @@ void saveToLocalFile(const Printed &d)
             ZBShowInfo(_("Save request cancelled!!!"));
             return;
         }
-        ZBOutputVerdict verdict = ZBValidateOutput(target);
-        if (verdict == ZB_OUTPUT_NO) {
-            ZBShowForcedStatus(N_("Enter a new filename: "));
+        ZBOutputVerdict verdict = ZBCheckOutputName(target, true);
+        if (verdict == ZB_OUTPUT_NO)
             continue;
-        }
         if (verdict != ZB_OUTPUT_YES)
             return;
         ZB_TRACE("ZBPrint: filename is %s, action is `%c'\n", target, 'Y');
