@@ -74,6 +74,14 @@ def go_to(term, text):
     pytest.fail(f"no link {text!r}; the screen:\n{term.text()}")
 
 
+def tag_entries(term, number):
+    """Tags the first `number` entries of a listing: tagging moves on to the next entry."""
+    step_down(term)
+    for count in range(1, number + 1):
+        term.send("t")
+        term.wait_for(lambda screen: screen.count("  + ") == count, f"{count} tags")
+
+
 def choose(term, text):
     go_to(term, text)
     term.send("\r")
@@ -165,11 +173,7 @@ def test_tagged_removal_takes_files_directories_and_dangling_links(terminal, scr
     term = listing(terminal, scratch)
     # A listing being edited shows the directory editor's keys on the novice help line.
     term.wait_text("C)reate  D)ownload  E)dit  F)ull menu  M)odify  R)emove  T)ag  U)pload")
-    step_down(term)
-    # Tagging moves on to the next entry.
-    for count in range(1, 4):
-        term.send("t")
-        term.wait_for(lambda screen: screen.count("  + ") == count, f"{count} tags")
+    tag_entries(term, 3)
     ready(term)
     term.send("r")
     answer(term, "Remove all tagged files and directories?", "y")
@@ -188,10 +192,7 @@ def test_tagged_items_move_through_the_menu(terminal, scratch, folder):
     (scratch / "[two]").write_text("2")
     (scratch / "to").mkdir()
     term = listing(terminal, scratch)
-    step_down(term)
-    for count in range(1, 3):
-        term.send("t")
-        term.wait_for(lambda screen: screen.count("  + ") == count, f"{count} tags")
+    tag_entries(term, 2)
     ready(term)
     term.send("f")
     term.wait_text("2 tagged items:")
@@ -212,10 +213,7 @@ def test_a_tagged_move_never_replaces_a_name_in_the_destination(terminal, scratc
     (scratch / "to").mkdir()
     (scratch / "to" / "b").write_text("old")
     term = listing(terminal, scratch)
-    step_down(term)
-    for count in range(1, 3):
-        term.send("t")
-        term.wait_for(lambda screen: screen.count("  + ") == count, f"{count} tags")
+    tag_entries(term, 2)
     ready(term)
     # The newest tag goes first; its refusal ends the move before anything has moved.
     term.send("m")
