@@ -4,6 +4,8 @@ import subprocess
 
 import pytest
 
+from loopback import serving
+
 
 @pytest.fixture
 def text_file(tmp_path):
@@ -255,7 +257,6 @@ def server(tmp_path):
     /to-file (a redirection to a local file) and /echo (the request line and any body, as text). Yields its base
     address."""
     import http.server
-    import threading
 
     secret = tmp_path / "secret.txt"
     secret.write_text("local secret\n")
@@ -302,12 +303,8 @@ def server(tmp_path):
         def log_message(self, *arguments):
             pass
 
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    thread = threading.Thread(target=httpd.serve_forever, daemon=True)
-    thread.start()
-    yield f"http://127.0.0.1:{httpd.server_address[1]}"
-    httpd.shutdown()
-    httpd.server_close()
+    with serving(Handler) as base:
+        yield base
 
 
 def test_http_pages_and_their_status(run, server):

@@ -1,8 +1,9 @@
 """Cookies and credentials against a server on the loopback address, in dump mode."""
 import http.server
-import threading
 
 import pytest
+
+from loopback import serving
 
 # "joe:p@ss", as the address "joe:p%40ss@host" gives it.
 CREDENTIALS = "Basic am9lOnBAc3M="
@@ -33,10 +34,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 @pytest.fixture
 def server():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    yield f"127.0.0.1:{server.server_address[1]}"
-    server.shutdown()
+    with serving(Handler) as base:
+        yield base.removeprefix("http://")
 
 
 @pytest.fixture

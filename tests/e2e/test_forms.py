@@ -3,11 +3,11 @@ parsers."""
 import email.parser
 import email.policy
 import http.server
-import threading
 import urllib.parse
 
 import pytest
 
+from loopback import serving
 from test_browsing import DOWN, quit_program, terminal  # noqa: F401  (the fixture)
 
 PAGES = {
@@ -76,10 +76,8 @@ class Recorder(http.server.BaseHTTPRequestHandler):
 @pytest.fixture
 def server():
     Recorder.requests = []
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Recorder)
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    yield f"http://127.0.0.1:{httpd.server_address[1]}"
-    httpd.shutdown()
+    with serving(Recorder) as base:
+        yield base
 
 
 def test_the_only_text_field_submits_its_query(terminal, server):

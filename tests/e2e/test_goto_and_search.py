@@ -5,6 +5,7 @@ import urllib.parse
 
 import pytest
 
+from loopback import serving
 from test_browsing import UP, quit_program, site, terminal  # noqa: F401  (the fixtures)
 from test_forms import Recorder, server  # noqa: F401  (the fixture)
 
@@ -164,10 +165,8 @@ class HeadRecorder(http.server.BaseHTTPRequestHandler):
 
 def test_head_on_a_page_without_links_asks_nothing_and_a_reload_sends_head_again(terminal):
     HeadRecorder.methods = []
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), HeadRecorder)
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    try:
-        term = terminal(f"http://127.0.0.1:{httpd.server_address[1]}/")
+    with serving(HeadRecorder) as base:
+        term = terminal(f"{base}/")
         term.wait_text("No links here")
         term.send("]")
         term.wait_text("X-Marker: head-seen")
@@ -175,8 +174,6 @@ def test_head_on_a_page_without_links_asks_nothing_and_a_reload_sends_head_again
         term.send("\x12")  # ^R
         term.wait_for(lambda s: HeadRecorder.methods == ["GET", "HEAD", "HEAD"], "a second HEAD request")
         quit_program(term)
-    finally:
-        httpd.shutdown()
 
 
 def test_the_highlighted_source_keeps_the_current_link_on_its_row(terminal, site, tmp_path):
@@ -190,12 +187,10 @@ def test_the_highlighted_source_keeps_the_current_link_on_its_row(terminal, site
         def log_message(self, *args):
             pass
 
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Quiet)
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
     config = tmp_path / "kept.cfg"
     config.write_text("SOURCE_CACHE:MEMORY\n")
-    try:
-        term = terminal("-prettysrc", f"-cfg={config}", f"http://127.0.0.1:{httpd.server_address[1]}/links.html")
+    with serving(Quiet) as base:
+        term = terminal("-prettysrc", f"-cfg={config}", f"{base}/links.html")
         term.wait_text("Row 1 link 1")
         term.send(" ")
         term.wait_text("(p2 of")
@@ -215,8 +210,6 @@ def test_the_highlighted_source_keeps_the_current_link_on_its_row(terminal, site
         term.send("\\")
         term.wait_for(lambda s: "Row 16 link 16" in term.screen.display[row], "the link on the same row again")
         quit_program(term)
-    finally:
-        httpd.shutdown()
 
 
 class HeldPage(http.server.BaseHTTPRequestHandler):
@@ -238,21 +231,19 @@ class HeldPage(http.server.BaseHTTPRequestHandler):
 
 def test_whereis_while_a_page_arrives_moves_the_part_shown(terminal):
     HeldPage.release.clear()
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), HeldPage)
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    try:
-        term = terminal(f"http://127.0.0.1:{httpd.server_address[1]}/")
-        term.wait_text("held line 0")
-        term.send("/")
-        term.wait_text("Enter a whereis query:")
-        term.send("line 50\r")
-        term.wait_for(lambda s: "held line 50" in s and "held line 0" not in [row.strip() for row in s.splitlines()],
-                      "the page moved to the match")
-        HeldPage.release.set()
-        term.wait_text("Data transfer complete")
-        # The whole page is shown where the search moved it.
-        assert "held line 50" in term.text()
-        quit_program(term)
-    finally:
-        HeldPage.release.set()
-        httpd.shutdown()
+    with serving(HeldPage) as base:
+        try:
+            term = terminal(f"{base}/")
+            term.wait_text("held line 0")
+            term.send("/")
+            term.wait_text("Enter a whereis query:")
+            term.send("line 50\r")
+            term.wait_for(lambda s: "held line 50" in s
+                          and "held line 0" not in [row.strip() for row in s.splitlines()], "the page moved to the match")
+            HeldPage.release.set()
+            term.wait_text("Data transfer complete")
+            # The whole page is shown where the search moved it.
+            assert "held line 50" in term.text()
+            quit_program(term)
+        finally:
+            HeldPage.release.set()

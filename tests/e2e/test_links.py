@@ -1,10 +1,10 @@
 """Following links by number, moving by text area, the link check on every road to a link, and a traversal of a small
 site, on a terminal."""
 import http.server
-import threading
 
 import pytest
 
+from loopback import serving
 from test_browsing import DOWN, quit_program, terminal  # noqa: F401  (the fixture)
 
 
@@ -111,14 +111,9 @@ class Site(http.server.BaseHTTPRequestHandler):
 
 def test_a_crawl_fetches_each_page_once_writes_it_once_and_ends(terminal, home):
     Site.fetched = []
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Site)
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    try:
-        base = f"http://127.0.0.1:{httpd.server_address[1]}"
+    with serving(Site) as base:
         term = terminal("-crawl", "-traversal", base + "/index.html")
         assert term.wait_exit(timeout=60) == 1
-    finally:
-        httpd.shutdown()
     assert sorted(Site.fetched) == ["/index.html", "/missing.html", "/one.html", "/three.html", "/two.html"]
     assert (home / "traverse.dat").read_text().splitlines() == [
         base + path for path in ("/index.html", "/one.html", "/two.html", "/three.html", "/missing.html")]
@@ -189,10 +184,8 @@ class OwnedPage(http.server.BaseHTTPRequestHandler):
 
 
 def test_a_download_and_the_owner_link_meet_the_link_check(terminal):
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), OwnedPage)
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    try:
-        term = terminal("-restrictions=file_url", f"http://127.0.0.1:{httpd.server_address[1]}/")
+    with serving(OwnedPage) as base:
+        term = terminal("-restrictions=file_url", f"{base}/")
         term.wait_text("a local file")
         term.send("d")
         term.wait_text("file: URLs via served links are disallowed!")
@@ -202,5 +195,3 @@ def test_a_download_and_the_owner_link_meet_the_link_check(terminal):
         term.wait_text("This special URL is not allowed in external documents!")
         assert "Owned" in term.text()
         quit_program(term)
-    finally:
-        httpd.shutdown()

@@ -4,11 +4,11 @@ import filecmp
 import http.server
 import os
 import stat
-import threading
 import urllib.parse
 
 import pytest
 
+from loopback import serving
 from test_browsing import DOWN, UP, highlighted, quit_program, ready, terminal  # noqa: F401  (the fixture)
 
 CTRL_U = "\x15"
@@ -405,10 +405,8 @@ class Binary(http.server.BaseHTTPRequestHandler):
 
 @pytest.fixture
 def binary_server():
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Binary)
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    yield f"http://127.0.0.1:{httpd.server_address[1]}"
-    httpd.shutdown()
+    with serving(Binary) as base:
+        yield base
 
 
 def test_a_binary_download_is_saved_byte_for_byte(terminal, binary_server, tmp_path, home):

@@ -68,9 +68,9 @@ import functools
 import http.server
 import signal
 import struct
-import threading
 
 from conftest import ROOT
+from loopback import serving
 from test_browsing import COLUMNS, ROWS, Terminal, quit_program
 
 SHEET = ROOT / "data" / "zorbel.zss"
@@ -245,10 +245,8 @@ class Guarded(http.server.BaseHTTPRequestHandler):
 
 @pytest.fixture
 def guarded():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Guarded)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    yield f"http://127.0.0.1:{server.server_address[1]}/vault"
-    server.shutdown()
+    with serving(Guarded) as base:
+        yield base + "/vault"
 
 
 def test_prompts_ask_for_credentials_hide_the_password_and_ask_about_cookies(screen, guarded, tmp_path):
@@ -304,10 +302,8 @@ def test_a_new_window_size_redraws_the_page_and_moves_the_status_line(screen, pa
 def served(tmp_path):
     """A loopback server for the files of the test's directory: pages from the network keep their source."""
     handler = functools.partial(Quiet, directory=str(tmp_path))
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    yield f"http://127.0.0.1:{server.server_address[1]}"
-    server.shutdown()
+    with serving(handler) as base:
+        yield base
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -406,10 +402,7 @@ class Redirecting(http.server.BaseHTTPRequestHandler):
 
 
 def test_a_redirected_post_is_explained_on_the_help_lines_in_novice_mode(screen):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Redirecting)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = f"http://127.0.0.1:{server.server_address[1]}"
-    try:
+    with serving(Redirecting) as base:
         term = screen(f"-zss={SHEET}", f"{base}/form")
         term.wait_text("Send")
         term.send("\r")
@@ -421,5 +414,3 @@ def test_a_redirected_post_is_explained_on_the_help_lines_in_novice_mode(screen)
         term.send("p")
         term.wait_text("Landed with POST.")
         quit_program(term)
-    finally:
-        server.shutdown()
