@@ -110,6 +110,13 @@ def test_a_posted_login(terminal, server):
     quit_program(term)
 
 
+def form_parts(content_type, body):
+    """The parts of a multipart form body, in order, by the field name of each."""
+    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+        f"Content-Type: {content_type}\r\n\r\n".encode() + body)
+    return {part.get_param("name", header="content-disposition"): part for part in message.iter_parts()}
+
+
 def test_a_multipart_form(terminal, server):
     term = terminal(server + "/multi")
     term.wait_text("Send")
@@ -119,10 +126,7 @@ def test_a_multipart_form(terminal, server):
     term.wait_text("Received a body")
     method, _, content_type, body = Recorder.requests[-1]
     assert method == "POST"
-    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
-        f"Content-Type: {content_type}\r\n\r\n".encode() + body)
-    parts = {part.get_param("name", header="content-disposition"): part.get_content()
-             for part in message.iter_parts()}
+    parts = {name: part.get_content() for name, part in form_parts(content_type, body).items()}
     assert parts == {"note": "a--b\u00e9", "go": "Send"}
     quit_program(term)
 
@@ -159,9 +163,7 @@ def test_every_field_in_a_multipart_upload(terminal, server, tmp_path):
     fill_every_field(term, upload)
     method, _, content_type, body = Recorder.requests[-1]
     assert method == "POST"
-    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
-        f"Content-Type: {content_type}\r\n\r\n".encode() + body)
-    parts = {part.get_param("name", header="content-disposition"): part for part in message.iter_parts()}
+    parts = form_parts(content_type, body)
     assert list(parts) == ["up", "h", "c", "r", "s", "t", "pw", "go"]
     assert parts["up"].get_filename() == str(upload)
     assert parts["up"].get_payload(decode=True) == UPLOAD
