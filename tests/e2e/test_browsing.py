@@ -63,8 +63,12 @@ class Terminal:
             data = b""
         if not data:
             return False
-        self.stream.feed(data)
+        self.received(data)
         return True
+
+    def received(self, data):
+        """Takes bytes that the program wrote."""
+        self.stream.feed(data)
 
     def wait_for(self, predicate, what, timeout=20):
         """Reads the screen until `predicate(text)` holds; fails with the screen after `timeout` seconds."""

@@ -84,19 +84,9 @@ class Screen(Terminal):
         self.raw = bytearray()
         super().__init__(*arguments, **keywords)
 
-    def pump(self, timeout):
-        ready, _, _ = select.select([self.fd], [], [], timeout)
-        if not ready:
-            return True
-        try:
-            data = os.read(self.fd, 65536)
-        except OSError:
-            data = b""
-        if not data:
-            return False
+    def received(self, data):
         self.raw += data
-        self.stream.feed(data)
-        return True
+        super().received(data)
 
     def row(self, y):
         return "".join(self.screen.buffer[y][x].data for x in range(self.screen.columns))
