@@ -64,6 +64,18 @@ def run(binary, environment, home):
 
 
 @pytest.fixture
+def source(binary, environment, home):
+    """source(address, *options): the bytes that `zorbel -source` writes, and its status."""
+
+    def source(url, *options):
+        result = subprocess.run([str(binary), "-source", *map(str, options), url], capture_output=True,
+                                env=environment, cwd=home, timeout=TIMEOUT, stdin=subprocess.DEVNULL)
+        return result.stdout, result.returncode
+
+    return source
+
+
+@pytest.fixture
 def dump(run, tmp_path):
     """dump(html, *options, name="page.html"): writes the page to a file, runs `zorbel -dump` on it and returns what
     it wrote to standard output. The run must end with status 0."""

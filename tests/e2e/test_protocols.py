@@ -2,7 +2,6 @@
 import errno
 import socket
 import socketserver
-import subprocess
 import threading
 import time
 
@@ -254,18 +253,6 @@ def test_ftp_vms_device_is_listed(run, ftp):
     assert [c for c in server.commands if c.startswith(("CWD", "LIST"))] == ["CWD disk", "CWD disk:", "LIST"]
     assert "Directory        data" in result.stdout
     assert "file.txt" in result.stdout and "6Kb" in result.stdout
-
-
-@pytest.fixture
-def source(binary, environment, home):
-    """source(address, *options): the bytes that `zorbel -source` writes, and its status."""
-
-    def source(url, *options):
-        result = subprocess.run([str(binary), "-source", *map(str, options), url], capture_output=True,
-                                env=environment, cwd=home, timeout=30, stdin=subprocess.DEVNULL)
-        return result.stdout, result.returncode
-
-    return source
 
 
 def test_ftp_retrieves_bytes_unchanged_in_both_modes(ftp, source, home):

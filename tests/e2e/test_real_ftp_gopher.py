@@ -1,6 +1,5 @@
 """FTP against a real pyftpdlib server and Gopher against a real pygopherd, both on the loopback address."""
 import random
-import subprocess
 import sys
 
 import pytest
@@ -53,16 +52,6 @@ def ftpd(tmp_path_factory):
 
 def ftp(server, path="/", user=""):
     return f"ftp://{user}127.0.0.1:{server.port}{path}"
-
-
-@pytest.fixture
-def source(binary, environment, home):
-    def source(url, *options):
-        result = subprocess.run([str(binary), "-source", *map(str, options), url], capture_output=True,
-                                env=environment, cwd=home, timeout=30, stdin=subprocess.DEVNULL)
-        return result.stdout, result.returncode
-
-    return source
 
 
 @pytest.fixture

@@ -164,18 +164,6 @@ def access_log(nginx):
 
 
 @pytest.fixture
-def source(binary, environment, home):
-    """source(address, *options): the bytes that `zorbel -source` writes, and its status."""
-
-    def source(url, *options):
-        result = subprocess.run([str(binary), "-source", *map(str, options), url], capture_output=True,
-                                env=environment, cwd=home, timeout=30, stdin=subprocess.DEVNULL)
-        return result.stdout, result.returncode
-
-    return source
-
-
-@pytest.fixture
 def http11(home):
     config = home / "http11.cfg"
     config.write_text("http_protocol:1.1\nprepend_base_to_source:FALSE\n")
