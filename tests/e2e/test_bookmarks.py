@@ -18,6 +18,14 @@ def add_link(term, title_suffix=""):
     term.wait_text("Done!")
 
 
+def remove_current_bookmark(term, gone, kept):
+    """Removes the bookmark of the current link, saying yes, and waits for the page without `gone` but with `kept`."""
+    term.send("R")
+    term.wait_text("Do you really want to delete this link from your bookmark file?")
+    term.send("y")
+    term.wait_for(lambda s: gone not in s and kept in s, f"the page without {gone!r}")
+
+
 def test_add_view_and_remove_bookmarks(terminal, site, home):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
@@ -35,10 +43,7 @@ def test_add_view_and_remove_bookmarks(terminal, site, home):
     term.send("v")
     term.wait_for(lambda s: 'the bravo page "<x>"' in s and "the charlie page" in s, "both bookmarks listed")
     # The first link is current: it goes, the other line stays as it was.
-    term.send("R")
-    term.wait_text("Do you really want to delete this link from your bookmark file?")
-    term.send("y")
-    term.wait_for(lambda s: "bravo" not in s and "the charlie page" in s, "the first bookmark gone")
+    remove_current_bookmark(term, "bravo", "the charlie page")
     after = bookmarks.read_text()
     assert "b.html" not in after and 'c.html">the charlie page</a>\n' in after
     quit_program(term)
@@ -147,10 +152,8 @@ def test_book_starts_on_the_bookmark_page_and_the_start_page_is_offered_at_the_a
     term = terminal("-book", site / "a.html")
     term.wait_text("kept mark")
     # The page is the bookmark file itself: removal acts on it.
-    term.send(DOWN + "R")
-    term.wait_text("Do you really want to delete this link from your bookmark file?")
-    term.send("y")
-    term.wait_for(lambda s: "gone mark" not in s and "kept mark" in s, "the second bookmark gone")
+    term.send(DOWN)
+    remove_current_bookmark(term, "gone mark", "kept mark")
     assert "gone.test" not in bookmarks.read_text()
     term.send("g")
     term.wait_text("URL to open:")
@@ -166,10 +169,7 @@ def test_a_bookmark_file_named_as_the_start_file_is_its_bookmark_page(terminal, 
                          '<LI><a href="http://kept.test/">kept mark</a>\n')
     term = terminal(bookmarks)
     term.wait_text("gone mark")
-    term.send("R")
-    term.wait_text("Do you really want to delete this link from your bookmark file?")
-    term.send("y")
-    term.wait_for(lambda s: "gone mark" not in s and "kept mark" in s, "the first bookmark gone")
+    remove_current_bookmark(term, "gone mark", "kept mark")
     assert "gone.test" not in bookmarks.read_text()
     quit_program(term)
 
@@ -188,10 +188,7 @@ def test_a_hotlist_page_follows_its_file_after_a_removal_and_an_addition(termina
     term = terminal("-book", site / "a.html")
     term.wait_text("Converted Mosaic Hotlist")
     term.wait_text("Gone A")
-    term.send("R")
-    term.wait_text("Do you really want to delete this link from your bookmark file?")
-    term.send("y")
-    term.wait_for(lambda s: "Gone A" not in s and "Kept B" in s, "the page without the removed bookmark")
+    remove_current_bookmark(term, "Gone A", "Kept B")
     term.send("a")
     term.wait_text("Save L)ink to bookmark file or C)ancel?")
     term.send("l")
