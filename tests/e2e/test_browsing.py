@@ -86,6 +86,14 @@ class Terminal:
     def send(self, keys):
         os.write(self.fd, keys.encode() if isinstance(keys, str) else keys)
 
+    def answer(self, *questions):
+        """For each question, a (prompt, text) pair or a bare prompt for an empty answer: waits for the prompt and
+        types the text and Return."""
+        for question in questions:
+            prompt, text = (question, "") if isinstance(question, str) else question
+            self.wait_text(prompt)
+            self.send(text + "\r")
+
     def wait_exit(self, timeout=20):
         end = time.monotonic() + timeout
         while time.monotonic() < end:

@@ -23,9 +23,7 @@ def test_a_comment_is_written_in_the_editor_and_its_backup_goes(terminal, tmp_pa
     term.send("c")
     term.wait_text("Do you wish to send a comment?")
     term.send("y")
-    for prompt in ("X-Personal_Name:", "From:", "Subject:", "Cc:"):
-        term.wait_text(prompt)
-        term.send("\r")
+    term.answer("X-Personal_Name:", "From:", "Subject:", "Cc:")
     term.wait_text("Do you wish to include the original message?")
     term.send("n")
     term.wait_text("Send this comment?")

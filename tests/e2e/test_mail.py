@@ -19,10 +19,8 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
     term.send("\r")
     # A long answer leaves the cursor far to the right: the next question still starts its own line, whole.
     name = "Carol Example of the Society for Rather Long Names in Mail Headers"
-    for prompt, answer in (("X-Personal_Name:", name), ("From:", "carol@example.org"), ("Subject:", ""),
-                           ("Cc:", ""), ("single period", "A body line.\r.")):
-        term.wait_text(prompt)
-        term.send(answer + "\r")
+    term.answer(("X-Personal_Name:", name), ("From:", "carol@example.org"), "Subject:", "Cc:",
+                ("single period", "A body line.\r."))
     term.wait_text("Send this comment?")
     # Each answer stays on the composing screen, on its own line below its question.
     shown = [line.rstrip() for line in term.text().splitlines()]
@@ -79,9 +77,7 @@ def test_a_comment_in_the_editor_starts_from_the_document_or_its_parsed_source(t
     term.send("c")
     term.wait_text("Do you wish to send a comment?")
     term.send("y")
-    for prompt in ("X-Personal_Name:", "From:", "Subject:"):
-        term.wait_text(prompt)
-        term.send("\r")
+    term.answer("X-Personal_Name:", "From:", "Subject:")
     term.wait_text(question)
     term.send("y")
     term.wait_text("Send this comment?")

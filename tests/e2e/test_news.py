@@ -234,10 +234,8 @@ def test_a_secure_server_is_asked_of_a_news_gateway(run, environment, nntp):
 
 def test_an_article_the_server_refuses_is_kept_for_the_user(terminal, home, nntp):
     term = terminal(f"newspost://127.0.0.1:{nntp.server_address[1]}/test.one")
-    for prompt, answer in (("From:", "carol@example.org"), ("Subject:", "Refused"), ("Organization:", ""),
-                           ("single period", "Words worth keeping.\r.")):
-        term.wait_text(prompt)
-        term.send(answer + "\r")
+    term.answer(("From:", "carol@example.org"), ("Subject:", "Refused"), "Organization:",
+                ("single period", "Words worth keeping.\r."))
     term.wait_text("Post this message?")
     term.send("y")
     term.wait_text("441 posting failed")

@@ -8,6 +8,7 @@ import pytest
 
 import real_servers
 from test_browsing import terminal  # noqa: F401 (a fixture)
+from test_news import dump
 
 ARTICLES = [
     ("local.test", "<first@example.org>", "Ann Example <ann@example.org>", "First article",
@@ -55,12 +56,6 @@ def base(server):
     return f"news://127.0.0.1:{server.port}/"
 
 
-def dump(run, *arguments):
-    result = run("-dump", *arguments)
-    assert result.returncode == 0, result.stderr
-    return result.stdout
-
-
 def test_group_list_with_descriptions(run, sn):
     page = dump(run, base(sn) + "local.*")
     assert "local.test" in page and "A group for tests" in page
@@ -90,14 +85,8 @@ def test_article_posted_from_the_group_page_can_be_read_back(terminal, run, sn):
     term.wait_text("Second article")
     # The last link of the page is the one that posts; up from the first link wraps to it.
     term.send("\x1b[A\r")
-    term.wait_text("From:")
-    term.send("carol@example.org\r")
-    term.wait_text("Subject:")
-    term.send("Posted from a terminal\r")
-    term.wait_text("Organization:")
-    term.send("Test Lab\r")
-    term.wait_text("single period")
-    term.send("A body line.\r..and one that begins with a dot\r.\r")
+    term.answer(("From:", "carol@example.org"), ("Subject:", "Posted from a terminal"), ("Organization:", "Test Lab"),
+                ("single period", "A body line.\r..and one that begins with a dot\r."))
     term.wait_text("Post this message?")
     shown = [line.rstrip() for line in term.text().splitlines()]
     for line in ("From: carol@example.org", "Subject: Posted from a terminal", "Organization: Test Lab",
@@ -144,14 +133,8 @@ def test_follow_up_from_an_article_names_it_and_takes_its_subject(terminal, run,
     term.wait_text("Another body.")
     # The follow-up link is the article page's last one.
     term.send("\x1b[A\r")
-    term.wait_text("From:")
-    term.send("dave@example.org\r")
-    term.wait_text("Subject: Re: Second article")
-    term.send("\r")
-    term.wait_text("Organization:")
-    term.send("\r")
-    term.wait_text("single period")
-    term.send("My reply.\r.\r")
+    term.answer(("From:", "dave@example.org"), "Subject: Re: Second article", "Organization:",
+                ("single period", "My reply.\r."))
     term.wait_text("Post this message?")
     posted = sn.log.read_text(errors="replace").count("Posted to")
     term.send("y")
