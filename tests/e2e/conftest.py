@@ -76,6 +76,20 @@ def source(binary, environment, home):
 
 
 @pytest.fixture
+def stub(tmp_path):
+    """stub(name, script): a shell script in the test's directory, made executable, that stands in for the editor,
+    the mailer or another outside program. Gives its path."""
+
+    def stub(name, script):
+        path = tmp_path / name
+        path.write_text("#!/bin/sh\n" + script)
+        path.chmod(0o755)
+        return path
+
+    return stub
+
+
+@pytest.fixture
 def dump(run, tmp_path):
     """dump(html, *options, name="page.html"): writes the page to a file, runs `zorbel -dump` on it and returns what
     it wrote to standard output. The run must end with status 0."""

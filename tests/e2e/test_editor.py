@@ -4,17 +4,13 @@ import os
 from test_browsing import quit_program, terminal  # noqa: F401  (the fixture)
 
 
-def test_a_comment_is_written_in_the_editor_and_its_backup_goes(terminal, tmp_path):
+def test_a_comment_is_written_in_the_editor_and_its_backup_goes(terminal, tmp_path, stub):
     page = tmp_path / "owned.html"
     page.write_text('<title>Owned Page</title><link rev="made" href="mailto:owner@h.test"><h1>Owned</h1>')
-    editor = tmp_path / "editor.sh"
     # The stub editor appends a line to the file it is given, notes its arguments and leaves a backup, as many do.
-    editor.write_text('#!/bin/sh\nfor f; do last=$f; done\necho "written in the editor" >> "$last"\n'
-                      f'echo "$@" > {tmp_path}/editor-args\necho old > "$last~"\n')
-    mailer = tmp_path / "mailer.sh"
-    mailer.write_text(f"#!/bin/sh\ncat > {tmp_path}/sent\n")
-    for script in (editor, mailer):
-        os.chmod(script, 0o755)
+    editor = stub("editor.sh", 'for f; do last=$f; done\necho "written in the editor" >> "$last"\n'
+                  f'echo "$@" > {tmp_path}/editor-args\necho old > "$last~"\n')
+    mailer = stub("mailer.sh", f"cat > {tmp_path}/sent\n")
     config = tmp_path / "mail.cfg"
     config.write_text(f"SYSTEM_MAIL:{mailer}\n")
 

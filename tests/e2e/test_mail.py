@@ -5,11 +5,10 @@ from test_browsing import terminal  # noqa: F401 (a fixture)
 
 
 @pytest.mark.parametrize("status", [0, 1])
-def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly(terminal, home, tmp_path, status):
+def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly(terminal, home, tmp_path, stub,
+                                                                                 status):
     sent = tmp_path / "sent"
-    mailer = tmp_path / "mailer"
-    mailer.write_text(f'#!/bin/sh\necho "arguments: $*" > {sent}\ncat >> {sent}\nexit {status}\n')
-    mailer.chmod(0o755)
+    mailer = stub("mailer", f'echo "arguments: $*" > {sent}\ncat >> {sent}\nexit {status}\n')
     config = tmp_path / "mail.cfg"
     config.write_text(f"system_mail:{mailer}\nsystem_mail_flags:-t -oi\n")
     page = tmp_path / "page.html"
@@ -58,12 +57,10 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
     (False, "Do you wish to include the original message?", "Owned page"),
     (True, "Do you wish to include the preparsed source?", "<TITLE>Owned page</TITLE>"),
 ])
-def test_a_comment_in_the_editor_starts_from_the_document_or_its_parsed_source(terminal, tmp_path, preparsed,
+def test_a_comment_in_the_editor_starts_from_the_document_or_its_parsed_source(terminal, tmp_path, stub, preparsed,
                                                                                 question, first):
     edited = tmp_path / "edited"
-    editor = tmp_path / "editor"
-    editor.write_text(f'#!/bin/sh\ncp "$1" {edited}\n')
-    editor.chmod(0o755)
+    editor = stub("editor", f'cp "$1" {edited}\n')
     config = tmp_path / "mail.cfg"
     config.write_text(f"system_mail:{tmp_path / 'mailer'}\n")
     page = tmp_path / "page.html"
