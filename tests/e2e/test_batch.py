@@ -4,7 +4,7 @@ import subprocess
 
 import pytest
 
-from loopback import serving
+from loopback import QuietHandler, serving
 
 
 @pytest.fixture
@@ -256,22 +256,16 @@ def server(tmp_path):
     """A loopback HTTP server of a few fixed answers: /page.html, /gone (404), /cut (a body shorter than it said),
     /to-file (a redirection to a local file) and /echo (the request line and any body, as text). Yields its base
     address."""
-    import http.server
-
     secret = tmp_path / "secret.txt"
     secret.write_text("local secret\n")
 
-    class Handler(http.server.BaseHTTPRequestHandler):
+    class Handler(QuietHandler):
         def echo(self, body=b""):
             text = f"{self.command} {self.path} {body.decode()}"
             if self.path == "/echo-headers":
                 text += f"referer={self.headers.get('Referer')}"
             text = text.encode()
-            self.send_response(200)
-            self.send_header("Content-Type", "text/plain")
-            self.send_header("Content-Length", str(len(text)))
-            self.end_headers()
-            self.wfile.write(text)
+            self.reply(text, "text/plain")
 
         def do_POST(self):
             self.echo(self.rfile.read(int(self.headers.get("Content-Length", 0))))
@@ -281,11 +275,7 @@ def server(tmp_path):
                 self.echo()
             elif self.path == "/page.html":
                 body = b"<title>Served</title><p>Hello from the server."
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
+                self.reply(body)
             elif self.path == "/cut":
                 self.send_response(200)
                 self.send_header("Content-Type", "text/plain")
@@ -299,9 +289,6 @@ def server(tmp_path):
                 self.end_headers()
             else:
                 self.send_error(404)
-
-        def log_message(self, *arguments):
-            pass
 
     with serving(Handler) as base:
         yield base

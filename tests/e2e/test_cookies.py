@@ -1,24 +1,18 @@
 """Cookies and credentials against a server on the loopback address, in dump mode."""
-import http.server
-
 import pytest
 
-from loopback import serving
+from loopback import QuietHandler, serving
 
 # "joe:p@ss", as the address "joe:p%40ss@host" gives it.
 CREDENTIALS = "Basic am9lOnBAc3M="
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
+class Handler(QuietHandler):
     """Sets cookies on /set, says which cookie it was sent on /echo, and wants credentials on /secret/."""
 
     def do_GET(self):
         if self.path.startswith("/secret/") and self.headers.get("Authorization") != CREDENTIALS:
-            self.send_response(401)
-            self.send_header("WWW-Authenticate", 'Basic realm="vault"')
-            self.send_header("Content-Type", "text/plain")
-            self.end_headers()
-            self.wfile.write(b"Denied\n")
+            self.ask_for_credentials()
             return
         self.send_response(200)
         self.send_header("Content-Type", "text/plain")
@@ -27,9 +21,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Set-Cookie", "kept=yes; Max-Age=100000; Path=/")
         self.end_headers()
         self.wfile.write(f"Path {self.path} cookie {self.headers.get('Cookie')}\n".encode())
-
-    def log_message(self, *arguments):
-        pass
 
 
 @pytest.fixture

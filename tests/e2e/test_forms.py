@@ -2,12 +2,11 @@
 parsers."""
 import email.parser
 import email.policy
-import http.server
 import urllib.parse
 
 import pytest
 
-from loopback import serving
+from loopback import QuietHandler, serving
 from test_browsing import DOWN, quit_program, terminal  # noqa: F401  (the fixture)
 
 PAGES = {
@@ -34,19 +33,11 @@ EVERY = {"/every/post": ("post", "multipart/form-data"), "/every/get": ("get", "
          "/every/unknown": ("post", "x-unknown")}
 
 
-class Recorder(http.server.BaseHTTPRequestHandler):
+class Recorder(QuietHandler):
     requests = []
 
-    def log_message(self, *args):
-        pass
-
     def answer(self, body):
-        data = f"<title>Answer</title><p>Received {body}".encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
+        self.reply(f"<title>Answer</title><p>Received {body}".encode())
 
     def do_GET(self):
         path = urllib.parse.urlsplit(self.path).path
@@ -60,12 +51,7 @@ class Recorder(http.server.BaseHTTPRequestHandler):
         self.answer("a query")
 
     def answer_page(self, html):
-        data = html.encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
+        self.reply(html.encode())
 
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get("Content-Length", 0)))

@@ -1,10 +1,8 @@
 """Following links by number, moving by text area, the link check on every road to a link, and a traversal of a small
 site, on a terminal."""
-import http.server
-
 import pytest
 
-from loopback import serving
+from loopback import QuietHandler, serving
 from test_browsing import DOWN, quit_program, terminal  # noqa: F401  (the fixture)
 
 
@@ -92,21 +90,13 @@ SITE = {
 }
 
 
-class Site(http.server.BaseHTTPRequestHandler):
+class Site(QuietHandler):
     fetched = []
-
-    def log_message(self, *args):
-        pass
 
     def do_GET(self):
         Site.fetched.append(self.path)
         page = SITE.get(self.path)
-        data = (page or "<title>Not here</title>").encode()
-        self.send_response(200 if page else 404)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
+        self.reply((page or "<title>Not here</title>").encode(), status=200 if page else 404)
 
 
 def test_a_crawl_fetches_each_page_once_writes_it_once_and_ends(terminal, home):
@@ -168,19 +158,12 @@ def test_up_and_down_keep_the_column_and_the_fixed_places(terminal, tmp_path):
     quit_program(term)
 
 
-class OwnedPage(http.server.BaseHTTPRequestHandler):
+class OwnedPage(QuietHandler):
     body = (b"<title>Owned</title><link rev=made href='ZORBELPRINT:/x'>"
             b"<p><a href='file:///etc/hostname'>a local file</a>")
 
-    def log_message(self, *args):
-        pass
-
     def do_GET(self):
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(self.body)))
-        self.end_headers()
-        self.wfile.write(self.body)
+        self.reply(self.body)
 
 
 def test_a_download_and_the_owner_link_meet_the_link_check(terminal):

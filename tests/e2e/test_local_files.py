@@ -1,14 +1,13 @@
 """The directory editor, printing, downloads and uploads on a terminal, acting on a real scratch directory with names
 that a shell or a program would otherwise take apart."""
 import filecmp
-import http.server
 import os
 import stat
 import urllib.parse
 
 import pytest
 
-from loopback import serving
+from loopback import QuietHandler, serving
 from test_browsing import DOWN, UP, highlighted, quit_program, ready, terminal  # noqa: F401  (the fixture)
 
 CTRL_U = "\x15"
@@ -389,18 +388,11 @@ def test_an_upload_into_a_directory_that_went_away_runs_nothing(terminal, scratc
     assert not (home / "up.txt").exists()
 
 
-class Binary(http.server.BaseHTTPRequestHandler):
+class Binary(QuietHandler):
     body = bytes(range(256)) * 40
 
     def do_GET(self):
-        self.send_response(200)
-        self.send_header("Content-Type", "application/octet-stream")
-        self.send_header("Content-Length", str(len(self.body)))
-        self.end_headers()
-        self.wfile.write(self.body)
-
-    def log_message(self, *arguments):
-        pass
+        self.reply(self.body, "application/octet-stream")
 
 
 @pytest.fixture

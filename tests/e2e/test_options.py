@@ -4,6 +4,8 @@ import http.server
 import threading
 
 import pytest
+
+from loopback import QuietHandler
 from test_browsing import DOWN, UP, quit_program, site, terminal  # noqa: F401  (the fixtures)
 
 
@@ -87,20 +89,13 @@ def test_the_menu_offers_every_keypad_mode_and_checks_the_bookmark_path(terminal
     quit_program(term)
 
 
-class PageHandler(http.server.BaseHTTPRequestHandler):
+class PageHandler(QuietHandler):
     """One page with an image; keeps the language each fetch asked for."""
 
     def do_GET(self):
         self.server.languages.append(self.headers.get("Accept-Language"))
         body = b"<title>Page Delta</title><h1>Delta</h1><p>one <img src=pic.png> two"
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *arguments):
-        pass
+        self.reply(body)
 
 
 @pytest.fixture

@@ -70,7 +70,7 @@ import signal
 import struct
 
 from conftest import ROOT
-from loopback import serving
+from loopback import QuietHandler, serving
 from test_browsing import COLUMNS, ROWS, Terminal, quit_program
 
 SHEET = ROOT / "data" / "zorbel.zss"
@@ -212,25 +212,18 @@ def test_a_select_list_opens_as_a_popup_and_the_choice_fills_the_field(screen, p
     quit_program(term)
 
 
-class Guarded(http.server.BaseHTTPRequestHandler):
+class Guarded(QuietHandler):
     """Wants the credentials joe and p@ss, and sets a cookie on the page behind them."""
 
     def do_GET(self):
         if self.headers.get("Authorization") != "Basic am9lOnBAc3M=":
-            self.send_response(401)
-            self.send_header("WWW-Authenticate", 'Basic realm="vault"')
-            self.send_header("Content-Type", "text/plain")
-            self.end_headers()
-            self.wfile.write(b"Denied\n")
+            self.ask_for_credentials()
             return
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
         self.send_header("Set-Cookie", "flavour=mint; Path=/")
         self.end_headers()
         self.wfile.write(b"<title>Vault</title><p>Inside the vault.")
-
-    def log_message(self, *arguments):
-        pass
 
 
 @pytest.fixture
@@ -364,7 +357,7 @@ def test_leaving_puts_the_terminal_back(screen, pages):
     assert local_modes & termios.ICANON and local_modes & termios.ECHO
 
 
-class Redirecting(http.server.BaseHTTPRequestHandler):
+class Redirecting(QuietHandler):
     """A form whose POST is redirected with 307, and the page behind the redirection."""
 
     def do_GET(self):
@@ -379,16 +372,6 @@ class Redirecting(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             return
         self.reply(b"<title>Landing</title><p>Landed with POST.")
-
-    def reply(self, body):
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *arguments):
-        pass
 
 
 def test_a_redirected_post_is_explained_on_the_help_lines_in_novice_mode(screen):

@@ -10,8 +10,10 @@ import time
 
 import pytest
 
+from loopback import QuietHandler
 
-class Handler(http.server.BaseHTTPRequestHandler):
+
+class Handler(QuietHandler):
     """Serves the few documents of these tests and keeps every request line it was sent."""
 
     def do_GET(self):
@@ -25,14 +27,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if body is None:
             self.send_error(404)
             return
-        self.send_response(200)
-        self.send_header("Content-Type", "text/plain")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *arguments):
-        pass
+        self.reply(body, "text/plain")
 
 
 def serve(context=None):
