@@ -17,6 +17,12 @@ def long_page(site):
     return site / "long.html"
 
 
+def whereis(term, query):
+    """Searches the page for `query` from the whereis prompt."""
+    term.send("/")
+    term.answer(("Enter a whereis query:", query))
+
+
 def test_goto_a_typed_address_and_recall_it(terminal, site):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
@@ -38,9 +44,7 @@ def test_goto_a_typed_address_and_recall_it(terminal, site):
 def test_search_finds_the_text_on_later_pages_and_next_goes_on(terminal, long_page):
     term = terminal(long_page)
     term.wait_text("Line 1 of filler.")
-    term.send("/")
-    term.wait_text("Enter a whereis query:")
-    term.send("needle\r")
+    whereis(term, "needle")
     term.wait_text("Line 40 of filler. A needle here.")
     term.send("n")
     term.wait_text("Line 70 of filler. A needle here.")
@@ -48,9 +52,7 @@ def test_search_finds_the_text_on_later_pages_and_next_goes_on(terminal, long_pa
     # From the last match the search wraps to the first.
     term.send("n")
     term.wait_text("Line 40 of filler. A needle here.")
-    term.send("/")
-    term.wait_text("Enter a whereis query:")
-    term.send("haystack\r")
+    whereis(term, "haystack")
     term.wait_text("'haystack' not found!")
     quit_program(term)
 
@@ -58,9 +60,7 @@ def test_search_finds_the_text_on_later_pages_and_next_goes_on(terminal, long_pa
 def test_whereis_makes_a_matching_link_current(terminal, site):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
-    term.send("/")
-    term.wait_text("Enter a whereis query:")
-    term.send("CHARLIE\r")
+    whereis(term, "CHARLIE")
     # The second link became current: following it leads to its page.
     term.send("\r")
     term.wait_text("Back to alpha")
@@ -74,9 +74,7 @@ def test_whereis_on_a_later_page_makes_the_link_nearest_the_match_current(termin
                                      "<a href=c.html>the needle link</a>", encoding="utf-8")
     term = terminal(site / "links.html")
     term.wait_text("Line 1 of filler.")
-    term.send("/")
-    term.wait_text("Enter a whereis query:")
-    term.send("needle\r")
+    whereis(term, "needle")
     term.wait_text("the needle link")
     # The matching link is current, not the first link of the new page: following it leads to its page.
     term.send("\r")
@@ -235,9 +233,7 @@ def test_whereis_while_a_page_arrives_moves_the_part_shown(terminal):
         try:
             term = terminal(f"{base}/")
             term.wait_text("held line 0")
-            term.send("/")
-            term.wait_text("Enter a whereis query:")
-            term.send("line 50\r")
+            whereis(term, "line 50")
             term.wait_for(lambda s: "held line 50" in s
                           and "held line 0" not in [row.strip() for row in s.splitlines()], "the page moved to the match")
             HeldPage.release.set()
