@@ -25,7 +25,6 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/view/DocumentInfo.h"
-#include "application/view/FieldEdit.h"
 #include "application/view/Lookups.h"
 #include "application/view/PageDisplay.h"
 #include "base/Ascii.h"
@@ -365,7 +364,6 @@ int ZBIndexSearchCommand(ZBLoopState &state)
         ZBClearPostData(req);
         req.bookmark.reset();
         req.internal_link = req.isHEAD = req.safe = false;
-        ZBforce_reload = true;
         ZBReloading = true;
     } else {
         ZBCopyRequest(req, ZBshown_doc);

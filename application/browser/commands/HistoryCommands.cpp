@@ -12,7 +12,6 @@
 #include "application/terminal/Messages.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/StatusLine.h"
-#include "application/view/FieldEdit.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
@@ -42,7 +41,6 @@ bool mayGoBackTo(const ZBDocument &e)
             return false;
         if (!ZBConfirmPostResubmit(e.address.view(), e.title.view(), 0, 0))
             return false;
-        ZBforce_reload = true;
         ZBReloading = true;
         return true;
     }

@@ -21,7 +21,6 @@
 #include "application/terminal/Settings.h"
 #include "application/terminal/StatusLine.h"
 #include "application/view/DocumentInfo.h"
-#include "application/view/FieldEdit.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
@@ -146,7 +145,7 @@ int ZBOptionsCommand(ZBLoopState &state)
         ZBrequested_doc.internal_link = false;
         ZBrequested_doc.isHEAD = false;
         ZBrequested_doc.safe = false;
-        ZBforce_reload = true;
+        ZBReloading = true;
         if (ZBFetchOptions.validate || setting::realm)
             ZBrealm_override = true;
         state.force_load = true;

@@ -21,7 +21,6 @@
 #include "application/terminal/StatusLine.h"
 #include "application/terminal/Styles.h"
 #include "application/view/DocumentInfo.h"
-#include "application/view/FieldEdit.h"
 #include "base/File.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
@@ -155,14 +154,14 @@ void saveOptions()
 bool returnToDocument(ZBDocument &doc)
 {
     ZBpop(doc);
-    ZBforce_reload = false;
+    ZBReloading = false;
     ZBUseLoadedCopy = true;
     if (!load(doc))
         return false;
     HTuncache();
     ZBpop(doc);
     ZBUseLoadedCopy = true;
-    ZBforce_reload = false;
+    ZBReloading = false;
     return load(doc);
 }
 
@@ -225,7 +224,6 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
         return ZB_FETCH_NOT_FOUND;
     }
     HTSACopy(doc.address, ZBFileURLFromPath(pagePath));
-    ZBforce_reload = true;
     // Without a random number the page gets "?" and no token is kept, so that nothing posted is applied.
     std::string token = ZBNewOptionsToken();
     if (token == "?")
