@@ -25,6 +25,7 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/view/DocumentInfo.h"
+#include "application/view/FieldEdit.h"
 #include "application/view/Lookups.h"
 #include "application/view/PageDisplay.h"
 #include "base/Ascii.h"
@@ -364,7 +365,7 @@ int ZBIndexSearchCommand(ZBLoopState &state)
         ZBClearPostData(req);
         req.bookmark.reset();
         req.internal_link = req.isHEAD = req.safe = false;
-        ZBReloading = true;
+        ZBforce_reload = true;
     } else {
         ZBCopyRequest(req, ZBshown_doc);
         req.safe = ZBshown_doc.safe;

@@ -12,6 +12,7 @@
 #include "application/terminal/Messages.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/StatusLine.h"
+#include "application/view/FieldEdit.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
@@ -41,7 +42,7 @@ bool mayGoBackTo(const ZBDocument &e)
             return false;
         if (!ZBConfirmPostResubmit(e.address.view(), e.title.view(), 0, 0))
             return false;
-        ZBReloading = true;
+        ZBforce_reload = true;
         return true;
     }
     if (!setting::always_resubmit_posts)

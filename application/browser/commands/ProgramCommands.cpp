@@ -21,6 +21,7 @@
 #include "application/terminal/Settings.h"
 #include "application/terminal/StatusLine.h"
 #include "application/view/DocumentInfo.h"
+#include "application/view/FieldEdit.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
@@ -114,7 +115,7 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
         HText_setNoCache(HTMainText);
     ZBrequested_doc.line = ZBshown_doc.line;
     ZBrequested_doc.link = ZBshown_doc.link;
-    ZBReloading = true;
+    ZBforce_reload = true;
     ZBshown_doc.address.reset();
 }
 
@@ -145,7 +146,7 @@ int ZBOptionsCommand(ZBLoopState &state)
         ZBrequested_doc.internal_link = false;
         ZBrequested_doc.isHEAD = false;
         ZBrequested_doc.safe = false;
-        ZBReloading = true;
+        ZBforce_reload = true;
         if (ZBFetchOptions.validate || setting::realm)
             ZBrealm_override = true;
         state.force_load = true;

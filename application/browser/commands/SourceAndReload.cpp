@@ -24,6 +24,7 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/StatusLine.h"
 #include "application/view/DocumentInfo.h"
+#include "application/view/FieldEdit.h"
 #include "application/view/LinkHighlight.h"
 #include "application/view/Lookups.h"
 #include "base/HTString.h"
@@ -61,7 +62,7 @@ void userMessage(ZBLoopState &state, const char *message)
 }
 
 /// The loop fetches the requested document afresh, not from the loaded copy.
-void fetchAfresh() { ZBReloading = true; }
+void fetchAfresh() { ZBforce_reload = true; }
 
 const ScreenLink *currentLink()
 {

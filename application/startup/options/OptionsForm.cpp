@@ -21,6 +21,7 @@
 #include "application/terminal/StatusLine.h"
 #include "application/terminal/Styles.h"
 #include "application/view/DocumentInfo.h"
+#include "application/view/FieldEdit.h"
 #include "base/File.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
@@ -154,14 +155,14 @@ void saveOptions()
 bool returnToDocument(ZBDocument &doc)
 {
     ZBpop(doc);
-    ZBReloading = false;
-    ZBUseLoadedCopy = true;
+    ZBforce_reload = false;
+    ZBuse_cached_copy = true;
     if (!load(doc))
         return false;
     HTuncache();
     ZBpop(doc);
-    ZBUseLoadedCopy = true;
-    ZBReloading = false;
+    ZBuse_cached_copy = true;
+    ZBforce_reload = false;
     return load(doc);
 }
 
@@ -190,8 +191,8 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
     }
     doc.isHEAD = HTdocument_is_head();
     HTuncache();
-    ZBUseLoadedCopy = false;
-    ZBReloading = true;
+    ZBuse_cached_copy = false;
+    ZBforce_reload = true;
     ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
     return load(doc) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
@@ -237,7 +238,7 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
     ZBFinishInternalPage(file);
     ZBCloseOutputFile(file);
     setting::force_html = true;
-    ZBReloading = true;
+    ZBforce_reload = true;
     if (!load(doc))
         return ZB_FETCH_NOT_FOUND;
     ZBRegisterInternalPage(doc.address.view(), OPTIONS_PAGE);
