@@ -83,6 +83,16 @@ void ZBRequestStartFile()
     ZBFetchOptions.get_data.reset();
 }
 
+void ZBApplyRequestOptions()
+{
+    if (setting::head && ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(ZBrequested_doc.address.view())))
+        ZBrequested_doc.isHEAD = true;
+    std::string_view requested = ZBrequested_doc.address.view();
+    if (ZBFetchOptions.validate && setting::startfile_ok &&
+        (requested == setting::startfile.view() || requested == setting::homepage.view()))
+        ZBrealm_override = true;
+}
+
 /// The shown record takes what the request and the loaded document say.
 void ZBTakeShownRecord()
 {
@@ -108,13 +118,7 @@ int mainloop()
     HTLastReplyStatus = 0;
     bool retried = false;
     for (;;) {
-        if (setting::head) {
-            std::string_view address = ZBrequested_doc.address.view();
-            if (startsWithNoCase(address, "ZORBELIMGMAP:"))
-                address.remove_prefix(13);
-            if (ZBUsesHTTPHeaders(address))
-                ZBrequested_doc.isHEAD = true;
-        }
+        ZBApplyRequestOptions();
         ZBrequest_referer.reset();
         // Each document of the command line stands on its own: no link led to it from the one dumped before.
         ZBno_referer_for_this = true;
@@ -174,7 +178,10 @@ int ZBRunBatch(const std::vector<std::string> &addresses)
         ZBcols = setting::width;
     int status = 0;
     bool incomplete = false;
+    // -head asks for the headers of every document named, although each fetch spends it as on the screen.
+    const bool head = setting::head;
     for (size_t i = 0; i < addresses.size(); ++i) {
+        setting::head = head;
         HTSACopy(setting::startfile, addresses[i]);
         ZB_TRACE("dumping %d:%d %s\n", addresses.size() - i, addresses.size(), addresses[i]);
         HTAccess_loadIncomplete = false;

@@ -78,13 +78,6 @@ bool isSubmitField(const FormField *field)
 
 bool postNotSafe(const ZBDocument &doc) { return doc.post_data && !doc.safe; }
 
-std::string_view withoutMapPrefix(std::string_view address)
-{
-    if (startsWithNoCase(address, "ZORBELIMGMAP:"))
-        address.remove_prefix(13);
-    return address;
-}
-
 bool onPage(int kind) { return ZBIsInternalPage(ZBshown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT); }
 
 int novicePageLink() { return setting::default_user_mode == 0 ? 1 : 0; }
@@ -265,7 +258,7 @@ void headOfDocument()
 
 bool documentUsesHTTP(ZBLoopState &state)
 {
-    if (ZBUsesHTTPHeaders(withoutMapPrefix(ZBshown_doc.address.view())))
+    if (ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(ZBshown_doc.address.view())))
         return true;
     userMessage(state, "Sorry, the document is not an http URL.");
     return false;
