@@ -338,39 +338,6 @@ bool takeAsBookmarkPage()
     return false;
 }
 
-/// -book: the run starts on the bookmark page, or on the start file when there is none to show.
-void requestBookmarkStart()
-{
-    if (!setting::book)
-        return;
-    std::string address;
-    std::optional<std::string> name;
-    if (ZBFetchOptions.validate) {
-        ZBShowAlert(_("Bookmark features are currently disabled."));
-    } else if (ZBTraversal) {
-        ZBShowAlert(_("Bookmark files cannot be traversed (only http URLs)."));
-        ZBTraversal = false;
-        ZBCrawl = false;
-    } else {
-        name = get_bookmark_filename(address);
-        if (!name || *name == ZBBookmarkCancelled || *name == ZBBookmarkUndefined) {
-            ZBShowUserMsg(_("Unable to open bookmark file, use 'a' to save a link first"));
-            name.reset();
-        }
-    }
-    if (!name) {
-        setting::book = false;
-        return;
-    }
-    HTSACopy(ZBrequested_doc.address, address);
-    HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
-    // The file chosen, which removals then act on.
-    HTSACopy(ZBrequested_doc.bookmark, ZBCurrentBookmarkFile());
-    HTSACopy(ZBrealm_prefixes.start, address);
-    ZBClearPostData(ZBrequested_doc);
-    ZB_TRACE("Using bookmarks=%s\n", address);
-}
-
 /// Fetches until a document is shown, the request came to nothing, or the run ends.
 void fetchTurn(ZBLoopState &state)
 {
@@ -779,7 +746,7 @@ int ZBRunInteractive()
 {
     ZBAllocHistory(8);
     ZBRequestStartFile();
-    requestBookmarkStart();
+    ZBRequestBookmarkStart();
     ZBSetDisplayLines();
     if (ZBTraversal)
         ZBTraversalForget();

@@ -324,10 +324,14 @@ def test_a_server_cannot_redirect_a_dump_to_a_local_file(run, server):
     assert "Illegal redirection URL received from server!" in result.stderr or "Illegal URL:" in result.stderr
 
 
-def test_the_request_options_hold_for_every_document_named(run, server, text_file):
+def test_the_request_options_hold_for_every_document_named(run, server, text_file, home):
     head = run("-head", "-dump", f"{server}/echo-one", f"{server}/echo-two")
     assert "X-Path: /echo-one" in head.stdout and "X-Path: /echo-two" in head.stdout, head.stdout
     assert "GET" not in head.stdout
+    # -book: the bookmark page stands in for the start file.
+    (home / "zorbel_bookmarks.html").write_text('<title>Bookmark file</title><ul><li><a href="http://a.test/">Kept</a>')
+    book = run("-book", "-dump", text_file)
+    assert "Kept" in book.stdout and "First line" not in book.stdout, book.stdout
     # -validate lets only http through; with -startfile_ok the documents named on the command line pass too.
     assert "Not an http URL or form ACTION!" in run("-validate", "-dump", text_file).stderr
     allowed = run("-validate", "-startfile_ok", "-dump", text_file)
