@@ -326,6 +326,8 @@ int ZBPasteURLCommand(ZBLoopState &state)
     std::optional<std::string> text = ZBPasteFromClipboard();
     if (!text)
         return ZBNoFurtherCommand;
+    // The clipboard is read to its end: an address broken over lines is joined below.
+    *text += ZBPasteRemainder();
     std::optional<std::string> address = ZBPastedAddress(*text);
     ZBEndPaste();
     if (!address) {
