@@ -147,11 +147,18 @@ void ZBRunCommand(ZBLoopState &state, int code)
     }
 }
 
-void ZBUserMessageOnce(ZBLoopState &state, const char *message)
+bool ZBKeyNotYetAnswered(ZBLoopState &state)
 {
     if (state.key == state.old_key)
-        return;
+        return false;
     state.old_key = state.key;
+    return true;
+}
+
+void ZBUserMessageOnce(ZBLoopState &state, const char *message)
+{
+    if (!ZBKeyNotYetAnswered(state))
+        return;
     ZBShowUserMsg(_(message));
     state.keep_message = true;
 }

@@ -79,6 +79,9 @@ inline bool ZBfield_activated = false;
 
 /// Shows a user message unless the key is the one that produced the last message (then it stays quiet).
 void ZBUserMessageOnce(ZBLoopState &state, const char *message);
+/// The old-key rule: true, and the key remembered, when this turn's key is not the one that last produced a message;
+/// a held key so repeats no message.
+bool ZBKeyNotYetAnswered(ZBLoopState &state);
 
 // The handlers, by theme.
 int ZBNextPageCommand(ZBLoopState &state);

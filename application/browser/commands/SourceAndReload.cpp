@@ -456,10 +456,8 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
     } else if (onPage(HISTORY_PAGE) && startsWithNoCase(address, "ZORBELHIST:")) {
         downloadHistoryEntry(state, *link);
     } else if (address.starts_with("data:")) {
-        if (state.key != state.old_key) {
-            state.old_key = state.key;
+        if (ZBKeyNotYetAnswered(state))
             ZBShowAlert(_("Unsupported data: URL!  Use SHOWINFO, for now."));
-        }
     } else if (isSpecial(address)) {
         userMessage(state, "This special URL cannot be downloaded!");
     } else if (startsWithNoCase(address, "mailto:")) {
