@@ -111,7 +111,7 @@ void ZBEndViewSwitch(bool shown)
     // A source view or a download is asked for one fetch at a time.
     HTAccess_outputFormat = WWW_PRESENT();
     setting::ZBpsrcView = false;
-    HTFile_reloadCharset = -1;
+    ZBreload_charset = -1;
 }
 
 int ZBReloadCommand(ZBLoopState &state)
@@ -129,7 +129,7 @@ bool ZBReloadShownDocument(ZBLoopState &state)
         return false;
     }
     if (HTdocument_is_source()) {
-        HTFile_reloadCharset = HTdocument_charset_handle();
+        ZBreload_charset = HTdocument_charset_handle();
         ZBSetSourceView(1);
     }
     setting::head = HTdocument_is_head();
@@ -421,7 +421,7 @@ int downloadField(ZBLoopState &state, const FormField *field, int &command)
 
 int ZBDownloadCommand(ZBLoopState &state, int &command)
 {
-    if (ZBFetchOptions.validate || (restriction::download && restriction::disk_save && !ZBDownloadAllowed)) {
+    if (ZBFetchOptions.validate || (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled)) {
         ZBUserMessageOnce(state, "The 'd'ownload command is currently disabled.");
         return 0;
     }
