@@ -29,8 +29,9 @@ namespace {
 
 int topLine = 1;
 
-/// The load wrote the document to the output itself: a source dump.
-bool outputWasTheLoad() { return HTAccess_outputFormat && HTAccess_outputFormat != WWW_PRESENT(); }
+/// The load wrote the document to the output itself: a source dump. Any other output format (-convert_to) still
+/// renders the document, which is written out as a text dump is.
+bool outputWasTheLoad() { return HTAccess_outputFormat == WWW_DUMP() || HTAccess_outputFormat == WWW_DOWNLOAD(); }
 
 void writeDocument()
 {
