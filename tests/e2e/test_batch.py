@@ -338,9 +338,12 @@ def test_the_request_options_hold_for_every_document_named(run, server, text_fil
     assert allowed.stdout.startswith("First line of the notes."), allowed.stderr
 
 
-def test_a_dump_converted_to_another_type_still_writes_the_document(run, server):
-    result = run("-convert_to=text/plain", "-dump", f"{server}/page.html")
-    assert "Hello from the server." in result.stdout, result.stderr
+def test_a_dump_converted_to_another_type_still_writes_the_document(run, tmp_path, server):
+    page = tmp_path / "page.html"
+    page.write_text("<title>Local</title><p>Hello from a file.")
+    for address, text in ((page, "Hello from a file."), (f"{server}/page.html", "Hello from the server.")):
+        result = run("-convert_to=text/plain", "-dump", address)
+        assert text in result.stdout, result.stderr
 
 
 def test_a_refused_first_address_leaves_the_others_as_they_are(run, text_file):
