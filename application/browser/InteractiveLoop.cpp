@@ -65,15 +65,6 @@ namespace {
 /// A status message shown during the fetch stays on the screen for the turn.
 bool statusMessageShown = false;
 
-constexpr std::string_view imageMapPrefix = "ZORBELIMGMAP:";
-
-std::string_view skipImageMap(std::string_view address)
-{
-    if (startsWithNoCase(address, imageMapPrefix))
-        address.remove_prefix(imageMapPrefix.size());
-    return address;
-}
-
 /// What a traversal keeps across turns: the host it stays on and the address it is fetching.
 struct Traversal {
     std::string host;
@@ -103,18 +94,14 @@ void prepareFetch(ZBLoopState &state)
     } else if (!ZBshown_doc.address.empty() && !startsWithNoCase(ZBrequested_doc.address.view(), "ZORBELDOWNLOAD:")) {
         ZBpushIfWanted(ZBshown_doc, state.push_force);
     }
+    ZBApplyRequestOptions();
     if (setting::head) {
-        if (ZBUsesHTTPHeaders(skipImageMap(ZBrequested_doc.address.view())))
-            ZBrequested_doc.isHEAD = true;
+        // -head applies to one request only.
         setting::head = false;
         state.in_document = false;
     }
     if (!ZBrequested_doc.bookmark.empty())
         setting::force_html = true;
-    std::string_view requested = ZBrequested_doc.address.view();
-    if (ZBFetchOptions.validate && setting::startfile_ok &&
-        (requested == setting::startfile.view() || requested == setting::homepage.view()))
-        ZBrealm_override = true;
     state.target.clear();
     ZBSetTopLine(ZBrequested_doc.line);
     ZBtextfields_need_activation = setting::textfields_need_activation;
@@ -129,8 +116,8 @@ std::optional<ZBFetchResult> inDocumentJump(ZBLoopState &state, int &target)
 {
     bool wanted = setting::track_internal_links && state.in_document;
     state.in_document = false;
-    if (!wanted || startsWithNoCase(ZBrequested_doc.address.view(), imageMapPrefix) ||
-        startsWithNoCase(ZBshown_doc.address.view(), imageMapPrefix))
+    if (!wanted || startsWithNoCase(ZBrequested_doc.address.view(), ZBImageMapPrefix) ||
+        startsWithNoCase(ZBshown_doc.address.view(), ZBImageMapPrefix))
         return std::nullopt;
     if (!HTMainText)
         return ZB_FETCH_NOT_FOUND;
@@ -228,7 +215,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
 {
     ZBuse_cached_copy = false;
     ZBinternal_jump = false;
-    if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !ZBTraversalNotShown) {
+    if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !ZBtraversal_skipped_file) {
         reportBrokenLink(state);
         if (ZBTraversal)
             logTraversalError(state);
@@ -245,7 +232,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     setting::reload = false;
     ZBrealm_override = false;
     setting::force_html = false;
-    ZBTraversalNotShown = false;
+    ZBtraversal_skipped_file = false;
     state.crawl_page = false;
     if (ZBTraversal && !traversal.current.empty()) {
         if (!lookup_reject(traversal.current))
@@ -349,39 +336,6 @@ bool takeAsBookmarkPage()
         return true;
     }
     return false;
-}
-
-/// -book: the run starts on the bookmark page, or on the start file when there is none to show.
-void requestBookmarkStart()
-{
-    if (!setting::book)
-        return;
-    std::string address;
-    std::optional<std::string> name;
-    if (ZBFetchOptions.validate) {
-        ZBShowAlert(_("Bookmark features are currently disabled."));
-    } else if (ZBTraversal) {
-        ZBShowAlert(_("Bookmark files cannot be traversed (only http URLs)."));
-        ZBTraversal = false;
-        ZBCrawl = false;
-    } else {
-        name = get_bookmark_filename(address);
-        if (!name || *name == ZBBookmarkCancelled || *name == ZBBookmarkUndefined) {
-            ZBShowUserMsg(_("Unable to open bookmark file, use 'a' to save a link first"));
-            name.reset();
-        }
-    }
-    if (!name) {
-        setting::book = false;
-        return;
-    }
-    HTSACopy(ZBrequested_doc.address, address);
-    HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
-    // The file chosen, which removals then act on.
-    HTSACopy(ZBrequested_doc.bookmark, ZBCurrentBookmarkFile());
-    HTSACopy(ZBrealm_prefixes.start, address);
-    ZBClearPostData(ZBrequested_doc);
-    ZB_TRACE("Using bookmarks=%s\n", address);
 }
 
 /// Fetches until a document is shown, the request came to nothing, or the run ends.
@@ -589,11 +543,11 @@ int traversalKey(ZBLoopState &state)
         std::string address(screen_links[n].address.view());
         if (lookup_reject(address)) {
             // Passed over.
-        } else if (!skipImageMap(address).starts_with(traversal.host)) {
+        } else if (!ZBSkipImageMapPrefix(address).starts_with(traversal.host)) {
             add_to_reject_list(address);
         } else if (!ZBTraversalSeen(address)) {
             traversal.current = address;
-            state.crawl_page = !startsWithNoCase(address, imageMapPrefix);
+            state.crawl_page = !startsWithNoCase(address, ZBImageMapPrefix);
             // Recorded before it is fetched, so that no later page leads to it again.
             ZBTraversalAdd(address);
             key = key::RTARROW;
@@ -792,7 +746,7 @@ int ZBRunInteractive()
 {
     ZBAllocHistory(8);
     ZBRequestStartFile();
-    requestBookmarkStart();
+    ZBRequestBookmarkStart();
     ZBSetDisplayLines();
     if (ZBTraversal)
         ZBTraversalForget();

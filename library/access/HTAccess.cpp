@@ -228,17 +228,17 @@ std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor)
         return std::nullopt;
     while (anchor->physical.view().starts_with("Location=")) {
         if (++HTAccess_redirectionCount > redirectionLimit) {
-            HTAccess_pendingRedirection.reset();
+            ZBredirect_url.reset();
             return redirectionLimitReached();
         }
-        HTSACopy(HTAccess_pendingRedirection, anchor->physical.view().substr(9));
+        HTSACopy(ZBredirect_url, anchor->physical.view().substr(9));
         HTParentAnchor *old = anchor;
-        anchor = HTAnchor_findAddress({.address = HTAccess_pendingRedirection.view(),
+        anchor = HTAnchor_findAddress({.address = ZBredirect_url.view(),
                                        .bookmark = old->bookmark.view(),
                                        .head_request = old->head_request,
                                        .safe = old->safe});
     }
-    if (HTAccess_pendingRedirection) {
+    if (ZBredirect_url) {
         HTAccess_redirectionLocation.reset();
         return false;
     }
@@ -304,7 +304,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
 {
     if (address.empty() || !anchor)
         return false;
-    HTAccess_pendingRedirection.reset();
+    ZBredirect_url.reset();
     HTAccess_permanentRedirection = false;
     if (HTAccess_redirectionCount > redirectionLimit)
         return redirectionLimitReached();
@@ -345,7 +345,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
         }
         if (HTAccess_permanentRedirection)
             HTAnchor_setPhysical(anchor, "Location=" + std::string(HTAccess_redirectionLocation.view()));
-        HTAccess_pendingRedirection = HTAccess_redirectionLocation;
+        ZBredirect_url = HTAccess_redirectionLocation;
         if (reloading)
             ZBforce_reload = true;
         endRedirection();

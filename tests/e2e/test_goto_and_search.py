@@ -34,6 +34,19 @@ def test_goto_a_typed_address_and_recall_it(terminal, site):
     quit_program(term)
 
 
+def test_an_address_pasted_over_two_lines_is_joined(terminal, environment, site, tmp_path):
+    clipboard = tmp_path / "clipboard.txt"
+    clipboard.write_text(f"<URL:file://localhost{site}/\n   b.html>\n")
+    environment["RL_PASTE_CMD"] = f"cat {clipboard}"
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send(":")
+    term.wait_text(": ")
+    term.send("paste_url\r")
+    term.wait_text("Bravo")
+    quit_program(term)
+
+
 def test_search_finds_the_text_on_later_pages_and_next_goes_on(terminal, long_page):
     term = terminal(long_page)
     term.wait_text("Line 1 of filler.")

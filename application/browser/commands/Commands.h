@@ -79,6 +79,9 @@ inline bool ZBfield_activated = false;
 
 /// Shows a user message unless the key is the one that produced the last message (then it stays quiet).
 void ZBUserMessageOnce(ZBLoopState &state, const char *message);
+/// The old-key rule: true, and the key remembered, when this turn's key is not the one that last produced a message;
+/// a held key so repeats no message.
+bool ZBKeyNotYetAnswered(ZBLoopState &state);
 
 // The handlers, by theme.
 int ZBNextPageCommand(ZBLoopState &state);
@@ -120,7 +123,7 @@ int ZBToClipboardCommand(ZBLoopState &state);
 int ZBCommentCommand(ZBLoopState &state);
 int ZBChangeLinkCommand(ZBLoopState &state);
 
-// The charset of a source view being reloaded waits for the next local file read in `HTFile_reloadCharset`; the loop
+// The charset of a source view being reloaded waits for the next local file read in `ZBreload_charset`; the loop
 // forgets it before every command and after every fetch.
 /// The reload of the shown document: asks before POST content goes again, keeps a source view and a HEAD result
 /// what they are, and makes the loop fetch at the same line and link. False when the user said no.

@@ -133,9 +133,8 @@ int ZBCacheJarCommand(ZBLoopState &state) { return jarPage(state, "ZORBELCACHE:"
 
 int ZBToolbarCommand(ZBLoopState &state)
 {
-    if (state.key == state.old_key)
+    if (!ZBKeyNotYetAnswered(state))
         return ZBNoFurtherCommand;
-    state.old_key = state.key;
     if (!HTMainText || !HText_hasToolbar(HTMainText)) {
         ZBShowUserMsg(_("Document has no Toolbar links or Banner."));
         state.keep_message = true;

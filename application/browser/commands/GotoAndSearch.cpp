@@ -326,6 +326,8 @@ int ZBPasteURLCommand(ZBLoopState &state)
     std::optional<std::string> text = ZBPasteFromClipboard();
     if (!text)
         return ZBNoFurtherCommand;
+    // The clipboard is read to its end: an address broken over lines is joined below.
+    *text += ZBPasteRemainder();
     std::optional<std::string> address = ZBPastedAddress(*text);
     ZBEndPaste();
     if (!address) {
@@ -357,11 +359,11 @@ int ZBIndexSearchCommand(ZBLoopState &state)
         ZBshown_doc.line = -1;
         ZBSetTopLine(1);
         state.refresh = true;
-    } else if (HTAccess_pendingRedirection) {
-        ZBShowUserMsgFmt(_("Using %s"), HTAccess_pendingRedirection.view());
+    } else if (ZBredirect_url) {
+        ZBShowUserMsgFmt(_("Using %s"), ZBredirect_url.view());
         HTSACopy(req.title, _("A URL specified by redirection"));
-        req.address = HTAccess_pendingRedirection;
-        HTAccess_pendingRedirection.reset();
+        req.address = ZBredirect_url;
+        ZBredirect_url.reset();
         ZBClearPostData(req);
         req.bookmark.reset();
         req.internal_link = req.isHEAD = req.safe = false;

@@ -292,10 +292,8 @@ void pageDown()
 
 void onceForKey(ZBLoopState &state, const char *message)
 {
-    if (state.key == state.old_key)
-        return;
-    state.old_key = state.key;
-    info(state, message);
+    if (ZBKeyNotYetAnswered(state))
+        info(state, message);
 }
 
 /// The middle column of link n's first text piece.

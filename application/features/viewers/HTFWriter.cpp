@@ -348,10 +348,10 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
     if (!download) {
         if (ZBTraversal) {
             HTFormat_errorStreamWritten = true;
-            ZBTraversalNotShown = true;
+            ZBtraversal_skipped_file = true;
             return nullptr;
         }
-        if (restriction::download && restriction::disk_save && !ZBDownloadAllowed) {
+        if (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled) {
             ZBShowAlert(_("This file cannot be displayed on this terminal."));
             HTFormat_errorStreamWritten = true;
             return nullptr;
@@ -391,7 +391,7 @@ HTStreamPtr HTDumpToStdout(const HTPresentation &record, HTParentAnchor *anchor,
 HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
     if (ZBTraversal) {
-        ZBTraversalNotShown = true;
+        ZBtraversal_skipped_file = true;
         return nullptr;
     }
     if (ZBDumpMode)

@@ -24,6 +24,8 @@ bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat
 /// Starts the A element of one listed name, relative to `base`.
 void HTFile_startDirAnchor(HTStructured &target, std::string_view base, std::string_view name);
 
+/// Whether the host part of an address stands for this machine: none, "localhost" or its own name.
+bool HTFile_isLocalHost(std::string_view host);
 /// The local file name for an address.
 [[nodiscard]] std::string HTnameOfFile_WWW(std::string_view address, bool wwwPrefix, bool decodeAll);
 /// A URL path with its escapes decoded: all of them, or only escaped '/'.
@@ -88,4 +90,4 @@ void HTSetProgramPath(int slot, std::string_view path);
 void HTInitProgramPaths();
 
 /// A charset handle that the main loop sets for the next local load only (-1: none).
-inline int HTFile_reloadCharset = -1;
+inline int ZBreload_charset = -1;
