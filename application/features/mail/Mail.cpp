@@ -307,10 +307,16 @@ std::string mail_safe_url(std::string_view address)
         if (at != std::string::npos && at >= hostStart)
             url.erase(hostStart, at + 1 - hostStart);
     }
-    for (char &c : url)
+    return mail_header_value(url);
+}
+
+std::string mail_header_value(std::string_view text)
+{
+    std::string value(text);
+    for (char &c : value)
         if (isAsciiControl(static_cast<unsigned char>(c)))
             c = '?';
-    return url;
+    return value;
 }
 
 namespace {
@@ -366,14 +372,14 @@ bool askHeaders(Composition &mail, std::string_view document)
         return false;
     HTSACopy(setting::personal_mail_name, *name);
     if (!name->empty())
-        mail.header += HTSprintf("%s: %s\n", "X-Personal_Name", *name);
+        mail.header += HTSprintf("%s: %s\n", "X-Personal_Name", mail_header_value(*name));
     screenText(_("\n Please enter a mail address or some other\n"));
     screenText(_(" means to contact you, if you desire a response.\n"));
     std::optional<std::string> from = mail_header_prompt("From", setting::personal_mail_address.view(), 1024);
     if (!from)
         return false;
     if (!from->empty())
-        mail.header += HTSprintf("%s: %s\n", "From", *from);
+        mail.header += HTSprintf("%s: %s\n", "From", mail_header_value(*from));
     screenText(_("\n Please enter a subject line.\n"));
     MailFields &fields = mail.fields;
     std::string defaultSubject = !fields.subject.empty() ? fields.subject
@@ -388,9 +394,9 @@ bool askHeaders(Composition &mail, std::string_view document)
         std::optional<std::string> cc = mail_header_prompt("Cc", setting::personal_mail_address.view(), 1024);
         if (!cc)
             return false;
-        append_mail_address(fields.cc, *cc);
+        append_mail_address(fields.cc, mail_header_value(*cc));
     }
-    mail.header += HTSprintf("%s: %s\n", "Subject", *chosenSubject);
+    mail.header += HTSprintf("%s: %s\n", "Subject", mail_header_value(*chosenSubject));
     if (!fields.cc.empty())
         mail.header += HTSprintf("Cc: %s\n", fields.cc);
     if (!fields.keywords.empty())
@@ -551,8 +557,9 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
         fields.cc = mail_address_sanitize(fields.cc);
     else
         fields.cc.clear();
+    // A subject from the document is offered as it will be sent.
     if (fields.subject.empty())
-        fields.subject = std::string(subject.substr(0, subjectWidth));
+        fields.subject = mail_header_value(subject.substr(0, subjectWidth));
 
     std::signal(SIGINT, ZBMailSigint);
     mail.header = HTSprintf("To: %s\n", fields.to) + charsetHeader();
@@ -597,7 +604,7 @@ void mail_form_submission(std::string_view address, std::string_view subject, st
     else
         fields.cc.clear();
     std::string defaultSubject = !fields.subject.empty() ? fields.subject
-                                 : !subject.empty()      ? std::string(subject.substr(0, subjectWidth))
+                                 : !subject.empty()      ? mail_header_value(subject.substr(0, subjectWidth))
                                                          : HTSprintf("mailto:%.63s", fields.to);
     std::string chosen = defaultSubject;
     if (!ZBDumpMode && ZBPromptLine(_("Subject: "), chosen, false) < 0) {
@@ -610,7 +617,7 @@ void mail_form_submission(std::string_view address, std::string_view subject, st
             ZBShowAlert(_("Mailto form submission Cancelled!!!"));
             return;
         }
-        cc = withoutTilde(std::move(cc));
+        cc = mail_header_value(withoutTilde(std::move(cc)));
         if (!trimmed(cc).empty())
             fields.cc = fields.cc.empty() ? cc : fields.cc + "," + cc;
     }
@@ -621,13 +628,13 @@ void mail_form_submission(std::string_view address, std::string_view subject, st
     }
     std::string header;
     if (!content_type.empty())
-        header += HTSprintf("Mime-Version: 1.0\nContent-Type: %s\n", mail_safe_url(content_type));
+        header += HTSprintf("Mime-Version: 1.0\nContent-Type: %s\n", mail_header_value(content_type));
     header += HTSprintf("To: %s\n", fields.to);
     if (!setting::personal_mail_address.empty())
         header += HTSprintf("From: %s\n", setting::personal_mail_address.view());
     if (!fields.cc.empty())
         header += HTSprintf("Cc: %s\n", fields.cc);
-    header += HTSprintf("Subject: %s\n", mail_safe_url(chosen));
+    header += HTSprintf("Subject: %s\n", mail_header_value(chosen));
     if (!fields.keywords.empty())
         header += HTSprintf("Keywords: %s\n", fields.keywords);
     header += "\n";

@@ -45,6 +45,9 @@ bool mail_semicolons_to_commas(std::string &list);
 std::string mail_address_sanitize(std::string_view text);
 /// An address as mail headers may carry it: no user part, control characters as '?'.
 std::string mail_safe_url(std::string_view address);
+/// A header value as the mail program is given it: control characters, which would end the line or begin another
+/// header, as '?'. Defaults taken from documents (titles, subjects) can hold them.
+std::string mail_header_value(std::string_view text);
 
 /// Composes and sends a message to a "mailto:" address (without the scheme).
 void reply_by_mail(std::string_view to, std::string_view document, std::string_view subject,
