@@ -109,21 +109,14 @@ MailFields parseMailto(std::string_view address)
     return fields;
 }
 
-/// Text on the composing screen, which a batch run has not.
-void screenText(std::string_view text)
-{
-    if (!ZBDumpMode)
-        ZBaddstr(text);
-}
-
 void print_mail_addresses(std::string_view list)
 {
     bool first = true;
     while (!list.empty()) {
         auto [address, rest, found] = splitAt(list, ',');
         if (!first)
-            screenText(",\n  ");
-        screenText(trimmed(address));
+            ZBComposeText(",\n  ");
+        ZBComposeText(trimmed(address));
         first = false;
         list = rest;
         if (!found)
@@ -135,12 +128,12 @@ void print_mail_addresses(std::string_view list)
 std::optional<std::string> mail_header_prompt(std::string_view name, std::string_view value, size_t width)
 {
     if (!value.empty())
-        screenText(_(" Use Control-U to erase the default.\n"));
+        ZBComposeText(_(" Use Control-U to erase the default.\n"));
     std::string text(value.substr(0, width));
     if (ZBDumpMode)
         return text;
     // The question and its answer are on the composing screen, where its text has got to.
-    screenText(HTSprintf("%s: ", name));
+    ZBComposeText(HTSprintf("%s: ", name));
     ZBRefresh();
     if (ZBgetBString(text, false, static_cast<int>(width), ZBRECALL_NONE) < 0 || mailInterrupted) {
         ZBShowAlert(_("Cancelled!!!"));
@@ -149,23 +142,6 @@ std::optional<std::string> mail_header_prompt(std::string_view name, std::string
     if (text.size() > width)
         text.resize(width);
     return withoutTilde(std::move(text));
-}
-
-std::string signatureLines()
-{
-    if (setting::zorbel_sig_file.empty())
-        return {};
-    std::ifstream file(setting::zorbel_sig_file.c_str());
-    if (!file)
-        return {};
-    std::stringstream text;
-    text << file.rdbuf();
-    return "-- \n" + text.str();
-}
-
-bool readableSignature()
-{
-    return !setting::zorbel_sig_file.empty() && std::ifstream(setting::zorbel_sig_file.c_str()).good();
 }
 
 /// The mail header's charset lines for the display character set.
@@ -183,6 +159,24 @@ std::string charsetHeader()
 }
 
 } // namespace
+
+void ZBComposeText(std::string_view text)
+{
+    if (!ZBDumpMode)
+        ZBaddstr(text);
+}
+
+std::optional<std::string> ZBSignature()
+{
+    if (setting::zorbel_sig_file.empty())
+        return std::nullopt;
+    std::ifstream file(setting::zorbel_sig_file.c_str());
+    if (!file)
+        return std::nullopt;
+    std::stringstream text;
+    text << file.rdbuf();
+    return "-- \n" + text.str();
+}
 
 ZBMailer::~ZBMailer()
 {
@@ -353,34 +347,34 @@ void showRecipients(const Composition &mail)
         ZBMove(2, 0);
         ZBScrolling(true);
     }
-    screenText(mail.withBody ? _("You are sending a message with body to:\n  ")
-                             : _("You are sending a comment to:\n  "));
+    ZBComposeText(mail.withBody ? _("You are sending a message with body to:\n  ")
+                                : _("You are sending a comment to:\n  "));
     print_mail_addresses(mail.fields.to);
     if (!mail.fields.cc.empty()) {
-        screenText(contains(mail.fields.cc, ',') ? _("\n With copies to:\n  ") : _("\n With copy to:\n  "));
+        ZBComposeText(contains(mail.fields.cc, ',') ? _("\n With copies to:\n  ") : _("\n With copy to:\n  "));
         print_mail_addresses(mail.fields.cc);
     }
-    screenText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
+    ZBComposeText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
 }
 
 /// The name, sender, subject and copy questions; false when one was cancelled.
 bool askHeaders(Composition &mail, std::string_view document)
 {
-    screenText(_("\n Please enter your name, or leave it blank to remain anonymous\n"));
+    ZBComposeText(_("\n Please enter your name, or leave it blank to remain anonymous\n"));
     std::optional<std::string> name = mail_header_prompt("X-Personal_Name", setting::personal_mail_name.view(), 1024);
     if (!name)
         return false;
     HTSACopy(setting::personal_mail_name, *name);
     if (!name->empty())
         mail.header += HTSprintf("%s: %s\n", "X-Personal_Name", mail_header_value(*name));
-    screenText(_("\n Please enter a mail address or some other\n"));
-    screenText(_(" means to contact you, if you desire a response.\n"));
+    ZBComposeText(_("\n Please enter a mail address or some other\n"));
+    ZBComposeText(_(" means to contact you, if you desire a response.\n"));
     std::optional<std::string> from = mail_header_prompt("From", setting::personal_mail_address.view(), 1024);
     if (!from)
         return false;
     if (!from->empty())
         mail.header += HTSprintf("%s: %s\n", "From", mail_header_value(*from));
-    screenText(_("\n Please enter a subject line.\n"));
+    ZBComposeText(_("\n Please enter a subject line.\n"));
     MailFields &fields = mail.fields;
     std::string defaultSubject = !fields.subject.empty() ? fields.subject
                                  : !document.empty()     ? mail_safe_url(document)
@@ -389,8 +383,8 @@ bool askHeaders(Composition &mail, std::string_view document)
     if (!chosenSubject)
         return false;
     if (!setting::nocc) {
-        screenText(_("\n Enter a mail address for a CC of your message.\n"));
-        screenText(_(" (Leave blank if you don't want a copy.)\n"));
+        ZBComposeText(_("\n Enter a mail address for a CC of your message.\n"));
+        ZBComposeText(_(" (Leave blank if you don't want a copy.)\n"));
         std::optional<std::string> cc = mail_header_prompt("Cc", setting::personal_mail_address.view(), 1024);
         if (!cc)
             return false;
@@ -430,13 +424,13 @@ bool reviewBody(Composition &mail)
 {
     if (!ZBDumpMode)
         ZBClearScreen();
-    screenText(_("\n Please review the message body:\n\n"));
+    ZBComposeText(_("\n Please review the message body:\n\n"));
     int shown = 0, page = ZBlines - 5;
     for (const std::string &line : mail.fields.body) {
-        screenText(line + "\n");
+        ZBComposeText(line + "\n");
         std::fprintf(mail.bodyFile, "%s\n", line.c_str());
         if (!ZBDumpMode && ++shown >= page) {
-            screenText(_("\nPress RETURN to continue: "));
+            ZBComposeText(_("\nPress RETURN to continue: "));
             ZBRefresh();
             int key = ZBReadUpperKey();
             if (key == 3 || key == 7 || key < 0 || mailInterrupted || ZBKeyIsInterrupt(key)) {
@@ -454,11 +448,11 @@ bool reviewBody(Composition &mail)
 /// The body typed line by line up to a line holding only "."; false when the user cancelled.
 bool typeBody(Composition &mail)
 {
-    screenText(_("\n Please enter your message below."));
-    screenText(_("\n When you are done, press enter and put a single period (.)"));
-    screenText(_("\n on a line and press enter again."));
-    screenText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
-    screenText("\n\n");
+    ZBComposeText(_("\n Please enter your message below."));
+    ZBComposeText(_("\n When you are done, press enter and put a single period (.)"));
+    ZBComposeText(_("\n on a line and press enter again."));
+    ZBComposeText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
+    ZBComposeText("\n\n");
     for (bool first = true;; first = false) {
         std::string line;
         if (!ZBDumpMode)
@@ -472,7 +466,7 @@ bool typeBody(Composition &mail)
             return true;
         }
         std::fprintf(mail.bodyFile, "%s\n", withoutTilde(line).c_str());
-        screenText("\n");
+        ZBComposeText("\n");
     }
 }
 
@@ -499,13 +493,14 @@ void sendComposition(Composition &mail)
         return;
     }
     std::string signature;
-    if (!mail.withBody && readableSignature()) {
+    std::optional<std::string> signatureFile = mail.withBody ? std::nullopt : ZBSignature();
+    if (signatureFile) {
         // After an interrupt the question is only shown, and the signature left out.
         std::string question = HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view());
         if (mailInterrupted)
             ZBShowInfo(question);
         else if (ZBConfirm(question))
-            signature = signatureLines();
+            signature = *signatureFile;
     }
     if (!ZBDumpMode)
         ZBClearScreen();
@@ -679,7 +674,7 @@ void mailmsg(std::string_view link_address, std::string_view link_text, std::str
     text += HTSprintf("%s\n", "This message was automatically generated by");
     // The line ends, so that a signature's separator starts a line of its own.
     text += HTSprintf("%s %s\n", "Zorbel", ZBVersion);
-    text += signatureLines();
+    text += ZBSignature().value_or("");
     mailer->write(text);
     if (!mailer->close())
         ZBShowAlert(_("The mail program failed: the broken-link report was not sent"));

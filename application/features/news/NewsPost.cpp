@@ -41,13 +41,6 @@ extern "C" void ZBNewsSigint(int)
     std::signal(SIGINT, ZBNewsSigint);
 }
 
-/// Text on the composing screen, which a batch run has not.
-void screenText(std::string_view text)
-{
-    if (!ZBDumpMode)
-        ZBaddstr(text);
-}
-
 /// The organization for the header: ORGANIZATION, NEWS_ORGANIZATION, else the first line of /etc/organization.
 std::string organization()
 {
@@ -157,13 +150,13 @@ struct ArticleFiles {
 /// The From, Subject and Organization lines edited by the user, and the lines that follow them; false when cancelled.
 bool writeHeaderLines(std::FILE *file, const std::string &groups, const std::string &reference, bool followup)
 {
-    screenText(_("\n\n Please provide your mail address for the From: header\n"));
+    ZBComposeText(_("\n\n Please provide your mail address for the From: header\n"));
     std::string from = "From: " + std::string(setting::personal_mail_address.view().substr(0, 1016));
     if (!editLine(from))
         return false;
     std::fprintf(file, "%s\n", from.c_str());
 
-    screenText(_("\n\n Please provide or edit the Subject: header\n"));
+    ZBComposeText(_("\n\n Please provide or edit the Subject: header\n"));
     std::string subject = "Subject: ";
     if (followup && ZBHistoryCount > 0 && HTMainAnchor) {
         std::string_view title = trimmed(HTAnchor_title(HTMainAnchor));
@@ -178,7 +171,7 @@ bool writeHeaderLines(std::FILE *file, const std::string &groups, const std::str
     std::fprintf(file, "%s\n", subject.c_str());
 
     std::string organizationLine = "Organization: " + organization();
-    screenText(_("\n\n Please provide or edit the Organization: header\n"));
+    ZBComposeText(_("\n\n Please provide or edit the Organization: header\n"));
     if (!editLine(organizationLine))
         return false;
     std::fprintf(file, "%s\n", organizationLine.c_str());
@@ -191,10 +184,10 @@ bool writeHeaderLines(std::FILE *file, const std::string &groups, const std::str
 /// The body typed line by line up to a line holding only "."; false when it holds no text.
 bool typeBody(std::FILE *file)
 {
-    screenText(_("\n\n Please enter your message below."));
-    screenText(_("\n When you are done, press enter and put a single period (.)"));
-    screenText(_("\n on a line and press enter again."));
-    screenText("\n\n");
+    ZBComposeText(_("\n\n Please enter your message below."));
+    ZBComposeText(_("\n When you are done, press enter and put a single period (.)"));
+    ZBComposeText(_("\n on a line and press enter again."));
+    ZBComposeText("\n\n");
     bool anyText = false;
     for (;;) {
         std::string line;
@@ -204,7 +197,7 @@ bool typeBody(std::FILE *file)
         }
         anyText = anyText || !trimmed(line).empty();
         std::fprintf(file, "%s\n", line.c_str());
-        screenText("\n");
+        ZBComposeText("\n");
     }
     if (!anyText)
         ZBShowAlert(_("Message has no original text!"));
@@ -248,9 +241,7 @@ EditedBody editBody(ArticleFiles &article, bool followup)
 
 void appendSignature(std::FILE *file)
 {
-    if (setting::zorbel_sig_file.empty())
-        return;
-    std::ifstream signature(setting::zorbel_sig_file.c_str());
+    std::optional<std::string> signature = ZBSignature();
     if (!signature)
         return;
     std::string question = HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view());
@@ -259,11 +250,8 @@ void appendSignature(std::FILE *file)
         ZBShowInfo(question);
         return;
     }
-    if (ZBConfirm(question)) {
-        std::stringstream text;
-        text << signature.rdbuf();
-        std::fprintf(file, "-- \n%s", text.str().c_str());
-    }
+    if (ZBConfirm(question))
+        std::fputs(signature->c_str(), file);
 }
 
 } // namespace
@@ -294,8 +282,8 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
         ZBMove(2, 0);
         ZBScrolling(true);
     }
-    screenText(_("You will be posting to:"));
-    screenText("\n\t" + groups + "\n");
+    ZBComposeText(_("You will be posting to:"));
+    ZBComposeText("\n\t" + groups + "\n");
     if (!writeHeaderLines(article.file, groups, reference, followup))
         return article.finish();
 
