@@ -38,11 +38,9 @@ namespace {
 constexpr size_t subjectWidth = 70;
 constexpr size_t bodyWidth = 78;
 
-volatile std::sig_atomic_t mailInterrupted = 0;
-
 extern "C" void ZBMailSigint(int)
 {
-    mailInterrupted = 1;
+    ZBMailInterrupt = true;
     std::signal(SIGINT, ZBMailSigint);
 }
 
@@ -135,7 +133,7 @@ std::optional<std::string> mail_header_prompt(std::string_view name, std::string
     // The question and its answer are on the composing screen, where its text has got to.
     ZBComposeText(HTSprintf("%s: ", name));
     ZBRefresh();
-    if (ZBgetBString(text, false, static_cast<int>(width), ZBRECALL_NONE) < 0 || mailInterrupted) {
+    if (ZBgetBString(text, false, static_cast<int>(width), ZBRECALL_NONE) < 0 || ZBMailInterrupt) {
         ZBShowAlert(_("Cancelled!!!"));
         return std::nullopt;
     }
@@ -332,7 +330,7 @@ struct Composition {
         if (bodyFile)
             ZBCloseTempFP(std::exchange(bodyFile, nullptr));
         std::signal(SIGINT, ZBInterruptHandler);
-        mailInterrupted = 0;
+        ZBMailInterrupt = false;
         if (!ZBDumpMode)
             ZBScrolling(false);
         if (!bodyPath.empty())
@@ -413,7 +411,7 @@ void editBody(Composition &mail)
     }
     ZBCloseTempFP(std::exchange(mail.bodyFile, nullptr));
     ZBScrolling(false);
-    if (!mailInterrupted) {
+    if (!ZBMailInterrupt) {
         ZBShowProgress(_("Spawning your selected editor to edit mail message"));
         ExtEditForm(mail.bodyPath, "", nullptr);
     }
@@ -433,7 +431,7 @@ bool reviewBody(Composition &mail)
             ZBComposeText(_("\nPress RETURN to continue: "));
             ZBRefresh();
             int key = ZBReadUpperKey();
-            if (key == 3 || key == 7 || key < 0 || mailInterrupted || ZBKeyIsInterrupt(key)) {
+            if (key == 3 || key == 7 || key < 0 || ZBMailInterrupt || ZBKeyIsInterrupt(key)) {
                 ZBShowAlert(_("Cancelled!!!"));
                 return false;
             }
@@ -461,7 +459,7 @@ bool typeBody(Composition &mail)
             ZBShowAlert(_("Cancelled!!!"));
             return false;
         }
-        if (line == "." || mailInterrupted) {
+        if (line == "." || ZBMailInterrupt) {
             std::fputs("\n", mail.bodyFile);
             return true;
         }
@@ -497,7 +495,7 @@ void sendComposition(Composition &mail)
     if (signatureFile) {
         // After an interrupt the question is only shown, and the signature left out.
         std::string question = HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view());
-        if (mailInterrupted)
+        if (ZBMailInterrupt)
             ZBShowInfo(question);
         else if (ZBConfirm(question))
             signature = *signatureFile;
@@ -528,7 +526,7 @@ void sendComposition(Composition &mail)
 
 void reply_by_mail(std::string_view to, std::string_view document, std::string_view subject, std::string_view reference)
 {
-    mailInterrupted = 0;
+    ZBMailInterrupt = false;
     if (!ZBHaveSystemMailer())
         return;
     if (to.empty()) {

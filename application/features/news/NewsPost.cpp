@@ -33,11 +33,9 @@
 
 namespace {
 
-volatile std::sig_atomic_t newsInterrupted = 0;
-
 extern "C" void ZBNewsSigint(int)
 {
-    newsInterrupted = 1;
+    ZBNewsInterrupt = true;
     std::signal(SIGINT, ZBNewsSigint);
 }
 
@@ -66,7 +64,7 @@ bool editLine(std::string &line)
 {
     if (ZBDumpMode)
         return false;
-    if (editInPlace(line, 1024) < 0 || newsInterrupted) {
+    if (editInPlace(line, 1024) < 0 || ZBNewsInterrupt) {
         ZBShowAlert(_("News Post Cancelled!!!"));
         return false;
     }
@@ -136,7 +134,7 @@ struct ArticleFiles {
         if (jisFile)
             ZBCloseTempFP(std::exchange(jisFile, nullptr));
         std::signal(SIGINT, ZBInterruptHandler);
-        newsInterrupted = 0;
+        ZBNewsInterrupt = false;
         if (!ZBDumpMode)
             ZBScrolling(false);
         if (!result || *result != path)
@@ -191,7 +189,7 @@ bool typeBody(std::FILE *file)
     bool anyText = false;
     for (;;) {
         std::string line;
-        if (ZBDumpMode || editInPlace(line, 1024) < 0 || newsInterrupted || line == ".") {
+        if (ZBDumpMode || editInPlace(line, 1024) < 0 || ZBNewsInterrupt || line == ".") {
             std::fputs("\n", file);
             break;
         }
@@ -211,13 +209,13 @@ enum class EditedBody { Refused, ToConfirm, Confirmed };
 EditedBody editBody(ArticleFiles &article, bool followup)
 {
     if (followup && ZBHistoryCount > 0 && HTMainText) {
-        bool include = newsInterrupted ? (ZBShowInfo(_("Do you wish to include the original message?")), false)
+        bool include = ZBNewsInterrupt ? (ZBShowInfo(_("Do you wish to include the original message?")), false)
                                        : ZBConfirm(_("Do you wish to include the original message?"));
         if (include)
             HText_printToFile(article.file, true, true);
     }
     ZBCloseTempFP(std::exchange(article.file, nullptr));
-    if (!newsInterrupted) {
+    if (!ZBNewsInterrupt) {
         ZBShowProgress(_("Spawning your selected editor to edit news message"));
         ExtEditForm(article.path, "", nullptr);
     }
@@ -246,7 +244,7 @@ void appendSignature(std::FILE *file)
         return;
     std::string question = HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view());
     // After an interrupt the question is only shown, and the signature left out.
-    if (newsInterrupted) {
+    if (ZBNewsInterrupt) {
         ZBShowInfo(question);
         return;
     }
@@ -275,7 +273,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
     auto [groups, reference] = ZBNewsPostTargets(newsgroups);
     if (groups.empty())
         return article.finish();
-    newsInterrupted = 0;
+    ZBNewsInterrupt = false;
     std::signal(SIGINT, ZBNewsSigint);
     if (!ZBDumpMode) {
         ZBClearScreen();
