@@ -36,6 +36,8 @@
 namespace {
 
 constexpr size_t subjectWidth = 70;
+/// The longest answer to the questions of form mail, which are asked on the status line.
+constexpr int statusAnswerWidth = 70;
 constexpr size_t bodyWidth = 78;
 
 extern "C" void ZBMailSigint(int)
@@ -600,13 +602,13 @@ void mail_form_submission(std::string_view address, std::string_view subject, st
                                  : !subject.empty()      ? mail_header_value(subject.substr(0, subjectWidth))
                                                          : HTSprintf("mailto:%.63s", fields.to);
     std::string chosen = defaultSubject;
-    if (!ZBDumpMode && ZBPromptLine(_("Subject: "), chosen, false) < 0) {
+    if (!ZBDumpMode && ZBPromptLine(_("Subject: "), chosen, false, statusAnswerWidth) < 0) {
         ZBShowAlert(_("Mailto form submission Cancelled!!!"));
         return;
     }
     if (!setting::nocc) {
         std::string cc(setting::personal_mail_address.view());
-        if (!ZBDumpMode && ZBPromptLine(_("Cc: "), cc, false) < 0) {
+        if (!ZBDumpMode && ZBPromptLine(_("Cc: "), cc, false, statusAnswerWidth) < 0) {
             ZBShowAlert(_("Mailto form submission Cancelled!!!"));
             return;
         }
