@@ -151,8 +151,7 @@ std::string charsetHeader()
     if (name.empty() || startsWithNoCase(name, "us-ascii"))
         return {};
     std::string header = "Mime-Version: 1.0\n";
-    static constexpr std::string_view cjk[] = {"euc-jp", "shift_jis", "euc-kr", "euc-cn", "big5", "gb2312"};
-    bool isCJK = std::any_of(std::begin(cjk), std::end(cjk), [&](std::string_view n) { return equalsNoCase(n, name); });
+    bool isCJK = UCCharsetKind(setting::character_set) == UCK_CJK;
     if (!isCJK && !startsWithNoCase(name, "x-"))
         header += HTSprintf("Content-Type: text/plain; charset=%s\n", name);
     return header + "Content-Transfer-Encoding: 8bit\n";
