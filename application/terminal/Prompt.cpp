@@ -266,10 +266,10 @@ int ZBgetBufString(std::string &buffer, bool hidden, size_t size, int recall)
     return result;
 }
 
-int ZBPromptLine(std::string_view prompt, std::string &text, bool recall)
+int ZBPromptLine(std::string_view prompt, std::string &text, bool recall, int maxlen)
 {
     showPromptAgain(prompt);
-    return ZBgetBString(text, false, 0, recall ? ZBRECALL_GENERAL : ZBRECALL_NONE);
+    return ZBgetBString(text, false, maxlen, recall ? ZBRECALL_GENERAL : ZBRECALL_NONE);
 }
 
 int ZBPromptQuery(std::string &query, const std::vector<std::string> &earlier)
