@@ -440,6 +440,7 @@ void fetchTurn(ZBLoopState &state)
             }
             // A new page is always drawn, even at the line the page before stood at.
             state.refresh = true;
+            state.new_page = true;
             return;
         }
         if (handleFailure(state, result))
@@ -533,10 +534,12 @@ void drawTurn(ZBLoopState &state)
         ZBSetTopLine(top);
         ZBrequested_doc.link = wanted;
         state.refresh = true;
+        state.new_page = true;
     }
     state.document_index_request = false;
     // The link asked for applies to a page drawn afresh; moves within the page change the current link themselves.
-    bool drawn = ZBGetTopLine() != ZBshown_doc.line || state.refresh;
+    bool moved = ZBGetTopLine() != ZBshown_doc.line;
+    bool drawn = moved || state.refresh;
     if (drawn) {
         if (state.refresh && setting::enable_scrollback)
             ZBClearScreen();
@@ -548,6 +551,10 @@ void drawTurn(ZBLoopState &state)
     bool reachedTarget = ZBrequested_doc.link < 0;
     ZBSetTopLine(HTdocument_top_line() + 1);
     ZBshown_doc.line = ZBGetTopLine();
+    // A page drawn again where it stood (a repaint, a reset form, a grown text area) keeps its current link.
+    bool linkRequested = moved || state.new_page || reachedTarget || ZBrequested_doc.link != 0;
+    if (!linkRequested && drawn)
+        ZBrequested_doc.link = ZBshown_doc.link;
     if (drawn || state.last_link_request) {
         int wanted = reachedTarget ? firstLinkOnTopRow() : ZBrequested_doc.link;
         if (state.last_link_request || wanted >= screen_link_count)
@@ -557,6 +564,7 @@ void drawTurn(ZBLoopState &state)
     ZBrequested_doc.line = 1;
     ZBrequested_doc.link = 0;
     state.last_link_request = false;
+    state.new_page = false;
     int n = ZBshown_doc.link;
     bool textField = n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field);
     // Without activation every text field takes the keys typed on it.

@@ -27,6 +27,8 @@ struct ZBLoopState {
     bool force_load = false;
     /// Draw the page again even when the top line did not change.
     bool refresh = false;
+    /// The page is new: its current link is the requested one even where the top line stayed.
+    bool new_page = false;
     bool first_document = true;
     /// The fetch steps back through the history.
     bool returning = false;
