@@ -23,8 +23,10 @@
 #include "application/features/search/Whereis.h"
 #include "application/features/viewers/Settings.h"
 #include "application/system/ExternalPrograms.h"
+#include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
 #include "application/system/Settings.h"
+#include "application/system/TraceLog.h"
 #include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
@@ -109,6 +111,11 @@ void prepareFetch(ZBLoopState &state)
         setting::head = false;
         state.in_document = false;
     }
+    // The trace log reached another way than by its command (back through the history, say) is read without
+    // tracing too, so that the fetch does not write into the file it reads.
+    if (setting::tlog && !state.trace_suspended && ZBTraceLog &&
+        ZBIsInternalPage(ZBrequested_doc.address.view(), TRACE_LOG_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
+        ZBSuspendTraceForLog(state.trace_suspended);
     if (!ZBrequested_doc.bookmark.empty())
         setting::force_html = true;
     std::string_view requested = ZBrequested_doc.address.view();
@@ -412,6 +419,7 @@ void fetchTurn(ZBLoopState &state)
             result = getfile(ZBrequested_doc, &target);
         }
         ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
+        ZBResumeTraceAfterLog(state.trace_suspended);
         if (download && result == ZB_FETCH_SHOWN) {
             // The page the download was chosen on stays as it was, at its line and with its current link.
             ZBSetTopLine(ZBshown_doc.line);

@@ -268,3 +268,22 @@ def test_a_repaint_a_form_reset_and_a_grown_text_area_keep_the_current_link(term
     term.send(DOWN)
     term.wait_text("(Form reset button)")
     quit_program(term)
+
+
+def test_the_trace_toggle_starts_the_log_and_the_log_command_shows_it(terminal, site, home):
+    term = terminal("-tlog", site / "a.html")
+    ready(term)
+    term.send(";")
+    term.wait_text("No trace log has been started for this session.")
+    term.send("\x14")  # ^T
+    term.wait_text("Trace ON!")
+    term.send(DOWN + ";")
+    term.wait_text("Zorbel Trace Log")
+    term.wait_text("Handling key as NEXT_LINK")
+    term.send(LEFT)
+    term.wait_text("Alpha")
+    quit_program(term)
+    log = (home / "Zorbel.trace").read_text()
+    # Tracing stood still while the log was read, and went on after.
+    assert "Turning off TRACE for fetch of log." in log and "Turning TRACE back on." in log
+    assert "Handling key as PREV_DOC" in log
