@@ -71,12 +71,12 @@ Decision reuseOrReload(std::string_view address, HTParentAnchor *anchor, HText *
 {
     if (HTAccess_forceReload == 2)
         return Decision::Reload;
-    if (ZBUseLoadedCopy)
+    if (ZBuse_cached_copy)
         return Decision::Reuse;
     bool noCache = HText_isNoCache(doc);
     if (!setting::track_internal_links)
         return noCache && HText_isOtherMapDoc(anchor, address) ? Decision::Reload : Decision::Reuse;
-    if (!ZBInternalLinkLoad && noCache)
+    if (!ZBinternal_jump && noCache)
         return Decision::Reload;
     return startsWithNoCase(address, "ZORBELIMGMAP:") ? Decision::Reload : Decision::Reuse;
 }
@@ -85,7 +85,7 @@ void prepareReload(HTParentAnchor *anchor, HText *doc, bool wasReloading)
 {
     if (doc && HText_hasChangedFields(doc))
         ZBShowAlert(_("Reloading document.  Any form entries will be lost!"));
-    ZBReloading = false;
+    ZBforce_reload = false;
     // The POST data stays: a reload that the user confirms posts the same data again.
     if (wasReloading)
         anchor->title.reset();
@@ -309,7 +309,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
         return redirectionLimitReached();
 
     HText *doc = HTAnchor_document(anchor);
-    if (ZBInternalLinkLoad && !doc && !ZBReloading && anchor->post_data && !anchor->safe &&
+    if (ZBinternal_jump && !doc && !ZBforce_reload && anchor->post_data && !anchor->safe &&
         !startsWithNoCase(address, "ZORBELIMGMAP:") &&
         !ZBConfirm(_("Document with POST content not found in cache.  Resubmit?")))
         return false;
@@ -319,9 +319,9 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
 
     doc = HTAnchor_document(anchor);
     bool reloading = false;
-    if (!doc || ZBReloading) {
-        reloading = ZBReloading;
-        prepareReload(anchor, doc, ZBReloading);
+    if (!doc || ZBforce_reload) {
+        reloading = ZBforce_reload;
+        prepareReload(anchor, doc, ZBforce_reload);
     } else if (reuseOrReload(address, anchor, doc) == Decision::Reuse) {
         return reuse(anchor, doc);
     } else {
@@ -346,7 +346,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
             HTAnchor_setPhysical(anchor, "Location=" + std::string(HTAccess_redirectionLocation.view()));
         HTAccess_pendingRedirection = HTAccess_redirectionLocation;
         if (reloading)
-            ZBReloading = true;
+            ZBforce_reload = true;
         endRedirection();
         return false;
     }

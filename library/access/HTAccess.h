@@ -72,10 +72,10 @@ inline bool HTAccess_loadIncomplete = false;
 
 // State of the main loop that the dispatcher reads and changes.
 /// Fetch again; cleared by the dispatcher.
-inline bool ZBReloading = false;
+inline bool ZBforce_reload = false;
 /// Reuse a loaded copy without further tests.
-inline bool ZBUseLoadedCopy = false;
+inline bool ZBuse_cached_copy = false;
 /// The request follows a link inside a document already seen.
-inline bool ZBInternalLinkLoad = false;
+inline bool ZBinternal_jump = false;
 /// The current document is a directory-editing view.
 inline bool ZBDiredMode = false;
