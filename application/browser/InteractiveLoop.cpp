@@ -235,7 +235,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
 {
     ZBuse_cached_copy = false;
     ZBinternal_jump = false;
-    if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !ZBTraversalNotShown) {
+    if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !ZBtraversal_skipped_file) {
         reportBrokenLink(state);
         if (ZBTraversal)
             logTraversalError(state);
@@ -252,7 +252,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     setting::reload = false;
     ZBrealm_override = false;
     setting::force_html = false;
-    ZBTraversalNotShown = false;
+    ZBtraversal_skipped_file = false;
     state.crawl_page = false;
     if (ZBTraversal && !traversal.current.empty()) {
         if (!lookup_reject(traversal.current))

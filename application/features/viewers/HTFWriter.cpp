@@ -345,7 +345,7 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
     if (!download) {
         if (ZBTraversal) {
             HTFormat_errorStreamWritten = true;
-            ZBTraversalNotShown = true;
+            ZBtraversal_skipped_file = true;
             return nullptr;
         }
         if (restriction::download && restriction::disk_save && !ZBDownloadAllowed) {
@@ -388,7 +388,7 @@ HTStreamPtr HTDumpToStdout(const HTPresentation &record, HTParentAnchor *anchor,
 HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
     if (ZBTraversal) {
-        ZBTraversalNotShown = true;
+        ZBtraversal_skipped_file = true;
         return nullptr;
     }
     if (ZBDumpMode)

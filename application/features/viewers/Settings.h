@@ -37,4 +37,4 @@ inline bool disk_save = false;
 /// The configuration enabled downloading again despite the restrictions.
 inline bool ZBDownloadAllowed = false;
 /// Traversal mode met a document that could not be shown.
-inline bool ZBTraversalNotShown = false;
+inline bool ZBtraversal_skipped_file = false;
