@@ -342,10 +342,14 @@ int editAction(ZBEditLine &edit, const FormField *field, int ch, int base)
         return 0;
     if (base == ZBE_NOP && ZBCommandOfKey(ch) == ZBK_REFRESH)
         return ch;
+    int length = edit.length();
     int refused = ZBDoEditAction(edit, ch, base == ZBE_NOP ? ZBE_CHAR : base, true);
     if (refused != 0)
         return refused < 0 ? -refused : refused;
-    showEditStatus(enter_text);
+    // A full field that took nothing leaves the limit message on the status line.
+    bool inserting = base == ZBE_NOP || base == ZBE_CHAR || base == ZBE_AIX || base == ZBE_C1CHAR || base == ZBE_YANK;
+    if (!(inserting && edit.maxlen > 0 && edit.length() == length && length >= edit.maxlen))
+        showEditStatus(enter_text);
     ZBRefreshEdit(edit);
     remembered_cursor = edit.cursor;
     return 0;

@@ -202,3 +202,19 @@ def test_a_plain_text_post(terminal, server):
     assert content_type == "text/plain"
     assert body == b"user=\na b\n\ngo=\nEnter\n"
     quit_program(term)
+
+
+def test_a_full_field_says_so_and_a_long_value_is_edited_by_its_tail(terminal, tmp_path):
+    page = tmp_path / "limit.html"
+    page.write_text("<title>Limit</title><form action=/x><input name=a value=abcdefgh maxlength=4>"
+                    "<input type=submit></form>")
+    term = terminal(page)
+    term.wait_text('(Textfield "a")')
+    term.send("X")
+    # The status line shows a run of blanks as one.
+    term.wait_text("Maximum length reached! Delete text or move off field.")
+    # The tail shown is edited; on leaving, the head that was not shown is put back in front of it.
+    term.send("\x7fZ" + DOWN)
+    term.wait_text("Modified tail combined with head of form field value.")
+    term.wait_text("abcdefgZ")
+    quit_program(term)
