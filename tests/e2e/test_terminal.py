@@ -182,6 +182,28 @@ def test_the_page_is_drawn_in_the_colours_of_its_sheet_and_the_highlight_follows
     quit_program(term)
 
 
+def test_a_link_left_by_the_cursor_keeps_the_search_target_emphasised(screen, pages):
+    term = screen(f"-zss={SHEET}", pages / "page.html")
+    term.wait_text("Commands: Use arrow keys")
+    links = ["first link", "second link", "third link"]
+
+    def target_emphasised(link):
+        x, y = term.find(link)
+        return all(term.screen.buffer[y][x + len(link) - 4 + i].bg == "brown" for i in range(4))
+
+    def current():
+        return [link for link in links if term.cell(link).reverse]
+
+    term.send("/link\r")
+    term.wait_for(lambda _: all(map(target_emphasised, links)) and current(), "the target in every link")
+    left = current()
+    term.send(DOWN)
+    term.wait_for(lambda _: current() and current() != left, "the highlight on the next link")
+    # The link drawn normal again shows the target as the page does.
+    assert all(map(target_emphasised, links))
+    quit_program(term)
+
+
 def test_wide_characters_take_two_columns_and_links_after_them_are_highlighted_in_place(screen, pages):
     term = screen(f"-zss={SHEET}", pages / "page.html")
     term.wait_text("third link")
