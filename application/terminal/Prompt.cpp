@@ -52,8 +52,7 @@ void showPromptAgain(std::string_view text)
 struct PromptRun {
     ZBEditLine edit;
     int recall;
-    int pendingModifier = 0;
-    int repeatKey = -1;
+    ZBEditKeyModifiers keys;
     int lastAction = -1;
     bool waitingForTrail = false;
 };
@@ -206,22 +205,12 @@ int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall)
             ZB_TRACE("ZBgetstr(%s) recall\n", shownAnswer(run));
             return finishWith(run, answer, key, true);
         }
-        if (run.pendingModifier) {
-            key |= run.pendingModifier;
-            run.pendingModifier = 0;
-        }
-        if (key == run.repeatKey && key >= 0)
-            key |= ZBKeyRepeat;
+        key = run.keys.modify(key);
         if (ZBCommandOfKey(key) == ZBK_REFRESH) {
-            run.repeatKey = -1;
+            run.keys.repeat_key = -1;
             continue;
         }
-        int action = ZBEditKeyAction(key);
-        run.repeatKey = -1;
-        if (action & ZBE_REPEAT) {
-            run.repeatKey = key;
-            action &= ~ZBE_REPEAT;
-        }
+        int action = run.keys.action(key);
         if (run.waitingForTrail && action != ZBE_CHAR && action != ZBE_AIX) {
             // A lone lead byte of a double-byte character goes again.
             run.waitingForTrail = false;
@@ -241,8 +230,8 @@ int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall)
             ZBTextFieldsNeedActivationAgain = true;
             return finishWith(run, answer, key, false);
         case ZBE_ABORT: ZB_TRACE("ZBgetstr ZBE_ABORT\n"); return finishWith(run, answer, key, false);
-        case ZBE_SETM1: run.pendingModifier = ZBKeyModifier1; break;
-        case ZBE_SETM2: run.pendingModifier = ZBKeyMeta; break;
+        case ZBE_SETM1:
+        case ZBE_SETM2: break;
         case ZBE_PASTE: paste(run); break;
         case ZBE_PASS:
         case ZBE_ZKCMD: break;
@@ -250,8 +239,7 @@ int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall)
             if (action & ZBE_COMMAND)
                 break;
             ZBDoEditAction(run.edit, key, action, true);
-            if (action == ZBE_CHAR && ZBCJKKind != NOCJK && (key & 0xff) >= 129 && (key & 0xff) <= 254 && key < 256)
-                run.waitingForTrail = true;
+            run.waitingForTrail = ZBTypedLeadByte(key, action);
         }
         run.lastAction = action;
     }

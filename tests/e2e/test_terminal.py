@@ -308,6 +308,30 @@ def test_a_mouse_click_on_a_link_follows_it(screen, pages):
     quit_program(term)
 
 
+def test_a_click_in_a_text_field_puts_the_cursor_there(screen, tmp_path):
+    page = tmp_path / "field.html"
+    page.write_text("<title>Field</title><p><a href=x.html>a link</a><form><input name=q value=abcdef></form>")
+    term = screen(f"-zss={SHEET}", "-use_mouse", page)
+    term.wait_text("a link")
+    term.wait_for(lambda _: b"1000h" in term.raw, "the mouse switched on")
+    x, y = term.find("abcdef")
+
+    def click(column):
+        term.send(f"\x1b[<0;{column + 1};{y + 1}M\x1b[<0;{column + 1};{y + 1}m")
+
+    # The click that makes the field current, and then one inside it while it is edited.
+    click(x + 4)
+    term.wait_text("(Form field) Enter text.")
+    term.send("X")
+    term.wait_text("abcdXef")
+    click(x + 1)
+    term.wait_for(lambda _: term.screen.cursor.x == x + 1, "the cursor at the click")
+    term.send("Y")
+    term.wait_text("aYbcdXef")
+    term.send(DOWN)
+    quit_program(term)
+
+
 def test_a_new_window_size_redraws_the_page_and_moves_the_status_line(screen, pages):
     term = screen(f"-zss={SHEET}", pages / "page.html")
     term.wait_text("Commands: Use arrow keys")
