@@ -187,7 +187,7 @@ int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall)
     int row = 0;
     int column = 0;
     ZBGetYX(row, column);
-    int width = ZBcols - column - (setting::scrollbar ? 1 : 0);
+    int width = ZBUsableCols() - column;
     PromptRun run{.recall = recall};
     ZBSetupEdit(run.edit, answer, maxlen, std::max(width, 0), hidden);
     run.edit.row = row;

@@ -170,7 +170,7 @@ int submittingField(int link, FormField *field, HTFormRequest &request, bool &re
 /// The edit area of a field on its row.
 int fieldWidth(const ScreenLink &link, const FormField *field)
 {
-    int right = ZBcols - (setting::scrollbar ? 1 : 0);
+    int right = ZBUsableCols();
     return std::max(1, std::min(link.column + field->size, right) - link.column);
 }
 
