@@ -280,7 +280,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
         ZBforce_reload = false;
         return true;
     }
-    ZBforce_reload = false;
+    ZBforce_reload = state.reload_after_failure;
     const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
     if (last.post_data && !last.safe && !HText_isLoadedPostDoc(last.address.view(), last.post_data, last.isHEAD)) {
         // Going back would send the form again: the back command asks first.
@@ -416,7 +416,11 @@ void fetchTurn(ZBLoopState &state)
                 HTSACopy(ZBrequested_doc.address, address);
             }
             keptLink = ZBrequested_doc.link;
+            bool reloadAsked = ZBforce_reload;
             result = getfile(ZBrequested_doc, &target);
+            // The load itself asked for a fresh copy of what comes next (a news posting, so that the group
+            // listing is read again); one the command asked for was spent on this load.
+            state.reload_after_failure = ZBforce_reload && !reloadAsked;
         }
         ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
         ZBResumeTraceAfterLog(state.trace_suspended);
@@ -794,7 +798,7 @@ bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request)
     ZBrequested_doc.safe = false;
     ZBrequested_doc.bookmark.reset();
     state.force_load = true;
-    // A submit button pressed with the no-cache key asked for a fresh fetch.
+    // A no-cache submit button asked for a fresh copy: the submission goes past the caches as with -reload.
     if (ZBforce_reload)
         HTAccess_forceReload = 1;
     return true;

@@ -21,7 +21,8 @@
 
 namespace {
 
-HTList<const HTProtocol *> &protocols()
+/// The registry, newest first; filled on the first load.
+HTList<const HTProtocol *> &HTAccess_protocols()
 {
     static HTList<const HTProtocol *> list;
     return list;
@@ -34,7 +35,7 @@ const HTProtocol *findProtocol(std::string_view scheme)
         HTAccess_registerProtocols();
         ZBRegisterInternalProtocols();
     }
-    for (const HTProtocol *protocol : protocols())
+    for (const HTProtocol *protocol : HTAccess_protocols())
         if (scheme == protocol->name)
             return protocol;
     return nullptr;
@@ -165,7 +166,7 @@ bool isChild(const HTAnchor *anchor, const HTParentAnchor *parent)
 
 bool HTAccess_addProtocol(const HTProtocol *protocol)
 {
-    protocols().addObject(protocol);
+    HTAccess_protocols().addObject(protocol);
     return true;
 }
 
