@@ -172,7 +172,8 @@ std::vector<std::string> ZBRecallChoices(const HTList<std::string> &list, std::s
         return (no_case ? ZBCompareStringsNoCase(a, b) : ZBCompareStrings(a, b)) == 0;
     };
     choices.erase(std::unique(choices.begin(), choices.end(), same), choices.end());
-    preselected = -1;
+    // Past the end when every entry sorts before the typed text: the list then does not open.
+    preselected = static_cast<int>(choices.size());
     for (size_t i = 0; i < choices.size(); ++i)
         if (ZBCompareStringsNoCase(choices[i], typed) >= 0) {
             preselected = static_cast<int>(i);
