@@ -855,6 +855,7 @@ bool ZBShowTopLine(int top)
 }
 
 bool ZBTextFieldsNeedActivation() { return ZBtextfields_need_activation; }
+void ZBRequireTextFieldActivation() { ZBtextfields_need_activation = true; }
 
 void ZBSetStatusMessageShown() { statusMessageShown = true; }
 

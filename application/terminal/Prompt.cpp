@@ -4,6 +4,7 @@
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/EditKeyMaps.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyMap.h"
@@ -22,9 +23,6 @@
 #include <algorithm>
 
 extern bool ZBForceStatus;
-
-/// Text fields need activation again after a prompt was left with STOP; the main loop reads it.
-bool ZBTextFieldsNeedActivationAgain = false;
 
 namespace {
 
@@ -228,7 +226,7 @@ int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall)
         case ZBE_TAB: tabComplete(run); break;
         case ZBE_STOP:
             ZB_TRACE("ZBgetstr ZBE_STOP\n");
-            ZBTextFieldsNeedActivationAgain = true;
+            ZBRequireTextFieldActivation();
             return finishWith(run, answer, key, false);
         case ZBE_ABORT: ZB_TRACE("ZBgetstr ZBE_ABORT\n"); return finishWith(run, answer, key, false);
         case ZBE_SETM1:

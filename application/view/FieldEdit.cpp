@@ -10,6 +10,7 @@
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/EditKeyMaps.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyMap.h"
@@ -420,7 +421,7 @@ std::optional<int> readFieldKeys(ZBEditLine &edit, const FormField *field, const
         case ZBE_PASS: ended = ch; break;
         case ZBE_TAB: ended = TAB_KEY; break;
         case ZBE_STOP:
-            setting::textfields_need_activation = true;
+            ZBRequireTextFieldActivation();
             ended = ch;
             break;
         case ZBE_ABORT: return std::nullopt;

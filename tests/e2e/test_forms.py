@@ -218,3 +218,21 @@ def test_a_full_field_says_so_and_a_long_value_is_edited_by_its_tail(terminal, t
     term.wait_text("Modified tail combined with head of form field value.")
     term.wait_text("abcdefgZ")
     quit_program(term)
+
+
+def test_a_field_left_with_stop_needs_activation_on_its_page_only(terminal, tmp_path):
+    config = tmp_path / "stop.cfg"
+    config.write_text("KEYMAP:F5::STOP\n")
+    (tmp_path / "one.html").write_text("<title>One</title><a href=two.html>to two</a><form><input name=a></form>")
+    (tmp_path / "two.html").write_text("<title>Two</title><form><input name=b><input name=c></form>")
+    term = terminal(f"-cfg={config}", tmp_path / "one.html")
+    term.wait_text("to two")
+    term.send(DOWN)
+    term.wait_text("(Form field) Enter text.")
+    term.send("\x1b[15~")  # F5
+    term.wait_text("(Form field) Inactive.")
+    # The next page starts with its fields active again: typing goes straight into the first.
+    term.send("\x1b[A\r")
+    term.wait_text('(Textfield "b") Enter text.')
+    term.send("typed")
+    term.wait_text("typed_")
