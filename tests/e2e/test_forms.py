@@ -236,3 +236,19 @@ def test_a_field_left_with_stop_needs_activation_on_its_page_only(terminal, tmp_
     term.wait_text('(Textfield "b") Enter text.')
     term.send("typed")
     term.wait_text("typed_")
+
+
+def test_prefix_and_repeated_keys_work_in_a_field_as_in_a_prompt(terminal, tmp_path, home):
+    (home / ".zorbelrc").write_text("lineedit_mode=Bash-like Bindings\n")
+    page = tmp_path / "keys.html"
+    page.write_text("<title>Keys</title><form><input name=a value='one two'><textarea name=t>x</textarea></form>")
+    term = terminal(page)
+    term.wait_text('(Textfield "a") Enter text.')
+    # ^A, then ESC d: the next word goes.
+    term.send("\x01\x1bd")
+    term.wait_text(" two___")
+    # ^E twice in a row asks for the external editor.
+    term.send(DOWN)
+    term.wait_text("(Textarea) Enter text.")
+    term.send("\x05\x05")
+    term.wait_text("No editor is defined!")
