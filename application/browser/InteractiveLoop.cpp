@@ -757,7 +757,8 @@ int readTurnKey(ZBLoopState &state)
             ZBFieldHelpLines(field->disabled || field->readonly);
         HTFormRequest request;
         bool refresh = false;
-        bool resume = state.previous_cmd == ZBK_LPOS_PREV_LINK || state.previous_cmd == ZBK_LPOS_NEXT_LINK;
+        // The command run last: a move to the same column of the next or the previous field.
+        bool resume = state.cmd == ZBK_LPOS_PREV_LINK || state.cmd == ZBK_LPOS_NEXT_LINK;
         int result = ZBOptionsList(n, request, refresh, resume, false);
         state.refresh = state.refresh || refresh;
         if (setting::textfields_need_activation)

@@ -252,3 +252,15 @@ def test_prefix_and_repeated_keys_work_in_a_field_as_in_a_prompt(terminal, tmp_p
     term.wait_text("(Textarea) Enter text.")
     term.send("\x05\x05")
     term.wait_text("No editor is defined!")
+
+
+def test_the_next_line_of_a_text_area_at_the_same_column(terminal, tmp_path):
+    page = tmp_path / "column.html"
+    page.write_text("<title>Column</title><form><textarea name=t rows=2 cols=20>line one\nline two</textarea></form>")
+    term = terminal(page)
+    term.wait_text("(Textarea) Enter text.")
+    # ^X ^K in the default edit map moves to the next field at the cursor's column.
+    term.send("\x01\x1b[C\x1b[C\x1b[C\x18\x0b")
+    term.wait_for(lambda s: term.screen.cursor.y == 2, "the cursor on the second line")
+    term.send("Z")
+    term.wait_text("linZe two")
