@@ -589,7 +589,7 @@ void drawTurn(ZBLoopState &state)
     state.keep_message = false;
     statusMessageShown = false;
     // A current text field that needs no activation is highlighted as any other link.
-    ZBTextFieldsActive = setting::textfields_need_activation;
+    ZBTextFieldsActive = ZBtextfields_need_activation;
     if (n >= 0 && n < screen_link_count && !(textField && ZBfield_activated))
         ZBhighlight(true, n, state.target);
     writeCrawlPage(state);
