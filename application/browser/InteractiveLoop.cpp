@@ -23,8 +23,10 @@
 #include "application/features/search/Whereis.h"
 #include "application/features/viewers/Settings.h"
 #include "application/system/ExternalPrograms.h"
+#include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
 #include "application/system/Settings.h"
+#include "application/system/TraceLog.h"
 #include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
@@ -100,6 +102,11 @@ void prepareFetch(ZBLoopState &state)
         setting::head = false;
         state.in_document = false;
     }
+    // The trace log reached another way than by its command (back through the history, say) is read without
+    // tracing too, so that the fetch does not write into the file it reads.
+    if (setting::tlog && !state.trace_suspended && ZBTraceLog &&
+        ZBIsInternalPage(ZBrequested_doc.address.view(), TRACE_LOG_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
+        ZBSuspendTraceForLog(state.trace_suspended);
     if (!ZBrequested_doc.bookmark.empty())
         setting::force_html = true;
     state.target.clear();
@@ -370,6 +377,7 @@ void fetchTurn(ZBLoopState &state)
             state.reload_after_failure = ZBforce_reload && !reloadAsked;
         }
         ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
+        ZBResumeTraceAfterLog(state.trace_suspended);
         if (download && result == ZB_FETCH_SHOWN) {
             // The page the download was chosen on stays as it was, at its line and with its current link.
             ZBSetTopLine(ZBshown_doc.line);
@@ -398,6 +406,7 @@ void fetchTurn(ZBLoopState &state)
             }
             // A new page is always drawn, even at the line the page before stood at.
             state.refresh = true;
+            state.new_page = true;
             return;
         }
         if (handleFailure(state, result))
@@ -491,10 +500,12 @@ void drawTurn(ZBLoopState &state)
         ZBSetTopLine(top);
         ZBrequested_doc.link = wanted;
         state.refresh = true;
+        state.new_page = true;
     }
     state.document_index_request = false;
     // The link asked for applies to a page drawn afresh; moves within the page change the current link themselves.
-    bool drawn = ZBGetTopLine() != ZBshown_doc.line || state.refresh;
+    bool moved = ZBGetTopLine() != ZBshown_doc.line;
+    bool drawn = moved || state.refresh;
     if (drawn) {
         if (state.refresh && setting::enable_scrollback)
             ZBClearScreen();
@@ -506,6 +517,10 @@ void drawTurn(ZBLoopState &state)
     bool reachedTarget = ZBrequested_doc.link < 0;
     ZBSetTopLine(HTdocument_top_line() + 1);
     ZBshown_doc.line = ZBGetTopLine();
+    // A page drawn again where it stood (a repaint, a reset form, a grown text area) keeps its current link.
+    bool linkRequested = moved || state.new_page || reachedTarget || ZBrequested_doc.link != 0;
+    if (!linkRequested && drawn)
+        ZBrequested_doc.link = ZBshown_doc.link;
     if (drawn || state.last_link_request) {
         int wanted = reachedTarget ? firstLinkOnTopRow() : ZBrequested_doc.link;
         if (state.last_link_request || wanted >= screen_link_count)
@@ -515,6 +530,7 @@ void drawTurn(ZBLoopState &state)
     ZBrequested_doc.line = 1;
     ZBrequested_doc.link = 0;
     state.last_link_request = false;
+    state.new_page = false;
     int n = ZBshown_doc.link;
     bool textField = n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field);
     // Without activation every text field takes the keys typed on it.
@@ -527,7 +543,7 @@ void drawTurn(ZBLoopState &state)
     state.keep_message = false;
     statusMessageShown = false;
     // A current text field that needs no activation is highlighted as any other link.
-    ZBTextFieldsActive = setting::textfields_need_activation;
+    ZBTextFieldsActive = ZBtextfields_need_activation;
     if (n >= 0 && n < screen_link_count && !(textField && ZBfield_activated))
         ZBhighlight(true, n, state.target);
     writeCrawlPage(state);
@@ -695,7 +711,8 @@ int readTurnKey(ZBLoopState &state)
             ZBFieldHelpLines(field->disabled || field->readonly);
         HTFormRequest request;
         bool refresh = false;
-        bool resume = state.previous_cmd == ZBK_LPOS_PREV_LINK || state.previous_cmd == ZBK_LPOS_NEXT_LINK;
+        // The command run last: a move to the same column of the next or the previous field.
+        bool resume = state.cmd == ZBK_LPOS_PREV_LINK || state.cmd == ZBK_LPOS_NEXT_LINK;
         int result = ZBOptionsList(n, request, refresh, resume, false);
         state.refresh = state.refresh || refresh;
         if (setting::textfields_need_activation)
@@ -793,6 +810,7 @@ bool ZBShowTopLine(int top)
 }
 
 bool ZBTextFieldsNeedActivation() { return ZBtextfields_need_activation; }
+void ZBRequireTextFieldActivation() { ZBtextfields_need_activation = true; }
 
 void ZBSetStatusMessageShown() { statusMessageShown = true; }
 

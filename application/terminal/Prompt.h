@@ -39,7 +39,7 @@ void ZBFreeRecallList(int recall);
 /// The newest entry that begins with `typed` (exact case).
 std::optional<std::string> ZBRecallCompletion(const HTList<std::string> &list, std::string_view typed);
 /// The entries sorted (ignoring case with `no_case`) without equal neighbours, and the first that is not below
-/// `typed` ignoring case (-1 when none is).
+/// `typed` ignoring case (the count when none is).
 std::vector<std::string> ZBRecallChoices(const HTList<std::string> &list, std::string_view typed, bool no_case,
                                          int &preselected);
 int ZBCompareStrings(std::string_view a, std::string_view b);

@@ -458,9 +458,16 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
 
 } // namespace
 
+namespace {
+std::string drawnTarget;
+}
+
+const std::string &ZBDrawnTarget() { return drawnTarget; }
+
 void display_page(HText *text, int top, std::string_view target)
 {
     ZBPageMode = 1;
+    drawnTarget = target;
     if (!text) {
         errorPage("\n\nError accessing document!\nNo data available!\n");
         return;

@@ -27,6 +27,8 @@ inline int ZBHistoryCount = 0, ZBHistoryForwardCount = 0;
 void HText_pageDisplay(int line, std::string_view target);
 /// The drawing itself; `top` counts from 0.
 void display_page(HText *text, int top, std::string_view target);
+/// The search target that the page on the screen was drawn with: a link drawn normal again emphasises it too.
+const std::string &ZBDrawnTarget();
 /// The next draw repaints every row; and the draw of a stale document at its top.
 void HText_redrawIfStale(HText *text);
 void HText_firstPage(HText *text);

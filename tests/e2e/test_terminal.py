@@ -182,6 +182,28 @@ def test_the_page_is_drawn_in_the_colours_of_its_sheet_and_the_highlight_follows
     quit_program(term)
 
 
+def test_a_link_left_by_the_cursor_keeps_the_search_target_emphasised(screen, pages):
+    term = screen(f"-zss={SHEET}", pages / "page.html")
+    term.wait_text("Commands: Use arrow keys")
+    links = ["first link", "second link", "third link"]
+
+    def target_emphasised(link):
+        x, y = term.find(link)
+        return all(term.screen.buffer[y][x + len(link) - 4 + i].bg == "brown" for i in range(4))
+
+    def current():
+        return [link for link in links if term.cell(link).reverse]
+
+    term.send("/link\r")
+    term.wait_for(lambda _: all(map(target_emphasised, links)) and current(), "the target in every link")
+    left = current()
+    term.send(DOWN)
+    term.wait_for(lambda _: current() and current() != left, "the highlight on the next link")
+    # The link drawn normal again shows the target as the page does.
+    assert all(map(target_emphasised, links))
+    quit_program(term)
+
+
 def test_wide_characters_take_two_columns_and_links_after_them_are_highlighted_in_place(screen, pages):
     term = screen(f"-zss={SHEET}", pages / "page.html")
     term.wait_text("third link")
@@ -283,6 +305,30 @@ def test_a_mouse_click_on_a_link_follows_it(screen, pages):
     # A press and a release of button 1 as the terminal reports them: button, column and row, counted from 1.
     term.send(f"\x1b[<0;{x + 3};{y + 1}M\x1b[<0;{x + 3};{y + 1}m")
     term.wait_text("Page charlie.")
+    quit_program(term)
+
+
+def test_a_click_in_a_text_field_puts_the_cursor_there(screen, tmp_path):
+    page = tmp_path / "field.html"
+    page.write_text("<title>Field</title><p><a href=x.html>a link</a><form><input name=q value=abcdef></form>")
+    term = screen(f"-zss={SHEET}", "-use_mouse", page)
+    term.wait_text("a link")
+    term.wait_for(lambda _: b"1000h" in term.raw, "the mouse switched on")
+    x, y = term.find("abcdef")
+
+    def click(column):
+        term.send(f"\x1b[<0;{column + 1};{y + 1}M\x1b[<0;{column + 1};{y + 1}m")
+
+    # The click that makes the field current, and then one inside it while it is edited.
+    click(x + 4)
+    term.wait_text("(Form field) Enter text.")
+    term.send("X")
+    term.wait_text("abcdXef")
+    click(x + 1)
+    term.wait_for(lambda _: term.screen.cursor.x == x + 1, "the cursor at the click")
+    term.send("Y")
+    term.wait_text("aYbcdXef")
+    term.send(DOWN)
     quit_program(term)
 
 

@@ -90,6 +90,8 @@ constexpr ZBCommand commands[] = {
     {ZBK_EDITMAP, ZBEditmapCommand},
     {ZBK_COOKIE_JAR, ZBCookieJarCommand},
     {ZBK_CACHE_JAR, ZBCacheJarCommand},
+    {ZBK_TRACE_TOGGLE, ZBTraceToggleCommand},
+    {ZBK_TRACE_LOG, ZBTraceLogCommand},
     {ZBK_TOOLBAR, ZBToolbarCommand},
     {ZBK_INDEX, ZBIndexCommand},
     {ZBK_HELP, ZBHelpCommand},

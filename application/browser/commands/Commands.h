@@ -27,6 +27,10 @@ struct ZBLoopState {
     bool force_load = false;
     /// Draw the page again even when the top line did not change.
     bool refresh = false;
+    /// The page is new: its current link is the requested one even where the top line stayed.
+    bool new_page = false;
+    /// Tracing is off while the trace log itself is fetched.
+    bool trace_suspended = false;
     bool first_document = true;
     /// The fetch steps back through the history.
     bool returning = false;
@@ -244,6 +248,8 @@ int ZBKeymapCommand(ZBLoopState &state);
 int ZBEditmapCommand(ZBLoopState &state);
 int ZBCookieJarCommand(ZBLoopState &state);
 int ZBCacheJarCommand(ZBLoopState &state);
+int ZBTraceToggleCommand(ZBLoopState &state);
+int ZBTraceLogCommand(ZBLoopState &state);
 int ZBToolbarCommand(ZBLoopState &state);
 int ZBIndexCommand(ZBLoopState &state);
 int ZBHelpCommand(ZBLoopState &state);

@@ -106,7 +106,7 @@ bool ZBSetCurrentLink(int n)
         link = n;
         return false;
     }
-    ZBhighlight(false, link, "");
+    ZBhighlight(false, link, ZBDrawnTarget());
     link = n;
     return true;
 }
