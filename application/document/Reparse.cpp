@@ -160,6 +160,7 @@ HTFormat HTreparse_prepare_format()
 bool HTreparse_document()
 {
     HTParentAnchor *record = currentRecord();
+    ZBResetCJKKind();
     if (record && setting::source_cache == 1 && !record->source_cache_file.empty())
         return reparseFile(record);
     if (record && setting::source_cache == 2 && record->source_cache_chunk)

@@ -303,6 +303,8 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
 {
     if (address.empty() || !anchor)
         return false;
+    // CJK mode belongs to the display; the page before may have switched it off for itself.
+    ZBResetCJKKind();
     HTAccess_pendingRedirection.reset();
     HTAccess_permanentRedirection = false;
     if (HTAccess_redirectionCount > redirectionLimit)

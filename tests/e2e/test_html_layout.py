@@ -1,4 +1,6 @@
 """HTML pages laid out by a batch dump: blocks, lists, tables, preformatted text and the document head."""
+import subprocess
+
 import pytest
 
 
@@ -35,3 +37,24 @@ def test_table_cells_stand_in_columns(dump):
     lines = [line for line in dump("<table><tr><td>a<td>bb<tr><td>long cell<td>x</table>").splitlines() if line]
     assert lines[0].index("bb") == lines[1].index("x")
     assert lines[0].index("a") == lines[1].index("long")
+
+
+def test_japanese_page_after_a_latin1_page_keeps_its_characters_whole(binary, environment, tmp_path):
+    # On a Japanese display, a page that declares another charset must not leave the next page in byte mode,
+    # where its lines would break inside a character.
+    latin = tmp_path / "latin.html"
+    latin.write_bytes(b'<meta http-equiv="Content-Type" content="text/html; charset=iso-8859-1"><p>caf\xe9')
+    japanese = tmp_path / "japanese.html"
+    japanese.write_bytes(b"<p>a " + "日本語".encode("euc-jp") * 20)
+
+    def dump(*pages):
+        result = subprocess.run([str(binary), "-display_charset=euc-jp", "-width=30", "-dump", *map(str, pages)],
+                                capture_output=True, env=environment, cwd=tmp_path, timeout=30,
+                                stdin=subprocess.DEVNULL)
+        assert result.returncode == 0, result.stderr
+        return result.stdout
+
+    alone = dump(japanese)
+    both = dump(latin, japanese)
+    assert both.endswith(alone)
+    assert "日本語日本語" in both.decode("euc-jp")
