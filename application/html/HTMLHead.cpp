@@ -30,6 +30,7 @@
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
 #include "library/streams/HTMIME.h"
+#include "library/streams/MIMECharset.h"
 
 #include <algorithm>
 
@@ -204,10 +205,16 @@ void setDocumentCharset(HTMLHandler &me, std::string_view name, int handle)
     if (anchor) {
         HTSACopy(anchor->charset, name);
         HTAnchor_setUCInfoStage(anchor, handle, UC_STAGE_PARSER, 3);
-        HTAnchor_setUCInfoStage(anchor, setting::character_set, UC_STAGE_TEXT, 1);
+        HTCharset_settleStages(anchor, handle, UC_STAGE_PARSER);
     }
     HTML_setup_charset_stage(me);
-    me.inUCZBhndl = handle;
+    if (anchor && handle != me.UCZBhndl) {
+        // What the document says it is now holds for every stage before the HTML stream, as if the headers had said it.
+        HTAnchor_setUCInfoStage(anchor, handle, UC_STAGE_DELIVERED, 3);
+        HTAnchor_setUCInfoStage(anchor, handle, UC_STAGE_PARSER, 3);
+    }
+    int parser = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
+    me.inUCZBhndl = parser >= 0 ? parser : handle;
     int textHandle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
     if (textHandle < 0)
         textHandle = setting::character_set;
@@ -225,12 +232,16 @@ void metaCharset(HTMLHandler &me, std::string_view name)
         setDocumentCharset(me, name, handle);
         return;
     }
-    if (handle < 0 && setting::assume_unrec_charset >= 0)
-        handle = setting::assume_unrec_charset;
-    if (handle >= 0 && UCCanConvertCharset(handle, setting::character_set)) {
-        setDocumentCharset(me, UCMIMEName(handle), handle);
-        return;
+    if (handle < 0) {
+        int assumed = setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec;
+        if (assumed >= 0 && UCCanConvertCharset(assumed, setting::character_set)) {
+            setDocumentCharset(me, UCMIMEName(assumed), assumed);
+            return;
+        }
     }
+    // Nothing converts it: an ISO 8859 or Windows page on a display of those families is shown byte for byte.
+    if (std::optional<std::string> raw = HTCharset_rawDisplayName(name); raw && me.node_anchor)
+        HTSACopy(me.node_anchor->charset, *raw);
     ZBShowAlert(name);
 }
 

@@ -283,6 +283,18 @@ TEST_F(Render, MetaCharsetSwitchesTheRestOfTheDocument)
     EXPECT_EQ(anchor->charset, "utf-8");
 }
 
+TEST_F(Render, MetaCharsetHoldsForTheDocumentAndAnUnknownOneFallsBackToTheAssumedCharset)
+{
+    std::string out = render("<meta http-equiv=Content-Type content=\"text/html; charset=koi8-r\"><p>\xc1");
+    EXPECT_THAT(out, HasSubstr("\xd0\xb0\n"));
+    int koi8 = UCGetZBhndl_byMIME("koi8-r");
+    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_DELIVERED), koi8);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER), koi8);
+
+    render("<meta charset=x-no-such-charset><p>text");
+    EXPECT_EQ(anchor->charset, UCMIMEName(UCZBhndl_for_unspec));
+}
+
 TEST_F(Render, BaseIsBuiltFromTheDocumentWhenNotAbsolute)
 {
     render("<base href=\"/x/y/page.html?q\">text");
