@@ -58,3 +58,15 @@ def test_japanese_page_after_a_latin1_page_keeps_its_characters_whole(binary, en
     both = dump(latin, japanese)
     assert both.endswith(alone)
     assert "日本語日本語" in both.decode("euc-jp")
+
+
+def test_image_map_pages_list_the_areas_or_send_on_to_the_document(run, tmp_path):
+    page = tmp_path / "maps.html"
+    page.write_text("<map name=full title='Site map'><area href=a.html alt=Alpha><area href=#b alt=Beta></map>"
+                    "<map name=empty></map><p>The document itself.<img src=i.png usemap=#full>", encoding="utf-8")
+    full = run("-dump", f"ZORBELIMGMAP:file://localhost{page}#full")
+    assert "Site map" in full.stdout and "Alpha[1]" in full.stdout and "Beta[2]" in full.stdout
+    # A map without areas sends the user to the map's own document, which is local like the map.
+    empty = run("-dump", f"ZORBELIMGMAP:file://localhost{page}#empty")
+    assert empty.returncode == 0, empty.stderr
+    assert "The document itself." in empty.stdout
