@@ -33,8 +33,10 @@ def test_a_documentation_page_reads_in_order(dump):
     assert max(len(line) for line in text.splitlines()) <= 80
 
 
-def test_table_cells_stand_in_columns(dump):
-    lines = [line for line in dump("<table><tr><td>a<td>bb<tr><td>long cell<td>x</table>").splitlines() if line]
+@pytest.mark.parametrize("before", ["", "<caption>The caption</caption>", "text before the rows"])
+def test_table_cells_stand_in_columns(dump, before):
+    out = dump(f"<table>{before}<tr><td>a<td>bb<tr><td>long cell<td>x</table>")
+    lines = [line for line in out.splitlines() if line and "caption" not in line and "before" not in line]
     assert lines[0].index("bb") == lines[1].index("x")
     assert lines[0].index("a") == lines[1].index("long")
 
