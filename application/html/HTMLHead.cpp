@@ -353,9 +353,12 @@ void metaRefresh(HTMLHandler &me, std::string_view content)
         me.node_anchor ? HTAnchor_findChildAndLink(me.node_anchor, fragment, address, nullptr) : nullptr;
     HText *text = me.ensureText();
     me.ensureNewLine();
-    HText_addChar(text, LY_UNDERLINE_ON);
+    // Emphasis that is already on stays on after the label.
+    if (!me.in_underline)
+        HText_addChar(text, LY_UNDERLINE_ON);
     HText_addString(text, "REFRESH(" + seconds + " sec):");
-    HText_addChar(text, LY_UNDERLINE_OFF);
+    if (!me.in_underline)
+        HText_addChar(text, LY_UNDERLINE_OFF);
     HText_addChar(text, ' ');
     int number = HText_beginAnchor(text, false, child);
     HText_addChar(text, LY_BOLD_ON);
