@@ -496,7 +496,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
         if (!ZBHistoryJump(doc) || !doc.address)
             return done(ZB_FETCH_NOT_FOUND);
         if (setting::track_internal_links && doc.internal_link && !setting::reload)
-            ZBInternalLinkLoad = true;
+            ZBinternal_jump = true;
         ZBDiredMode = false;
         return done(shownOrNotFound(loadRequest(doc)));
     }

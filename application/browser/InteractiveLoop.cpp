@@ -91,13 +91,13 @@ void prepareFetch(ZBLoopState &state)
         if (setting::track_internal_links && ZBshown_doc.internal_link &&
             !ZBDocumentsDifferImgmap(ZBshown_doc, ZBrequested_doc)) {
             state.in_document = true;
-            ZBInternalLinkLoad = true;
-            ZBUseLoadedCopy = true;
-            ZBReloading = false;
+            ZBinternal_jump = true;
+            ZBuse_cached_copy = true;
+            ZBforce_reload = false;
         } else {
             bool resubmit = ZBrequested_doc.post_data && !ZBrequested_doc.safe && setting::always_resubmit_posts &&
                             (setting::track_internal_links || differ);
-            ZBUseLoadedCopy = ZBrequested_doc.bookmark.empty() && !resubmit;
+            ZBuse_cached_copy = ZBrequested_doc.bookmark.empty() && !resubmit;
         }
         state.returning = true;
     } else if (!ZBshown_doc.address.empty() && !startsWithNoCase(ZBrequested_doc.address.view(), "ZORBELDOWNLOAD:")) {
@@ -226,8 +226,8 @@ void reportBrokenLink(const ZBLoopState &state)
 /// turn's fetching is over.
 bool handleFailure(ZBLoopState &state, ZBFetchResult result)
 {
-    ZBUseLoadedCopy = false;
-    ZBInternalLinkLoad = false;
+    ZBuse_cached_copy = false;
+    ZBinternal_jump = false;
     if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !ZBTraversalNotShown) {
         reportBrokenLink(state);
         if (ZBTraversal)
@@ -270,10 +270,10 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
         // Nothing new came, and nothing was left behind (a download): the shown document stays.
         ZBSetRequestedToShown();
         ZBSetTopLine(ZBshown_doc.line);
-        ZBReloading = false;
+        ZBforce_reload = false;
         return true;
     }
-    ZBReloading = false;
+    ZBforce_reload = state.reload_after_failure;
     const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
     if (last.post_data && !last.safe && !HText_isLoadedPostDoc(last.address.view(), last.post_data, last.isHEAD)) {
         // Going back would send the form again: the back command asks first.
@@ -388,7 +388,7 @@ void requestBookmarkStart()
 void fetchTurn(ZBLoopState &state)
 {
     for (int attempts = 0; attempts < 8 && !state.done; ++attempts) {
-        bool needed = ZBReloading || state.force_load || ZBDocumentsDiffer(ZBshown_doc, ZBrequested_doc);
+        bool needed = ZBforce_reload || state.force_load || ZBDocumentsDiffer(ZBshown_doc, ZBrequested_doc);
         if (!needed)
             return;
         statusMessageShown = false;
@@ -409,7 +409,11 @@ void fetchTurn(ZBLoopState &state)
                 HTSACopy(ZBrequested_doc.address, address);
             }
             keptLink = ZBrequested_doc.link;
+            bool reloadAsked = ZBforce_reload;
             result = getfile(ZBrequested_doc, &target);
+            // The load itself asked for a fresh copy of what comes next (a news posting, so that the group
+            // listing is read again); one the command asked for was spent on this load.
+            state.reload_after_failure = ZBforce_reload && !reloadAsked;
         }
         ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
         if (download && result == ZB_FETCH_SHOWN) {
@@ -424,8 +428,8 @@ void fetchTurn(ZBLoopState &state)
             ZBrequested_doc.link = keptLink;
         }
         if (result == ZB_FETCH_SHOWN) {
-            ZBUseLoadedCopy = false;
-            ZBInternalLinkLoad = false;
+            ZBuse_cached_copy = false;
+            ZBinternal_jump = false;
             if (state.first_document && !ZBTraversal && takeAsBookmarkPage())
                 continue;
             bool wasReturning = state.returning;
@@ -778,11 +782,9 @@ bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request)
     ZBrequested_doc.safe = false;
     ZBrequested_doc.bookmark.reset();
     state.force_load = true;
-    if (ZBforce_reload) {
-        ZBReloading = true;
+    // A no-cache submit button asked for a fresh copy: the submission goes past the caches as with -reload.
+    if (ZBforce_reload)
         HTAccess_forceReload = 1;
-    }
-    ZBforce_reload = false;
     return true;
 }
 

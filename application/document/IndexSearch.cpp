@@ -85,7 +85,7 @@ int do_www_search(HeapString &address)
         ZBShowInfo(_("Cancelled!!!"));
         return 3;
     }
-    if (!ZBReloading && *wanted == previous) {
+    if (!ZBforce_reload && *wanted == previous) {
         ZBShowUserMsg(_("Use Control-R to resubmit the current query."));
         return 3;
     }

@@ -25,13 +25,13 @@ constexpr std::string_view prefix = "ZORBELIMGMAP:";
 
 /// The state that a load made from here changes, put back however the page ends.
 struct SavedLoadState {
-    bool reloading = ZBReloading;
+    bool reloading = ZBforce_reload;
     int force_reload = HTAccess_forceReload;
     HTFormat output_format = HTAccess_outputFormat;
 
     void restore() const
     {
-        ZBReloading = reloading;
+        ZBforce_reload = reloading;
         HTAccess_forceReload = force_reload;
         HTAccess_outputFormat = output_format;
     }
@@ -47,7 +47,7 @@ HTLoadStatus refuse(std::string_view message)
 /// Reads the maps of the document: nothing of it is shown.
 bool loadForMaps(const HTDocAddress &request, const SavedLoadState &saved)
 {
-    ZBReloading = true;
+    ZBforce_reload = true;
     HTAccess_forceReload = 1;
     HTAccess_outputFormat = WWW_PRESENT();
     setting::image_maps_only = true;
@@ -136,10 +136,10 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
     ZBImageMap *map = maps ? maps->find(map_address) : nullptr;
     bool post = request.post_data != nullptr;
     bool loaded_copy = post && HText_isLoadedPostDoc(document_address, *request.post_data, false);
-    bool redirect_ok = !post || request.safe || (loaded_copy && (ZBInternalLinkLoad || ZBUseLoadedCopy));
+    bool redirect_ok = !post || request.safe || (loaded_copy && (ZBinternal_jump || ZBuse_cached_copy));
     if (!map || (map->areas.empty() && !redirect_ok)) {
         if (post && !request.safe &&
-            ((loaded_copy && !ZBReloading) || !ZBConfirm("Document from Form with POST content.  Resubmit?")))
+            ((loaded_copy && !ZBforce_reload) || !ZBConfirm("Document from Form with POST content.  Resubmit?")))
             return refuse("Image map from POST response not available!");
         if (!loadForMaps(request, saved))
             return refuse("Client-side image MAP is not accessible!");

@@ -202,7 +202,7 @@ std::optional<std::string> reusable(CachedPage &page)
 {
     if (page.address.empty())
         return std::nullopt;
-    if ((ZBReloading && HTAccess_forceReload) || access(page.path.c_str(), R_OK) != 0) {
+    if ((ZBforce_reload && HTAccess_forceReload) || access(page.path.c_str(), R_OK) != 0) {
         page.address.clear();
         return std::nullopt;
     }
@@ -216,7 +216,7 @@ std::optional<std::string> writePage(CachedPage &page, const char *title, int ki
     if (!file)
         return std::nullopt;
     page.address = ZBFileURLFromPath(page.path);
-    ZBReloading = true;
+    ZBforce_reload = true;
     ZBStartInternalPageTitled(file, _(title), std::nullopt);
     writeBody(file);
     ZBFinishInternalPage(file);

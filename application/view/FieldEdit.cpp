@@ -22,6 +22,7 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "library/Settings.h"
+#include "library/access/HTAccess.h"
 #include "library/host/Host.h"
 
 #include <algorithm>

@@ -12,10 +12,6 @@
 /// What `ZBOptionsList` gives back when the request now holds the form's submission.
 constexpr int ZB_FORM_SUBMITTED = 2046;
 
-/// The next fetch goes past the caches (a submit button of a POST form pressed with the no-cache key). The main loop
-/// reads and clears it with the submission.
-inline bool ZBforce_reload = false;
-
 /// The screen link whose field is being edited, -1 while none is.
 inline int ZBEditingLink = -1;
 

@@ -71,12 +71,12 @@ Decision reuseOrReload(std::string_view address, HTParentAnchor *anchor, HText *
 {
     if (HTAccess_forceReload == 2)
         return Decision::Reload;
-    if (ZBUseLoadedCopy)
+    if (ZBuse_cached_copy)
         return Decision::Reuse;
     bool noCache = HText_isNoCache(doc);
     if (!setting::track_internal_links)
         return noCache && HText_isOtherMapDoc(anchor, address) ? Decision::Reload : Decision::Reuse;
-    if (!ZBInternalLinkLoad && noCache)
+    if (!ZBinternal_jump && noCache)
         return Decision::Reload;
     return startsWithNoCase(address, "ZORBELIMGMAP:") ? Decision::Reload : Decision::Reuse;
 }
@@ -85,7 +85,7 @@ void prepareReload(HTParentAnchor *anchor, HText *doc, bool wasReloading)
 {
     if (doc && HText_hasChangedFields(doc))
         ZBShowAlert(_("Reloading document.  Any form entries will be lost!"));
-    ZBReloading = false;
+    ZBforce_reload = false;
     // The POST data stays: a reload that the user confirms posts the same data again.
     if (wasReloading)
         anchor->title.reset();
@@ -134,7 +134,7 @@ bool applyProxy(std::string_view scheme, std::string &physical)
             target.replace(0, 4, "ftp");
         through += target;
         physical = std::move(through);
-        HTAccess_usingProxy = true;
+        HTViaProxy = true;
         return true;
     }
     if (gateway) {
@@ -248,7 +248,7 @@ std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor)
 HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
 {
     HTLoadStatus status = 0;
-    HTAccess_usingProxy = false;
+    HTViaProxy = false;
     std::optional<std::string> translated = HTTranslateByRules(address);
     std::string physical;
     if (HTAccess_forceReload) {
@@ -269,7 +269,7 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
         bool choose = true;
         if (physical.starts_with("Proxied=")) {
             physical.erase(0, 8);
-            HTAccess_usingProxy = true;
+            HTViaProxy = true;
             choose = false;
         } else if (physical.starts_with("NoProxy=")) {
             physical.erase(0, 8);
@@ -311,7 +311,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
         return redirectionLimitReached();
 
     HText *doc = HTAnchor_document(anchor);
-    if (ZBInternalLinkLoad && !doc && !ZBReloading && anchor->post_data && !anchor->safe &&
+    if (ZBinternal_jump && !doc && !ZBforce_reload && anchor->post_data && !anchor->safe &&
         !startsWithNoCase(address, "ZORBELIMGMAP:") &&
         !ZBConfirm(_("Document with POST content not found in cache.  Resubmit?")))
         return false;
@@ -321,9 +321,9 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
 
     doc = HTAnchor_document(anchor);
     bool reloading = false;
-    if (!doc || ZBReloading) {
-        reloading = ZBReloading;
-        prepareReload(anchor, doc, ZBReloading);
+    if (!doc || ZBforce_reload) {
+        reloading = ZBforce_reload;
+        prepareReload(anchor, doc, ZBforce_reload);
     } else if (reuseOrReload(address, anchor, doc) == Decision::Reuse) {
         return reuse(anchor, doc);
     } else {
@@ -348,7 +348,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
             HTAnchor_setPhysical(anchor, "Location=" + std::string(HTAccess_redirectionLocation.view()));
         HTAccess_pendingRedirection = HTAccess_redirectionLocation;
         if (reloading)
-            ZBReloading = true;
+            ZBforce_reload = true;
         endRedirection();
         return false;
     }

@@ -62,7 +62,7 @@ inline HeapString HTAccess_pendingRedirection;
 /// 0 off; 1 from the "-reload" option; 2 set by the RELOAD command.
 inline int HTAccess_forceReload = 0;
 /// The current load goes through a proxy.
-inline bool HTAccess_usingProxy = false;
+inline bool HTViaProxy = false;
 /// The output format of the batch modes; null means "www/present".
 inline HTFormat HTAccess_outputFormat = nullptr;
 /// Makes the sink of the batch modes for each load; null for none.
@@ -72,10 +72,10 @@ inline bool HTAccess_loadIncomplete = false;
 
 // State of the main loop that the dispatcher reads and changes.
 /// Fetch again; cleared by the dispatcher.
-inline bool ZBReloading = false;
+inline bool ZBforce_reload = false;
 /// Reuse a loaded copy without further tests.
-inline bool ZBUseLoadedCopy = false;
+inline bool ZBuse_cached_copy = false;
 /// The request follows a link inside a document already seen.
-inline bool ZBInternalLinkLoad = false;
+inline bool ZBinternal_jump = false;
 /// The current document is a directory-editing view.
 inline bool ZBDiredMode = false;

@@ -105,6 +105,8 @@ def test_article_posted_from_the_group_page_can_be_read_back(terminal, run, sn):
         assert line in shown, term.text()
     term.send("y")
     term.wait_for(lambda _: "Posted to local.test" in sn.log.read_text(errors="replace"), "the server to take it")
+    # Back on the group page, which is read again and lists the new article.
+    term.wait_text('"Posted from a terminal"')
     term.send("q")
     term.wait_text("Are you sure you want to quit?")
     term.send("y")

@@ -114,7 +114,7 @@ int ZBViewBookmarkCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     HTSACopy(ZBrequested_doc.address, address);
-    ZBReloading = true;
+    ZBforce_reload = true;
     HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
     HTSACopy(ZBrequested_doc.bookmark, ZBCurrentBookmarkFile());
     ZBClearPostData(ZBrequested_doc);
@@ -227,7 +227,7 @@ int ZBInfoCommand(ZBLoopState &state)
     ZBrequested_doc.isHEAD = false;
     ZBrequested_doc.safe = false;
     ZBrequested_doc.link = 0;
-    ZBReloading = true;
+    ZBforce_reload = true;
     setting::force_html = true;
     if (ZBFetchOptions.validate || setting::realm)
         ZBrealm_override = true;

@@ -30,6 +30,8 @@ struct ZBLoopState {
     bool first_document = true;
     /// The fetch steps back through the history.
     bool returning = false;
+    /// The failed load asked that the document stepped back to be read afresh, not taken from the loaded copy.
+    bool reload_after_failure = false;
     /// The shown document is pushed even when the history would skip it.
     bool push_force = false;
     /// A command's message stays on the status line for this turn.

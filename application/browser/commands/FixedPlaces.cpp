@@ -110,7 +110,7 @@ int mapPage(ZBLoopState &state, const char *address, const char *title)
     freshRequest(state, address, title);
     if (!restriction::dired_support)
         ZBkeymap_page_dired = ZBdired_mode;
-    ZBReloading = true;
+    ZBforce_reload = true;
     return ZBNoFurtherCommand;
 }
 
@@ -119,7 +119,7 @@ int jarPage(ZBLoopState &state, const char *prefix, const char *address)
     if (startsWithNoCase(ZBshown_doc.address.view(), prefix))
         return ZBK_PREV_DOC;
     freshRequest(state, address, std::nullopt);
-    ZBReloading = true;
+    ZBforce_reload = true;
     realmStep();
     return ZBNoFurtherCommand;
 }

@@ -249,7 +249,7 @@ int ZBEditCommand(ZBLoopState &state)
     if (!ZBdired_mode || restriction::dired_support) {
         if (edit_current_file(ZBrequested_doc.address.view(), ZBshown_doc.link, ZBGetTopLine())) {
             HTuncache();
-            ZBReloading = true;
+            ZBforce_reload = true;
             ZBshown_doc.address.reset();
         }
         return ZBNoFurtherCommand;

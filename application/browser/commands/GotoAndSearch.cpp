@@ -366,7 +366,6 @@ int ZBIndexSearchCommand(ZBLoopState &state)
         req.bookmark.reset();
         req.internal_link = req.isHEAD = req.safe = false;
         ZBforce_reload = true;
-        ZBReloading = true;
     } else {
         ZBCopyRequest(req, ZBshown_doc);
         req.safe = ZBshown_doc.safe;

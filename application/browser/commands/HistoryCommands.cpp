@@ -43,7 +43,6 @@ bool mayGoBackTo(const ZBDocument &e)
         if (!ZBConfirmPostResubmit(e.address.view(), e.title.view(), 0, 0))
             return false;
         ZBforce_reload = true;
-        ZBReloading = true;
         return true;
     }
     if (!setting::always_resubmit_posts)

@@ -121,7 +121,6 @@ bool isListPage(std::string_view address, std::string_view title)
 int refused()
 {
     HTAccess_outputFormat = WWW_PRESENT();
-    ZBReloading = false;
     ZBforce_reload = false;
     setting::reload = false;
     return ZBNoFurtherCommand;
@@ -132,7 +131,7 @@ int refused()
 bool listPagePostDeclined(int command)
 {
     if (ZBPostDataMayBeDropped()) {
-        ZBInternalLinkLoad = true;
+        ZBinternal_jump = true;
         return false;
     }
     bool loaded = HText_isLoadedPostDoc(ZBrequested_doc.address.view(), ZBrequested_doc.post_data, false);
@@ -145,7 +144,7 @@ bool listPagePostDeclined(int command)
         }
         if (setting::always_resubmit_posts && command != ZBK_NOCACHE) {
             if (loaded) {
-                ZBReloading = false;
+                ZBforce_reload = false;
             } else {
                 ZBSetRequestedToShown();
                 ZBShowInfo(_("Cancelled!!!"));
@@ -201,7 +200,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
             state.in_document = true;
         }
         if (!(setting::always_resubmit_posts && ZBrequested_doc.post_data))
-            ZBInternalLinkLoad = true;
+            ZBinternal_jump = true;
         state.force_load = true;
         return true;
     }
@@ -209,7 +208,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
     if (ZBDocumentsDiffer(ZBrequested_doc, ZBshown_doc)) {
         ZBrequested_doc.bookmark.reset();
         if (startsWithNoCase(address, "ZORBELMESSAGES:"))
-            ZBReloading = true;
+            ZBforce_reload = true;
     }
     if (!by_number)
         markUserSpecified();
@@ -302,7 +301,7 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
                 !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
                 ZBShowInfo(_("Cancelled!!!"));
                 HTAccess_outputFormat = WWW_PRESENT();
-                ZBReloading = false;
+                ZBforce_reload = false;
                 ZBSetRequestedToShown();
                 state.force_load = false;
                 return ZBNoFurtherCommand;
@@ -340,7 +339,7 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
 int ZBActivateLink(ZBLoopState &state, int command, int typed)
 {
     if (ZBMoveToMouseLink(state.target) < 0) {
-        ZBReloading = false;
+        ZBforce_reload = false;
         setting::reload = false;
         return ZBNoFurtherCommand;
     }
@@ -368,7 +367,7 @@ int ZBNoCacheCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     if (screen_link_count > 0) {
-        ZBReloading = true;
+        ZBforce_reload = true;
         setting::reload = true;
         HTAccess_forceReload = 1;
     }

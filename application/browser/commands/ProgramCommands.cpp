@@ -115,7 +115,7 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
         HText_setNoCache(HTMainText);
     ZBrequested_doc.line = ZBshown_doc.line;
     ZBrequested_doc.link = ZBshown_doc.link;
-    ZBReloading = true;
+    ZBforce_reload = true;
     ZBshown_doc.address.reset();
 }
 

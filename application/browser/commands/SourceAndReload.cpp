@@ -62,11 +62,7 @@ void userMessage(ZBLoopState &state, const char *message)
 }
 
 /// The loop fetches the requested document afresh, not from the loaded copy.
-void fetchAfresh()
-{
-    ZBforce_reload = true;
-    ZBReloading = true;
-}
+void fetchAfresh() { ZBforce_reload = true; }
 
 const ScreenLink *currentLink()
 {

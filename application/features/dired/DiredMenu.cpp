@@ -269,6 +269,6 @@ int ZBDiredMenuPage(const ZBDocument &doc, std::string &address)
     ZBFinishInternalPage(file);
     ZBCloseOutputFile(file);
     setting::force_html = true;
-    ZBReloading = true;
+    ZBforce_reload = true;
     return 0;
 }

@@ -116,7 +116,7 @@ int writePermitForm(std::string_view item, std::string &address)
     writeForm(file, path, status);
     ZBCloseOutputFile(file);
     setting::force_html = true;
-    ZBReloading = true;
+    ZBforce_reload = true;
     return -99;
 }
 
@@ -176,7 +176,7 @@ int applyPermitForm(std::string_view submitted)
     }
     if (!done)
         return -1;
-    ZBReloading = true;
+    ZBforce_reload = true;
     return 1;
 }
 

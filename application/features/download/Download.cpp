@@ -197,7 +197,7 @@ int ZBDownloadOptionsPage(std::string &address, std::string_view file)
     std::string downloaded = address;
     address = ZBFileURLFromPath(pagePath);
     currentFile() = std::string(file.substr(0, 255));
-    ZBReloading = true;
+    ZBforce_reload = true;
     setting::force_html = true;
 
     ZBStartInternalPageTitled(page, _("Download Options"), std::string_view("Zorbel_users_guide.html#RemoteSource"));

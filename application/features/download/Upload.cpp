@@ -113,7 +113,7 @@ int ZBUploadOptionsPage(std::string &address, std::string_view directory_address
     ZBFinishInternalPage(page);
     ZBCloseOutputFile(page);
     setting::force_html = true;
-    ZBReloading = true;
+    ZBforce_reload = true;
     return 0;
 }
 

@@ -69,7 +69,7 @@ int ZBHistoryPage(std::string &url_out)
     url_out = ZBFileURLFromPath(historyPagePath);
     ZBRegisterInternalPage(url_out, HISTORY_PAGE);
     setting::force_html = true;
-    ZBReloading = true;
+    ZBforce_reload = true;
     ZBStartInternalPageTitled(file, _("History Page"), std::string_view("keystrokes/history_help.html"));
     std::fputs(ZBHistoryPageBody().c_str(), file);
     ZBFinishInternalPage(file);

@@ -156,8 +156,8 @@ bool ZBpushIfWanted(const ZBDocument &doc, bool force)
         return false;
     if (force || ZBHistoryWanted(doc.title.view(), doc.address.view()))
         return ZBpush(doc);
-    if (!ZBReloading)
-        ZBUseLoadedCopy = true;
+    if (!ZBforce_reload)
+        ZBuse_cached_copy = true;
     return false;
 }
 
@@ -193,8 +193,8 @@ void ZBhist_prev_register(const ZBDocument &doc)
     if (!doc.address.empty()) {
         if (ZBHistoryWanted(doc.title.view(), doc.address.view()))
             moved = ZBpush(doc);
-        else if (!ZBReloading)
-            ZBUseLoadedCopy = true;
+        else if (!ZBforce_reload)
+            ZBuse_cached_copy = true;
     }
     if (moved) {
         --H.top;
@@ -263,13 +263,13 @@ bool ZBHistoryJump(ZBDocument &doc)
     const ZBHistoryEntry *last = H.top > 0 ? &H.entries[static_cast<size_t>(H.top - 1)] : nullptr;
     bool within = last && ((doc.internal_link && entry.chain_start == last->chain_start) ||
                            (n < H.top - 1 && last->doc.internal_link && last->chain_start == n));
-    if (ZBReloading && !ZBUseLoadedCopy)
+    if (ZBforce_reload && !ZBuse_cached_copy)
         within = false;
     bool internal = false;
     if (within && setting::track_internal_links) {
-        ZBReloading = false;
+        ZBforce_reload = false;
         doc.internal_link = true;
-        ZBInternalLinkLoad = true;
+        ZBinternal_jump = true;
         internal = true;
     } else if (!within) {
         doc.internal_link = false;
@@ -277,7 +277,7 @@ bool ZBHistoryJump(ZBDocument &doc)
     if (doc.post_data) {
         HTParentAnchor *anchor = HTAnchor_findAddress(identityOf(doc, doc.address.view()));
         bool loaded = anchor && HTAnchor_document(anchor);
-        bool resubmit = (setting::always_resubmit_posts || (ZBReloading && !ZBUseLoadedCopy)) &&
+        bool resubmit = (setting::always_resubmit_posts || (ZBforce_reload && !ZBuse_cached_copy)) &&
                         !(internal && HTAccess_forceReload == 0);
         bool useCopy = true;
         if (resubmit || !loaded) {
@@ -290,8 +290,8 @@ bool ZBHistoryJump(ZBDocument &doc)
                 return false;
             }
         }
-        ZBReloading = !useCopy;
-        ZBUseLoadedCopy = useCopy;
+        ZBforce_reload = !useCopy;
+        ZBuse_cached_copy = useCopy;
     }
     if (n != 0)
         HTSACat(doc.title, _(" (From History)"));

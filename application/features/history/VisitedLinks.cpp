@@ -232,7 +232,7 @@ int ZBVisitedLinksPage(std::string &url_out)
     url_out = ZBFileURLFromPath(visitedPagePath);
     ZBRegisterInternalPage(url_out, VISITED_LINKS_PAGE);
     setting::force_html = true;
-    ZBReloading = true;
+    ZBforce_reload = true;
     ZBStartInternalPageTitled(file, _("Visited Links Page"), std::string_view("keystrokes/visited_help.html"));
     int marked = -1;
     std::fputs(ZBVisitedLinksPageBody(setting::visited_links, marked).c_str(), file);

@@ -329,8 +329,9 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
     } else {
         article.result = article.path;
     }
+    // The group listing the posting started from is read again, to show the new article.
     if (!followup)
-        HTAccess_forceReload = 1;
+        ZBforce_reload = true;
     ZBShowProgress(_("Posting to newsgroup(s)..."));
     return article.finish();
 }

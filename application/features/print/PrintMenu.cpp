@@ -81,6 +81,6 @@ int ZBPrintOptionsPage(std::string &address, std::string_view document, int line
     ZBFinishInternalPage(file);
     ZBCloseOutputFile(file);
     setting::force_html = true;
-    ZBReloading = true;
+    ZBforce_reload = true;
     return 0;
 }

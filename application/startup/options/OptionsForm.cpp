@@ -156,12 +156,12 @@ bool returnToDocument(ZBDocument &doc)
 {
     ZBpop(doc);
     ZBforce_reload = false;
-    ZBUseLoadedCopy = true;
+    ZBuse_cached_copy = true;
     if (!load(doc))
         return false;
     HTuncache();
     ZBpop(doc);
-    ZBUseLoadedCopy = true;
+    ZBuse_cached_copy = true;
     ZBforce_reload = false;
     return load(doc);
 }
@@ -191,8 +191,8 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
     }
     doc.isHEAD = HTdocument_is_head();
     HTuncache();
-    ZBUseLoadedCopy = false;
-    ZBReloading = true;
+    ZBuse_cached_copy = false;
+    ZBforce_reload = true;
     ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
     return load(doc) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
@@ -225,7 +225,6 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
         return ZB_FETCH_NOT_FOUND;
     }
     HTSACopy(doc.address, ZBFileURLFromPath(pagePath));
-    ZBforce_reload = true;
     // Without a random number the page gets "?" and no token is kept, so that nothing posted is applied.
     std::string token = ZBNewOptionsToken();
     if (token == "?")
@@ -239,7 +238,7 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
     ZBFinishInternalPage(file);
     ZBCloseOutputFile(file);
     setting::force_html = true;
-    ZBReloading = true;
+    ZBforce_reload = true;
     if (!load(doc))
         return ZB_FETCH_NOT_FOUND;
     ZBRegisterInternalPage(doc.address.view(), OPTIONS_PAGE);

@@ -23,8 +23,8 @@ protected:
     {
         ZBhistory = ZBHistoryStack{};
         ZBAllocHistory(8);
-        ZBReloading = false;
-        ZBUseLoadedCopy = false;
+        ZBforce_reload = false;
+        ZBuse_cached_copy = false;
     }
 
     static std::string addressAt(int i) { return std::string(ZBhistory.entries[static_cast<size_t>(i)].doc.address); }

@@ -151,11 +151,11 @@ TEST_F(Dispatcher, ReloadPostsTheSameData)
 {
     HTByteString data = "a=1";
     HTDocAddress request{.address = "zbt://form.test/", .post_data = &data};
-    ZBReloading = true;
+    ZBforce_reload = true;
     EXPECT_TRUE(HTAccess_loadAbsolute(request));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(calls[0].hadPost);
-    EXPECT_FALSE(ZBReloading);
+    EXPECT_FALSE(ZBforce_reload);
 
     // A rendered copy that the RELOAD command fetches again posts the same data too.
     HTParentAnchor *anchor = HTAnchor_findAddress(request);
@@ -208,7 +208,7 @@ TEST_F(Dispatcher, FailedReloadShowsThePreviousCopy)
     HTAnchor_setDocument(anchor, text);
     ASSERT_EQ(HTAnchor_document(anchor), text);
     answer = [](std::string_view) { return load::Failed; };
-    ZBReloading = true;
+    ZBforce_reload = true;
     EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr));
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(HTAnchor_document(anchor), text);
