@@ -15,6 +15,7 @@
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
+#include "library/streams/MIMECharset.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,7 @@ void endRedirection()
 /// Shows the rendered copy again.
 bool reuse(HTParentAnchor *anchor, HText *doc)
 {
+    HTCharset_documentCJKKind(anchor);
     HText_select(doc);
     if (HTAnchor_format(anchor) == WWW_DIRED())
         ZBDiredMode = true;

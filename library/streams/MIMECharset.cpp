@@ -57,6 +57,18 @@ void HTCharset_settleStages(HTParentAnchor *anchor, int handle, int stage)
     }
 }
 
+void HTCharset_documentCJKKind(const HTParentAnchor *anchor)
+{
+    ZBResetCJKKind();
+    if (ZBCJKKind == NOCJK || !anchor || anchor->charset.empty())
+        return;
+    int handle = UCGetZBhndl_byMIME(anchor->charset.view());
+    if (UCCharsetKind(handle) == UCK_CJK)
+        ZBSetCJKPairKind(UCMIMEName(handle), UCMIMEName(setting::character_set));
+    else
+        ZBCJKKind = NOCJK;
+}
+
 std::optional<std::string> HTCharset_rawDisplayName(std::string_view name)
 {
     std::string shown(name);

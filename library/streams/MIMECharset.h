@@ -16,6 +16,9 @@ HTFormat HTCharset_bareType(std::string_view type);
 /// Sets the text stage to the display charset and settles raw and CJK display for a document in the charset of
 /// `stage`: the delivered stage for a declaration in the headers, the parser stage for one in the document.
 void HTCharset_settleStages(HTParentAnchor *anchor, int handle, int stage = UC_STAGE_DELIVERED);
+/// Sets CJK mode for a document shown or read again: the display's mode, unless the charset the document was read
+/// in switched it off.
+void HTCharset_documentCJKKind(const HTParentAnchor *anchor);
 /// An ISO 8859 or Windows name that the display may show raw: the name, with an ISO 8859 number cut after its
 /// digits, when the display's charset is of those families; `ZBPass8BitRaw` is then set.
 std::optional<std::string> HTCharset_rawDisplayName(std::string_view name);
