@@ -94,13 +94,6 @@ void addClassName(std::string_view prefix, std::string_view name)
             class_path[i] = static_cast<char>(class_path[i] - 'A' + 'a');
 }
 
-void ZBLowerCaseSimple(std::string &s)
-{
-    for (char &c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-}
-
 void HTML_reset_list_counters(HTMLHandler &me)
 {
     me.OL_Counter.fill(OL_NO_COUNTER);
@@ -548,8 +541,6 @@ int HTMLHandler::end_element(int element, HeapString *insert)
             return 0;
         } else if (element == HTML_SELECT && sp->tag_number != HTML_SELECT) {
             return 0;
-        } else if (element == HTML_OBJECT && !HTML_object_end_pops(*this)) {
-            // An OBJECT that pushed nothing pops nothing.
         } else if (stackEmpty()) {
             ZB_TRACE("Stack underflow error!  Tried to pop off more styles than exist in stack\n");
         } else {

@@ -41,13 +41,6 @@ std::string expanded(const HTMLHandler &me, std::string_view value, int charset)
     return HTML_expanded(value, charset < 0 ? me.UCZBhndl : charset);
 }
 
-std::string lowered(std::string_view text)
-{
-    std::string out(text);
-    ZBLowerCaseSimple(out);
-    return out;
-}
-
 // --- TITLE, STYLE, SCRIPT ---
 
 int startTITLE(HTMLHandler &me, const ElementArgs &, int &)
@@ -175,7 +168,7 @@ int startBASE(HTMLHandler &me, const ElementArgs &args, int &)
 /// a Content-Type; empty for none.
 std::string declaredCharset(std::string_view value, bool fromContent)
 {
-    std::string text = lowered(value);
+    std::string text = asciiLower(value);
     std::string_view rest = text;
     if (fromContent) {
         size_t at = rest.find("charset");
@@ -290,7 +283,7 @@ void metaCache(HTMLHandler &me, std::string_view equiv, std::string_view content
     if (!equalsNoCase(equiv, "Cache-Control") || !me.node_anchor)
         return;
     if (me.node_anchor->cache_control.empty())
-        HTSACopy(me.node_anchor->cache_control, lowered(content));
+        HTSACopy(me.node_anchor->cache_control, asciiLower(content));
     if (!isNoCache(me) && (isNoCacheDirective(content) || isMaxAgeZero(content)))
         markNoCache(me);
 }
