@@ -41,7 +41,21 @@ def test_table_cells_stand_in_columns(dump, before):
     assert lines[0].index("a") == lines[1].index("long")
 
 
-def test_japanese_page_after_a_latin1_page_keeps_its_characters_whole(binary, environment, tmp_path):
+@pytest.fixture
+def dump_bytes(binary, environment, tmp_path):
+    """dump_bytes(*arguments): what `zorbel -dump` writes for the arguments, as bytes (a Japanese display's codes
+    are no UTF-8)."""
+
+    def dump_bytes(*arguments):
+        result = subprocess.run([str(binary), "-dump", *map(str, arguments)], capture_output=True, env=environment,
+                                cwd=tmp_path, timeout=30, stdin=subprocess.DEVNULL)
+        assert result.returncode == 0, result.stderr
+        return result.stdout
+
+    return dump_bytes
+
+
+def test_japanese_page_after_a_latin1_page_keeps_its_characters_whole(dump_bytes, tmp_path):
     # On a Japanese display, a page that declares another charset must not leave the next page in byte mode,
     # where its lines would break inside a character.
     latin = tmp_path / "latin.html"
@@ -49,17 +63,21 @@ def test_japanese_page_after_a_latin1_page_keeps_its_characters_whole(binary, en
     japanese = tmp_path / "japanese.html"
     japanese.write_bytes(b"<p>a " + "日本語".encode("euc-jp") * 20)
 
-    def dump(*pages):
-        result = subprocess.run([str(binary), "-display_charset=euc-jp", "-width=30", "-dump", *map(str, pages)],
-                                capture_output=True, env=environment, cwd=tmp_path, timeout=30,
-                                stdin=subprocess.DEVNULL)
-        assert result.returncode == 0, result.stderr
-        return result.stdout
-
-    alone = dump(japanese)
-    both = dump(latin, japanese)
+    alone = dump_bytes("-display_charset=euc-jp", "-width=30", japanese)
+    both = dump_bytes("-display_charset=euc-jp", "-width=30", latin, japanese)
     assert both.endswith(alone)
     assert "日本語日本語" in both.decode("euc-jp")
+
+
+@pytest.mark.parametrize("page_code, display_code", [("shift_jis", "euc-jp"), ("euc-jp", "shift_jis")])
+def test_japanese_option_and_button_texts_are_shown_in_the_display_code(dump_bytes, tmp_path, page_code,
+                                                                       display_code):
+    word = "日本".encode(page_code)
+    page = tmp_path / "form.html"
+    page.write_bytes(b"<meta charset=" + page_code.encode() + b"><form><select name=s><option>" + word +
+                     b"<option>b</select><input type=submit value=\"" + word + b"\"></form>")
+    shown = dump_bytes(f"-display_charset={display_code}", page).decode(display_code)
+    assert "[日本] 日本" in shown
 
 
 def test_image_map_pages_list_the_areas_or_send_on_to_the_document(run, tmp_path):
