@@ -295,6 +295,32 @@ TEST_F(Render, MetaCharsetHoldsForTheDocumentAndAnUnknownOneFallsBackToTheAssume
     EXPECT_EQ(anchor->charset, UCMIMEName(UCZBhndl_for_unspec));
 }
 
+TEST_F(Render, MetaDispositionSuggestsAFileName)
+{
+    struct Row {
+        const char *content, *name;
+    } const rows[] = {
+        {"attachment; filename=&quot;my file.txt&quot;; size=3", "my_file.txt"},
+        {"inline; FileName = report.pdf", "report.pdf"},
+        {"attachment; filename=&quot;&quot;", ""},
+        {"attachment", ""},
+    };
+    for (const Row &row : rows) {
+        render(std::string("<meta http-equiv=Content-Disposition content=\"") + row.content + "\">text");
+        EXPECT_EQ(anchor->suggested_filename, row.name) << row.content;
+    }
+}
+
+TEST_F(Render, MailArchiveCommentsGiveTheMessageIdAndSubject)
+{
+    render("<!--X-Message-Id: 1234@example.test --><!--X-Subject: Re: the &amp; sign --><p>text");
+    EXPECT_EQ(HTAnchor_messageID(anchor), "1234@example.test");
+    EXPECT_EQ(HTAnchor_subject(anchor), "Re: the & sign");
+    // An id without an at sign, or too short to be one, is no message id.
+    render("<!--X-Message-Id: no-at-sign --><!--X-Message-Id: a@b --><p>text");
+    EXPECT_EQ(HTAnchor_messageID(anchor), "");
+}
+
 TEST_F(Render, BaseIsBuiltFromTheDocumentWhenNotAbsolute)
 {
     render("<base href=\"/x/y/page.html?q\">text");
