@@ -42,7 +42,7 @@ protected:
         useTestConversions();
         HTSetSuffix(".html", "text/html", "8bit", nullptr, 1.0);
         HTSetSuffix(".txt", "text/plain", "8bit", nullptr, 1.0);
-        HTViaProxy = false;
+        HTAccess_usingProxy = false;
         HTAccess_redirectionLocation.reset();
         ZBno_new_data = false;
         ZBuser_specified_url = true;
@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         HTFormat_presentationList().clear();
-        HTViaProxy = false;
+        HTAccess_usingProxy = false;
         ZBSimulatedSuspend(0);
         ZBDumpMode = false;
     }
@@ -184,7 +184,7 @@ TEST_F(HTTPLoad, ThroughAProxyTheDocumentAddressGivesTheCredentials)
     std::vector<std::string> seen;
     LoopbackServer proxy(basicGate(&seen));
     std::string document = "http://user:pw@site.test/private/";
-    HTViaProxy = true;
+    HTAccess_usingProxy = true;
     EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
     EXPECT_EQ(load.collected->bytes, "welcome");
     ASSERT_EQ(seen.size(), 2u);
@@ -212,7 +212,7 @@ TEST_F(HTTPLoad, ProxiesGetTheFullAddressAndTunnelOnlyForSecureDocuments)
     std::vector<std::string> seen;
     LoopbackServer proxy(answer("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nvia proxy", &seen));
     std::string document = "http://site.test/page?next=https://other.test/";
-    HTViaProxy = true;
+    HTAccess_usingProxy = true;
     EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
     EXPECT_EQ(load.collected->bytes, "via proxy");
     ASSERT_EQ(seen.size(), 1u);
@@ -225,7 +225,7 @@ TEST_F(HTTPLoad, AProxyRefusingATunnelFailsTheLoad)
     LoopbackServer proxy(
         answer("HTTP/1.0 403 Forbidden\r\nContent-Type: text/html\r\n\r\n<h1>the proxy's own page</h1>", &seen));
     std::string document = "https://secure.test/account";
-    HTViaProxy = true;
+    HTAccess_usingProxy = true;
     EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), -1);
     EXPECT_TRUE(load.collected->bytes.empty());
     ASSERT_EQ(seen.size(), 1u);
