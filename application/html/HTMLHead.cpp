@@ -9,6 +9,7 @@
 #include "application/document/Settings.h"
 #include "application/html/Settings.h"
 #include "application/system/Host.h"
+#include "application/system/URLType.h"
 #include "application/terminal/Styles.h"
 #include "base/Ascii.h"
 #include "base/HTAtom.h"
@@ -120,7 +121,14 @@ int startBASE(HTMLHandler &me, const ElementArgs &args, int &)
         return 0;
     ZB_TRACE("*HTML_BASE: initial href=`%s'\n", std::string(*href).c_str());
     std::string value(*href);
-    if (ZBLegitimizeHREF(me, value, true, true) <= 1) {
+    int type = ZBLegitimizeHREF(me, value, true, true);
+    if (type == ZORBELIMGMAP_URL_TYPE) {
+        // The page of an image map bases its links on the map's own document.
+        value = HTParse(std::string_view(value).substr(value.find(':') + 1), "",
+                        PARSE_ACCESS | PARSE_HOST | PARSE_PATH | PARSE_PUNCTUATION);
+        type = ZBURLTypeOf(value);
+    }
+    if (type <= UNKNOWN_URL_TYPE) {
         ZB_TRACE("HTML: BASE '%s' is not an absolute URL.\n", value.c_str());
         if (!me.link.base_warned)
             ZBShowAlert(_("HREF in BASE tag is not an absolute URL."));

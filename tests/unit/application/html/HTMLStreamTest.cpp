@@ -328,6 +328,9 @@ TEST_F(Render, BaseIsBuiltFromTheDocumentWhenNotAbsolute)
     EXPECT_TRUE(anchor->base_from_document);
     render("<base href=\"http://other.test/a/b\">text");
     EXPECT_EQ(anchor->content_base, "http://other.test/a/");
+    // The page of an image map is based on the map's document.
+    render("<base href=\"ZORBELIMGMAP:http://other.test/maps/page.html#m\">text");
+    EXPECT_EQ(anchor->content_base, "http://other.test/maps/");
 }
 
 TEST_F(Render, StyleAndScriptAreNotShown)
