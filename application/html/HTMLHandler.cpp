@@ -532,9 +532,10 @@ int HTMLHandler::end_element(int element, HeapString *insert)
             --internal_calls;
             skipped = true;
         } else if (isHeading(element) && isListElement(sp->tag_number)) {
-            if (!isEmptyElement(HTML_LH))
-                return 0;
-            if (!stackEmpty())
+            // A heading in a list is the list's header and keeps the list's style. With the strict table its start
+            // pushed a copy of the list entry, which goes again here; with the tag-soup table (where LH is EMPTY) it
+            // pushed nothing.
+            if (!isEmptyElement(HTML_LH) && !stackEmpty())
                 ++sp;
             return 0;
         } else if (nesting_reported && sp->tag_number != element) {

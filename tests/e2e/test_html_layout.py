@@ -15,6 +15,8 @@ import pytest
     ("<pre>\n  kept   as\n  is</pre>", "  kept   as\n  is"),
     ("<meta charset=utf-8><p>caf\u00e9 \u00b6", "caf\u00e9 \u00b6"),
     ("<center>mid</center>", " " * 37 + "mid"),
+    # A heading in a list item is the list's header; after the list the page is out of it again.
+    ("<ul><li>a<h2>h</h2></ul><p>after", "h\n\n   after"),
 ])
 def test_layout(dump, html, text):
     assert text in dump(html)
