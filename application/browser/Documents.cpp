@@ -152,7 +152,11 @@ bool ZBRedirectionAllowed(std::string_view from, std::string &to)
     std::string target = to;
     int code = ZBURLType(target);
     // A server may not send a batch run to a local file, whose content would then be printed as its answer.
-    bool fromNetwork = !isLocalFile(ZBURLTypeOf(from), from);
+    // The page of an image map sends the user on to the map's own document, and comes from where that document does.
+    std::string_view origin = from;
+    if (startsWithNoCase(origin, "ZORBELIMGMAP:"))
+        origin.remove_prefix(std::string_view("ZORBELIMGMAP:").size());
+    bool fromNetwork = !isLocalFile(ZBURLTypeOf(origin), origin);
     bool refused = isProgramPage(code) ||
                    (ZBFetchOptions.validate && code != HTTP_URL_TYPE && code != HTTPS_URL_TYPE) ||
                    (isLocalFile(code, target) && (restriction::file_url || restriction::goto_file || fromNetwork)) ||

@@ -448,10 +448,10 @@ enum class Turn { Again, Done };
 /// What became of a load that failed: a redirection to follow, or the end.
 std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
 {
-    if (!ZBredirect_url)
+    if (!HTAccess_pendingRedirection)
         return {Turn::Done, ZBno_new_data ? ZB_FETCH_NOTHING_NEW : ZB_FETCH_NOT_FOUND};
-    std::string target(ZBredirect_url.view());
-    ZBredirect_url.reset();
+    std::string target(HTAccess_pendingRedirection.view());
+    HTAccess_pendingRedirection.reset();
     if (!ZBRedirectionAllowed(doc.address.view(), target))
         return {Turn::Done, ZB_FETCH_NOTHING_NEW};
     std::string_view old = doc.address.view();

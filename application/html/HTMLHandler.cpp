@@ -109,13 +109,6 @@ void addClassName(std::string_view prefix, std::string_view name)
             class_path[i] = static_cast<char>(class_path[i] - 'A' + 'a');
 }
 
-void ZBLowerCaseSimple(std::string &s)
-{
-    for (char &c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-}
-
 void HTML_reset_list_counters(HTMLHandler &me)
 {
     me.OL_Counter.fill(OL_NO_COUNTER);
@@ -558,17 +551,16 @@ int HTMLHandler::end_element(int element, HeapString *insert)
             --internal_calls;
             skipped = true;
         } else if (isHeading(element) && isListElement(sp->tag_number)) {
-            if (!isEmptyElement(HTML_LH))
-                return 0;
-            if (!stackEmpty())
+            // A heading in a list is the list's header and keeps the list's style. With the strict table its start
+            // pushed a copy of the list entry, which goes again here; with the tag-soup table (where LH is EMPTY) it
+            // pushed nothing.
+            if (!isEmptyElement(HTML_LH) && !stackEmpty())
                 ++sp;
             return 0;
         } else if (nesting_reported && sp->tag_number != element) {
             return 0;
         } else if (element == HTML_SELECT && sp->tag_number != HTML_SELECT) {
             return 0;
-        } else if (element == HTML_OBJECT && !HTML_object_end_pops(*this)) {
-            // An OBJECT that pushed nothing pops nothing.
         } else if (stackEmpty()) {
             ZB_TRACE("Stack underflow error!  Tried to pop off more styles than exist in stack\n");
         } else {

@@ -15,6 +15,7 @@
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
+#include "library/streams/MIMECharset.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,7 @@ void endRedirection()
 /// Shows the rendered copy again.
 bool reuse(HTParentAnchor *anchor, HText *doc)
 {
+    HTCharset_documentCJKKind(anchor);
     HText_select(doc);
     if (HTAnchor_format(anchor) == WWW_DIRED())
         ZBDiredMode = true;
@@ -228,17 +230,17 @@ std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor)
         return std::nullopt;
     while (anchor->physical.view().starts_with("Location=")) {
         if (++HTAccess_redirectionCount > redirectionLimit) {
-            ZBredirect_url.reset();
+            HTAccess_pendingRedirection.reset();
             return redirectionLimitReached();
         }
-        HTSACopy(ZBredirect_url, anchor->physical.view().substr(9));
+        HTSACopy(HTAccess_pendingRedirection, anchor->physical.view().substr(9));
         HTParentAnchor *old = anchor;
-        anchor = HTAnchor_findAddress({.address = ZBredirect_url.view(),
+        anchor = HTAnchor_findAddress({.address = HTAccess_pendingRedirection.view(),
                                        .bookmark = old->bookmark.view(),
                                        .head_request = old->head_request,
                                        .safe = old->safe});
     }
-    if (ZBredirect_url) {
+    if (HTAccess_pendingRedirection) {
         HTAccess_redirectionLocation.reset();
         return false;
     }
@@ -304,7 +306,9 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
 {
     if (address.empty() || !anchor)
         return false;
-    ZBredirect_url.reset();
+    // CJK mode belongs to the display; the page before may have switched it off for itself.
+    ZBResetCJKKind();
+    HTAccess_pendingRedirection.reset();
     HTAccess_permanentRedirection = false;
     if (HTAccess_redirectionCount > redirectionLimit)
         return redirectionLimitReached();
@@ -345,7 +349,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
         }
         if (HTAccess_permanentRedirection)
             HTAnchor_setPhysical(anchor, "Location=" + std::string(HTAccess_redirectionLocation.view()));
-        ZBredirect_url = HTAccess_redirectionLocation;
+        HTAccess_pendingRedirection = HTAccess_redirectionLocation;
         if (reloading)
             ZBforce_reload = true;
         endRedirection();

@@ -58,7 +58,7 @@ int ZBUCPopAssumed();
 /// Redirections followed in the current chain; a load that starts with more than ten is refused.
 inline int HTAccess_redirectionCount = 0;
 /// The address the caller must fetch next.
-inline HeapString ZBredirect_url;
+inline HeapString HTAccess_pendingRedirection;
 /// 0 off; 1 from the "-reload" option; 2 set by the RELOAD command.
 inline int HTAccess_forceReload = 0;
 /// The current load goes through a proxy.

@@ -359,11 +359,11 @@ int ZBIndexSearchCommand(ZBLoopState &state)
         ZBshown_doc.line = -1;
         ZBSetTopLine(1);
         state.refresh = true;
-    } else if (ZBredirect_url) {
-        ZBShowUserMsgFmt(_("Using %s"), ZBredirect_url.view());
+    } else if (HTAccess_pendingRedirection) {
+        ZBShowUserMsgFmt(_("Using %s"), HTAccess_pendingRedirection.view());
         HTSACopy(req.title, _("A URL specified by redirection"));
-        req.address = ZBredirect_url;
-        ZBredirect_url.reset();
+        req.address = HTAccess_pendingRedirection;
+        HTAccess_pendingRedirection.reset();
         ZBClearPostData(req);
         req.bookmark.reset();
         req.internal_link = req.isHEAD = req.safe = false;

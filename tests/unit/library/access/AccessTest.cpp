@@ -100,8 +100,8 @@ TEST_F(Dispatcher, RedirectionChains)
     };
     std::string address = "zbt://r.test/";
     int loads = 0;
-    while (!load(address) && ZBredirect_url) {
-        address = std::string(ZBredirect_url.view());
+    while (!load(address) && HTAccess_pendingRedirection) {
+        address = std::string(HTAccess_pendingRedirection.view());
         ++loads;
     }
     EXPECT_EQ(calls.size(), 11u); // the first address and ten redirection targets
@@ -125,11 +125,11 @@ TEST_F(Dispatcher, PermanentRedirectionIsRemembered)
     };
     HTParentAnchor *old = HTAnchor_findSimpleAddress("zbt://old.test/");
     EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr));
-    EXPECT_EQ(ZBredirect_url, "zbt://new.test/");
+    EXPECT_EQ(HTAccess_pendingRedirection, "zbt://new.test/");
     calls.clear();
     EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr));
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(ZBredirect_url, "zbt://new.test/");
+    EXPECT_EQ(HTAccess_pendingRedirection, "zbt://new.test/");
 }
 
 TEST_F(Dispatcher, StatusesBecomeAnswers)
