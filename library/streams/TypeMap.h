@@ -1,0 +1,54 @@
+/// The text of a file of types and their suffixes ("text/html  html htm"), indexed by suffix. A system's map names
+/// some 1,500 suffixes and a run asks for a handful, so each row becomes a registration only when a name asks for it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TypeMap {
+public:
+    /// What the map says of a suffix: the type of the last row that names it, and the place in the text where it is
+    /// first named, which gives its order among the map's suffixes.
+    struct Entry {
+        std::string_view type;
+        size_t firstAt;
+    };
+
+    /// Lines end in CR, LF or CR LF. A line holds a type and the suffixes (without their dots) that it is given; a
+    /// line whose type begins with '#' is a comment.
+    explicit TypeMap(std::string text);
+    TypeMap(TypeMap &&) = default;
+    TypeMap &operator=(TypeMap &&) = default;
+
+    /// The entry of `word` (in lower case) the first time it is asked for; nothing once it has been taken.
+    std::optional<Entry> take(std::string_view word);
+    /// Hands every entry not yet taken to `each`, with its word as the text spells it, and takes them all.
+    void takeAll(const std::function<void(std::string_view word, const Entry &entry)> &each);
+
+private:
+    struct Word {
+        size_t at;
+        size_t typeAt;
+        size_t length;
+        size_t typeLength;
+        bool taken = false;
+    };
+    static constexpr uint32_t noWord = UINT32_MAX;
+
+    /// Indexes the suffixes of the line from `start` to `end`, whose first blank or tab is at `gap`.
+    void indexLine(size_t start, size_t gap, size_t end);
+    void add(size_t at, size_t length, size_t typeAt, size_t typeLength);
+    uint32_t &slotOf(std::string_view word);
+    std::string_view text(size_t at, size_t length) const { return std::string_view(text_).substr(at, length); }
+
+    std::string text_;
+    std::vector<Word> words_;
+    /// Open addressing on the word without regard to case, at most half full: each used slot holds a place in
+    /// `words_`.
+    std::vector<uint32_t> slots_;
+    size_t longest_ = 0;
+};
