@@ -45,9 +45,11 @@ private:
 
 TypeMap::TypeMap(std::string text) : text_(std::move(text))
 {
+    if (text_.size() > UINT32_MAX)
+        text_.resize(UINT32_MAX);
     // A system's map names a suffix for about every 50 bytes: room for that many is made at once.
     size_t room = 256;
-    while (room < text_.size() / 16)
+    while (room < text_.size() / 32)
         room *= 2;
     slots_.assign(room, noWord);
     words_.reserve(room / 2);
@@ -82,7 +84,8 @@ void TypeMap::indexLine(size_t start, size_t gap, size_t end)
             ++at;
         if (at == wordAt)
             return;
-        add(wordAt, at - wordAt, typeAt, typeLength);
+        add(static_cast<uint32_t>(wordAt), static_cast<uint32_t>(at - wordAt), static_cast<uint32_t>(typeAt),
+            static_cast<uint32_t>(typeLength));
     }
 }
 
@@ -96,7 +99,7 @@ uint32_t &TypeMap::slotOf(std::string_view word)
     }
 }
 
-void TypeMap::add(size_t at, size_t length, size_t typeAt, size_t typeLength)
+void TypeMap::add(uint32_t at, uint32_t length, uint32_t typeAt, uint32_t typeLength)
 {
     if ((words_.size() + 1) * 2 > slots_.size()) {
         std::vector<uint32_t> old(slots_.size() * 2, noWord);
@@ -114,7 +117,7 @@ void TypeMap::add(size_t at, size_t length, size_t typeAt, size_t typeLength)
     }
     slot = static_cast<uint32_t>(words_.size());
     words_.push_back({.at = at, .typeAt = typeAt, .length = length, .typeLength = typeLength});
-    longest_ = std::max(longest_, length);
+    longest_ = std::max<size_t>(longest_, length);
 }
 
 std::optional<TypeMap::Entry> TypeMap::take(std::string_view word)

@@ -30,18 +30,19 @@ public:
     void takeAll(const std::function<void(std::string_view word, const Entry &entry)> &each);
 
 private:
+    /// Places and lengths in the text, which is read to its first 4 GiB.
     struct Word {
-        size_t at;
-        size_t typeAt;
-        size_t length;
-        size_t typeLength;
+        uint32_t at;
+        uint32_t typeAt;
+        uint32_t length;
+        uint32_t typeLength;
         bool taken = false;
     };
     static constexpr uint32_t noWord = UINT32_MAX;
 
     /// Indexes the suffixes of the line from `start` to `end`, whose first blank or tab is at `gap`.
     void indexLine(size_t start, size_t gap, size_t end);
-    void add(size_t at, size_t length, size_t typeAt, size_t typeLength);
+    void add(uint32_t at, uint32_t length, uint32_t typeAt, uint32_t typeLength);
     uint32_t &slotOf(std::string_view word);
     std::string_view text(size_t at, size_t length) const { return std::string_view(text_).substr(at, length); }
 
