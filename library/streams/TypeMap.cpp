@@ -47,6 +47,45 @@ TypeMap::TypeMap(std::string text) : text_(std::move(text))
 {
     if (text_.size() > UINT32_MAX)
         text_.resize(UINT32_MAX);
+}
+
+std::optional<std::string_view> TypeMap::typeOfSuffixAt(size_t at, size_t length) const
+{
+    auto isLineEnd = [](char c) { return c == '\n' || c == '\r'; };
+    size_t end = at + length;
+    if (at == 0 || !isGap(text_[at - 1]) || (end < text_.size() && !isGap(text_[end]) && !isLineEnd(text_[end])))
+        return std::nullopt;
+    size_t start = at;
+    while (start > 0 && !isLineEnd(text_[start - 1]))
+        --start;
+    while (isGap(text_[start]))
+        ++start;
+    if (start == at || text_[start] == '#')
+        return std::nullopt;
+    // The type ends at a gap before the word.
+    size_t typeEnd = start;
+    while (!isGap(text_[typeEnd]))
+        ++typeEnd;
+    return text(start, typeEnd - start);
+}
+
+std::optional<TypeMap::Entry> TypeMap::search(std::string_view word) const
+{
+    // A word is found by its first letter in either case.
+    NextByte small(text_, word[0]), capital(text_, ZBToUpper(word[0]));
+    std::optional<Entry> found;
+    for (size_t at = 0; (at = std::min(small.from(at), capital.from(at))) < text_.size(); ++at) {
+        if (!equalsNoCase(text(at, word.size()), word))
+            continue;
+        if (std::optional<std::string_view> type = typeOfSuffixAt(at, word.size()))
+            found = Entry{*type, found ? found->firstAt : at};
+    }
+    return found;
+}
+
+void TypeMap::index()
+{
+    indexed_ = true;
     // A system's map names a suffix for about every 50 bytes: room for that many is made at once.
     size_t room = 256;
     while (room < text_.size() / 32)
@@ -62,6 +101,10 @@ TypeMap::TypeMap(std::string text) : text_(std::move(text))
             indexLine(start, gap, end);
         start = end + 1;
     }
+    for (const std::string &word : asked_)
+        if (uint32_t slot = slotOf(word); slot != noWord)
+            words_[slot].taken = true;
+    asked_.clear();
 }
 
 void TypeMap::indexLine(size_t start, size_t gap, size_t end)
@@ -122,7 +165,19 @@ void TypeMap::add(uint32_t at, uint32_t length, uint32_t typeAt, uint32_t typeLe
 
 std::optional<TypeMap::Entry> TypeMap::take(std::string_view word)
 {
-    if (word.empty() || word.size() > longest_)
+    // A suffix of the map is a word of a line.
+    if (word.empty() || word.find_first_of(" \t\r\n") != std::string_view::npos)
+        return std::nullopt;
+    if (!indexed_) {
+        if (std::find(asked_.begin(), asked_.end(), word) != asked_.end())
+            return std::nullopt;
+        if (asked_.size() < wordsSearched) {
+            asked_.emplace_back(word);
+            return search(word);
+        }
+        index();
+    }
+    if (word.size() > longest_)
         return std::nullopt;
     uint32_t slot = slotOf(word);
     if (slot == noWord || words_[slot].taken)
@@ -134,6 +189,8 @@ std::optional<TypeMap::Entry> TypeMap::take(std::string_view word)
 
 void TypeMap::takeAll(const std::function<void(std::string_view word, const Entry &entry)> &each)
 {
+    if (!indexed_)
+        index();
     for (Word &word : words_)
         if (!word.taken) {
             word.taken = true;

@@ -1,5 +1,6 @@
-/// The text of a file of types and their suffixes ("text/html  html htm"), indexed by suffix. A system's map names
-/// some 1,500 suffixes and a run asks for a handful, so each row becomes a registration only when a name asks for it.
+/// The text of a file of types and their suffixes ("text/html  html htm"), answered by suffix. A system's map names
+/// some 1,500 suffixes and a run mostly asks for a handful: the first few are searched for in the text, and only a
+/// run that asks for more indexes it. Each row becomes a registration only when a name asks for its suffix.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,14 @@ private:
     };
     static constexpr uint32_t noWord = UINT32_MAX;
 
+    /// Searching stops and indexing starts once this many words have been asked for.
+    static constexpr size_t wordsSearched = 8;
+
+    /// What the text says of `word`, found by reading it through.
+    std::optional<Entry> search(std::string_view word) const;
+    /// The type of the line holding a word at `at`, when the word is one of the line's suffixes.
+    std::optional<std::string_view> typeOfSuffixAt(size_t at, size_t length) const;
+    void index();
     /// Indexes the suffixes of the line from `start` to `end`, whose first blank or tab is at `gap`.
     void indexLine(size_t start, size_t gap, size_t end);
     void add(uint32_t at, uint32_t length, uint32_t typeAt, uint32_t typeLength);
@@ -47,6 +56,9 @@ private:
     std::string_view text(size_t at, size_t length) const { return std::string_view(text_).substr(at, length); }
 
     std::string text_;
+    /// The words asked for before the text is indexed.
+    std::vector<std::string> asked_;
+    bool indexed_ = false;
     std::vector<Word> words_;
     /// Open addressing on the word without regard to case, at most half full: each used slot holds a place in
     /// `words_`.
