@@ -25,6 +25,12 @@ public:
             HTAnchor_setUCInfoStage(anchor, display, UC_STAGE_TEXT, 3);
         return HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
     }
+    std::optional<std::string> declaredCharset(HTParentAnchor *anchor) override
+    {
+        if (!anchor || anchor->charset.empty())
+            return std::nullopt;
+        return std::string(anchor->charset.view());
+    }
     void forgetCharsets(HTParentAnchor *anchor) override
     {
         if (anchor)

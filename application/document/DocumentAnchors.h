@@ -24,6 +24,8 @@ public:
     virtual bool noCache(HTParentAnchor *anchor) = 0;
     /// The charset of the document's rendered text; an unset one becomes `display` first.
     virtual int textCharset(HTParentAnchor *anchor, int display) = 0;
+    /// The charset that the response or a META element declared, none when none did.
+    virtual std::optional<std::string> declaredCharset(HTParentAnchor *) { return std::nullopt; }
     /// Forgets the document's charset stages, which the next load sets again.
     virtual void forgetCharsets(HTParentAnchor *anchor) = 0;
     /// Detaches the document's unnamed children from their destinations.

@@ -32,8 +32,6 @@ SelectState select_state;
 /// The one visible field of the current form, while it has exactly one.
 FormField *lone_field = nullptr;
 
-bool fieldsNumbered() { return setting::keypad_mode == 2 || setting::keypad_mode == 3; }
-
 std::string lowerWithoutBlanks(std::string_view text)
 {
     std::string out = ZBRemoveBlanks(text);
@@ -172,8 +170,7 @@ void setSubmitData(FormField *field, const FormRecord *form)
 /// The width that the field's text may take on its line.
 int roomForField(HText *text, TextAnchor *a, const FormField *field, int label_length)
 {
-    int base =
-        text->stbl ? (ZBtableCols > 0 ? ZBtableCols * ZBcols / 12 : (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols)) : ZBcols;
+    int base = text->stbl ? tablePlacementWidth() : ZBcols;
     int room = base + (ZBShowScrollbar ? 0 : 1) - label_length;
     switch (field->type) {
     case F_TEXT_TYPE:

@@ -131,10 +131,10 @@ void chooseTarget(Target &target, const FormField *button, FormRecord *form, con
         const HeapString &list = usable(button->accept_cp) ? button->accept_cp : form->accept_cp;
         if (usable(list)) {
             target.accept_given = true;
-            int handle = HText_chooseAcceptCharset(form->thisacceptcs, setting::character_set, list);
+            int handle = HText_chooseAcceptCharset(form->chosen_charset, setting::character_set, list);
             if (handle >= 0) {
                 target.handle = handle;
-                target.name = std::string(form->thisacceptcs.view());
+                target.name = std::string(form->chosen_charset.view());
                 return;
             }
         }

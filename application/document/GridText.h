@@ -239,8 +239,8 @@ struct FormRecord {
     FormField *first_field = nullptr;
     FormField *last_field = nullptr;
     int field_count = 0;
-    HeapString accept_cp;    ///< without blanks, lower case
-    HeapString thisacceptcs; ///< for the submission
+    HeapString accept_cp;      ///< without blanks, lower case
+    HeapString chosen_charset; ///< the charset its last submission chose from `accept_cp`
 };
 
 /// What the HTML stream knows of one INPUT, BUTTON, SELECT option or TEXTAREA.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "application/document/GridText.h"
+#include "application/document/Settings.h"
+#include "application/terminal/Settings.h"
 #include "base/Ascii.h"
 #include "charsets/CellWidth.h"
 
@@ -24,6 +26,15 @@ constexpr int utf8Length(unsigned char lead)
         return 2;
     return 1;
 }
+
+/// Whether links get "[n]" labels and numbers (keypad modes 1 and 2), and whether form fields do (2 and 3).
+inline bool linksNumbered() { return setting::keypad_mode == 1 || setting::keypad_mode == 2; }
+inline bool fieldsNumbered() { return setting::keypad_mode == 2 || setting::keypad_mode == 3; }
+
+/// The width of a line: 1014 columns in wide mode, else the screen's.
+inline int documentLineWidth() { return ZBwideLines ? WIDE_LINE_WIDTH : ZBcols; }
+/// The columns a laid-out table may take: its share in twelfths of the screen when one is set, else a line.
+inline int tablePlacementWidth() { return ZBtableCols > 0 ? ZBtableCols * ZBcols / 12 : documentLineWidth(); }
 
 /// Which bytes count when a line is measured.
 struct Measure {

@@ -15,8 +15,6 @@
 
 namespace {
 
-bool linksNumbered() { return setting::keypad_mode == 1 || setting::keypad_mode == 2; }
-
 bool isBlankOrMarker(unsigned char c)
 {
     return isMarkerByte(c) || isAsciiSpace(c) || c == LY_NBSP || c == LY_WIDE_SPACE;
@@ -318,7 +316,7 @@ void HText_appendFieldNumber(HText *text)
 {
     if (!text || !text->last_anchor || setting::number_fields_on_left)
         return;
-    if ((setting::keypad_mode == 2 || setting::keypad_mode == 3) && text->last_anchor->number)
+    if (fieldsNumbered() && text->last_anchor->number)
         HText_addString(text, HTSprintf("[%d]", text->last_anchor->display_number));
 }
 

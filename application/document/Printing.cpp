@@ -304,7 +304,7 @@ void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_v
             std::fputc('\n', file);
     }
     std::fputc('\n', file);
-    if (!setting::nolist && !setting::list_inline && (setting::keypad_mode == 1 || setting::keypad_mode == 2))
+    if (!setting::nolist && !setting::list_inline && linksNumbered())
         ZBWriteReferences(file, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "application/system/SafeFiles.h"
 #include "application/terminal/Curses.h"
@@ -32,8 +33,6 @@ constexpr HTProtocol fromFile{"file", HTLoadFile, HTFile_saveStream};
 
 HTParentAnchor *currentRecord() { return HTMainText ? HTMainText->node_anchor : nullptr; }
 
-int lineWidth() { return ZBwideLines ? WIDE_LINE_WIDTH : ZBcols; }
-
 bool formEntriesWillGo()
 {
     if (HText_hasChangedFields(HTMainText)) {
@@ -43,11 +42,12 @@ bool formEntriesWillGo()
     return false;
 }
 
-HTFormat contentFormat(HTParentAnchor *record, std::string_view fallback)
+/// The type the document came with, else `fallback` with the charset the document is known to have.
+HTFormat contentFormat(HTParentAnchor *record, HTFormat fallback)
 {
     if (!record->content_type.empty())
         return HTAtom_for(record->content_type.view());
-    return HTCharsetFormat(HTAtom_for(fallback), record, UCZBhndl_for_unspec);
+    return HTCharsetFormat(fallback, record, UCZBhndl_for_unspec);
 }
 
 bool reparseFile(HTParentAnchor *record)
@@ -55,9 +55,7 @@ bool reparseFile(HTParentAnchor *record)
     std::string file(record->source_cache_file.view());
     ZB_TRACE("SourceCache: Reparsing file %s\n", file);
     HTFormat format_out = HTreparse_prepare_format();
-    HTFormat format = !record->content_type.empty()
-                          ? HTAtom_for(record->content_type.view())
-                          : HTCharsetFormat(HTFile_formatOfName(file), record, UCZBhndl_for_unspec);
+    HTFormat format = contentFormat(record, HTFile_formatOfName(file));
     ZB_TRACE("  Content type is \"%s\"\n", format->name);
     std::FILE *fp = std::fopen(file.c_str(), "re");
     if (!fp) {
@@ -84,7 +82,7 @@ bool reparseMemory(HTParentAnchor *record)
 {
     ZB_TRACE("SourceCache: Reparsing from memory chunk %p\n", static_cast<void *>(record->source_cache_chunk.get()));
     HTFormat format_out = HTreparse_prepare_format();
-    HTFormat format = contentFormat(record, "text/html");
+    HTFormat format = contentFormat(record, HTAtom_for("text/html"));
     formEntriesWillGo();
     HTAnchor_setProtocol(record, &fromMemory);
     HTStreamPtr sink;
@@ -139,9 +137,9 @@ bool HTdocument_settings_changed()
             ZB_TRACE("HTdocument_settings_changed: %s setting has changed (was %d, now %d)\n", c.name, c.was, c.now);
             changed = true;
         }
-    if (was.cols != lineWidth()) {
+    if (was.cols != documentLineWidth()) {
         ZB_TRACE("HTdocument_settings_changed: Screen size has changed (was %dx%d, now %dx%d)\n", was.cols, was.lines,
-                 lineWidth(), ZBlines);
+                 documentLineWidth(), ZBlines);
         changed = true;
     }
     return changed;

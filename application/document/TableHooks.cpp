@@ -206,7 +206,7 @@ void placeTable(HText *text, StblTable *table, const TableRows &rows, int last)
         alignment = style ? style->alignment : int16_t{HT_LEFT};
     int left = style ? style->left_indent : 0;
     int right = style ? style->right_indent : 0;
-    int W = ZBtableCols >= 1 ? ZBtableCols * ZBcols / 12 : (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols);
+    int W = tablePlacementWidth();
     int scrollbar = ZBShowScrollbar ? 1 : 0;
     int spare = W - scrollbar - right - left - rows.widest;
     if (spare < 0) {

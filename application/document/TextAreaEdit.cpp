@@ -2,6 +2,7 @@
 // file. New lines are copies of the line they follow with a cloned anchor and field; what follows moves down.
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "application/system/Host.h"
 #include "application/system/Settings.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-bool fieldsNumbered() { return setting::keypad_mode == 2 || setting::keypad_mode == 3; }
 bool locked(const FormField *field) { return field->disabled || field->readonly; }
 
 /// The anchors of the field's text area, in order.
@@ -44,7 +44,7 @@ std::vector<TextAnchor *> textAreaOf(HText *text, const FormField *field)
 }
 
 /// Rewrites the first "[old]" at or after byte `from` of line `number` as "[new]"; the change in length.
-int relabel(HText *text, int number, int old_number, int new_number, size_t from)
+int increment_tagged_htline(HText *text, int number, int old_number, int new_number, size_t from)
 {
     HTLine *line = text->lines[number];
     std::string data(line->text());
@@ -70,6 +70,14 @@ int relabel(HText *text, int number, int old_number, int new_number, size_t from
         if (a->line_num == number && a->column > column)
             a->column = static_cast<int16_t>(a->column + delta);
     return delta;
+}
+
+/// Gives `to` the visible text pieces of `from`.
+void HText_copyHightext(TextAnchor *to, const TextAnchor *from)
+{
+    to->hightext = from->hightext;
+    to->hightext_count = from->hightext_count;
+    to->hightext_extra = from->hightext_extra;
 }
 
 /// A new line after the anchor's line holding a copy of it, with a clone of the anchor and its field.
@@ -111,9 +119,7 @@ TextAnchor *insert_new_textarea_anchor(HText *text, TextAnchor *after)
     a->inUnderline = after->inUnderline;
     a->line_num = number + 1;
     a->input_field = field;
-    a->hightext = after->hightext;
-    a->hightext_count = after->hightext_count;
-    a->hightext_extra = after->hightext_extra;
+    HText_copyHightext(a, after);
     a->next = after->next;
     after->next = a;
     if (text->last_anchor == after)
@@ -121,7 +127,7 @@ TextAnchor *insert_new_textarea_anchor(HText *text, TextAnchor *after)
     if (fieldsNumbered() && after->number > 0) {
         a->number = after->number + 1;
         a->display_number = a->number;
-        relabel(text, number + 1, after->number, a->number, 0);
+        increment_tagged_htline(text, number + 1, after->number, a->number, 0);
     }
     return a;
 }
@@ -131,14 +137,19 @@ void HText_shiftAfterTextarea(HText *text, TextAnchor *last, int n)
 {
     ZB_TRACE("GridText: adjusting struct's to add %d new line(s)\n", n);
     bool numbered = fieldsNumbered();
+    std::vector<TextAnchor *> renumbered;
     for (TextAnchor *a = last->next; a; a = a->next) {
         a->line_num += n;
-        if (numbered && a->number > 0) {
-            // Labels are found from the anchors, so no other text in "[n]" form is touched.
-            relabel(text, a->line_num, a->number, a->number + n, 0);
-            a->number += n;
-            a->display_number = a->number;
-        }
+        if (numbered && a->number > 0)
+            renumbered.push_back(a);
+    }
+    // Labels are found from the anchors, so no other text in "[n]" form is touched. The highest number goes first:
+    // a label already raised to "[k+n]" is then never taken for the label of a later anchor k+n on its line.
+    for (auto it = renumbered.rbegin(); it != renumbered.rend(); ++it) {
+        TextAnchor *a = *it;
+        increment_tagged_htline(text, a->line_num, a->number, a->number + n, 0);
+        a->number += n;
+        a->display_number = a->number;
     }
     if (numbered) {
         text->last_anchor_number += n;
@@ -292,6 +303,7 @@ int HText_EditTextArea(FormField *field, int link_line)
         return 0; // the field keeps its text
     std::vector<std::string> lines = edited->empty() ? std::vector<std::string>() : splitLines(*edited);
     if (HText_textAreaNeedsWrap(lines, field->size)) {
+        ZBEnsureCurses("ask for confirmation:");
         ZBEraseScreen();
         if (ZBConfirmWithDefault(_("Wrap lines to fit displayed area?"), 0) == 1)
             lines = HText_wrapTextAreaLines(std::move(lines), field->size);

@@ -4,7 +4,9 @@
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/LineText.h"
+#include "application/document/Reparse.h"
 #include "application/document/Settings.h"
+#include "application/system/InternalPages.h"
 #include "base/OutOfMemory.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -23,7 +25,8 @@
 namespace {
 
 constexpr size_t CELL = 4;
-constexpr size_t PAGE_BYTES = HTextPool::CELLS * CELL;
+/// A page: its cells, then room for the link to the previous page and the count of cells used.
+constexpr size_t PAGE_BYTES = (HTextPool::CELLS + 2) * CELL;
 
 /// Whether the heap can still serve `bytes`: they are taken and given back at once.
 bool probe(size_t bytes)
@@ -58,7 +61,7 @@ bool freeOlderDocuments()
         if (victim == HTMainText)
             HTMainText = nullptr;
         HText_freeIfAny(victim);
-        if (probe(8 * PAGE_BYTES / 2))
+        if (probe(4 * PAGE_BYTES))
             return true;
     }
     return false;
@@ -88,7 +91,7 @@ std::unique_ptr<uint32_t[]> HText_newPoolPage()
             }
         }
     }
-    return std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[HTextPool::CELLS + 2]());
+    return std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[PAGE_BYTES / CELL]());
 }
 
 namespace {
@@ -105,7 +108,7 @@ void takeSnapshot(HTextSettingsSnapshot &snapshot)
     snapshot.OLD_DTD = static_cast<short>(setting::tagsoup);
     snapshot.KEYPAD_MODE = static_cast<short>(setting::keypad_mode);
     snapshot.lines = static_cast<short>(ZBlines);
-    snapshot.cols = static_cast<short>(ZBwideLines ? WIDE_LINE_WIDTH : ZBcols);
+    snapshot.cols = static_cast<short>(documentLineWidth());
 }
 
 /// How the document's text reaches the display, from its text charset.
@@ -118,6 +121,20 @@ void chooseTranslation(HText *text, HTParentAnchor *anchor)
         text->T = UCTransParamsFor(text->UCZBhndl, display);
         text->lowest_8bit_shown = UCLowestShown(display);
     }
+    // The Japanese code follows the declared charset, as a META element sets it, or for a document that declares
+    // none the assumed one.
+    if (!anchor)
+        return;
+    std::optional<std::string> declared = documentAnchors().declaredCharset(anchor);
+    int handle = declared ? UCGetZBhndl_byMIME(*declared) : text->UCZBhndl;
+    HText_setKcodeFromCharset(text, declared, handle >= 0 && handle < known ? &UCInfo(handle) : nullptr);
+}
+
+/// Whether the address is that of the current link-list or address-list page.
+bool isLinkListPage(std::string_view address)
+{
+    return !address.empty() &&
+           (ZBInternalPageAddress(LIST_PAGE) == address || ZBInternalPageAddress(ADDRESS_LIST_PAGE) == address);
 }
 
 void setUpFirstLine(HText *text)
@@ -212,7 +229,8 @@ HText *HText_New(HTParentAnchor *anchor)
     setUpFirstLine(self);
     self->style = HTStyle_unstyled();
     takeSnapshot(self->snapshot);
-    bool merged = anchor && anchors.hasBookmark(anchor);
+    // A bookmark page and the link-list pages show each link as it is, hidden or not.
+    bool merged = anchor && (anchors.hasBookmark(anchor) || isLinkListPage(anchors.address(anchor)));
     self->hiddenlinks = merged ? HIDDENLINKS_MERGE : setting::hiddenlinks;
     self->no_cache = anchor && (anchors.noCache(anchor) || anchors.postData(anchor));
     if (setting::prettysrc) {

@@ -11,6 +11,7 @@
 #include "application/terminal/StatusLine.h"
 #include "application/terminal/Styles.h"
 #include "application/view/AnchorIndex.h"
+#include "application/view/FieldEdit.h"
 #include "application/view/LinkHighlight.h"
 #include "base/Host.h"
 #include "base/Printf.h"
@@ -318,8 +319,8 @@ void drawTitle(HText *text)
     ZBaddstr(indicator);
     if (ZBConfiguredStyle("hot.paste") >= 0) {
         ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_ON);
-        // The last usable column: before the scroll bar, and never past the screen's edge.
-        ZBMove(0, ZBUsableCols() - 1);
+        // The last column, above the scroll bar, where a click pastes; the title and its page number end before it.
+        ZBMove(0, ZBcols - 1);
         ZBaddACS('r');
         ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_OFF);
     }
@@ -370,20 +371,6 @@ void drawScrollbar(HText *text)
     }
 }
 
-std::string fieldFirstPiece(HText *text, const FormField &field)
-{
-    switch (field.type) {
-    case F_RADIO_TYPE: return field.num_value ? "(*)" : "( )";
-    case F_CHECKBOX_TYPE: return field.num_value ? "[X]" : "[ ]";
-    case F_PASSWORD_TYPE: {
-        // One '*' a character of the value: its length shows, its text never does.
-        int length = std::min(ZBDisplayLength(field.value.view()), 1023);
-        return std::string(static_cast<size_t>(length), '*');
-    }
-    default: (void)text; return std::string(field.value.view());
-    }
-}
-
 /// Keeps the texts that screen links point at alive until the next page.
 std::vector<std::string> &pieceStore()
 {
@@ -416,7 +403,7 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
             link.form_field = a->input_field;
             link.row = a->line_num - top + 1;
             link.type = WWW_FORM_LINK_TYPE;
-            pieceStore().push_back(fieldFirstPiece(text, *a->input_field));
+            pieceStore().push_back(ZBFieldShownText(a->input_field));
             ZBSetLinkText(count, pieceStore().back().c_str());
             fields.push_back(count);
             ++count;

@@ -21,7 +21,8 @@
 
 namespace {
 
-HTList<const HTProtocol *> &protocols()
+/// The registry, newest first; filled on the first load.
+HTList<const HTProtocol *> &HTAccess_protocols()
 {
     static HTList<const HTProtocol *> list;
     return list;
@@ -34,7 +35,7 @@ const HTProtocol *findProtocol(std::string_view scheme)
         HTAccess_registerProtocols();
         ZBRegisterInternalProtocols();
     }
-    for (const HTProtocol *protocol : protocols())
+    for (const HTProtocol *protocol : HTAccess_protocols())
         if (scheme == protocol->name)
             return protocol;
     return nullptr;
@@ -134,7 +135,7 @@ bool applyProxy(std::string_view scheme, std::string &physical)
             target.replace(0, 4, "ftp");
         through += target;
         physical = std::move(through);
-        HTViaProxy = true;
+        HTAccess_usingProxy = true;
         return true;
     }
     if (gateway) {
@@ -165,7 +166,7 @@ bool isChild(const HTAnchor *anchor, const HTParentAnchor *parent)
 
 bool HTAccess_addProtocol(const HTProtocol *protocol)
 {
-    protocols().addObject(protocol);
+    HTAccess_protocols().addObject(protocol);
     return true;
 }
 
@@ -248,7 +249,7 @@ std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor)
 HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
 {
     HTLoadStatus status = 0;
-    HTViaProxy = false;
+    HTAccess_usingProxy = false;
     std::optional<std::string> translated = HTTranslateByRules(address);
     std::string physical;
     if (HTAccess_forceReload) {
@@ -269,7 +270,7 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
         bool choose = true;
         if (physical.starts_with("Proxied=")) {
             physical.erase(0, 8);
-            HTViaProxy = true;
+            HTAccess_usingProxy = true;
             choose = false;
         } else if (physical.starts_with("NoProxy=")) {
             physical.erase(0, 8);

@@ -62,7 +62,7 @@ inline HeapString HTAccess_pendingRedirection;
 /// 0 off; 1 from the "-reload" option; 2 set by the RELOAD command.
 inline int HTAccess_forceReload = 0;
 /// The current load goes through a proxy.
-inline bool HTViaProxy = false;
+inline bool HTAccess_usingProxy = false;
 /// The output format of the batch modes; null means "www/present".
 inline HTFormat HTAccess_outputFormat = nullptr;
 /// Makes the sink of the batch modes for each load; null for none.

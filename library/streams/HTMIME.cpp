@@ -25,8 +25,8 @@ constexpr size_t maxValueLength = 5119;
 /// Longer than any name that is taken.
 constexpr size_t longestName = 32;
 
-class MIMEParser;
-using HeaderAction = void (*)(MIMEParser &parser, std::string &value);
+class HTMIMEStream;
+using HeaderAction = void (*)(HTMIMEStream &parser, std::string &value);
 
 struct HeaderRow {
     std::string_view name;
@@ -50,9 +50,9 @@ enum class State {
 
 const HeaderRow *findHeader(std::string_view name);
 
-class MIMEParser final : public HTStream {
+class HTMIMEStream final : public HTStream {
 public:
-    MIMEParser(HTFormat targetFormat, HTParentAnchor *anchor, HTStreamPtr sink, bool redirection)
+    HTMIMEStream(HTFormat targetFormat, HTParentAnchor *anchor, HTStreamPtr sink, bool redirection)
         : targetFormat_(targetFormat), anchor_(anchor), sink_(std::move(sink)), redirection_(redirection)
     {
         debug_ = redirection && targetFormat == WWW_DEBUG() && sink_;
@@ -146,13 +146,13 @@ private:
         switch (state_) {
         case State::LineStart:
             if (c == '\n')
-                return endOfHeaders();
+                return pumpData();
             startLine(c);
             break;
         case State::AfterLine:
             if (c == '\n') {
                 completeHeader();
-                return endOfHeaders();
+                return pumpData();
             }
             if (c == ' ' || c == '\t') { // folding: the line goes on
                 state_ = pendingState_;
@@ -228,7 +228,8 @@ private:
         row->action(*this, value);
     }
 
-    void endOfHeaders();
+    /// The blank line that ends the header part: the record is completed and the body's chain is built.
+    void pumpData();
     void startBody();
 
     /// A body that nobody reads is still followed to its last chunk, so that the pump knows where it ends.
@@ -318,7 +319,7 @@ void store(HeapString &field, std::string_view value)
         HTSACopy(field, value);
 }
 
-void cacheControl(MIMEParser &parser, std::string &value)
+void cacheControl(HTMIMEStream &parser, std::string &value)
 {
     if (value.empty())
         return;
@@ -345,7 +346,7 @@ void cacheControl(MIMEParser &parser, std::string &value)
     }
 }
 
-void contentDisposition(MIMEParser &parser, std::string &value)
+void contentDisposition(HTMIMEStream &parser, std::string &value)
 {
     if (value.empty())
         return;
@@ -369,7 +370,7 @@ void contentDisposition(MIMEParser &parser, std::string &value)
         HTSACopy(anchor->suggested_filename, name);
 }
 
-void contentEncoding(MIMEParser &parser, std::string &value)
+void contentEncoding(HTMIMEStream &parser, std::string &value)
 {
     if (value.empty() || equalsNoCase(value, "identity"))
         return;
@@ -379,13 +380,13 @@ void contentEncoding(MIMEParser &parser, std::string &value)
         parser.compression = value;
 }
 
-void contentLanguage(MIMEParser &parser, std::string &value)
+void contentLanguage(HTMIMEStream &parser, std::string &value)
 {
     if (!value.empty())
         HTSACopy(parser.anchor()->content_language, asciiLower(value));
 }
 
-void contentLength(MIMEParser &parser, std::string &value)
+void contentLength(HTMIMEStream &parser, std::string &value)
 {
     std::string_view cursor = value;
     std::optional<int64_t> length = takeInteger(cursor);
@@ -395,7 +396,7 @@ void contentLength(MIMEParser &parser, std::string &value)
     parser.setLengthGiven(*length >= 0);
 }
 
-void contentType(MIMEParser &parser, std::string &value)
+void contentType(HTMIMEStream &parser, std::string &value)
 {
     if (value.empty())
         return;
@@ -411,7 +412,7 @@ void contentType(MIMEParser &parser, std::string &value)
     HTSACopy(parser.anchor()->content_type_params, type);
 }
 
-void location(MIMEParser &parser, std::string &value)
+void location(HTMIMEStream &parser, std::string &value)
 {
     if (parser.redirection() && !parser.locationTaken) {
         parser.location = value;
@@ -419,15 +420,15 @@ void location(MIMEParser &parser, std::string &value)
     }
 }
 
-void pragma(MIMEParser &parser, std::string &value)
+void pragma(HTMIMEStream &parser, std::string &value)
 {
     if (value == "no-cache")
         parser.anchor()->no_cache = true;
 }
 
-void refresh(MIMEParser &parser, std::string &value) { parser.refresh = value; }
+void refresh(HTMIMEStream &parser, std::string &value) { parser.refresh = value; }
 
-void safe(MIMEParser &parser, std::string &value)
+void safe(HTMIMEStream &parser, std::string &value)
 {
     if (equalsNoCase(value, "YES") || equalsNoCase(value, "TRUE"))
         parser.anchor()->safe = true;
@@ -444,18 +445,18 @@ void appendCookie(std::string &list, std::string_view value)
     list += value;
 }
 
-void setCookie(MIMEParser &parser, std::string &value) { appendCookie(parser.setCookie, value); }
-void setCookie2(MIMEParser &parser, std::string &value) { appendCookie(parser.setCookie2, value); }
+void setCookie(HTMIMEStream &parser, std::string &value) { appendCookie(parser.setCookie, value); }
+void setCookie2(HTMIMEStream &parser, std::string &value) { appendCookie(parser.setCookie2, value); }
 
-void transferEncoding(MIMEParser &parser, std::string &value)
+void transferEncoding(HTMIMEStream &parser, std::string &value)
 {
     if (equalsNoCase(value, "chunked"))
         parser.setChunked();
 }
 
-void ignored(MIMEParser &, std::string &) {}
+void ignored(HTMIMEStream &, std::string &) {}
 
-template <HeapString HTParentAnchor::*field> void stored(MIMEParser &parser, std::string &value)
+template <HeapString HTParentAnchor::*field> void stored(HTMIMEStream &parser, std::string &value)
 {
     store(parser.anchor()->*field, value);
 }
@@ -547,7 +548,7 @@ void checkExpiry(HTParentAnchor *anchor)
         anchor->no_cache = ZBmktime(anchor->expires, false) == 0;
 }
 
-void MIMEParser::endOfHeaders()
+void HTMIMEStream::pumpData()
 {
     anchor_->counting_headers = false;
     HTFormat type = contentType_;
@@ -580,7 +581,7 @@ void MIMEParser::endOfHeaders()
     startBody();
 }
 
-void MIMEParser::startBody()
+void HTMIMEStream::startBody()
 {
     if (!debug_) {
         HTFormat stackType = contentType_;
@@ -632,7 +633,7 @@ HTStreamPtr makeParser(const HTPresentation &record, HTParentAnchor *anchor, HTS
     anchor->content_length = 0;
     HTAnchor_setUCInfoStage(anchor, setting::character_set, UC_STAGE_STRUCTURED, 1);
     HTAnchor_setUCInfoStage(anchor, setting::character_set, UC_STAGE_TEXT, 1);
-    return std::make_unique<MIMEParser>(record.rep_out, anchor, std::move(sink), redirection);
+    return std::make_unique<HTMIMEStream>(record.rep_out, anchor, std::move(sink), redirection);
 }
 
 } // namespace

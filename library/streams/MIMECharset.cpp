@@ -7,6 +7,7 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/address/HTAnchor.h"
+#include "library/address/Settings.h"
 #include "library/host/Host.h"
 
 std::optional<std::string> HTCharset_parameter(std::string_view lowerType)
@@ -95,7 +96,8 @@ HTFormat HTMIME_charsetFormat(HTFormat type, HTParentAnchor *anchor)
     if (handle >= 0 && UCCanConvertCharset(handle, display))
         return shown(handle, 5);
     if (handle < 0) {
-        int assumed = UCZBhndl_for_unspec;
+        // An unknown label is read as the charset configured for those, else as an unlabelled document.
+        int assumed = setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec;
         if (assumed >= 0 && UCCanConvertCharset(assumed, display))
             return shown(assumed, 1);
     } else {

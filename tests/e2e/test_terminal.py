@@ -341,6 +341,17 @@ def test_a_narrower_window_wraps_the_page_again(screen, served, tmp_path):
     quit_program(term)
 
 
+def test_the_paste_arrow_stands_above_the_scroll_bar_after_the_whole_page_number(screen, tmp_path):
+    (tmp_path / "long.html").write_text(
+        "<title>Long</title>" + "".join(f"<p>Paragraph {n}" for n in range(60)), encoding="utf-8")
+    term = screen(f"-zss={SHEET}", "-scrollbar", tmp_path / "long.html")
+    term.wait_text("Paragraph 1")
+    # The click that pastes is read in the last column, so the arrow is drawn there, not over the ")".
+    term.wait_for(lambda _: term.row(0).rstrip().endswith(")\u2192"), "the arrow after the page number")
+    assert len(term.row(0).rstrip()) == COLUMNS
+    quit_program(term)
+
+
 def test_a_command_script_drives_the_program_and_the_log_records_the_keys(screen, pages, tmp_path):
     script = tmp_path / "keys.txt"
     script.write_text("# follow the second link, then quit\nkey Down Arrow\nkey ^J\nkey q\nkey y\n")

@@ -166,7 +166,7 @@ int applyPermitForm(std::string_view submitted)
         return 0;
     }
     bool done;
-    if (const char *chmod = HTGetProgramPath(ppCHMOD); chmod && *chmod) {
+    if (const char *chmod = ZBDiredProgram(ppCHMOD)) {
         std::string octal = HTSprintf("%.4o", *mode);
         done = ZBExecv(chmod, {"chmod", octal, path}, HTSprintf("chmod %s %s", octal, path));
     } else {

@@ -6,6 +6,7 @@
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
 #include "application/system/Paths.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "base/File.h"
 #include "base/HTString.h"
@@ -30,9 +31,9 @@ namespace {
 
 constexpr std::string_view saveToFileMarker = "SaveToFile";
 
-class FileWriter final : public HTStream {
+class FileWriterStream final : public HTStream {
 public:
-    explicit FileWriter(std::FILE *file) : file_(file) {}
+    explicit FileWriterStream(std::FILE *file) : file_(file) {}
 
     std::string_view className() const override { return "FileWriter"; }
 
@@ -119,7 +120,7 @@ private:
     bool failed_ = false;
 };
 
-void FileWriter::runViewer(const std::string &command)
+void FileWriterStream::runViewer(const std::string &command)
 {
     ZBShowProgress(command);
     if (!ZBDumpMode)
@@ -129,7 +130,7 @@ void FileWriter::runViewer(const std::string &command)
         ZBStartCurses();
 }
 
-void FileWriter::HTFWriter_gunzipSaved()
+void FileWriterStream::HTFWriter_gunzipSaved()
 {
     std::string saved(anchor_->local_copy_file.view());
     std::string copy;
@@ -154,7 +155,7 @@ void FileWriter::HTFWriter_gunzipSaved()
         anchor_->actual_length = status.st_size;
 }
 
-bool FileWriter::finishCompressed()
+bool FileWriterStream::finishCompressed()
 {
     std::string compressed(anchor_->local_copy_file.view());
     std::string name = compressed;
@@ -179,7 +180,9 @@ bool FileWriter::finishCompressed()
     ZBRenamedTemp(compressed, name);
     HTSACopy(anchor_->local_copy_file, name);
     HTSACopy(anchor_->content_encoding, "binary");
-    std::string url = "file://localhost" + std::string(name);
+    std::string url = ZBFileURLFromPath(name);
+    if (!ZBDumpMode)
+        ZBStoreMessage(HTSprintf(_("Using %s"), url));
     if (viewer_) {
         runViewer(HTInit_expandCommand(*viewer_, name, anchor_->content_type_params.view()));
         return false;
@@ -194,7 +197,7 @@ bool FileWriter::finishCompressed()
     return true;
 }
 
-[[noreturn]] void FileWriter::endBatchRun()
+[[noreturn]] void FileWriterStream::endBatchRun()
 {
     if (anchor_ && anchor_->local_copy_file)
         ZBRemoveTemp(anchor_->local_copy_file);
@@ -203,7 +206,7 @@ bool FileWriter::finishCompressed()
     ZBExitRestoringSignals(failed_ || HTFormat_outputFailed || HTLastReplyStatus > 399 ? 1 : 0);
 }
 
-void FileWriter::free()
+void FileWriterStream::free()
 {
     bool closed = true;
     if (file_ && std::fflush(file_) != 0)
@@ -244,9 +247,9 @@ void FileWriter::free()
         endBatchRun();
 }
 
-std::unique_ptr<FileWriter> writerFor(std::FILE *file, const HTPresentation &record, HTParentAnchor *anchor)
+std::unique_ptr<FileWriterStream> writerFor(std::FILE *file, const HTPresentation &record, HTParentAnchor *anchor)
 {
-    auto writer = std::make_unique<FileWriter>(file);
+    auto writer = std::make_unique<FileWriterStream>(file);
     writer->input_ = record.rep;
     writer->output_ = record.rep_out;
     writer->anchor_ = anchor;
@@ -327,7 +330,7 @@ HTStreamPtr HTFWriter_new(std::FILE *file)
 {
     if (!file)
         return nullptr;
-    return std::make_unique<FileWriter>(file);
+    return std::make_unique<FileWriterStream>(file);
 }
 
 HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
@@ -436,7 +439,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
     }
     std::string_view type = anchor->content_type;
     bool wanted = viewer && unpack && !contains(type, ';') && HTAccess_outputFormat != WWW_DOWNLOAD() &&
-                  viewer->rep_out != WWW_DOWNLOAD() && (!ZBTraversal || type == "text/html" || type == "text/plain");
+                  record.rep_out != WWW_DOWNLOAD() && (!ZBTraversal || type == "text/html" || type == "text/plain");
     if (!wanted) {
         std::string_view encoding = anchor->content_encoding;
         std::string derived = encoding.empty() || type.empty() ? "application/octet-stream"
@@ -459,7 +462,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
         ZBShowAlert(_("Can't open temporary file!"));
         return nullptr;
     }
-    auto writer = std::make_unique<FileWriter>(file);
+    auto writer = std::make_unique<FileWriterStream>(file);
     writer->temporary_ = true;
     writer->input_ = WWW_COMPRESSED();
     writer->output_ = record.rep_out;

@@ -400,7 +400,7 @@ using namespace news_client;
 
 HTLoadStatus HTNews_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
 {
-    NewsLoad load(address, anchor, format_out, std::move(sink), HTViaProxy);
+    NewsLoad load(address, anchor, format_out, std::move(sink), HTAccess_usingProxy);
     return load.run();
 }
 

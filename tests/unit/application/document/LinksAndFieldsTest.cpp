@@ -1,5 +1,7 @@
 #include "Layout.h"
 
+#include "application/system/InternalPages.h"
+
 TEST_F(Layout, NumbersLinksAfterTheirTextOrBeforeIt)
 {
     link("home", "http://a.test/");
@@ -65,6 +67,16 @@ TEST_F(Layout, HiddenLinksGiveTheirNumberBackOrKeepIt)
     link(" shown", "http://shown.test/");
     EXPECT_EQ(dump(), "[1] shown[2]\n");
     EXPECT_EQ(HText_hiddenLinkCount(text), 0);
+
+    // The link-list pages keep every link in place whatever the setting, as a bookmark page does.
+    setting::hiddenlinks = HIDDENLINKS_SEPARATE;
+    HTParentAnchor *page = HTAnchor_findSimpleAddress("file:///tmp/list.html");
+    for (int kind : {LIST_PAGE, ADDRESS_LIST_PAGE}) {
+        ZBRegisterInternalPage(anchors.address(page), kind);
+        EXPECT_EQ(HText_New(page)->hiddenlinks, HIDDENLINKS_MERGE) << kind;
+        ZBRegisterInternalPage(std::nullopt, kind);
+    }
+    EXPECT_EQ(HText_New(page)->hiddenlinks, HIDDENLINKS_SEPARATE);
 }
 
 TEST_F(Layout, UniqueAddressesShareANumberAcrossFragments)

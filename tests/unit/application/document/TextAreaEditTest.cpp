@@ -66,6 +66,22 @@ TEST_F(TextArea, GrowingMovesAndRenumbersWhatFollows)
     EXPECT_EQ(values(lines("t")), (std::vector<std::string>{"only", "", "", "", ""}));
 }
 
+TEST_F(TextArea, GrowingByOneRenumbersEachLabelOfALineOnce)
+{
+    // Two links on one line: "[n]" becomes "[n+1]", which the next link's label must not be taken for.
+    setting::keypad_mode = 2;
+    load({"<form action=/q><textarea name=t rows=1>a</textarea></form><p><a href=/x>x</a> <a href=/y>y</a>"});
+    TextAnchor *x = HTMainText->last_anchor;
+    for (TextAnchor *a = HTMainText->first_anchor; a; a = a->next)
+        if (a->next == HTMainText->last_anchor)
+            x = a;
+    int first = x->number;
+    EXPECT_EQ(HText_ExpandTextarea(lines("t")[0], 1), 1);
+    std::string expected = "x[" + std::to_string(first + 1) + "] y[" + std::to_string(first + 2) + "]";
+    EXPECT_NE(HTMainText->lines[x->line_num]->text().find(expected), std::string_view::npos)
+        << HTMainText->lines[x->line_num]->text();
+}
+
 TEST_F(TextArea, TwoAreasOfOneNameStayApart)
 {
     load({"<form action=/q><textarea name=t rows=2>a\nb</textarea><textarea name=t rows=2>c\nd</textarea></form>"});

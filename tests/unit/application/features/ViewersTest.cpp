@@ -1,3 +1,4 @@
+#include "application/features/messages/MessageRing.h"
 #include "application/features/viewers/HTFWriter.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/PlainTests.h"
@@ -109,6 +110,25 @@ TEST_F(Mailcap, TestsRunOnceOrWait)
     for (const auto &record : HTFormat_presentationList())
         found.push_back(std::string(record->rep->name) + (record->test ? "?" + std::string(record->test.view()) : ""));
     EXPECT_EQ(found, (std::vector<std::string>{"image/a", "image/c?test %{charset} = UTF-8"}));
+}
+
+TEST_F(Mailcap, AKeptTestDecidesWithTheDocumentsParameters)
+{
+    HTSetPresentation("image/c", "older %s", std::nullopt, {});
+    read("image/c; newer %s; test=test %{charset} = UTF-8\n", MEDIA_PERSONAL_MAILCAP);
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://mailcap.test/picture");
+    struct Case {
+        const char *params;
+        const char *command;
+    };
+    for (Case c : {Case{"image/c; charset=UTF-8", "newer %s"}, Case{"image/c; charset=koi8-r", "older %s"},
+                   Case{"image/c", "older %s"}}) {
+        HTSACopy(anchor->content_type_params, c.params);
+        HTPresentation fill;
+        const HTPresentation *record = FindPresentation(HTAtom_for("image/c"), WWW_PRESENT(), &fill, anchor);
+        ASSERT_NE(record, nullptr) << c.params;
+        EXPECT_EQ(record->command.view(), c.command) << c.params;
+    }
 }
 
 // A test answered in place must give the shell's answer; one the shell might read otherwise is left to it.
@@ -275,6 +295,25 @@ TEST_F(Handing, PackedPageIsUnpackedAndShown)
     EXPECT_EQ(pump(anchor, WWW_COMPRESSED(), bytes.str()), load::Loaded);
     EXPECT_EQ(shown, "unpacked text\n");
     EXPECT_TRUE(anchor->local_copy_file.view().ends_with(".txt")) << anchor->local_copy_file.view();
+    std::vector<std::string> messages = ZBStoredMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Using file://localhost" + std::string(anchor->local_copy_file.view()));
+}
+
+TEST_F(Handing, PackedDownloadStaysPacked)
+{
+    HTSetConversion("text/plain", "www/present", showHere, {});
+    HTSetConversion("application/x-gzip", "www/download", showHere, {});
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://packed.test/download");
+    HTSACopy(anchor->content_type, "text/plain");
+    HTSACopy(anchor->content_encoding, "gzip");
+    HTStreamPtr none;
+    HTPresentation record;
+    record.rep = WWW_COMPRESSED();
+    record.rep_out = WWW_DOWNLOAD();
+    HTStreamPtr stream = HTCompressed(record, anchor, none);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->className(), "Appending");
 }
 
 TEST_F(Handing, FailedUnpackingLeavesNoFile)

@@ -151,3 +151,21 @@ TEST_F(Reparse, JapaneseCodesComeFromTheCharsetName)
     EXPECT_EQ(HText_getKcode(HTMainText), 2);
     ZBCJKKind = NOCJK;
 }
+
+TEST_F(Reparse, ANewDocumentTakesItsJapaneseCodeFromTheDeclaredOrAssumedCharset)
+{
+    // Declared by the response: no META needed.
+    HTParentAnchor *declared = HTAnchor_findSimpleAddress("http://example.test/declared-sjis.html");
+    HTSACopy(declared->charset, "Shift_JIS");
+    loadPage("<p>x", "http://example.test/declared-sjis.html");
+    EXPECT_EQ(HText_getKcode(HTMainText), 2);
+    EXPECT_EQ(HText_getSpecifiedKcode(HTMainText), 2);
+
+    // Declared by nothing: the assumed charset decides.
+    setting::assume_charset = "euc-jp";
+    loadPage("<p>y");
+    EXPECT_EQ(HText_getKcode(HTMainText), 1);
+    setting::assume_charset.clear();
+    loadPage("<p>z");
+    EXPECT_EQ(HText_getKcode(HTMainText), 0);
+}

@@ -44,12 +44,12 @@ protected:
         // A load here runs as in a batch run: with standard input at its end, polling for keys would end the program.
         ZBDumpMode = true;
         useTestConversions();
-        HTViaProxy = false;
+        HTAccess_usingProxy = false;
     }
     void TearDown() override
     {
         HTFormat_presentationList().clear();
-        HTViaProxy = false;
+        HTAccess_usingProxy = false;
         ZBSimulatedSuspend(0);
         ZBDumpMode = false;
     }
@@ -165,7 +165,7 @@ TEST_F(HTTPSLoad, ThroughAProxyTunnel)
         LoopbackServer server(answer(page, &inner), tls);
         LoopbackServer proxy(tunnelTo(server.port(), &outer));
         std::string document = "https://" + server.base() + "/doc";
-        HTViaProxy = true;
+        HTAccess_usingProxy = true;
         EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
         EXPECT_EQ(load.collected->bytes, "secret");
     }
@@ -185,7 +185,7 @@ TEST_F(HTTPSLoad, SecureNewsThroughAProxyTunnelGoesToTheNewsClient)
         LoopbackServer server([](Peer &peer) { peer.send("502 no reading here\r\n"); }, tls);
         LoopbackServer proxy(tunnelTo(server.port(), &outer));
         std::string document = "snews://" + server.base() + "/alt.test";
-        HTViaProxy = true;
+        HTAccess_usingProxy = true;
         // The greeting came over TLS through the tunnel: the news client reports what the server said, as an alert
         // that a batch run with -stderr writes to standard error.
         ScopedValue batch(ZBDumpMode, true);

@@ -1,6 +1,7 @@
 #include "charsets/UCRegistry.h"
 #include "library/access/HTAccess.h"
 #include "library/address/HTAnchor.h"
+#include "library/address/Settings.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
 #include "tests/unit/library/streams/StreamHelpers.h"
@@ -127,6 +128,15 @@ TEST_F(ResponseParser, LengthDecidesTheEnd)
     EXPECT_EQ(end, HTBodyEnd::Unknown);
     parse("Content-Type: text/html");
     EXPECT_EQ(end, HTBodyEnd::Incomplete);
+}
+
+TEST_F(ResponseParser, UnknownCharsetLabelIsReadAsTheConfiguredOne)
+{
+    setting::assume_unrec_charset = UCGetZBhndl_byMIME("iso-8859-2");
+    parse("Content-Type: text/html; charset=x-nobody-knows\n\nbody");
+    EXPECT_EQ(anchor->content_type, "text/html");
+    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_DELIVERED), setting::assume_unrec_charset);
+    setting::assume_unrec_charset = -1;
 }
 
 TEST_F(ResponseParser, RedirectionTakesTheLocationAndDropsTheBody)
