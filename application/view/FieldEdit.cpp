@@ -40,13 +40,19 @@ constexpr const char *locked_text = N_("Use arrows or tab to move off of field."
 /// The cursor in the last edited field, -1 for none.
 int remembered_cursor = -1;
 
-/// The texts that screen links show for edited fields: a link keeps a pointer to its text.
-std::string shown_texts[MAXLINKS];
+/// The texts that screen links show for edited fields: a link keeps a pointer to its text. Made on first use, as a
+/// run without a form never needs them.
+std::string &shownText(int link)
+{
+    static auto *texts = new std::string[MAXLINKS];
+    return texts[link];
+}
 
 void showValue(int link, const FormField *field)
 {
-    shown_texts[link] = ZBFieldShownText(field);
-    ZBSetLinkText(link, shown_texts[link].c_str());
+    std::string &shown = shownText(link);
+    shown = ZBFieldShownText(field);
+    ZBSetLinkText(link, shown.c_str());
 }
 
 bool locked(const FormField *field) { return field->disabled || field->readonly; }
