@@ -24,7 +24,12 @@ bool preformattedStyle(const HText *text)
 
 bool isSkippedAtBreak(unsigned char c) { return c == ' ' || c == LY_NBSP || c == LY_SOFT_HYPHEN_CHAR; }
 
-void nbspToBlanks(HTLine *line) { std::replace(line->data, line->data + line->size, static_cast<char>(LY_NBSP), ' '); }
+void nbspToBlanks(HTLine *line)
+{
+    // Most lines hold none, and the search for one is much quicker than the replacing walk.
+    if (std::memchr(line->data, LY_NBSP, line->size))
+        std::replace(line->data, line->data + line->size, static_cast<char>(LY_NBSP), ' ');
+}
 
 /// The columns the finished line shows: markers take none, a soft hyphen at the end one.
 int shownWidth(const HText *text, const HTLine *line)
@@ -85,6 +90,8 @@ void carriedEmphasis(const HTLine *line, unsigned split)
 /// finished line and reopens on the new one every style still open.
 void carryStyles(HTLine *finished, HTLine *next, int end_column, int moved_from_column)
 {
+    if (finished->numstyles == 0)
+        return;
     StyleChange kept[MAX_STYLES_ON_LINE];
     int nkept = 0;
     std::vector<StyleChange> open;
