@@ -601,15 +601,16 @@ bool SGML_mayContain(const HTTag *tag, const HTTag *parent, bool direct)
 
 int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
 {
-    // The same few attributes come again and again: the last row and position found for a first letter and length
-    // are tried before the search.
+    // The same few attributes come again and again: the last table and position found for a first letter and
+    // length are tried before the search. Many elements share a table of attributes, and a name keeps its position
+    // in it whatever part of it an element uses.
     struct Found {
-        const HTTag *tag = nullptr;
+        const HTAttr *attributes = nullptr;
         int number = 0;
     };
     static std::array<Found, 64> found;
     Found &last = found[(name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63];
-    if (last.tag == &tag && last.number < tag.number_of_attributes &&
+    if (last.attributes == tag.attributes && last.number < tag.number_of_attributes &&
         equalsNoCase(tag.attributes[last.number].name, name))
         return last.number;
     int lo = 0;
@@ -618,7 +619,7 @@ int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
         int mid = lo + (hi - lo) / 2;
         int order = compareNames(tag.attributes[mid].name, name);
         if (order == 0)
-            return (last = {&tag, mid}).number;
+            return (last = {tag.attributes, mid}).number;
         if (order < 0)
             lo = mid + 1;
         else
