@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
-#include <fcntl.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
@@ -48,12 +47,6 @@ private:
     bool pendingBefore_ = false;
 };
 
-bool setNonBlocking(int fd)
-{
-    int flags = fcntl(fd, F_GETFL);
-    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
-}
-
 /// Waits for what the TLS library asked for; 0 to go on, or the status to give back.
 long awaitTLS(int fd, int error)
 {
@@ -82,7 +75,7 @@ int Connection::open(std::string_view address, std::string_view label, int defau
 HTHandshake Connection::handshake(HTSSLHandle handle)
 {
     tls_ = std::move(handle);
-    if (!tls_ || fd_ < 0 || !setNonBlocking(fd_) || SSL_set_fd(tls_.get(), fd_) != 1)
+    if (!tls_ || fd_ < 0 || !HTSetNonBlocking(fd_, true) || SSL_set_fd(tls_.get(), fd_) != 1)
         return HTHandshake::Failed;
     for (;;) {
         ERR_clear_error();

@@ -43,14 +43,6 @@ Readiness pollOnce(int fd, bool forWrite)
     return n == 0 ? Readiness::Empty : Readiness::Failed;
 }
 
-bool setNonBlocking(int fd, bool on)
-{
-    int flags = fcntl(fd, F_GETFL);
-    if (flags < 0)
-        return false;
-    return fcntl(fd, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK) == 0;
-}
-
 std::string numericPort(const sockaddr *address)
 {
     char port[NI_MAXSERV] = {};
@@ -107,7 +99,7 @@ Attempt connectOne(const addrinfo &entry, FileDescriptor &fd)
                                  HTSockAddrToText(entry.ai_addr), numericPort(entry.ai_addr)));
         return Attempt::Failed;
     }
-    if (!setNonBlocking(fd.get(), true))
+    if (!HTSetNonBlocking(fd.get(), true))
         ZBShowProgress(_("Could not make connection non-blocking."));
     if (connect(fd.get(), entry.ai_addr, entry.ai_addrlen) == 0)
         return Attempt::Connected;
@@ -205,7 +197,7 @@ int HTDoConnect(std::string_view address, std::string_view label, int defaultPor
         FileDescriptor fd;
         switch (connectOne(*entry, fd)) {
         case Attempt::Connected:
-            if (!setNonBlocking(fd.get(), false))
+            if (!HTSetNonBlocking(fd.get(), false))
                 ZBShowProgress(_("Could not restore socket to blocking."));
             *socketOut = fd.release();
             return 0;
@@ -425,4 +417,12 @@ void HTTrimUserPass(std::string &hostPart, bool quiet)
         ZBShowAlert(message);
     hostPart = reserved == 0 ? host : user;
     ZB_TRACE("trim host:    result:`%s'\n", hostPart);
+}
+
+bool HTSetNonBlocking(int fd, bool on)
+{
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0)
+        return false;
+    return fcntl(fd, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK) == 0;
 }

@@ -58,6 +58,8 @@ bool ZBGetHostByName(std::string_view name);
 bool HTValidHostName(std::string_view name);
 /// The name of the local host, found once.
 std::string_view HTLocalHostName();
+/// Puts a descriptor into non-blocking mode, or back into blocking mode; false when that fails.
+bool HTSetNonBlocking(int fd, bool on);
 /// Minus the current errno, which it leaves as it is; traces the failed call.
 int HTSocketErrorStatus(std::string_view call);
 /// The numeric host of an IPv4 or IPv6 socket address.

@@ -26,3 +26,10 @@ def test_history_and_visited_links_come_back_in_the_next_run(terminal, site, tmp
     term.wait_for(lambda s: "Page Bravo" in s and "Page Charlie" in s, "the visited links of both runs")
     quit_program(term)
 
+
+
+def test_a_session_that_cannot_be_written_says_so(terminal, site, tmp_path):
+    term = terminal(f"-session={tmp_path / 'missing' / 'session'}", site / "a.html")
+    term.wait_text("Alpha")
+    quit_program(term)
+    assert "Cannot write to file." in term.text()

@@ -6,6 +6,7 @@ import ssl
 import struct
 import subprocess
 import threading
+import time
 
 import pytest
 
@@ -154,3 +155,43 @@ def test_a_peer_that_stalls_resets_or_talks_nonsense_fails_the_load(run, home, s
         assert result.stdout.strip() == ""
     if message:
         assert message in result.stderr
+
+
+@pytest.mark.parametrize("options, requests, shown", [
+    ((), ["GET /doc.html HTTP/1.1", "GET /doc.html"], "from the simple request"),
+    (("-post_data",), ["POST /doc.html HTTP/1.1"], None),
+])
+def test_a_reset_after_the_headers_asks_once_more_simply_unless_it_was_a_post(run, options, requests, shown):
+    seen = []
+
+    class Handler(socketserver.StreamRequestHandler):
+        def handle(self):
+            line = self.rfile.readline().decode().strip()
+            seen.append(line)
+            if not line.endswith("HTTP/1.1"):
+                self.wfile.write(b"<p>from the simple request\n")
+                return
+            while self.rfile.readline().strip():
+                pass
+            self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n")
+            self.wfile.flush()
+            # The headers are read before the reset comes.
+            time.sleep(0.3)
+            self.request.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.request.close()
+
+    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        result = run("-dump", *options, f"http://127.0.0.1:{server.server_address[1]}/doc.html",
+                     input="a=1\n---\n" if options else None)
+    finally:
+        server.shutdown()
+    assert seen == requests
+    if shown:
+        assert result.returncode == 0, result.stderr
+        assert shown in result.stdout
+    else:
+        assert result.returncode != 0
+        assert result.stdout.strip() == ""

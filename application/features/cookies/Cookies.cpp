@@ -3,6 +3,7 @@
 #include "application/Settings.h"
 #include "application/system/URLType.h"
 #include "application/terminal/StatusLine.h"
+#include "base/Ascii.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
@@ -19,7 +20,6 @@ using namespace std::string_view_literals;
 namespace {
 
 constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 /// A value never runs over a line end or NUL, which would end up in a request's header lines.
 constexpr bool isLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
@@ -74,7 +74,7 @@ std::string domainValue(std::string_view value, std::string_view host)
 {
     size_t dot = value.find('.');
     bool onlyFinalDot = dot == std::string_view::npos || dot + 1 == value.size();
-    bool numeric = std::all_of(value.begin(), value.end(), [](char c) { return isDigit(c) || c == '.'; });
+    bool numeric = std::all_of(value.begin(), value.end(), [](char c) { return isAsciiDigit(c) || c == '.'; });
     if (value.starts_with('.') || value.size() < 2 || equalsNoCase(value, host) || onlyFinalDot || numeric)
         return std::string(value);
     return "." + std::string(value);
@@ -210,7 +210,7 @@ constexpr Attribute attributes[] = {
 
 bool isPortList(std::string_view value)
 {
-    return std::all_of(value.begin(), value.end(), [](char c) { return isDigit(c) || c == ',' || c == ' '; });
+    return std::all_of(value.begin(), value.end(), [](char c) { return isAsciiDigit(c) || c == ',' || c == ' '; });
 }
 
 const Attribute *attributeNamed(const Pair &pair)
@@ -254,8 +254,8 @@ void skipSpace(std::string_view &cursor)
 size_t expiresEnd(std::string_view text)
 {
     size_t i = 0;
-    if (!text.empty() && !isDigit(text[0])) {
-        while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])))
+    if (!text.empty() && !isAsciiDigit(text[0])) {
+        while (i < text.size() && isAsciiAlpha(text[i]))
             ++i;
         while (i < text.size() && (text[i] == ',' || (isSpace(text[i]) && text[i] != '\n')))
             ++i;
@@ -280,7 +280,7 @@ size_t portListEnd(std::string_view text)
 {
     size_t i = 0;
     auto digits = [&](size_t at) {
-        while (at < text.size() && isDigit(text[at]))
+        while (at < text.size() && isAsciiDigit(text[at]))
             ++at;
         return at;
     };
@@ -295,7 +295,7 @@ size_t portListEnd(std::string_view text)
         if (after >= text.size() || text[after] != ',')
             return i;
         size_t number = blanks(after + 1);
-        if (number >= text.size() || !isDigit(text[number]))
+        if (number >= text.size() || !isAsciiDigit(text[number]))
             return i;
         size_t end = digits(number);
         size_t next = blanks(end);
@@ -315,7 +315,7 @@ Pair takeValue(std::string_view &cursor, std::string_view name, bool hadEquals)
         value = cursor.substr(0, end);
         cursor.remove_prefix(end);
         value = ZBTrimTrailing(value);
-    } else if (equalsNoCase(name, "port") && !cursor.empty() && isDigit(cursor.front())) {
+    } else if (equalsNoCase(name, "port") && !cursor.empty() && isAsciiDigit(cursor.front())) {
         size_t end = portListEnd(cursor);
         value = cursor.substr(0, end);
         cursor.remove_prefix(end);
@@ -524,14 +524,14 @@ bool cookie_path_prefix(std::string_view cookie_path, std::string_view request_p
 
 bool port_in_list(int port, std::string_view list)
 {
-    if (list.empty() || !isDigit(list.front()))
+    if (list.empty() || !isAsciiDigit(list.front()))
         return false;
     while (!list.empty()) {
         size_t start = 0;
-        while (start < list.size() && !isDigit(list[start]))
+        while (start < list.size() && !isAsciiDigit(list[start]))
             ++start;
         size_t end = start;
-        while (end < list.size() && isDigit(list[end]))
+        while (end < list.size() && isAsciiDigit(list[end]))
             ++end;
         if (end > start) {
             std::optional<int64_t> number = parseDigits(list.substr(start, end - start));

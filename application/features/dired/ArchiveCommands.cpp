@@ -11,6 +11,7 @@
 #include "base/Printf.h"
 #include "base/ShellCommand.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "library/access/HTAccess.h"
 #include "library/host/Host.h"
 #include "library/host/Requests.h"
@@ -25,12 +26,6 @@ struct Word {
     enum Kind { Quoted, Fixed, Program } kind;
     std::string text;
 };
-
-const char *program(int slot)
-{
-    const char *path = HTGetProgramPath(slot);
-    return path && *path ? path : nullptr;
-}
 
 std::string build(std::string_view format, const std::vector<Word> &words)
 {
@@ -78,12 +73,12 @@ std::optional<ZBArchiveCommand> ZBDiredArchiveCommand(std::string_view action, s
     std::string file = ZBIsAbsolutePath(path) ? std::string(path) : asFileName(path);
     auto need = [](std::initializer_list<std::pair<int, const char *>> keys) -> std::optional<std::string> {
         for (auto [slot, key] : keys)
-            if (!program(slot))
+            if (!ZBDiredProgram(slot))
                 return std::string(key);
         return std::nullopt;
     };
     auto missing = [](std::string key) { return ZBArchiveCommand{.missing = std::move(key)}; };
-    auto p = [](int slot) { return Word{Word::Program, program(slot) ? program(slot) : ""}; };
+    auto p = [](int slot) { return Word{Word::Program, ZBDiredProgram(slot) ? ZBDiredProgram(slot) : ""}; };
     auto q = [](std::string text) { return Word{Word::Quoted, std::move(text)}; };
     auto f = [](std::string text) { return Word{Word::Fixed, std::move(text)}; };
     constexpr std::pair<int, const char *> tar{ppTAR, "tar_path"}, gzip{ppGZIP, "gzip_path"}, zcat{ppZCAT, "zcat_path"},

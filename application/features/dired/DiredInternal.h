@@ -9,6 +9,8 @@
 #include <string_view>
 #include <sys/stat.h>
 
+/// The program configured for a slot of the program paths, or null when it is unset or empty.
+const char *ZBDiredProgram(int slot);
 /// Names beginning with '.' may not be made: `no_dot_files` is on, `show_dotfiles` off, or dot files restricted.
 bool ZBDiredDotFilesHidden();
 /// stat and lstat, with the alert "Unable to get status" on failure.

@@ -13,6 +13,7 @@
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "library/host/Requests.h"
 #include "library/protocols/file/HTFile.h"
 
@@ -25,13 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-/// The configured program for a slot, or null.
-const char *program(int slot)
-{
-    const char *path = HTGetProgramPath(slot);
-    return path && *path ? path : nullptr;
-}
 
 std::string directoryPart(std::string_view path)
 {
@@ -71,13 +65,13 @@ int makeItem(std::string_view directory, bool folder)
     if (!dired_name_unused(path))
         return 0;
     if (folder) {
-        if (const char *mkdir = program(ppMKDIR))
+        if (const char *mkdir = ZBDiredProgram(ppMKDIR))
             return ZBExecv(mkdir, {"mkdir", path}, HTSprintf("make directory %s", path)) ? 1 : -1;
         int result = ::mkdir(path.c_str(), 0777);
         ZB_TRACE("builtin mkdir ->%d\n\t%s\n", result, path);
         return result == 0 ? 1 : -1;
     }
-    if (const char *touch = program(ppTOUCH))
+    if (const char *touch = ZBDiredProgram(ppTOUCH))
         return ZBExecv(touch, {"touch", path}, HTSprintf(_("touch %s"), path)) ? 1 : -1;
     // Exclusive creation: the name was free a moment ago, and nothing that appeared since is opened.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
@@ -89,6 +83,12 @@ int makeItem(std::string_view directory, bool folder)
 }
 
 } // namespace
+
+const char *ZBDiredProgram(int slot)
+{
+    const char *path = HTGetProgramPath(slot);
+    return path && *path ? path : nullptr;
+}
 
 /// An alert for an entry that is already at `path`; false when there is none.
 bool ZBDiredNameTaken(std::string_view path)
@@ -202,7 +202,7 @@ int move_file(std::string_view source, std::string_view target)
     // Neither the program nor rename() may replace what is already there.
     if (ZBDiredNameTaken(final))
         return -1;
-    if (const char *mv = program(ppMV))
+    if (const char *mv = ZBDiredProgram(ppMV))
         return ZBExecv(mv, {"mv", "--", std::string(source), final}, HTSprintf(_("move %s to %s"), source, target))
                    ? 1
                    : -1;
@@ -293,13 +293,13 @@ int dired_remove_path(std::string_view path, bool directory)
 {
     std::string name(path);
     if (directory) {
-        if (const char *rmdir = program(ppRMDIR))
+        if (const char *rmdir = ZBDiredProgram(ppRMDIR))
             return ZBExecv(rmdir, {"rmdir", "--", name}, HTSprintf(_("remove %s"), path)) ? 1 : -1;
         int result = ::rmdir(name.c_str());
         ZB_TRACE("builtin rmdir ->%d\n\t%s\n", result, path);
         return result == 0 ? 1 : -1;
     }
-    if (const char *rm = program(ppRM))
+    if (const char *rm = ZBDiredProgram(ppRM))
         return ZBExecv(rm, {"rm", "-f", "--", name}, HTSprintf(_("remove %s"), path)) ? 1 : -1;
     int result = ::remove(name.c_str());
     ZB_TRACE("builtin remove ->%d\n\t%s\n", result, path);

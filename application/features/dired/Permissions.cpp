@@ -11,6 +11,7 @@
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "charsets/PageWriter.h"
 #include "library/Settings.h"
 #include "library/access/HTAAProt.h"
@@ -166,7 +167,7 @@ int applyPermitForm(std::string_view submitted)
         return 0;
     }
     bool done;
-    if (const char *chmod = HTGetProgramPath(ppCHMOD); chmod && *chmod) {
+    if (const char *chmod = ZBDiredProgram(ppCHMOD)) {
         std::string octal = HTSprintf("%.4o", *mode);
         done = ZBExecv(chmod, {"chmod", octal, path}, HTSprintf("chmod %s %s", octal, path));
     } else {

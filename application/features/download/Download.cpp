@@ -21,6 +21,7 @@
 #include "base/ShellCommand.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "charsets/PageWriter.h"
 #include "library/access/HTAccess.h"
 #include "library/address/HTParse.h"
@@ -42,12 +43,6 @@ std::string &currentFile()
 }
 
 void unable() { ZBShowAlert(_("Unable to download file.")); }
-
-void forcedStatus(const char *message)
-{
-    ZBForceStatus = true;
-    ZBShowStatus(_(message));
-}
 
 std::string downloadLink(int method, std::string_view file, std::string_view suggested)
 {
@@ -73,7 +68,7 @@ void saveToDisk(const ZBDownloadLink &link)
         unable();
         return;
     }
-    forcedStatus(N_("Enter a filename: "));
+    ZBShowForcedStatus(N_("Enter a filename: "));
     ZBFilePromptState state;
     for (;;) {
         std::optional<std::string> name = ZBReadFileName(link.suggested, state, true);
@@ -88,12 +83,12 @@ void saveToDisk(const ZBDownloadLink &link)
         }
         if (path.starts_with('|')) {
             ZBShowAlert(_("Cannot write to file."));
-            forcedStatus(N_("Enter a new filename: "));
+            ZBShowForcedStatus(N_("Enter a new filename: "));
             continue;
         }
         ZBOutputVerdict verdict = ZBValidateOutput(path);
         if (verdict == ZB_OUTPUT_NO) {
-            forcedStatus(N_("Enter a new filename: "));
+            ZBShowForcedStatus(N_("Enter a new filename: "));
             continue;
         }
         if (verdict != ZB_OUTPUT_YES)
@@ -110,7 +105,7 @@ void saveToDisk(const ZBDownloadLink &link)
 /// The name for a download command that takes one; nothing when cancelled.
 std::optional<std::string> commandTarget(const ZBDownloadLink &link)
 {
-    forcedStatus(N_("Enter a filename: "));
+    ZBShowForcedStatus(N_("Enter a filename: "));
     ZBFilePromptState state;
     for (;;) {
         std::optional<std::string> name = ZBReadFileName(link.suggested, state, true);
@@ -119,7 +114,7 @@ std::optional<std::string> commandTarget(const ZBDownloadLink &link)
             return std::nullopt;
         }
         if (ZBRefuseDotFileName(*name)) {
-            forcedStatus(N_("Enter a new filename: "));
+            ZBShowForcedStatus(N_("Enter a new filename: "));
             continue;
         }
         return name;

@@ -3,6 +3,7 @@
 #include "application/features/download/Download.h"
 
 #include "application/features/Settings.h"
+#include "application/features/print/FilePrompt.h"
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
 #include "application/system/InternalPages.h"
@@ -30,16 +31,10 @@ namespace {
 
 void unable() { ZBShowAlert(_("Unable to upload file.")); }
 
-void forcedStatus(const char *message)
-{
-    ZBForceStatus = true;
-    ZBShowStatus(_(message));
-}
-
 /// The file the upload command is to write, in `directory`; nothing when cancelled or refused.
 std::optional<std::string> uploadTarget(std::string_view directory)
 {
-    forcedStatus(N_("Enter a filename: "));
+    ZBShowForcedStatus(N_("Enter a filename: "));
     for (;;) {
         std::string name;
         if (ZBgetBufString(name, false, 256, ZBRECALL_NONE) < 0 || name.empty()) {
@@ -61,12 +56,12 @@ std::optional<std::string> uploadTarget(std::string_view directory)
         std::string target = HTSprintf("%s/%s", directory, name);
         if (target.starts_with('|')) {
             ZBShowAlert(_("Cannot write to file."));
-            forcedStatus(N_("Enter a new filename: "));
+            ZBShowForcedStatus(N_("Enter a new filename: "));
             continue;
         }
         ZBOutputVerdict verdict = ZBValidateOutput(target);
         if (verdict == ZB_OUTPUT_NO) {
-            forcedStatus(N_("Enter a new filename: "));
+            ZBShowForcedStatus(N_("Enter a new filename: "));
             continue;
         }
         if (verdict != ZB_OUTPUT_YES) {

@@ -12,18 +12,13 @@
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "library/host/Requests.h"
 #include "library/streams/HTFileTypes.h"
 
 #include <sys/stat.h>
 
 namespace {
-
-void forcedStatus(const char *message)
-{
-    ZBForceStatus = true;
-    ZBShowStatus(_(message));
-}
 
 bool plainEncoding(const HTAtom *encoding)
 {
@@ -36,6 +31,12 @@ bool plainEncoding(const HTAtom *encoding)
 }
 
 } // namespace
+
+void ZBShowForcedStatus(const char *message)
+{
+    ZBForceStatus = true;
+    ZBShowStatus(_(message));
+}
 
 ZBFilePromptResult ZBPromptFileName(std::string &buffer, ZBFilePromptState &state, bool quiet)
 {
@@ -56,11 +57,11 @@ ZBFilePromptResult ZBPromptFileName(std::string &buffer, ZBFilePromptState &stat
         if (state.index < 0 || state.index >= state.count || state.index >= static_cast<int>(names.size())) {
             state.first = true;
             state.index = state.count;
-            forcedStatus(N_("Enter a filename: "));
+            ZBShowForcedStatus(N_("Enter a filename: "));
             return ZB_PROMPT_RESTART;
         }
         buffer = names[static_cast<size_t>(state.index)];
-        forcedStatus(state.count == 1 ? N_("Edit the previous filename: ") : N_("Edit a previous filename: "));
+        ZBShowForcedStatus(state.count == 1 ? N_("Edit the previous filename: ") : N_("Edit a previous filename: "));
         return ZB_PROMPT_RECALLED;
     }
     if (!quiet)
@@ -112,7 +113,7 @@ bool ZBRefuseDotFileName(std::string_view name)
 
 std::optional<std::string> ZBPromptInsertFile()
 {
-    forcedStatus(N_("Enter a filename: "));
+    ZBShowForcedStatus(N_("Enter a filename: "));
     ZBFilePromptState state;
     std::string start;
     for (;;) {
@@ -134,7 +135,7 @@ std::optional<std::string> ZBPromptInsertFile()
         } else {
             return path;
         }
-        forcedStatus(problem);
+        ZBShowForcedStatus(problem);
         start = ZBRecentFileNames().empty() ? std::string() : ZBRecentFileNames().front();
         state = {};
     }

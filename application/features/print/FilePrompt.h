@@ -22,6 +22,8 @@ enum ZBFilePromptResult : int {
     ZB_PROMPT_ENTERED = 2,
     ZB_PROMPT_CANCELLED = 3,
 };
+/// Shows a prompt's text (translated) on the status line, over whatever message is there.
+void ZBShowForcedStatus(const char *message);
 /// Edits `buffer` once. Unless `quiet`, a cancel says "Save request cancelled!!!".
 ZBFilePromptResult ZBPromptFileName(std::string &buffer, ZBFilePromptState &state, bool quiet);
 /// Asks until a name is entered, starting from `suggested` and again from it after the arrows step past either

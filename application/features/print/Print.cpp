@@ -56,12 +56,6 @@ struct Printed {
     bool source = false;
 };
 
-void forcedStatus(const char *message)
-{
-    ZBForceStatus = true;
-    ZBShowStatus(_(message));
-}
-
 std::string withoutBlanks(std::string_view text)
 {
     std::string out;
@@ -143,7 +137,7 @@ void saveToLocalFile(const Printed &d)
 {
     if (restriction::disk_save || restriction::print)
         return;
-    forcedStatus(N_("Enter a filename: "));
+    ZBShowForcedStatus(N_("Enter a filename: "));
     ZBFilePromptState state;
     std::string suggestion = setting::save_space + ZBPrintFileName(d.suggested);
     for (;;) {
@@ -157,7 +151,7 @@ void saveToLocalFile(const Printed &d)
         }
         ZBOutputVerdict verdict = ZBValidateOutput(target);
         if (verdict == ZB_OUTPUT_NO) {
-            forcedStatus(N_("Enter a new filename: "));
+            ZBShowForcedStatus(N_("Enter a new filename: "));
             continue;
         }
         if (verdict != ZB_OUTPUT_YES)
@@ -177,7 +171,7 @@ void saveToLocalFile(const Printed &d)
         if (!stream) {
             ZB_TRACE("ZBPrint: errno is %d\n", errno);
             ZBShowAlert(_("Cannot write to file."));
-            forcedStatus(N_("Enter a new filename: "));
+            ZBShowForcedStatus(N_("Enter a new filename: "));
             continue;
         }
         writeForFile(stream, d);
@@ -209,8 +203,8 @@ void printToTerminal(const Printed &d, bool printer)
     const char *format = N_("File is %d screens long.  Are you sure you want to print?");
     if (!ZBConfirmPrintPages(_(format), d.lines, ZBlines))
         return;
-    forcedStatus(printer ? N_("Be sure your printer is on-line.  Press <return> to start printing:")
-                         : N_("Press <return> to begin: "));
+    ZBShowForcedStatus(printer ? N_("Be sure your printer is on-line.  Press <return> to start printing:")
+                               : N_("Press <return> to begin: "));
     std::string answer;
     if (ZBgetBString(answer, false, 0, ZBRECALL_NONE) < 0) {
         ZBShowInfo(_("Print request cancelled!!!"));
@@ -250,7 +244,7 @@ void mailDocument(const Printed &d)
         ZBaddstr("   Ok...");
         preparsedAsked = true;
     }
-    forcedStatus(N_("Please enter a valid internet mail address: "));
+    ZBShowForcedStatus(N_("Please enter a valid internet mail address: "));
     std::string to(setting::personal_mail_address.view());
     if (ZBgetBString(to, false, 0, ZBRECALL_MAIL) < 0 || to.empty()) {
         ZBShowInfo(_("Mail request cancelled!!!"));
@@ -328,7 +322,7 @@ void runPrinter(const Printed &d, const ZBPrintRequest &request)
     ZBCloseOutputFile(file);
     std::string typed;
     if (HTCountCommandArgs(format) >= 2) {
-        forcedStatus(N_("Enter a filename: "));
+        ZBShowForcedStatus(N_("Enter a filename: "));
         ZBFilePromptState state;
         for (;;) {
             std::optional<std::string> name = ZBReadFileName(ZBPrintFileName(d.suggested), state, false);
@@ -337,7 +331,7 @@ void runPrinter(const Printed &d, const ZBPrintRequest &request)
                 return;
             }
             if (ZBRefuseDotFileName(*name)) {
-                forcedStatus(N_("Enter a new filename: "));
+                ZBShowForcedStatus(N_("Enter a new filename: "));
                 continue;
             }
             if (*name == "/dev/null") {

@@ -12,6 +12,8 @@
 #include "base/File.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
+#include "base/Translate.h"
+#include "library/host/Host.h"
 
 #include <algorithm>
 #include <charconv>
@@ -238,6 +240,8 @@ void SaveSession()
     if (path.empty())
         return;
     ZB_TRACE("SaveSession: writing %s\n", path);
-    if (!ZBReplaceFile(path, ZBSessionText(currentSession(), setting::session_limit), 0600))
+    if (!ZBReplaceFile(path, ZBSessionText(currentSession(), setting::session_limit), 0600)) {
         ZB_TRACE("SaveSession: cannot write %s\n", path);
+        ZBAlertOrPrint(std::nullopt, _("Cannot write to file."));
+    }
 }

@@ -88,7 +88,7 @@ enum class Next {
     Done,
 };
 
-/// One load: the state of the Part's table, kept together while connections come and go.
+/// One load: what it knows and has decided, kept together while connections come and go.
 class HTTPLoad {
 public:
     HTTPLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
@@ -161,6 +161,7 @@ private:
     Next passBodyOn();
     Next transfer(HTFormat format_in, std::string_view data);
     Next afterRedirection(HTLoadStatus pumped);
+    Next resetBeforeBody(HTStreamPtr &stream, bool sinkGiven);
     Next alertAndShow();
     void presentDownloads()
     {
@@ -465,8 +466,7 @@ Next HTTPLoad::readStatusLine()
             if (size_t lf = reply_.find('\n', start); lf != std::string::npos) {
                 lineLength_ = lf + 1;
                 bodyStart_ = lf + 1;
-                if (lf > 0 && reply_[lf - 1] == '\r')
-                    reply_[lf - 1] = ' ';
+                // The reply keeps its CR: a reply shown as text shows what came. Messages trim it with the line.
                 return Next::SameConnection;
             }
             if (length > longestStatusLine)
@@ -681,6 +681,19 @@ Next HTTPLoad::afterRedirection(HTLoadStatus pumped)
     return done(load::Redirecting);
 }
 
+/// The server hung up after the status line and before any of the body: a request that may be repeated is asked
+/// again as a simple one; any other is not loaded, rather than shown as an empty document.
+Next HTTPLoad::resetBeforeBody(HTStreamPtr &stream, bool sinkGiven)
+{
+    HTStream_abort(stream);
+    if (followingRedirection_ && HTAccess_redirectionLocation)
+        return afterRedirection(load::Loaded);
+    // A sink given by the caller went with the aborted stream: there is nothing left to load into.
+    if (followingRedirection_ || retried_ || post_ || sinkGiven)
+        return done(load::NotLoaded);
+    return retrySimple("HTTP: Trying again with HTTP0 request.\n");
+}
+
 Next HTTPLoad::unauthorized()
 {
     if (serverDeclined_)
@@ -793,6 +806,7 @@ Next HTTPLoad::passBodyOn()
 
 Next HTTPLoad::transfer(HTFormat format_in, std::string_view data)
 {
+    bool sinkGiven = sink_ != nullptr;
     HTStreamPtr stream = StreamStack(format_in, formatOut_, sink_, anchor_);
     if (!stream) {
         connection_.close();
@@ -801,8 +815,10 @@ Next HTTPLoad::transfer(HTFormat format_in, std::string_view data)
     }
     HTLoadStatus pumped = HTCopy(anchor_, connection_, stream, data);
     connection_.close();
-    if (pumped == load::ResetBeforeData || (pumped != load::Failed && pumped != load::Interrupted))
-        HTStream_free(stream); // An empty body is what the server sent: it is not asked for again.
+    if (pumped == load::ResetBeforeData)
+        return resetBeforeBody(stream, sinkGiven);
+    if (pumped != load::Failed && pumped != load::Interrupted)
+        HTStream_free(stream);
     if (followingRedirection_)
         return afterRedirection(pumped);
     switch (pumped) {

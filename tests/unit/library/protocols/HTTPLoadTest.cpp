@@ -123,6 +123,15 @@ TEST_F(HTTPLoad, RedirectionsAndEmptyAnswers)
     }
 }
 
+TEST_F(HTTPLoad, AReplyShownAsTextIsWhatCameLineEndsIncluded)
+{
+    std::string reply = "HTTP/1.0 301 Moved\r\nLocation: /new\r\n\r\nbody";
+    LoopbackServer server(answer(reply));
+    ScopedValue wholeReply(setting::mime_header, true);
+    EXPECT_EQ(load("http://" + server.base() + "/old"), 200);
+    EXPECT_EQ(load.collected->bytes, reply);
+}
+
 TEST_F(HTTPLoad, AResetConnectionIsTriedOnceAsASimpleRequest)
 {
     std::vector<std::string> seen;
