@@ -172,7 +172,8 @@ void writeLine(HText *text, Writer &out, const HTLine *line, const std::vector<F
         large.resize(line->size);
         copy = large.data();
     }
-    std::memcpy(copy, line->data, line->size);
+    if (line->size > 0)
+        std::memcpy(copy, line->data, line->size);
     std::string_view data(copy, static_cast<size_t>(HText_trimLineEnd(text, copy, line->size)));
     if (!fields && carry.columns <= 0 && !out.overstrike) {
         writePlainLine(out, data);
