@@ -62,6 +62,21 @@ std::string_view elementName(int element)
     return HTML_dtd.tags[element].nameView();
 }
 
+/// What an element adds to the class path: ";" and its name in lower case, made once for each element.
+std::string_view classPathPart(int element)
+{
+    static const auto parts = [] {
+        std::array<std::string, HTML_ALL_ELEMENTS> all;
+        for (int e = 0; e < HTML_ALL_ELEMENTS; ++e) {
+            all[e] = ";";
+            all[e].append(elementName(e));
+            ZBLowerCaseSimple(all[e]);
+        }
+        return all;
+    }();
+    return parts[element];
+}
+
 bool isHeading(int element) { return element >= HTML_H1 && element <= HTML_H6; }
 bool isListElement(int element)
 {
@@ -407,7 +422,7 @@ int HTMLHandler::put_entity(int entity_number)
 int HTMLHandler::beginColourStyle(int element, const bool *present, const char **value)
 {
     std::string_view name = elementName(element);
-    addClassName(";", name);
+    class_path.append(classPathPart(element));
     int slot = -1;
     std::string classValue;
     if (HTML_forcedStyle >= 0 || !HTML_forcedClassName.empty()) {
