@@ -10,6 +10,7 @@
 #include "application/system/Host.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/Styles.h"
+#include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "charsets/UCRegistry.h"
@@ -36,21 +37,6 @@ bool isLiteral(const HTStyle *style)
 /// Bytes that the character rules treat one by one; runs of all others go to the text model in one step.
 bool isSpecial(unsigned char c) { return c <= ' '; }
 
-/// A single blank, tab or line end between two words of flowing text: the character rules make one blank of it.
-bool isWordGap(std::string_view s, size_t at)
-{
-    char c = s[at];
-    return (c == ' ' || c == '\t' || c == '\n') && at + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[at + 1]));
-}
-
-/// A run with its word gaps as the blanks they come to; the text stays in `buffer` while the run is used.
-std::string_view blanksForGaps(std::string_view run, std::string &buffer)
-{
-    buffer.assign(run);
-    std::replace_if(buffer.begin(), buffer.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
-    return buffer;
-}
-
 bool isEmptyElement(int element) { return HTML_dtd.tags[element].contents == CONTENT_EMPTY; }
 
 std::string_view elementName(int element)
@@ -70,7 +56,7 @@ std::string_view classPathPart(int element)
         for (int e = 0; e < HTML_ALL_ELEMENTS; ++e) {
             all[e] = ";";
             all[e].append(elementName(e));
-            ZBLowerCaseSimple(all[e]);
+            asciiLowerInPlace(all[e]);
         }
         return all;
     }();
@@ -372,15 +358,14 @@ void HTMLHandler::put_block(std::string_view s)
         bool normal =
             !(preformatted || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP || isLiteral(sp->style));
         size_t end = i + 1;
-        bool other_gaps = false; // tabs or line ends that come to blanks
         for (; end < s.size(); ++end) {
             if (!isSpecial(static_cast<unsigned char>(s[end])))
                 continue;
-            // In flowing text a word gap is added with the words, as the blank it comes to.
-            bool word_gap = normal && isWordGap(s, end);
+            // In flowing text a single blank between two words is added as it stands, with the words.
+            bool word_gap =
+                normal && s[end] == ' ' && end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
             if (!ordinary(s[end]) && !word_gap)
                 break;
-            other_gaps = other_gaps || (word_gap && s[end] != ' ');
         }
         std::string_view run = s.substr(i, end - i);
         i = end;
@@ -390,9 +375,6 @@ void HTMLHandler::put_block(std::string_view s)
             continue;
         }
         // A run of ordinary characters: the same as adding them one by one.
-        std::string gaps_as_blanks;
-        if (other_gaps)
-            run = blanksForGaps(run, gaps_as_blanks);
         last_char = static_cast<unsigned char>(run.back());
         if (preformatted)
             pre_started = true;
