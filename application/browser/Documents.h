@@ -31,8 +31,8 @@ enum ZBFetchResult : int {
 /// a fragment found in the document already loaded.
 ZBFetchResult getfile(ZBDocument &doc, int *target_line);
 
-// `ZBRequestAllowed` and `ZBLinkTitle` (application/html/Host.h): the checks of every request, for pages that lead
-// to others, and the title of the link that led to the current request.
+// `ZBRequestAllowed` and `ZBrequested_title` (application/html/Host.h): the checks of every request, for pages that
+// lead to others, and the title of the link that led to the current request.
 
 /// What the command line decided for fetching, which start-up fills in.
 struct ZBFetchChoices {

@@ -564,4 +564,4 @@ bool ZBRequestAllowed(std::string_view address)
     return !firstChecks(doc, code) && !localHostCheck(doc.address.view(), code) && !accessCheck(code);
 }
 
-std::string ZBLinkTitle() { return std::string(ZBrequested_doc.title.view()); }
+std::string ZBrequested_title() { return std::string(ZBrequested_doc.title.view()); }
