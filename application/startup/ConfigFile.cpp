@@ -253,8 +253,8 @@ void ZBReadConfigFile(std::string_view name, std::string_view parent, int depth,
     file.close();
     if (info)
         return;
-    ZBDownloadAllowed = std::any_of(setting::downloaders.begin(), setting::downloaders.end(),
-                                    [](const ZBListItem &item) { return item.always_enabled; });
+    ZBdownloader_always_enabled = std::any_of(setting::downloaders.begin(), setting::downloaders.end(),
+                                              [](const ZBListItem &item) { return item.always_enabled; });
     ZBConfigCookies();
 }
 

@@ -351,7 +351,7 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
             ZBTraversalNotShown = true;
             return nullptr;
         }
-        if (restriction::download && restriction::disk_save && !ZBDownloadAllowed) {
+        if (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled) {
             ZBShowAlert(_("This file cannot be displayed on this terminal."));
             HTFormat_errorStreamWritten = true;
             return nullptr;

@@ -35,6 +35,6 @@ inline bool disk_save = false;
 } // namespace restriction
 
 /// The configuration enabled downloading again despite the restrictions.
-inline bool ZBDownloadAllowed = false;
+inline bool ZBdownloader_always_enabled = false;
 /// Traversal mode met a document that could not be shown.
 inline bool ZBTraversalNotShown = false;
