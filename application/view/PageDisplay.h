@@ -19,9 +19,7 @@ inline int ZBScrollbarBegin = -1, ZBScrollbarEnd = -1;
 inline int ZBHorizontalShift = 0;
 /// 1 normal, 2 the page has form fields.
 inline int ZBPageMode = 1;
-/// The history counts that the title row's arrows and the composers read, kept by the history stack: the documents
-/// left behind, and the forward entries with the one shown.
-inline int ZBHistoryCount = 0, ZBHistoryForwardCount = 0;
+// `ZBhistory_top` and `ZBhistory_extra` (application/view/Host.h): the history's counts for the title row's arrows.
 
 /// Draws the current document from line `line` (counting from 1), emphasising `target` (empty for none).
 void HText_pageDisplay(int line, std::string_view target);
