@@ -341,7 +341,7 @@ void drawScrollbar(HText *text)
     ZBThumb thumb = ZBScrollbarThumb(text->top_of_screen, text->Lines, display_lines, height);
     ZBScrollbarBegin = thumb.begin;
     ZBScrollbarEnd = thumb.end;
-    int column = ZBcols - 1 + ZBHorizontalShift;
+    int column = ZBcols - 1 + ZBPadShift;
     if (arrows) {
         int style = thumb.begin > 0 ? ZBStyles.scroll_arrow : ZBStyles.scroll_noarrow;
         ZBSetWindowStyle(style, ZBSTACK_ON);
