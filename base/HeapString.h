@@ -4,11 +4,15 @@
 #include "base/Printf.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 /// Bytes that may hold NUL, such as POST data. Where there may be none, it is a `std::optional` of this.
 using HTByteString = std::string;
+
+/// Makes the holder a copy of `data`, or empty for none; with the byte-string traces on, the call is traced.
+void HTSABCopy(std::optional<HTByteString> &holder, const HTByteString *data);
 
 /// Reads as a `std::string_view`, the empty one while unset, and is changed with `HTSACopy` and its companions.
 /// The text ends at its first NUL.

@@ -107,6 +107,13 @@ constexpr Split splitAtLast(std::string_view text, char separator)
     return splitAtPosition(text, text.rfind(separator));
 }
 
+/// The text after the last '/' of a path, or the whole path.
+constexpr std::string_view ZBLastPathPart(std::string_view path)
+{
+    Split split = splitAtLast(path, '/');
+    return split.found ? split.after : path;
+}
+
 /// Takes the text up to the first of `delimiters` off `cursor`, and the delimiter with it. Tokens may be empty.
 constexpr std::string_view ZBSplitToken(std::string_view &cursor, std::string_view delimiters)
 {

@@ -213,12 +213,6 @@ void ZBRememberFileName(std::string_view name)
 
 const std::vector<std::string> &ZBRecentFileNames() { return recentFileNames; }
 
-std::string_view ZBLastPathPart(std::string_view path)
-{
-    Split split = splitAtLast(path, '/');
-    return split.found ? split.after : path;
-}
-
 std::optional<size_t> ZBLastSlash(std::string_view path)
 {
     size_t slash = path.rfind('/');

@@ -37,8 +37,6 @@ void ZBRememberFileName(std::string_view name);
 /// The recently used file names, newest first.
 const std::vector<std::string> &ZBRecentFileNames();
 
-/// The text after the last '/', or the whole text.
-std::string_view ZBLastPathPart(std::string_view path);
 /// Where the last '/' stands, or nothing.
 std::optional<size_t> ZBLastSlash(std::string_view path);
 /// Cuts `text` at its first '#' and gives that position, or nothing when there is none.

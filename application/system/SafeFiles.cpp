@@ -5,6 +5,7 @@
 #include "application/system/Settings.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "library/protocols/file/Settings.h"
 
 #include <cerrno>

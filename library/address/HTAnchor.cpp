@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,7 +98,7 @@ HTParentAnchor0 *HTParentAnchor0_new(const HTDocAddress &request)
     if (isSpecial(request)) {
         HTParentAnchor *info = HTAnchor_parent(core);
         if (request.post_data)
-            info->post_data = *request.post_data;
+            HTSABCopy(info->post_data, request.post_data);
         if (!request.post_content_type.empty())
             HTSACopy(info->post_content_type, request.post_content_type);
         if (!request.bookmark.empty())
@@ -397,11 +398,12 @@ void HTAnchor_unlinkChildren(HTParentAnchor *info)
     if (!info || !info->text)
         return;
     HTParentAnchor0 *core = info->parent;
-    core->guarded = true;
+    // The document may be guarded already, by the load that is replacing its text: that guard must outlast this one.
+    bool guarded = std::exchange(core->guarded, true);
     Deletion deletion;
     for (auto child = info->unnamed_children.rbegin(); child != info->unnamed_children.rend(); ++child)
         if (child->dest)
             deletion.detach(*child);
     deletion.run(nullptr);
-    core->guarded = false;
+    core->guarded = guarded;
 }

@@ -22,7 +22,7 @@ struct CompiledStyle {
     int space_after;
 };
 
-constexpr int capitals = 2; // the headings' flag, which no line builder reads
+constexpr int headingFlag = 2; // carried by the headings, and read by no line builder (not HT_CAPITALS)
 constexpr bool tabs = true;
 constexpr bool prose = true;
 
@@ -68,15 +68,15 @@ constexpr CompiledStyle compiledStyles[HTML_STYLE_COUNT] = {
     {"Listing", "LISTING", 0, 0, 0, 0, HT_LEFT, tabs, !prose, 0, 0},
     {"Address", "ADDRESS", 0, 4, 4, 7, HT_LEFT, tabs, prose, 2, 0},
     {"Note", "NOTE", 0, 5, 5, 7, HT_LEFT, tabs, prose, 1, 0},
-    {"Heading1", "H1", capitals, 0, 0, 0, HT_CENTER, !tabs, prose, 1, 1},
-    {"Heading2", "H2", capitals, 0, 0, 0, HT_LEFT, !tabs, prose, 1, 1},
-    {"Heading3", "H3", capitals, 2, 2, 0, HT_LEFT, !tabs, prose, 1, 0},
-    {"Heading4", "H4", capitals, 4, 4, 0, HT_LEFT, !tabs, prose, 1, 0},
-    {"Heading5", "H5", capitals, 6, 6, 0, HT_LEFT, !tabs, prose, 1, 0},
-    {"Heading6", "H6", capitals, 8, 8, 0, HT_LEFT, !tabs, prose, 1, 0},
-    {"HeadingCenter", "HCENTER", capitals, 0, 0, 3, HT_CENTER, tabs, prose, 1, 0},
-    {"HeadingLeft", "HLEFT", capitals, 0, 0, 3, HT_LEFT, tabs, prose, 1, 0},
-    {"HeadingRight", "HRIGHT", capitals, 0, 0, 3, HT_RIGHT, tabs, prose, 1, 0},
+    {"Heading1", "H1", headingFlag, 0, 0, 0, HT_CENTER, !tabs, prose, 1, 1},
+    {"Heading2", "H2", headingFlag, 0, 0, 0, HT_LEFT, !tabs, prose, 1, 1},
+    {"Heading3", "H3", headingFlag, 2, 2, 0, HT_LEFT, !tabs, prose, 1, 0},
+    {"Heading4", "H4", headingFlag, 4, 4, 0, HT_LEFT, !tabs, prose, 1, 0},
+    {"Heading5", "H5", headingFlag, 6, 6, 0, HT_LEFT, !tabs, prose, 1, 0},
+    {"Heading6", "H6", headingFlag, 8, 8, 0, HT_LEFT, !tabs, prose, 1, 0},
+    {"HeadingCenter", "HCENTER", headingFlag, 0, 0, 3, HT_CENTER, tabs, prose, 1, 0},
+    {"HeadingLeft", "HLEFT", headingFlag, 0, 0, 3, HT_LEFT, tabs, prose, 1, 0},
+    {"HeadingRight", "HRIGHT", headingFlag, 0, 0, 3, HT_RIGHT, tabs, prose, 1, 0},
 };
 
 /// Overwrites every field of `style` with the compiled values of `number`.
@@ -128,8 +128,6 @@ std::unique_ptr<HTStyle> HTStyleNewNamed(std::string_view name)
     return style;
 }
 
-void HTStyleFree(std::unique_ptr<HTStyle>) {}
-
 HTStyle *HTStyleNamed(HTStyleSheet *sheet, std::string_view name)
 {
     for (auto &style : sheet->styles)
@@ -157,8 +155,6 @@ std::unique_ptr<HTStyle> HTStyleSheetRemoveStyle(HTStyleSheet *sheet, HTStyle *s
 }
 
 std::unique_ptr<HTStyleSheet> HTStyleSheetNew() { return std::make_unique<HTStyleSheet>(); }
-
-void HTStyleSheetFree(std::unique_ptr<HTStyleSheet>) {}
 
 HTStyleSheet *HTML_default_stylesheet(const HTStyleTable *&table)
 {

@@ -76,8 +76,6 @@ using HTStyleTable = std::array<HTStyle *, HTML_STYLE_COUNT>;
 std::unique_ptr<HTStyle> HTStyleNew();
 /// A style with that run-time name and the number -1.
 std::unique_ptr<HTStyle> HTStyleNewNamed(std::string_view name);
-/// Frees the style; a null one is ignored.
-void HTStyleFree(std::unique_ptr<HTStyle> style);
 
 /// The first style of the sheet with exactly that name, case counting; null when none has it (traced).
 HTStyle *HTStyleNamed(HTStyleSheet *sheet, std::string_view name);
@@ -87,8 +85,6 @@ HTStyleSheet *HTStyleSheetAddStyle(HTStyleSheet *sheet, std::unique_ptr<HTStyle>
 std::unique_ptr<HTStyle> HTStyleSheetRemoveStyle(HTStyleSheet *sheet, HTStyle *style);
 
 std::unique_ptr<HTStyleSheet> HTStyleSheetNew();
-/// Frees the sheet and every style of its list.
-void HTStyleSheetFree(std::unique_ptr<HTStyleSheet> sheet);
 
 /// The style sheet in use, "default.style", with the compiled values: made at the first call, and every later call
 /// undoes whatever was changed in its styles since. `table` receives the style table, indexed by style number.

@@ -1,4 +1,5 @@
 """Batch runs: -dump and -source of local files and directories, written to standard output."""
+import re
 import subprocess
 
 import pytest
@@ -11,25 +12,11 @@ def text_file(tmp_path):
     return path
 
 
-def needs_html(result):
-    if "the HTML stream is not built yet" in result.stderr or "the HTML converter is not built yet" in result.stderr:
-        pytest.skip("HTML is not rendered in this build")
-
-
-@pytest.fixture
-def needs_links(run, tmp_path):
-    """Skips a test of the references while the HTML stream makes no links of A elements yet."""
-    probe = tmp_path / "probe.html"
-    probe.write_text('<a href="http://a.test/">a</a>')
-    if "References" not in run("-dump", probe).stdout:
-        pytest.skip("links are not rendered in this build")
-
-
 def test_dump_of_a_text_file(run, text_file):
     result = run("-dump", text_file)
     assert result.returncode == 0, result.stderr
     assert result.stdout.splitlines()[:4] == ["First line of the notes.", "", "  An indented line.", "Last line."]
-    assert not [line for line in result.stderr.splitlines() if "is not built yet" not in line]
+    assert result.stderr == ""
 
 
 def test_source_of_a_text_file_is_the_file_itself(run, text_file):
@@ -89,20 +76,19 @@ def test_a_batch_run_ended_by_sigterm_fails(binary, environment, home):
     assert "Exiting via interrupt: 15" in stdout
 
 
-def test_dump_of_a_directory_lists_its_files(run, tmp_path, needs_links):
+def test_dump_of_a_directory_lists_its_files(run, tmp_path):
     folder = tmp_path / "folder"
     folder.mkdir()
     (folder / "inside.txt").write_text("x")
     (folder / "sub").mkdir()
     result = run("-dump", folder)
-    needs_html(result)
     assert result.returncode == 0, result.stderr
     assert "inside.txt" in result.stdout and "sub" in result.stdout
     assert "References" in result.stdout
     assert f"file://{folder}/inside.txt" in result.stdout
 
 
-def test_dot_files_are_listed_only_when_allowed_and_asked_for(run, tmp_path, home, needs_links):
+def test_dot_files_are_listed_only_when_allowed_and_asked_for(run, tmp_path, home):
     folder = tmp_path / "folder"
     folder.mkdir()
     (folder / ".hidden").write_text("x")
@@ -116,12 +102,42 @@ def test_dot_files_are_listed_only_when_allowed_and_asked_for(run, tmp_path, hom
     assert ".hidden" not in listing and "plain" in listing
 
 
-def test_a_listing_puts_the_parent_first_and_its_source_is_markup(run, tmp_path, needs_links):
+@pytest.mark.parametrize("style, order", [
+    ("DIRECTORIES_FIRST", ["Subdirectories:", "sub", "Files:", "file.txt"]),
+    ("FILES_FIRST", ["Files:", "file.txt", "Subdirectories:", "sub"]),
+    ("MIXED_STYLE", ["file.txt", "sub/"]),
+])
+def test_a_listing_groups_directories_and_files_by_the_style(run, tmp_path, home, style, order):
+    folder = tmp_path / "folder"
+    folder.mkdir()
+    (folder / "file.txt").write_text("x")
+    (folder / "sub").mkdir()
+    (home / ".zorbelrc").write_text(f"dir_list_style={style}\n")
+    result = run("-dump", folder)
+    assert result.returncode == 0, result.stderr
+    words = [re.sub(r"\[\d+\]$", "", line.split()[-1]) for line in result.stdout.splitlines() if line.strip()]
+    wanted = {"Subdirectories:", "Files:", "sub", "sub/", "file.txt"}
+    assert [word for word in words if word in wanted] == order, result.stdout
+
+
+def test_directory_browsing_can_be_refused_or_left_to_each_directory(run, tmp_path):
+    folder = tmp_path / "folder"
+    folder.mkdir()
+    (folder / "file.txt").write_text("x")
+    refused = run("-nobrowse", "-dump", folder)
+    assert "Directory browsing is not allowed." in refused.stdout + refused.stderr
+    assert "file.txt" not in refused.stdout
+    selective = run("-selective", "-dump", folder)
+    assert "Selective access is not enabled for this directory" in selective.stdout + selective.stderr
+    (folder / ".www_browsable").write_text("")
+    assert "file.txt" in run("-selective", "-dump", folder).stdout
+
+
+def test_a_listing_puts_the_parent_first_and_its_source_is_markup(run, tmp_path):
     folder = tmp_path / "folder"
     folder.mkdir()
     (folder / "a<b>&c.txt").write_text("x")
     result = run("-dump", f"{folder}/")
-    needs_html(result)
     assert result.returncode == 0, result.stderr
     entries = [line for line in result.stdout.splitlines() if line.endswith("]")]
     assert entries[0].endswith(" ..[1]") and entries[1].endswith(" a<b>&c.txt[2]"), result.stdout
@@ -142,12 +158,11 @@ def test_packed_files_are_unpacked_for_a_dump_and_kept_for_a_source(run, tmp_pat
     assert run("-source", packed).stdout == "packed words\n"
 
 
-def test_dump_of_an_html_page_with_its_references(run, tmp_path, needs_links):
+def test_dump_of_an_html_page_with_its_references(run, tmp_path):
     page = tmp_path / "page.html"
     page.write_text('<title>T</title><p>See <a href="http://a.test/x">the first</a> and '
                     '<a href="other.html">the second</a>.')
     result = run("-dump", page)
-    needs_html(result)
     assert result.returncode == 0, result.stderr
     text, _, references = result.stdout.partition("\nReferences\n\n")
     assert "See the first[1] and the second[2]." in text
@@ -156,7 +171,7 @@ def test_dump_of_an_html_page_with_its_references(run, tmp_path, needs_links):
     assert "References" not in nolist.stdout and "See the first and the second." in nolist.stdout
 
 
-def test_a_link_without_text_is_listed_once_among_the_hidden_links(run, tmp_path, needs_links):
+def test_a_link_without_text_is_listed_once_among_the_hidden_links(run, tmp_path):
     page = tmp_path / "page.html"
     page.write_text('<p><a href="a.html">A</a> <a href="hidden.html"></a> <a href="b.html">B</a>')
     references = run("-dump", page).stdout.partition("\nReferences\n\n")[2]
@@ -167,23 +182,21 @@ def test_a_link_without_text_is_listed_once_among_the_hidden_links(run, tmp_path
     assert merged.splitlines()[1] == f"   2. file://{tmp_path}/hidden.html"
 
 
-def test_references_keep_escapes_that_would_forge_lines(run, tmp_path, needs_links):
+def test_references_keep_escapes_that_would_forge_lines(run, tmp_path):
     page = tmp_path / "page.html"
     page.write_text('<a href="http://a.test/%1B%5B2J%0A%20%20%202.%20http://forged.test/">x</a> '
                     '<a href="http://a.test/caf%C3%A9">y</a>')
     result = run("-dump", page)
-    needs_html(result)
     references = result.stdout.partition("\nReferences\n\n")[2].splitlines()
     assert references == ["   1. http://a.test/%1B[2J%0A   2. http://forged.test/", "   2. http://a.test/café"]
     assert "\x1b" not in result.stdout
 
 
-def test_references_in_a_link_address_are_read_as_in_an_address(run, tmp_path, needs_links):
+def test_references_in_a_link_address_are_read_as_in_an_address(run, tmp_path):
     page = tmp_path / "page.html"
     # "&copy=2" is a query parameter, not the copyright sign; a line feed from a reference stays escaped.
     page.write_text('<a href="http://a.test/q?a=1&copy=2&amp;b=&#65;&#10;x">x</a>')
     result = run("-dump", page)
-    needs_html(result)
     references = result.stdout.partition("\nReferences\n\n")[2].splitlines()
     assert references == ["   1. http://a.test/q?a=1&copy=2&b=A%0Ax"]
 
@@ -199,7 +212,6 @@ def test_crawl_output_names_the_page(run, tmp_path):
     page = tmp_path / "page.html"
     page.write_text("<title>Crawled</title><p>Body text.")
     result = run("-crawl", "-dump", page)
-    needs_html(result)
     assert result.returncode == 0, result.stderr
     lines = result.stdout.splitlines()
     assert lines[:2] == [f"THE_URL:file://localhost{page}", "THE_TITLE:Crawled"]
@@ -210,7 +222,6 @@ def test_width_sets_where_lines_wrap(run, tmp_path):
     page = tmp_path / "page.html"
     page.write_text("<p>" + " ".join(["word"] * 40))
     result = run("-dump", "-width=30", page)
-    needs_html(result)
     assert result.returncode == 0, result.stderr
     lines = [line for line in result.stdout.splitlines() if line.strip()]
     assert len(lines) > 5 and max(len(line) for line in lines) <= 30
@@ -301,7 +312,6 @@ def server(tmp_path):
 
 def test_http_pages_and_their_status(run, server):
     result = run("-dump", f"{server}/page.html")
-    needs_html(result)
     assert result.returncode == 0, result.stderr
     assert "Hello from the server." in result.stdout
     for mode in ("-dump", "-source"):
@@ -333,7 +343,6 @@ def test_the_home_page_of_the_command_line_stands_in_for_a_start_file_that_broug
 
 def test_with_no_address_the_start_page_is_dumped(run):
     result = run("-dump")
-    needs_html(result)
     assert result.returncode == 0, result.stderr
     assert "Welcome to Zorbel" in result.stdout
     assert "go back to the page before" in result.stdout

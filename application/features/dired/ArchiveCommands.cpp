@@ -11,6 +11,7 @@
 #include "base/Printf.h"
 #include "base/ShellCommand.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "library/access/HTAccess.h"
 #include "library/host/Host.h"
 #include "library/host/Requests.h"

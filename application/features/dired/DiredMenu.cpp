@@ -12,6 +12,7 @@
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "charsets/PageWriter.h"
 #include "library/access/HTAccess.h"
 #include "library/address/HTParse.h"

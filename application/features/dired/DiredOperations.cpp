@@ -13,6 +13,7 @@
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "library/host/Requests.h"
 #include "library/protocols/file/HTFile.h"
 

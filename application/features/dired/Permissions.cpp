@@ -11,6 +11,7 @@
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "charsets/PageWriter.h"
 #include "library/Settings.h"
 #include "library/access/HTAAProt.h"

@@ -21,6 +21,7 @@
 #include "base/ShellCommand.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "charsets/PageWriter.h"
 #include "library/access/HTAccess.h"
 #include "library/address/HTParse.h"

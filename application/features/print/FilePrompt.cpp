@@ -12,6 +12,7 @@
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "library/host/Requests.h"
 #include "library/streams/HTFileTypes.h"
 

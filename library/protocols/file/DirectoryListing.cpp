@@ -47,17 +47,9 @@ void endLine(HTStructured &target, int element)
     target.put_character('\n');
 }
 
-std::string_view lastPathPart(std::string_view path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 bool isLocalFileAddress(std::string_view address)
 {
-    std::string host = HTParse(address, "", PARSE_HOST);
-    return HTParse(address, "", PARSE_ACCESS) == "file" &&
-           (host.empty() || equalsNoCase(host, "localhost") || equalsNoCase(host, HTLocalHostName()));
+    return HTParse(address, "", PARSE_ACCESS) == "file" && HTFile_isLocalHost(HTParse(address, "", PARSE_HOST));
 }
 
 /// The charset that a listing's names are written in: the one assumed for local names, else the display's.
@@ -66,6 +58,33 @@ std::string listingCharset(HTParentAnchor *info)
     int handle = HTAnchor_getUCZBhndl(info, UC_STAGE_PARSER);
     const char *name = UCMIMEName(handle >= 0 ? handle : setting::character_set);
     return name && *name ? name : "iso-8859-1";
+}
+
+/// The head of a listing page and its heading, which name the directory. The target escapes the text where it
+/// writes markup.
+void writeHead(HTStructured &target, HTParentAnchor *info, HTFormat format_out, std::string_view title)
+{
+    bool source = ZBSourceViewActive() || format_out == WWW_DUMP();
+    std::string_view name = title.empty() ? _("Welcome") : title;
+    if (source)
+        target.put_markup("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n");
+    startElement(target, HTML_HEAD);
+    target.put_character('\n');
+    startElement(target, HTML_TITLE);
+    target.put_string(name);
+    target.put_string(_(" directory"));
+    endLine(target, HTML_TITLE);
+    if (source)
+        target.put_markup(
+            HTSprintf("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n", listingCharset(info)));
+    endLine(target, HTML_HEAD);
+    startElement(target, HTML_BODY);
+    target.put_character('\n');
+    startElement(target, HTML_H2);
+    if (!title.empty())
+        target.put_string(_("Current directory is "));
+    target.put_string(name);
+    endLine(target, HTML_H2);
 }
 
 } // namespace
@@ -104,33 +123,12 @@ bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat
     std::string_view named = path;
     if (local && named.size() > 1 && named.ends_with('/'))
         named.remove_suffix(1);
-    std::string last(lastPathPart(named));
+    std::string last(ZBLastPathPart(named));
     std::string title = HTFile_URLPathToLocal(path.starts_with("/%2F") ? path.substr(1) : path, true);
     if (startsWithNoCase(title, "/vmsysu:") || startsWithNoCase(title, "/anonymou."))
         title.erase(0, 1);
 
-    bool source = ZBSourceViewActive() || format_out == WWW_DUMP();
-    // The target escapes text itself where it writes markup.
-    auto text = [&](std::string_view s) { target.put_string(s); };
-    if (source)
-        target.put_markup("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n");
-    startElement(target, HTML_HEAD);
-    target.put_character('\n');
-    startElement(target, HTML_TITLE);
-    text(title.empty() ? _("Welcome") : title);
-    target.put_string(_(" directory"));
-    endLine(target, HTML_TITLE);
-    if (source)
-        target.put_markup(
-            HTSprintf("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n", listingCharset(info)));
-    endLine(target, HTML_HEAD);
-    startElement(target, HTML_BODY);
-    target.put_character('\n');
-    startElement(target, HTML_H2);
-    if (!title.empty())
-        target.put_string(_("Current directory is "));
-    text(title.empty() ? _("Welcome") : title);
-    endLine(target, HTML_H2);
+    writeHead(target, info, format_out, title);
 
     if (startsWithNoCase(title, "vmsysu:") && contains(title, '.') &&
         !contains(std::string_view(title).substr(title.find('.')), '/'))
@@ -142,7 +140,7 @@ bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat
     std::string parent(named.substr(0, named.size() - last.size()));
     if (parent.ends_with('/'))
         parent.pop_back();
-    std::string_view parentLast = lastPathPart(parent);
+    std::string_view parentLast = ZBLastPathPart(parent);
     if (parentLast == ".." || parentLast.starts_with("%2F") || last.starts_with("%2F"))
         return false;
     if (local) {
@@ -164,7 +162,7 @@ bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat
         target.put_string("..");
     } else {
         size_t slash = parent.find('/');
-        text(slash == std::string::npos ? "/" : HTFile_URLPathToLocal(parent.substr(slash + 1), true));
+        target.put_string(slash == std::string::npos ? "/" : HTFile_URLPathToLocal(parent.substr(slash + 1), true));
     }
     endLine(target, HTML_A);
     return false;
@@ -343,10 +341,12 @@ struct EntryLess {
     bool operator()(const HTDirEntry &a, const HTDirEntry &b) const { return HTFile_compareEntries(a, b); }
 };
 
+using EntryTree = HTBTree<HTDirEntry, EntryLess>;
+
 int pollEvery() { return setting::partial_thres >= 1 ? setting::partial_thres : std::max(ZBDisplayLines(), 1); }
 
 /// Reads the entries into the tree; false when the user interrupted.
-bool readEntries(DIR *dir, const std::string &localName, bool allowParent, HTBTree<HTDirEntry, EntryLess> &tree)
+bool readEntries(DIR *dir, const std::string &localName, bool allowParent, EntryTree &tree)
 {
     int count = 0;
     while (const dirent *found = readdir(dir)) {
@@ -403,6 +403,57 @@ bool readEntries(DIR *dir, const std::string &localName, bool allowParent, HTBTr
     return true;
 }
 
+/// What the writing of a listing has left open or started.
+struct ListingState {
+    char group = 0;
+    bool preOpen = false;
+    bool grouped = false;
+};
+
+/// Ends the entries of the group before and starts a group of directories ('D') or files ('F') under its heading,
+/// which the mixed style leaves empty.
+void startGroup(HTStructured &target, char group, ListingState &state)
+{
+    state.group = group;
+    state.grouped = true;
+    if (state.preOpen)
+        endLine(target, HTML_PRE);
+    state.preOpen = false;
+    startElement(target, HTML_H2);
+    if (setting::dir_list_style != setting::MIXED_STYLE) {
+        startElement(target, HTML_EM);
+        target.put_string(group == 'D' ? _("Subdirectories:") : _("Files:"));
+        endElement(target, HTML_EM);
+    }
+    endLine(target, HTML_H2);
+}
+
+/// Writes the entries in tree order, each in its group; false when the user interrupted.
+bool writeEntries(HTStructured &target, const EntryTree &tree, std::string_view tail, ListingState &state)
+{
+    time_t now = std::time(nullptr);
+    int written = 0;
+    for (const HTDirEntry &entry : tree) {
+        char group = entry.kind == 'D' ? 'D' : 'F';
+        if (entry.name != ".." && group != state.group)
+            startGroup(target, group, state);
+        if (!state.preOpen) {
+            startElement(target, HTML_PRE);
+            target.put_character('\n');
+            state.preOpen = true;
+        }
+        HTFile_writeEntry(target, entry.mode == 0 ? "    %a" : setting::list_format, tail, entry, now);
+        target.put_character('\n');
+        if (written++ % pollEvery() == 0) {
+            HTFormat_maybeDisplay();
+            if (ZBPollInterrupt()) {
+                ZBShowProgress(_("Data transfer interrupted."));
+                return false;
+            }
+        }
+    }
+    return true;
+}
 } // namespace
 
 HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &localName, HTParentAnchor *info,
@@ -420,7 +471,7 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
     ZB_TRACE("print_local_dir() started\n");
 
     std::string path = HTParse(address, "", PARSE_PATH | PARSE_PUNCTUATION);
-    std::string tail(lastPathPart(path));
+    std::string tail(ZBLastPathPart(path));
     if (!setting::assume_local_charset.empty()) {
         int handle = UCGetZBhndl_byMIME(setting::assume_local_charset);
         if (handle >= 0)
@@ -438,7 +489,7 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
     }
 
     ZBShowProgress(_("Reading directory..."));
-    HTBTree<HTDirEntry, EntryLess> tree;
+    EntryTree tree;
     bool complete = readEntries(dir, localName, allowParent, tree);
     closedir(dir);
     HTLoadStatus status = complete ? load::Loaded : load::Partial;
@@ -449,50 +500,15 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
     }
     ZBShowProgress("OK");
 
-    time_t now = std::time(nullptr);
-    char group = 0;
-    bool preOpen = false, grouped = false;
-    int written = 0;
-    for (const HTDirEntry &entry : tree) {
-        if (entry.name != "..") {
-            char entryGroup = entry.kind == 'D' ? 'D' : 'F';
-            if (entryGroup != group) {
-                group = entryGroup;
-                grouped = true;
-                if (preOpen)
-                    endLine(*target, HTML_PRE);
-                preOpen = false;
-                startElement(*target, HTML_H2);
-                if (setting::dir_list_style != setting::MIXED_STYLE) {
-                    startElement(*target, HTML_EM);
-                    target->put_string(group == 'D' ? _("Subdirectories:") : _("Files:"));
-                    endElement(*target, HTML_EM);
-                }
-                endLine(*target, HTML_H2);
-            }
-        }
-        if (!preOpen) {
-            startElement(*target, HTML_PRE);
-            target->put_character('\n');
-            preOpen = true;
-        }
-        HTFile_writeEntry(*target, entry.mode == 0 ? "    %a" : setting::list_format, tail, entry, now);
-        target->put_character('\n');
-        if (written++ % pollEvery() == 0) {
-            HTFormat_maybeDisplay();
-            if (ZBPollInterrupt()) {
-                ZBShowProgress(_("Data transfer interrupted."));
-                status = load::Partial;
-                break;
-            }
-        }
-    }
-    if (status == load::Loaded && !grouped) {
+    ListingState state;
+    if (!writeEntries(*target, tree, tail, state))
+        status = load::Partial;
+    if (status == load::Loaded && !state.grouped) {
         startElement(*target, HTML_P);
         target->put_string(_("Empty Directory"));
         endLine(*target, HTML_P);
     }
-    if (preOpen)
+    if (state.preOpen)
         endLine(*target, HTML_PRE);
     endLine(*target, HTML_BODY);
     if (status == load::Loaded)

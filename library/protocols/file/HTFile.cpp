@@ -28,11 +28,6 @@
 
 namespace {
 
-bool isLocalHost(std::string_view host)
-{
-    return host.empty() || equalsNoCase(host, "localhost") || equalsNoCase(host, HTLocalHostName());
-}
-
 std::string homeDirectory()
 {
     std::optional<std::string_view> home = ZBGetEnvNonEmpty("HOME");
@@ -40,6 +35,11 @@ std::string homeDirectory()
 }
 
 } // namespace
+
+bool HTFile_isLocalHost(std::string_view host)
+{
+    return host.empty() || equalsNoCase(host, "localhost") || equalsNoCase(host, HTLocalHostName());
+}
 
 std::string HTFile_URLPathToLocal(std::string_view path, bool decodeAll)
 {
@@ -56,7 +56,7 @@ std::string HTnameOfFile_WWW(std::string_view address, bool wwwPrefix, bool deco
     std::string result;
     if (!scheme.empty() && scheme != "file") {
         result = wwwPrefix ? HTSprintf("%s/WWW/%s/%s%s", homeDirectory(), scheme, host, path) : path;
-    } else if (!isLocalHost(host)) {
+    } else if (!HTFile_isLocalHost(host)) {
         result = wwwPrefix ? "/Net/" + host + path : path;
         ZB_TRACE("Node `%s' means file `%s'\n", host, result);
     } else {
@@ -153,21 +153,22 @@ HTFormat HTCharsetFormat(HTFormat format, HTParentAnchor *info, int defaultHandl
     ZB_TRACE("HTCharsetFormat: Extended MIME Content-Type is %s\n", format->name);
     int display = setting::character_set;
     int handle = UCGetZBhndl_byMIME(*name);
-    auto settled = [&](HTFormat result, int h) {
-        HTCharset_settleStages(info, h);
+    // The stages are settled against the charset the type named, also when another one stands in for it.
+    auto settled = [&](HTFormat result) {
+        HTCharset_settleStages(info, handle);
         HTAnchor_copyUCInfoStage(info, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
         return result;
     };
     if (handle >= 0 && UCCanConvertCharset(handle, display)) {
         HTSACopy(info->charset, *name);
         HTAnchor_setUCInfoStage(info, handle, UC_STAGE_DELIVERED, 5);
-        return settled(HTCharset_bareType(format->name), handle);
+        return settled(HTCharset_bareType(format->name));
     }
     if (handle < 0) {
-        int assumed = UCZBhndl_for_unspec;
+        int assumed = setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec;
         if (assumed >= 0 && UCCanConvertCharset(assumed, display)) {
             HTAnchor_setUCInfoStage(info, assumed, UC_STAGE_DELIVERED, 1);
-            return settled(format, assumed);
+            return settled(format);
         }
     }
     if (std::optional<std::string> raw = HTCharset_rawDisplayName(*name)) {
@@ -271,7 +272,7 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
         return load::Failed;
     std::string scheme = HTParse(address, "", PARSE_ACCESS);
     std::string host = HTParse(address, "", PARSE_HOST);
-    if (scheme == "ftp" || !isLocalHost(host))
+    if (scheme == "ftp" || !HTFile_isLocalHost(host))
         return loadByFTP(address, host, info, format_out, std::move(sink));
 
     // No response carried an encoding: a saved copy of a packed file stays packed.

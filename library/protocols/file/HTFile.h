@@ -24,6 +24,8 @@ bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat
 /// Starts the A element of one listed name, relative to `base`.
 void HTFile_startDirAnchor(HTStructured &target, std::string_view base, std::string_view name);
 
+/// Whether the host part of an address stands for this machine: none, "localhost" or its own name.
+bool HTFile_isLocalHost(std::string_view host);
 /// The local file name for an address.
 [[nodiscard]] std::string HTnameOfFile_WWW(std::string_view address, bool wwwPrefix, bool decodeAll);
 /// A URL path with its escapes decoded: all of them, or only escaped '/'.

@@ -4,6 +4,7 @@
 #include "application/system/TempFiles.h"
 #include "base/Printf.h"
 #include "base/ScopeGuards.h"
+#include "base/ZBStrings.h"
 
 #include <gmock/gmock.h>
 #include <pwd.h>

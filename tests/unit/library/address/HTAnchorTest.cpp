@@ -1,9 +1,11 @@
 #include "library/address/HTAnchor.h"
 #include "base/ScopeGuards.h"
+#include "base/Trace.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/address/Settings.h"
 
+#include <cstdio>
 #include <gmock/gmock.h>
 
 namespace {
@@ -31,6 +33,25 @@ TEST(HTAnchor, OneRecordPerIdentity)
     HTParentAnchor *head = HTAnchor_findAddress({.address = "http://id.test/a", .head_request = true});
     EXPECT_NE(head, plain);
     EXPECT_TRUE(head->head_request);
+}
+
+// The byte-string traces show the copy of a form's body, never its bytes, which may hold a password.
+TEST(HTAnchor, TheTraceOfPostDataKeepsItsBytes)
+{
+    ScopedValue trace(setting::trace, true);
+    ScopedValue groups(setting::trace_mask, static_cast<int>(TraceGroup::ByteStrings));
+    ScopedValue log(ZBTraceLog, std::tmpfile());
+    HTByteString post = "user=jo&password=topsecret";
+    HTParentAnchor *info = HTAnchor_findAddress({.address = "http://post.test/login", .post_data = &post});
+    EXPECT_EQ(info->post_data, post);
+    std::rewind(ZBTraceLog);
+    std::string traced;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, ZBTraceLog))
+        traced.append(buffer, n);
+    std::fclose(ZBTraceLog);
+    EXPECT_THAT(traced, testing::HasSubstr("HTSABCopy("));
+    EXPECT_THAT(traced, testing::Not(testing::HasSubstr("topsecret")));
 }
 
 TEST(HTAnchor, ABookmarkSkipsACoreWithoutRecord)
@@ -130,6 +151,13 @@ TEST(HTAnchor, AGuardedDocumentStays)
 {
     HTParentAnchor *page = HTAnchor_findSimpleAddress("http://guard.test/");
     page->core()->guarded = true;
+    EXPECT_FALSE(HTAnchor_delete(page->core()));
+    // Releasing the links of its text, as a load that replaces the text does, keeps the guard of the load.
+    int text;
+    HTAnchor_setDocument(page, fakeText(text));
+    HTAnchor_unlinkChildren(page);
+    HTAnchor_setDocument(page, nullptr);
+    EXPECT_TRUE(page->core()->guarded);
     EXPECT_FALSE(HTAnchor_delete(page->core()));
     page->core()->guarded = false;
     EXPECT_TRUE(HTAnchor_delete(page->core()));

@@ -1,5 +1,8 @@
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
+#include "base/ScopeGuards.h"
+#include "charsets/Settings.h"
+#include "charsets/UCRegistry.h"
 #include "library/address/HTAnchor.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/HTMLElements.h"
@@ -124,6 +127,28 @@ TEST(Compression, TypesBySuffix)
     }
     EXPECT_EQ(HTEncodingToCompressType("X-GZIP"), cftGzip);
     EXPECT_EQ(HTContentTypeToCompressType("application/x-bzip2; q=1"), cftBzip2);
+}
+
+TEST(LocalCharsets, TheParameterSetsTheDeliveredStage)
+{
+    ZBStartCharsets();
+    ScopedValue display(setting::character_set, UCGetZBhndl_byMIME("utf-8"));
+    UCHandle latin2 = UCGetZBhndl_byMIME("iso-8859-2");
+    ASSERT_GE(latin2, 0);
+
+    HTParentAnchor *known = HTAnchor_findSimpleAddress("file://localhost/tmp/known.html");
+    EXPECT_EQ(HTCharsetFormat(HTAtom_for("text/html; charset=ISO-8859-2"), known, -1)->name, "text/html");
+    EXPECT_EQ(known->charset, "iso-8859-2");
+    EXPECT_EQ(HTAnchor_getUCZBhndl(known, UC_STAGE_DELIVERED), latin2);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(known, UC_STAGE_PARSER), latin2);
+
+    // A name that is not known stands for the charset configured for such names.
+    ScopedValue unrecognised(setting::assume_unrec_charset, latin2);
+    HTParentAnchor *unknown = HTAnchor_findSimpleAddress("file://localhost/tmp/unknown.html");
+    EXPECT_EQ(HTCharsetFormat(HTAtom_for("text/html; charset=x-no-such"), unknown, -1)->name,
+              "text/html; charset=x-no-such");
+    EXPECT_FALSE(unknown->charset);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(unknown, UC_STAGE_DELIVERED), latin2);
 }
 
 TEST(LocalNames, OfAddresses)
