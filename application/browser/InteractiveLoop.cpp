@@ -135,7 +135,7 @@ std::optional<ZBFetchResult> inDocumentJump(ZBLoopState &state, int &target)
         address = loaded;
     } else {
         if (FindPound(std::string_view(address).substr(hash + 1))) {
-            target = ZBSearchLine;
+            target = std::exchange(ZBtarget_line, -1);
             ZBrequested_doc.link = -1;
         }
         if (hash == 0)
@@ -803,7 +803,7 @@ bool ZBShowTopLine(int top)
             ZBSetTopLine(1);
             return false;
         }
-        ZBSetTopLine(ZBSearchLine);
+        ZBSetTopLine(std::exchange(ZBtarget_line, -1));
     }
     HText_pageDisplay(ZBGetTopLine(), "");
     return true;
@@ -844,10 +844,12 @@ std::optional<PartialPage> ZBPartialPageOnScreen()
         int direction = command == TransferCommand::Whereis ? 0 : command == TransferCommand::NextSearch ? 1 : -1;
         std::string query;
         ZBSearchPosition position{.line = ZBGetTopLine(), .link = -1};
-        ZBSearchLine = 0;
-        if (!ZBWhereisSearch(position, query, direction) || ZBSearchLine <= 0)
+        ZBtarget_line = -1;
+        bool found = ZBWhereisSearch(position, query, direction);
+        int line = std::exchange(ZBtarget_line, -1);
+        if (!found || line <= 0)
             return std::nullopt;
-        return ZBSearchLine;
+        return line;
     };
     return page;
 }

@@ -65,7 +65,7 @@ std::string pageTitle(const ZBImageMap &map, HTParentAnchor *document, std::stri
     if (title.empty() && document)
         title = std::string(HTAnchor_title(document));
     if (title.empty()) {
-        std::string link = ZBLinkTitle();
+        std::string link = ZBrequested_title();
         if (!equalsNoCase(link, "[USEMAP]"))
             title = link;
     }

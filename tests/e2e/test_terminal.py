@@ -387,6 +387,34 @@ def test_a_narrower_window_wraps_the_page_again(screen, served, tmp_path):
     quit_program(term)
 
 
+def test_with_line_wrap_off_the_page_shifts_sideways_and_back(screen, tmp_path):
+    (tmp_path / "wide.html").write_text("<title>Wide</title><p>Leftmost words of the page.", encoding="utf-8")
+    term = screen(tmp_path / "wide.html")
+    term.wait_text("Leftmost words")
+    start, _ = term.find("Leftmost")
+    term.send("}")
+    term.wait_text("Shifting is disabled while line-wrap is in effect")
+    term.send("|")
+    term.wait_text("No line wrap in columns")
+    term.send("\r")
+    term.wait_text("Linewrap OFF!")
+
+    def press_until(key, wanted, what):
+        # The page is made again under the new setting, and a key that comes before it is shown may be taken.
+        for _ in range(20):
+            term.send(key)
+            try:
+                return term.wait_for(wanted, what, timeout=0.5)
+            except AssertionError:
+                pass
+        term.wait_for(wanted, what)
+
+    press_until("}", lambda s: "Leftmost" not in s or term.find("Leftmost")[0] < start, "the page shifted left")
+    term.send("{")
+    term.wait_for(lambda s: "Leftmost" in s and term.find("Leftmost")[0] == start, "the page back where it was")
+    quit_program(term)
+
+
 def test_the_paste_arrow_stands_above_the_scroll_bar_after_the_whole_page_number(screen, tmp_path):
     (tmp_path / "long.html").write_text(
         "<title>Long</title>" + "".join(f"<p>Paragraph {n}" for n in range(60)), encoding="utf-8")

@@ -430,7 +430,7 @@ int shift(ZBLoopState &state, int direction)
         return ZBNoFurtherCommand;
     }
     int step = ZBShiftStep(ZBcols, state.repeat);
-    ZBHorizontalShift = std::max(0, ZBHorizontalShift + direction * step);
+    ZBPadShift = std::max(0, ZBPadShift + direction * step);
     state.refresh = true;
     return ZBNoFurtherCommand;
 }

@@ -4,13 +4,13 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/features/history/History.h"
 #include "application/features/mail/Mail.h"
 #include "application/system/TempFiles.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Prompt.h"
-#include "application/view/PageDisplay.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
@@ -156,7 +156,7 @@ bool writeHeaderLines(std::FILE *file, const std::string &groups, const std::str
 
     ZBComposeText(_("\n\n Please provide or edit the Subject: header\n"));
     std::string subject = "Subject: ";
-    if (followup && ZBHistoryCount > 0 && HTMainAnchor) {
+    if (followup && ZBhistory.top > 0 && HTMainAnchor) {
         std::string_view title = trimmed(HTAnchor_title(HTMainAnchor));
         if (!title.empty()) {
             if (!startsWithNoCase(title, "Re:"))
@@ -208,7 +208,7 @@ enum class EditedBody { Refused, ToConfirm, Confirmed };
 /// refused unless the user still wants it posted.
 EditedBody editBody(ArticleFiles &article, bool followup)
 {
-    if (followup && ZBHistoryCount > 0 && HTMainText) {
+    if (followup && ZBhistory.top > 0 && HTMainText) {
         bool include = ZBNewsInterrupt ? (ZBShowInfo(_("Do you wish to include the original message?")), false)
                                        : ZBConfirm(_("Do you wish to include the original message?"));
         if (include)

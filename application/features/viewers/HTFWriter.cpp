@@ -57,7 +57,6 @@ public:
             endCommand_.reset();
             removeFile();
         }
-        HTFWriter_lastSaved.reset();
     }
 
     void free() override;
@@ -219,7 +218,6 @@ void FileWriterStream::free()
             // A short file goes nowhere: no viewer, no download page.
             removeFile();
             endCommand_.reset();
-            HTFWriter_lastSaved.reset();
             ZBdownload_file.reset();
             anchor_->local_copy_file.reset();
         } else if (input_ == WWW_COMPRESSED()) {
@@ -372,7 +370,6 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
         ZBShowInfo(HTSprintf(_("Content-type: %s"), type));
     auto writer = writerFor(file, record, anchor);
     writer->temporary_ = true;
-    HTSACopy(HTFWriter_lastSaved, path);
     HTSACopy(anchor->local_copy_file, path);
     HTSACopy(ZBdownload_file, path);
     writer->removeOnAbort_ = path;
