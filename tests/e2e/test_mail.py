@@ -4,13 +4,19 @@ import pytest
 from test_browsing import terminal  # noqa: F401 (a fixture)
 
 
+def mailer_config(stub, tmp_path, script, *lines):
+    """A configuration file whose mailer is a stub running `script`, with further lines of its own."""
+    config = tmp_path / "mail.cfg"
+    config.write_text("".join(f"{line}\n" for line in (f"system_mail:{stub('mailer', script)}", *lines)))
+    return config
+
+
 @pytest.mark.parametrize("status", [0, 1])
 def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly(terminal, home, tmp_path, stub,
                                                                                  status):
     sent = tmp_path / "sent"
-    mailer = stub("mailer", f'echo "arguments: $*" > {sent}\ncat >> {sent}\nexit {status}\n')
-    config = tmp_path / "mail.cfg"
-    config.write_text(f"system_mail:{mailer}\nsystem_mail_flags:-t -oi\n")
+    config = mailer_config(stub, tmp_path, f'echo "arguments: $*" > {sent}\ncat >> {sent}\nexit {status}\n',
+                           "system_mail_flags:-t -oi")
     page = tmp_path / "page.html"
     page.write_text('<title>Mail page</title><p><a href="mailto:owner@example.org?subject=Hello">Write</a>')
     term = terminal(f"-cfg={config}", page)
@@ -85,22 +91,15 @@ def test_a_comment_in_the_editor_starts_from_the_document_or_its_parsed_source(t
     term.send("n")
 
 
-def test_a_line_break_in_a_subject_from_the_page_never_adds_a_header_line(terminal, tmp_path):
+def test_a_line_break_in_a_subject_from_the_page_never_adds_a_header_line(terminal, tmp_path, stub):
     sent = tmp_path / "sent"
-    mailer = tmp_path / "mailer"
-    mailer.write_text(f'#!/bin/sh\ncat > {sent}\n')
-    mailer.chmod(0o755)
-    config = tmp_path / "mail.cfg"
-    config.write_text(f"system_mail:{mailer}\n")
+    config = mailer_config(stub, tmp_path, f"cat > {sent}\n")
     page = tmp_path / "page.html"
     page.write_text('<p><a href="mailto:owner@example.org" title="Hi&#10;Bcc: evil@example.org">Write</a>')
     term = terminal(f"-cfg={config}", "-nocc", page)
     term.wait_text("Write")
     term.send("\r")
-    for prompt, answer in (("X-Personal_Name:", ""), ("From:", ""), ("Subject: Hi?Bcc:", ""),
-                           ("single period", "Text.\r.")):
-        term.wait_text(prompt)
-        term.send(answer + "\r")
+    term.answer("X-Personal_Name:", "From:", "Subject: Hi?Bcc:", ("single period", "Text.\r."))
     term.wait_text("Send this comment?")
     term.send("y")
     term.wait_for(lambda _: sent.exists() and "Text." in sent.read_text(), "the mailer to be given the text")
@@ -109,13 +108,9 @@ def test_a_line_break_in_a_subject_from_the_page_never_adds_a_header_line(termin
     assert not any(line.startswith("Bcc:") for line in lines), lines
 
 
-def test_an_interrupt_while_composing_cancels_at_the_next_key(terminal, tmp_path):
+def test_an_interrupt_while_composing_cancels_at_the_next_key(terminal, tmp_path, stub):
     sent = tmp_path / "sent"
-    mailer = tmp_path / "mailer"
-    mailer.write_text(f'#!/bin/sh\ncat > {sent}\n')
-    mailer.chmod(0o755)
-    config = tmp_path / "mail.cfg"
-    config.write_text(f"system_mail:{mailer}\n")
+    config = mailer_config(stub, tmp_path, f"cat > {sent}\n")
     page = tmp_path / "page.html"
     page.write_text('<p><a href="mailto:owner@example.org">Write</a>')
     term = terminal(f"-cfg={config}", page)
