@@ -114,18 +114,24 @@ class Terminal:
         os.close(self.fd)
 
 
-@pytest.fixture
-def terminal(binary, environment, home):
+def terminals(kind, binary, environment, home):
+    """For a fixture to yield from: start(*arguments, extra=None) runs the program on a terminal of `kind`, with
+    `extra` added to its environment; every one started is closed at the end of the test."""
     started = []
 
-    def start(*arguments):
-        term = Terminal(binary, arguments, environment | {"TERM": "xterm"}, home)
+    def start(*arguments, extra=None):
+        term = kind(binary, arguments, environment | {"TERM": "xterm"} | (extra or {}), home)
         started.append(term)
         return term
 
     yield start
     for term in started:
         term.close()
+
+
+@pytest.fixture
+def terminal(binary, environment, home):
+    yield from terminals(Terminal, binary, environment, home)
 
 
 @pytest.fixture

@@ -71,7 +71,7 @@ import struct
 
 from conftest import ROOT
 from loopback import QuietHandler, serving
-from test_browsing import COLUMNS, ROWS, Terminal, quit_program
+from test_browsing import COLUMNS, ROWS, Terminal, quit_program, terminals
 
 SHEET = ROOT / "data" / "zorbel.zss"
 DOWN, UP = "\x1b[B", "\x1b[A"
@@ -120,16 +120,7 @@ class Screen(Terminal):
 
 @pytest.fixture
 def screen(binary, environment, home):
-    started = []
-
-    def start(*arguments, extra=None):
-        term = Screen(binary, arguments, environment | {"TERM": "xterm"} | (extra or {}), home)
-        started.append(term)
-        return term
-
-    yield start
-    for term in started:
-        term.close()
+    yield from terminals(Screen, binary, environment, home)
 
 
 @pytest.fixture
