@@ -43,10 +43,16 @@ int sharedNumber(HText *text, TextAnchor *a)
     return entry->second;
 }
 
+/// Whether the link shows a label at all.
+bool labelled(const HText *text, const TextAnchor *a)
+{
+    return a->number && !(text->source && setting::prettysrc_view_no_anchor_numbering) && linksNumbered();
+}
+
 /// Writes the label of a numbered link, "[n]" or the address in brackets.
 void writeLabel(HText *text, TextAnchor *a, bool before)
 {
-    if (!a->number || (text->source && setting::prettysrc_view_no_anchor_numbering) || !linksNumbered())
+    if (!labelled(text, a))
         return;
     a->display_number = setting::unique_urls ? sharedNumber(text, a) : a->number;
     HTLine *line = text->lastLine();
@@ -174,10 +180,13 @@ int examineEnd(HText *text, int number, bool finishing)
         a->show_anchor = false;
         ZB_TRACE("HText_endAnchor0: hidden (line,pos,ext,BlankExtent):(%d,%d,%d,%d)", a->line_num, a->column, a->extent,
                  extent);
-        if (linksNumbered() && (text->hiddenlinks != HIDDENLINKS_MERGE ||
-                                (setting::no_ismap_if_usemap && a->anchor &&
-                                 !(text->node_anchor && documentAnchors().hasBookmark(text->node_anchor)) &&
-                                 documentAnchors().isServerSideImageMap(a->anchor))))
+        // Only a label this link wrote before itself goes: with labels after the text, the "[n]" before a hidden
+        // link is the previous link's, or the page's own text.
+        bool own_label_before = setting::number_links_on_left && labelled(text, a);
+        if (own_label_before && (text->hiddenlinks != HIDDENLINKS_MERGE ||
+                                 (setting::no_ismap_if_usemap && a->anchor &&
+                                  !(text->node_anchor && documentAnchors().hasBookmark(text->node_anchor)) &&
+                                  documentAnchors().isServerSideImageMap(a->anchor))))
             removeLabelBefore(text, a);
         a->extent = 0;
         // A merged hidden link shows its label alone, so that it can still be chosen.
