@@ -27,8 +27,8 @@ TextAnchor *newAnchor(HText *text)
     return a;
 }
 
-/// unique_urls: links to the same document under the same source name share one number.
-int sharedNumber(HText *text, TextAnchor *a)
+/// What links that share a number have in common: the destination document and the source name.
+std::string sharingKey(const TextAnchor *a)
 {
     DocumentAnchors &anchors = documentAnchors();
     std::string key;
@@ -37,10 +37,30 @@ int sharedNumber(HText *text, TextAnchor *a)
         key += '\0';
         key += anchors.name(a->anchor);
     }
-    auto [entry, added] = text->number_by_destination.try_emplace(key, 0);
-    if (entry->second == 0)
+    return key;
+}
+
+/// unique_urls: links to the same document under the same source name share one number.
+int sharedNumber(HText *text, TextAnchor *a)
+{
+    auto [entry, added] = text->number_by_destination.try_emplace(sharingKey(a), 0);
+    if (entry->second == 0) {
         entry->second = text->next_number++;
+        a->took_shared_number = true;
+    }
     return entry->second;
+}
+
+/// A hidden link that took the newest shared number for its label gives it back, so that the numbers shown stay
+/// without gaps.
+void giveBackSharedNumber(HText *text, TextAnchor *a)
+{
+    if (!a->took_shared_number || a->display_number != text->next_number - 1)
+        return;
+    text->number_by_destination.erase(sharingKey(a));
+    --text->next_number;
+    a->display_number = 0;
+    a->took_shared_number = false;
 }
 
 /// Whether the link shows a label at all.
@@ -196,6 +216,7 @@ int examineEnd(HText *text, int number, bool finishing)
             text->anchor_by_number.remove(a->number, a);
             a->number = 0;
             --text->last_anchor_number;
+            giveBackSharedNumber(text, a);
             recordHiddenLink(text, a);
         }
     }

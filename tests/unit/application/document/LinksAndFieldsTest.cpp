@@ -112,6 +112,18 @@ TEST_F(Layout, UniqueAddressesShareANumberAcrossFragments)
     HText_addChar(text, ' ');
     link("c", "http://a.test/doc#two");
     EXPECT_EQ(dump(), "[1]a [2]b [1]c\n");
+
+    // A hidden link gives back the number its label took before it, and keeps one that it shares.
+    TearDown();
+    SetUp();
+    setting::unique_urls = true;
+    link("", "http://hidden.test/");
+    link("a", "http://a.test/doc");
+    link("", "http://a.test/doc#x");
+    HText_addChar(text, ' ');
+    link("b", "http://b.test/");
+    EXPECT_EQ(dump(), "[1]a [2]b\n");
+    EXPECT_EQ(HText_hiddenLinkCount(text), 2);
 }
 
 namespace {
