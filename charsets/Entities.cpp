@@ -7,8 +7,10 @@
 
 namespace {
 
+/// The name is held in place (the longest is 8 bytes), so that the table is constant data that needs no fixing up
+/// when the program starts.
 struct EntityRow {
-    const char *name;
+    char name[10];
     char16_t value;
 };
 

@@ -156,13 +156,20 @@ constexpr CJKRow cjkRows[] = {
     {"euc-kr", EUC, KOREAN},  {"big5", EUC, TAIPEI},
 };
 
-void setCJKHandling(UCHandle display, UCHandle assumed)
+const CJKRow *cjkRowFor(UCHandle display)
 {
     for (const CJKRow &row : cjkRows)
-        if (named(UCInfo(display), row.name)) {
-            setting::kanji_code = row.kanji;
-            ZBCJKKind = row.kind;
-        }
+        if (named(UCInfo(display), row.name))
+            return &row;
+    return nullptr;
+}
+
+void setCJKHandling(UCHandle display, UCHandle assumed)
+{
+    if (const CJKRow *row = cjkRowFor(display)) {
+        setting::kanji_code = row->kanji;
+        ZBCJKKind = row->kind;
+    }
     ZBPass8BitRaw = ZBLatin1Display = ZBPassC1Raw = false;
     if (ZBDefaultRawMode) {
         ZBRawMode = ZBCJKKind != NOCJK;
@@ -255,6 +262,13 @@ void ZBSetCJKPairKind(const char *documentMIME, const char *displayMIME)
         ZBCJKKind = KOREAN;
     else
         ZBCJKKind = NOCJK;
+}
+
+void ZBResetCJKKind()
+{
+    UCHandle display = setting::character_set;
+    const CJKRow *row = UCCharsetKind(display) == UCK_CJK && ZBRawMode ? cjkRowFor(display) : nullptr;
+    ZBCJKKind = row ? row->kind : NOCJK;
 }
 
 void ZBSetDefaultRawModeFlag(UCHandle display, bool wanted)

@@ -81,6 +81,9 @@ void HTMLSetCharacterHandling(UCHandle display);
 void ZBSelectDisplayCharset(UCHandle display);
 /// Sets `ZBCJKKind` for a document in charset `documentMIME` on a display in `displayMIME`.
 void ZBSetCJKPairKind(const char *documentMIME, const char *displayMIME);
+/// Gives `ZBCJKKind` back the value that the display charset and raw mode set. A document whose charset is not
+/// CJK switches CJK mode off while it is read; the next one starts again from the display's mode.
+void ZBResetCJKKind();
 /// Sets the raw-mode default so that `HTMLSetCharacterHandling(display)` yields `wanted`.
 void ZBSetDefaultRawModeFlag(UCHandle display, bool wanted);
 /// The characters to draw lines with on `display`: the defaults, with '|' and '-' for a zero default on UTF-8; both 0

@@ -9,7 +9,9 @@
 #include <array>
 #include <langinfo.h>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -20,6 +22,9 @@ struct CharsetEntry {
     const char *const *entity_strings = UCSevenBitEntityStrings;
     /// Entity strings built for this charset, when they differ from the seven-bit ones.
     std::unique_ptr<const char *[]> own_entity_strings;
+    /// The table and lowest byte shown that the entity strings are built from when first asked for: a run shows
+    /// entities in one charset or two of the forty.
+    std::optional<std::pair<UCTableData, int>> entity_source;
 };
 
 struct UCTranslationTable {
@@ -150,17 +155,17 @@ const char *singleByte(int b)
     return texts[static_cast<unsigned char>(b)].data();
 }
 
-void buildEntityStrings(CharsetEntry &entry, const UCTranslationTable &table)
+void buildEntityStrings(CharsetEntry &entry, const UCTableData &data, int lowestShown)
 {
     std::array<int, 96> byteFor{};
     std::array<const char *, 96> replacementFor{};
-    for (int b = std::max(entry.lowest_shown, 0); b < 256; ++b) {
-        long u = firstValue(table.data, static_cast<unsigned char>(b));
+    for (int b = std::max(lowestShown, 0); b < 256; ++b) {
+        long u = firstValue(data, static_cast<unsigned char>(b));
         if (u >= 160 && u <= 255)
             byteFor[u - 160] = b;
     }
-    for (int i = 0; i < table.data.replacement_count; ++i) {
-        const UCReplacement &row = table.data.replacements[i];
+    for (int i = 0; i < data.replacement_count; ++i) {
+        const UCReplacement &row = data.replacements[i];
         if (row.unicode >= 160 && row.unicode <= 255)
             replacementFor[row.unicode - 160] = row.text;
     }
@@ -173,7 +178,7 @@ void buildEntityStrings(CharsetEntry &entry, const UCTranslationTable &table)
         int c = byteOf(latin1[0]);
         if (c >= 160 && latin1[1] == '\0') {
             int t = byteFor[c - 160];
-            if (t < entry.lowest_shown || (byteOf(seven[0]) == t && seven[1] == '\0')) {
+            if (t < lowestShown || (byteOf(seven[0]) == t && seven[1] == '\0')) {
                 const char *replacement = replacementFor[c - 160];
                 if (replacement && std::string_view(replacement) != seven)
                     chosen = replacement;
@@ -253,7 +258,7 @@ void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTab
         int lowest = std::min(entry->lowest_shown, table.lowest_shown);
         entry->lowest_shown = table.lowest_shown = lowest;
         if (appended)
-            buildEntityStrings(*entry, table);
+            entry->entity_source.emplace(table.data, lowest);
         table.charset_handle = static_cast<int>(entry - r.charsets.data());
     }
     table.reserved = 0;
@@ -396,8 +401,14 @@ const UCTableData *UCDefaultTableData()
 
 const char *const *UCEntityStrings(UCHandle handle)
 {
-    const CharsetEntry *entry = entryOf(handle);
-    return entry ? entry->entity_strings : UCSevenBitEntityStrings;
+    if (!entryOf(handle))
+        return UCSevenBitEntityStrings;
+    CharsetEntry &entry = registry().charsets[handle];
+    if (entry.entity_source) {
+        auto [data, lowest] = *std::exchange(entry.entity_source, std::nullopt);
+        buildEntityStrings(entry, data, lowest);
+    }
+    return entry.entity_strings;
 }
 
 const char *UCEntityString(UCHandle handle, int entity)

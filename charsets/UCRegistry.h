@@ -27,9 +27,11 @@ int UCRegisterAllCharsets();
 /// Runs `UCRegisterAllCharsets` and returns the ready flag (1).
 int ZBStartCharsets();
 
+/// A replacement string for a Unicode value. The text is held in place rather than pointed at, so that the thousands
+/// of rows are constant data that need no fixing up when the program starts.
 struct UCReplacement {
     char16_t unicode;
-    const char *text;
+    char text[8];
 };
 /// One entry of a table's inverse: the byte that shows a Unicode value.
 struct UCByteOf {

@@ -8,6 +8,7 @@
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
+#include "application/features/bookmarks/Bookmarks.h"
 #include "application/features/messages/MessageRing.h"
 #include "application/system/Host.h"
 #include "application/system/Settings.h"
@@ -28,8 +29,9 @@ namespace {
 
 int topLine = 1;
 
-/// The load wrote the document to the output itself: a source dump.
-bool outputWasTheLoad() { return HTAccess_outputFormat && HTAccess_outputFormat != WWW_PRESENT(); }
+/// The load wrote the document to the output itself: a source dump. Any other output format (-convert_to) still
+/// renders the document, which is written out as a text dump is.
+bool outputWasTheLoad() { return HTAccess_outputFormat == WWW_DUMP() || HTAccess_outputFormat == WWW_DOWNLOAD(); }
 
 void writeDocument()
 {
@@ -83,6 +85,48 @@ void ZBRequestStartFile()
     ZBFetchOptions.get_data.reset();
 }
 
+void ZBApplyRequestOptions()
+{
+    if (setting::head && ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(ZBrequested_doc.address.view())))
+        ZBrequested_doc.isHEAD = true;
+    std::string_view requested = ZBrequested_doc.address.view();
+    if (ZBFetchOptions.validate && setting::startfile_ok &&
+        (requested == setting::startfile.view() || requested == setting::homepage.view()))
+        ZBrealm_override = true;
+}
+
+void ZBRequestBookmarkStart()
+{
+    if (!setting::book)
+        return;
+    std::string address;
+    std::optional<std::string> name;
+    if (ZBFetchOptions.validate) {
+        ZBShowAlert(_("Bookmark features are currently disabled."));
+    } else if (ZBTraversal) {
+        ZBShowAlert(_("Bookmark files cannot be traversed (only http URLs)."));
+        ZBTraversal = false;
+        ZBCrawl = false;
+    } else {
+        name = get_bookmark_filename(address);
+        if (!name || *name == ZBBookmarkCancelled || *name == ZBBookmarkUndefined) {
+            ZBShowUserMsg(_("Unable to open bookmark file, use 'a' to save a link first"));
+            name.reset();
+        }
+    }
+    if (!name) {
+        setting::book = false;
+        return;
+    }
+    HTSACopy(ZBrequested_doc.address, address);
+    HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
+    // The file chosen, which removals then act on.
+    HTSACopy(ZBrequested_doc.bookmark, ZBCurrentBookmarkFile());
+    HTSACopy(ZBrealm_prefixes.start, address);
+    ZBClearPostData(ZBrequested_doc);
+    ZB_TRACE("Using bookmarks=%s\n", address);
+}
+
 /// The shown record takes what the request and the loaded document say.
 void ZBTakeShownRecord()
 {
@@ -105,16 +149,11 @@ std::string ZBRequestedAddress() { return std::string(ZBrequested_doc.address.vi
 int mainloop()
 {
     ZBRequestStartFile();
+    ZBRequestBookmarkStart();
     HTLastReplyStatus = 0;
     bool retried = false;
     for (;;) {
-        if (setting::head) {
-            std::string_view address = ZBrequested_doc.address.view();
-            if (startsWithNoCase(address, "ZORBELIMGMAP:"))
-                address.remove_prefix(13);
-            if (ZBUsesHTTPHeaders(address))
-                ZBrequested_doc.isHEAD = true;
-        }
+        ZBApplyRequestOptions();
         ZBrequest_referer.reset();
         // Each document of the command line stands on its own: no link led to it from the one dumped before.
         ZBno_referer_for_this = true;
@@ -174,7 +213,13 @@ int ZBRunBatch(const std::vector<std::string> &addresses)
         ZBcols = setting::width;
     int status = 0;
     bool incomplete = false;
+    // -head asks for the headers of every document named, although each fetch spends it as on the screen.
+    const bool head = setting::head;
+    // -book stands in for the start file, the last document.
+    const bool book = setting::book;
     for (size_t i = 0; i < addresses.size(); ++i) {
+        setting::head = head;
+        setting::book = book && i + 1 == addresses.size();
         HTSACopy(setting::startfile, addresses[i]);
         ZB_TRACE("dumping %d:%d %s\n", addresses.size() - i, addresses.size(), addresses[i]);
         HTAccess_loadIncomplete = false;

@@ -29,15 +29,6 @@ bool postDataDiffer(const ZBDocument &a, const ZBDocument &b)
     return *a.post_data != *b.post_data;
 }
 
-constexpr std::string_view imageMapPrefix = "ZORBELIMGMAP:";
-
-std::string_view skipImageMap(std::string_view address)
-{
-    if (startsWithNoCase(address, imageMapPrefix))
-        address.remove_prefix(imageMapPrefix.size());
-    return address;
-}
-
 } // namespace
 
 bool ZBDocumentsDiffer(const ZBDocument &a, const ZBDocument &b)
@@ -53,10 +44,10 @@ bool ZBDocumentsDifferImgmap(const ZBDocument &a, const ZBDocument &b)
 {
     if (!a.address || !b.address || a.isHEAD != b.isHEAD)
         return true;
-    std::string_view there = skipImageMap(b.address.view());
+    std::string_view there = ZBSkipImageMapPrefix(b.address.view());
     if (there.empty() || there.starts_with('#'))
         return false;
-    if (withoutFragment(skipImageMap(a.address.view())) != withoutFragment(there))
+    if (withoutFragment(ZBSkipImageMapPrefix(a.address.view())) != withoutFragment(there))
         return true;
     return postDataDiffer(a, b);
 }
@@ -86,7 +77,7 @@ std::optional<std::string> ZBRefererFor(std::string_view address)
 {
     if (setting::no_referer_header || ZBno_referer_for_this || address.empty())
         return std::nullopt;
-    address = skipImageMap(address);
+    address = ZBSkipImageMapPrefix(address);
     if (setting::no_file_referer && startsWithNoCase(address, "file:"))
         return std::nullopt;
     std::string cleaned = withoutUserAndFragment(address);
@@ -161,7 +152,11 @@ bool ZBRedirectionAllowed(std::string_view from, std::string &to)
     std::string target = to;
     int code = ZBURLType(target);
     // A server may not send a batch run to a local file, whose content would then be printed as its answer.
-    bool fromNetwork = !isLocalFile(ZBURLTypeOf(from), from);
+    // The page of an image map sends the user on to the map's own document, and comes from where that document does.
+    std::string_view origin = from;
+    if (startsWithNoCase(origin, "ZORBELIMGMAP:"))
+        origin.remove_prefix(std::string_view("ZORBELIMGMAP:").size());
+    bool fromNetwork = !isLocalFile(ZBURLTypeOf(origin), origin);
     bool refused = isProgramPage(code) ||
                    (ZBFetchOptions.validate && code != HTTP_URL_TYPE && code != HTTPS_URL_TYPE) ||
                    (isLocalFile(code, target) && (restriction::file_url || restriction::goto_file || fromNetwork)) ||

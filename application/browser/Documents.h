@@ -31,8 +31,8 @@ enum ZBFetchResult : int {
 /// a fragment found in the document already loaded.
 ZBFetchResult getfile(ZBDocument &doc, int *target_line);
 
-// `ZBRequestAllowed` and `ZBLinkTitle` (application/html/Host.h): the checks of every request, for pages that lead
-// to others, and the title of the link that led to the current request.
+// `ZBRequestAllowed` and `ZBrequested_title` (application/html/Host.h): the checks of every request, for pages that
+// lead to others, and the title of the link that led to the current request.
 
 /// What the command line decided for fetching, which start-up fills in.
 struct ZBFetchChoices {
@@ -55,8 +55,7 @@ inline ZBDocument ZBrequested_doc;
 inline bool ZBrealm_override = false;
 /// The address came from a jump shortcut.
 inline bool ZBfrom_jump_shortcut = false;
-/// The line of the fragment found by the last fragment look-up, -1 when none is pending.
-inline int ZBtarget_line = -1;
+// `ZBtarget_line` (application/view/Lookups.h): the line a fragment look-up or a search found, for the top line.
 /// A download was cancelled; cleared at the start of every fetch.
 inline bool ZBCancelDownload = false;
 // `ZBdownload_file` (application/features/viewers/HTFWriter.h): the file a document was just downloaded to.

@@ -430,7 +430,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
         if (!HTMainText)
             return ZB_FETCH_NOTHING_NEW;
         if (FindPound(address.substr(hash + 1))) {
-            *target_line = ZBSearchLine;
+            *target_line = std::exchange(ZBtarget_line, -1);
             doc.link = -1;
         }
         return ZB_FETCH_SHOWN;
@@ -564,4 +564,4 @@ bool ZBRequestAllowed(std::string_view address)
     return !firstChecks(doc, code) && !localHostCheck(doc.address.view(), code) && !accessCheck(code);
 }
 
-std::string ZBLinkTitle() { return std::string(ZBrequested_doc.title.view()); }
+std::string ZBrequested_title() { return std::string(ZBrequested_doc.title.view()); }

@@ -23,8 +23,10 @@
 #include "application/features/search/Whereis.h"
 #include "application/features/viewers/Settings.h"
 #include "application/system/ExternalPrograms.h"
+#include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
 #include "application/system/Settings.h"
+#include "application/system/TraceLog.h"
 #include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
@@ -65,15 +67,6 @@ namespace {
 /// A status message shown during the fetch stays on the screen for the turn.
 bool statusMessageShown = false;
 
-constexpr std::string_view imageMapPrefix = "ZORBELIMGMAP:";
-
-std::string_view skipImageMap(std::string_view address)
-{
-    if (startsWithNoCase(address, imageMapPrefix))
-        address.remove_prefix(imageMapPrefix.size());
-    return address;
-}
-
 /// What a traversal keeps across turns: the host it stays on and the address it is fetching.
 struct Traversal {
     std::string host;
@@ -103,18 +96,19 @@ void prepareFetch(ZBLoopState &state)
     } else if (!ZBshown_doc.address.empty() && !startsWithNoCase(ZBrequested_doc.address.view(), "ZORBELDOWNLOAD:")) {
         ZBpushIfWanted(ZBshown_doc, state.push_force);
     }
+    ZBApplyRequestOptions();
     if (setting::head) {
-        if (ZBUsesHTTPHeaders(skipImageMap(ZBrequested_doc.address.view())))
-            ZBrequested_doc.isHEAD = true;
+        // -head applies to one request only.
         setting::head = false;
         state.in_document = false;
     }
+    // The trace log reached another way than by its command (back through the history, say) is read without
+    // tracing too, so that the fetch does not write into the file it reads.
+    if (setting::tlog && !state.trace_suspended && ZBTraceLog &&
+        ZBIsInternalPage(ZBrequested_doc.address.view(), TRACE_LOG_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
+        ZBSuspendTraceForLog(state.trace_suspended);
     if (!ZBrequested_doc.bookmark.empty())
         setting::force_html = true;
-    std::string_view requested = ZBrequested_doc.address.view();
-    if (ZBFetchOptions.validate && setting::startfile_ok &&
-        (requested == setting::startfile.view() || requested == setting::homepage.view()))
-        ZBrealm_override = true;
     state.target.clear();
     ZBSetTopLine(ZBrequested_doc.line);
     ZBtextfields_need_activation = setting::textfields_need_activation;
@@ -129,8 +123,8 @@ std::optional<ZBFetchResult> inDocumentJump(ZBLoopState &state, int &target)
 {
     bool wanted = setting::track_internal_links && state.in_document;
     state.in_document = false;
-    if (!wanted || startsWithNoCase(ZBrequested_doc.address.view(), imageMapPrefix) ||
-        startsWithNoCase(ZBshown_doc.address.view(), imageMapPrefix))
+    if (!wanted || startsWithNoCase(ZBrequested_doc.address.view(), ZBImageMapPrefix) ||
+        startsWithNoCase(ZBshown_doc.address.view(), ZBImageMapPrefix))
         return std::nullopt;
     if (!HTMainText)
         return ZB_FETCH_NOT_FOUND;
@@ -141,7 +135,7 @@ std::optional<ZBFetchResult> inDocumentJump(ZBLoopState &state, int &target)
         address = loaded;
     } else {
         if (FindPound(std::string_view(address).substr(hash + 1))) {
-            target = ZBSearchLine;
+            target = std::exchange(ZBtarget_line, -1);
             ZBrequested_doc.link = -1;
         }
         if (hash == 0)
@@ -228,7 +222,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
 {
     ZBuse_cached_copy = false;
     ZBinternal_jump = false;
-    if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !ZBTraversalNotShown) {
+    if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !ZBtraversal_skipped_file) {
         reportBrokenLink(state);
         if (ZBTraversal)
             logTraversalError(state);
@@ -245,7 +239,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     setting::reload = false;
     ZBrealm_override = false;
     setting::force_html = false;
-    ZBTraversalNotShown = false;
+    ZBtraversal_skipped_file = false;
     state.crawl_page = false;
     if (ZBTraversal && !traversal.current.empty()) {
         if (!lookup_reject(traversal.current))
@@ -351,39 +345,6 @@ bool takeAsBookmarkPage()
     return false;
 }
 
-/// -book: the run starts on the bookmark page, or on the start file when there is none to show.
-void requestBookmarkStart()
-{
-    if (!setting::book)
-        return;
-    std::string address;
-    std::optional<std::string> name;
-    if (ZBFetchOptions.validate) {
-        ZBShowAlert(_("Bookmark features are currently disabled."));
-    } else if (ZBTraversal) {
-        ZBShowAlert(_("Bookmark files cannot be traversed (only http URLs)."));
-        ZBTraversal = false;
-        ZBCrawl = false;
-    } else {
-        name = get_bookmark_filename(address);
-        if (!name || *name == ZBBookmarkCancelled || *name == ZBBookmarkUndefined) {
-            ZBShowUserMsg(_("Unable to open bookmark file, use 'a' to save a link first"));
-            name.reset();
-        }
-    }
-    if (!name) {
-        setting::book = false;
-        return;
-    }
-    HTSACopy(ZBrequested_doc.address, address);
-    HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
-    // The file chosen, which removals then act on.
-    HTSACopy(ZBrequested_doc.bookmark, ZBCurrentBookmarkFile());
-    HTSACopy(ZBrealm_prefixes.start, address);
-    ZBClearPostData(ZBrequested_doc);
-    ZB_TRACE("Using bookmarks=%s\n", address);
-}
-
 /// Fetches until a document is shown, the request came to nothing, or the run ends.
 void fetchTurn(ZBLoopState &state)
 {
@@ -416,6 +377,7 @@ void fetchTurn(ZBLoopState &state)
             state.reload_after_failure = ZBforce_reload && !reloadAsked;
         }
         ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
+        ZBResumeTraceAfterLog(state.trace_suspended);
         if (download && result == ZB_FETCH_SHOWN) {
             // The page the download was chosen on stays as it was, at its line and with its current link.
             ZBSetTopLine(ZBshown_doc.line);
@@ -444,6 +406,7 @@ void fetchTurn(ZBLoopState &state)
             }
             // A new page is always drawn, even at the line the page before stood at.
             state.refresh = true;
+            state.new_page = true;
             return;
         }
         if (handleFailure(state, result))
@@ -537,10 +500,12 @@ void drawTurn(ZBLoopState &state)
         ZBSetTopLine(top);
         ZBrequested_doc.link = wanted;
         state.refresh = true;
+        state.new_page = true;
     }
     state.document_index_request = false;
     // The link asked for applies to a page drawn afresh; moves within the page change the current link themselves.
-    bool drawn = ZBGetTopLine() != ZBshown_doc.line || state.refresh;
+    bool moved = ZBGetTopLine() != ZBshown_doc.line;
+    bool drawn = moved || state.refresh;
     if (drawn) {
         if (state.refresh && setting::enable_scrollback)
             ZBClearScreen();
@@ -552,6 +517,10 @@ void drawTurn(ZBLoopState &state)
     bool reachedTarget = ZBrequested_doc.link < 0;
     ZBSetTopLine(HTdocument_top_line() + 1);
     ZBshown_doc.line = ZBGetTopLine();
+    // A page drawn again where it stood (a repaint, a reset form, a grown text area) keeps its current link.
+    bool linkRequested = moved || state.new_page || reachedTarget || ZBrequested_doc.link != 0;
+    if (!linkRequested && drawn)
+        ZBrequested_doc.link = ZBshown_doc.link;
     if (drawn || state.last_link_request) {
         int wanted = reachedTarget ? firstLinkOnTopRow() : ZBrequested_doc.link;
         if (state.last_link_request || wanted >= screen_link_count)
@@ -561,6 +530,7 @@ void drawTurn(ZBLoopState &state)
     ZBrequested_doc.line = 1;
     ZBrequested_doc.link = 0;
     state.last_link_request = false;
+    state.new_page = false;
     int n = ZBshown_doc.link;
     bool textField = n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field);
     // Without activation every text field takes the keys typed on it.
@@ -573,7 +543,7 @@ void drawTurn(ZBLoopState &state)
     state.keep_message = false;
     statusMessageShown = false;
     // A current text field that needs no activation is highlighted as any other link.
-    ZBTextFieldsActive = setting::textfields_need_activation;
+    ZBTextFieldsActive = ZBtextfields_need_activation;
     if (n >= 0 && n < screen_link_count && !(textField && ZBfield_activated))
         ZBhighlight(true, n, state.target);
     writeCrawlPage(state);
@@ -589,11 +559,11 @@ int traversalKey(ZBLoopState &state)
         std::string address(screen_links[n].address.view());
         if (lookup_reject(address)) {
             // Passed over.
-        } else if (!skipImageMap(address).starts_with(traversal.host)) {
+        } else if (!ZBSkipImageMapPrefix(address).starts_with(traversal.host)) {
             add_to_reject_list(address);
         } else if (!ZBTraversalSeen(address)) {
             traversal.current = address;
-            state.crawl_page = !startsWithNoCase(address, imageMapPrefix);
+            state.crawl_page = !startsWithNoCase(address, ZBImageMapPrefix);
             // Recorded before it is fetched, so that no later page leads to it again.
             ZBTraversalAdd(address);
             key = key::RTARROW;
@@ -741,7 +711,8 @@ int readTurnKey(ZBLoopState &state)
             ZBFieldHelpLines(field->disabled || field->readonly);
         HTFormRequest request;
         bool refresh = false;
-        bool resume = state.previous_cmd == ZBK_LPOS_PREV_LINK || state.previous_cmd == ZBK_LPOS_NEXT_LINK;
+        // The command run last: a move to the same column of the next or the previous field.
+        bool resume = state.cmd == ZBK_LPOS_PREV_LINK || state.cmd == ZBK_LPOS_NEXT_LINK;
         int result = ZBOptionsList(n, request, refresh, resume, false);
         state.refresh = state.refresh || refresh;
         if (setting::textfields_need_activation)
@@ -792,7 +763,7 @@ int ZBRunInteractive()
 {
     ZBAllocHistory(8);
     ZBRequestStartFile();
-    requestBookmarkStart();
+    ZBRequestBookmarkStart();
     ZBSetDisplayLines();
     if (ZBTraversal)
         ZBTraversalForget();
@@ -832,13 +803,14 @@ bool ZBShowTopLine(int top)
             ZBSetTopLine(1);
             return false;
         }
-        ZBSetTopLine(ZBSearchLine);
+        ZBSetTopLine(std::exchange(ZBtarget_line, -1));
     }
     HText_pageDisplay(ZBGetTopLine(), "");
     return true;
 }
 
 bool ZBTextFieldsNeedActivation() { return ZBtextfields_need_activation; }
+void ZBRequireTextFieldActivation() { ZBtextfields_need_activation = true; }
 
 void ZBSetStatusMessageShown() { statusMessageShown = true; }
 
@@ -872,10 +844,12 @@ std::optional<PartialPage> ZBPartialPageOnScreen()
         int direction = command == TransferCommand::Whereis ? 0 : command == TransferCommand::NextSearch ? 1 : -1;
         std::string query;
         ZBSearchPosition position{.line = ZBGetTopLine(), .link = -1};
-        ZBSearchLine = 0;
-        if (!ZBWhereisSearch(position, query, direction) || ZBSearchLine <= 0)
+        ZBtarget_line = -1;
+        bool found = ZBWhereisSearch(position, query, direction);
+        int line = std::exchange(ZBtarget_line, -1);
+        if (!found || line <= 0)
             return std::nullopt;
-        return ZBSearchLine;
+        return line;
     };
     return page;
 }

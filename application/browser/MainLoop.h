@@ -24,6 +24,12 @@ void ZBStartFileFailure(int code, bool with_messages);
 /// The requested record becomes the start file, with the form data of the command line, which only the first
 /// document takes.
 void ZBRequestStartFile();
+/// -book: the requested record becomes the bookmark page; without one to show, -book is dropped and the start file
+/// stays.
+void ZBRequestBookmarkStart();
+/// What the command line asks of the next request: -head the headers of an address that has them, and with -validate
+/// -startfile_ok the start page and the home page pass the validation check.
+void ZBApplyRequestOptions();
 /// After a fetch: the shown record takes the request and the loaded document's title; the one-shot flags of the
 /// request are cleared.
 void ZBTakeShownRecord();

@@ -249,8 +249,10 @@ void HText_appendCharacter(HText *text, unsigned char c)
 /// The length of the leading run of plain printable ASCII that fits on the last line as it is.
 size_t fittingRun(HText *text, std::string_view string)
 {
-    if (builder.pending_need || text->pending_byte || text->escape_state || (text->style && text->style->font_flags) ||
-        currentIndent(text) < 0)
+    // Of the font flags, only these change characters as they are added; the headings' own flag changes none.
+    constexpr int per_character = HT_CAPITALS | HT_DOUBLE_SPACED;
+    if (builder.pending_need || text->pending_byte || text->escape_state ||
+        (text->style && (text->style->font_flags & per_character)) || currentIndent(text) < 0)
         return 0;
     HTLine *line = lastOf(text);
     int room = std::min(widthLimit(text) - rightIndent(text) - lastLineColumn(text), LAST_BYTE - line->size);

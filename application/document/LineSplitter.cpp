@@ -24,7 +24,12 @@ bool preformattedStyle(const HText *text)
 
 bool isSkippedAtBreak(unsigned char c) { return c == ' ' || c == LY_NBSP || c == LY_SOFT_HYPHEN_CHAR; }
 
-void nbspToBlanks(HTLine *line) { std::replace(line->data, line->data + line->size, static_cast<char>(LY_NBSP), ' '); }
+void nbspToBlanks(HTLine *line)
+{
+    // Most lines hold none, and the search for one is much quicker than the replacing walk.
+    if (std::memchr(line->data, LY_NBSP, line->size))
+        std::replace(line->data, line->data + line->size, static_cast<char>(LY_NBSP), ' ');
+}
 
 /// The columns the finished line shows: markers take none, a soft hyphen at the end one.
 int shownWidth(const HText *text, const HTLine *line)
@@ -256,8 +261,7 @@ unsigned checkedSplit(const HTLine *line, unsigned split)
 }
 
 /// Moves the text after the split to the new line, without the blanks at the break, and cuts the line there.
-/// Returns the column of the split in the line as it was.
-int moveTail(HText *text, HTLine *line, HTLine *next, SplitGeometry &g, bool keep_blanks)
+void moveTail(HText *text, HTLine *line, HTLine *next, SplitGeometry &g, bool keep_blanks)
 {
     int from = g.split;
     if (!keep_blanks)
@@ -277,10 +281,8 @@ int moveTail(HText *text, HTLine *line, HTLine *next, SplitGeometry &g, bool kee
         if (hyphen != std::string_view::npos)
             text->permissible_split = static_cast<int>(g.carried + hyphen + 1);
     }
-    int split_column = columnOfByte(line->text(), g.split, measureOf(text));
     line->size = static_cast<uint16_t>(g.split);
     line->data[line->size] = '\0';
-    return split_column;
 }
 
 /// Sets the finished line's offset by its indent and alignment; returns the columns left over on it.
@@ -311,10 +313,11 @@ int alignFinishedLine(HText *text, HTLine *finished, int line_number, int indent
 void justifyFinishedLine(HText *text, HTLine *finished, HTLine *next, int line_number, int spare, int indent)
 {
     int percent = setting::justify_max_void_percent;
-    int room = ZBcols - (ZBShowScrollbar ? 1 : 0) - rightIndent(text) - indent +
-               hiddenBytes(finished->text(), measureOf(text));
-    if (builder.justify_this_line && spare > 0 && !text->stbl && percent > 0 && percent <= 100 && room > 0 &&
-        percent >= spare * 100 / room) {
+    bool asked = builder.justify_this_line && spare > 0 && !text->stbl && percent > 0 && percent <= 100;
+    int room = asked ? ZBcols - (ZBShowScrollbar ? 1 : 0) - rightIndent(text) - indent +
+                           hiddenBytes(finished->text(), measureOf(text))
+                     : 0;
+    if (asked && room > 0 && percent >= spare * 100 / room) {
         if (HTLine *justified = justifyLine(text, finished, line_number, spare)) {
             replaceLine(text, line_number, justified);
             finished = justified;
@@ -372,7 +375,9 @@ void split_line(HText *text, unsigned split)
     }
 
     bool keep_blanks = !text->first_anchor && alignmentOf(text) == HT_LEFT && g.carried == 0 && preformattedStyle(text);
-    int split_column = moveTail(text, line, next, g, keep_blanks);
+    moveTail(text, line, next, g, keep_blanks);
+    // Columns are counted only for the style changes of a line that has some: most have none.
+    int split_column = line->numstyles > 0 ? columnOfByte(line->text(), g.split, measureOf(text)) : 0;
 
     // Trailing blanks go, except where blanks are the text itself.
     bool plain_pre = g.skipped == 0 && keep_blanks &&
@@ -382,7 +387,8 @@ void split_line(HText *text, unsigned split)
             line->data[--line->size] = '\0', ++g.trimmed;
     g.end = line->size;
 
-    carryStyles(line, next, columnOfByte(line->text(), line->size, measureOf(text)), split_column + g.skipped);
+    if (line->numstyles > 0)
+        carryStyles(line, next, columnOfByte(line->text(), line->size, measureOf(text)), split_column + g.skipped);
 
     HTLine *finished = storeLine(text, line);
     int line_number = text->Lines - 1;

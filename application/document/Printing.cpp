@@ -7,6 +7,7 @@
 #include "charsets/UCRegistry.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -163,8 +164,17 @@ void writePlainLine(Writer &out, std::string_view data)
 /// Writes one line's data, putting field texts over the columns their fields cover.
 void writeLine(HText *text, Writer &out, const HTLine *line, const std::vector<FieldText> *fields, Carry &carry)
 {
-    std::string data(line->text());
-    data.resize(HText_trimLineEnd(text, data.data(), static_cast<int>(data.size())));
+    // The line is trimmed in a copy, on the stack for a line of the usual size.
+    char small[MAX_LINE + 1];
+    std::string large;
+    char *copy = small;
+    if (line->size > MAX_LINE) {
+        large.resize(line->size);
+        copy = large.data();
+    }
+    if (line->size > 0)
+        std::memcpy(copy, line->data, line->size);
+    std::string_view data(copy, static_cast<size_t>(HText_trimLineEnd(text, copy, line->size)));
     if (!fields && carry.columns <= 0 && !out.overstrike) {
         writePlainLine(out, data);
         return;
@@ -187,7 +197,7 @@ void writeLine(HText *text, Writer &out, const HTLine *line, const std::vector<F
         size_t length = 1;
         while (how.utf8 && i + length < data.size() && isUtf8Continuation(byteOf(data[i + length])))
             ++length;
-        int width = displayedColumns(std::string_view(data).substr(i, length), how);
+        int width = displayedColumns(data.substr(i, length), how);
         if (carry.columns <= 0 && fields) {
             while (next_field < fields->size() && (*fields)[next_field].column < column)
                 ++next_field;
@@ -208,7 +218,7 @@ void writeLine(HText *text, Writer &out, const HTLine *line, const std::vector<F
             carry.rest.erase(0, take);
             carry.columns -= width;
         } else {
-            out.put(std::string_view(data).substr(i, length));
+            out.put(data.substr(i, length));
         }
         column += width;
         i += length;

@@ -21,6 +21,7 @@
 #include "library/protocols/file/HTFile.h"
 #include "library/streams/HTFileTypes.h"
 #include "library/streams/HTPump.h"
+#include "library/streams/MIMECharset.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -158,6 +159,7 @@ HTFormat HTreparse_prepare_format()
 bool HTreparse_document()
 {
     HTParentAnchor *record = currentRecord();
+    HTCharset_documentCJKKind(record);
     if (record && setting::source_cache == 1 && !record->source_cache_file.empty())
         return reparseFile(record);
     if (record && setting::source_cache == 2 && record->source_cache_chunk)

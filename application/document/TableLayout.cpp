@@ -446,8 +446,9 @@ int Stbl_finishCellInTable(StblTable *t, bool end_td, int lineno, int off, int p
                 off, end_td);
     StblRow *row = t ? lastRow(t) : nullptr;
     StblCell *cell = lastCell(row);
+    // A line that ends before the first row, such as a caption's, belongs to no cell and stays as written.
     if (!row)
-        return -1;
+        return end_td ? -1 : 0;
     if (t->open_cell_pos < 0) {
         if (!end_td)
             row->ended = 2;

@@ -200,11 +200,14 @@ void setValue(FormField *field, std::string_view value, int cs)
 std::optional<std::string> dumpToTemp(std::string_view content)
 {
     std::string path;
-    File file(ZBOpenTemp(path, "", "w"));
+    std::FILE *file = ZBOpenTemp(path, "", "w");
     if (!file)
         return std::nullopt;
-    writeBytes(file.get(), content);
-    if (!file.close()) {
+    writeBytes(file, content);
+    // The registry owns the stream and closes it once: a stream closed here would be closed again at the removal.
+    bool written = std::fflush(file) == 0 && !std::ferror(file);
+    ZBCloseTempFP(file);
+    if (!written) {
         ZBRemoveTemp(path);
         return std::nullopt;
     }

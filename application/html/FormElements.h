@@ -11,6 +11,9 @@ bool HTML_preformatted(const HTMLHandler &me);
 void HTML_place_field(HTMLHandler &me, int room, bool blank_first);
 /// A button's label padded to the field's width `n`; in wrapping text its blanks do not break.
 void HTML_write_button_label(HTMLHandler &me, std::string_view label, int n, bool pre);
+/// Writes a field's shown text, which the text model already holds in the display's code: in CJK mode it is not
+/// converted again from the document's Japanese code.
+void HTML_write_field_text(HTMLHandler &me, std::string_view shown);
 
 int HTML_start_SELECT(HTMLHandler &me, const ElementArgs &args, int &pushed);
 int HTML_end_SELECT(HTMLHandler &me, int element, HeapString *insert);

@@ -232,7 +232,7 @@ int HTML_end_SELECT(HTMLHandler &me, int, HeapString *)
     if (popup && me.text) {
         std::string text = shown.value_or("");
         std::replace(text.begin(), text.end(), ' ', static_cast<char>(LY_NBSP));
-        HText_addString(me.text, text);
+        HTML_write_field_text(me, text);
         if (any_option) {
             HText_addChar(me.text, ']');
             HText_appendFieldNumber(me.text);

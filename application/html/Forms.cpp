@@ -12,6 +12,7 @@
 #include "base/ZBStrings.h"
 #include "charsets/CellWidth.h"
 #include "charsets/Settings.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "charsets/ZBCharUtils.h"
 #include "library/address/HTAnchor.h"
@@ -379,12 +380,23 @@ void HTML_place_field(HTMLHandler &me, int room, bool blank_first)
     }
 }
 
+void HTML_write_field_text(HTMLHandler &me, std::string_view shown)
+{
+    if (!me.text)
+        return;
+    int kcode = HText_getKcode(me.text);
+    if (ZBCJKKind != NOCJK)
+        HText_setKcode(me.text, setting::kanji_code);
+    HText_addString(me.text, shown);
+    HText_setKcode(me.text, kcode);
+}
+
 void HTML_write_button_label(HTMLHandler &me, std::string_view label, int n, bool pre)
 {
     if (!me.text)
         return;
     if (pre) {
-        HText_addString(me.text, label);
+        HTML_write_field_text(me, label);
         return;
     }
     std::string shown(label);
@@ -393,7 +405,7 @@ void HTML_write_button_label(HTMLHandler &me, std::string_view label, int n, boo
     size_t width = ZBTextWidth(shown, how);
     if (width < static_cast<size_t>(n))
         shown.append(static_cast<size_t>(n) - width, static_cast<char>(LY_NBSP));
-    HText_addString(me.text, shown);
+    HTML_write_field_text(me, shown);
 }
 
 ElementCases HTML_formCases() { return form_cases; }

@@ -10,6 +10,7 @@
 #include "application/system/Host.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/Styles.h"
+#include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "charsets/UCRegistry.h"
@@ -45,6 +46,21 @@ std::string_view elementName(int element)
     if (element >= HTML_ELEMENTS)
         return "special tag";
     return HTML_dtd.tags[element].nameView();
+}
+
+/// What an element adds to the class path: ";" and its name in lower case, made once for each element.
+std::string_view classPathPart(int element)
+{
+    static const auto parts = [] {
+        std::array<std::string, HTML_ALL_ELEMENTS> all;
+        for (int e = 0; e < HTML_ALL_ELEMENTS; ++e) {
+            all[e] = ";";
+            all[e].append(elementName(e));
+            asciiLowerInPlace(all[e]);
+        }
+        return all;
+    }();
+    return parts[element];
 }
 
 bool isHeading(int element) { return element >= HTML_H1 && element <= HTML_H6; }
@@ -92,13 +108,6 @@ void addClassName(std::string_view prefix, std::string_view name)
     for (size_t i = from; i < class_path.size(); ++i)
         if (class_path[i] >= 'A' && class_path[i] <= 'Z')
             class_path[i] = static_cast<char>(class_path[i] - 'A' + 'a');
-}
-
-void ZBLowerCaseSimple(std::string &s)
-{
-    for (char &c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
 }
 
 void HTML_reset_list_counters(HTMLHandler &me)
@@ -395,7 +404,7 @@ int HTMLHandler::put_entity(int entity_number)
 int HTMLHandler::beginColourStyle(int element, const bool *present, const char **value)
 {
     std::string_view name = elementName(element);
-    addClassName(";", name);
+    class_path.append(classPathPart(element));
     int slot = -1;
     std::string classValue;
     if (HTML_forcedStyle >= 0 || !HTML_forcedClassName.empty()) {
@@ -539,17 +548,16 @@ int HTMLHandler::end_element(int element, HeapString *insert)
             --internal_calls;
             skipped = true;
         } else if (isHeading(element) && isListElement(sp->tag_number)) {
-            if (!isEmptyElement(HTML_LH))
-                return 0;
-            if (!stackEmpty())
+            // A heading in a list is the list's header and keeps the list's style. With the strict table its start
+            // pushed a copy of the list entry, which goes again here; with the tag-soup table (where LH is EMPTY) it
+            // pushed nothing.
+            if (!isEmptyElement(HTML_LH) && !stackEmpty())
                 ++sp;
             return 0;
         } else if (nesting_reported && sp->tag_number != element) {
             return 0;
         } else if (element == HTML_SELECT && sp->tag_number != HTML_SELECT) {
             return 0;
-        } else if (element == HTML_OBJECT && !HTML_object_end_pops(*this)) {
-            // An OBJECT that pushed nothing pops nothing.
         } else if (stackEmpty()) {
             ZB_TRACE("Stack underflow error!  Tried to pop off more styles than exist in stack\n");
         } else {

@@ -279,8 +279,6 @@ void HTML_setup_charset_stage(HTMLHandler &me);
 void HTML_base_from_headers(HTMLHandler &me);
 /// The value of parameter `name` in the parts after ';' of a META or header content, or none.
 std::optional<std::string> ZBContentParameter(std::string_view content, std::string_view name);
-/// Whether the OBJECT end now being handled pops the stack: only an OBJECT whose start pushed an entry does.
-bool HTML_object_end_pops(HTMLHandler &me);
 /// List counters back to "no counter", types to '1'.
 void HTML_reset_list_counters(HTMLHandler &me);
 
@@ -297,5 +295,3 @@ inline int current_style_slot = -1;
 void addClassName(std::string_view prefix, std::string_view name);
 /// Empties the CLASS value that the tokenizer copied for the tag being handled.
 void HTML_clear_class_value();
-/// Lower-cases the ASCII letters of `s` in place.
-void ZBLowerCaseSimple(std::string &s);

@@ -9,6 +9,7 @@
 #include "application/document/Settings.h"
 #include "application/html/Settings.h"
 #include "application/system/Host.h"
+#include "application/system/URLType.h"
 #include "application/terminal/Styles.h"
 #include "base/Ascii.h"
 #include "base/HTAtom.h"
@@ -30,6 +31,7 @@
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
 #include "library/streams/HTMIME.h"
+#include "library/streams/MIMECharset.h"
 
 #include <algorithm>
 
@@ -38,13 +40,6 @@ namespace {
 std::string expanded(const HTMLHandler &me, std::string_view value, int charset)
 {
     return HTML_expanded(value, charset < 0 ? me.UCZBhndl : charset);
-}
-
-std::string lowered(std::string_view text)
-{
-    std::string out(text);
-    ZBLowerCaseSimple(out);
-    return out;
 }
 
 // --- TITLE, STYLE, SCRIPT ---
@@ -126,7 +121,14 @@ int startBASE(HTMLHandler &me, const ElementArgs &args, int &)
         return 0;
     ZB_TRACE("*HTML_BASE: initial href=`%s'\n", std::string(*href).c_str());
     std::string value(*href);
-    if (ZBLegitimizeHREF(me, value, true, true) <= 1) {
+    int type = ZBLegitimizeHREF(me, value, true, true);
+    if (type == ZORBELIMGMAP_URL_TYPE) {
+        // The page of an image map bases its links on the map's own document.
+        value = HTParse(std::string_view(value).substr(value.find(':') + 1), "",
+                        PARSE_ACCESS | PARSE_HOST | PARSE_PATH | PARSE_PUNCTUATION);
+        type = ZBURLTypeOf(value);
+    }
+    if (type <= UNKNOWN_URL_TYPE) {
         ZB_TRACE("HTML: BASE '%s' is not an absolute URL.\n", value.c_str());
         if (!me.link.base_warned)
             ZBShowAlert(_("HREF in BASE tag is not an absolute URL."));
@@ -174,7 +176,7 @@ int startBASE(HTMLHandler &me, const ElementArgs &args, int &)
 /// a Content-Type; empty for none.
 std::string declaredCharset(std::string_view value, bool fromContent)
 {
-    std::string text = lowered(value);
+    std::string text = asciiLower(value);
     std::string_view rest = text;
     if (fromContent) {
         size_t at = rest.find("charset");
@@ -204,10 +206,16 @@ void setDocumentCharset(HTMLHandler &me, std::string_view name, int handle)
     if (anchor) {
         HTSACopy(anchor->charset, name);
         HTAnchor_setUCInfoStage(anchor, handle, UC_STAGE_PARSER, 3);
-        HTAnchor_setUCInfoStage(anchor, setting::character_set, UC_STAGE_TEXT, 1);
+        HTCharset_settleStages(anchor, handle, UC_STAGE_PARSER);
     }
     HTML_setup_charset_stage(me);
-    me.inUCZBhndl = handle;
+    if (anchor && handle != me.UCZBhndl) {
+        // What the document says it is now holds for every stage before the HTML stream, as if the headers had said it.
+        HTAnchor_setUCInfoStage(anchor, handle, UC_STAGE_DELIVERED, 3);
+        HTAnchor_setUCInfoStage(anchor, handle, UC_STAGE_PARSER, 3);
+    }
+    int parser = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
+    me.inUCZBhndl = parser >= 0 ? parser : handle;
     int textHandle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
     if (textHandle < 0)
         textHandle = setting::character_set;
@@ -225,12 +233,16 @@ void metaCharset(HTMLHandler &me, std::string_view name)
         setDocumentCharset(me, name, handle);
         return;
     }
-    if (handle < 0 && setting::assume_unrec_charset >= 0)
-        handle = setting::assume_unrec_charset;
-    if (handle >= 0 && UCCanConvertCharset(handle, setting::character_set)) {
-        setDocumentCharset(me, UCMIMEName(handle), handle);
-        return;
+    if (handle < 0) {
+        int assumed = setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec;
+        if (assumed >= 0 && UCCanConvertCharset(assumed, setting::character_set)) {
+            setDocumentCharset(me, UCMIMEName(assumed), assumed);
+            return;
+        }
     }
+    // Nothing converts it: an ISO 8859 or Windows page on a display of those families is shown byte for byte.
+    if (std::optional<std::string> raw = HTCharset_rawDisplayName(name); raw && me.node_anchor)
+        HTSACopy(me.node_anchor->charset, *raw);
     ZBShowAlert(name);
 }
 
@@ -279,7 +291,7 @@ void metaCache(HTMLHandler &me, std::string_view equiv, std::string_view content
     if (!equalsNoCase(equiv, "Cache-Control") || !me.node_anchor)
         return;
     if (me.node_anchor->cache_control.empty())
-        HTSACopy(me.node_anchor->cache_control, lowered(content));
+        HTSACopy(me.node_anchor->cache_control, asciiLower(content));
     if (!isNoCache(me) && (isNoCacheDirective(content) || isMaxAgeZero(content)))
         markNoCache(me);
 }
@@ -342,9 +354,12 @@ void metaRefresh(HTMLHandler &me, std::string_view content)
         me.node_anchor ? HTAnchor_findChildAndLink(me.node_anchor, fragment, address, nullptr) : nullptr;
     HText *text = me.ensureText();
     me.ensureNewLine();
-    HText_addChar(text, LY_UNDERLINE_ON);
+    // Emphasis that is already on stays on after the label.
+    if (!me.in_underline)
+        HText_addChar(text, LY_UNDERLINE_ON);
     HText_addString(text, "REFRESH(" + seconds + " sec):");
-    HText_addChar(text, LY_UNDERLINE_OFF);
+    if (!me.in_underline)
+        HText_addChar(text, LY_UNDERLINE_OFF);
     HText_addChar(text, ' ');
     int number = HText_beginAnchor(text, false, child);
     HText_addChar(text, LY_BOLD_ON);

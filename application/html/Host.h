@@ -9,4 +9,4 @@
 /// -localhost, -realm and -validate. Shows why and is false when it may not be fetched.
 bool ZBRequestAllowed(std::string_view address);
 /// The title of the link that led to the current request; empty when none.
-std::string ZBLinkTitle();
+std::string ZBrequested_title();

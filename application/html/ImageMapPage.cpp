@@ -3,6 +3,7 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
+#include "application/html/HTML.h"
 #include "application/html/Host.h"
 #include "application/html/ImageMaps.h"
 #include "application/html/Settings.h"
@@ -64,7 +65,7 @@ std::string pageTitle(const ZBImageMap &map, HTParentAnchor *document, std::stri
     if (title.empty() && document)
         title = std::string(HTAnchor_title(document));
     if (title.empty()) {
-        std::string link = ZBLinkTitle();
+        std::string link = ZBrequested_title();
         if (!equalsNoCase(link, "[USEMAP]"))
             title = link;
     }
@@ -89,7 +90,7 @@ std::string mapPage(const ZBImageMap &map, std::string_view title)
         page.markup("<li><a href=\"").address(area.address).markup("\"");
         if (setting::track_internal_links && area.internal)
             page.markup(" TYPE=\"internal link\"");
-        page.markup("\n>").attribute(area.title).markup("</a>\n");
+        page.markup("\n>").attribute(ZBformTitle(area.title)).markup("</a>\n");
     }
     page.markup(HTSprintf("</%s>\n</body>\n</html>\n", list));
     return page.take();

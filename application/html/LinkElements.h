@@ -70,6 +70,3 @@ void HTML_figure_end(HTMLHandler &me);
 int HTML_start_IMG(HTMLHandler &me, const ElementArgs &args, int &pushed);
 int HTML_start_OBJECT(HTMLHandler &me, const ElementArgs &args, int &pushed);
 int HTML_end_OBJECT(HTMLHandler &me, int element, HeapString *insert);
-/// Whether the OBJECT end now being handled should pop the stack: only an OBJECT whose start pushed an entry does.
-/// Called once for each OBJECT end, before the pop.
-bool HTML_object_end_pops(HTMLHandler &me);

@@ -343,7 +343,3 @@ int HTML_end_OBJECT(HTMLHandler &me, int, HeapString *insert)
     }
     return 0;
 }
-
-// Every OBJECT start puts exactly one entry on the stack (OBJECT, FIG or the second OBJECT row), so every OBJECT end
-// takes exactly one off.
-bool HTML_object_end_pops(HTMLHandler &) { return true; }

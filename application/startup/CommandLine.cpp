@@ -221,7 +221,7 @@ void ZBParseArguments(int argc, char **argv, unsigned mask)
         parse_arg(&argv[i], mask, &i);
 }
 
-bool ZBReadStdinLine(std::string &line, bool stopAtMark)
+bool ZBReadStdinLine(std::string &line, bool stopAtMark, bool formData)
 {
     if (!ZBReadWholeLine(line, stdin)) {
         ZB_TRACE("...mark: %s\n", "(EOF)");
@@ -232,7 +232,7 @@ bool ZBReadStdinLine(std::string &line, bool stopAtMark)
         ZB_TRACE("...mark: %s\n", line);
         return false;
     }
-    ZB_TRACE("...data: %s\n", ZBMaskedArgument(line));
+    ZB_TRACE("...data: %s\n", formData ? std::string(maskedValue) : ZBMaskedArgument(line));
     return true;
 }
 

@@ -62,8 +62,8 @@ bool parse_arg(char **argv, unsigned mask, int *index);
 void ZBParseArguments(int argc, char **argv, unsigned mask);
 
 /// Reads a line of standard input without its trailing white space. False at the end of the input, and with
-/// `stopAtMark` for a line beginning with "---".
-bool ZBReadStdinLine(std::string &line, bool stopAtMark);
+/// `stopAtMark` for a line beginning with "---". A line of form data may hold a password: its trace shows no text.
+bool ZBReadStdinLine(std::string &line, bool stopAtMark, bool formData = false);
 
 /// Reads the arguments of standard input when some argument is "-": pass-2 options act at once, the rest are kept.
 void ZBReadStdinArguments(int argc, char **argv);

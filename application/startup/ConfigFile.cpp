@@ -247,14 +247,19 @@ void ZBReadConfigFile(std::string_view name, std::string_view parent, int depth,
         HTFprintf(stdout, "### %s %s, at %s", "Zorbel", ZBVersion, std::ctime(&now));
     }
     Reading reading{name, path, depth, info, mask};
-    std::string line;
-    while (ZBReadWholeLine(line, file.get()))
-        handleLine(line, reading);
+    // Read whole and parted into lines here: a file is mostly comments, and a line at a time costs more than them.
+    if (std::optional<std::string> text = readToEnd(file.get())) {
+        for (std::string_view rest = *text; !rest.empty();) {
+            size_t end = std::min(rest.find('\n'), rest.size() - 1);
+            handleLine(rest.substr(0, end + 1), reading);
+            rest.remove_prefix(end + 1);
+        }
+    }
     file.close();
     if (info)
         return;
-    ZBDownloadAllowed = std::any_of(setting::downloaders.begin(), setting::downloaders.end(),
-                                    [](const ZBListItem &item) { return item.always_enabled; });
+    ZBdownloader_always_enabled = std::any_of(setting::downloaders.begin(), setting::downloaders.end(),
+                                              [](const ZBListItem &item) { return item.always_enabled; });
     ZBConfigCookies();
 }
 

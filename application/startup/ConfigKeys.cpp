@@ -36,6 +36,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 using namespace config;
 
@@ -359,21 +361,21 @@ size_t ZBConfigKeyIndex(const ConfigKey &key) { return &key - configKeys; }
 const ConfigKey *ZBConfigKeyLookup(std::string_view name)
 {
     // The keys sorted by name once, and searched by halves: a table built from them costs more than the few dozen
-    // lines of a configuration file look up.
-    static const std::vector<const ConfigKey *> byName = [] {
-        std::vector<const ConfigKey *> sorted;
+    // lines of a configuration file look up. The names are measured once, not at each comparison.
+    using Named = std::pair<std::string_view, const ConfigKey *>;
+    static const std::vector<Named> byName = [] {
+        std::vector<Named> sorted;
+        sorted.reserve(std::size(configKeys));
         for (const ConfigKey &key : configKeys)
-            sorted.push_back(&key);
-        std::stable_sort(sorted.begin(), sorted.end(), [](const ConfigKey *a, const ConfigKey *b) {
-            return std::string_view(a->name) < std::string_view(b->name);
-        });
+            sorted.emplace_back(key.name, &key);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Named &a, const Named &b) { return a.first < b.first; });
         return sorted;
     }();
     std::string lower = asciiLower(name);
-    auto found = std::lower_bound(
-        byName.begin(), byName.end(), std::string_view(lower),
-        [](const ConfigKey *key, std::string_view wanted) { return std::string_view(key->name) < wanted; });
-    return found != byName.end() && (*found)->name == std::string_view(lower) ? *found : nullptr;
+    auto found = std::lower_bound(byName.begin(), byName.end(), std::string_view(lower),
+                                  [](const Named &key, std::string_view wanted) { return key.first < wanted; });
+    return found != byName.end() && found->first == lower ? found->second : nullptr;
 }
 
 namespace {

@@ -68,7 +68,7 @@ void readFormData(std::string_view start)
     startBatch(dumpColumns);
     choice.form_data = start;
     std::string line;
-    while (ZBReadStdinLine(line, true))
+    while (ZBReadStdinLine(line, true, true))
         choice.form_data += line;
 }
 

@@ -277,6 +277,13 @@ std::optional<std::string_view> guess_scheme(std::string_view host)
     return scheme;
 }
 
+std::string_view ZBSkipImageMapPrefix(std::string_view address)
+{
+    if (startsWithNoCase(address, ZBImageMapPrefix))
+        address.remove_prefix(ZBImageMapPrefix.size());
+    return address;
+}
+
 bool ZBUsesHTTPHeaders(std::string_view address)
 {
     if (address.empty())

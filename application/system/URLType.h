@@ -91,6 +91,11 @@ std::optional<std::string_view> guess_scheme(std::string_view host);
 /// The address is fetched with HTTP headers: HTTP itself, a news article, or a scheme sent through an HTTP proxy.
 bool ZBUsesHTTPHeaders(std::string_view address);
 
+/// The scheme of the pages that list an image map's areas as links; the map's own address follows it.
+constexpr std::string_view ZBImageMapPrefix = "ZORBELIMGMAP:";
+/// The address without a leading `ZBImageMapPrefix` (in any case).
+std::string_view ZBSkipImageMapPrefix(std::string_view address);
+
 /// A telnet-like address reached through another access scheme (the physical address after rules and proxies).
 bool ZBIsUnexpectedAccess(std::string_view address, std::string_view physical);
 

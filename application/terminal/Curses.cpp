@@ -8,6 +8,7 @@
 #include "application/terminal/StatusLine.h"
 #include "application/terminal/Styles.h"
 #include "base/ExitList.h"
+#include "base/File.h"
 #include "base/HTString.h"
 #include "base/Host.h"
 #include "base/Printf.h"
@@ -24,7 +25,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -98,8 +98,7 @@ int ZBSetupTerminal(const char *term)
         std::printf("  %s [vt100] ", _("Enter a terminal type:"));
         std::fflush(stdout);
         std::string answer;
-        if (!std::getline(std::cin, answer))
-            answer.clear();
+        ZBReadWholeLine(answer, stdin);
         std::string_view typed = trimmed(answer);
         putTerm(typed.empty() ? std::string_view("vt100") : typed);
         std::printf("\n%s %s\n", _("TERMINAL TYPE IS SET TO"), std::getenv("TERM"));

@@ -9,6 +9,7 @@
 #include "application/terminal/Settings.h"
 #include "base/Translate.h"
 #include "charsets/PageWriter.h"
+#include "charsets/UCAux.h"
 
 #include <array>
 #include <span>
@@ -239,6 +240,36 @@ int ZBEditKeyAction(int key)
             return value;
     }
     return selected()[code];
+}
+
+int ZBEditKeyModifiers::modify(int key)
+{
+    if (pending && !(key & ZBKeyCommandAction))
+        key |= pending;
+    pending = 0;
+    if (key >= 0 && key == repeat_key)
+        key |= ZBKeyRepeat;
+    return key;
+}
+
+int ZBEditKeyModifiers::action(int key)
+{
+    int action = ZBEditKeyAction(key);
+    repeat_key = -1;
+    if ((action & ZBE_REPEAT) && !(action & ZBE_COMMAND)) {
+        repeat_key = key;
+        action &= ~ZBE_REPEAT;
+    }
+    if (action == ZBE_SETM1)
+        pending = ZBKeyModifier1;
+    else if (action == ZBE_SETM2)
+        pending = ZBKeyMeta;
+    return action;
+}
+
+bool ZBTypedLeadByte(int key, int action)
+{
+    return action == ZBE_CHAR && ZBCJKKind != NOCJK && key < 256 && (key & 0xff) >= 129 && (key & 0xff) <= 254;
 }
 
 bool ZBSetEditKeyAction(int key, int action, int selection)

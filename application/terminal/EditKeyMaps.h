@@ -59,6 +59,20 @@ constexpr int ZBE_COMMAND = 0x1000;
 void ZBInitEditKeymaps();
 /// The action (with its flags) of a key in the selected map, or for modifier keys in the modifier map.
 int ZBEditKeyAction(int key);
+/// What the keys before a key add to it while text is edited: the bit that a ZBE_SETM1 or ZBE_SETM2 key arms for the
+/// next key, and the repeat bit of a second press in a row of a key whose action carries ZBE_REPEAT.
+struct ZBEditKeyModifiers {
+    int pending = 0;
+    int repeat_key = -1;
+    /// The key with those bits; the armed bit is used up.
+    int modify(int key);
+    /// The action of a modified key, without ZBE_REPEAT. A repeat-flagged key is remembered for the next one, and
+    /// ZBE_SETM1 and ZBE_SETM2 arm their bit.
+    int action(int key);
+};
+/// Whether a key of this action just typed a lead byte, whose trail byte must follow, in CJK mode.
+bool ZBTypedLeadByte(int key, int action);
+
 /// Binds a key to an action: selection 0 all three maps, 1 to 3 only that one, -1 to -3 all but that one; a key
 /// with a modifier bit sets the modifier map. False when the key, value or selection is out of range.
 bool ZBSetEditKeyAction(int key, int action, int selection);

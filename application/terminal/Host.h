@@ -36,6 +36,8 @@ void ZBShowLinkStatus();
 void ZBSetTopLine(int line);
 /// Text fields need activation before they are edited (the main loop's flag).
 bool ZBTextFieldsNeedActivation();
+/// An edit left with STOP: the text fields of the page need activation again before they are edited.
+void ZBRequireTextFieldActivation();
 /// Remembers a query in the list of search queries that the page search shares.
 void HTAddSearchQuery(std::string_view query);
 /// The earlier search queries, newest first.

@@ -38,5 +38,3 @@ void ZBSleepAlert();
 void ZBSleepInfo();
 void ZBSleepMessage();
 void ZBSleepProgress();
-/// The prompt editor: lets the user edit `text` after `prompt`; the key that ended it, negative when cancelled.
-int ZBPromptLine(std::string_view prompt, std::string &text, bool recall);

@@ -4,6 +4,7 @@
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/EditKeyMaps.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyMap.h"
@@ -22,9 +23,6 @@
 #include <algorithm>
 
 extern bool ZBForceStatus;
-
-/// Text fields need activation again after a prompt was left with STOP; the main loop reads it.
-bool ZBTextFieldsNeedActivationAgain = false;
 
 namespace {
 
@@ -52,8 +50,7 @@ void showPromptAgain(std::string_view text)
 struct PromptRun {
     ZBEditLine edit;
     int recall;
-    int pendingModifier = 0;
-    int repeatKey = -1;
+    ZBEditKeyModifiers keys;
     int lastAction = -1;
     bool waitingForTrail = false;
 };
@@ -173,7 +170,8 @@ std::vector<std::string> ZBRecallChoices(const HTList<std::string> &list, std::s
         return (no_case ? ZBCompareStringsNoCase(a, b) : ZBCompareStrings(a, b)) == 0;
     };
     choices.erase(std::unique(choices.begin(), choices.end(), same), choices.end());
-    preselected = -1;
+    // Past the end when every entry sorts before the typed text: the list then does not open.
+    preselected = static_cast<int>(choices.size());
     for (size_t i = 0; i < choices.size(); ++i)
         if (ZBCompareStringsNoCase(choices[i], typed) >= 0) {
             preselected = static_cast<int>(i);
@@ -188,7 +186,7 @@ int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall)
     int row = 0;
     int column = 0;
     ZBGetYX(row, column);
-    int width = ZBcols - column - (setting::scrollbar ? 1 : 0);
+    int width = ZBUsableCols() - column;
     PromptRun run{.recall = recall};
     ZBSetupEdit(run.edit, answer, maxlen, std::max(width, 0), hidden);
     run.edit.row = row;
@@ -206,22 +204,12 @@ int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall)
             ZB_TRACE("ZBgetstr(%s) recall\n", shownAnswer(run));
             return finishWith(run, answer, key, true);
         }
-        if (run.pendingModifier) {
-            key |= run.pendingModifier;
-            run.pendingModifier = 0;
-        }
-        if (key == run.repeatKey && key >= 0)
-            key |= ZBKeyRepeat;
+        key = run.keys.modify(key);
         if (ZBCommandOfKey(key) == ZBK_REFRESH) {
-            run.repeatKey = -1;
+            run.keys.repeat_key = -1;
             continue;
         }
-        int action = ZBEditKeyAction(key);
-        run.repeatKey = -1;
-        if (action & ZBE_REPEAT) {
-            run.repeatKey = key;
-            action &= ~ZBE_REPEAT;
-        }
+        int action = run.keys.action(key);
         if (run.waitingForTrail && action != ZBE_CHAR && action != ZBE_AIX) {
             // A lone lead byte of a double-byte character goes again.
             run.waitingForTrail = false;
@@ -238,11 +226,11 @@ int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall)
         case ZBE_TAB: tabComplete(run); break;
         case ZBE_STOP:
             ZB_TRACE("ZBgetstr ZBE_STOP\n");
-            ZBTextFieldsNeedActivationAgain = true;
+            ZBRequireTextFieldActivation();
             return finishWith(run, answer, key, false);
         case ZBE_ABORT: ZB_TRACE("ZBgetstr ZBE_ABORT\n"); return finishWith(run, answer, key, false);
-        case ZBE_SETM1: run.pendingModifier = ZBKeyModifier1; break;
-        case ZBE_SETM2: run.pendingModifier = ZBKeyMeta; break;
+        case ZBE_SETM1:
+        case ZBE_SETM2: break;
         case ZBE_PASTE: paste(run); break;
         case ZBE_PASS:
         case ZBE_ZKCMD: break;
@@ -250,8 +238,7 @@ int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall)
             if (action & ZBE_COMMAND)
                 break;
             ZBDoEditAction(run.edit, key, action, true);
-            if (action == ZBE_CHAR && ZBCJKKind != NOCJK && (key & 0xff) >= 129 && (key & 0xff) <= 254 && key < 256)
-                run.waitingForTrail = true;
+            run.waitingForTrail = ZBTypedLeadByte(key, action);
         }
         run.lastAction = action;
     }
@@ -266,10 +253,10 @@ int ZBgetBufString(std::string &buffer, bool hidden, size_t size, int recall)
     return result;
 }
 
-int ZBPromptLine(std::string_view prompt, std::string &text, bool recall)
+int ZBPromptLine(std::string_view prompt, std::string &text, bool recall, int maxlen)
 {
     showPromptAgain(prompt);
-    return ZBgetBString(text, false, 0, recall ? ZBRECALL_GENERAL : ZBRECALL_NONE);
+    return ZBgetBString(text, false, maxlen, recall ? ZBRECALL_GENERAL : ZBRECALL_NONE);
 }
 
 int ZBPromptQuery(std::string &query, const std::vector<std::string> &earlier)

@@ -27,8 +27,8 @@ constexpr size_t ZBRecallMax = 100;
 int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall);
 /// The same for a buffer of `size` bytes: the answer never exceeds it.
 int ZBgetBufString(std::string &buffer, bool hidden, size_t size, int recall);
-/// Shows `prompt` and edits `text`; with `recall` the arrows end the editing too.
-int ZBPromptLine(std::string_view prompt, std::string &text, bool recall);
+/// Shows `prompt` and edits `text` (at most `maxlen` long, 0 unlimited); with `recall` the arrows end the editing too.
+int ZBPromptLine(std::string_view prompt, std::string &text, bool recall, int maxlen = 0);
 /// Asks for a search query, the up and down arrows stepping through `earlier` (newest first). -1 when cancelled.
 int ZBPromptQuery(std::string &query, const std::vector<std::string> &earlier);
 
@@ -39,7 +39,7 @@ void ZBFreeRecallList(int recall);
 /// The newest entry that begins with `typed` (exact case).
 std::optional<std::string> ZBRecallCompletion(const HTList<std::string> &list, std::string_view typed);
 /// The entries sorted (ignoring case with `no_case`) without equal neighbours, and the first that is not below
-/// `typed` ignoring case (-1 when none is).
+/// `typed` ignoring case (the count when none is).
 std::vector<std::string> ZBRecallChoices(const HTList<std::string> &list, std::string_view typed, bool no_case,
                                          int &preselected);
 int ZBCompareStrings(std::string_view a, std::string_view b);

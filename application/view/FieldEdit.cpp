@@ -10,11 +10,13 @@
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/EditKeyMaps.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/LineEditor.h"
 #include "application/terminal/Messages.h"
+#include "application/terminal/Mouse.h"
 #include "application/terminal/Popup.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
@@ -38,13 +40,19 @@ constexpr const char *locked_text = N_("Use arrows or tab to move off of field."
 /// The cursor in the last edited field, -1 for none.
 int remembered_cursor = -1;
 
-/// The texts that screen links show for edited fields: a link keeps a pointer to its text.
-std::string shown_texts[MAXLINKS];
+/// The texts that screen links show for edited fields: a link keeps a pointer to its text. Made on first use, as a
+/// run without a form never needs them.
+std::string &shownText(int link)
+{
+    static auto *texts = new std::string[MAXLINKS];
+    return texts[link];
+}
 
 void showValue(int link, const FormField *field)
 {
-    shown_texts[link] = ZBFieldShownText(field);
-    ZBSetLinkText(link, shown_texts[link].c_str());
+    std::string &shown = shownText(link);
+    shown = ZBFieldShownText(field);
+    ZBSetLinkText(link, shown.c_str());
 }
 
 bool locked(const FormField *field) { return field->disabled || field->readonly; }
@@ -169,7 +177,7 @@ int submittingField(int link, FormField *field, HTFormRequest &request, bool &re
 /// The edit area of a field on its row.
 int fieldWidth(const ScreenLink &link, const FormField *field)
 {
-    int right = ZBcols - (setting::scrollbar ? 1 : 0);
+    int right = ZBUsableCols();
     return std::max(1, std::min(link.column + field->size, right) - link.column);
 }
 
@@ -285,8 +293,15 @@ void setupFieldEdit(ZBEditLine &edit, int link, const FormField *field, std::str
     edit.row = at.row - (setting::no_title ? 1 : 0);
     edit.column = at.column;
     edit.pad = '_';
-    if (resume && remembered_cursor >= 0 && remembered_cursor <= edit.length())
+    if (resume && remembered_cursor >= 0 && remembered_cursor <= edit.length()) {
         edit.cursor = remembered_cursor;
+        // At the start, the region up to the end is remembered but not shown.
+        if (edit.cursor == 0)
+            edit.mark = ~edit.length();
+    }
+    // The click that made the field current places the cursor too: it is read again from the start of the text.
+    if (ZBRequeueMouse() && !resume)
+        edit.cursor = 0;
     ZBRefreshEdit(edit);
 }
 
@@ -342,31 +357,77 @@ int editAction(ZBEditLine &edit, const FormField *field, int ch, int base)
         return 0;
     if (base == ZBE_NOP && ZBCommandOfKey(ch) == ZBK_REFRESH)
         return ch;
+    int length = edit.length();
     int refused = ZBDoEditAction(edit, ch, base == ZBE_NOP ? ZBE_CHAR : base, true);
     if (refused != 0)
         return refused < 0 ? -refused : refused;
-    showEditStatus(enter_text);
+    // A full field that took nothing leaves the limit message on the status line.
+    bool inserting = base == ZBE_NOP || base == ZBE_CHAR || base == ZBE_AIX || base == ZBE_C1CHAR || base == ZBE_YANK;
+    if (!(inserting && edit.maxlen > 0 && edit.length() == length && length >= edit.maxlen))
+        showEditStatus(enter_text);
     ZBRefreshEdit(edit);
     remembered_cursor = edit.cursor;
     return 0;
+}
+
+/// A click on the field's own row puts the cursor at the clicked column, a character at a time. A click anywhere
+/// else that chose no link does nothing in the field.
+void clickInField(ZBEditLine &edit)
+{
+    std::optional<ZBMouseEvent> click = ZBReadMouseEvent();
+    if (!click || click->y != edit.row)
+        return;
+    auto columnOf = [&edit](int offset) {
+        return offset < static_cast<int>(edit.columnMap.size()) ? edit.columnMap[static_cast<size_t>(offset)]
+                                                                : edit.column + offset;
+    };
+    auto moved = [&edit](int action) {
+        int before = edit.cursor;
+        ZBDoEditAction(edit, 0, action, false);
+        return edit.cursor != before;
+    };
+    while (edit.cursor < edit.length() && columnOf(edit.cursor) < click->x && moved(ZBE_FORW)) {
+    }
+    while (edit.cursor > 0 && columnOf(edit.cursor) > click->x && moved(ZBE_BACK)) {
+    }
+    ZBRefreshEdit(edit);
+    remembered_cursor = edit.cursor;
 }
 
 /// Reads keys into the edit until one ends it (a key of 0 ends nothing); none when the edit was aborted and the
 /// value must not be kept.
 std::optional<int> readFieldKeys(ZBEditLine &edit, const FormField *field, const std::string &start)
 {
+    ZBEditKeyModifiers keys;
+    bool waitingForTrail = false;
     int ended = 0;
     while (ended == 0) {
+        ZBTakeMouseLink();
         int ch = ZBReadFormKey();
+        // A click that chose a link comes as a command key, and ends the edit like any command.
         if ((ch & ZBKeyCommand) && !(ch & ZBKeyCommandAction))
             return ch;
-        int base = ZBEditKeyAction(ch) & 0x7f;
+        if (ch == key::MOUSE_KEY) {
+            clickInField(edit);
+            continue;
+        }
+        ch = keys.modify(ch);
+        int action = keys.action(ch);
+        if (action & ZBE_COMMAND)
+            return ZBKeyCommand | (action & 0xff);
+        // The second byte of a double-byte character, or nothing.
+        if (waitingForTrail && action != ZBE_CHAR && action != ZBE_AIX)
+            continue;
+        waitingForTrail = false;
+        int base = action & 0x7f;
         switch (base) {
+        case ZBE_SETM1:
+        case ZBE_SETM2: break;
         case ZBE_ENTER:
         case ZBE_PASS: ended = ch; break;
         case ZBE_TAB: ended = TAB_KEY; break;
         case ZBE_STOP:
-            setting::textfields_need_activation = true;
+            ZBRequireTextFieldActivation();
             ended = ch;
             break;
         case ZBE_ABORT: return std::nullopt;
@@ -378,7 +439,10 @@ std::optional<int> readFieldKeys(ZBEditLine &edit, const FormField *field, const
         case ZBE_BACK:
             ended = edit.cursor == 0 ? backAtStart(edit, field, start, ch) : editAction(edit, field, ch, base);
             break;
-        default: ended = editAction(edit, field, ch, base); break;
+        default:
+            ended = editAction(edit, field, ch, base);
+            waitingForTrail = ended == 0 && ZBTypedLeadByte(ch, action);
+            break;
         }
     }
     return ended;

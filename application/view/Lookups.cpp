@@ -245,10 +245,10 @@ bool FindPound(std::string_view name)
     for (TextAnchor *a = HTMainText->first_anchor; a; a = a->next) {
         if (!a->anchor || !a->anchor->name || a->anchor->name.view() != name)
             continue;
-        ZBSearchLine = a->line_num + 1;
-        ZB_TRACE("FindPound: Selecting anchor [%d] at line %d\n", a->number, ZBSearchLine);
+        ZBtarget_line = a->line_num + 1;
+        ZB_TRACE("FindPound: Selecting anchor [%d] at line %d\n", a->number, ZBtarget_line);
         if (name == "ZorbelPseudoToolbar")
-            ZBSearchLine = a->line_num;
+            ZBtarget_line = a->line_num;
         return true;
     }
     return false;
@@ -270,7 +270,7 @@ bool HText_selectAnchor(HText *text, HTChildAnchor *child)
     ZB_TRACE("HText: Selecting anchor [%d] at line %d\n", a->number, a->line_num);
     int top = text->top_of_screen;
     if (text->stale || a->line_num < top || a->line_num > top + display_lines)
-        ZBSearchLine = a->line_num - display_lines / 3;
+        ZBtarget_line = a->line_num - display_lines / 3;
     return true;
 }
 
@@ -321,7 +321,7 @@ void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
         for (int i = 0; i < screen_link_count; ++i) {
             int line = doc.line + screen_links[i].row - 1;
             if (line == hit) {
-                ZBSearchLine = doc.line;
+                ZBtarget_line = doc.line;
                 doc.link = i;
                 return;
             }
@@ -349,7 +349,7 @@ void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
     } else {
         W = fallback();
     }
-    ZBSearchLine = W;
+    ZBtarget_line = W;
     if (W == doc.line && before >= 0)
         doc.link = before;
 }

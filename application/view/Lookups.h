@@ -11,8 +11,10 @@ struct HText;
 struct HTChildAnchor;
 struct TextAnchor;
 
-/// The line (from 1) that the main loop shows next after a fragment jump, an anchor selection or a search.
-inline int ZBSearchLine = 0;
+/// The line (from 1) that the main loop makes the top line next, found by a fragment look-up, an anchor selection or
+/// a search; -1 when none is pending. A caller that moves the page to the line itself puts -1 back, so that the loop
+/// does not move it a second time.
+inline int ZBtarget_line = -1;
 
 /// `Lines`, 0 for none; the size in bytes, -1 for none; `top_of_screen`, 0 for none.
 int HTdocument_line_count();
@@ -46,7 +48,7 @@ struct ZBLinkInfoResult {
 };
 int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out);
 
-/// Finds the anchor named `name`; sets `ZBSearchLine`.
+/// Finds the anchor named `name`; sets `ZBtarget_line`.
 bool FindPound(std::string_view name);
 /// Makes `text` current at the anchor of `child`.
 bool HText_selectAnchor(HText *text, HTChildAnchor *child);

@@ -12,6 +12,7 @@
 #include "application/terminal/Styles.h"
 #include "application/view/AnchorIndex.h"
 #include "application/view/FieldEdit.h"
+#include "application/view/Host.h"
 #include "application/view/LinkHighlight.h"
 #include "base/Host.h"
 #include "base/Printf.h"
@@ -303,12 +304,12 @@ void drawTitle(HText *text)
     }
     if (ZBStyles.forwbackw_arrow >= 0 && ZBConfiguredStyle("forwbackw.arrow") >= 0) {
         ZBSetWindowStyle(ZBStyles.forwbackw_arrow, ZBSTACK_ON);
-        if (ZBHistoryCount > 0)
+        if (ZBhistory_top() > 0)
             for (int i = 0; i < 3; ++i)
                 ZBaddACS('l');
-        else if (ZBHistoryForwardCount >= 2)
+        else if (ZBhistory_extra() >= 2)
             ZBMove(0, 3 + toolbar);
-        if (ZBHistoryForwardCount >= 2)
+        if (ZBhistory_extra() >= 2)
             for (int i = 0; i < 3; ++i)
                 ZBaddACS('r');
         ZBSetWindowStyle(ZBStyles.forwbackw_arrow, ZBSTACK_OFF);
@@ -340,7 +341,7 @@ void drawScrollbar(HText *text)
     ZBThumb thumb = ZBScrollbarThumb(text->top_of_screen, text->Lines, display_lines, height);
     ZBScrollbarBegin = thumb.begin;
     ZBScrollbarEnd = thumb.end;
-    int column = ZBcols - 1 + ZBHorizontalShift;
+    int column = ZBcols - 1 + ZBPadShift;
     if (arrows) {
         int style = thumb.begin > 0 ? ZBStyles.scroll_arrow : ZBStyles.scroll_noarrow;
         ZBSetWindowStyle(style, ZBSTACK_ON);
@@ -458,9 +459,16 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
 
 } // namespace
 
+namespace {
+std::string drawnTarget;
+}
+
+const std::string &ZBDrawnTarget() { return drawnTarget; }
+
 void display_page(HText *text, int top, std::string_view target)
 {
     ZBPageMode = 1;
+    drawnTarget = target;
     if (!text) {
         errorPage("\n\nError accessing document!\nNo data available!\n");
         return;

@@ -15,18 +15,17 @@ inline bool ZBIsIndex = false;
 inline bool more_links_below = false;
 /// The scroll bar's thumb, for the mouse: first and last cell, -1 without a bar.
 inline int ZBScrollbarBegin = -1, ZBScrollbarEnd = -1;
-/// First column shown of wide lines.
-inline int ZBHorizontalShift = 0;
+// `ZBPadShift` (application/terminal/Curses.h): the first column shown of wide lines.
 /// 1 normal, 2 the page has form fields.
 inline int ZBPageMode = 1;
-/// The history counts that the title row's arrows and the composers read, kept by the history stack: the documents
-/// left behind, and the forward entries with the one shown.
-inline int ZBHistoryCount = 0, ZBHistoryForwardCount = 0;
+// `ZBhistory_top` and `ZBhistory_extra` (application/view/Host.h): the history's counts for the title row's arrows.
 
 /// Draws the current document from line `line` (counting from 1), emphasising `target` (empty for none).
 void HText_pageDisplay(int line, std::string_view target);
 /// The drawing itself; `top` counts from 0.
 void display_page(HText *text, int top, std::string_view target);
+/// The search target that the page on the screen was drawn with: a link drawn normal again emphasises it too.
+const std::string &ZBDrawnTarget();
 /// The next draw repaints every row; and the draw of a stale document at its top.
 void HText_redrawIfStale(HText *text);
 void HText_firstPage(HText *text);

@@ -15,6 +15,7 @@
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
+#include "library/streams/MIMECharset.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,7 @@ void endRedirection()
 /// Shows the rendered copy again.
 bool reuse(HTParentAnchor *anchor, HText *doc)
 {
+    HTCharset_documentCJKKind(anchor);
     HText_select(doc);
     if (HTAnchor_format(anchor) == WWW_DIRED())
         ZBDiredMode = true;
@@ -304,6 +306,8 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
 {
     if (address.empty() || !anchor)
         return false;
+    // CJK mode belongs to the display; the page before may have switched it off for itself.
+    ZBResetCJKKind();
     HTAccess_pendingRedirection.reset();
     HTAccess_permanentRedirection = false;
     if (HTAccess_redirectionCount > redirectionLimit)

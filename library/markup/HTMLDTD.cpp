@@ -6,6 +6,7 @@
 #include "base/Trace.h"
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <span>
 
@@ -535,8 +536,26 @@ static_assert(rowsAreSorted(), "names are found by bisection");
 
 HTTag liveTable[HTML_ALL_ELEMENTS];
 
-/// Rows found lately, by the first byte and the length of the name.
-std::array<const HTTag *, 64> findCache;
+/// A row found lately, by the first byte and the length of the name, with the name as the page spelled it: a page
+/// mostly spells a tag the same way each time, and then the row is known without folding case.
+struct FoundRow {
+    const HTTag *tag = nullptr;
+    std::array<char, 16> spelling{};
+    size_t size = 0; ///< of the spelling kept, 0 for none
+
+    bool spelledAs(std::string_view name) const
+    {
+        return size != 0 && name.size() == size && std::memcmp(spelling.data(), name.data(), size) == 0;
+    }
+    const HTTag *remember(const HTTag *row, std::string_view name)
+    {
+        tag = row;
+        size = name.size() <= spelling.size() ? name.size() : 0;
+        std::memcpy(spelling.data(), name.data(), size);
+        return row;
+    }
+};
+std::array<FoundRow, 64> findCache;
 
 } // namespace
 
@@ -568,16 +587,18 @@ int compareNames(std::string_view rowName, std::string_view name)
 
 const HTTag *SGML_findTag(const HTDTD &dtd, std::string_view name)
 {
-    const HTTag *&cached = findCache[(name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63];
-    if (cached && equalsNoCase(cached->nameView(), name))
-        return cached;
+    FoundRow &cached = findCache[(name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63];
+    if (cached.spelledAs(name))
+        return cached.tag;
+    if (cached.tag && equalsNoCase(cached.tag->nameView(), name))
+        return cached.remember(cached.tag, name);
     int lo = 0;
     int hi = dtd.number_of_tags;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
         int order = compareNames(dtd.tags[mid].nameView(), name);
         if (order == 0)
-            return cached = &dtd.tags[mid];
+            return cached.remember(&dtd.tags[mid], name);
         if (order < 0)
             lo = mid + 1;
         else
@@ -601,15 +622,16 @@ bool SGML_mayContain(const HTTag *tag, const HTTag *parent, bool direct)
 
 int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
 {
-    // The same few attributes come again and again: the last row and position found for a first letter and length
-    // are tried before the search.
+    // The same few attributes come again and again: the last table and position found for a first letter and
+    // length are tried before the search. Many elements share a table of attributes, and a name keeps its position
+    // in it whatever part of it an element uses.
     struct Found {
-        const HTTag *tag = nullptr;
+        const HTAttr *attributes = nullptr;
         int number = 0;
     };
     static std::array<Found, 64> found;
     Found &last = found[(name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63];
-    if (last.tag == &tag && last.number < tag.number_of_attributes &&
+    if (last.attributes == tag.attributes && last.number < tag.number_of_attributes &&
         equalsNoCase(tag.attributes[last.number].name, name))
         return last.number;
     int lo = 0;
@@ -618,7 +640,7 @@ int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
         int mid = lo + (hi - lo) / 2;
         int order = compareNames(tag.attributes[mid].name, name);
         if (order == 0)
-            return (last = {&tag, mid}).number;
+            return (last = {tag.attributes, mid}).number;
         if (order < 0)
             lo = mid + 1;
         else

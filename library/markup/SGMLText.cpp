@@ -8,7 +8,9 @@
 
 #include "base/Trace.h"
 
+#include <array>
 #include <climits>
+#include <string>
 #include <utility>
 
 namespace {
@@ -104,11 +106,27 @@ bool wantsEntityNames(const SGMLParser &me)
 }
 
 /// Writes the named entity held in the token; sets `entity_handled` when it did.
+/// The character of an entity name, 0 for none. A page uses the same few names again and again, so the last name
+/// looked up for each first letter and length is kept with its answer.
+int32_t entityCharacter(std::string_view name)
+{
+    struct Known {
+        std::string name;
+        int32_t value = 0;
+        bool set = false;
+    };
+    static std::array<Known, 64> known;
+    Known &last = known[(name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63];
+    if (!last.set || last.name != name)
+        last = {std::string(name), static_cast<int32_t>(ZBEntityToUnicode(name)), true};
+    return last.value;
+}
+
 void handleEntity(SGMLParser &me)
 {
     me.entity_handled = false;
     const std::string name = me.string;
-    int32_t U = ZBEntityToUnicode(name);
+    int32_t U = entityCharacter(name);
     int32_t r = -1;
     bool handled = false;
     if (U != 0) {

@@ -5,6 +5,7 @@
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
 #include "library/streams/Settings.h"
+#include "library/streams/TypeMap.h"
 
 #include <algorithm>
 #include <array>
@@ -53,6 +54,9 @@ struct HTSuffix {
     float quality = 1.0f;
     /// The next older record with the same suffix in lower case, by its place in the registry.
     uint32_t older = noRecord;
+    /// The record's place in the order of registration: a type map's suffixes are placed where the map was read,
+    /// whenever they become records.
+    uint64_t order = 0;
 };
 
 /// Records by their place, in blocks that are never moved or copied as more come: the memory of a record is touched
@@ -75,10 +79,15 @@ private:
     size_t size_ = 0;
 };
 
-/// The records in registration order (the newest is found first), indexed by suffix without regard to case: the
-/// system's type map registers some 1,500, and a name is looked up by its tails rather than by walking them all.
+/// The records, indexed by suffix without regard to case: a name is looked up by its tails rather than by walking them
+/// all, and of the records found the one registered last wins.
 struct SuffixRegistry {
     RecordStore records;
+    /// The type maps read, oldest first, whose suffixes become records when a name asks for them.
+    std::vector<TypeMap> maps;
+    /// Where each map's places begin.
+    std::vector<uint64_t> mapOrders;
+    uint64_t nextOrder = 0;
     /// Open addressing on the lower-case suffix: each used slot holds the place of the newest record of its suffix.
     std::vector<uint32_t> slots = std::vector<uint32_t>(1024, noRecord);
     size_t longest = 0;
@@ -107,12 +116,19 @@ struct SuffixRegistry {
                 slotOf(records[newest].lower) = newest;
     }
 
-    /// A lasting copy of a type; a row of the same type as the one before shares its copy.
+    /// A lasting copy of a type; a record of the same type as the one before shares its copy.
     std::string_view keepType(std::string_view type)
     {
         if (type != lastType)
             lastType = texts.keep(type);
         return lastType;
+    }
+
+    /// The places of records taken by their order, newest first.
+    void sortNewestFirst(std::vector<uint32_t> &places)
+    {
+        std::sort(places.begin(), places.end(),
+                  [this](uint32_t a, uint32_t b) { return records[a].order > records[b].order; });
     }
 };
 
@@ -156,17 +172,110 @@ bool sameEncodingClass(const HTAtom *a, const HTAtom *b)
     return plain == isPlainEncoding(b) && (plain || a == b);
 }
 
+/// The record of `suffix` (`lower` in lower case) and the class of `encoding`: the one registered, or a new one
+/// placed at `order`. A suffix has one record for each class.
+HTSuffix &findOrAdd(std::string_view suffix, std::string_view lower, const HTAtom *encoding, uint64_t order)
+{
+    SuffixRegistry &r = registry();
+    r.makeRoom();
+    uint32_t &newest = r.slotOf(lower);
+    for (uint32_t at = newest; at != noRecord; at = r.records[at].older)
+        if (r.records[at].suffix == suffix && sameEncodingClass(r.records[at].encoding, encoding))
+            return r.records[at];
+    HTSuffix &record = r.records.emplace_back();
+    record.suffix = r.texts.keep(suffix);
+    record.lower = suffix == lower ? record.suffix : r.texts.keep(lower);
+    record.older = newest;
+    record.order = order;
+    newest = static_cast<uint32_t>(r.records.size() - 1);
+    r.longest = std::max(r.longest, suffix.size());
+    return record;
+}
+
+/// Types whose files are text that a transfer must not treat as binary.
+bool isEightBitType(std::string_view type)
+{
+    if (startsWithNoCase(type, "text/"))
+        return true;
+    std::string_view subtype = splitAt(type, '/').after;
+    consumePrefixNoCase(subtype, "x-");
+    for (std::string_view textual : {"tex", "latex", "texinfo", "postscript", "sh", "csh", "shar", "rtf", "troff"})
+        if (equalsNoCase(subtype, textual))
+            return true;
+    return false;
+}
+
+/// Registers what a type map says of `suffix` (in lower case), as if it had been registered when the map was read.
+void registerMapEntry(std::string_view suffix, const TypeMap::Entry &entry, uint64_t mapOrder)
+{
+    SuffixRegistry &r = registry();
+    std::string type = asciiLower(entry.type);
+    const HTAtom *encoding = HTAtom_for(isEightBitType(type) ? "8bit" : "binary");
+    HTSuffix &record = findOrAdd(suffix, suffix, encoding, mapOrder + entry.firstAt);
+    record.rep = nullptr;
+    record.pendingType = r.keepType(type);
+    record.encoding = encoding;
+    record.description.reset();
+    record.quality = 1.0f;
+}
+
+/// Makes records of what the maps say of `lower` before it is looked up or registered again.
+void takeFromMaps(std::string_view lower)
+{
+    SuffixRegistry &r = registry();
+    if (r.maps.empty() || lower.size() < 2 || lower[0] != '.')
+        return;
+    for (size_t map = 0; map < r.maps.size(); ++map)
+        if (std::optional<TypeMap::Entry> entry = r.maps[map].take(lower.substr(1)))
+            registerMapEntry(lower, *entry, r.mapOrders[map]);
+}
+
+/// Makes records of all that the maps say, for a walk over every record.
+void takeAllFromMaps()
+{
+    SuffixRegistry &r = registry();
+    for (size_t map = 0; map < r.maps.size(); ++map)
+        r.maps[map].takeAll([&](std::string_view word, const TypeMap::Entry &entry) {
+            registerMapEntry("." + asciiLower(word), entry, r.mapOrders[map]);
+        });
+    r.maps.clear();
+    r.mapOrders.clear();
+}
+
+/// The record that a registration of `suffix` with `encoding` updates: the one of the same spelling and encoding
+/// class, or a new one.
+HTSuffix &recordFor(std::string_view suffix, const HTAtom *encoding)
+{
+    SuffixRegistry &r = registry();
+    if (suffix == "*")
+        return r.noDot;
+    if (suffix == "*.*")
+        return r.withDot;
+    bool lowerAlready = std::none_of(suffix.begin(), suffix.end(), isAsciiUpper);
+    std::string lowered = lowerAlready ? std::string() : asciiLower(suffix);
+    std::string_view lower = lowerAlready ? suffix : std::string_view(lowered);
+    takeFromMaps(lower);
+    return findOrAdd(suffix, lower, encoding, r.nextOrder++);
+}
+
 /// The records whose suffix ends `name` (without regard to case), newest first.
 std::vector<HTSuffix *> recordsEnding(std::string_view name)
 {
     SuffixRegistry &r = registry();
     std::vector<uint32_t> found;
     std::string lower = asciiLower(name);
-    for (size_t length = 1; length <= std::min(lower.size(), r.longest); ++length)
-        for (uint32_t at = r.slotOf(std::string_view(lower).substr(lower.size() - length)); at != noRecord;
-             at = r.records[at].older)
+    for (size_t length = 1; length <= lower.size(); ++length) {
+        std::string_view tail = std::string_view(lower).substr(lower.size() - length);
+        takeFromMaps(tail);
+        if (length > r.longest) {
+            if (r.maps.empty())
+                break;
+            continue;
+        }
+        for (uint32_t at = r.slotOf(tail); at != noRecord; at = r.records[at].older)
             found.push_back(at);
-    std::sort(found.begin(), found.end(), std::greater<>());
+    }
+    r.sortNewestFirst(found);
     std::vector<HTSuffix *> records;
     records.reserve(found.size());
     for (uint32_t at : found)
@@ -181,32 +290,6 @@ std::string_view withoutQuery(std::string_view name)
     if (cut == std::string_view::npos)
         cut = findNoCase(name, "%3F");
     return name.substr(0, cut);
-}
-
-/// The record that a registration of `suffix` with `encoding` updates: the newest of the same spelling and encoding
-/// class, or a new one.
-HTSuffix &recordFor(std::string_view suffix, const HTAtom *encoding)
-{
-    SuffixRegistry &r = registry();
-    if (suffix == "*")
-        return r.noDot;
-    if (suffix == "*.*")
-        return r.withDot;
-    bool lowerAlready = std::none_of(suffix.begin(), suffix.end(), isAsciiUpper);
-    std::string lowered = lowerAlready ? std::string() : asciiLower(suffix);
-    std::string_view lower = lowerAlready ? suffix : std::string_view(lowered);
-    r.makeRoom();
-    uint32_t &newest = r.slotOf(lower);
-    for (uint32_t at = newest; at != noRecord; at = r.records[at].older)
-        if (r.records[at].suffix == suffix && sameEncodingClass(r.records[at].encoding, encoding))
-            return r.records[at];
-    HTSuffix &record = r.records.emplace_back();
-    record.suffix = r.texts.keep(suffix);
-    record.lower = lowerAlready ? record.suffix : r.texts.keep(lower);
-    record.older = newest;
-    newest = static_cast<uint32_t>(r.records.size() - 1);
-    r.longest = std::max(r.longest, suffix.size());
-    return record;
 }
 
 } // namespace
@@ -228,14 +311,12 @@ void HTSetSuffix(std::string_view suffix, const char *type, const char *encoding
     record.quality = static_cast<float>(quality);
 }
 
-void HTSetTypeMapSuffix(std::string_view suffix, std::string_view type, const HTAtom *encoding)
+void HTAddTypeMap(std::string text)
 {
-    HTSuffix &record = recordFor(suffix, encoding);
-    record.rep = nullptr;
-    record.pendingType = registry().keepType(type);
-    record.encoding = encoding;
-    record.description.reset();
-    record.quality = 1.0f;
+    SuffixRegistry &r = registry();
+    r.mapOrders.push_back(r.nextOrder);
+    r.nextOrder += text.size() + 1;
+    r.maps.emplace_back(std::move(text));
 }
 
 HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding, std::string *description)
@@ -282,11 +363,14 @@ HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding, std
 
 std::string HTFile_suffixOf(HTFormat type, const HTAtom *encoding)
 {
+    takeAllFromMaps();
     const RecordStore &records = registry().records;
-    for (size_t at = records.size(); at-- > 0;)
-        if (hasType(records[at], type) && sameEncodingClass(records[at].encoding, encoding))
-            return std::string(records[at].suffix);
-    return "";
+    const HTSuffix *newest = nullptr;
+    for (size_t at = 0; at < records.size(); ++at)
+        if (hasType(records[at], type) && sameEncodingClass(records[at].encoding, encoding) &&
+            (!newest || records[at].order > newest->order))
+            newest = &records[at];
+    return newest ? std::string(newest->suffix) : "";
 }
 
 double HTFile_valueOf(std::string_view name)

@@ -11,9 +11,9 @@
 /// the record's type.
 void HTSetSuffix(std::string_view suffix, const char *type, const char *encoding, const char *description,
                  double quality);
-/// As HTSetSuffix for a row of a type map, whose many types are mostly never asked for: `type` is kept as text and
-/// interned when a lookup first needs it. No description, quality 1.
-void HTSetTypeMapSuffix(std::string_view suffix, std::string_view type, const HTAtom *encoding);
+/// Adds the suffixes of a type map's text, as if each row were registered in turn with HTSetSuffix (a text type with
+/// "8bit", any other with "binary"; no description, quality 1). A suffix becomes a record when a name asks for it.
+void HTAddTypeMap(std::string text);
 /// The content type of a file name; the encoding and description of its suffix when asked for.
 HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding = nullptr,
                              std::string *description = nullptr);

@@ -213,6 +213,10 @@ int HTGetCharacter()
             long n = HTFormat_inputSource ? HTFormat_inputSource->read(HTFormat_blockBuffer) : -1;
             if (n <= 0) {
                 HTGetCharacter_interrupted = n == load::Interrupted;
+                if (HTGetCharacter_interrupted)
+                    ZB_TRACE("HTFormat: Interrupted in HTGetCharacter\n");
+                else if (n < 0)
+                    ZB_TRACE("HTFormat: File read error %d\n", static_cast<int>(n));
                 return -1;
             }
             inputCursor = HTFormat_inputBuffer.data();

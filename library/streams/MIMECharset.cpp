@@ -29,16 +29,16 @@ HTFormat HTCharset_bareType(std::string_view type)
     return HTAtom_for(ZBTrimTrailing(type.substr(0, type.find(';'))));
 }
 
-void HTCharset_settleStages(HTParentAnchor *anchor, int handle)
+void HTCharset_settleStages(HTParentAnchor *anchor, int handle, int stage)
 {
     int display = setting::character_set;
     HTAnchor_setUCInfoStage(anchor, display, UC_STAGE_TEXT, 1);
-    int delivered = HTAnchor_getUCZBhndl(anchor, UC_STAGE_DELIVERED);
+    int delivered = HTAnchor_getUCZBhndl(anchor, stage);
     int text = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
     auto isTransparent = [](int h) { return h >= 0 && equalsNoCase(UCMIMEName(h), "x-transparent"); };
     if (isTransparent(delivered)) {
         ZBPass8BitRaw = true;
-        HTAnchor_setUCInfoStage(anchor, text, UC_STAGE_DELIVERED, 1);
+        HTAnchor_setUCInfoStage(anchor, text, stage, 1);
         delivered = text;
     } else if (isTransparent(text)) {
         ZBPass8BitRaw = true;
@@ -56,6 +56,18 @@ void HTCharset_settleStages(HTParentAnchor *anchor, int handle)
         if (handle == display && !(info.repertoire & 2))
             ZBPass8BitRaw = true;
     }
+}
+
+void HTCharset_documentCJKKind(const HTParentAnchor *anchor)
+{
+    ZBResetCJKKind();
+    if (ZBCJKKind == NOCJK || !anchor || anchor->charset.empty())
+        return;
+    int handle = UCGetZBhndl_byMIME(anchor->charset.view());
+    if (UCCharsetKind(handle) == UCK_CJK)
+        ZBSetCJKPairKind(UCMIMEName(handle), UCMIMEName(setting::character_set));
+    else
+        ZBCJKKind = NOCJK;
 }
 
 std::optional<std::string> HTCharset_rawDisplayName(std::string_view name)

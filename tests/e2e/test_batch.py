@@ -275,6 +275,12 @@ def server(tmp_path):
         def do_POST(self):
             self.echo(self.rfile.read(int(self.headers.get("Content-Length", 0))))
 
+        def do_HEAD(self):
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("X-Path", self.path)
+            self.end_headers()
+
         def do_GET(self):
             if self.path.startswith("/echo"):
                 self.echo()
@@ -326,6 +332,28 @@ def test_a_server_cannot_redirect_a_dump_to_a_local_file(run, server):
     result = run("-dump", f"{server}/to-file")
     assert "local secret" not in result.stdout
     assert "Illegal redirection URL received from server!" in result.stderr or "Illegal URL:" in result.stderr
+
+
+def test_the_request_options_hold_for_every_document_named(run, server, text_file, home):
+    head = run("-head", "-dump", f"{server}/echo-one", f"{server}/echo-two")
+    assert "X-Path: /echo-one" in head.stdout and "X-Path: /echo-two" in head.stdout, head.stdout
+    assert "GET" not in head.stdout
+    # -book: the bookmark page stands in for the start file.
+    (home / "zorbel_bookmarks.html").write_text('<title>Bookmark file</title><ul><li><a href="http://a.test/">Kept</a>')
+    book = run("-book", "-dump", text_file)
+    assert "Kept" in book.stdout and "First line" not in book.stdout, book.stdout
+    # -validate lets only http through; with -startfile_ok the documents named on the command line pass too.
+    assert "Not an http URL or form ACTION!" in run("-validate", "-dump", text_file).stderr
+    allowed = run("-validate", "-startfile_ok", "-dump", text_file)
+    assert allowed.stdout.startswith("First line of the notes."), allowed.stderr
+
+
+def test_a_dump_converted_to_another_type_still_writes_the_document(run, tmp_path, server):
+    page = tmp_path / "page.html"
+    page.write_text("<title>Local</title><p>Hello from a file.")
+    for address, text in ((page, "Hello from a file."), (f"{server}/page.html", "Hello from the server.")):
+        result = run("-convert_to=text/plain", "-dump", address)
+        assert text in result.stdout, result.stderr
 
 
 def test_a_refused_first_address_leaves_the_others_as_they_are(run, text_file):

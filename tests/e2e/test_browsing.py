@@ -243,3 +243,47 @@ def test_an_interrupt_leaves_the_screen_and_ends_the_run(terminal, site, signal_
     assert term.wait_exit() == 0
     term.wait_text(f"Exiting via interrupt: {int(signal_number)}")
 
+
+
+def test_a_repaint_a_form_reset_and_a_grown_text_area_keep_the_current_link(terminal, tmp_path):
+    page = tmp_path / "form.html"
+    page.write_text("<title>Form</title><p><a href=a.html>first</a> <a href=b.html>second</a>"
+                    "<form><textarea name=t rows=1 cols=20>one</textarea><input type=reset value=Clear></form>")
+    term = terminal(page)
+    ready(term)
+    term.send(DOWN)
+    term.wait_for(lambda s: highlighted(term).strip() == "second", "the second link current")
+    term.send("\x0c")  # ^L repaints
+    term.send(DOWN + DOWN)
+    term.wait_for(lambda s: highlighted(term).strip() == "Clear", "the reset button current")
+    term.send("\r")
+    term.wait_text("(Form reset button)")
+    assert highlighted(term).strip() == "Clear"
+    # Return on the last line of a text area adds a line and moves the cursor onto it.
+    term.send(UP)
+    term.wait_text("(Textarea)")
+    term.send("\r")
+    term.send("two")
+    term.wait_for(lambda s: "two___" in s and "one___" in s, "the text typed into the new line")
+    term.send(DOWN)
+    term.wait_text("(Form reset button)")
+    quit_program(term)
+
+
+def test_the_trace_toggle_starts_the_log_and_the_log_command_shows_it(terminal, site, home):
+    term = terminal("-tlog", site / "a.html")
+    ready(term)
+    term.send(";")
+    term.wait_text("No trace log has been started for this session.")
+    term.send("\x14")  # ^T
+    term.wait_text("Trace ON!")
+    term.send(DOWN + ";")
+    term.wait_text("Zorbel Trace Log")
+    term.wait_text("Handling key as NEXT_LINK")
+    term.send(LEFT)
+    term.wait_text("Alpha")
+    quit_program(term)
+    log = (home / "Zorbel.trace").read_text()
+    # Tracing stood still while the log was read, and went on after.
+    assert "Turning off TRACE for fetch of log." in log and "Turning TRACE back on." in log
+    assert "Handling key as PREV_DOC" in log

@@ -39,3 +39,20 @@ def test_a_comment_is_written_in_the_editor_and_its_backup_goes(terminal, tmp_pa
     assert len(edited) == 1
     assert not os.path.exists(edited[0] + "~")
     quit_program(term)
+
+
+def test_a_text_area_is_edited_in_the_editor_from_inside_the_field(terminal, tmp_path):
+    page = tmp_path / "area.html"
+    page.write_text("<title>Area</title><form><textarea name=t rows=2 cols=30>first line</textarea></form>")
+    editor = tmp_path / "editor.sh"
+    editor.write_text('#!/bin/sh\nfor f; do last=$f; done\necho "added in the editor" >> "$last"\n')
+    os.chmod(editor, 0o755)
+    term = terminal(f"-editor={editor}", page)
+    term.wait_text("(Textarea) Enter text.")
+    # ^X e in the default edit map: the prefix key, then the key of the editor command.
+    term.send("\x18e")
+    term.wait_text("added in the editor")
+    assert "first line" in term.text()
+    # The program goes on: the area takes more keys.
+    term.send("x")
+    term.wait_text("first linex")

@@ -214,3 +214,65 @@ def test_a_plain_text_post(terminal, server):
     assert content_type == "text/plain"
     assert body == b"user=\na b\n\ngo=\nEnter\n"
     quit_program(term)
+
+
+def test_a_full_field_says_so_and_a_long_value_is_edited_by_its_tail(terminal, tmp_path):
+    page = tmp_path / "limit.html"
+    page.write_text("<title>Limit</title><form action=/x><input name=a value=abcdefgh maxlength=4>"
+                    "<input type=submit></form>")
+    term = terminal(page)
+    term.wait_text('(Textfield "a")')
+    term.send("X")
+    # The status line shows a run of blanks as one.
+    term.wait_text("Maximum length reached! Delete text or move off field.")
+    # The tail shown is edited; on leaving, the head that was not shown is put back in front of it.
+    term.send("\x7fZ" + DOWN)
+    term.wait_text("Modified tail combined with head of form field value.")
+    term.wait_text("abcdefgZ")
+    quit_program(term)
+
+
+def test_a_field_left_with_stop_needs_activation_on_its_page_only(terminal, tmp_path):
+    config = tmp_path / "stop.cfg"
+    config.write_text("KEYMAP:F5::STOP\n")
+    (tmp_path / "one.html").write_text("<title>One</title><a href=two.html>to two</a><form><input name=a></form>")
+    (tmp_path / "two.html").write_text("<title>Two</title><form><input name=b><input name=c></form>")
+    term = terminal(f"-cfg={config}", tmp_path / "one.html")
+    term.wait_text("to two")
+    term.send(DOWN)
+    term.wait_text("(Form field) Enter text.")
+    term.send("\x1b[15~")  # F5
+    term.wait_text("(Form field) Inactive.")
+    # The next page starts with its fields active again: typing goes straight into the first.
+    term.send("\x1b[A\r")
+    term.wait_text('(Textfield "b") Enter text.')
+    term.send("typed")
+    term.wait_text("typed_")
+
+
+def test_prefix_and_repeated_keys_work_in_a_field_as_in_a_prompt(terminal, tmp_path, home):
+    (home / ".zorbelrc").write_text("lineedit_mode=Bash-like Bindings\n")
+    page = tmp_path / "keys.html"
+    page.write_text("<title>Keys</title><form><input name=a value='one two'><textarea name=t>x</textarea></form>")
+    term = terminal(page)
+    term.wait_text('(Textfield "a") Enter text.')
+    # ^A, then ESC d: the next word goes.
+    term.send("\x01\x1bd")
+    term.wait_text(" two___")
+    # ^E twice in a row asks for the external editor.
+    term.send(DOWN)
+    term.wait_text("(Textarea) Enter text.")
+    term.send("\x05\x05")
+    term.wait_text("No editor is defined!")
+
+
+def test_the_next_line_of_a_text_area_at_the_same_column(terminal, tmp_path):
+    page = tmp_path / "column.html"
+    page.write_text("<title>Column</title><form><textarea name=t rows=2 cols=20>line one\nline two</textarea></form>")
+    term = terminal(page)
+    term.wait_text("(Textarea) Enter text.")
+    # ^X ^K in the default edit map moves to the next field at the cursor's column.
+    term.send("\x01\x1b[C\x1b[C\x1b[C\x18\x0b")
+    term.wait_for(lambda s: term.screen.cursor.y == 2, "the cursor on the second line")
+    term.send("Z")
+    term.wait_text("linZe two")

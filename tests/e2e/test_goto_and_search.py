@@ -5,7 +5,7 @@ import urllib.parse
 
 import pytest
 
-from test_browsing import UP, quit_program, site, terminal  # noqa: F401  (the fixtures)
+from test_browsing import DOWN, LEFT, UP, quit_program, site, terminal  # noqa: F401  (the fixtures)
 from test_forms import Recorder, server  # noqa: F401  (the fixture)
 
 
@@ -34,6 +34,19 @@ def test_goto_a_typed_address_and_recall_it(terminal, site):
     quit_program(term)
 
 
+def test_an_address_pasted_over_two_lines_is_joined(terminal, environment, site, tmp_path):
+    clipboard = tmp_path / "clipboard.txt"
+    clipboard.write_text(f"<URL:file://localhost{site}/\n   b.html>\n")
+    environment["RL_PASTE_CMD"] = f"cat {clipboard}"
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send(":")
+    term.wait_text(": ")
+    term.send("paste_url\r")
+    term.wait_text("Bravo")
+    quit_program(term)
+
+
 def test_search_finds_the_text_on_later_pages_and_next_goes_on(terminal, long_page):
     term = terminal(long_page)
     term.wait_text("Line 1 of filler.")
@@ -51,6 +64,38 @@ def test_search_finds_the_text_on_later_pages_and_next_goes_on(terminal, long_pa
     term.wait_text("Enter a whereis query:")
     term.send("haystack\r")
     term.wait_text("'haystack' not found!")
+    quit_program(term)
+
+
+def test_fragments_move_the_page_and_going_back_does_not(terminal, site):
+    filler = "".join(f"<p>Line {n} of filler." for n in range(1, 60))
+    (site / "frag.html").write_text(f"<title>Fragments</title><p><a href=b.html>to bravo</a> <a href=#far>to the far "
+                                    f"end</a>{filler}<p><a name=far>The far end.</a>", encoding="utf-8")
+
+    def far(screen):
+        return "The far end." in screen and "to bravo" not in screen
+
+    def top(screen):
+        return "to bravo" in screen and "The far end." not in screen
+
+    # A page opened at a fragment starts there.
+    term = terminal(f"file://localhost{site}/frag.html#far")
+    term.wait_for(far, "the new page at its fragment")
+    # Left from its top and come back to, it is shown where it was left, not at its fragment again.
+    term.send("\x01")  # ^A
+    term.wait_for(top, "the top of the page")
+    term.send("\r")
+    term.wait_text("Back to alpha")
+    term.send(LEFT)
+    term.wait_for(top, "the page where it was left")
+    term.send(DOWN + "\r")
+    term.wait_for(far, "the page at the fragment of its link")
+    term.send("\x01")
+    term.wait_for(top, "the top of the page")
+    term.send("g")
+    term.wait_text("URL to open:")
+    term.send("#far\r")
+    term.wait_for(far, "the typed fragment")
     quit_program(term)
 
 

@@ -1,4 +1,6 @@
 """HTML pages laid out by a batch dump: blocks, lists, tables, preformatted text and the document head."""
+import subprocess
+
 import pytest
 
 
@@ -13,6 +15,8 @@ import pytest
     ("<pre>\n  kept   as\n  is</pre>", "  kept   as\n  is"),
     ("<meta charset=utf-8><p>caf\u00e9 \u00b6", "caf\u00e9 \u00b6"),
     ("<center>mid</center>", " " * 37 + "mid"),
+    # A heading in a list item is the list's header; after the list the page is out of it again.
+    ("<ul><li>a<h2>h</h2></ul><p>after", "h\n\n   after"),
 ])
 def test_layout(dump, html, text):
     assert text in dump(html)
@@ -31,10 +35,63 @@ def test_a_documentation_page_reads_in_order(dump):
     assert max(len(line) for line in text.splitlines()) <= 80
 
 
-def test_table_cells_stand_in_columns(dump):
-    lines = [line for line in dump("<table><tr><td>a<td>bb<tr><td>long cell<td>x</table>").splitlines() if line]
+@pytest.mark.parametrize("before", ["", "<caption>The caption</caption>", "text before the rows"])
+def test_table_cells_stand_in_columns(dump, before):
+    out = dump(f"<table>{before}<tr><td>a<td>bb<tr><td>long cell<td>x</table>")
+    lines = [line for line in out.splitlines() if line and "caption" not in line and "before" not in line]
     assert lines[0].index("bb") == lines[1].index("x")
     assert lines[0].index("a") == lines[1].index("long")
+
+
+@pytest.fixture
+def dump_bytes(binary, environment, tmp_path):
+    """dump_bytes(*arguments): what `zorbel -dump` writes for the arguments, as bytes (a Japanese display's codes
+    are no UTF-8)."""
+
+    def dump_bytes(*arguments):
+        result = subprocess.run([str(binary), "-dump", *map(str, arguments)], capture_output=True, env=environment,
+                                cwd=tmp_path, timeout=30, stdin=subprocess.DEVNULL)
+        assert result.returncode == 0, result.stderr
+        return result.stdout
+
+    return dump_bytes
+
+
+def test_japanese_page_after_a_latin1_page_keeps_its_characters_whole(dump_bytes, tmp_path):
+    # On a Japanese display, a page that declares another charset must not leave the next page in byte mode,
+    # where its lines would break inside a character.
+    latin = tmp_path / "latin.html"
+    latin.write_bytes(b'<meta http-equiv="Content-Type" content="text/html; charset=iso-8859-1"><p>caf\xe9')
+    japanese = tmp_path / "japanese.html"
+    japanese.write_bytes(b"<p>a " + "日本語".encode("euc-jp") * 20)
+
+    alone = dump_bytes("-display_charset=euc-jp", "-width=30", japanese)
+    both = dump_bytes("-display_charset=euc-jp", "-width=30", latin, japanese)
+    assert both.endswith(alone)
+    assert "日本語日本語" in both.decode("euc-jp")
+
+
+@pytest.mark.parametrize("page_code, display_code", [("shift_jis", "euc-jp"), ("euc-jp", "shift_jis")])
+def test_japanese_option_and_button_texts_are_shown_in_the_display_code(dump_bytes, tmp_path, page_code,
+                                                                       display_code):
+    word = "日本".encode(page_code)
+    page = tmp_path / "form.html"
+    page.write_bytes(b"<meta charset=" + page_code.encode() + b"><form><select name=s><option>" + word +
+                     b"<option>b</select><input type=submit value=\"" + word + b"\"></form>")
+    shown = dump_bytes(f"-display_charset={display_code}", page).decode(display_code)
+    assert "[日本] 日本" in shown
+
+
+def test_image_map_pages_list_the_areas_or_send_on_to_the_document(run, tmp_path):
+    page = tmp_path / "maps.html"
+    page.write_text("<map name=full title='Site map'><area href=a.html alt=Alpha><area href=#b alt=Beta></map>"
+                    "<map name=empty></map><p>The document itself.<img src=i.png usemap=#full>", encoding="utf-8")
+    full = run("-dump", f"ZORBELIMGMAP:file://localhost{page}#full")
+    assert "Site map" in full.stdout and "[1]Alpha" in full.stdout and "[2]Beta" in full.stdout
+    # A map without areas sends the user to the map's own document, which is local like the map.
+    empty = run("-dump", f"ZORBELIMGMAP:file://localhost{page}#empty")
+    assert empty.returncode == 0, empty.stderr
+    assert "The document itself." in empty.stdout
 
 
 LABELLED = ("<p>See <a href=a.html>the first page</a><a href=h.html></a> and [9]<a href=g.html></a> more."

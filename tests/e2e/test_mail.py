@@ -90,3 +90,51 @@ def test_a_comment_in_the_editor_starts_from_the_document_or_its_parsed_source(t
     assert first in lines[0], lines
     assert all(line.startswith(">") for line in lines if line) != preparsed, lines
     term.send("n")
+
+
+def test_a_line_break_in_a_subject_from_the_page_never_adds_a_header_line(terminal, tmp_path):
+    sent = tmp_path / "sent"
+    mailer = tmp_path / "mailer"
+    mailer.write_text(f'#!/bin/sh\ncat > {sent}\n')
+    mailer.chmod(0o755)
+    config = tmp_path / "mail.cfg"
+    config.write_text(f"system_mail:{mailer}\n")
+    page = tmp_path / "page.html"
+    page.write_text('<p><a href="mailto:owner@example.org" title="Hi&#10;Bcc: evil@example.org">Write</a>')
+    term = terminal(f"-cfg={config}", "-nocc", page)
+    term.wait_text("Write")
+    term.send("\r")
+    for prompt, answer in (("X-Personal_Name:", ""), ("From:", ""), ("Subject: Hi?Bcc:", ""),
+                           ("single period", "Text.\r.")):
+        term.wait_text(prompt)
+        term.send(answer + "\r")
+    term.wait_text("Send this comment?")
+    term.send("y")
+    term.wait_for(lambda _: sent.exists() and "Text." in sent.read_text(), "the mailer to be given the text")
+    lines = sent.read_text().splitlines()
+    assert "Subject: Hi?Bcc: evil@example.org" in lines, lines
+    assert not any(line.startswith("Bcc:") for line in lines), lines
+
+
+def test_an_interrupt_while_composing_cancels_at_the_next_key(terminal, tmp_path):
+    sent = tmp_path / "sent"
+    mailer = tmp_path / "mailer"
+    mailer.write_text(f'#!/bin/sh\ncat > {sent}\n')
+    mailer.chmod(0o755)
+    config = tmp_path / "mail.cfg"
+    config.write_text(f"system_mail:{mailer}\n")
+    page = tmp_path / "page.html"
+    page.write_text('<p><a href="mailto:owner@example.org">Write</a>')
+    term = terminal(f"-cfg={config}", page)
+    term.wait_text("Write")
+    term.send("\r")
+    term.wait_text("X-Personal_Name:")
+    term.send("\x03")
+    term.send("a")
+    term.wait_text("Cancelled!!!")
+    assert "X-Personal_Name: a" not in term.text()
+    term.send("q")
+    term.wait_text("Are you sure you want to quit?")
+    term.send("y")
+    assert term.wait_exit() == 0
+    assert not sent.exists()

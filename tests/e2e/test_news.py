@@ -250,3 +250,12 @@ def test_an_article_the_server_refuses_is_kept_for_the_user(terminal, home, nntp
 def test_a_line_break_in_the_address_never_makes_a_second_command(run, nntp):
     run("-dump", base(nntp) + "test.one\r\nQUIT")
     assert "QUIT" not in nntp.seen and "GROUP test.one%0D%0AQUIT" in nntp.seen, nntp.seen
+
+
+def test_an_interrupt_while_composing_an_article_cancels_it_at_the_next_key(terminal, nntp):
+    term = terminal(f"newspost://127.0.0.1:{nntp.server_address[1]}/test.one")
+    term.wait_text("From:")
+    term.send("\x03")
+    term.send("a")
+    term.wait_text("News Post Cancelled!!!")
+    assert "POST" not in nntp.seen

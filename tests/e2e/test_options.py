@@ -4,7 +4,7 @@ import http.server
 import threading
 
 import pytest
-from test_browsing import DOWN, UP, quit_program, site, terminal  # noqa: F401  (the fixtures)
+from test_browsing import DOWN, LEFT, UP, quit_program, ready, site, terminal  # noqa: F401  (the fixtures)
 
 
 def open_options_form(term):
@@ -88,11 +88,17 @@ def test_the_menu_offers_every_keypad_mode_and_checks_the_bookmark_path(terminal
 
 
 class PageHandler(http.server.BaseHTTPRequestHandler):
-    """One page with an image; keeps the language each fetch asked for."""
+    """A page with an image, a form and the form's answer; keeps the language each fetch asked for, and each address
+    with the Pragma header it came with."""
 
     def do_GET(self):
         self.server.languages.append(self.headers.get("Accept-Language"))
+        self.server.requests.append((self.path, self.headers.get("Pragma")))
         body = b"<title>Page Delta</title><h1>Delta</h1><p>one <img src=pic.png> two"
+        if self.path.startswith("/form"):
+            body = b"<title>Page Echo</title><h1>Echo</h1><form action=/sent><input type=submit value=Send></form>"
+        elif self.path.startswith("/sent"):
+            body = b"<title>Page Foxtrot</title><h1>Foxtrot</h1><p>Sent."
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
         self.send_header("Content-Length", str(len(body)))
@@ -107,6 +113,7 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
 def page_server():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), PageHandler)
     server.languages = []
+    server.requests = []
     threading.Thread(target=server.serve_forever, daemon=True).start()
     yield server
     server.shutdown()
@@ -174,4 +181,18 @@ def test_a_display_change_renders_again_and_a_header_change_fetches_again(termin
     term.wait_for(lambda s: "Delta" in s and "Options Menu" not in s, "the page again")
     term.wait_for(lambda s: len(page_server.languages) == 2, "a second fetch")
     assert "fr" in page_server.languages[1]
+    quit_program(term)
+
+
+def test_a_visit_to_the_options_leaves_the_next_submission_as_it_was(terminal, page_server):
+    term = terminal(f"http://127.0.0.1:{page_server.server_address[1]}/form.html")
+    term.wait_text("Echo")
+    open_options_form(term)
+    term.send(LEFT)
+    term.wait_for(lambda s: "Echo" in s and "Options Menu" not in s, "the page with the form again")
+    ready(term)
+    term.send("\r")
+    term.wait_text("Foxtrot")
+    # An ordinary submission: nothing asked the caches along the way to be passed by.
+    assert page_server.requests[-1] == ("/sent?", None)
     quit_program(term)

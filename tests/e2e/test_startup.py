@@ -89,13 +89,18 @@ def test_arguments_from_standard_input(run):
     assert result.stdout == "Restrictions set:\n   bookmark\n   mail\n"
 
 
-def test_credentials_never_reach_the_trace(run):
+def test_credentials_never_reach_the_trace(run, tmp_path):
     result = run("-trace", "-auth=jo:topsecret", "-pauth", "jo:hidden", "-", "-restrictions=?",
                  input="-auth=jo:fromstdin\n")
     assert result.returncode == 0
     assert "parse_arg" in result.stderr
     for secret in ("topsecret", "hidden", "fromstdin"):
         assert secret not in result.stderr
+    # Form data from standard input may hold a password too.
+    page = tmp_path / "page.html"
+    page.write_text("<p>form")
+    result = run("-trace", "-post_data", page.as_uri(), input="user=jo&pw=formsecret\n---\n")
+    assert "...data: " in result.stderr and "formsecret" not in result.stderr
 
 
 def test_configuration_from_the_environment_and_settings_file(run, environment, home, tmp_path):

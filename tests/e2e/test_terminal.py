@@ -182,6 +182,28 @@ def test_the_page_is_drawn_in_the_colours_of_its_sheet_and_the_highlight_follows
     quit_program(term)
 
 
+def test_a_link_left_by_the_cursor_keeps_the_search_target_emphasised(screen, pages):
+    term = screen(f"-zss={SHEET}", pages / "page.html")
+    term.wait_text("Commands: Use arrow keys")
+    links = ["first link", "second link", "third link"]
+
+    def target_emphasised(link):
+        x, y = term.find(link)
+        return all(term.screen.buffer[y][x + len(link) - 4 + i].bg == "brown" for i in range(4))
+
+    def current():
+        return [link for link in links if term.cell(link).reverse]
+
+    term.send("/link\r")
+    term.wait_for(lambda _: all(map(target_emphasised, links)) and current(), "the target in every link")
+    left = current()
+    term.send(DOWN)
+    term.wait_for(lambda _: current() and current() != left, "the highlight on the next link")
+    # The link drawn normal again shows the target as the page does.
+    assert all(map(target_emphasised, links))
+    quit_program(term)
+
+
 def test_wide_characters_take_two_columns_and_links_after_them_are_highlighted_in_place(screen, pages):
     term = screen(f"-zss={SHEET}", pages / "page.html")
     term.wait_text("third link")
@@ -286,6 +308,30 @@ def test_a_mouse_click_on_a_link_follows_it(screen, pages):
     quit_program(term)
 
 
+def test_a_click_in_a_text_field_puts_the_cursor_there(screen, tmp_path):
+    page = tmp_path / "field.html"
+    page.write_text("<title>Field</title><p><a href=x.html>a link</a><form><input name=q value=abcdef></form>")
+    term = screen(f"-zss={SHEET}", "-use_mouse", page)
+    term.wait_text("a link")
+    term.wait_for(lambda _: b"1000h" in term.raw, "the mouse switched on")
+    x, y = term.find("abcdef")
+
+    def click(column):
+        term.send(f"\x1b[<0;{column + 1};{y + 1}M\x1b[<0;{column + 1};{y + 1}m")
+
+    # The click that makes the field current, and then one inside it while it is edited.
+    click(x + 4)
+    term.wait_text("(Form field) Enter text.")
+    term.send("X")
+    term.wait_text("abcdXef")
+    click(x + 1)
+    term.wait_for(lambda _: term.screen.cursor.x == x + 1, "the cursor at the click")
+    term.send("Y")
+    term.wait_text("aYbcdXef")
+    term.send(DOWN)
+    quit_program(term)
+
+
 def test_a_new_window_size_redraws_the_page_and_moves_the_status_line(screen, pages):
     term = screen(f"-zss={SHEET}", pages / "page.html")
     term.wait_text("Commands: Use arrow keys")
@@ -338,6 +384,34 @@ def test_a_narrower_window_wraps_the_page_again(screen, served, tmp_path):
     assert x + 3 <= 40
     # Nothing was typed into the form, so its entries are not said to be lost.
     assert b"form entries" not in term.raw
+    quit_program(term)
+
+
+def test_with_line_wrap_off_the_page_shifts_sideways_and_back(screen, tmp_path):
+    (tmp_path / "wide.html").write_text("<title>Wide</title><p>Leftmost words of the page.", encoding="utf-8")
+    term = screen(tmp_path / "wide.html")
+    term.wait_text("Leftmost words")
+    start, _ = term.find("Leftmost")
+    term.send("}")
+    term.wait_text("Shifting is disabled while line-wrap is in effect")
+    term.send("|")
+    term.wait_text("No line wrap in columns")
+    term.send("\r")
+    term.wait_text("Linewrap OFF!")
+
+    def press_until(key, wanted, what):
+        # The page is made again under the new setting, and a key that comes before it is shown may be taken.
+        for _ in range(20):
+            term.send(key)
+            try:
+                return term.wait_for(wanted, what, timeout=0.5)
+            except AssertionError:
+                pass
+        term.wait_for(wanted, what)
+
+    press_until("}", lambda s: "Leftmost" not in s or term.find("Leftmost")[0] < start, "the page shifted left")
+    term.send("{")
+    term.wait_for(lambda s: "Leftmost" in s and term.find("Leftmost")[0] == start, "the page back where it was")
     quit_program(term)
 
 

@@ -101,8 +101,7 @@ int ZBViewBookmarkCommand(ZBLoopState &state)
     bool fetch =
         name && *name != ZBBookmarkCancelled && *name != ZBBookmarkUndefined && address != ZBshown_doc.address.view();
     if (!name) {
-        if (state.key != state.old_key) {
-            state.old_key = state.key;
+        if (ZBKeyNotYetAnswered(state)) {
             bookmark_status_message(_("Unable to open bookmark file, use 'a' to save a link first"));
             state.keep_message = true;
             ZBSleepAlert();
@@ -190,10 +189,8 @@ int ZBDelBookmarkCommand(ZBLoopState &state)
 {
     int n = ZBshown_doc.link;
     if (ZBshown_doc.bookmark.empty()) {
-        if (state.key != state.old_key) {
-            state.old_key = state.key;
+        if (ZBKeyNotYetAnswered(state))
             ZBForceRepaint();
-        }
         state.refresh = true;
         return ZBNoFurtherCommand;
     }

@@ -90,6 +90,8 @@ constexpr ZBCommand commands[] = {
     {ZBK_EDITMAP, ZBEditmapCommand},
     {ZBK_COOKIE_JAR, ZBCookieJarCommand},
     {ZBK_CACHE_JAR, ZBCacheJarCommand},
+    {ZBK_TRACE_TOGGLE, ZBTraceToggleCommand},
+    {ZBK_TRACE_LOG, ZBTraceLogCommand},
     {ZBK_TOOLBAR, ZBToolbarCommand},
     {ZBK_INDEX, ZBIndexCommand},
     {ZBK_HELP, ZBHelpCommand},
@@ -133,7 +135,7 @@ ZBCommandHandler ZBFindCommand(int code)
 void ZBRunCommand(ZBLoopState &state, int code)
 {
     // A handler hands on at most a few commands; the bound keeps a faulty table from looping.
-    HTFile_reloadCharset = -1;
+    ZBreload_charset = -1;
     for (int step = 0; step < 8 && code != ZBNoFurtherCommand && !state.done; ++step) {
         state.cmd = code;
         ZBCommandHandler run = ZBFindCommand(code);
@@ -147,11 +149,18 @@ void ZBRunCommand(ZBLoopState &state, int code)
     }
 }
 
-void ZBUserMessageOnce(ZBLoopState &state, const char *message)
+bool ZBKeyNotYetAnswered(ZBLoopState &state)
 {
     if (state.key == state.old_key)
-        return;
+        return false;
     state.old_key = state.key;
+    return true;
+}
+
+void ZBUserMessageOnce(ZBLoopState &state, const char *message)
+{
+    if (!ZBKeyNotYetAnswered(state))
+        return;
     ZBShowUserMsg(_(message));
     state.keep_message = true;
 }

@@ -27,6 +27,10 @@ struct ZBLoopState {
     bool force_load = false;
     /// Draw the page again even when the top line did not change.
     bool refresh = false;
+    /// The page is new: its current link is the requested one even where the top line stayed.
+    bool new_page = false;
+    /// Tracing is off while the trace log itself is fetched.
+    bool trace_suspended = false;
     bool first_document = true;
     /// The fetch steps back through the history.
     bool returning = false;
@@ -79,6 +83,9 @@ inline bool ZBfield_activated = false;
 
 /// Shows a user message unless the key is the one that produced the last message (then it stays quiet).
 void ZBUserMessageOnce(ZBLoopState &state, const char *message);
+/// The old-key rule: true, and the key remembered, when this turn's key is not the one that last produced a message;
+/// a held key so repeats no message.
+bool ZBKeyNotYetAnswered(ZBLoopState &state);
 
 // The handlers, by theme.
 int ZBNextPageCommand(ZBLoopState &state);
@@ -120,7 +127,7 @@ int ZBToClipboardCommand(ZBLoopState &state);
 int ZBCommentCommand(ZBLoopState &state);
 int ZBChangeLinkCommand(ZBLoopState &state);
 
-// The charset of a source view being reloaded waits for the next local file read in `HTFile_reloadCharset`; the loop
+// The charset of a source view being reloaded waits for the next local file read in `ZBreload_charset`; the loop
 // forgets it before every command and after every fetch.
 /// The reload of the shown document: asks before POST content goes again, keeps a source view and a HEAD result
 /// what they are, and makes the loop fetch at the same line and link. False when the user said no.
@@ -241,6 +248,8 @@ int ZBKeymapCommand(ZBLoopState &state);
 int ZBEditmapCommand(ZBLoopState &state);
 int ZBCookieJarCommand(ZBLoopState &state);
 int ZBCacheJarCommand(ZBLoopState &state);
+int ZBTraceToggleCommand(ZBLoopState &state);
+int ZBTraceLogCommand(ZBLoopState &state);
 int ZBToolbarCommand(ZBLoopState &state);
 int ZBIndexCommand(ZBLoopState &state);
 int ZBHelpCommand(ZBLoopState &state);

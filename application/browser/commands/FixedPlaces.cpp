@@ -14,6 +14,7 @@
 #include "application/system/AddressExpansion.h"
 #include "application/system/Host.h"
 #include "application/system/InternalPages.h"
+#include "application/system/TraceLog.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
@@ -131,11 +132,31 @@ int ZBEditmapCommand(ZBLoopState &state) { return mapPage(state, "ZORBELEDITMAP:
 int ZBCookieJarCommand(ZBLoopState &state) { return jarPage(state, "ZORBELCOOKIE:", "ZORBELCOOKIE:/"); }
 int ZBCacheJarCommand(ZBLoopState &state) { return jarPage(state, "ZORBELCACHE:", "ZORBELCACHE:/"); }
 
+int ZBTraceToggleCommand(ZBLoopState &state)
+{
+    ZBToggleTrace();
+    state.keep_message = true;
+    return ZBNoFurtherCommand;
+}
+
+int ZBTraceLogCommand(ZBLoopState &state)
+{
+    std::string address;
+    if (ZBShowTraceLog(onOwnPage(TRACE_LOG_PAGE), state.trace_suspended, address) != ZBTraceLogRequest::Fetch) {
+        state.keep_message = true;
+        return ZBNoFurtherCommand;
+    }
+    ZBRegisterInternalPage(address, TRACE_LOG_PAGE);
+    freshRequest(state, address, "Zorbel Trace Log");
+    realmStep();
+    ZBforce_reload = true;
+    return ZBNoFurtherCommand;
+}
+
 int ZBToolbarCommand(ZBLoopState &state)
 {
-    if (state.key == state.old_key)
+    if (!ZBKeyNotYetAnswered(state))
         return ZBNoFurtherCommand;
-    state.old_key = state.key;
     if (!HTMainText || !HText_hasToolbar(HTMainText)) {
         ZBShowUserMsg(_("Document has no Toolbar links or Banner."));
         state.keep_message = true;

@@ -224,8 +224,7 @@ int ZBInsertFileCommand(ZBLoopState &state)
         refusal = "Access to local files denied.";
     }
     if (refusal || !message.empty()) {
-        if (state.key != state.old_key) {
-            state.old_key = state.key;
+        if (ZBKeyNotYetAnswered(state)) {
             ZBShowUserMsg(refusal ? _(refusal) : message);
             info(state, "File insert cancelled!!!");
         }

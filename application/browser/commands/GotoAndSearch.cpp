@@ -156,7 +156,6 @@ bool ZBGotoTypedURL(ZBLoopState &state)
         std::string shown(ZBshown_doc.address.view());
         ZBCutFragment(shown);
         HTSACopy(ZBshown_doc.address, shown + buffer);
-        ZBtarget_line = ZBSearchLine;
         return true;
     }
     ZBTypedTextToURL(buffer, "goto", true);
@@ -326,6 +325,8 @@ int ZBPasteURLCommand(ZBLoopState &state)
     std::optional<std::string> text = ZBPasteFromClipboard();
     if (!text)
         return ZBNoFurtherCommand;
+    // The clipboard is read to its end: an address broken over lines is joined below.
+    *text += ZBPasteRemainder();
     std::optional<std::string> address = ZBPastedAddress(*text);
     ZBEndPaste();
     if (!address) {
@@ -388,9 +389,9 @@ int findText(ZBLoopState &state, int direction)
     if (direction == 0)
         state.target.clear();
     ZBSearchPosition pos{.line = ZBshown_doc.line, .link = ZBshown_doc.link};
-    ZBSearchLine = 0;
+    ZBtarget_line = -1;
     bool found = ZBWhereisSearch(pos, state.target, direction);
-    int line = ZBSearchLine;
+    int line = std::exchange(ZBtarget_line, -1);
     bool moved = line > 0 && line != ZBshown_doc.line;
     if (moved) {
         // The link nearest the match becomes current on the new page.

@@ -14,6 +14,7 @@
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
 #include "application/system/Settings.h"
+#include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyMap.h"
@@ -83,9 +84,7 @@ bool ZBPostDataMayBeDropped()
     if (last.post_data != ZBshown_doc.post_data)
         return false;
     std::string_view base = HTdocument_content_base();
-    std::string_view address = last.address.view();
-    if (startsWithNoCase(address, "ZORBELIMGMAP:"))
-        address.remove_prefix(13);
+    std::string_view address = ZBSkipImageMapPrefix(last.address.view());
     return !base.empty() && address.starts_with(base);
 }
 

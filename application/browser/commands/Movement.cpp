@@ -106,7 +106,7 @@ bool ZBSetCurrentLink(int n)
         link = n;
         return false;
     }
-    ZBhighlight(false, link, "");
+    ZBhighlight(false, link, ZBDrawnTarget());
     link = n;
     return true;
 }
@@ -292,10 +292,8 @@ void pageDown()
 
 void onceForKey(ZBLoopState &state, const char *message)
 {
-    if (state.key == state.old_key)
-        return;
-    state.old_key = state.key;
-    info(state, message);
+    if (ZBKeyNotYetAnswered(state))
+        info(state, message);
 }
 
 /// The middle column of link n's first text piece.
@@ -432,7 +430,7 @@ int shift(ZBLoopState &state, int direction)
         return ZBNoFurtherCommand;
     }
     int step = ZBShiftStep(ZBcols, state.repeat);
-    ZBHorizontalShift = std::max(0, ZBHorizontalShift + direction * step);
+    ZBPadShift = std::max(0, ZBPadShift + direction * step);
     state.refresh = true;
     return ZBNoFurtherCommand;
 }

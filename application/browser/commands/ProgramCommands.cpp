@@ -163,9 +163,8 @@ int ZBOptionsCommand(ZBLoopState &state)
 
 int ZBClearAuthCommand(ZBLoopState &state)
 {
-    if (state.key == state.old_key)
+    if (!ZBKeyNotYetAnswered(state))
         return ZBNoFurtherCommand;
-    state.old_key = state.key;
     state.keep_message = true;
     if (!ZBConfirm(_("Clear all authorization info for this session?"))) {
         ZBShowUserMsg(_("Cancelled!!!"));

@@ -78,13 +78,6 @@ bool isSubmitField(const FormField *field)
 
 bool postNotSafe(const ZBDocument &doc) { return doc.post_data && !doc.safe; }
 
-std::string_view withoutMapPrefix(std::string_view address)
-{
-    if (startsWithNoCase(address, "ZORBELIMGMAP:"))
-        address.remove_prefix(13);
-    return address;
-}
-
 bool onPage(int kind) { return ZBIsInternalPage(ZBshown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT); }
 
 int novicePageLink() { return setting::default_user_mode == 0 ? 1 : 0; }
@@ -118,7 +111,7 @@ void ZBEndViewSwitch(bool shown)
     // A source view or a download is asked for one fetch at a time.
     HTAccess_outputFormat = WWW_PRESENT();
     setting::ZBpsrcView = false;
-    HTFile_reloadCharset = -1;
+    ZBreload_charset = -1;
 }
 
 int ZBReloadCommand(ZBLoopState &state)
@@ -136,7 +129,7 @@ bool ZBReloadShownDocument(ZBLoopState &state)
         return false;
     }
     if (HTdocument_is_source()) {
-        HTFile_reloadCharset = HTdocument_charset_handle();
+        ZBreload_charset = HTdocument_charset_handle();
         ZBSetSourceView(1);
     }
     setting::head = HTdocument_is_head();
@@ -265,7 +258,7 @@ void headOfDocument()
 
 bool documentUsesHTTP(ZBLoopState &state)
 {
-    if (ZBUsesHTTPHeaders(withoutMapPrefix(ZBshown_doc.address.view())))
+    if (ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(ZBshown_doc.address.view())))
         return true;
     userMessage(state, "Sorry, the document is not an http URL.");
     return false;
@@ -428,7 +421,7 @@ int downloadField(ZBLoopState &state, const FormField *field, int &command)
 
 int ZBDownloadCommand(ZBLoopState &state, int &command)
 {
-    if (ZBFetchOptions.validate || (restriction::download && restriction::disk_save && !ZBDownloadAllowed)) {
+    if (ZBFetchOptions.validate || (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled)) {
         ZBUserMessageOnce(state, "The 'd'ownload command is currently disabled.");
         return 0;
     }
@@ -463,10 +456,8 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
     } else if (onPage(HISTORY_PAGE) && startsWithNoCase(address, "ZORBELHIST:")) {
         downloadHistoryEntry(state, *link);
     } else if (address.starts_with("data:")) {
-        if (state.key != state.old_key) {
-            state.old_key = state.key;
+        if (ZBKeyNotYetAnswered(state))
             ZBShowAlert(_("Unsupported data: URL!  Use SHOWINFO, for now."));
-        }
     } else if (isSpecial(address)) {
         userMessage(state, "This special URL cannot be downloaded!");
     } else if (startsWithNoCase(address, "mailto:")) {

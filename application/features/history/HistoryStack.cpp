@@ -8,7 +8,7 @@
 #include "application/system/InternalPages.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/Messages.h"
-#include "application/view/PageDisplay.h"
+#include "application/view/Host.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -22,19 +22,6 @@
 namespace {
 
 ZBHistoryStack &H = ZBhistory;
-
-/// Keeps the counts that the page display and the composers read in step with the stack, whichever way a change
-/// leaves the function that makes it.
-struct CountsKept {
-    CountsKept() = default;
-    CountsKept(const CountsKept &) = delete;
-    CountsKept &operator=(const CountsKept &) = delete;
-    ~CountsKept()
-    {
-        ZBHistoryCount = H.top;
-        ZBHistoryForwardCount = H.extra;
-    }
-};
 
 bool samePost(const std::optional<HTByteString> &a, const std::optional<HTByteString> &b)
 {
@@ -86,6 +73,10 @@ void ZBTraceHistory(const char *label)
     ZB_TRACE("HISTORY %s %d/%d (%d extra)\n", label, H.top, H.capacity(), H.extra);
 }
 
+int ZBhistory_top() { return H.top; }
+
+int ZBhistory_extra() { return H.extra; }
+
 void ZBAllocHistory(int n)
 {
     if (n + 1 >= H.capacity())
@@ -100,7 +91,6 @@ bool ZBSameDocument(const ZBDocument &a, const ZBDocument &b)
 
 void clean_extra_history()
 {
-    CountsKept kept;
     ZBTraceHistory("clean_extra_history");
     for (int i = H.top + H.extra - 1; i >= H.top; --i)
         H.entries[static_cast<size_t>(i)] = ZBHistoryEntry{};
@@ -110,7 +100,6 @@ void clean_extra_history()
 
 bool ZBpush(const ZBDocument &doc)
 {
-    CountsKept kept;
     if (H.capacity() == 0)
         ZBAllocHistory(8);
     if (H.top > 0) {
@@ -163,7 +152,6 @@ bool ZBpushIfWanted(const ZBDocument &doc, bool force)
 
 void ZBpop(ZBDocument &doc)
 {
-    CountsKept kept;
     if (H.top <= 0)
         return;
     ZBTraceHistory("ZBpop");
@@ -182,7 +170,6 @@ void ZBpop_num(int n, ZBDocument &doc)
 
 void ZBhist_prev_register(const ZBDocument &doc)
 {
-    CountsKept kept;
     if (H.top < 2)
         return;
     if (H.extra) {
@@ -204,7 +191,6 @@ void ZBhist_prev_register(const ZBDocument &doc)
 
 void ZBhist_prev(ZBDocument &doc)
 {
-    CountsKept kept;
     if (H.top <= 0)
         return;
     if (H.extra == 0) {
@@ -221,7 +207,6 @@ void ZBhist_prev(ZBDocument &doc)
 
 bool ZBhist_next(const ZBDocument &doc, ZBDocument &newdoc)
 {
-    CountsKept kept;
     if (H.extra < 2)
         return false;
     copyPosition(doc, H.entries[static_cast<size_t>(H.top)].doc);
@@ -235,7 +220,6 @@ bool ZBhist_next(const ZBDocument &doc, ZBDocument &newdoc)
 
 void ZBHistoryShown(const ZBDocument &doc)
 {
-    CountsKept kept;
     if (H.extra > 0 && ZBHistoryWanted(doc.title.view(), doc.address.view()) &&
         !ZBSameDocument(H.entries[static_cast<size_t>(H.top)].doc, doc))
         clean_extra_history();

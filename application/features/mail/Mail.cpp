@@ -36,13 +36,13 @@
 namespace {
 
 constexpr size_t subjectWidth = 70;
+/// The longest answer to the questions of form mail, which are asked on the status line.
+constexpr int statusAnswerWidth = 70;
 constexpr size_t bodyWidth = 78;
-
-volatile std::sig_atomic_t mailInterrupted = 0;
 
 extern "C" void ZBMailSigint(int)
 {
-    mailInterrupted = 1;
+    ZBMailInterrupt = true;
     std::signal(SIGINT, ZBMailSigint);
 }
 
@@ -109,21 +109,14 @@ MailFields parseMailto(std::string_view address)
     return fields;
 }
 
-/// Text on the composing screen, which a batch run has not.
-void screenText(std::string_view text)
-{
-    if (!ZBDumpMode)
-        ZBaddstr(text);
-}
-
 void print_mail_addresses(std::string_view list)
 {
     bool first = true;
     while (!list.empty()) {
         auto [address, rest, found] = splitAt(list, ',');
         if (!first)
-            screenText(",\n  ");
-        screenText(trimmed(address));
+            ZBComposeText(",\n  ");
+        ZBComposeText(trimmed(address));
         first = false;
         list = rest;
         if (!found)
@@ -135,37 +128,20 @@ void print_mail_addresses(std::string_view list)
 std::optional<std::string> mail_header_prompt(std::string_view name, std::string_view value, size_t width)
 {
     if (!value.empty())
-        screenText(_(" Use Control-U to erase the default.\n"));
+        ZBComposeText(_(" Use Control-U to erase the default.\n"));
     std::string text(value.substr(0, width));
     if (ZBDumpMode)
         return text;
     // The question and its answer are on the composing screen, where its text has got to.
-    screenText(HTSprintf("%s: ", name));
+    ZBComposeText(HTSprintf("%s: ", name));
     ZBRefresh();
-    if (ZBgetBString(text, false, static_cast<int>(width), ZBRECALL_NONE) < 0 || mailInterrupted) {
+    if (ZBgetBString(text, false, static_cast<int>(width), ZBRECALL_NONE) < 0 || ZBMailInterrupt) {
         ZBShowAlert(_("Cancelled!!!"));
         return std::nullopt;
     }
     if (text.size() > width)
         text.resize(width);
     return withoutTilde(std::move(text));
-}
-
-std::string signatureLines()
-{
-    if (setting::zorbel_sig_file.empty())
-        return {};
-    std::ifstream file(setting::zorbel_sig_file.c_str());
-    if (!file)
-        return {};
-    std::stringstream text;
-    text << file.rdbuf();
-    return "-- \n" + text.str();
-}
-
-bool readableSignature()
-{
-    return !setting::zorbel_sig_file.empty() && std::ifstream(setting::zorbel_sig_file.c_str()).good();
 }
 
 /// The mail header's charset lines for the display character set.
@@ -175,14 +151,31 @@ std::string charsetHeader()
     if (name.empty() || startsWithNoCase(name, "us-ascii"))
         return {};
     std::string header = "Mime-Version: 1.0\n";
-    static constexpr std::string_view cjk[] = {"euc-jp", "shift_jis", "euc-kr", "euc-cn", "big5", "gb2312"};
-    bool isCJK = std::any_of(std::begin(cjk), std::end(cjk), [&](std::string_view n) { return equalsNoCase(n, name); });
+    bool isCJK = UCCharsetKind(setting::character_set) == UCK_CJK;
     if (!isCJK && !startsWithNoCase(name, "x-"))
         header += HTSprintf("Content-Type: text/plain; charset=%s\n", name);
     return header + "Content-Transfer-Encoding: 8bit\n";
 }
 
 } // namespace
+
+void ZBComposeText(std::string_view text)
+{
+    if (!ZBDumpMode)
+        ZBaddstr(text);
+}
+
+std::optional<std::string> ZBSignature()
+{
+    if (setting::zorbel_sig_file.empty())
+        return std::nullopt;
+    std::ifstream file(setting::zorbel_sig_file.c_str());
+    if (!file)
+        return std::nullopt;
+    std::stringstream text;
+    text << file.rdbuf();
+    return "-- \n" + text.str();
+}
 
 ZBMailer::~ZBMailer()
 {
@@ -307,10 +300,16 @@ std::string mail_safe_url(std::string_view address)
         if (at != std::string::npos && at >= hostStart)
             url.erase(hostStart, at + 1 - hostStart);
     }
-    for (char &c : url)
+    return mail_header_value(url);
+}
+
+std::string mail_header_value(std::string_view text)
+{
+    std::string value(text);
+    for (char &c : value)
         if (isAsciiControl(static_cast<unsigned char>(c)))
             c = '?';
-    return url;
+    return value;
 }
 
 namespace {
@@ -332,7 +331,7 @@ struct Composition {
         if (bodyFile)
             ZBCloseTempFP(std::exchange(bodyFile, nullptr));
         std::signal(SIGINT, ZBInterruptHandler);
-        mailInterrupted = 0;
+        ZBMailInterrupt = false;
         if (!ZBDumpMode)
             ZBScrolling(false);
         if (!bodyPath.empty())
@@ -347,34 +346,34 @@ void showRecipients(const Composition &mail)
         ZBMove(2, 0);
         ZBScrolling(true);
     }
-    screenText(mail.withBody ? _("You are sending a message with body to:\n  ")
-                             : _("You are sending a comment to:\n  "));
+    ZBComposeText(mail.withBody ? _("You are sending a message with body to:\n  ")
+                                : _("You are sending a comment to:\n  "));
     print_mail_addresses(mail.fields.to);
     if (!mail.fields.cc.empty()) {
-        screenText(contains(mail.fields.cc, ',') ? _("\n With copies to:\n  ") : _("\n With copy to:\n  "));
+        ZBComposeText(contains(mail.fields.cc, ',') ? _("\n With copies to:\n  ") : _("\n With copy to:\n  "));
         print_mail_addresses(mail.fields.cc);
     }
-    screenText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
+    ZBComposeText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
 }
 
 /// The name, sender, subject and copy questions; false when one was cancelled.
 bool askHeaders(Composition &mail, std::string_view document)
 {
-    screenText(_("\n Please enter your name, or leave it blank to remain anonymous\n"));
+    ZBComposeText(_("\n Please enter your name, or leave it blank to remain anonymous\n"));
     std::optional<std::string> name = mail_header_prompt("X-Personal_Name", setting::personal_mail_name.view(), 1024);
     if (!name)
         return false;
     HTSACopy(setting::personal_mail_name, *name);
     if (!name->empty())
-        mail.header += HTSprintf("%s: %s\n", "X-Personal_Name", *name);
-    screenText(_("\n Please enter a mail address or some other\n"));
-    screenText(_(" means to contact you, if you desire a response.\n"));
+        mail.header += HTSprintf("%s: %s\n", "X-Personal_Name", mail_header_value(*name));
+    ZBComposeText(_("\n Please enter a mail address or some other\n"));
+    ZBComposeText(_(" means to contact you, if you desire a response.\n"));
     std::optional<std::string> from = mail_header_prompt("From", setting::personal_mail_address.view(), 1024);
     if (!from)
         return false;
     if (!from->empty())
-        mail.header += HTSprintf("%s: %s\n", "From", *from);
-    screenText(_("\n Please enter a subject line.\n"));
+        mail.header += HTSprintf("%s: %s\n", "From", mail_header_value(*from));
+    ZBComposeText(_("\n Please enter a subject line.\n"));
     MailFields &fields = mail.fields;
     std::string defaultSubject = !fields.subject.empty() ? fields.subject
                                  : !document.empty()     ? mail_safe_url(document)
@@ -383,14 +382,14 @@ bool askHeaders(Composition &mail, std::string_view document)
     if (!chosenSubject)
         return false;
     if (!setting::nocc) {
-        screenText(_("\n Enter a mail address for a CC of your message.\n"));
-        screenText(_(" (Leave blank if you don't want a copy.)\n"));
+        ZBComposeText(_("\n Enter a mail address for a CC of your message.\n"));
+        ZBComposeText(_(" (Leave blank if you don't want a copy.)\n"));
         std::optional<std::string> cc = mail_header_prompt("Cc", setting::personal_mail_address.view(), 1024);
         if (!cc)
             return false;
-        append_mail_address(fields.cc, *cc);
+        append_mail_address(fields.cc, mail_header_value(*cc));
     }
-    mail.header += HTSprintf("%s: %s\n", "Subject", *chosenSubject);
+    mail.header += HTSprintf("%s: %s\n", "Subject", mail_header_value(*chosenSubject));
     if (!fields.cc.empty())
         mail.header += HTSprintf("Cc: %s\n", fields.cc);
     if (!fields.keywords.empty())
@@ -413,7 +412,7 @@ void editBody(Composition &mail)
     }
     ZBCloseTempFP(std::exchange(mail.bodyFile, nullptr));
     ZBScrolling(false);
-    if (!mailInterrupted) {
+    if (!ZBMailInterrupt) {
         ZBShowProgress(_("Spawning your selected editor to edit mail message"));
         ExtEditForm(mail.bodyPath, "", nullptr);
     }
@@ -424,16 +423,16 @@ bool reviewBody(Composition &mail)
 {
     if (!ZBDumpMode)
         ZBClearScreen();
-    screenText(_("\n Please review the message body:\n\n"));
+    ZBComposeText(_("\n Please review the message body:\n\n"));
     int shown = 0, page = ZBlines - 5;
     for (const std::string &line : mail.fields.body) {
-        screenText(line + "\n");
+        ZBComposeText(line + "\n");
         std::fprintf(mail.bodyFile, "%s\n", line.c_str());
         if (!ZBDumpMode && ++shown >= page) {
-            screenText(_("\nPress RETURN to continue: "));
+            ZBComposeText(_("\nPress RETURN to continue: "));
             ZBRefresh();
             int key = ZBReadUpperKey();
-            if (key == 3 || key == 7 || key < 0 || mailInterrupted || ZBKeyIsInterrupt(key)) {
+            if (key == 3 || key == 7 || key < 0 || ZBMailInterrupt || ZBKeyIsInterrupt(key)) {
                 ZBShowAlert(_("Cancelled!!!"));
                 return false;
             }
@@ -448,11 +447,11 @@ bool reviewBody(Composition &mail)
 /// The body typed line by line up to a line holding only "."; false when the user cancelled.
 bool typeBody(Composition &mail)
 {
-    screenText(_("\n Please enter your message below."));
-    screenText(_("\n When you are done, press enter and put a single period (.)"));
-    screenText(_("\n on a line and press enter again."));
-    screenText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
-    screenText("\n\n");
+    ZBComposeText(_("\n Please enter your message below."));
+    ZBComposeText(_("\n When you are done, press enter and put a single period (.)"));
+    ZBComposeText(_("\n on a line and press enter again."));
+    ZBComposeText(_("\n\nUse Ctrl-G to cancel if you do not want to send a message\n"));
+    ZBComposeText("\n\n");
     for (bool first = true;; first = false) {
         std::string line;
         if (!ZBDumpMode)
@@ -461,12 +460,12 @@ bool typeBody(Composition &mail)
             ZBShowAlert(_("Cancelled!!!"));
             return false;
         }
-        if (line == "." || mailInterrupted) {
+        if (line == "." || ZBMailInterrupt) {
             std::fputs("\n", mail.bodyFile);
             return true;
         }
         std::fprintf(mail.bodyFile, "%s\n", withoutTilde(line).c_str());
-        screenText("\n");
+        ZBComposeText("\n");
     }
 }
 
@@ -493,13 +492,14 @@ void sendComposition(Composition &mail)
         return;
     }
     std::string signature;
-    if (!mail.withBody && readableSignature()) {
+    std::optional<std::string> signatureFile = mail.withBody ? std::nullopt : ZBSignature();
+    if (signatureFile) {
         // After an interrupt the question is only shown, and the signature left out.
         std::string question = HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view());
-        if (mailInterrupted)
+        if (ZBMailInterrupt)
             ZBShowInfo(question);
         else if (ZBConfirm(question))
-            signature = signatureLines();
+            signature = *signatureFile;
     }
     if (!ZBDumpMode)
         ZBClearScreen();
@@ -527,7 +527,7 @@ void sendComposition(Composition &mail)
 
 void reply_by_mail(std::string_view to, std::string_view document, std::string_view subject, std::string_view reference)
 {
-    mailInterrupted = 0;
+    ZBMailInterrupt = false;
     if (!ZBHaveSystemMailer())
         return;
     if (to.empty()) {
@@ -551,8 +551,9 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
         fields.cc = mail_address_sanitize(fields.cc);
     else
         fields.cc.clear();
+    // A subject from the document is offered as it will be sent.
     if (fields.subject.empty())
-        fields.subject = std::string(subject.substr(0, subjectWidth));
+        fields.subject = mail_header_value(subject.substr(0, subjectWidth));
 
     std::signal(SIGINT, ZBMailSigint);
     mail.header = HTSprintf("To: %s\n", fields.to) + charsetHeader();
@@ -597,20 +598,20 @@ void mail_form_submission(std::string_view address, std::string_view subject, st
     else
         fields.cc.clear();
     std::string defaultSubject = !fields.subject.empty() ? fields.subject
-                                 : !subject.empty()      ? std::string(subject.substr(0, subjectWidth))
+                                 : !subject.empty()      ? mail_header_value(subject.substr(0, subjectWidth))
                                                          : HTSprintf("mailto:%.63s", fields.to);
     std::string chosen = defaultSubject;
-    if (!ZBDumpMode && ZBPromptLine(_("Subject: "), chosen, false) < 0) {
+    if (!ZBDumpMode && ZBPromptLine(_("Subject: "), chosen, false, statusAnswerWidth) < 0) {
         ZBShowAlert(_("Mailto form submission Cancelled!!!"));
         return;
     }
     if (!setting::nocc) {
         std::string cc(setting::personal_mail_address.view());
-        if (!ZBDumpMode && ZBPromptLine(_("Cc: "), cc, false) < 0) {
+        if (!ZBDumpMode && ZBPromptLine(_("Cc: "), cc, false, statusAnswerWidth) < 0) {
             ZBShowAlert(_("Mailto form submission Cancelled!!!"));
             return;
         }
-        cc = withoutTilde(std::move(cc));
+        cc = mail_header_value(withoutTilde(std::move(cc)));
         if (!trimmed(cc).empty())
             fields.cc = fields.cc.empty() ? cc : fields.cc + "," + cc;
     }
@@ -621,13 +622,13 @@ void mail_form_submission(std::string_view address, std::string_view subject, st
     }
     std::string header;
     if (!content_type.empty())
-        header += HTSprintf("Mime-Version: 1.0\nContent-Type: %s\n", mail_safe_url(content_type));
+        header += HTSprintf("Mime-Version: 1.0\nContent-Type: %s\n", mail_header_value(content_type));
     header += HTSprintf("To: %s\n", fields.to);
     if (!setting::personal_mail_address.empty())
         header += HTSprintf("From: %s\n", setting::personal_mail_address.view());
     if (!fields.cc.empty())
         header += HTSprintf("Cc: %s\n", fields.cc);
-    header += HTSprintf("Subject: %s\n", mail_safe_url(chosen));
+    header += HTSprintf("Subject: %s\n", mail_header_value(chosen));
     if (!fields.keywords.empty())
         header += HTSprintf("Keywords: %s\n", fields.keywords);
     header += "\n";
@@ -670,8 +671,9 @@ void mailmsg(std::string_view link_address, std::string_view link_text, std::str
     text += HTSprintf("%s\n\n", "was requested but was not available.");
     text += HTSprintf("%s\n\n", "Thought you might want to know.");
     text += HTSprintf("%s\n", "This message was automatically generated by");
-    text += HTSprintf("%s %s", "Zorbel", ZBVersion);
-    text += signatureLines();
+    // The line ends, so that a signature's separator starts a line of its own.
+    text += HTSprintf("%s %s\n", "Zorbel", ZBVersion);
+    text += ZBSignature().value_or("");
     mailer->write(text);
     if (!mailer->close())
         ZBShowAlert(_("The mail program failed: the broken-link report was not sent"));

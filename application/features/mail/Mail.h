@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,15 @@ bool mail_semicolons_to_commas(std::string &list);
 std::string mail_address_sanitize(std::string_view text);
 /// An address as mail headers may carry it: no user part, control characters as '?'.
 std::string mail_safe_url(std::string_view address);
+/// A header value as the mail program is given it: control characters, which would end the line or begin another
+/// header, as '?'. Defaults taken from documents (titles, subjects) can hold them.
+std::string mail_header_value(std::string_view text);
+
+/// Text on the full-screen composer of mail and news, which a batch run has not.
+void ZBComposeText(std::string_view text);
+/// The signature for the end of a message or article: its separator line and the file's text; none when no
+/// signature file is set or it cannot be read.
+std::optional<std::string> ZBSignature();
 
 /// Composes and sends a message to a "mailto:" address (without the scheme).
 void reply_by_mail(std::string_view to, std::string_view document, std::string_view subject,

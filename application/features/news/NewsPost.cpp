@@ -4,13 +4,13 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/features/history/History.h"
 #include "application/features/mail/Mail.h"
 #include "application/system/TempFiles.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Prompt.h"
-#include "application/view/PageDisplay.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
@@ -33,19 +33,10 @@
 
 namespace {
 
-volatile std::sig_atomic_t newsInterrupted = 0;
-
 extern "C" void ZBNewsSigint(int)
 {
-    newsInterrupted = 1;
+    ZBNewsInterrupt = true;
     std::signal(SIGINT, ZBNewsSigint);
-}
-
-/// Text on the composing screen, which a batch run has not.
-void screenText(std::string_view text)
-{
-    if (!ZBDumpMode)
-        ZBaddstr(text);
 }
 
 /// The organization for the header: ORGANIZATION, NEWS_ORGANIZATION, else the first line of /etc/organization.
@@ -73,7 +64,7 @@ bool editLine(std::string &line)
 {
     if (ZBDumpMode)
         return false;
-    if (editInPlace(line, 1024) < 0 || newsInterrupted) {
+    if (editInPlace(line, 1024) < 0 || ZBNewsInterrupt) {
         ZBShowAlert(_("News Post Cancelled!!!"));
         return false;
     }
@@ -143,7 +134,7 @@ struct ArticleFiles {
         if (jisFile)
             ZBCloseTempFP(std::exchange(jisFile, nullptr));
         std::signal(SIGINT, ZBInterruptHandler);
-        newsInterrupted = 0;
+        ZBNewsInterrupt = false;
         if (!ZBDumpMode)
             ZBScrolling(false);
         if (!result || *result != path)
@@ -157,15 +148,15 @@ struct ArticleFiles {
 /// The From, Subject and Organization lines edited by the user, and the lines that follow them; false when cancelled.
 bool writeHeaderLines(std::FILE *file, const std::string &groups, const std::string &reference, bool followup)
 {
-    screenText(_("\n\n Please provide your mail address for the From: header\n"));
+    ZBComposeText(_("\n\n Please provide your mail address for the From: header\n"));
     std::string from = "From: " + std::string(setting::personal_mail_address.view().substr(0, 1016));
     if (!editLine(from))
         return false;
     std::fprintf(file, "%s\n", from.c_str());
 
-    screenText(_("\n\n Please provide or edit the Subject: header\n"));
+    ZBComposeText(_("\n\n Please provide or edit the Subject: header\n"));
     std::string subject = "Subject: ";
-    if (followup && ZBHistoryCount > 0 && HTMainAnchor) {
+    if (followup && ZBhistory.top > 0 && HTMainAnchor) {
         std::string_view title = trimmed(HTAnchor_title(HTMainAnchor));
         if (!title.empty()) {
             if (!startsWithNoCase(title, "Re:"))
@@ -178,7 +169,7 @@ bool writeHeaderLines(std::FILE *file, const std::string &groups, const std::str
     std::fprintf(file, "%s\n", subject.c_str());
 
     std::string organizationLine = "Organization: " + organization();
-    screenText(_("\n\n Please provide or edit the Organization: header\n"));
+    ZBComposeText(_("\n\n Please provide or edit the Organization: header\n"));
     if (!editLine(organizationLine))
         return false;
     std::fprintf(file, "%s\n", organizationLine.c_str());
@@ -191,20 +182,20 @@ bool writeHeaderLines(std::FILE *file, const std::string &groups, const std::str
 /// The body typed line by line up to a line holding only "."; false when it holds no text.
 bool typeBody(std::FILE *file)
 {
-    screenText(_("\n\n Please enter your message below."));
-    screenText(_("\n When you are done, press enter and put a single period (.)"));
-    screenText(_("\n on a line and press enter again."));
-    screenText("\n\n");
+    ZBComposeText(_("\n\n Please enter your message below."));
+    ZBComposeText(_("\n When you are done, press enter and put a single period (.)"));
+    ZBComposeText(_("\n on a line and press enter again."));
+    ZBComposeText("\n\n");
     bool anyText = false;
     for (;;) {
         std::string line;
-        if (ZBDumpMode || editInPlace(line, 1024) < 0 || newsInterrupted || line == ".") {
+        if (ZBDumpMode || editInPlace(line, 1024) < 0 || ZBNewsInterrupt || line == ".") {
             std::fputs("\n", file);
             break;
         }
         anyText = anyText || !trimmed(line).empty();
         std::fprintf(file, "%s\n", line.c_str());
-        screenText("\n");
+        ZBComposeText("\n");
     }
     if (!anyText)
         ZBShowAlert(_("Message has no original text!"));
@@ -217,14 +208,14 @@ enum class EditedBody { Refused, ToConfirm, Confirmed };
 /// refused unless the user still wants it posted.
 EditedBody editBody(ArticleFiles &article, bool followup)
 {
-    if (followup && ZBHistoryCount > 0 && HTMainText) {
-        bool include = newsInterrupted ? (ZBShowInfo(_("Do you wish to include the original message?")), false)
+    if (followup && ZBhistory.top > 0 && HTMainText) {
+        bool include = ZBNewsInterrupt ? (ZBShowInfo(_("Do you wish to include the original message?")), false)
                                        : ZBConfirm(_("Do you wish to include the original message?"));
         if (include)
             HText_printToFile(article.file, true, true);
     }
     ZBCloseTempFP(std::exchange(article.file, nullptr));
-    if (!newsInterrupted) {
+    if (!ZBNewsInterrupt) {
         ZBShowProgress(_("Spawning your selected editor to edit news message"));
         ExtEditForm(article.path, "", nullptr);
     }
@@ -248,22 +239,17 @@ EditedBody editBody(ArticleFiles &article, bool followup)
 
 void appendSignature(std::FILE *file)
 {
-    if (setting::zorbel_sig_file.empty())
-        return;
-    std::ifstream signature(setting::zorbel_sig_file.c_str());
+    std::optional<std::string> signature = ZBSignature();
     if (!signature)
         return;
     std::string question = HTSprintf(_("Append '%s'?"), setting::zorbel_sig_file.view());
     // After an interrupt the question is only shown, and the signature left out.
-    if (newsInterrupted) {
+    if (ZBNewsInterrupt) {
         ZBShowInfo(question);
         return;
     }
-    if (ZBConfirm(question)) {
-        std::stringstream text;
-        text << signature.rdbuf();
-        std::fprintf(file, "-- \n%s", text.str().c_str());
-    }
+    if (ZBConfirm(question))
+        std::fputs(signature->c_str(), file);
 }
 
 } // namespace
@@ -287,15 +273,15 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
     auto [groups, reference] = ZBNewsPostTargets(newsgroups);
     if (groups.empty())
         return article.finish();
-    newsInterrupted = 0;
+    ZBNewsInterrupt = false;
     std::signal(SIGINT, ZBNewsSigint);
     if (!ZBDumpMode) {
         ZBClearScreen();
         ZBMove(2, 0);
         ZBScrolling(true);
     }
-    screenText(_("You will be posting to:"));
-    screenText("\n\t" + groups + "\n");
+    ZBComposeText(_("You will be posting to:"));
+    ZBComposeText("\n\t" + groups + "\n");
     if (!writeHeaderLines(article.file, groups, reference, followup))
         return article.finish();
 

@@ -130,38 +130,6 @@ void HTPreparsedFormatInit()
 
 // MIME-type files.
 
-namespace {
-
-/// Types whose files are text that a transfer must not treat as binary.
-bool isEightBitType(std::string_view type)
-{
-    if (startsWithNoCase(type, "text/"))
-        return true;
-    std::string_view subtype = splitAt(type, '/').after;
-    consumePrefixNoCase(subtype, "x-");
-    for (std::string_view textual : {"tex", "latex", "texinfo", "postscript", "sh", "csh", "shar", "rtf", "troff"})
-        if (equalsNoCase(subtype, textual))
-            return true;
-    return false;
-}
-
-/// The next word of a line of a type map, taken off the line; words are parted by blanks and tabs.
-std::string_view takeMapWord(std::string_view &line)
-{
-    auto gap = [](char c) { return c == ' ' || c == '\t'; };
-    size_t start = 0;
-    while (start < line.size() && gap(line[start]))
-        ++start;
-    size_t end = start;
-    while (end < line.size() && !gap(line[end]))
-        ++end;
-    std::string_view word = line.substr(start, end - start);
-    line.remove_prefix(end);
-    return word;
-}
-
-} // namespace
-
 void HTLoadExtensionsConfigFile(std::string_view path)
 {
     ZB_TRACE("HTLoadExtensionsConfigFile: Loading file '%s'.\n", path);
@@ -170,39 +138,7 @@ void HTLoadExtensionsConfigFile(std::string_view path)
         ZB_TRACE("HTLoadExtensionsConfigFile: Could not open '%s'.\n", path);
         return;
     }
-    const HTAtom *eightBit = HTAtom_for("8bit"), *binary = HTAtom_for("binary");
-    // Types and suffixes are taken in lower case: the whole text is lowered at once.
-    std::string &text = *contents;
-    asciiLowerInPlace(text);
-    bool carriageReturns = text.find('\r') != std::string::npos;
-    std::string suffix;
-    std::string_view cursor = text;
-    while (!cursor.empty()) {
-        // Lines end in CR, LF or CR LF, have any length, and the last needs no line end.
-        size_t end = std::min(cursor.find('\n'), cursor.size());
-        if (carriageReturns)
-            end = std::min(end, cursor.substr(0, end).find('\r'));
-        std::string_view line = cursor.substr(0, end);
-        cursor.remove_prefix(std::min(cursor.size(), end + (cursor.substr(end, 2) == "\r\n" ? 2 : 1)));
-        // Most types of the system's map have no suffix: a line without a blank is one word, passed over without
-        // reading it a character at a time.
-        size_t gap = std::min(line.find(' '), line.find('\t'));
-        if (gap == std::string_view::npos)
-            continue;
-        std::string_view type = gap > 0 ? line.substr(0, gap) : takeMapWord(line);
-        line.remove_prefix(gap > 0 ? gap : 0);
-        if (type.empty() || type.starts_with('#'))
-            continue;
-        std::string_view word = takeMapWord(line);
-        if (word.empty())
-            continue;
-        const HTAtom *encoding = isEightBitType(type) ? eightBit : binary;
-        for (; !word.empty(); word = takeMapWord(line)) {
-            suffix.assign(1, '.');
-            suffix += word;
-            HTSetTypeMapSuffix(suffix, type, encoding);
-        }
-    }
+    HTAddTypeMap(std::move(*contents));
 }
 
 // Built-in suffixes.

@@ -57,7 +57,6 @@ public:
             endCommand_.reset();
             removeFile();
         }
-        HTFWriter_lastSaved.reset();
     }
 
     void free() override;
@@ -219,7 +218,6 @@ void FileWriterStream::free()
             // A short file goes nowhere: no viewer, no download page.
             removeFile();
             endCommand_.reset();
-            HTFWriter_lastSaved.reset();
             ZBdownload_file.reset();
             anchor_->local_copy_file.reset();
         } else if (input_ == WWW_COMPRESSED()) {
@@ -348,10 +346,10 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
     if (!download) {
         if (ZBTraversal) {
             HTFormat_errorStreamWritten = true;
-            ZBTraversalNotShown = true;
+            ZBtraversal_skipped_file = true;
             return nullptr;
         }
-        if (restriction::download && restriction::disk_save && !ZBDownloadAllowed) {
+        if (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled) {
             ZBShowAlert(_("This file cannot be displayed on this terminal."));
             HTFormat_errorStreamWritten = true;
             return nullptr;
@@ -372,7 +370,6 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
         ZBShowInfo(HTSprintf(_("Content-type: %s"), type));
     auto writer = writerFor(file, record, anchor);
     writer->temporary_ = true;
-    HTSACopy(HTFWriter_lastSaved, path);
     HTSACopy(anchor->local_copy_file, path);
     HTSACopy(ZBdownload_file, path);
     writer->removeOnAbort_ = path;
@@ -391,7 +388,7 @@ HTStreamPtr HTDumpToStdout(const HTPresentation &record, HTParentAnchor *anchor,
 HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
     if (ZBTraversal) {
-        ZBTraversalNotShown = true;
+        ZBtraversal_skipped_file = true;
         return nullptr;
     }
     if (ZBDumpMode)

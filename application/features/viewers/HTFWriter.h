@@ -18,8 +18,6 @@ HTStreamPtr HTDumpToStdout(const HTPresentation &record, HTParentAnchor *anchor,
 HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
 // HTFWriter_new and HTSaveAndExecute are declared in library/host/Host.h.
 
-/// The name of the last saved temporary file.
-inline HeapString HTFWriter_lastSaved;
 /// The temporary file a document was just downloaded to, before the download page is shown; the fetch dispatcher
 /// clears it before every load.
 inline HeapString ZBdownload_file;

@@ -34,7 +34,7 @@ inline bool disk_save = false;
 
 } // namespace restriction
 
-/// The configuration enabled downloading again despite the restrictions.
-inline bool ZBDownloadAllowed = false;
+/// Some configured downloader is always enabled: the download command stays open despite the restrictions.
+inline bool ZBdownloader_always_enabled = false;
 /// Traversal mode met a document that could not be shown.
-inline bool ZBTraversalNotShown = false;
+inline bool ZBtraversal_skipped_file = false;

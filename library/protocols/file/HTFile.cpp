@@ -286,8 +286,8 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
         std::string path = HTParse(address, "", PARSE_PATH | PARSE_PUNCTUATION);
         format = HTFile_formatOfName(path, &encoding);
         int handle = localCharsetHandle();
-        if (HTFile_reloadCharset >= 0)
-            handle = std::exchange(HTFile_reloadCharset, -1);
+        if (ZBreload_charset >= 0)
+            handle = std::exchange(ZBreload_charset, -1);
         format = HTCharsetFormat(format, info, handle);
     }
 

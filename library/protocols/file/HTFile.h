@@ -90,4 +90,4 @@ void HTSetProgramPath(int slot, std::string_view path);
 void HTInitProgramPaths();
 
 /// A charset handle that the main loop sets for the next local load only (-1: none).
-inline int HTFile_reloadCharset = -1;
+inline int ZBreload_charset = -1;

@@ -415,17 +415,20 @@ HTLoadStatus HTNews_setupSSL(int socket, std::string_view address, HTParentAncho
         return load::NotLoaded;
     }
     HTFormat_initInput(*state.connection);
+    // The host and key are the ones the load works out from the address, port included, so that it takes this
+    // connection for its own instead of reaching the server around the proxy.
+    std::optional<HTNewsAddress> parsed = HTNews_parseAddress(address, HTGetNewsHost());
+    std::string host = parsed && !parsed->host.empty() ? parsed->host : HTGetNewsHost();
     int greeting = send_news_command(std::nullopt);
     if (greeting / 100 != 2) {
         closeConnection();
-        return HTReportLoadError(sink.get(), 500,
-                                 HTSprintf(_("Can't read news info.  News host %.20s responded: %.200s"),
-                                           HTSSLServerName(address), state.reply));
+        return HTReportLoadError(
+            sink.get(), 500,
+            HTSprintf(_("Can't read news info.  News host %.20s responded: %.200s"), host, state.reply));
     }
     state.postingAllowed = greeting == 200;
-    std::string host = HTSSLServerName(address);
     state.host = host;
-    state.key = connectionKey(host, true, "");
+    state.key = connectionKey(host, true, parsed ? parsed->gatewayHost : "");
     // The tunnel reaches the news server itself: the load speaks TLS to it as to a server reached directly.
     NewsLoad load(address, anchor, format_out, std::move(sink), false);
     return load.run();

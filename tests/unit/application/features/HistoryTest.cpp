@@ -1,6 +1,5 @@
 #include "application/features/history/History.h"
 
-#include "application/view/PageDisplay.h"
 #include "library/access/HTAccess.h"
 
 #include <gtest/gtest.h>
@@ -71,9 +70,7 @@ TEST_F(History, ForwardEntriesSurviveOnlyAFollowToTheFirstOfThem)
     shown = back(shown);
     EXPECT_EQ(shown.address.view(), "a");
     EXPECT_EQ(ZBhistory.top + ZBhistory.extra, 3);
-    // The counts that the title row and the composers read follow the stack.
-    EXPECT_EQ(ZBHistoryCount, ZBhistory.top);
-    EXPECT_EQ(ZBHistoryForwardCount, 3);
+    EXPECT_EQ(ZBhistory.extra, 3);
 
     // To the first forward document: the one after it stays reachable.
     shown = follow(shown, doc("b"));
@@ -87,8 +84,6 @@ TEST_F(History, ForwardEntriesSurviveOnlyAFollowToTheFirstOfThem)
     shown = follow(shown, doc("d"));
     EXPECT_EQ(ZBhistory.extra, 0);
     EXPECT_EQ(ZBhistory.top, 1);
-    EXPECT_EQ(ZBHistoryCount, 1);
-    EXPECT_EQ(ZBHistoryForwardCount, 0);
     EXPECT_FALSE(ZBhist_next(shown, next));
 }
 

@@ -283,6 +283,44 @@ TEST_F(Render, MetaCharsetSwitchesTheRestOfTheDocument)
     EXPECT_EQ(anchor->charset, "utf-8");
 }
 
+TEST_F(Render, MetaCharsetHoldsForTheDocumentAndAnUnknownOneFallsBackToTheAssumedCharset)
+{
+    std::string out = render("<meta http-equiv=Content-Type content=\"text/html; charset=koi8-r\"><p>\xc1");
+    EXPECT_THAT(out, HasSubstr("\xd0\xb0\n"));
+    int koi8 = UCGetZBhndl_byMIME("koi8-r");
+    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_DELIVERED), koi8);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER), koi8);
+
+    render("<meta charset=x-no-such-charset><p>text");
+    EXPECT_EQ(anchor->charset, UCMIMEName(UCZBhndl_for_unspec));
+}
+
+TEST_F(Render, MetaDispositionSuggestsAFileName)
+{
+    struct Row {
+        const char *content, *name;
+    } const rows[] = {
+        {"attachment; filename=&quot;my file.txt&quot;; size=3", "my_file.txt"},
+        {"inline; FileName = report.pdf", "report.pdf"},
+        {"attachment; filename=&quot;&quot;", ""},
+        {"attachment", ""},
+    };
+    for (const Row &row : rows) {
+        render(std::string("<meta http-equiv=Content-Disposition content=\"") + row.content + "\">text");
+        EXPECT_EQ(anchor->suggested_filename, row.name) << row.content;
+    }
+}
+
+TEST_F(Render, MailArchiveCommentsGiveTheMessageIdAndSubject)
+{
+    render("<!--X-Message-Id: 1234@example.test --><!--X-Subject: Re: the &amp; sign --><p>text");
+    EXPECT_EQ(HTAnchor_messageID(anchor), "1234@example.test");
+    EXPECT_EQ(HTAnchor_subject(anchor), "Re: the & sign");
+    // An id without an at sign, or too short to be one, is no message id.
+    render("<!--X-Message-Id: no-at-sign --><!--X-Message-Id: a@b --><p>text");
+    EXPECT_EQ(HTAnchor_messageID(anchor), "");
+}
+
 TEST_F(Render, BaseIsBuiltFromTheDocumentWhenNotAbsolute)
 {
     render("<base href=\"/x/y/page.html?q\">text");
@@ -290,6 +328,9 @@ TEST_F(Render, BaseIsBuiltFromTheDocumentWhenNotAbsolute)
     EXPECT_TRUE(anchor->base_from_document);
     render("<base href=\"http://other.test/a/b\">text");
     EXPECT_EQ(anchor->content_base, "http://other.test/a/");
+    // The page of an image map is based on the map's document.
+    render("<base href=\"ZORBELIMGMAP:http://other.test/maps/page.html#m\">text");
+    EXPECT_EQ(anchor->content_base, "http://other.test/maps/");
 }
 
 TEST_F(Render, StyleAndScriptAreNotShown)

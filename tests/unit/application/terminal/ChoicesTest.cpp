@@ -26,9 +26,9 @@ TEST(RecallLists, CompletionAndChoices)
     std::vector<std::string> folded = ZBRecallChoices(list, "b", true, preselected);
     EXPECT_EQ(folded.size(), 2u);
     EXPECT_EQ(preselected, 1);
-    // Nothing at or after the typed text: no entry is preselected, and the text stays.
+    // Nothing at or after the typed text: the preselection lies past the end, so the list does not open.
     ZBRecallChoices(list, "zz", false, preselected);
-    EXPECT_EQ(preselected, -1);
+    EXPECT_EQ(preselected, 3);
 }
 
 TEST(RecallLists, KeepTheNewestHundred)

@@ -37,6 +37,23 @@ TEST_F(EditKeyMaps, BashLikeMapWithItsPrefixes)
     EXPECT_EQ(ZBEditKeyAction(0x8000 | (ZBE_ENTER << 8) | ZBK_HELP), ZBE_ENTER);
 }
 
+TEST_F(EditKeyMaps, KeysCarryThePrefixAndTheRepeatOfTheKeysBefore)
+{
+    setting::lineedit_mode = 2;
+    ZBEditKeyModifiers keys;
+    // ^E twice in a row: the end of the line, then the external editor.
+    EXPECT_EQ(keys.action(keys.modify(ctl('E'))), ZBE_EOL);
+    EXPECT_EQ(keys.action(keys.modify(ctl('E'))), ZBE_COMMAND | ZBK_EDITTEXTAREA);
+    EXPECT_EQ(keys.action(keys.modify(ctl('E'))), ZBE_EOL) << "a third press starts again";
+    // ESC arms Meta for the next key only.
+    EXPECT_EQ(keys.action(keys.modify(27)), ZBE_SETM2);
+    EXPECT_EQ(keys.action(keys.modify('d')), ZBE_DELNW);
+    EXPECT_EQ(keys.action(keys.modify('d')), ZBE_CHAR);
+    // ^X then a key without a modifier-map entry of its own falls back to the plain key.
+    EXPECT_EQ(keys.action(keys.modify(ctl('X'))), ZBE_SETM1);
+    EXPECT_EQ(keys.action(keys.modify('z')), ZBE_CHAR);
+}
+
 TEST_F(EditKeyMaps, DefaultAndAlternateDiffer)
 {
     EXPECT_EQ(ZBEditKeyAction(ctl('B')), ZBE_DELPW);

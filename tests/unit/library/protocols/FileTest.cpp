@@ -10,6 +10,7 @@
 #include "library/protocols/file/DirectoryListing.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/protocols/file/Settings.h"
+#include "library/streams/HTFileTypes.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTStream.h"
 #include "tests/unit/library/streams/StreamHelpers.h"
@@ -109,6 +110,49 @@ TEST_F(Suffixes, TypeMapFiles)
         EXPECT_EQ(encoding->name, c.encoding) << c.name;
     }
 }
+
+/// Loads a small map and checks the order of its suffixes; `indexFirst` asks for enough other suffixes first that
+/// the map is indexed rather than searched.
+void checkTypeMapOrder(bool indexFirst)
+{
+    // Of the suffixes that end a name, the one registered last wins. A suffix named on several rows takes the type
+    // of the last and the place of the first, and a suffix registered before the map keeps its own place.
+    HTSetSuffix(".pp", "type/early", "8bit", nullptr, 1.0);
+    HTSetSuffix(".oo.pp", "type/middle", "8bit", nullptr, 1.0);
+    char path[] = "/tmp/zbtypesXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::string text = "type/one rr\ntype/two qq.rr\ntype/three RR\ntype/late pp\n  type/six  Mixed.Case  \n"
+                       "#type/seven com\ntype/eight two words\n";
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    HTLoadExtensionsConfigFile(path);
+    unlink(path);
+    if (indexFirst)
+        for (int i = 0; i < 10; ++i)
+            HTFile_formatOfName("a.unasked" + std::to_string(i));
+    struct Case {
+        const char *name;
+        const char *type;
+        const char *encoding;
+    };
+    for (Case c : {Case{"a.rr", "type/three", "binary"}, Case{"a.qq.rr", "type/two", "binary"},
+                   Case{"a.pp", "type/late", "binary"}, Case{"a.oo.pp", "type/middle", "8bit"},
+                   Case{"A.MIXED.CASE", "type/six", "binary"}, Case{"a.com", "text/plain", "8bit"},
+                   Case{"a.two words", "text/plain", "8bit"}, Case{"a.words", "type/eight", "binary"}}) {
+        const HTAtom *encoding = nullptr;
+        EXPECT_EQ(HTFile_formatOfName(c.name, &encoding)->name, c.type) << c.name;
+        EXPECT_EQ(encoding->name, c.encoding) << c.name;
+    }
+    // A later registration of a map's suffix changes that record where it stands.
+    HTSetSuffix(".rr", "type/later", "8bit", nullptr, 1.0);
+    EXPECT_EQ(HTFile_formatOfName("b.rr")->name, std::string("type/later"));
+    EXPECT_EQ(HTFile_formatOfName("b.qq.rr")->name, std::string("type/two"));
+    EXPECT_EQ(HTFile_suffixOf(HTAtom_for("type/six"), nullptr), ".mixed.case");
+}
+
+TEST_F(Suffixes, TypeMapOrderWhenSearched) { checkTypeMapOrder(false); }
+TEST_F(Suffixes, TypeMapOrderWhenIndexed) { checkTypeMapOrder(true); }
 
 TEST(Compression, TypesBySuffix)
 {

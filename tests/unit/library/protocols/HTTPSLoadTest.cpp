@@ -4,6 +4,7 @@
 #include "library/access/HTAccess.h"
 #include "library/address/HTAnchor.h"
 #include "library/protocols/http/HTTP.h"
+#include "library/protocols/news/HTNews.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
 #include "tests/unit/library/protocols/HTTPHelpers.h"
@@ -197,6 +198,37 @@ TEST_F(HTTPSLoad, SecureNewsThroughAProxyTunnelGoesToTheNewsClient)
     }
     ASSERT_EQ(outer.size(), 1u);
     EXPECT_TRUE(outer[0].starts_with("CONNECT 127.0.0.1:")) << outer[0];
+    SSL_CTX_free(tls);
+}
+
+TEST_F(HTTPSLoad, SecureNewsKeepsTheTunnelForTheRequest)
+{
+    SSL_CTX *tls = context("good");
+    std::vector<std::string> outer, commands;
+    auto newsServer = [&commands](Peer &peer) {
+        peer.send("200 ready\r\n");
+        std::string text;
+        char buffer[512];
+        for (long n; (n = peer.read(buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<size_t>(n));
+            for (size_t end; (end = text.find("\r\n")) != std::string::npos; text.erase(0, end + 2)) {
+                commands.push_back(text.substr(0, end));
+                peer.send(commands.back().starts_with("GROUP ") ? "211 0 0 0 alt.test\r\n" : "500 what\r\n");
+            }
+        }
+    };
+    {
+        LoopbackServer server(newsServer, tls);
+        LoopbackServer proxy(tunnelTo(server.port(), &outer));
+        // The address names the server's port, which the host the tunnel was made for leaves out.
+        std::string document = "snews://" + server.base() + "/alt.test";
+        HTAccess_usingProxy = true;
+        EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
+        HTNews_closeConnection();
+        EXPECT_EQ(server.connections(), 1) << "the news server was reached around the proxy";
+    }
+    EXPECT_EQ(outer.size(), 1u);
+    EXPECT_EQ(commands, std::vector<std::string>{"GROUP alt.test"});
     SSL_CTX_free(tls);
 }
 

@@ -1,9 +1,12 @@
+#include "charsets/Settings.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/access/HTAccess.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/Settings.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
+#include "library/streams/MIMECharset.h"
 #include "tests/unit/library/streams/StreamHelpers.h"
 
 #include <gtest/gtest.h>
@@ -163,3 +166,26 @@ TEST(RefreshLine, AddressIsEscapedAndAbsentSecondsLeftOut)
 }
 
 } // namespace
+
+TEST(DocumentCJKKind, APageShownAgainTakesTheModeItsCharsetGave)
+{
+    if (UCCharsetCount() <= 2)
+        ZBStartCharsets();
+    setting::character_set = UCGetZBhndl_byMIME("euc-jp");
+    ZBSelectDisplayCharset(setting::character_set);
+    HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://example.test/cjk-kind");
+    struct Row {
+        const char *charset;
+        int kind;
+    } const rows[] = {{"", JAPANESE}, {"iso-8859-1", NOCJK}, {"shift_jis", JAPANESE}, {"euc-kr", NOCJK}};
+    for (const Row &row : rows) {
+        // Whatever the page before left behind.
+        ZBCJKKind = row.kind == NOCJK ? JAPANESE : NOCJK;
+        HTSACopy(anchor->charset, row.charset);
+        HTCharset_documentCJKKind(anchor);
+        EXPECT_EQ(ZBCJKKind, row.kind) << row.charset;
+    }
+    setting::character_set = UCHandleLatin1;
+    ZBSelectDisplayCharset(UCHandleLatin1);
+    EXPECT_EQ(ZBCJKKind, NOCJK);
+}

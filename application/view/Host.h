@@ -1,0 +1,7 @@
+/// What the page display asks of the features above it. Declarations only; the history defines them.
+#pragma once
+
+/// The history's counts, which the title row's arrows show: the documents left behind, and the forward entries with
+/// the one shown (0 when it is not recorded).
+int ZBhistory_top();
+int ZBhistory_extra();
