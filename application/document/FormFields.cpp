@@ -355,7 +355,8 @@ std::string numberField(HText *text, TextAnchor *a, FormField *field)
         text->anchor_by_number.add(a->number, a);
         label = HTSprintf("[%d]", a->number);
         if (setting::number_fields_on_left) {
-            HText_addString(text, label);
+            // An option list's opening '[' is already written: "[n][" keeps the label apart from the list.
+            HText_addString(text, field->type == F_OPTION_LIST_TYPE ? HTSprintf("%d][", a->number) : label);
             a->line_num = text->Lines;
             a->column = static_cast<int16_t>(text->lastLine()->size);
         }
@@ -470,8 +471,8 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
     ZB_TRACE("Input link: name_cs=%d \"%s\" (from %d \"%s\")\n", field->name_cs, "", input.name_cs, "");
     ZB_TRACE("Input link: value_cs=%d \"%s\" (from %d \"%s\")\n", field->value_cs, "", input.value_cs, "");
 
-    // A numbered field on the right keeps room for its label inside the width asked for.
-    if (!label.empty() && !setting::number_fields_on_left && attributeNumber(input.size).value_or(0) > label_length)
+    // A numbered field keeps room for its label inside the width asked for, on either side.
+    if (!label.empty() && attributeNumber(input.size).value_or(0) > label_length)
         field->size = std::max(1, field->size - label_length);
     field->orig_num_value = field->num_value;
     return field->size;

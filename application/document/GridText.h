@@ -129,8 +129,9 @@ struct TextAnchor {
     int16_t extent = 0;         ///< bytes of the anchor's text, across line breaks
     int16_t hightext_count = 0; ///< pieces of visible text, 0 before trimming
     HTLinkType link_type = HYPERTEXT_ANCHOR;
-    bool show_anchor : 1 = false; ///< the anchor has visible text
-    bool inUnderline : 1 = false; ///< it began inside underlined text
+    bool show_anchor : 1 = false;        ///< the anchor has visible text
+    bool inUnderline : 1 = false;        ///< it began inside underlined text
+    bool took_shared_number : 1 = false; ///< with unique_urls, its label took a new shared number
     FormField *input_field = nullptr;
     HightextPieces hightext_extra;   ///< pieces on the lines after the first
     const char *hightext = nullptr;  ///< the visible text on the first line, in the pool

@@ -27,8 +27,8 @@ TextAnchor *newAnchor(HText *text)
     return a;
 }
 
-/// unique_urls: links to the same document under the same source name share one number.
-int sharedNumber(HText *text, TextAnchor *a)
+/// What links that share a number have in common: the destination document and the source name.
+std::string sharingKey(const TextAnchor *a)
 {
     DocumentAnchors &anchors = documentAnchors();
     std::string key;
@@ -37,16 +37,42 @@ int sharedNumber(HText *text, TextAnchor *a)
         key += '\0';
         key += anchors.name(a->anchor);
     }
-    auto [entry, added] = text->number_by_destination.try_emplace(key, 0);
-    if (entry->second == 0)
+    return key;
+}
+
+/// unique_urls: links to the same document under the same source name share one number.
+int sharedNumber(HText *text, TextAnchor *a)
+{
+    auto [entry, added] = text->number_by_destination.try_emplace(sharingKey(a), 0);
+    if (entry->second == 0) {
         entry->second = text->next_number++;
+        a->took_shared_number = true;
+    }
     return entry->second;
+}
+
+/// A hidden link that took the newest shared number for its label gives it back, so that the numbers shown stay
+/// without gaps.
+void giveBackSharedNumber(HText *text, TextAnchor *a)
+{
+    if (!a->took_shared_number || a->display_number != text->next_number - 1)
+        return;
+    text->number_by_destination.erase(sharingKey(a));
+    --text->next_number;
+    a->display_number = 0;
+    a->took_shared_number = false;
+}
+
+/// Whether the link shows a label at all.
+bool labelled(const HText *text, const TextAnchor *a)
+{
+    return a->number && !(text->source && setting::prettysrc_view_no_anchor_numbering) && linksNumbered();
 }
 
 /// Writes the label of a numbered link, "[n]" or the address in brackets.
 void writeLabel(HText *text, TextAnchor *a, bool before)
 {
-    if (!a->number || (text->source && setting::prettysrc_view_no_anchor_numbering) || !linksNumbered())
+    if (!labelled(text, a))
         return;
     a->display_number = setting::unique_urls ? sharedNumber(text, a) : a->number;
     HTLine *line = text->lastLine();
@@ -174,10 +200,13 @@ int examineEnd(HText *text, int number, bool finishing)
         a->show_anchor = false;
         ZB_TRACE("HText_endAnchor0: hidden (line,pos,ext,BlankExtent):(%d,%d,%d,%d)", a->line_num, a->column, a->extent,
                  extent);
-        if (linksNumbered() && (text->hiddenlinks != HIDDENLINKS_MERGE ||
-                                (setting::no_ismap_if_usemap && a->anchor &&
-                                 !(text->node_anchor && documentAnchors().hasBookmark(text->node_anchor)) &&
-                                 documentAnchors().isServerSideImageMap(a->anchor))))
+        // Only a label this link wrote before itself goes: with labels after the text, the "[n]" before a hidden
+        // link is the previous link's, or the page's own text.
+        bool own_label_before = setting::number_links_on_left && labelled(text, a);
+        if (own_label_before && (text->hiddenlinks != HIDDENLINKS_MERGE ||
+                                 (setting::no_ismap_if_usemap && a->anchor &&
+                                  !(text->node_anchor && documentAnchors().hasBookmark(text->node_anchor)) &&
+                                  documentAnchors().isServerSideImageMap(a->anchor))))
             removeLabelBefore(text, a);
         a->extent = 0;
         // A merged hidden link shows its label alone, so that it can still be chosen.
@@ -187,6 +216,7 @@ int examineEnd(HText *text, int number, bool finishing)
             text->anchor_by_number.remove(a->number, a);
             a->number = 0;
             --text->last_anchor_number;
+            giveBackSharedNumber(text, a);
             recordHiddenLink(text, a);
         }
     }

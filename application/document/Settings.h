@@ -11,9 +11,9 @@
 namespace setting {
 
 /// Link numbers go before the link text instead of after it.
-inline bool number_links_on_left = false;
+inline bool number_links_on_left = true;
 /// Field numbers go before the field instead of after it.
-inline bool number_fields_on_left = false;
+inline bool number_fields_on_left = true;
 /// Links to the same document share one number.
 inline bool unique_urls = false;
 /// Link labels show the address instead of a number.

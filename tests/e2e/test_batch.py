@@ -117,7 +117,7 @@ def test_a_listing_groups_directories_and_files_by_the_style(run, tmp_path, home
     (home / ".zorbelrc").write_text(f"dir_list_style={style}\n")
     result = run("-dump", folder)
     assert result.returncode == 0, result.stderr
-    words = [re.sub(r"\[\d+\]$", "", line.split()[-1]) for line in result.stdout.splitlines() if line.strip()]
+    words = [re.sub(r"^\[\d+\]", "", line.split()[-1]) for line in result.stdout.splitlines() if line.strip()]
     wanted = {"Subdirectories:", "Files:", "sub", "sub/", "file.txt"}
     assert [word for word in words if word in wanted] == order, result.stdout
 
@@ -141,8 +141,8 @@ def test_a_listing_puts_the_parent_first_and_its_source_is_markup(run, tmp_path)
     (folder / "a<b>&c.txt").write_text("x")
     result = run("-dump", f"{folder}/")
     assert result.returncode == 0, result.stderr
-    entries = [line for line in result.stdout.splitlines() if line.endswith("]")]
-    assert entries[0].endswith(" ..[1]") and entries[1].endswith(" a<b>&c.txt[2]"), result.stdout
+    entries = [line for line in result.stdout.splitlines() if re.search(r" \[\d+\]\S+$", line)]
+    assert entries[0].endswith(" [1]..") and entries[1].endswith(" [2]a<b>&c.txt"), result.stdout
     source = run("-source", f"{folder}/").stdout
     assert source.startswith("<!DOCTYPE HTML PUBLIC"), source
     assert '\n<meta http-equiv="Content-Type" content="text/html; charset=' in source
@@ -167,7 +167,7 @@ def test_dump_of_an_html_page_with_its_references(run, tmp_path):
     result = run("-dump", page)
     assert result.returncode == 0, result.stderr
     text, _, references = result.stdout.partition("\nReferences\n\n")
-    assert "See the first[1] and the second[2]." in text
+    assert "See [1]the first and [2]the second." in text
     assert references.splitlines() == ["   1. http://a.test/x", f"   2. file://{tmp_path}/other.html"]
     nolist = run("-dump", "-nolist", page)
     assert "References" not in nolist.stdout and "See the first and the second." in nolist.stdout
@@ -366,7 +366,7 @@ def test_the_configuration_pages(run, tmp_path):
     result = run(f"-cfg={config}", "-dump", "ZORBELCFG:")
     assert result.returncode == 0, result.stderr
     assert "Zorbel.cfg Information" in result.stdout
-    assert "#Your primary configuration" in result.stdout and f"{config.name}[4]" in result.stdout
+    assert f"#Your primary configuration [4]{config}" in result.stdout.replace("\n", "")
     assert "JUSTIFY:TRUE\nVIEWER:image/png:show %s & <here>\n" in result.stdout, "values are shown as written"
     assert "compile time options" in result.stdout
     definitions = run("-dump", "ZORBELCOMPILEOPTS:")

@@ -79,6 +79,18 @@ def test_the_only_text_field_submits_its_query(terminal, server):
     quit_program(term)
 
 
+def test_a_numbered_field_is_edited_after_its_label(terminal, server):
+    term = terminal("-number_fields", server + "/get")
+    term.wait_text("[1]old___")
+    # The keys land in the field, which starts after its label; the label stays as it was.
+    term.send("\x15new")
+    term.wait_text("[1]new___")
+    term.send("\r")
+    term.wait_text("Received a query")
+    assert urllib.parse.parse_qs(urllib.parse.urlsplit(Recorder.requests[-1][1]).query) == {"q": ["new"]}
+    quit_program(term)
+
+
 def test_a_posted_login(terminal, server):
     term = terminal(server + "/post")
     term.wait_text("Enter")

@@ -30,7 +30,7 @@ def test_a_documentation_page_reads_in_order(dump):
     out = dump(page)
     assert out.index("Guide") < out.index("First paragraph") < out.index("Steps") < out.index("1. Open")
     assert "2. Close" in out and "\ncode  here\n" in out and "written by us" in out
-    assert "#next" in out
+    assert "#[1]next" in out
     text = out.partition("\nReferences\n")[0]
     assert max(len(line) for line in text.splitlines()) <= 80
 
@@ -87,8 +87,30 @@ def test_image_map_pages_list_the_areas_or_send_on_to_the_document(run, tmp_path
     page.write_text("<map name=full title='Site map'><area href=a.html alt=Alpha><area href=#b alt=Beta></map>"
                     "<map name=empty></map><p>The document itself.<img src=i.png usemap=#full>", encoding="utf-8")
     full = run("-dump", f"ZORBELIMGMAP:file://localhost{page}#full")
-    assert "Site map" in full.stdout and "Alpha[1]" in full.stdout and "Beta[2]" in full.stdout
+    assert "Site map" in full.stdout and "[1]Alpha" in full.stdout and "[2]Beta" in full.stdout
     # A map without areas sends the user to the map's own document, which is local like the map.
     empty = run("-dump", f"ZORBELIMGMAP:file://localhost{page}#empty")
     assert empty.returncode == 0, empty.stderr
     assert "The document itself." in empty.stdout
+
+
+LABELLED = ("<p>See <a href=a.html>the first page</a><a href=h.html></a> and [9]<a href=g.html></a> more."
+            "<form action=/q><input name=t value=abc size=10> <input type=checkbox name=c> "
+            "<select name=s><option>one<option>three</select> <input type=submit>"
+            "<textarea name=ta rows=1 cols=10>hi</textarea></form>")
+
+
+@pytest.mark.parametrize("setting, lines", [
+    ("", ["See [1]the first page and [9] more.", "[2]abc____ [3][ ] [4][(1)__one__] [5]Submit", "[6]hi_____"]),
+    ("NUMBER_LINKS_ON_LEFT:FALSE", ["See the first page[1] and [9] more.",
+                                    "[2]abc____ [3][ ] [4][(1)__one__] [5]Submit", "[6]hi_____"]),
+    ("NUMBER_FIELDS_ON_LEFT:FALSE", ["See [1]the first page and [9] more.",
+                                     "abc____[2] [ ][3] [(1)__one__][4] Submit[5]", "hi_____"]),
+])
+def test_labels_stand_before_links_and_fields_unless_set_after(dump, tmp_path, setting, lines):
+    # A hidden link takes away only a label of its own: not the link's before it, nor the page's "[9]". A field
+    # keeps its label inside the width that the page asked for, on either side.
+    config = tmp_path / "labels.cfg"
+    config.write_text(setting + "\n")
+    out = dump(LABELLED, f"-cfg={config}", "-number_fields")
+    assert [line.strip() for line in out.partition("\nReferences\n")[0].splitlines() if line.strip()] == lines

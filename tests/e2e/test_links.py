@@ -21,7 +21,7 @@ def numbered(tmp_path):
 
 def test_links_followed_by_number_and_the_refused_special_link(terminal, numbered):
     term = terminal("-number_links", numbered / "a.html")
-    term.wait_text("bravo[1]")
+    term.wait_text("[1]bravo")
     # The number of a link to the program's own action from a served page is refused like its key would be.
     term.send("3\r")
     term.wait_text("This special URL is not allowed in external documents!")
@@ -29,7 +29,7 @@ def test_links_followed_by_number_and_the_refused_special_link(terminal, numbere
     term.send("\r")
     term.wait_text("This is bravo.")
     term.send("\x1b[D")
-    term.wait_text("charlie[2]")
+    term.wait_text("[2]charlie")
     term.send("2\r")
     term.wait_text("This is charlie.")
     quit_program(term)

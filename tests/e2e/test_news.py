@@ -122,12 +122,12 @@ def test_article_page_links_its_references(environment, run, nntp):
     environment["NNTPSERVER"] = f"127.0.0.1:{nntp.server_address[1]}"
     out = dump(run, "news:a1@example.org")
     assert "ARTICLE <a1@example.org>" in nntp.seen
-    assert "Hello there" in out and "Reply to: Ann Example" in out
+    assert "Hello there" in out and "Reply to: [1]Ann Example" in out
     assert "mailto:ann@example.org" in out
     assert "news:a0@example.org" in out, "a buried article id is a link"
     assert "\n.dotted\n" in out, "a doubled leading dot loses one"
-    assert "http://example.org/x\n" in out or "http://example.org/x[" in out
-    assert "Followup to: poster" in out
+    assert "http://example.org/x\n" in out or "]http://example.org/x" in out
+    assert "Followup to: [3]poster" in out
     assert f"newsreply://127.0.0.1:{nntp.server_address[1]}/test.one;ref=a1@example.org" in out
 
 

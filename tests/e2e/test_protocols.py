@@ -59,11 +59,11 @@ def test_gopher_menu_links_every_item_and_stops_at_the_dot(run, gopher):
     assert result.returncode == 0, result.stderr
     page = result.stdout
     assert gopher.requests == [b"\r\n"]
-    assert " (DIR) Docs[1]" in page
-    assert "(FILE) Read <me>[2]" in page
+    assert " (DIR) [1]Docs" in page
+    assert "(FILE) [2]Read <me>" in page
     assert "       Just information" in page
-    assert " (BIN) Packed[3]" in page
-    assert " (TEL) Session[4]" in page
+    assert " (BIN) [3]Packed" in page
+    assert " (TEL) [4]Session" in page
     assert "Broken item" in page and "After the end" not in page
     assert "gopher://h/1/docs" in page
     assert "/0/doc a%\n" in page
@@ -205,10 +205,10 @@ def address(server, path="/"):
 
 
 @pytest.mark.parametrize("style, lines", [
-    ("unix", ["Jan  5 12:30  Directory        pub", "Mar 15  2019  text/plain       notes <b>.txt", "2Kb",
-              "Symbolic Link    bin", "-> usr/bin"]),
-    ("windows", ["Directory        pub", "data.bin", "1Kb"]),
-    ("eplf", ["Directory        pub", "README", "10Kb"]),
+    ("unix", ["Jan  5 12:30  Directory        [3]pub", "Mar 15  2019  text/plain       [2]notes <b>.txt", "2Kb",
+              "Symbolic Link    [1]bin", "-> usr/bin"]),
+    ("windows", ["Directory        [2]pub", "[1]data.bin", "1Kb"]),
+    ("eplf", ["Directory        [2]pub", "[1]README", "10Kb"]),
 ])
 def test_ftp_listing_styles(run, ftp, style, lines):
     server = ftp(style=style)
@@ -224,7 +224,7 @@ def test_ftp_listing_styles(run, ftp, style, lines):
 def test_ftp_long_banner_lines_are_read_whole(run, ftp):
     result = run("-dump", address(ftp(long_banner=True)))
     assert "x" * 600 + " end of a long line" in result.stdout.replace("\n", "")
-    assert "Directory        pub" in result.stdout
+    assert "Directory        [3]pub" in result.stdout
 
 
 def test_ftp_guessed_server_kind_stays_with_its_server(run, ftp):
@@ -232,7 +232,7 @@ def test_ftp_guessed_server_kind_stays_with_its_server(run, ftp):
     result = run("-dump", address(guessed), address(msdos))
     # The guessed server lists bare names; the next one, with Unix listings, is read as such.
     assert "-rw-r--r--   1 root  wheel  2048 Mar 15  2019 notes <b>.txt" in result.stdout
-    assert "Jan  5 12:30  Directory        pub" in result.stdout
+    assert "Jan  5 12:30  Directory        [3]pub" in result.stdout
 
 
 @pytest.mark.parametrize("path, commands", [
@@ -251,8 +251,8 @@ def test_ftp_vms_device_is_listed(run, ftp):
     result = run("-dump", address(server, "//disk/"))
     assert result.returncode == 0, result.stderr
     assert [c for c in server.commands if c.startswith(("CWD", "LIST"))] == ["CWD disk", "CWD disk:", "LIST"]
-    assert "Directory        data" in result.stdout
-    assert "file.txt" in result.stdout and "6Kb" in result.stdout
+    assert "Directory        [2]data" in result.stdout
+    assert "[3]file.txt" in result.stdout and "6Kb" in result.stdout
 
 
 def test_ftp_retrieves_bytes_unchanged_in_both_modes(ftp, source, home):
@@ -312,7 +312,7 @@ def test_ftp_path_with_a_line_break_is_not_sent(ftp, run):
 def test_wais_source_file_becomes_a_page_with_a_direct_link(ftp, run):
     page = run("-dump", address(ftp(), "/pub/db.wsrc")).stdout
     assert "x description" in page
-    assert "Direct access[1] (or via proxy server, if defined)" in page
+    assert "[1]Direct access (or via proxy server, if defined)" in page
     assert "me <m>" in page and 'A "quoted" text' in page
     assert "wais://h" in page and "/x.src" in page
 

@@ -64,11 +64,11 @@ def active(home):
 def test_ftp_listings_show_directories_and_files(run, ftpd):
     top = run("-dump", ftp(ftpd))
     assert top.returncode == 0, top.stderr
-    assert "Directory        pub" in top.stdout
+    assert "Directory        [1]pub" in top.stdout
     listing = run("-dump", ftp(ftpd, "/pub/"))
     assert listing.returncode == 0, listing.stderr
-    assert "Directory        sub dir" in listing.stdout
-    assert "text/plain       read me.txt" in listing.stdout
+    assert "Directory        [4]sub dir" in listing.stdout
+    assert "text/plain       [3]read me.txt" in listing.stdout
     assert "data.bin" in listing.stdout
     deep = run("-dump", ftp(ftpd, "/pub/sub%20dir/"))
     assert "deep.txt" in deep.stdout
@@ -144,11 +144,11 @@ def gopherd(tmp_path_factory):
 def test_gopher_menu_leads_to_a_directory_and_a_text(run, gopherd):
     top = run("-dump", f"gopher://127.0.0.1:{gopherd.port}/")
     assert top.returncode == 0, top.stderr
-    assert "(DIR) docs" in top.stdout and "(FILE) hello" in top.stdout
+    assert "(DIR) [1]docs" in top.stdout and "(FILE) [2]hello" in top.stdout
     assert f"gopher://127.0.0.1:{gopherd.port}/1/docs" in top.stdout
     assert f"gopher://127.0.0.1:{gopherd.port}/0/hello.txt" in top.stdout
     inner = run("-dump", f"gopher://127.0.0.1:{gopherd.port}/1/docs")
-    assert "(FILE) inner" in inner.stdout
+    assert "(FILE) [1]inner" in inner.stdout
     text = run("-dump", f"gopher://127.0.0.1:{gopherd.port}/0/hello.txt")
     assert text.returncode == 0
     assert "Plain text from a real gopher server" in text.stdout
@@ -169,8 +169,8 @@ def test_ftp_password_asked_on_the_terminal(terminal, ftpd):
 def test_gopher_menu_file_of_the_server_with_binary_and_html_items(run, source, gopherd):
     menu = run("-dump", f"gopher://127.0.0.1:{gopherd.port}/1/map")
     assert menu.returncode == 0, menu.stderr
-    for line in ("       Welcome to the map", "(FILE) Hello text", " (BIN) A binary", "(HTML) A page"):
+    for line in ("       Welcome to the map", "(FILE) [1]Hello text", " (BIN) [2]A binary", "(HTML) [3]A page"):
         assert line in menu.stdout
     assert source(f"gopher://127.0.0.1:{gopherd.port}/9/map/data.bin") == (BINARY, 0)
     page = run("-dump", f"gopher://127.0.0.1:{gopherd.port}/h/page.html").stdout
-    assert "Marked up" in page and "A link[1]." in page
+    assert "Marked up" in page and "A [1]link." in page

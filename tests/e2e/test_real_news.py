@@ -102,7 +102,7 @@ def test_article_posted_from_the_group_page_can_be_read_back(terminal, run, sn):
     assert term.wait_exit() == 0
 
     page = dump(run, base(sn) + "local.test")
-    listed = re.search(r'"Posted from a terminal"\[(\d+)\] - carol@example.org', page)
+    listed = re.search(r'\[(\d+)\]"Posted from a terminal" - carol@example.org', page)
     assert listed, page
     number = listed.group(1)
     article = dump(run, re.search(rf"^ *{number}\. (news://\S+)$", page, re.M).group(1))
@@ -141,7 +141,7 @@ def test_follow_up_from_an_article_names_it_and_takes_its_subject(terminal, run,
     term.wait_for(lambda _: sn.log.read_text(errors="replace").count("Posted to") > posted, "the server to take it")
 
     page = dump(run, base(sn) + "local.test")
-    listed = re.search(r'"Re: Second article"\[(\d+)\] - dave@example.org', page)
+    listed = re.search(r'\[(\d+)\]"Re: Second article" - dave@example.org', page)
     assert listed, page
     address = re.search(rf"^ *{listed.group(1)}\. news://\S+/(\S+)$", page, re.M).group(1)
     article = nntp_article(sn, address)

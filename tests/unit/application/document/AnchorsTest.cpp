@@ -52,6 +52,6 @@ TEST_F(WithAnchorModule, LinksAreNumberedByTheirDestinations)
     HText_beginAnchor(text, false, nullptr); // a fragment name, not a link
     HText_endAnchor(text, 0);
     HText_endAppend(text);
-    EXPECT_EQ(std::string(HText_line(text, 0)->text()), "a[1] b[2] c[1]");
+    EXPECT_EQ(std::string(HText_line(text, 0)->text()), "[1]a [2]b [1]c");
     EXPECT_EQ(HText_lastAnchorNumber(text), 3);
 }

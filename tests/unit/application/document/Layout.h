@@ -87,7 +87,8 @@ protected:
         setDocumentAnchors(nullptr);
         setting::keypad_mode = 0;
         setting::justify = false;
-        setting::number_links_on_left = setting::number_fields_on_left = setting::unique_urls = false;
+        setting::number_links_on_left = setting::number_fields_on_left = true;
+        setting::unique_urls = false;
         setting::hiddenlinks = 1;
         ZBcols = 80;
     }

@@ -2,21 +2,27 @@
 
 #include "application/system/InternalPages.h"
 
-TEST_F(Layout, NumbersLinksAfterTheirTextOrBeforeIt)
+TEST_F(Layout, NumbersLinksBeforeTheirTextOrAfterIt)
 {
-    link("home", "http://a.test/");
-    HText_addString(text, " and ");
-    link("away", "http://b.test/");
-    EXPECT_EQ(dump(), "home[1] and away[2]\n");
-    EXPECT_EQ(HText_lastAnchorNumber(text), 2);
-
-    TearDown();
-    SetUp();
-    setting::number_links_on_left = true;
-    link("home", "http://a.test/");
-    HText_endAppend(text);
-    EXPECT_STREQ(text->first_anchor->hightext, "home");
-    EXPECT_EQ(text->first_anchor->column, 3);
+    struct Case {
+        bool on_left;
+        const char *shown;
+        int column;
+    };
+    for (Case c : {Case{true, "[1]home and [2]away\n", 3}, Case{false, "home[1] and away[2]\n", 0}}) {
+        TearDown();
+        SetUp();
+        setting::number_links_on_left = c.on_left;
+        link("home", "http://a.test/");
+        HText_addString(text, " and ");
+        link("away", "http://b.test/");
+        EXPECT_EQ(dump(), c.shown);
+        EXPECT_EQ(HText_lastAnchorNumber(text), 2);
+        // The link itself is its text only, never its label.
+        EXPECT_STREQ(text->first_anchor->hightext, "home") << c.on_left;
+        EXPECT_EQ(text->first_anchor->column, c.column);
+        EXPECT_STREQ(text->last_anchor->hightext, "away");
+    }
 }
 
 TEST_F(Layout, NoLabelsWhenNumbersAreArrows)
@@ -33,9 +39,9 @@ TEST_F(Layout, AWrappedLinkKeepsItsStartAndCoversItsContinuation)
     HText_endAppend(text);
     TextAnchor *a = text->first_anchor;
     EXPECT_EQ(a->line_num, 0);
-    EXPECT_EQ(a->column, 9);
-    EXPECT_STREQ(HText_hightextPiece(a, 0), "very long");
-    EXPECT_STREQ(HText_hightextPiece(a, 1), "link text");
+    EXPECT_EQ(a->column, 12);
+    EXPECT_STREQ(HText_hightextPiece(a, 0), "very");
+    EXPECT_STREQ(HText_hightextPiece(a, 1), "long link text");
     EXPECT_EQ(HText_hightextColumn(a, 1), 0);
     EXPECT_EQ(HText_hightextPiece(a, 2), nullptr);
 }
@@ -46,14 +52,15 @@ TEST_F(Layout, LinkColumnsCountCellsNotBytes)
     HText_addString(text, "\xE6\xBC\xA2\xE5\xAD\x97 ");
     link("x", "http://a.test/");
     HText_endAppend(text);
-    EXPECT_EQ(text->first_anchor->column, 5);
+    // Two wide characters, a blank and the label "[1]".
+    EXPECT_EQ(text->first_anchor->column, 8);
 }
 
 TEST_F(Layout, HiddenLinksGiveTheirNumberBackOrKeepIt)
 {
     link("", "http://hidden.test/");
     link("shown", "http://shown.test/");
-    EXPECT_EQ(dump(), "shown[1]\n");
+    EXPECT_EQ(dump(), "[1]shown\n");
     ASSERT_EQ(HText_hiddenLinkCount(text), 1);
     EXPECT_STREQ(HText_hiddenLinkAt(text, 0), "http://hidden.test/");
     EXPECT_EQ(HText_hiddenLinkAt(text, 1), nullptr);
@@ -65,7 +72,7 @@ TEST_F(Layout, HiddenLinksGiveTheirNumberBackOrKeepIt)
     text->hiddenlinks = HIDDENLINKS_MERGE;
     link("", "http://hidden.test/");
     link(" shown", "http://shown.test/");
-    EXPECT_EQ(dump(), "[1] shown[2]\n");
+    EXPECT_EQ(dump(), "[1][2] shown\n");
     EXPECT_EQ(HText_hiddenLinkCount(text), 0);
 
     // The link-list pages keep every link in place whatever the setting, as a bookmark page does.
@@ -79,6 +86,23 @@ TEST_F(Layout, HiddenLinksGiveTheirNumberBackOrKeepIt)
     EXPECT_EQ(HText_New(page)->hiddenlinks, HIDDENLINKS_SEPARATE);
 }
 
+TEST_F(Layout, AHiddenLinkTakesAwayOnlyItsOwnLabel)
+{
+    // With labels after the text, the "[n]" before a hidden link is the previous link's, or the page's own text.
+    for (bool on_left : {true, false}) {
+        TearDown();
+        SetUp();
+        setting::number_links_on_left = on_left;
+        link("prev", "http://a.test/");
+        link("", "http://hidden.test/");
+        HText_addString(text, " see [7]");
+        link("", "http://hidden2.test/");
+        EXPECT_EQ(dump(), on_left ? "[1]prev see [7]\n" : "prev[1] see [7]\n");
+        EXPECT_STREQ(text->first_anchor->hightext, "prev") << on_left;
+        EXPECT_EQ(HText_hiddenLinkCount(text), 2);
+    }
+}
+
 TEST_F(Layout, UniqueAddressesShareANumberAcrossFragments)
 {
     setting::unique_urls = true;
@@ -87,7 +111,19 @@ TEST_F(Layout, UniqueAddressesShareANumberAcrossFragments)
     link("b", "http://b.test/");
     HText_addChar(text, ' ');
     link("c", "http://a.test/doc#two");
-    EXPECT_EQ(dump(), "a[1] b[2] c[1]\n");
+    EXPECT_EQ(dump(), "[1]a [2]b [1]c\n");
+
+    // A hidden link gives back the number its label took before it, and keeps one that it shares.
+    TearDown();
+    SetUp();
+    setting::unique_urls = true;
+    link("", "http://hidden.test/");
+    link("a", "http://a.test/doc");
+    link("", "http://a.test/doc#x");
+    HText_addChar(text, ' ');
+    link("b", "http://b.test/");
+    EXPECT_EQ(dump(), "[1]a [2]b\n");
+    EXPECT_EQ(HText_hiddenLinkCount(text), 2);
 }
 
 namespace {
@@ -117,28 +153,36 @@ FormField *field(HText *text, InputFieldData data, char fill = '_')
 
 TEST_F(Layout, FieldsShowTheirStateAndAPasswordNever)
 {
-    ZBcols = 60;
-    setting::keypad_mode = 2;
-    HText_beginForm("http://a.test/form", "post", "", "", "");
-    auto user = input("text", "user", "ann");
-    user.size = "6";
-    field(text, user);
-    HText_addChar(text, ' ');
-    auto secret = input("password", "pw", "hunter2");
-    secret.size = "8";
-    field(text, secret);
-    HText_addChar(text, ' ');
-    auto box = input("checkbox", "ok");
-    box.checked = true;
-    field(text, box, ' ');
-    HText_addChar(text, ' ');
-    field(text, input("submit", std::nullopt));
-    endForm(text);
-    // A numbered field keeps room for its label inside the size asked for; a password shows as '_'.
-    EXPECT_EQ(dump(), "ann[1] _____[2] [X][3] Submit[4]\n");
-    FormField *submit = text->last_anchor->input_field;
-    EXPECT_EQ(submit->size, 6);
-    EXPECT_EQ(submit->submit_method, URL_POST_METHOD);
+    for (bool on_left : {true, false}) {
+        TearDown();
+        SetUp();
+        ZBcols = 60;
+        setting::keypad_mode = 2;
+        setting::number_fields_on_left = on_left;
+        HText_beginForm("http://a.test/form", "post", "", "", "");
+        auto user = input("text", "user", "ann");
+        user.size = "6";
+        field(text, user);
+        HText_addChar(text, ' ');
+        auto secret = input("password", "pw", "hunter2");
+        secret.size = "8";
+        field(text, secret);
+        HText_addChar(text, ' ');
+        auto box = input("checkbox", "ok");
+        box.checked = true;
+        field(text, box, ' ');
+        HText_addChar(text, ' ');
+        field(text, input("submit", std::nullopt));
+        endForm(text);
+        // A numbered field keeps room for its label inside the size asked for, on either side; a password shows
+        // as '_'.
+        EXPECT_EQ(dump(), on_left ? "[1]ann [2]_____ [3][X] [4]Submit\n" : "ann[1] _____[2] [X][3] Submit[4]\n");
+        FormField *submit = text->last_anchor->input_field;
+        EXPECT_EQ(submit->size, 6);
+        EXPECT_EQ(submit->submit_method, URL_POST_METHOD);
+        // The field starts after its label, or at its text with the label after it.
+        EXPECT_EQ(text->first_anchor->column, on_left ? 3 : 0);
+    }
 }
 
 TEST_F(Layout, RadioGroupsKeepOneChecked)
@@ -233,9 +277,9 @@ TEST_F(Layout, JustifiedLinksMoveWithTheirWords)
     link("cc", "http://a.test/");
     HText_addString(text, " dd eeeeeeeeeeee");
     std::string out = dump();
-    // "aa bb cc[1] dd" has 6 spare columns over 3 gaps.
-    EXPECT_EQ(out.substr(0, out.find('\n')), "aa   bb   cc[1]   dd");
-    EXPECT_EQ(text->first_anchor->column, 10);
+    // "aa bb [1]cc dd" has 6 spare columns over 3 gaps.
+    EXPECT_EQ(out.substr(0, out.find('\n')), "aa   bb   [1]cc   dd");
+    EXPECT_EQ(text->first_anchor->column, 13);
     EXPECT_STREQ(text->first_anchor->hightext, "cc");
 }
 

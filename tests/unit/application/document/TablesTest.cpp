@@ -114,8 +114,8 @@ TEST_F(Layout, LinksInATableMoveWithTheirCells)
     HText_addString(text, "b");
     endStblTD(text);
     endStblTABLE(text);
-    EXPECT_EQ(dump(), "a    go[1]\nwide b\n");
-    EXPECT_EQ(text->first_anchor->column, 5);
+    EXPECT_EQ(dump(), "a    [1]go\nwide b\n");
+    EXPECT_EQ(text->first_anchor->column, 8);
     EXPECT_STREQ(text->first_anchor->hightext, "go");
 }
 

@@ -77,7 +77,7 @@ TEST_F(TextArea, GrowingByOneRenumbersEachLabelOfALineOnce)
             x = a;
     int first = x->number;
     EXPECT_EQ(HText_ExpandTextarea(lines("t")[0], 1), 1);
-    std::string expected = "x[" + std::to_string(first + 1) + "] y[" + std::to_string(first + 2) + "]";
+    std::string expected = "[" + std::to_string(first + 1) + "]x [" + std::to_string(first + 2) + "]y";
     EXPECT_NE(HTMainText->lines[x->line_num]->text().find(expected), std::string_view::npos)
         << HTMainText->lines[x->line_num]->text();
 }

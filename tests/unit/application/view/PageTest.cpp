@@ -87,8 +87,8 @@ TEST_F(Page, ListsTheLinksOfThePageWithTheirPieces)
     EXPECT_EQ(screen_links[0].row, 2);
     EXPECT_EQ(screen_links[0].type, WWW_LINK_TYPE);
     EXPECT_EQ(screen_links[0].piece_count, 2);
-    EXPECT_STREQ(ZBLinkTextPiece(0, 0), "one two three four");
-    EXPECT_STREQ(ZBLinkTextPiece(0, 1), "five six");
+    EXPECT_STREQ(ZBLinkTextPiece(0, 0), "one two three");
+    EXPECT_STREQ(ZBLinkTextPiece(0, 1), "four five six");
     // A page further down lists only what it shows, and clears the records it no longer uses.
     display_page(text, 8, "");
     EXPECT_EQ(screen_link_count, 1);

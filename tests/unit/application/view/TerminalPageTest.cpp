@@ -110,13 +110,16 @@ TEST_F(TerminalPage, TitleRowsHighlightAndStatusLine)
     }
     ASSERT_GE(rows.size(), 24u) << screen;
     EXPECT_EQ(rows[1].substr(0, 22), "First line of the page");
-    EXPECT_EQ(rows[2].substr(0, 33), "See the other page[1] for more.  ");
+    EXPECT_EQ(rows[2].substr(0, 33), "See [1]the other page for more.  ");
     EXPECT_EQ(rows[23].substr(0, 36), "Hello from the status line, caf\xc3\xa9   ");
-    // The highlighted link stands out (colours or reverse video of the built-in "alink"), the text around it not.
-    EXPECT_NE(screen.find("R2,4\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("R2,17\n"), std::string::npos);
+    // The highlighted link stands out (colours or reverse video of the built-in "alink"), the text around it and its
+    // label before it not.
+    EXPECT_NE(screen.find("R2,7\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("R2,20\n"), std::string::npos);
     EXPECT_EQ(screen.find("R2,0\n"), std::string::npos);
-    EXPECT_EQ(screen.find("R2,18\n"), std::string::npos);
+    EXPECT_EQ(screen.find("R2,4\n"), std::string::npos);
+    EXPECT_EQ(screen.find("R2,6\n"), std::string::npos);
+    EXPECT_EQ(screen.find("R2,21\n"), std::string::npos);
     EXPECT_EQ(screen.find("R1,0\n"), std::string::npos);
     EXPECT_NE(screen.find("R23,0\n"), std::string::npos);
 }
