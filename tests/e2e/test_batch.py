@@ -70,8 +70,13 @@ def test_a_batch_run_ended_by_sigterm_fails(binary, environment, home):
         process = subprocess.Popen([str(binary), "-dump", f"http://127.0.0.1:{listener.getsockname()[1]}/"],
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
                                    text=True, env=environment, cwd=home)
-        connection, _ = listener.accept()  # the program now waits for an answer that never comes
+        connection, _ = listener.accept()
         with connection:
+            connection.settimeout(30)
+            request = b""
+            while b"\r\n\r\n" not in request:
+                request += connection.recv(4096)
+            # The program now waits for an answer that never comes.
             process.send_signal(signal.SIGTERM)
             stdout, _ = process.communicate(timeout=30)
     assert process.returncode == 1
