@@ -303,7 +303,8 @@ http {{ access_log off; sendfile on; types {{ text/html html; }}
             for script_text in (start + forwards * count, end + backwards * count, start, end):
                 script = self.scratch / "keys.txt"
                 script.write_text(script_text + "key q\nkey y\n")
-                times.append(best([self.binary, "-cmd_script", script, page], self.env, 1)[0])
+                # The keys cost a fraction of the load: the best of a few runs keeps the load's noise out.
+                times.append(best([self.binary, "-cmd_script", script, page], self.env, 1 if self.quick else 5)[0])
             # The load and the first move cost the same in both; what is left is what the keys cost.
             at_start = max(times[0] - times[2], 1e-3)
             at_end = max(times[1] - times[3], 1e-3)
