@@ -107,8 +107,9 @@ int startINPUT(HTMLHandler &me, const ElementArgs &args, int &)
         bool was = me.in_underline;
         if (!was)
             HTML_add_char(me, LY_UNDERLINE_ON);
+        // Such a button only runs a script of the page, and scripts are not run: the reader is told so.
         HTML_add_text(me, "[BUTTON Input]");
-        HTML_add_text(me, " (not implemented)");
+        HTML_add_text(me, " (scripts are not run)");
         if (!was)
             HTML_add_char(me, LY_UNDERLINE_OFF);
     }

@@ -256,6 +256,9 @@ TEST_F(Links, ImageButtonsAndButtons)
     EXPECT_THAT(out, HasSubstr("(Press me)"));
     EXPECT_THAT(out, HasSubstr("(Reset)"));
     EXPECT_THAT(out, HasSubstr("(Submit)"));
+    // A button for a script says why it does nothing.
+    EXPECT_THAT(render("<form><input type=button value=Calc></form>"),
+                HasSubstr("[BUTTON Input] (scripts are not run)"));
 }
 
 TEST_F(Links, SelectLists)
