@@ -9,13 +9,14 @@ import pytest
 from test_browsing import DOWN, LEFT, UP, quit_program, site, terminal  # noqa: F401 (fixtures)
 
 
-def add_link(term, title_suffix=""):
+def add_link(term, title_suffix="", outcome="Done!"):
+    """Saves the current link as a bookmark and waits for the message that ends it."""
     term.send("a")
     term.wait_text("Save D)ocument or L)ink to bookmark file or C)ancel?")
     term.send("l")
     term.wait_text("Title: ")
     term.send(title_suffix + "\r")
-    term.wait_text("Done!")
+    term.wait_text(outcome)
 
 
 def remove_current_bookmark(term, gone, kept):
@@ -76,12 +77,7 @@ def test_an_unreadable_bookmark_file_is_never_replaced(terminal, site, home):
     try:
         term = terminal(site / "a.html")
         term.wait_text("Alpha")
-        term.send("a")
-        term.wait_text("Save D)ocument or L)ink")
-        term.send("l")
-        term.wait_text("Title: ")
-        term.send("\r")
-        term.wait_text("ERROR - unable to open bookmark file.")
+        add_link(term, outcome="ERROR - unable to open bookmark file.")
     finally:
         bookmarks.chmod(0o600)
     assert "kept.test" in bookmarks.read_text()
@@ -100,12 +96,7 @@ def test_an_entry_that_a_full_disk_cuts_short_leaves_the_file_as_it_was(terminal
         resource.setrlimit(resource.RLIMIT_FSIZE, kept)
         signal.signal(signal.SIGXFSZ, handler)
     term.wait_text("Alpha")
-    term.send("a")
-    term.wait_text("Save D)ocument or L)ink")
-    term.send("l")
-    term.wait_text("Title: ")
-    term.send("\r")
-    term.wait_text("ERROR - unable to open bookmark file.")
+    add_link(term, outcome="ERROR - unable to open bookmark file.")
     assert bookmarks.read_bytes() == before
     quit_program(term)
 

@@ -9,6 +9,7 @@
 #include "library/address/HTAnchor.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/Settings.h"
+#include "tests/unit/application/html/ParseInSteps.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,18 +17,6 @@
 #include <string>
 
 namespace {
-
-std::string dumped()
-{
-    char *buffer = nullptr;
-    size_t size = 0;
-    std::FILE *file = open_memstream(&buffer, &size);
-    HText_printToFile(file, false, false);
-    std::fclose(file);
-    std::string out(buffer, size);
-    std::free(buffer);
-    return out;
-}
 
 std::string run(std::string_view html, size_t step, bool cancel)
 {
@@ -44,21 +33,7 @@ std::string run(std::string_view html, size_t step, bool cancel)
     // A charset that a page declares turns the display's CJK handling off for what follows, as in the browser, so
     // each run starts from the display's own.
     ZBSelectDisplayCharset(setting::character_set);
-    HTPresentation record;
-    record.rep_out = WWW_PRESENT();
-    HTStreamPtr none;
-    HTStreamPtr chain = HTMLPresent(record, anchor, none);
-    for (size_t i = 0; i < html.size(); i += step)
-        chain->put_block(html.substr(i, step));
-    if (cancel)
-        HTStream_abort(chain);
-    else
-        HTStream_free(chain);
-    std::string out = dumped();
-    while (!loaded_texts.empty())
-        HText_freeIfAny(loaded_texts.removeNewest());
-    HTMainText = nullptr;
-    return out;
+    return parsedInSteps(anchor, html, step, cancel);
 }
 
 } // namespace

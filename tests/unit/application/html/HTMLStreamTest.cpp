@@ -114,22 +114,7 @@ protected:
         ZBcols = GetParam().cols;
         static int serial = 0;
         anchor = HTAnchor_findSimpleAddress("http://example.test/japanese" + std::to_string(++serial) + ".html");
-        HTPresentation record;
-        record.rep_out = WWW_PRESENT();
-        HTStreamPtr none;
-        HTStreamPtr chain = HTMLPresent(record, anchor, none);
-        std::string_view html = GetParam().html;
-        for (size_t i = 0; i < html.size(); i += step)
-            chain->put_block(html.substr(i, step));
-        if (GetParam().cancel)
-            HTStream_abort(chain);
-        else
-            HTStream_free(chain);
-        std::string out = dumped();
-        while (!loaded_texts.empty())
-            HText_freeIfAny(loaded_texts.removeNewest());
-        HTMainText = nullptr;
-        return out;
+        return parsedInSteps(anchor, GetParam().html, step, GetParam().cancel);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "library/host/Host.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/streams/HTFormat.h"
+#include "tests/unit/application/html/ParseInSteps.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,17 +63,7 @@ protected:
     }
 
     /// What a dump of the document shows.
-    static std::string dumped()
-    {
-        char *buffer = nullptr;
-        size_t size = 0;
-        std::FILE *file = open_memstream(&buffer, &size);
-        HText_printToFile(file, false, false);
-        std::fclose(file);
-        std::string out(buffer, size);
-        std::free(buffer);
-        return out;
-    }
+    static std::string dumped() { return dumpedText(); }
 
     std::string render(std::string_view html, int cols = 80)
     {

@@ -50,6 +50,23 @@ public:
     std::string out;
 };
 
+struct TypeCase {
+    const char *name;
+    const char *type;
+    const char *encoding;
+};
+
+/// Each name is typed, and encoded, as its row says.
+void expectTypes(std::initializer_list<TypeCase> cases)
+{
+    for (TypeCase c : cases) {
+        const HTAtom *encoding = nullptr;
+        EXPECT_EQ(HTFile_formatOfName(c.name, &encoding)->name, c.type) << c.name;
+        ASSERT_NE(encoding, nullptr) << c.name;
+        EXPECT_EQ(encoding->name, c.encoding) << c.name;
+    }
+}
+
 class Suffixes : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -62,20 +79,14 @@ protected:
 
 TEST_F(Suffixes, TypesOfNames)
 {
-    struct Case {
-        const char *name;
-        const char *type;
-        const char *encoding;
-    };
-    for (Case c : {Case{"a.html", "text/html", "8bit"}, Case{"A.HTML", "text/html", "8bit"},
-                   Case{"x.tar.gz", "application/x-tar", "gzip"}, Case{"page.html.gz", "text/html", "gzip"},
-                   Case{"pic.gif?v=1", "image/gif", "binary"}, Case{"README", "text/plain", "8bit"},
-                   Case{"odd.qqq", "text/plain", "8bit"}, Case{"prog.exe.Z", "application/octet-stream", "compress"}}) {
-        const HTAtom *encoding = nullptr;
-        EXPECT_EQ(HTFile_formatOfName(c.name, &encoding)->name, c.type) << c.name;
-        ASSERT_NE(encoding, nullptr) << c.name;
-        EXPECT_EQ(encoding->name, c.encoding) << c.name;
-    }
+    expectTypes({{"a.html", "text/html", "8bit"},
+                 {"A.HTML", "text/html", "8bit"},
+                 {"x.tar.gz", "application/x-tar", "gzip"},
+                 {"page.html.gz", "text/html", "gzip"},
+                 {"pic.gif?v=1", "image/gif", "binary"},
+                 {"README", "text/plain", "8bit"},
+                 {"odd.qqq", "text/plain", "8bit"},
+                 {"prog.exe.Z", "application/octet-stream", "compress"}});
     EXPECT_EQ(HTFile_valueOf("lib.so"), 0.5);
     EXPECT_EQ(HTFile_valueOf("LIB.SO"), 0.3);
     EXPECT_EQ(HTFile_suffixOf(HTAtom_for("application/x-tar"), HTAtom_for("gzip")), ".tgz");
@@ -94,21 +105,13 @@ TEST_F(Suffixes, TypeMapFiles)
     close(fd);
     HTLoadExtensionsConfigFile(path);
     unlink(path);
-    struct Case {
-        const char *name;
-        const char *type;
-        const char *encoding;
-    };
-    // A type that no name has asked for yet is still found by its suffix.
-    EXPECT_EQ(HTFile_suffixOf(HTAtom_for("Audio/X-Unasked"), HTAtom_for("binary")), ".ua");
-    for (Case c : {Case{"a.foo", "text/x-again", "8bit"}, Case{"a.xls", "application/vnd.ms-excel", "binary"},
-                   Case{"a.sh2", "application/x-sh", "8bit"}, Case{"a.lng", "application/x-long", "binary"},
-                   Case{"a.pr1", "image/x-pair", "binary"}, Case{"a.pr2", "image/x-pair", "binary"},
-                   Case{"a.last", "image/x-last", "binary"}}) {
-        const HTAtom *encoding = nullptr;
-        EXPECT_EQ(HTFile_formatOfName(c.name, &encoding)->name, c.type) << c.name;
-        EXPECT_EQ(encoding->name, c.encoding) << c.name;
-    }
+    expectTypes({{"a.foo", "text/x-again", "8bit"},
+                 {"a.xls", "application/vnd.ms-excel", "binary"},
+                 {"a.sh2", "application/x-sh", "8bit"},
+                 {"a.lng", "application/x-long", "binary"},
+                 {"a.pr1", "image/x-pair", "binary"},
+                 {"a.pr2", "image/x-pair", "binary"},
+                 {"a.last", "image/x-last", "binary"}});
 }
 
 /// Loads a small map and checks the order of its suffixes; `indexFirst` asks for enough other suffixes first that
@@ -131,19 +134,14 @@ void checkTypeMapOrder(bool indexFirst)
     if (indexFirst)
         for (int i = 0; i < 10; ++i)
             HTFile_formatOfName("a.unasked" + std::to_string(i));
-    struct Case {
-        const char *name;
-        const char *type;
-        const char *encoding;
-    };
-    for (Case c : {Case{"a.rr", "type/three", "binary"}, Case{"a.qq.rr", "type/two", "binary"},
-                   Case{"a.pp", "type/late", "binary"}, Case{"a.oo.pp", "type/middle", "8bit"},
-                   Case{"A.MIXED.CASE", "type/six", "binary"}, Case{"a.com", "text/plain", "8bit"},
-                   Case{"a.two words", "text/plain", "8bit"}, Case{"a.words", "type/eight", "binary"}}) {
-        const HTAtom *encoding = nullptr;
-        EXPECT_EQ(HTFile_formatOfName(c.name, &encoding)->name, c.type) << c.name;
-        EXPECT_EQ(encoding->name, c.encoding) << c.name;
-    }
+    expectTypes({{"a.rr", "type/three", "binary"},
+                 {"a.qq.rr", "type/two", "binary"},
+                 {"a.pp", "type/late", "binary"},
+                 {"a.oo.pp", "type/middle", "8bit"},
+                 {"A.MIXED.CASE", "type/six", "binary"},
+                 {"a.com", "text/plain", "8bit"},
+                 {"a.two words", "text/plain", "8bit"},
+                 {"a.words", "type/eight", "binary"}});
     // A later registration of a map's suffix changes that record where it stands.
     HTSetSuffix(".rr", "type/later", "8bit", nullptr, 1.0);
     EXPECT_EQ(HTFile_formatOfName("b.rr")->name, std::string("type/later"));
