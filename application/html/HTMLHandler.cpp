@@ -10,6 +10,7 @@
 #include "application/system/Host.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/Styles.h"
+#include "base/Ascii.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -36,6 +37,21 @@ bool isLiteral(const HTStyle *style)
 
 /// Bytes that the character rules treat one by one; runs of all others go to the text model in one step.
 bool isSpecial(unsigned char c) { return c <= ' '; }
+/// Where the bytes above the blank that start at `from` end, taken a word at a time.
+size_t wordEnd(std::string_view s, size_t from)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    size_t i = from;
+    // Only a word with a byte below '!' leaves a high bit set in the difference that the byte itself lacks.
+    while (i + 8 <= s.size() && ((wordAt(s.data() + i) - ones * '!') & ~wordAt(s.data() + i) & highs) == 0)
+        i += 8;
+    while (i < s.size() && !isSpecial(static_cast<unsigned char>(s[i])))
+        ++i;
+    return i;
+}
+
+/// A blank, tab or line end: in flowing text after a word each comes to one blank.
+bool isGap(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 bool isEmptyElement(int element) { return HTML_dtd.tags[element].contents == CONTENT_EMPTY; }
 
@@ -347,24 +363,36 @@ void HTMLHandler::put_block(std::string_view s)
                      top != HTML_OBJECT && top != HTML_OPTION && top != HTML_SCRIPT && top != HTML_STYLE &&
                      top != HTML_TEXTAREA && top != HTML_TITLE;
         bool preformatted = top == HTML_PRE || isPreformatted(sp->style);
+        bool normal =
+            !(preformatted || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP || isLiteral(sp->style));
         // Blanks of preformatted text are added as they stand, so they go with the text around them.
         auto ordinary = [&](char byte) {
             return !isSpecial(static_cast<unsigned char>(byte)) || (plain && preformatted && byte == ' ');
         };
-        if (!ordinary(static_cast<char>(c)) || last_char == '\r') {
+        if ((!ordinary(static_cast<char>(c)) && !(plain && normal && leadsFlowingRun(s, i))) || last_char == '\r') {
             put_character(s[i++]);
             continue;
         }
-        bool normal =
-            !(preformatted || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP || isLiteral(sp->style));
         size_t end = i + 1;
-        for (; end < s.size(); ++end) {
-            if (!isSpecial(static_cast<unsigned char>(s[end])))
+        gap_ends.clear();
+        if (c == '\t' || c == '\n')
+            gap_ends.push_back(0);
+        while ((end = wordEnd(s, end)) < s.size()) {
+            if (ordinary(s[end])) {
+                ++end;
                 continue;
-            // In flowing text a single blank between two words is added as it stands, with the words.
-            bool word_gap =
-                normal && s[end] == ' ' && end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
-            if (!ordinary(s[end]) && !word_gap)
+            }
+            if (!normal || !isGap(s[end]))
+                break;
+            // In flowing text a gap after a word comes to one blank. Between two words it goes with them; at the end
+            // of the run it is the run's last blank, and what follows it goes by the character rules.
+            bool between = end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
+            if (!between && !plain)
+                break;
+            if (s[end] != ' ')
+                gap_ends.push_back(end - i);
+            ++end;
+            if (!between)
                 break;
         }
         std::string_view run = s.substr(i, end - i);
@@ -380,13 +408,33 @@ void HTMLHandler::put_block(std::string_view s)
             pre_started = true;
         if (style_change || !text)
             applyStyle();
+        bool ends_line = run.back() == '\n';
+        if (!gap_ends.empty())
+            run = gapsAsBlanks(run);
         HText_addString(text, run);
         block_just_opened = false;
         text_since_block = true;
         if (normal)
-            in_word = true;
+            in_word = !ends_line;
         HText_rememberLastChar(text, run.back());
     }
+}
+
+bool HTMLHandler::leadsFlowingRun(std::string_view s, size_t at) const
+{
+    char c = s[at];
+    if (!isGap(c) || at + 1 == s.size() || isSpecial(static_cast<unsigned char>(s[at + 1])))
+        return false;
+    // The gap before a word comes to a blank unless one precedes; a line end needs a word before it too.
+    return text && !style_change && last_char != '\r' && HText_lastChar(text) != ' ' && (c != '\n' || in_word);
+}
+
+std::string_view HTMLHandler::gapsAsBlanks(std::string_view run)
+{
+    gap_buffer.assign(run);
+    for (size_t at : gap_ends)
+        gap_buffer[at] = ' ';
+    return gap_buffer;
 }
 
 int HTMLHandler::put_entity(int entity_number)

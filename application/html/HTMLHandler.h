@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct HText;
 struct HTStyle;
@@ -259,7 +260,16 @@ public:
     int tag_charset = -1;
 
 private:
+    std::string gap_buffer;
+    std::vector<size_t> gap_ends;
+
     void putNormal(int c);
+    /// Whether the gap at `at` of flowing text starts a run with the word after it: the character rules would add
+    /// it as a blank.
+    bool leadsFlowingRun(std::string_view s, size_t at) const;
+    /// The run with its tabs and line ends (at `gap_ends`) as the blanks they come to; it may live in `gap_buffer`
+    /// until the next run.
+    std::string_view gapsAsBlanks(std::string_view run);
     void putPreformatted(int c);
     bool collect(int top, int c);
     void closeOpenInline(bool traced);
