@@ -451,6 +451,13 @@ int HTMLHandler::put_entity(int entity_number)
 
 int HTMLHandler::beginColourStyle(int element, const bool *present, const char **value)
 {
+    if (ZBDumpMode) {
+        // A dump draws no colours: it keeps no class path and computes no style at all.
+        HTML_forcedStyle = -1;
+        HTML_forcedClassName.clear();
+        HTML_clear_class_value();
+        return -1;
+    }
     std::string_view name = elementName(element);
     class_path.append(classPathPart(element));
     int slot = -1;
@@ -463,13 +470,10 @@ int HTMLHandler::beginColourStyle(int element, const bool *present, const char *
         HTML_forcedClassName.clear();
         if (slot >= 0 && !classValue.empty())
             addClassName(".", classValue);
-    } else if (!ZBDumpMode) {
+    } else {
         classValue = class_value;
     }
     HTML_clear_class_value();
-    // A dump draws no colours: it computes no style at all.
-    if (ZBDumpMode)
-        return -1;
     if (slot < 0 && classValue.empty()) {
         slot = ZBTagStyleHash(element);
     } else if (slot < 0) {
@@ -530,9 +534,11 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
     int status = row.start ? row.start(*this, args, pushed) : 0;
 
     int depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
+    bool marked = !ZBDumpMode; // class marks serve the colour styles, which a dump has none of
     if (isEmptyElement(element)) {
         if (HTML_dtd.tags[element].has(TAG_STYLE_CONTAINER)) {
-            class_marks.push_back({pathLength, slot, depth, number});
+            if (marked)
+                class_marks.push_back({pathLength, slot, depth, number});
         } else {
             if (slot >= 0) {
                 ZB_TRACE_IF(TraceGroup::Style, "STYLE.begin_element:ending \"EMPTY\" element style\n");
@@ -555,7 +561,8 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
         class_path.resize(pathLength);
         return -1;
     } else {
-        class_marks.push_back({pathLength, slot, depth + 1, pushed});
+        if (marked)
+            class_marks.push_back({pathLength, slot, depth + 1, pushed});
         --sp;
         sp->style = new_style;
         sp->tag_number = pushed;
