@@ -141,9 +141,10 @@ void carryStyles(HTLine *finished, HTLine *next, int end_column, int moved_from_
 /// A pool copy of a line with its style changes.
 HTLine *storeLine(HText *text, const HTLine *line)
 {
-    auto *stored = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine), "split_line_2"));
+    // The record and its data in one block: one allocation for each line.
+    auto *stored = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine) + line->size + 20u, "split_line_2"));
     *stored = *line;
-    char *data = static_cast<char *>(text->pool.allocate(line->size + 20u, "split_line_2"));
+    char *data = reinterpret_cast<char *>(stored + 1);
     std::memcpy(data, line->data, line->size);
     data[line->size] = '\0';
     stored->data = data;
