@@ -177,17 +177,21 @@ void writePlainLine(Writer &out, std::string_view data)
 /// Writes one line's data, putting field texts over the columns their fields cover.
 void writeLine(HText *text, Writer &out, const HTLine *line, const std::vector<FieldText> *fields, Carry &carry)
 {
-    // The line is trimmed in a copy, on the stack for a line of the usual size.
+    // Most lines end in a byte that stays: they are written where they are. Any other is trimmed in a copy, on the
+    // stack for a line of the usual size.
+    std::string_view data = line->text();
     char small[MAX_LINE + 1];
     std::string large;
-    char *copy = small;
-    if (line->size > MAX_LINE) {
-        large.resize(line->size);
-        copy = large.data();
-    }
-    if (line->size > 0)
+    auto c = data.empty() ? 0 : byteOf(data.back());
+    if (!text->source && (isAsciiSpace(c) || isMarkerByte(c))) {
+        char *copy = small;
+        if (line->size > MAX_LINE) {
+            large.resize(line->size);
+            copy = large.data();
+        }
         std::memcpy(copy, line->data, line->size);
-    std::string_view data(copy, static_cast<size_t>(HText_trimLineEnd(text, copy, line->size)));
+        data = std::string_view(copy, static_cast<size_t>(HText_trimLineEnd(text, copy, line->size)));
+    }
     if (!fields && carry.columns <= 0 && !out.overstrike) {
         writePlainLine(out, data);
         return;
