@@ -37,13 +37,32 @@ bool isLiteral(const HTStyle *style)
 
 /// Bytes that the character rules treat one by one; runs of all others go to the text model in one step.
 bool isSpecial(unsigned char c) { return c <= ' '; }
-/// Where the bytes above the blank that start at `from` end, taken a word at a time.
-size_t wordEnd(std::string_view s, size_t from)
+/// Which blanks a run passes over as it stands: none, single ones between words (flowing text), or all (preformatted).
+enum class RunBlanks { none, single, all };
+
+/// Whether the eight bytes of `word` may all go with a run: no control byte, and blanks only as `blanks` lets them
+/// (a single blank, not the last byte, so that what follows it is known).
+bool wordPasses(uint64_t word, RunBlanks blanks)
 {
-    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    constexpr uint64_t ones = 0x0101010101010101ULL, lows = ones * 0x7F, highs = ones * 0x80;
+    // Exact high bits, with no carry between bytes: bytes below the blank, and blanks.
+    uint64_t control = ~(((word & lows) + ones * (0x80 - ' ')) | word) & highs;
+    uint64_t x = word ^ (ones * ' ');
+    uint64_t blank = ~(((x & lows) + lows) | x) & highs;
+    switch (blanks) {
+    case RunBlanks::none: return (control | blank) == 0;
+    case RunBlanks::single: return control == 0 && (blank & (blank << 8)) == 0 && (blank >> 56) == 0;
+    case RunBlanks::all: return control == 0;
+    }
+    return false;
+}
+
+/// Where the bytes above the blank that start at `from` end, taken a word at a time (with the blanks that `blanks`
+/// lets pass in a word).
+size_t wordEnd(std::string_view s, size_t from, RunBlanks blanks)
+{
     size_t i = from;
-    // Only a word with a byte below '!' leaves a high bit set in the difference that the byte itself lacks.
-    while (i + 8 <= s.size() && ((wordAt(s.data() + i) - ones * '!') & ~wordAt(s.data() + i) & highs) == 0)
+    while (i + 8 <= s.size() && wordPasses(wordAt(s.data() + i), blanks))
         i += 8;
     while (i < s.size() && !isSpecial(static_cast<unsigned char>(s[i])))
         ++i;
@@ -377,7 +396,8 @@ void HTMLHandler::put_block(std::string_view s)
         gap_ends.clear();
         if (c == '\t' || c == '\n')
             gap_ends.push_back(0);
-        while ((end = wordEnd(s, end)) < s.size()) {
+        RunBlanks blanks = plain && preformatted ? RunBlanks::all : normal ? RunBlanks::single : RunBlanks::none;
+        while ((end = wordEnd(s, end, blanks)) < s.size()) {
             if (ordinary(s[end])) {
                 ++end;
                 continue;
