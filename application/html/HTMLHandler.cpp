@@ -388,6 +388,10 @@ void HTMLHandler::put_block(std::string_view s)
         auto ordinary = [&](char byte) {
             return !isSpecial(static_cast<unsigned char>(byte)) || (plain && preformatted && byte == ' ');
         };
+        if (plain && normal && top != HTML_SELECT && (c == ' ' || c == '\n') && blanksAddNothing()) {
+            i = passBlanks(s, i);
+            continue;
+        }
         if ((!ordinary(static_cast<char>(c)) && !(plain && normal && leadsFlowingRun(s, i))) || last_char == '\r') {
             put_character(s[i++]);
             continue;
@@ -438,6 +442,25 @@ void HTMLHandler::put_block(std::string_view s)
             in_word = !ends_line;
         HText_rememberLastChar(text, run.back());
     }
+}
+
+bool HTMLHandler::blanksAddNothing() const
+{
+    // Until a pending style is applied, blanks and line ends are dropped; after a blank they add nothing.
+    return last_char != '\r' && (style_change || (text && HText_lastChar(text) == ' '));
+}
+
+size_t HTMLHandler::passBlanks(std::string_view s, size_t at)
+{
+    size_t end = at;
+    bool line_end = false;
+    for (; end < s.size() && (s[end] == ' ' || s[end] == '\n'); ++end)
+        line_end = line_end || s[end] == '\n';
+    last_char = static_cast<unsigned char>(s[end - 1]);
+    // What the character rules leave behind: a line end separates the words around it.
+    if (line_end && !style_change)
+        in_word = false;
+    return end;
 }
 
 bool HTMLHandler::leadsFlowingRun(std::string_view s, size_t at) const

@@ -264,6 +264,10 @@ private:
     std::vector<size_t> gap_ends;
 
     void putNormal(int c);
+    /// Whether blanks and line ends of flowing text would add nothing now; and passing a stretch of them from `at`
+    /// (which must be one), with what the character rules would leave behind. Returns where the stretch ends.
+    bool blanksAddNothing() const;
+    size_t passBlanks(std::string_view s, size_t at);
     /// Whether the gap at `at` of flowing text starts a run with the word after it: the character rules would add
     /// it as a blank.
     bool leadsFlowingRun(std::string_view s, size_t at) const;
