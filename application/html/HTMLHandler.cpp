@@ -573,7 +573,7 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
 
     ElementArgs args{number, present, value, tag_charset, insert};
     int pushed = number;
-    const ElementCase &row = HTML_elementCase(number);
+    const ElementCase &row = element_cases[number];
     int status = row.start ? row.start(*this, args, pushed) : 0;
 
     int depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
@@ -677,7 +677,7 @@ int HTMLHandler::commonEnd(int element, HeapString *insert, bool skipped)
         badHtmlMessage("Bad HTML: Missing TEXTAREA end tag\n");
     if (!text && !setting::image_maps_only)
         applyStyle();
-    const ElementCase &row = HTML_elementCase(element);
+    const ElementCase &row = element_cases[element];
     int status = 0;
     if (row.end) {
         status = row.end(*this, element, insert);
@@ -691,6 +691,8 @@ int HTMLHandler::commonEnd(int element, HeapString *insert, bool skipped)
 
 void HTMLHandler::closeClassMarks(int element, bool skipped)
 {
+    if (class_marks.empty())
+        return;
     auto close = [this] {
         const ClassMark &mark = class_marks.back();
         if (mark.slot >= 0) {

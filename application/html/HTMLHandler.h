@@ -110,8 +110,8 @@ int HTML_keep_style(HTMLHandler &me, int element, HeapString *insert);
 /// The start of elements whose only action is their ID anchor.
 int HTML_id_only(HTMLHandler &me, const ElementArgs &args, int &pushed);
 
-/// The row of an element number (0 to 126), never null; a row without cases for elements that have none.
-const ElementCase &HTML_elementCase(int element);
+/// The rows of element numbers 0 to 126, in their order; an element that has no cases has a row without them.
+ElementCases HTML_elementTable();
 
 /// The paragraph style of an element or style slot; the table is rebuilt first when the slot is empty.
 const HTStyle *HTML_element_style(int slot);
@@ -260,6 +260,8 @@ public:
     int tag_charset = -1;
 
 private:
+    /// The element table, looked up once.
+    ElementCases element_cases = HTML_elementTable();
     std::string gap_buffer;
     std::vector<size_t> gap_ends;
 
