@@ -45,6 +45,8 @@ void markFirst(HTLine *line)
 {
     auto isStart = [](char c) { return c == LY_UNDERLINE_ON || c == LY_BOLD_ON; };
     char *d = line->data;
+    if (line->size < 2 || !isStart(d[0]))
+        return;
     for (int at : {1, 2}) {
         if (line->size > at && d[at] == LY_SOFT_NEWLINE && std::all_of(d, d + at, isStart)) {
             std::memmove(d + 1, d, at);
