@@ -299,9 +299,12 @@ void HText_printToFile(std::FILE *file, bool is_email, bool is_reply)
             std::string data(line->text());
             return HText_trimLineEnd(text, data.data(), static_cast<int>(data.size()));
         }());
-        auto found = fields.find(n);
+        // Most documents have no fields, and most lines carry none.
+        auto found = fields.empty() ? fields.end() : fields.find(n);
         writeLine(text, out, line, found == fields.end() ? nullptr : &found->second, carry);
         // Only a field whose text went on to the next line is continued there; trimmed blanks are not.
+        if (carry.columns == 0 && carry.rest.empty())
+            continue;
         if (std::all_of(carry.rest.begin(), carry.rest.end(), [](char c) { return c == ' '; }))
             carry = Carry{};
         else
