@@ -88,9 +88,16 @@ struct Writer {
     std::FILE *file;
     bool overstrike = false;
     bool bold = false, underline = false;
-    std::string pending;
+    std::string pending = reserved();
 
-    static constexpr size_t FLUSH_AT = 64 * 1024;
+    /// A page's worth: the buffer stays on the pages it was given first.
+    static constexpr size_t FLUSH_AT = 4096;
+    static std::string reserved()
+    {
+        std::string buffer;
+        buffer.reserve(2 * FLUSH_AT);
+        return buffer;
+    }
 
     void flush()
     {
