@@ -243,10 +243,10 @@ void addPiece(HText *text, TextAnchor *a, std::string_view piece, int column)
 
 std::string withoutMarkers(std::string_view bytes)
 {
-    std::string out;
-    for (char c : bytes)
-        if (!isMarkerByte(byteOf(c)))
-            out += c;
+    std::string out(bytes.size(), '\0');
+    auto end =
+        std::remove_copy_if(bytes.begin(), bytes.end(), out.begin(), [](char c) { return isMarkerByte(byteOf(c)); });
+    out.resize(static_cast<size_t>(end - out.begin()));
     return out;
 }
 
