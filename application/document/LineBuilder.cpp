@@ -322,13 +322,6 @@ bool lineBlank(const HTLine *line, bool blanks_too)
 
 } // namespace
 
-int currentIndent(const HText *text)
-{
-    if (!text->style)
-        return 0;
-    return text->in_line_1 ? text->style->first_indent : text->style->left_indent;
-}
-
 int widthLimit(const HText *text)
 {
     int limit = ZBcols;
@@ -343,12 +336,6 @@ bool mayJustify(const HText *text)
     return justification::justify_wait_depth < 0 && (alignment == HT_LEFT || alignment <= 0) && ZBCJKKind == NOCJK &&
            justification::can_justify_here && justification::can_justify_this_line && !justification::in_DT &&
            !justification::form_in_htext;
-}
-
-int lastLineColumn(const HText *text)
-{
-    const HTLine *line = text->lines.back();
-    return currentIndent(text) + line->offset + line->size - builder.marker_count + (endsInSoftHyphen(line) ? 1 : 0);
 }
 
 void appendCharacterUnit(HText *text, std::string_view bytes, int width) { appendUnit(text, bytes, width); }

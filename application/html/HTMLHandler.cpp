@@ -69,6 +69,28 @@ size_t wordEnd(std::string_view s, size_t from, RunBlanks blanks)
     return i;
 }
 
+/// Elements whose characters never reach the text as they come: they are collected, or dropped (a comment).
+bool keepsOwnText(int element)
+{
+    switch (element) {
+    case HTML_COMMENT:
+    case HTML_MATH:
+    case HTML_OBJECT:
+    case HTML_OPTION:
+    case HTML_SCRIPT:
+    case HTML_STYLE:
+    case HTML_TEXTAREA:
+    case HTML_TITLE: return true;
+    default: return false;
+    }
+}
+
+/// Elements whose text is added as it stands, neither flowing nor preformatted.
+bool isLiteralElement(int element)
+{
+    return element == HTML_LISTING || element == HTML_PLAINTEXT || element == HTML_XMP;
+}
+
 /// A blank, tab or line end: in flowing text after a word each comes to one blank.
 bool isGap(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
@@ -302,7 +324,7 @@ void HTMLHandler::put_character(char ch)
     bool elementTest = !form.inSELECT;
     if ((elementTest && top == HTML_PRE) || isPreformatted(style)) {
         putPreformatted(c);
-    } else if ((elementTest && (top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP)) || isLiteral(style)) {
+    } else if ((elementTest && isLiteralElement(top)) || isLiteral(style)) {
         HText_addChar(text, static_cast<char>(c));
         block_just_opened = false;
         text_since_block = true;
@@ -378,12 +400,9 @@ void HTMLHandler::put_block(std::string_view s)
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int top = sp->tag_number;
-        bool plain = !setting::image_maps_only && top != HTML_COMMENT && !form.inSELECT && top != HTML_MATH &&
-                     top != HTML_OBJECT && top != HTML_OPTION && top != HTML_SCRIPT && top != HTML_STYLE &&
-                     top != HTML_TEXTAREA && top != HTML_TITLE;
+        bool plain = !setting::image_maps_only && !form.inSELECT && !keepsOwnText(top);
         bool preformatted = top == HTML_PRE || isPreformatted(sp->style);
-        bool normal =
-            !(preformatted || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP || isLiteral(sp->style));
+        bool normal = !(preformatted || isLiteralElement(top) || isLiteral(sp->style));
         // Blanks of preformatted text are added as they stand, so they go with the text around them.
         auto ordinary = [&](char byte) {
             return !isSpecial(static_cast<unsigned char>(byte)) || (plain && preformatted && byte == ' ');
