@@ -246,8 +246,9 @@ void HText_appendCharacter(HText *text, unsigned char c)
     appendUnit(text, std::string_view(&byte, 1), 1);
 }
 
-/// The length of the leading run of plain printable ASCII that fits on the last line as it is.
-size_t fittingRun(HText *text, std::string_view string)
+/// The length of the leading run of plain printable ASCII that fits on the last line as it is. A caller that has
+/// looked at every byte already says that all are `printable`.
+size_t fittingRun(HText *text, std::string_view string, bool printable)
 {
     // Of the font flags, only these change characters as they are added; the headings' own flag changes none.
     constexpr int per_character = HT_CAPITALS | HT_DOUBLE_SPACED;
@@ -258,14 +259,16 @@ size_t fittingRun(HText *text, std::string_view string)
     int room = std::min(widthLimit(text) - rightIndent(text) - lastLineColumn(text), LAST_BYTE - line->size);
     if (room <= 0)
         return 0;
+    if (printable)
+        return std::min(string.size(), static_cast<size_t>(room));
     return byteRangeEnd(string.substr(0, static_cast<size_t>(room)), 0, ' ', '~');
 }
 
 /// Appends, taking runs of plain text in one step.
-void appendString(HText *text, std::string_view string)
+void appendString(HText *text, std::string_view string, bool printable = false)
 {
     while (!string.empty() && text->memory_state < 3) {
-        size_t run = fittingRun(text, string);
+        size_t run = fittingRun(text, string, printable);
         // A single character goes the same way, but for the state that a CJK page keeps between its bytes.
         if (run > 1 || (run == 1 && ZBCJKKind == NOCJK)) {
             std::string_view part = string.substr(0, run);
@@ -370,6 +373,12 @@ void HText_addString(HText *text, std::string_view string)
 {
     if (text && acceptingText(text))
         appendString(text, string);
+}
+
+void HText_addPrintable(HText *text, std::string_view string)
+{
+    if (text && acceptingText(text))
+        appendString(text, string, true);
 }
 
 void HText_addStyleChange(HText *text, int style, bool start)

@@ -57,15 +57,27 @@ bool wordPasses(uint64_t word, RunBlanks blanks)
     return false;
 }
 
+/// The high bits of the bytes of `word` past printable ASCII: DEL and all above it.
+uint64_t beyondAscii(uint64_t word)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL, lows = ones * 0x7F, highs = ones * 0x80;
+    return (((word & lows) + ones) | word) & highs;
+}
+
 /// Where the bytes above the blank that start at `from` end, taken a word at a time (with the blanks that `blanks`
-/// lets pass in a word).
-size_t wordEnd(std::string_view s, size_t from, RunBlanks blanks)
+/// lets pass in a word). `beyond` gains a bit when one of them is past printable ASCII, so that the text model need
+/// not look at them again.
+size_t wordEnd(std::string_view s, size_t from, RunBlanks blanks, uint64_t &beyond)
 {
     size_t i = from;
-    while (i + 8 <= s.size() && wordPasses(wordAt(s.data() + i), blanks))
-        i += 8;
-    while (i < s.size() && !isSpecial(static_cast<unsigned char>(s[i])))
-        ++i;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word = wordAt(s.data() + i);
+        if (!wordPasses(word, blanks))
+            break;
+        beyond |= beyondAscii(word);
+    }
+    for (; i < s.size() && !isSpecial(static_cast<unsigned char>(s[i])); ++i)
+        beyond |= static_cast<unsigned char>(s[i]) >= 0x7F;
     return i;
 }
 
@@ -420,7 +432,8 @@ void HTMLHandler::put_block(std::string_view s)
         if (c == '\t' || c == '\n')
             gap_ends.push_back(0);
         RunBlanks blanks = plain && preformatted ? RunBlanks::all : normal ? RunBlanks::single : RunBlanks::none;
-        while ((end = wordEnd(s, end, blanks)) < s.size()) {
+        uint64_t beyond = c >= 0x7F;
+        while ((end = wordEnd(s, end, blanks, beyond)) < s.size()) {
             if (ordinary(s[end])) {
                 ++end;
                 continue;
@@ -454,7 +467,10 @@ void HTMLHandler::put_block(std::string_view s)
         bool ends_line = run.back() == '\n';
         if (!gap_ends.empty())
             run = gapsAsBlanks(run);
-        HText_addString(text, run);
+        if (beyond)
+            HText_addString(text, run);
+        else
+            HText_addPrintable(text, run);
         block_just_opened = false;
         text_since_block = true;
         if (normal)
