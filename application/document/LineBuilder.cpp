@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cstring>
 
+// The rarer steps of adding a character (tabs, UTF-8 bytes, markers, continued lines) are kept out of line, so that
+// adding a plain character, which happens for every one that is not in a run, costs few saved registers.
+
 namespace {
 
 constexpr int LAST_BYTE = MAX_LINE - 1; // a line never grows past this many bytes
@@ -47,7 +50,7 @@ bool softHyphenHasText(HText *text)
 }
 
 /// Breaks a preformatted or source line at its end and starts the continuation with the mark.
-void continueOnNextLine(HText *text)
+[[gnu::noinline]] void continueOnNextLine(HText *text)
 {
     HTLine *line = lastOf(text);
     bool ended_in_blank = line->size > 0 && line->data[line->size - 1] == ' ';
@@ -131,7 +134,7 @@ std::optional<int> tabTarget(const HText *text, int column)
     return std::nullopt;
 }
 
-void expandTab(HText *text)
+[[gnu::noinline]] void expandTab(HText *text)
 {
     HTLine *line = lastOf(text);
     if (endsInSoftHyphen(line)) {
@@ -159,7 +162,7 @@ void expandTab(HText *text)
 }
 
 /// Completes or starts a UTF-8 character; a character is stored once all its bytes are here.
-void collectUtf8(HText *text, unsigned char c)
+[[gnu::noinline]] void collectUtf8(HText *text, unsigned char c)
 {
     if (isUtf8Continuation(c)) {
         if (builder.pending_need == 0)
@@ -181,7 +184,7 @@ void collectUtf8(HText *text, unsigned char c)
     builder.pending[builder.pending_have++] = static_cast<char>(c);
 }
 
-void acceptMarker(HText *text, unsigned char c)
+[[gnu::noinline]] void acceptMarker(HText *text, unsigned char c)
 {
     if (lastOf(text)->size > LAST_BYTE - 1 || !setting::with_backspaces || text->T.output_utf8 || ZBCJKKind != NOCJK)
         return;
