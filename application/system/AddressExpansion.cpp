@@ -13,9 +13,9 @@
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
 
+#include "application/system/ExternalPrograms.h"
 #include <cstdio>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -205,7 +205,7 @@ void ZBExpandHostForURL(std::string &text, bool keepTyped)
     }
     // Without a trace log the traces go to the screen's terminal: give the user time to read them.
     if (setting::trace && !ZBTraceLog)
-        std::this_thread::sleep_for(std::chrono::milliseconds(setting::alertsecs));
+        ZBSleepMs(setting::alertsecs);
 }
 
 void ZBTypedTextToURL(std::string &text, std::string_view label, bool keepTyped)

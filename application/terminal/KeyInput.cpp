@@ -3,6 +3,7 @@
 #include "application/Settings.h"
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
+#include "application/system/PendingSignal.h"
 #include "application/system/SafeFiles.h"
 #include "application/system/TempFiles.h"
 #include "application/terminal/Curses.h"
@@ -27,8 +28,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <curses.h>
+#include <deque>
 #include <optional>
-#include <signal.h>
 #include <strings.h>
 
 namespace {
@@ -269,6 +270,11 @@ std::optional<int> scriptKey()
 /// Keys that the trace must not show while a hidden text is edited.
 bool keysHidden = false;
 
+/// Keys read while a transfer ran that meant nothing to it, oldest first, for the readers after it.
+std::deque<int> keptKeys;
+/// More keys than anyone types ahead; the rest are dropped.
+constexpr size_t keptKeysMost = 64;
+
 int finish(int mode, int value)
 {
     ZB_TRACE_WHEN(setting::trace && !keysHidden, "ZBReadCmdKey(%d) ->%s (%#x)\n", mode, ZBKeyName(value, true), value);
@@ -286,27 +292,25 @@ WINDOW *activeWindow()
     return window && window->win ? window->win : stdscr;
 }
 
+/// Waits for a key without blocking in curses: the wait ends on a key, on a signal to end the program (which ends it
+/// there), and on another signal's handler, which gives ERR with EINTR so that a new window size is drawn at once.
 int getKey()
 {
-    // A new window size ends the wait for a key, so that the page is drawn again at once: while the key is awaited
-    // the size handler does not restart the read it interrupts.
-    struct sigaction kept = {};
-    bool restarting = sigaction(SIGWINCH, nullptr, &kept) == 0 && (kept.sa_flags & SA_RESTART) &&
-                      kept.sa_handler != SIG_DFL && kept.sa_handler != SIG_IGN;
-    if (restarting) {
-        struct sigaction interrupting = kept;
-        interrupting.sa_flags &= ~SA_RESTART;
-        sigaction(SIGWINCH, &interrupting, nullptr);
-    }
-    int c = wgetch(activeWindow());
-    if (restarting) {
-        int failure = errno;
-        struct sigaction now = {};
-        // The handler puts itself back while it runs; what it put back stays.
-        if (sigaction(SIGWINCH, nullptr, &now) == 0 && !(now.sa_flags & SA_RESTART) &&
-            now.sa_handler == kept.sa_handler)
-            sigaction(SIGWINCH, &kept, nullptr);
-        errno = failure;
+    WINDOW *window = activeWindow();
+    if (!window)
+        return wgetch(window);
+    // A key that curses holds already, or that the terminal has, comes without a wait.
+    nodelay(window, TRUE);
+    int c = wgetch(window);
+    nodelay(window, FALSE);
+    if (c == ERR) {
+        if (ZBWaitReadable(0, -1) == ZBWaitEnd::Interrupted) {
+            errno = EINTR;
+            return ERR;
+        }
+        // Input is there, or its end: the read does not wait.
+        errno = 0;
+        c = wgetch(window);
     }
     // Reading may have turned the terminal's newline translation back on.
     ZBTtyNewlineMode(!ZBCursesActive);
@@ -364,7 +368,25 @@ std::optional<TerminalValue> terminalValue(int mode)
 
 void ZBHideKeysFromTrace(bool hidden) { keysHidden = hidden; }
 
+void ZBKeepKey(int key)
+{
+    if (keptKeys.size() < keptKeysMost)
+        keptKeys.push_back(key);
+}
+
 int ZBReadCmdKey(int mode)
+{
+    if (!keptKeys.empty()) {
+        int key = keptKeys.front();
+        keptKeys.pop_front();
+        ZB_TRACE_WHEN(setting::trace && !keysHidden, "ZBReadCmdKey(%d) ->%s (%#x), typed ahead\n", mode,
+                      ZBKeyName(key, true), key);
+        return key;
+    }
+    return ZBReadNewKey(mode);
+}
+
+int ZBReadNewKey(int mode)
 {
     if (script) {
         if (std::optional<int> key = scriptKey())

@@ -275,7 +275,14 @@ TransferCommand ZBTransferCommandOfKey(int key)
     }
 }
 
-TransferCommand ZBReadTransferCommand() { return ZBTransferCommandOfKey(ZBReadMainKey()); }
+TransferCommand ZBReadTransferCommand()
+{
+    int key = ZBReadNewKey(ZBKEY_MAIN);
+    TransferCommand command = ZBTransferCommandOfKey(key);
+    if (command == TransferCommand::None && key > 0 && key != key::DO_NOTHING)
+        ZBKeepKey(key);
+    return command;
+}
 
 namespace {
 
