@@ -186,7 +186,7 @@ void ZBSleepMs(int milliseconds)
     using Clock = std::chrono::steady_clock;
     Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
         // Another signal's handler (a new window size) does not shorten the pause.
         if (left <= 0 || ZBWaitReadable(-1, static_cast<int>(left)) != ZBWaitEnd::Interrupted)
             return;
