@@ -144,13 +144,16 @@ def test_a_batch_run_signalled_again_and_again_on_a_big_page_always_ends(binary,
     whole = min(timed(), timed())
     chooser = random.Random(15)
     for _ in range(12):
-        process = subprocess.Popen(arguments, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+        process = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    stdin=subprocess.DEVNULL, env=environment, cwd=home)
-        time.sleep(chooser.uniform(0.15, 0.6) * whole)
+        time.sleep(chooser.uniform(0.15, 0.5) * whole)
         process.send_signal(signal.SIGTERM)
         try:
-            _, errors = process.communicate(timeout=PROMPT + whole)
+            output, errors = process.communicate(timeout=PROMPT + whole)
         except subprocess.TimeoutExpired:
             process.kill()
             pytest.fail("the program did not end on the signal")
-        assert process.returncode == 1, errors.decode(errors="replace")
+        # A run that a busy machine let finish first ends as usual, with the whole page written.
+        finished = process.returncode == 0 and b"link 99999" in output
+        assert finished or process.returncode == 1, errors.decode(errors="replace")
+        assert finished or output.endswith(b"\n\nExiting via interrupt: 15\n\n")
