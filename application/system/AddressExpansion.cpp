@@ -1,5 +1,6 @@
 #include "application/system/AddressExpansion.h"
 
+#include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
 #include "application/system/Paths.h"
 #include "application/system/Settings.h"
@@ -13,7 +14,6 @@
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
 
-#include "application/system/ExternalPrograms.h"
 #include <cstdio>
 #include <sys/stat.h>
 #include <vector>
