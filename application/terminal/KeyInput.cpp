@@ -293,24 +293,31 @@ WINDOW *activeWindow()
 }
 
 /// Waits for a key without blocking in curses: the wait ends on a key, on a signal to end the program (which ends it
-/// there), and on another signal's handler, which gives ERR with EINTR so that a new window size is drawn at once.
+/// there), and on a new window size, which gives ERR with EINTR so that the page is drawn again at once. Other
+/// handlers (an interrupt that a form or a mail only notes) leave the wait going, as a restarted read would.
 int getKey()
 {
     WINDOW *window = activeWindow();
     if (!window)
         return wgetch(window);
-    // A key that curses holds already, or that the terminal has, comes without a wait.
-    nodelay(window, TRUE);
-    int c = wgetch(window);
-    nodelay(window, FALSE);
-    if (c == ERR) {
-        if (ZBWaitReadable(0, -1) == ZBWaitEnd::Interrupted) {
+    int c = ERR;
+    for (;;) {
+        // A key that curses holds already, or that the terminal has, comes without a wait.
+        nodelay(window, TRUE);
+        c = wgetch(window);
+        nodelay(window, FALSE);
+        if (c != ERR)
+            break;
+        if (ZBWaitReadable(0, -1) != ZBWaitEnd::Interrupted) {
+            // Input is there, or its end: the read does not wait.
+            errno = 0;
+            c = wgetch(window);
+            break;
+        }
+        if (ZBRecentSizeChange()) {
             errno = EINTR;
             return ERR;
         }
-        // Input is there, or its end: the read does not wait.
-        errno = 0;
-        c = wgetch(window);
     }
     // Reading may have turned the terminal's newline translation back on.
     ZBTtyNewlineMode(!ZBCursesActive);
