@@ -142,10 +142,42 @@ std::optional<std::string> readToEnd(std::FILE *stream)
     return contents;
 }
 
+std::optional<std::string> readToEnd(const FileDescriptor &descriptor)
+{
+    // Read straight into the text: a stream would add a buffer and a copy, and ask for the size again.
+    struct stat status;
+    bool sizeKnown = fstat(descriptor.get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+    std::string contents(sizeKnown ? status.st_size + 1 : BUFSIZ, '\0');
+    size_t used = 0;
+    for (;;) {
+        ssize_t got = read(descriptor.get(), &contents[used], contents.size() - used);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        used += static_cast<size_t>(got);
+        if (used == contents.size())
+            contents.resize(2 * used);
+    }
+    contents.resize(used);
+    return contents;
+}
+
+FileDescriptor openForReading(std::string_view path)
+{
+    if (path.find('\0') != std::string_view::npos) {
+        errno = ENOENT;
+        return FileDescriptor();
+    }
+    return FileDescriptor(open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
+}
+
 std::optional<std::string> readWholeFile(std::string_view path)
 {
-    File file(path, "r");
-    return file ? readToEnd(file.get()) : std::nullopt;
+    FileDescriptor descriptor = openForReading(path);
+    return descriptor ? readToEnd(descriptor) : std::nullopt;
 }
 
 bool ZBReplaceFile(std::string_view path, std::string_view contents, mode_t mode)

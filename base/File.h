@@ -63,6 +63,9 @@ bool ZBReadWholeLine(std::string &line, std::FILE *stream);
 
 /// All that is left of `stream`; nothing on an error.
 std::optional<std::string> readToEnd(std::FILE *stream);
+std::optional<std::string> readToEnd(const FileDescriptor &descriptor);
+/// Opens a file for reading only; child processes do not inherit it.
+FileDescriptor openForReading(std::string_view path);
 std::optional<std::string> readWholeFile(std::string_view path);
 
 /// Gives the file at `path` new contents, so that a reader, a crash or a full disk meets the old file or the new one

@@ -47,7 +47,6 @@
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/Settings.h"
 
-#include <clocale>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,7 +115,7 @@ void readEarlyArguments(int argc, char **argv)
         setting::trace = true;
     ZBSetTraceLogName(ZBTraceFilePath());
     ZBParseArguments(argc, argv, PASS_1);
-    std::setlocale(LC_ALL, "");
+    ZBTakeUserLocale();
     ZBSetupMessageCatalogue();
     setBuiltInDefaults();
     prepareTemporaryDirectory();
