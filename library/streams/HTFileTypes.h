@@ -4,6 +4,7 @@
 
 #include "library/streams/HTFormat.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,17 @@
 /// the record's type.
 void HTSetSuffix(std::string_view suffix, const char *type, const char *encoding, const char *description,
                  double quality);
+/// A row of a table of suffixes, registered as by HTSetSuffix.
+struct HTSuffixRow {
+    const char *suffix;
+    const char *type;
+    const char *encoding = "binary";
+    const char *description = nullptr;
+    double quality = 1.0;
+};
+/// Adds a table that lasts as long as the program, as if each row were registered in turn with HTSetSuffix. A suffix's
+/// rows become records when a name asks for it.
+void HTAddSuffixTable(std::span<const HTSuffixRow> rows);
 /// Adds the suffixes of a type map's text, as if each row were registered in turn with HTSetSuffix (a text type with
 /// "8bit", any other with "binary"; no description, quality 1). A suffix becomes a record when a name asks for it.
 void HTAddTypeMap(std::string text);

@@ -145,17 +145,9 @@ void HTLoadExtensionsConfigFile(std::string_view path)
 
 namespace {
 
-struct SuffixRow {
-    const char *suffix;
-    const char *type;
-    const char *encoding = "binary";
-    const char *description = nullptr;
-    double quality = 1.0;
-};
-
 constexpr const char *compressDesc = "UNIX Compressed", *gnuDesc = "GNU Compressed";
 
-constexpr SuffixRow suffixes[] = {
+constexpr HTSuffixRow suffixes[] = {
     {"*", "text/plain", "8bit"},
     {"*.*", "text/plain", "8bit"},
     {".saveme", "application/x-Binary"},
@@ -303,8 +295,7 @@ constexpr SuffixRow suffixes[] = {
 void HTFileInit()
 {
     if (setting::builtin_suffixes)
-        for (const SuffixRow &row : suffixes)
-            HTSetSuffix(row.suffix, row.type, row.encoding, row.description, row.quality);
+        HTAddSuffixTable(suffixes);
     if (setting::global_extension_map.starts_with('/'))
         HTLoadExtensionsConfigFile(setting::global_extension_map);
     if (auto personal = personalFile(setting::personal_extension_map))
