@@ -75,7 +75,8 @@ public:
     }
 
 private:
-    static constexpr size_t blockSize = 256;
+    /// Small enough that the few records of a run without type maps take a page or two, as blocks are made whole.
+    static constexpr size_t blockSize = 64;
     std::vector<std::unique_ptr<HTSuffix[]>> blocks_;
     size_t size_ = 0;
 };
