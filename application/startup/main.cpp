@@ -83,9 +83,12 @@ void prepareTemporaryDirectory()
     if (!path.ends_with('/'))
         path += '/';
     struct stat status = {};
-    if (stat(path.c_str(), &status) != 0)
+    bool found = stat(path.c_str(), &status) == 0;
+    if (!found) {
         mkdir(path.c_str(), 0700);
-    if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        found = stat(path.c_str(), &status) == 0;
+    }
+    if (!found || !S_ISDIR(status.st_mode)) {
         HTFprintf(stderr, "%s: %s\n", path, _("No such directory"));
         ZBExitRestoringSignals(1);
     }
