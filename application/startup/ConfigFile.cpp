@@ -249,8 +249,8 @@ void ZBReadConfigFile(std::string_view name, std::string_view parent, int depth,
     Reading reading{name, path, depth, info, mask};
     // Read whole and parted into lines here: a file is mostly comments, and a line at a time costs more than them.
     // A line that begins with '#' sets and traces nothing, so it is passed over at once.
-    if (std::optional<std::string> text = readToEnd(file)) {
-        for (std::string_view rest = *text; !rest.empty();) {
+    if (std::optional<FileBytes> text = readBytesToEnd(file)) {
+        for (std::string_view rest = text->view(); !rest.empty();) {
             size_t end = std::min(rest.find('\n'), rest.size() - 1);
             if (rest[0] != '#')
                 handleLine(rest.substr(0, end + 1), reading);

@@ -367,10 +367,10 @@ void HTSetSuffix(std::string_view suffix, const char *type, const char *encoding
     record.quality = static_cast<float>(quality);
 }
 
-void HTAddTypeMap(std::string text)
+void HTAddTypeMap(FileBytes text)
 {
     SuffixRegistry &r = registry();
-    size_t size = text.size();
+    size_t size = text.view().size();
     r.pending.push_back(Pending{r.nextOrder, TypeMap(std::move(text)), {}});
     r.nextOrder += size + 1;
 }

@@ -2,6 +2,7 @@
 /// compression types by suffix, encoding and content type.
 #pragma once
 
+#include "base/File.h"
 #include "library/streams/HTFormat.h"
 
 #include <span>
@@ -25,7 +26,7 @@ struct HTSuffixRow {
 void HTAddSuffixTable(std::span<const HTSuffixRow> rows);
 /// Adds the suffixes of a type map's text, as if each row were registered in turn with HTSetSuffix (a text type with
 /// "8bit", any other with "binary"; no description, quality 1). A suffix becomes a record when a name asks for it.
-void HTAddTypeMap(std::string text);
+void HTAddTypeMap(FileBytes text);
 /// The content type of a file name; the encoding and description of its suffix when asked for.
 HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding = nullptr,
                              std::string *description = nullptr);

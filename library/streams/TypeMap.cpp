@@ -43,11 +43,7 @@ private:
 
 } // namespace
 
-TypeMap::TypeMap(std::string text) : text_(std::move(text))
-{
-    if (text_.size() > UINT32_MAX)
-        text_.resize(UINT32_MAX);
-}
+TypeMap::TypeMap(FileBytes text) : bytes_(std::move(text)), text_(bytes_.view().substr(0, UINT32_MAX)) {}
 
 std::optional<std::string_view> TypeMap::typeOfSuffixAt(size_t at, size_t length) const
 {

@@ -133,7 +133,7 @@ void HTPreparsedFormatInit()
 void HTLoadExtensionsConfigFile(std::string_view path)
 {
     ZB_TRACE("HTLoadExtensionsConfigFile: Loading file '%s'.\n", path);
-    std::optional<std::string> contents = readWholeFile(path);
+    std::optional<FileBytes> contents = readFileBytes(path);
     if (!contents) {
         ZB_TRACE("HTLoadExtensionsConfigFile: Could not open '%s'.\n", path);
         return;
