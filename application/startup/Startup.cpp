@@ -64,8 +64,10 @@ void ZBTakeUserLocale()
     // program when the environment names one locale for every category; one that names several is taken whole, so
     // that a locale that cannot be loaded for one category leaves them all "C", as it would have.
     std::string_view first = localeNamed(categoryNames[0]);
-    if (!std::all_of(std::begin(categoryNames), std::end(categoryNames),
-                     [&](const char *category) { return localeNamed(category) == first; })) {
+    bool one =
+        ZBGetEnvNonEmpty("LC_ALL") || std::all_of(std::begin(categoryNames), std::end(categoryNames),
+                                                  [&](const char *category) { return localeNamed(category) == first; });
+    if (!one) {
         std::setlocale(LC_ALL, "");
         return;
     }
