@@ -16,8 +16,9 @@
 
 namespace {
 
-/// Names are compared as the C strings they are: registering forty charsets compares each with those before it.
-bool sameName(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
+/// Names are compared as the C strings they are, first byte first: registering forty charsets compares each with
+/// those before it, and most differ there.
+bool sameName(const char *a, const char *b) { return a[0] == b[0] && std::strcmp(a, b) == 0; }
 
 struct CharsetEntry {
     UCCharsetInfo info;
