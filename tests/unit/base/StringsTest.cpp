@@ -41,6 +41,7 @@ TEST(HTAtom, KeepsTheFirstSpelling)
 
     // Many more atoms than the table first has room for: each stays one, under any case, as the table grows.
     std::vector<const HTAtom *> made;
+    made.reserve(2000);
     for (int i = 0; i < 2000; ++i)
         made.push_back(HTAtom_for("type/many-" + std::to_string(i)));
     for (int i = 0; i < 2000; ++i)
