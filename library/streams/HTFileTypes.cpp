@@ -86,6 +86,8 @@ private:
 /// would have had.
 struct SuffixTable {
     std::span<const HTSuffixRow> rows;
+    /// The rows' suffixes, measured once.
+    std::vector<std::string_view> suffixes;
     std::vector<const HTAtom *> types, encodings;
     std::vector<bool> taken;
     /// What a suffix must be like to be named by a row: its first byte in lower case, and a length it may have.
@@ -261,7 +263,7 @@ void takeFromTable(std::string_view lower, SuffixTable &table, uint64_t order)
     if (lower.empty() || lower.size() > table.longest || !table.firstBytes[byteOf(lower[0])])
         return;
     for (size_t row = 0; row < table.rows.size(); ++row)
-        if (!table.taken[row] && equalsNoCase(table.rows[row].suffix, lower)) {
+        if (!table.taken[row] && equalsNoCase(table.suffixes[row], lower)) {
             table.taken[row] = true;
             registerRow(lower, table, row, order);
         }
@@ -379,11 +381,15 @@ void HTAddSuffixTable(std::span<const HTSuffixRow> rows)
 {
     SuffixRegistry &r = registry();
     SuffixTable table{.rows = rows, .taken = std::vector<bool>(rows.size())};
+    table.suffixes.reserve(rows.size());
+    table.encodings.reserve(rows.size());
+    table.types.reserve(rows.size());
     for (const HTSuffixRow &row : rows) {
         table.encodings.push_back(row.encoding ? HTAtom_for(row.encoding) : nullptr);
         table.types.push_back(row.type ? HTAtom_for(row.type) : nullptr);
-        std::string_view suffix = row.suffix;
-        table.firstBytes[byteOf(ZBToLower(suffix[0]))] = true;
+        std::string_view suffix = table.suffixes.emplace_back(row.suffix);
+        if (!suffix.empty())
+            table.firstBytes[byteOf(ZBToLower(suffix[0]))] = true;
         table.longest = std::max(table.longest, suffix.size());
     }
     // The catch-all rows have no place in the order, and nothing asks for them by suffix.
