@@ -100,13 +100,13 @@ constexpr ConfigKey text(const char *name, HeapString &target)
 {
     return {.name = name, .type = ConfigType::String, .text = &target};
 }
-[[maybe_unused]] constexpr ConfigKey text(const char *name, std::string &target)
+constexpr ConfigKey text(const char *name, std::string &target)
 {
-    return {.name = name, .type = ConfigType::String, .string = &target};
+    return {.name = name, .type = ConfigType::StringObject, .string = &target};
 }
-ConfigKey choice(const char *name, int &target, EnumTable table)
+constexpr ConfigKey choice(const char *name, int &target, const EnumTable &table)
 {
-    return {.name = name, .type = ConfigType::Enumeration, .number = &target, .choices = table};
+    return {.name = name, .type = ConfigType::Enumeration, .number = &target, .choices = &table};
 }
 constexpr ConfigKey program(const char *name, int slot)
 {
@@ -126,7 +126,7 @@ constexpr ConfigKey handler(const char *name, void (*function)(std::string_view)
     return {.name = name, .type = ConfigType::Handler, .handler = function};
 }
 
-const ConfigKey configKeys[] = {
+constexpr ConfigKey configKeys[] = {
     flag("accept_all_cookies", setting::accept_all_cookies),
     seconds("alertsecs", setting::alertsecs),
     flag("always_resubmit_posts", setting::always_resubmit_posts),
@@ -400,15 +400,6 @@ void setEnvironment(const ConfigKey &key, std::string_view value)
 
 /// True for "TRUE" and "ON" in any case.
 
-void setText(const ConfigKey &key, std::string_view value)
-{
-    if (key.text) {
-        HTSACopy(*key.text, value);
-    } else {
-        *key.string = value;
-    }
-}
-
 } // namespace
 
 std::string ZBUnescapeBackslashes(std::string_view text)
@@ -463,12 +454,13 @@ bool ZBSetConfigRow(const ConfigKey &key, std::string_view value)
         if (std::optional<double> secs = ZBscanFloatStr(value))
             *key.number = static_cast<int>(*secs * 1000);
         return true;
-    case ConfigType::Enumeration: ZBEnumLookup(key.choices, value, *key.number); return true;
+    case ConfigType::Enumeration: ZBEnumLookup(*key.choices, value, *key.number); return true;
     case ConfigType::Integer:
         if (std::optional<int> number = decimal(value))
             *key.number = *number;
         return true;
-    case ConfigType::String: setText(key, value); return true;
+    case ConfigType::String: HTSACopy(*key.text, value); return true;
+    case ConfigType::StringObject: *key.string = value; return true;
     case ConfigType::ProgramPath: HTSetProgramPath(key.slot, value); return true;
     case ConfigType::EnvironmentLower:
     case ConfigType::EnvironmentUpper: setEnvironment(key, value); return true;
