@@ -76,10 +76,11 @@ Registry &registry()
 
 const UCCharsetInfo noCharset{};
 
-/// One row of the built-in charsets, in the order of registration.
+/// One row of the built-in charsets, in the order of registration. The names are held in the row rather than pointed
+/// at, so that the loader has no addresses to fix up in the table at start.
 struct BuiltIn {
-    const char *MIMEname;
-    const char *display_name;
+    char MIMEname[20];
+    char display_name[40];
     int kind;
     int codepage;
     int lowest_shown;
