@@ -24,13 +24,14 @@ struct CharsetEntry {
     std::unique_ptr<const char *[]> own_entity_strings;
     /// The table and lowest byte shown that the entity strings are built from when first asked for: a run shows
     /// entities in one charset or two of the forty.
-    std::optional<std::pair<UCTableData, int>> entity_source;
+    std::optional<std::pair<const UCTableData *, int>> entity_source;
 };
 
 struct UCTranslationTable {
     const char *MIMEname = "";
     const char *display_name = "";
-    UCTableData data{};
+    /// The registered data, which lives as long as the program: pointed at, the registry's 60 rows stay small.
+    const UCTableData *data = nullptr;
     bool is_default = false;
     bool try_default = false;
     int reserved = 0;
@@ -236,7 +237,7 @@ void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTab
     UCTranslationTable &table = r.tables[tableHandle];
     table.MIMEname = MIMEname;
     table.display_name = displayName;
-    table.data = data;
+    table.data = &data;
     table.is_default = arguments.is_default;
     table.try_default = arguments.try_default;
     if (arguments.is_default)
@@ -379,7 +380,7 @@ bool UCHasTable(UCHandle handle) { return tableOf(handle) != nullptr; }
 const UCTableData *UCTable(UCHandle handle)
 {
     const UCTranslationTable *table = tableOf(handle);
-    return table ? &table->data : nullptr;
+    return table ? table->data : nullptr;
 }
 
 bool UCTryDefault(UCHandle handle)
@@ -397,7 +398,7 @@ bool UCIsDefaultTable(UCHandle handle)
 const UCTableData *UCDefaultTableData()
 {
     Registry &r = registry();
-    return UCDefaultTable >= 0 && UCDefaultTable < r.tableCount ? &r.tables[UCDefaultTable].data : nullptr;
+    return UCDefaultTable >= 0 && UCDefaultTable < r.tableCount ? r.tables[UCDefaultTable].data : nullptr;
 }
 
 const char *const *UCEntityStrings(UCHandle handle)
@@ -407,7 +408,7 @@ const char *const *UCEntityStrings(UCHandle handle)
     CharsetEntry &entry = registry().charsets[handle];
     if (entry.entity_source) {
         auto [data, lowest] = *std::exchange(entry.entity_source, std::nullopt);
-        buildEntityStrings(entry, data, lowest);
+        buildEntityStrings(entry, *data, lowest);
     }
     return entry.entity_strings;
 }
