@@ -35,6 +35,7 @@
 #include "library/streams/Settings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -358,24 +359,31 @@ std::span<const ConfigKey> ZBConfigKeyTable() { return configKeys; }
 
 size_t ZBConfigKeyIndex(const ConfigKey &key) { return &key - configKeys; }
 
+namespace {
+
+/// The keys' positions in the order of their names, worked out by the compiler, for a lookup by halves. Keys of the
+/// same name keep their table order, so that the first of them is found.
+constexpr auto keysByName = [] {
+    static_assert(std::size(configKeys) <= 256);
+    std::array<unsigned char, std::size(configKeys)> order{};
+    for (size_t i = 0; i < order.size(); ++i) {
+        size_t j = i;
+        for (; j > 0 && std::string_view(configKeys[i].name) < configKeys[order[j - 1]].name; --j)
+            order[j] = order[j - 1];
+        order[j] = static_cast<unsigned char>(i);
+    }
+    return order;
+}();
+
+} // namespace
+
 const ConfigKey *ZBConfigKeyLookup(std::string_view name)
 {
-    // The keys sorted by name once, and searched by halves: a table built from them costs more than the few dozen
-    // lines of a configuration file look up. The names are measured once, not at each comparison.
-    using Named = std::pair<std::string_view, const ConfigKey *>;
-    static const std::vector<Named> byName = [] {
-        std::vector<Named> sorted;
-        sorted.reserve(std::size(configKeys));
-        for (const ConfigKey &key : configKeys)
-            sorted.emplace_back(key.name, &key);
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const Named &a, const Named &b) { return a.first < b.first; });
-        return sorted;
-    }();
     std::string lower = asciiLower(name);
-    auto found = std::lower_bound(byName.begin(), byName.end(), std::string_view(lower),
-                                  [](const Named &key, std::string_view wanted) { return key.first < wanted; });
-    return found != byName.end() && found->first == lower ? found->second : nullptr;
+    auto nameOf = [](unsigned char key) { return std::string_view(configKeys[key].name); };
+    auto found = std::lower_bound(keysByName.begin(), keysByName.end(), std::string_view(lower),
+                                  [&](unsigned char key, std::string_view wanted) { return nameOf(key) < wanted; });
+    return found != keysByName.end() && nameOf(*found) == lower ? &configKeys[*found] : nullptr;
 }
 
 namespace {
