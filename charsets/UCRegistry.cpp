@@ -7,6 +7,7 @@
 #include "charsets/UCTables.h"
 
 #include <array>
+#include <cstring>
 #include <langinfo.h>
 #include <memory>
 #include <optional>
@@ -199,6 +200,10 @@ void buildEntityStrings(CharsetEntry &entry, const UCTableData &data, int lowest
     }
 }
 
+/// Each registration compares its name with every name before it: compared byte by byte up to the first difference,
+/// not measured first.
+bool sameName(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
+
 /// A charset entry for `MIMEname`: the existing one, or a new one appended; nullptr when the list is full.
 CharsetEntry *findOrAppendCharset(const char *MIMEname, const char *displayName, const char *tooMany, bool &appended)
 {
@@ -206,7 +211,7 @@ CharsetEntry *findOrAppendCharset(const char *MIMEname, const char *displayName,
     int &count = r.count();
     appended = false;
     for (int i = 0; i < count && r.charsets[i].display_name; ++i)
-        if (std::string_view(r.charsets[i].info.MIMEname) == MIMEname)
+        if (sameName(r.charsets[i].info.MIMEname, MIMEname))
             return &r.charsets[i];
     if (count >= UC_MAX_CHARSETS) {
         ZB_TRACE(tooMany, MIMEname, displayName);
@@ -227,7 +232,7 @@ void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTab
 {
     Registry &r = registry();
     int tableHandle = 0;
-    while (tableHandle < r.tableCount && std::string_view(r.tables[tableHandle].MIMEname) != MIMEname)
+    while (tableHandle < r.tableCount && !sameName(r.tables[tableHandle].MIMEname, MIMEname))
         ++tableHandle;
     bool newTable = tableHandle == r.tableCount;
     if (newTable && r.tableCount >= UC_MAX_CHARSETS) {
@@ -275,11 +280,11 @@ void UC_NoUctb_Register_with_ZBCharSets(const char *MIMEname, const char *displa
 {
     Registry &r = registry();
     for (int t = 0; t < r.tableCount; ++t)
-        if (std::string_view(r.tables[t].MIMEname) == MIMEname)
+        if (sameName(r.tables[t].MIMEname, MIMEname))
             return;
     int &count = r.count();
     for (int i = 0; i < count && r.charsets[i].display_name; ++i)
-        if (std::string_view(r.charsets[i].info.MIMEname) == MIMEname)
+        if (sameName(r.charsets[i].info.MIMEname, MIMEname))
             return;
     if (count >= UC_MAX_CHARSETS) {
         ZB_TRACE("UC_NoUctb_Register_with_ZBCharSets: Too many.  Ignoring %s/%s.", MIMEname, displayName);
