@@ -240,17 +240,19 @@ void registerMapEntry(std::string_view suffix, const TypeMap::Entry &entry, uint
     record.quality = 1.0f;
 }
 
+const char *orNone(const char *text) { return *text ? text : nullptr; }
+
 /// Registers a row of a table as HTSetSuffix does, at the place it would have had.
 void registerRow(std::string_view lower, const SuffixTable &table, size_t row, uint64_t tableOrder)
 {
     const HTSuffixRow &given = table.rows[row];
-    HTSuffix &record = findOrAdd(given.suffix, lower, table.encodings[row], tableOrder + row);
+    HTSuffix &record = findOrAdd(table.suffixes[row], lower, table.encodings[row], tableOrder + row);
     if (table.types[row]) {
         record.rep = table.types[row];
         record.pendingType = {};
     }
     record.encoding = table.encodings[row];
-    if (given.description)
+    if (*given.description)
         HTSACopy(record.description, given.description);
     else
         record.description.reset();
@@ -385,8 +387,8 @@ void HTAddSuffixTable(std::span<const HTSuffixRow> rows)
     table.encodings.reserve(rows.size());
     table.types.reserve(rows.size());
     for (const HTSuffixRow &row : rows) {
-        table.encodings.push_back(row.encoding ? HTAtom_for(row.encoding) : nullptr);
-        table.types.push_back(row.type ? HTAtom_for(row.type) : nullptr);
+        table.encodings.push_back(HTAtom_for(row.encoding));
+        table.types.push_back(*row.type ? HTAtom_for(row.type) : nullptr);
         std::string_view suffix = table.suffixes.emplace_back(row.suffix);
         if (!suffix.empty())
             table.firstBytes[byteOf(ZBToLower(suffix[0]))] = true;
@@ -396,7 +398,8 @@ void HTAddSuffixTable(std::span<const HTSuffixRow> rows)
     for (size_t row = 0; row < rows.size(); ++row)
         if (std::string_view suffix = rows[row].suffix; suffix == "*" || suffix == "*.*") {
             table.taken[row] = true;
-            HTSetSuffix(suffix, rows[row].type, rows[row].encoding, rows[row].description, rows[row].quality);
+            HTSetSuffix(suffix, orNone(rows[row].type), rows[row].encoding, orNone(rows[row].description),
+                        rows[row].quality);
         }
     r.pending.push_back(Pending{r.nextOrder, std::nullopt, std::move(table)});
     r.nextOrder += rows.size();

@@ -13,12 +13,13 @@
 /// the record's type.
 void HTSetSuffix(std::string_view suffix, const char *type, const char *encoding, const char *description,
                  double quality);
-/// A row of a table of suffixes, registered as by HTSetSuffix.
+/// A row of a table of suffixes, registered as by HTSetSuffix. The texts are held in the row rather than pointed at,
+/// so that the loader has no addresses to fix up in a table at start. An empty type or description stands for none.
 struct HTSuffixRow {
-    const char *suffix;
-    const char *type;
-    const char *encoding = "binary";
-    const char *description = nullptr;
+    char suffix[12];
+    char type[28];
+    char encoding[12] = "binary";
+    char description[16] = "";
     double quality = 1.0;
 };
 /// Adds a table that lasts as long as the program, as if each row were registered in turn with HTSetSuffix. A suffix's

@@ -145,8 +145,6 @@ void HTLoadExtensionsConfigFile(std::string_view path)
 
 namespace {
 
-constexpr const char *compressDesc = "UNIX Compressed", *gnuDesc = "GNU Compressed";
-
 constexpr HTSuffixRow suffixes[] = {
     {"*", "text/plain", "8bit"},
     {"*.*", "text/plain", "8bit"},
@@ -161,17 +159,17 @@ constexpr HTSuffixRow suffixes[] = {
     {".VAX-exe", "application/x-Executable"},
     {".VAX_exe", "application/x-Executable"},
     {".exe", "application/octet-stream", "binary", "Executable"},
-    {".Z", "application/x-compress", "binary", compressDesc},
-    {".Z", nullptr, "compress", compressDesc},
+    {".Z", "application/x-compress", "binary", "UNIX Compressed"},
+    {".Z", "", "compress", "UNIX Compressed"},
     {".exe.Z", "application/octet-stream", "compress", "Executable"},
     {".tar_Z", "application/x-tar", "compress", "UNIX Compr. Tar"},
     {".tar.Z", "application/x-tar", "compress", "UNIX Compr. Tar"},
-    {"-gz", "application/x-gzip", "binary", gnuDesc},
-    {"_gz", "application/x-gzip", "binary", gnuDesc},
-    {".gz", "application/x-gzip", "binary", gnuDesc},
-    {"-gz", nullptr, "gzip", gnuDesc},
-    {"_gz", nullptr, "gzip", gnuDesc},
-    {".gz", nullptr, "gzip", gnuDesc},
+    {"-gz", "application/x-gzip", "binary", "GNU Compressed"},
+    {"_gz", "application/x-gzip", "binary", "GNU Compressed"},
+    {".gz", "application/x-gzip", "binary", "GNU Compressed"},
+    {"-gz", "", "gzip", "GNU Compressed"},
+    {"_gz", "", "gzip", "GNU Compressed"},
+    {".gz", "", "gzip", "GNU Compressed"},
     {".tar.gz", "application/x-tar", "gzip", "GNU Compr. Tar"},
     {".tgz", "application/x-tar", "gzip", "GNU Compr. Tar"},
     {".wsrc", "application/x-wais-source", "8bit", "WAIS-source"},
@@ -206,7 +204,7 @@ constexpr HTSuffixRow suffixes[] = {
     {".me", "application/x-troff-me", "8bit", "Troff me"},
     {".ms", "application/x-troff-ms", "8bit", "Troff ms"},
     {".zoo", "application/x-Zoo File"},
-    {".bak", nullptr, "binary", "Backup", 0.5},
+    {".bak", "", "binary", "Backup", 0.5},
     {".bkp", "application/octet-stream", "binary", "VMS BAK File"},
     {".bck", "application/octet-stream", "binary", "VMS BAK File"},
     {".hlb", "application/octet-stream", "binary", "VMS Help Libr."},

@@ -176,10 +176,19 @@ TEST_F(Suffixes, ATableAnswersAsItsRowsRegisteredInTurn)
         std::replace(made.begin(), made.end(), '@', letter);
         return texts.emplace_back(made).c_str();
     };
+    // The table's rows hold their texts, an empty one standing for none.
+    auto into = [&](auto &field, const char *text, char letter) {
+        std::string_view made = text ? spelt(text, letter) : "";
+        field[made.copy(field, sizeof field - 1)] = '\0';
+    };
     static std::vector<HTSuffixRow> table;
     for (const Row &row : rows) {
-        table.push_back({spelt(row.suffix, 'j'), spelt(row.type, 'j'), spelt(row.encoding, 'j'),
-                         spelt(row.description, 'j'), row.quality});
+        HTSuffixRow &made = table.emplace_back();
+        into(made.suffix, row.suffix, 'j');
+        into(made.type, row.type, 'j');
+        into(made.encoding, row.encoding, 'j');
+        into(made.description, row.description, 'j');
+        made.quality = row.quality;
         HTSetSuffix(spelt(row.suffix, 'v'), spelt(row.type, 'v'), spelt(row.encoding, 'v'), spelt(row.description, 'v'),
                     row.quality);
     }
