@@ -62,11 +62,11 @@ constexpr const char *stateNames[SGML_STATES] = {
 
 using StateHandler = void (*)(SGMLParser &, SGMLChar);
 
-/// The family of states that handles each state.
+/// The function or the family of functions that handles each state.
 constexpr StateHandler stateHandlers[SGML_STATES] = {
     SGML_textState,         // S_text
-    SGML_tagStates,         // S_attr
-    SGML_tagStates,         // S_attr_gap
+    SGML_attrState,         // S_attr
+    SGML_attrGapState,      // S_attr_gap
     SGML_declarationStates, // S_comment
     SGML_referenceStates,   // S_cro
     SGML_declarationStates, // S_doctype
@@ -76,10 +76,10 @@ constexpr StateHandler stateHandlers[SGML_STATES] = {
     SGML_iso2022States,     // S_dollar_paren_dq
     SGML_iso2022States,     // S_dollar_paren_sq
     SGML_iso2022States,     // S_dollar_sq
-    SGML_tagStates,         // S_dquoted
-    SGML_tagStates,         // S_end
+    SGML_quotedState,       // S_dquoted
+    SGML_endState,          // S_end
     SGML_entityStates,      // S_entity
-    SGML_tagStates,         // S_equals
+    SGML_equalsState,       // S_equals
     SGML_entityStates,      // S_ero
     SGML_iso2022States,     // S_esc
     SGML_iso2022States,     // S_esc_dq
@@ -102,11 +102,11 @@ constexpr StateHandler stateHandlers[SGML_STATES] = {
     SGML_declarationStates, // S_sgmlatt
     SGML_declarationStates, // S_sgmlele
     SGML_declarationStates, // S_sgmlent
-    SGML_tagStates,         // S_squoted
-    SGML_tagStates,         // S_tag
-    SGML_tagStates,         // S_tag_gap
-    SGML_tagStates,         // S_tagname_slash
-    SGML_tagStates,         // S_value
+    SGML_quotedState,       // S_squoted
+    SGML_tagState,          // S_tag
+    SGML_tagGapState,       // S_tag_gap
+    SGML_tagnameSlashState, // S_tagname_slash
+    SGML_valueState,        // S_value
 };
 
 /// Bytes that text passes on in a run: everything printable but the two that open markup, and TAB, LF and CR.

@@ -102,6 +102,20 @@ struct SGMLParser final : HTStream {
     void readInsertedText();
     /// Translates a C0 byte of a charset that has graphic characters there; false when it is finished or dropped.
     bool translateC0(SGMLChar &ch);
+    /// Forgets the attributes of the last tag.
+    void clearAttributes()
+    {
+        std::fill(present, present + MAX_ATTRIBUTES, false);
+        given_count = 0;
+    }
+    /// Marks attribute `i` present, with an empty value.
+    void giveAttribute(int i)
+    {
+        if (!present[i])
+            given[given_count++] = static_cast<unsigned char>(i);
+        present[i] = true;
+        value[i].clear();
+    }
 
     const HTDTD &dtd;
     HTStructuredPtr target;
@@ -126,6 +140,11 @@ struct SGMLParser final : HTStream {
     bool present[MAX_ATTRIBUTES] = {};
     /// The value of each attribute that `present` marks; the strings keep their room from one tag to the next.
     std::array<std::string, MAX_ATTRIBUTES> value;
+    /// The attributes that `present` marks, in the order given, so that a tag costs what it holds.
+    std::array<unsigned char, MAX_ATTRIBUTES> given{};
+    int given_count = 0;
+    /// What the target receives as the values: null but for the attributes of the tag being sent.
+    std::array<const char *, MAX_ATTRIBUTES> value_pointers{};
     bool after_bang = false, dash_seen = false, dashes_closed = false, in_doctype_bracket = false;
     bool first_bracket = false, second_bracket = false, is_hex = false;
     /// Inside the content of a CDATA section; `cdata_brackets` counts the "]" held back.
@@ -174,7 +193,17 @@ bool SGML_nullEndTag(SGMLParser &me, SGMLChar ch);
 /// The content model of the innermost open element (in the source view, of the last tag), -1 with none.
 int SGML_contextContent(const SGMLParser &me);
 const HTTag *SGML_contextTag(const SGMLParser &me);
-// Tags and attributes
+// Tags and attributes: each state's function, and all of them by the state
+void SGML_tagState(SGMLParser &me, SGMLChar ch);
+void SGML_endState(SGMLParser &me, SGMLChar ch);
+void SGML_tagGapState(SGMLParser &me, SGMLChar ch);
+void SGML_attrState(SGMLParser &me, SGMLChar ch);
+void SGML_attrGapState(SGMLParser &me, SGMLChar ch);
+void SGML_equalsState(SGMLParser &me, SGMLChar ch);
+void SGML_valueState(SGMLParser &me, SGMLChar ch);
+/// S_squoted and S_dquoted.
+void SGML_quotedState(SGMLParser &me, SGMLChar ch);
+void SGML_tagnameSlashState(SGMLParser &me, SGMLChar ch);
 void SGML_tagStates(SGMLParser &me, SGMLChar ch);
 /// Appends a character to the token in the charset of the tag texts.
 void SGML_appendToken(SGMLParser &me, SGMLChar ch);
