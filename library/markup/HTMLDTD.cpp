@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 
 namespace {
@@ -603,11 +604,11 @@ int compareNames(std::string_view rowName, std::string_view name)
 
 } // namespace
 
-const HTTag *SGML_findTag(const HTDTD &dtd, std::string_view name)
+namespace {
+
+/// The search for a name that is not spelled as it was last: its row is remembered in `cached`.
+[[gnu::noinline]] const HTTag *searchTag(const HTDTD &dtd, std::string_view name, FoundRow &cached)
 {
-    FoundRow &cached = findCache[cacheSlot(name)];
-    if (cached.spelling.is(name))
-        return cached.tag;
     if (cached.tag && equalsNoCase(cached.tag->nameView(), name))
         return cached.remember(cached.tag, name);
     int lo = 0;
@@ -627,6 +628,16 @@ const HTTag *SGML_findTag(const HTDTD &dtd, std::string_view name)
     return nullptr;
 }
 
+} // namespace
+
+const HTTag *SGML_findTag(const HTDTD &dtd, std::string_view name)
+{
+    FoundRow &cached = findCache[cacheSlot(name)];
+    if (cached.spelling.is(name))
+        return cached.tag;
+    return searchTag(dtd, name, cached);
+}
+
 bool SGML_mayContain(const HTTag *tag, const HTTag *parent, bool direct)
 {
     if (!tag || !parent)
@@ -638,20 +649,21 @@ bool SGML_mayContain(const HTTag *tag, const HTTag *parent, bool direct)
     return (parentMask & tag->tagclass) && (tagMask & parent->tagclass);
 }
 
-int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
+namespace {
+
+/// A position found lately for a spelling of a name in a table of attributes.
+struct FoundAttribute {
+    const HTAttr *attributes = nullptr;
+    int number = 0;
+    Spelling spelling;
+};
+
+// Elements with different tables take turns, so the length of the table is part of the slot.
+std::array<FoundAttribute, 128> foundAttributes;
+
+/// The search for an attribute name that is not spelled as it was last in this table; remembered in `last`.
+[[gnu::noinline]] int searchAttribute(const HTTag &tag, std::string_view name, FoundAttribute &last)
 {
-    // The same few attributes come again and again: the table and position last found for a spelling are tried before
-    // the search. Many elements share a table of attributes, and a name keeps its position in it whatever part of it
-    // an element uses.
-    struct Found {
-        const HTAttr *attributes = nullptr;
-        int number = 0;
-        Spelling spelling;
-    };
-    static std::array<Found, 64> found;
-    Found &last = found[cacheSlot(name)];
-    if (last.attributes == tag.attributes && last.spelling.is(name))
-        return last.number;
     int lo = 0;
     int hi = tag.number_of_attributes;
     while (lo < hi) {
@@ -668,4 +680,18 @@ int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
             hi = mid;
     }
     return -1;
+}
+
+} // namespace
+
+int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
+{
+    // The same few attributes come again and again: the table and position last found for a spelling are tried before
+    // the search. Many elements share a table of attributes, and a name keeps its position in it whatever part of it
+    // an element uses.
+    FoundAttribute &last =
+        foundAttributes[(cacheSlot(name) + 61 * static_cast<size_t>(tag.number_of_attributes)) & 127];
+    if (last.attributes == tag.attributes && last.spelling.is(name))
+        return last.number;
+    return searchAttribute(tag, name, last);
 }

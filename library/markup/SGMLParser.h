@@ -92,6 +92,10 @@ struct SGMLParser final : HTStream {
     void put_block(std::string_view bytes) override { write(bytes); }
 
     void write(std::string_view bytes);
+    /// Whether the bytes of printable ASCII reach the states as they are, as long as no charset is declared.
+    bool readsAsIs() const { return ascii_as_is && utf.expected == 0; }
+    /// Reads bytes from `i` on while they reach the states as they are; returns where it stopped.
+    size_t readAscii(std::string_view bytes, size_t i);
     /// One byte or one value of 16-bit input.
     void character(int c);
     /// A character that passed the preamble, and everything it caused to be read again.
