@@ -541,7 +541,7 @@ HTTag liveTable[HTML_ALL_ELEMENTS];
 /// name stands for is known without folding case.
 struct Spelling {
     std::array<char, 16> bytes{};
-    size_t size = 0; ///< 0 for none, or for a name too long to keep
+    unsigned char size = 0; ///< 0 for none, or for a name too long to keep
 
     bool is(std::string_view name) const
     {
@@ -554,7 +554,7 @@ struct Spelling {
     }
     void keep(std::string_view name)
     {
-        size = name.size() <= bytes.size() ? name.size() : 0;
+        size = static_cast<unsigned char>(name.size() <= bytes.size() ? name.size() : 0);
         std::copy_n(name.data(), size, bytes.data());
     }
 };
@@ -654,12 +654,12 @@ namespace {
 /// A position found lately for a spelling of a name in a table of attributes.
 struct FoundAttribute {
     const HTAttr *attributes = nullptr;
-    int number = 0;
     Spelling spelling;
+    short number = 0;
 };
 
 // Elements with different tables take turns, so the length of the table is part of the slot.
-std::array<FoundAttribute, 128> foundAttributes;
+std::array<FoundAttribute, 64> foundAttributes;
 
 /// The search for an attribute name that is not spelled as it was last in this table; remembered in `last`.
 [[gnu::noinline]] int searchAttribute(const HTTag &tag, std::string_view name, FoundAttribute &last)
@@ -670,7 +670,7 @@ std::array<FoundAttribute, 128> foundAttributes;
         int mid = lo + (hi - lo) / 2;
         int order = compareNames(tag.attributes[mid].name, name);
         if (order == 0) {
-            last = {tag.attributes, mid, {}};
+            last = {tag.attributes, {}, static_cast<short>(mid)};
             last.spelling.keep(name);
             return mid;
         }
@@ -689,8 +689,7 @@ int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
     // The same few attributes come again and again: the table and position last found for a spelling are tried before
     // the search. Many elements share a table of attributes, and a name keeps its position in it whatever part of it
     // an element uses.
-    FoundAttribute &last =
-        foundAttributes[(cacheSlot(name) + 61 * static_cast<size_t>(tag.number_of_attributes)) & 127];
+    FoundAttribute &last = foundAttributes[(cacheSlot(name) + 61 * static_cast<size_t>(tag.number_of_attributes)) & 63];
     if (last.attributes == tag.attributes && last.spelling.is(name))
         return last.number;
     return searchAttribute(tag, name, last);
