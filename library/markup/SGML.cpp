@@ -181,15 +181,30 @@ constexpr auto stateRuns = [] {
     return runs;
 }();
 
+constexpr bool runsAreOfOneKind()
+{
+    for (const StateRun &run : stateRuns)
+        if ((run.bytes & (run.bytes - 1)) != 0 || (run.use == RunUse::None) != (run.bytes == 0 && run.first == 0))
+            return false;
+    return true;
+}
+static_assert(runsAreOfOneKind(), "a run tests the bytes it takes by one bit");
+
 /// Takes the run of bytes at `i` that the state takes alike; returns its end, `i` for none.
 size_t takeRun(SGMLParser &me, std::string_view bytes, size_t i)
 {
     const StateRun &run = stateRuns[me.state];
-    if (run.use == RunUse::None || (run.use == RunUse::Text && me.slashed_tag) ||
-        !(byteKinds[byteOf(bytes[i])] & (me.string.empty() ? run.first : run.bytes)))
+    // A state without a run has no kinds of byte, so its test fails.
+    if (!(byteKinds[byteOf(bytes[i])] & (me.string.empty() ? run.first : run.bytes)) ||
+        (run.use == RunUse::Text && me.slashed_tag))
         return i;
+    const unsigned char kind = run.bytes;
+    auto kindAt = [&bytes](size_t at) { return byteKinds[byteOf(bytes[at])]; };
     size_t end = i + 1;
-    while (end < bytes.size() && (byteKinds[byteOf(bytes[end])] & run.bytes))
+    // Four bytes at a time: each run is of one kind, one bit, which all four have when their kinds have it in common.
+    while (end + 4 <= bytes.size() && (kindAt(end) & kindAt(end + 1) & kindAt(end + 2) & kindAt(end + 3) & kind))
+        end += 4;
+    while (end < bytes.size() && (kindAt(end) & kind))
         ++end;
     sgml_char_count += static_cast<int>(end - i);
     if (run.use == RunUse::Text)
@@ -353,8 +368,7 @@ size_t SGMLParser::readAscii(std::string_view bytes, size_t i)
 {
     while (i < bytes.size()) {
         i = takeRun(*this, bytes, i);
-        // A charset that the document declares takes effect at once, within this block too.
-        if (i == bytes.size() || !readsAsIs() || !asciiBytes[byteOf(bytes[i])])
+        if (i == bytes.size() || !asciiBytes[byteOf(bytes[i])])
             return i;
         // What the preamble comes to for an ASCII character when nothing translates it.
         int c = byteOf(bytes[i++]);
@@ -364,6 +378,7 @@ size_t SGMLParser::readAscii(std::string_view bytes, size_t i)
         stateHandlers[state](*this, {c, c, 0});
         if (hasInsertedText())
             readInsertedText();
+        // A charset that the document declares takes effect at once, within this block too: only a state changes it.
         if (!readsAsIs())
             return i;
     }
@@ -529,6 +544,7 @@ void SGMLParser::readInsertedText()
             utf.clear();
             handleState({c, c, 0});
         } else {
+            inserting = false;
             return;
         }
     }
@@ -539,14 +555,17 @@ void SGML_recover(SGMLParser &me, std::string_view text)
     if (me.recover.exhausted())
         me.recover = {};
     me.recover.text += text;
+    me.inserting = true;
 }
 
 void SGML_takeInclude(SGMLParser &me)
 {
     if (!me.include)
         return;
-    if (!me.include.empty())
+    if (!me.include.empty()) {
         me.includes.push_back({std::string(me.include.view())});
+        me.inserting = true;
+    }
     me.include.reset();
 }
 

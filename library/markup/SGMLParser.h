@@ -102,7 +102,7 @@ struct SGMLParser final : HTStream {
     void handle(SGMLChar ch);
     void handleState(SGMLChar ch);
     /// Whether a character left text to be read before the next one: its own recovery, an insertion of the target.
-    bool hasInsertedText() const { return include || !recover.exhausted() || !includes.empty() || !csi.exhausted(); }
+    bool hasInsertedText() const { return include || inserting; }
     void readInsertedText();
     /// Translates a C0 byte of a charset that has graphic characters there; false when it is finished or dropped.
     bool translateC0(SGMLChar &ch);
@@ -171,6 +171,8 @@ struct SGMLParser final : HTStream {
     std::vector<SGMLInput> includes;
     /// The text made for a server-side-include comment.
     SGMLInput csi;
+    /// Set when `recover`, `includes` or `csi` is given text, cleared when all three are read: one test a character.
+    bool inserting = false;
     HeapString include;
     HeapString csi_address;
     bool psrc_name_value = false, psrc_href_value = false;
