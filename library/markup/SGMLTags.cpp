@@ -73,7 +73,10 @@ void startTagNamed(SGMLParser &me, SGMLChar ch)
 
 } // namespace
 
-void SGML_tagState(SGMLParser &me, SGMLChar ch)
+namespace {
+
+/// Any character after "<" but the "/" of an end tag. Out of line, so that a "/" costs no more than it needs.
+[[gnu::noinline]] void tagCharacter(SGMLParser &me, SGMLChar ch)
 {
     int c = ch.c;
     if (ch.U <= 126) {
@@ -123,6 +126,17 @@ void SGML_tagState(SGMLParser &me, SGMLChar ch)
         me.target->put_string("<");
     me.state = S_text;
     SGML_textState(me, ch);
+}
+
+} // namespace
+
+void SGML_tagState(SGMLParser &me, SGMLChar ch)
+{
+    if (ch.c == '/' && ch.U <= 126 && me.string.empty()) {
+        me.state = S_end;
+        return;
+    }
+    tagCharacter(me, ch);
 }
 
 namespace {

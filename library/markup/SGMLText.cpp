@@ -258,7 +258,22 @@ bool SGML_nullEndTag(SGMLParser &me, SGMLChar ch)
     return true;
 }
 
-void SGML_textState(SGMLParser &me, SGMLChar ch)
+namespace {
+
+/// A "<" in text: what follows is a tag, or literal content that ends at the element's own end tag.
+void openTag(SGMLParser &me)
+{
+    int cm = SGML_contextContent(me);
+    me.string.clear();
+    me.slashed_tag = nullptr;
+    me.state = cm == CONTENT_PCDATA                           ? S_pcdata
+               : cm == CONTENT_LITERAL || cm == CONTENT_CDATA ? S_litteral
+               : cm == CONTENT_SCRIPT                         ? S_script
+                                                              : S_tag;
+}
+
+/// Any other character in text. Out of line, so that a "<" costs no more than it needs.
+[[gnu::noinline]] void textCharacter(SGMLParser &me, SGMLChar ch)
 {
     int c = ch.c;
     if (cjkMode() && ch.U == c) {
@@ -273,17 +288,8 @@ void SGML_textState(SGMLParser &me, SGMLChar ch)
             return;
         }
     }
-    if ((c == '&' || c == '<') && ch.U <= 126) {
+    if (c == '&' && ch.U <= 126) {
         int cm = SGML_contextContent(me);
-        if (c == '<') {
-            me.string.clear();
-            me.slashed_tag = nullptr;
-            me.state = cm == CONTENT_PCDATA                           ? S_pcdata
-                       : cm == CONTENT_LITERAL || cm == CONTENT_CDATA ? S_litteral
-                       : cm == CONTENT_SCRIPT                         ? S_script
-                                                                      : S_tag;
-            return;
-        }
         if (cm < 0 || cm == CONTENT_EMPTY || cm == CONTENT_RCDATA || cm == CONTENT_MIXED || cm == CONTENT_ELEMENT ||
             cm == CONTENT_PCDATA) {
             me.string.clear();
@@ -296,6 +302,16 @@ void SGML_textState(SGMLParser &me, SGMLChar ch)
     if (!sourceView() && !me.element_stack.empty() && me.element_stack.back()->has(TAG_RAW_CONTENT))
         return putRawContent(me, ch);
     SGML_putText(me, ch);
+}
+
+} // namespace
+
+void SGML_textState(SGMLParser &me, SGMLChar ch)
+{
+    // The most common byte of markup on a short path.
+    if (ch.c == '<' && ch.U <= 126)
+        return openTag(me);
+    textCharacter(me, ch);
 }
 
 void SGML_entityStates(SGMLParser &me, SGMLChar ch)
