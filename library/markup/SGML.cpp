@@ -584,6 +584,7 @@ void SGML_setupCharsets(SGMLParser &me, int handle)
         me.out_handle = staged >= 0 ? staged : c;
     }
     me.T = UCTransParamsFor(me.in_handle, me.out_handle);
+    me.ascii_bytes.fill(SGMLParser::ASCII_UNKNOWN);
     me.ascii_as_is = !me.T.c0_via_unicode && UCLowestShown(me.in_handle) > 126;
     if (ZBCJKKind != 0)
         me.tag_charset = -1;

@@ -160,6 +160,13 @@ struct SGMLParser final : HTStream {
     UCTransParams T;
     /// Nothing translates printable ASCII, TAB, LF and CR in this charset: they reach the states as they are.
     bool ascii_as_is = false;
+    /// The output charset's byte for each ASCII code point written by reference, as far as it was looked up.
+    static constexpr unsigned short ASCII_UNKNOWN = 0x100, ASCII_NO_BYTE = 0x101;
+    std::array<unsigned short, 128> ascii_bytes = [] {
+        std::array<unsigned short, 128> unknown{};
+        unknown.fill(ASCII_UNKNOWN);
+        return unknown;
+    }();
     int tag_charset = -1;
     /// Bytes held while the first bytes may still be a byte-order mark; a byte of 16-bit input waiting for its pair.
     std::string bom_pending;
