@@ -45,6 +45,8 @@ void markFirst(HTLine *line)
 {
     auto isStart = [](char c) { return c == LY_UNDERLINE_ON || c == LY_BOLD_ON; };
     char *d = line->data;
+    if (line->size < 2 || !isStart(d[0]))
+        return;
     for (int at : {1, 2}) {
         if (line->size > at && d[at] == LY_SOFT_NEWLINE && std::all_of(d, d + at, isStart)) {
             std::memmove(d + 1, d, at);
@@ -141,9 +143,10 @@ void carryStyles(HTLine *finished, HTLine *next, int end_column, int moved_from_
 /// A pool copy of a line with its style changes.
 HTLine *storeLine(HText *text, const HTLine *line)
 {
-    auto *stored = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine), "split_line_2"));
+    // The record and its data in one block: one allocation for each line.
+    auto *stored = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine) + line->size + 20u, "split_line_2"));
     *stored = *line;
-    char *data = static_cast<char *>(text->pool.allocate(line->size + 20u, "split_line_2"));
+    char *data = reinterpret_cast<char *>(stored + 1);
     std::memcpy(data, line->data, line->size);
     data[line->size] = '\0';
     stored->data = data;

@@ -9,6 +9,7 @@
 #include "library/markup/SGML.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <unordered_set>
@@ -69,6 +70,15 @@ bool labelled(const HText *text, const TextAnchor *a)
     return a->number && !(text->source && setting::prettysrc_view_no_anchor_numbering) && linksNumbered();
 }
 
+/// "[n]", written in `buffer`: a label is made for every link, and needs no string of its own.
+std::string_view numberLabel(int number, char (&buffer)[16])
+{
+    buffer[0] = '[';
+    char *end = std::to_chars(buffer + 1, buffer + sizeof buffer - 1, number).ptr;
+    *end++ = ']';
+    return {buffer, static_cast<size_t>(end - buffer)};
+}
+
 /// Writes the label of a numbered link, "[n]" or the address in brackets.
 void writeLabel(HText *text, TextAnchor *a, bool before)
 {
@@ -78,12 +88,13 @@ void writeLabel(HText *text, TextAnchor *a, bool before)
     HTLine *line = text->lastLine();
     char previous = line->size ? line->data[line->size - 1] : ' ';
     std::optional<std::string> address;
+    char label[16];
     if (setting::list_inline && a->anchor)
         address = documentAnchors().destination(a->anchor);
     if (address && !address->empty())
         HText_addString(text, "[" + *address + "]");
     else
-        HText_addString(text, "[" + std::to_string(a->display_number) + "]");
+        HText_addString(text, numberLabel(a->display_number, label));
     if (text->Lines > 0 && previous != ' ')
         text->last_char = ']';
     if (before) {
@@ -232,10 +243,10 @@ void addPiece(HText *text, TextAnchor *a, std::string_view piece, int column)
 
 std::string withoutMarkers(std::string_view bytes)
 {
-    std::string out;
-    for (char c : bytes)
-        if (!isMarkerByte(byteOf(c)))
-            out += c;
+    std::string out(bytes.size(), '\0');
+    auto end =
+        std::remove_copy_if(bytes.begin(), bytes.end(), out.begin(), [](char c) { return isMarkerByte(byteOf(c)); });
+    out.resize(static_cast<size_t>(end - out.begin()));
     return out;
 }
 

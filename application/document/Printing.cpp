@@ -82,31 +82,59 @@ FieldIndex indexFields(const HText *text)
     return index;
 }
 
-/// Writes characters with emphasis by overstriking.
+/// Writes characters with emphasis by overstriking. The output gathers in a buffer that goes to the file in large
+/// writes: a dump writes a few short pieces for each line.
 struct Writer {
     std::FILE *file;
     bool overstrike = false;
     bool bold = false, underline = false;
+    std::string pending = reserved();
+
+    /// A page's worth: the buffer stays on the pages it was given first.
+    static constexpr size_t FLUSH_AT = 4096;
+    static std::string reserved()
+    {
+        std::string buffer;
+        buffer.reserve(2 * FLUSH_AT);
+        return buffer;
+    }
+
+    void flush()
+    {
+        std::fwrite(pending.data(), 1, pending.size(), file);
+        pending.clear();
+    }
+    void write(std::string_view bytes)
+    {
+        pending.append(bytes);
+        if (pending.size() >= FLUSH_AT)
+            flush();
+    }
+    void write(char c) { pending.push_back(c); }
+    /// `n` blanks, the indent of a line.
+    void blanks(int n) { pending.append(static_cast<size_t>(std::max(n, 0)), ' '); }
+    void softHyphen()
+    {
+        flush();
+        HText_putSoftHyphen(file);
+    }
 
     void put(std::string_view character)
     {
         if (bold) {
-            std::fwrite(character.data(), 1, character.size(), file);
-            for (size_t i = 0; i < character.size(); ++i)
-                std::fputc('\b', file);
+            write(character);
+            pending.append(character.size(), '\b');
         } else if (underline) {
-            for (size_t i = 0; i < character.size(); ++i)
-                std::fputc('_', file);
-            for (size_t i = 0; i < character.size(); ++i)
-                std::fputc('\b', file);
+            pending.append(character.size(), '_');
+            pending.append(character.size(), '\b');
         }
-        std::fwrite(character.data(), 1, character.size(), file);
+        write(character);
     }
 
     void marker(unsigned char c)
     {
         if (ZBDumpMode && setting::substitute_underscores && (c == LY_UNDERLINE_ON || c == LY_UNDERLINE_OFF)) {
-            std::fputc('_', file);
+            write('_');
             return;
         }
         if (!overstrike)
@@ -122,14 +150,6 @@ struct Writer {
         }
     }
 };
-
-/// Writes `n` blanks, the indent of a line.
-void putBlanks(std::FILE *file, int n)
-{
-    static constexpr std::string_view blanks = "                                                                ";
-    for (; n > 0; n -= static_cast<int>(blanks.size()))
-        std::fwrite(blanks.data(), 1, std::min<size_t>(static_cast<size_t>(n), blanks.size()), file);
-}
 
 /// The part of a field's text still to be written when its line ended inside it.
 struct Carry {
@@ -151,30 +171,34 @@ void writePlainLine(Writer &out, std::string_view data)
         auto c = byteOf(data[i]);
         if (!isMarkerByte(c))
             continue;
-        std::fwrite(data.data() + start, 1, i - start, out.file);
+        out.write(data.substr(start, i - start));
         start = i + 1;
         if (c == LY_SOFT_HYPHEN_CHAR && i + 1 == data.size())
-            HText_putSoftHyphen(out.file);
+            out.softHyphen();
         else if (c != LY_SOFT_NEWLINE)
             out.marker(c);
     }
-    std::fwrite(data.data() + start, 1, data.size() - start, out.file);
+    out.write(data.substr(start));
 }
 
 /// Writes one line's data, putting field texts over the columns their fields cover.
 void writeLine(HText *text, Writer &out, const HTLine *line, const std::vector<FieldText> *fields, Carry &carry)
 {
-    // The line is trimmed in a copy, on the stack for a line of the usual size.
+    // Most lines end in a byte that stays: they are written where they are. Any other is trimmed in a copy, on the
+    // stack for a line of the usual size.
+    std::string_view data = line->text();
     char small[MAX_LINE + 1];
     std::string large;
-    char *copy = small;
-    if (line->size > MAX_LINE) {
-        large.resize(line->size);
-        copy = large.data();
-    }
-    if (line->size > 0)
+    auto c = data.empty() ? 0 : byteOf(data.back());
+    if (!text->source && (isAsciiSpace(c) || isMarkerByte(c))) {
+        char *copy = small;
+        if (line->size > MAX_LINE) {
+            large.resize(line->size);
+            copy = large.data();
+        }
         std::memcpy(copy, line->data, line->size);
-    std::string_view data(copy, static_cast<size_t>(HText_trimLineEnd(text, copy, line->size)));
+        data = std::string_view(copy, static_cast<size_t>(HText_trimLineEnd(text, copy, line->size)));
+    }
     if (!fields && carry.columns <= 0 && !out.overstrike) {
         writePlainLine(out, data);
         return;
@@ -185,7 +209,7 @@ void writeLine(HText *text, Writer &out, const HTLine *line, const std::vector<F
     for (size_t i = 0; i < data.size();) {
         auto c = byteOf(data[i]);
         if (c == LY_SOFT_HYPHEN_CHAR && i + 1 == data.size()) {
-            HText_putSoftHyphen(out.file);
+            out.softHyphen();
             return;
         }
         if (isMarkerByte(c)) {
@@ -272,25 +296,29 @@ void HText_printToFile(std::FILE *file, bool is_email, bool is_reply)
         const HTLine *line = text->lines[n];
         bool continued = line->size > 0 && line->data[0] == LY_SOFT_NEWLINE;
         if (n > 0 && !continued)
-            std::fputc('\n', file);
+            out.write('\n');
         if (!continued && (is_reply || (is_email && line->text().starts_with("From "))))
-            std::fputc('>', file);
+            out.write('>');
         if (line->size > 0)
-            putBlanks(file, line->offset);
+            out.blanks(line->offset);
         ZB_TRACE_IF(PRINT_TRACES, "dump %d:%s\n", n, HTTraceEscapedBytes(line->text()));
         ZB_TRACE("size %d, offset %d, length %d\n", line->size, line->offset, [&] {
             std::string data(line->text());
             return HText_trimLineEnd(text, data.data(), static_cast<int>(data.size()));
         }());
-        auto found = fields.find(n);
+        // Most documents have no fields, and most lines carry none.
+        auto found = fields.empty() ? fields.end() : fields.find(n);
         writeLine(text, out, line, found == fields.end() ? nullptr : &found->second, carry);
         // Only a field whose text went on to the next line is continued there; trimmed blanks are not.
+        if (carry.columns == 0 && carry.rest.empty())
+            continue;
         if (std::all_of(carry.rest.begin(), carry.rest.end(), [](char c) { return c == ' '; }))
             carry = Carry{};
         else
             ZB_TRACE_IF(PRINT_TRACES, "field will wrap: %d\n", carry.columns);
     }
-    std::fputc('\n', file);
+    out.write('\n');
+    out.flush();
 }
 
 void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_view title)
@@ -306,14 +334,15 @@ void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_v
     for (int n = 0; n <= text->Lines; ++n) {
         const HTLine *line = text->lines[n];
         if (line->size > 0)
-            putBlanks(file, line->offset);
+            out.blanks(line->offset);
         writeLine(text, out, line, nullptr, none);
         bool next_continues =
             n < text->Lines && text->lines[n + 1]->size > 0 && text->lines[n + 1]->data[0] == LY_SOFT_NEWLINE;
         if (n < text->Lines && !next_continues)
-            std::fputc('\n', file);
+            out.write('\n');
     }
-    std::fputc('\n', file);
+    out.write('\n');
+    out.flush();
     if (!setting::nolist && !setting::list_inline && linksNumbered())
         ZBWriteReferences(file, false);
 }

@@ -20,11 +20,10 @@ std::array<ElementCase, HTML_ALL_ELEMENTS> assemble()
 
 } // namespace
 
-const ElementCase &HTML_elementCase(int element)
+ElementCases HTML_elementTable()
 {
     static const std::array<ElementCase, HTML_ALL_ELEMENTS> table = assemble();
-    static const ElementCase none{-1, nullptr, nullptr};
-    return element >= 0 && element < HTML_ALL_ELEMENTS ? table[element] : none;
+    return table;
 }
 
 int HTML_no_start(HTMLHandler &, const ElementArgs &, int &) { return 0; }

@@ -10,6 +10,7 @@
 #include "application/system/Host.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/Styles.h"
+#include "base/Ascii.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -36,6 +37,40 @@ bool isLiteral(const HTStyle *style)
 
 /// Bytes that the character rules treat one by one; runs of all others go to the text model in one step.
 bool isSpecial(unsigned char c) { return c <= ' '; }
+/// Which blanks a run passes over as it stands: none, single ones between words (flowing text), or all (preformatted).
+enum class RunBlanks { none, single, all };
+
+/// Whether the eight bytes of `word` may all go with a run: no control byte, and blanks only as `blanks` lets them
+/// (a single blank, not the last byte, so that what follows it is known).
+bool wordPasses(uint64_t word, RunBlanks blanks)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL, lows = ones * 0x7F, highs = ones * 0x80;
+    // Exact high bits, with no carry between bytes: bytes below the blank, and blanks.
+    uint64_t control = ~(((word & lows) + ones * (0x80 - ' ')) | word) & highs;
+    uint64_t x = word ^ (ones * ' ');
+    uint64_t blank = ~(((x & lows) + lows) | x) & highs;
+    switch (blanks) {
+    case RunBlanks::none: return (control | blank) == 0;
+    case RunBlanks::single: return control == 0 && (blank & (blank << 8)) == 0 && (blank >> 56) == 0;
+    case RunBlanks::all: return control == 0;
+    }
+    return false;
+}
+
+/// Where the bytes above the blank that start at `from` end, taken a word at a time (with the blanks that `blanks`
+/// lets pass in a word).
+size_t wordEnd(std::string_view s, size_t from, RunBlanks blanks)
+{
+    size_t i = from;
+    while (i + 8 <= s.size() && wordPasses(wordAt(s.data() + i), blanks))
+        i += 8;
+    while (i < s.size() && !isSpecial(static_cast<unsigned char>(s[i])))
+        ++i;
+    return i;
+}
+
+/// A blank, tab or line end: in flowing text after a word each comes to one blank.
+bool isGap(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 bool isEmptyElement(int element) { return HTML_dtd.tags[element].contents == CONTENT_EMPTY; }
 
@@ -347,24 +382,41 @@ void HTMLHandler::put_block(std::string_view s)
                      top != HTML_OBJECT && top != HTML_OPTION && top != HTML_SCRIPT && top != HTML_STYLE &&
                      top != HTML_TEXTAREA && top != HTML_TITLE;
         bool preformatted = top == HTML_PRE || isPreformatted(sp->style);
+        bool normal =
+            !(preformatted || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP || isLiteral(sp->style));
         // Blanks of preformatted text are added as they stand, so they go with the text around them.
         auto ordinary = [&](char byte) {
             return !isSpecial(static_cast<unsigned char>(byte)) || (plain && preformatted && byte == ' ');
         };
-        if (!ordinary(static_cast<char>(c)) || last_char == '\r') {
+        if (plain && normal && top != HTML_SELECT && (c == ' ' || c == '\n') && blanksAddNothing()) {
+            i = passBlanks(s, i);
+            continue;
+        }
+        if ((!ordinary(static_cast<char>(c)) && !(plain && normal && leadsFlowingRun(s, i))) || last_char == '\r') {
             put_character(s[i++]);
             continue;
         }
-        bool normal =
-            !(preformatted || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP || isLiteral(sp->style));
         size_t end = i + 1;
-        for (; end < s.size(); ++end) {
-            if (!isSpecial(static_cast<unsigned char>(s[end])))
+        gap_ends.clear();
+        if (c == '\t' || c == '\n')
+            gap_ends.push_back(0);
+        RunBlanks blanks = plain && preformatted ? RunBlanks::all : normal ? RunBlanks::single : RunBlanks::none;
+        while ((end = wordEnd(s, end, blanks)) < s.size()) {
+            if (ordinary(s[end])) {
+                ++end;
                 continue;
-            // In flowing text a single blank between two words is added as it stands, with the words.
-            bool word_gap =
-                normal && s[end] == ' ' && end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
-            if (!ordinary(s[end]) && !word_gap)
+            }
+            if (!normal || !isGap(s[end]))
+                break;
+            // In flowing text a gap after a word comes to one blank. Between two words it goes with them; at the end
+            // of the run it is the run's last blank, and what follows it goes by the character rules.
+            bool between = end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
+            if (!between && !plain)
+                break;
+            if (s[end] != ' ')
+                gap_ends.push_back(end - i);
+            ++end;
+            if (!between)
                 break;
         }
         std::string_view run = s.substr(i, end - i);
@@ -380,13 +432,52 @@ void HTMLHandler::put_block(std::string_view s)
             pre_started = true;
         if (style_change || !text)
             applyStyle();
+        bool ends_line = run.back() == '\n';
+        if (!gap_ends.empty())
+            run = gapsAsBlanks(run);
         HText_addString(text, run);
         block_just_opened = false;
         text_since_block = true;
         if (normal)
-            in_word = true;
+            in_word = !ends_line;
         HText_rememberLastChar(text, run.back());
     }
+}
+
+bool HTMLHandler::blanksAddNothing() const
+{
+    // Until a pending style is applied, blanks and line ends are dropped; after a blank they add nothing.
+    return last_char != '\r' && (style_change || (text && HText_lastChar(text) == ' '));
+}
+
+size_t HTMLHandler::passBlanks(std::string_view s, size_t at)
+{
+    size_t end = at;
+    bool line_end = false;
+    for (; end < s.size() && (s[end] == ' ' || s[end] == '\n'); ++end)
+        line_end = line_end || s[end] == '\n';
+    last_char = static_cast<unsigned char>(s[end - 1]);
+    // What the character rules leave behind: a line end separates the words around it.
+    if (line_end && !style_change)
+        in_word = false;
+    return end;
+}
+
+bool HTMLHandler::leadsFlowingRun(std::string_view s, size_t at) const
+{
+    char c = s[at];
+    if (!isGap(c) || at + 1 == s.size() || isSpecial(static_cast<unsigned char>(s[at + 1])))
+        return false;
+    // The gap before a word comes to a blank unless one precedes; a line end needs a word before it too.
+    return text && !style_change && last_char != '\r' && HText_lastChar(text) != ' ' && (c != '\n' || in_word);
+}
+
+std::string_view HTMLHandler::gapsAsBlanks(std::string_view run)
+{
+    gap_buffer.assign(run);
+    for (size_t at : gap_ends)
+        gap_buffer[at] = ' ';
+    return gap_buffer;
 }
 
 int HTMLHandler::put_entity(int entity_number)
@@ -403,6 +494,13 @@ int HTMLHandler::put_entity(int entity_number)
 
 int HTMLHandler::beginColourStyle(int element, const bool *present, const char **value)
 {
+    if (ZBDumpMode) {
+        // A dump draws no colours: it keeps no class path and computes no style at all.
+        HTML_forcedStyle = -1;
+        HTML_forcedClassName.clear();
+        HTML_clear_class_value();
+        return -1;
+    }
     std::string_view name = elementName(element);
     class_path.append(classPathPart(element));
     int slot = -1;
@@ -415,13 +513,10 @@ int HTMLHandler::beginColourStyle(int element, const bool *present, const char *
         HTML_forcedClassName.clear();
         if (slot >= 0 && !classValue.empty())
             addClassName(".", classValue);
-    } else if (!ZBDumpMode) {
+    } else {
         classValue = class_value;
     }
     HTML_clear_class_value();
-    // A dump draws no colours: it computes no style at all.
-    if (ZBDumpMode)
-        return -1;
     if (slot < 0 && classValue.empty()) {
         slot = ZBTagStyleHash(element);
     } else if (slot < 0) {
@@ -478,13 +573,15 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
 
     ElementArgs args{number, present, value, tag_charset, insert};
     int pushed = number;
-    const ElementCase &row = HTML_elementCase(number);
+    const ElementCase &row = element_cases[number];
     int status = row.start ? row.start(*this, args, pushed) : 0;
 
     int depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
+    bool marked = !ZBDumpMode; // class marks serve the colour styles, which a dump has none of
     if (isEmptyElement(element)) {
         if (HTML_dtd.tags[element].has(TAG_STYLE_CONTAINER)) {
-            class_marks.push_back({pathLength, slot, depth, number});
+            if (marked)
+                class_marks.push_back({pathLength, slot, depth, number});
         } else {
             if (slot >= 0) {
                 ZB_TRACE_IF(TraceGroup::Style, "STYLE.begin_element:ending \"EMPTY\" element style\n");
@@ -507,7 +604,8 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
         class_path.resize(pathLength);
         return -1;
     } else {
-        class_marks.push_back({pathLength, slot, depth + 1, pushed});
+        if (marked)
+            class_marks.push_back({pathLength, slot, depth + 1, pushed});
         --sp;
         sp->style = new_style;
         sp->tag_number = pushed;
@@ -579,7 +677,7 @@ int HTMLHandler::commonEnd(int element, HeapString *insert, bool skipped)
         badHtmlMessage("Bad HTML: Missing TEXTAREA end tag\n");
     if (!text && !setting::image_maps_only)
         applyStyle();
-    const ElementCase &row = HTML_elementCase(element);
+    const ElementCase &row = element_cases[element];
     int status = 0;
     if (row.end) {
         status = row.end(*this, element, insert);
@@ -593,6 +691,8 @@ int HTMLHandler::commonEnd(int element, HeapString *insert, bool skipped)
 
 void HTMLHandler::closeClassMarks(int element, bool skipped)
 {
+    if (class_marks.empty())
+        return;
     auto close = [this] {
         const ClassMark &mark = class_marks.back();
         if (mark.slot >= 0) {

@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct HText;
 struct HTStyle;
@@ -109,8 +110,8 @@ int HTML_keep_style(HTMLHandler &me, int element, HeapString *insert);
 /// The start of elements whose only action is their ID anchor.
 int HTML_id_only(HTMLHandler &me, const ElementArgs &args, int &pushed);
 
-/// The row of an element number (0 to 126), never null; a row without cases for elements that have none.
-const ElementCase &HTML_elementCase(int element);
+/// The rows of element numbers 0 to 126, in their order; an element that has no cases has a row without them.
+ElementCases HTML_elementTable();
 
 /// The paragraph style of an element or style slot; the table is rebuilt first when the slot is empty.
 const HTStyle *HTML_element_style(int slot);
@@ -259,7 +260,22 @@ public:
     int tag_charset = -1;
 
 private:
+    /// The element table, looked up once.
+    ElementCases element_cases = HTML_elementTable();
+    std::string gap_buffer;
+    std::vector<size_t> gap_ends;
+
     void putNormal(int c);
+    /// Whether blanks and line ends of flowing text would add nothing now; and passing a stretch of them from `at`
+    /// (which must be one), with what the character rules would leave behind. Returns where the stretch ends.
+    bool blanksAddNothing() const;
+    size_t passBlanks(std::string_view s, size_t at);
+    /// Whether the gap at `at` of flowing text starts a run with the word after it: the character rules would add
+    /// it as a blank.
+    bool leadsFlowingRun(std::string_view s, size_t at) const;
+    /// The run with its tabs and line ends (at `gap_ends`) as the blanks they come to; it may live in `gap_buffer`
+    /// until the next run.
+    std::string_view gapsAsBlanks(std::string_view run);
     void putPreformatted(int c);
     bool collect(int top, int c);
     void closeOpenInline(bool traced);

@@ -94,6 +94,37 @@ TEST_F(Render, InputCutAnywhereGivesTheSameDocument)
     EXPECT_EQ(dumped(), whole);
 }
 
+class FlowingText : public Render, public testing::WithParamInterface<const char *> {
+protected:
+    std::string read(size_t step)
+    {
+        static int serial = 0;
+        anchor = HTAnchor_findSimpleAddress("http://example.test/flow" + std::to_string(++serial) + ".html");
+        return parsedInSteps(anchor, GetParam(), step, false);
+    }
+};
+
+// Whole, text reaches the document in runs that take their blanks, tabs and line ends with them; a byte at a time,
+// every character goes by the character rules. At any width both lay out the same.
+TEST_P(FlowingText, WholeAndByteAtATimeReadTheSame)
+{
+    for (int cols : {80, 12}) {
+        ZBcols = cols;
+        std::string whole = read(std::strlen(GetParam()));
+        EXPECT_EQ(read(1), whole) << cols << " columns";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, FlowingText,
+    testing::Values("one\ttwo\nthree  four \n five<b>bold</b>\nsix <i> seven</i>\t\neight \t",
+                    "<p>\n  lead\n<p>next\r\nline\r\n\r\nend\r \n<p>\tafter a tab",
+                    "<ul>\n  <li>item one\n  <li>\titem\ttwo\n</ul>\n<pre>\n  kept   as\n\tis\n</pre>after\n pre",
+                    "<dl><dt>\nterm\n<dd>\n meaning words\n</dl><blockquote>\n quoted\ttext \n</blockquote>x",
+                    "<a href=x>link</a>\n<a href=y> two </a>\nword<br>\n next <code>c</code>\n<code>d</code> e",
+                    "x<listing>a  b\n\tc</listing>y <xmp> p  q\n</xmp>\n z <h2> head\ting </h2>\n tail",
+                    "words that wrap at the margin\nacross\tlines and  blanks with averyveryverylongword\nin it"));
+
 /// Pages that once read differently whole and cut on a Japanese display: a stray lead byte before a META that names
 /// another charset, which turns the display's CJK handling off for the rest of the page.
 struct CutCase {
