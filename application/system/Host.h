@@ -25,8 +25,7 @@ void ZBStopCurses();
 void ZBStartCurses();
 /// A command script is playing the keys.
 bool ZBHaveCmdScript();
-/// Reads one pending key and says what it means during a transfer (Control-C and Control-G interrupt). A key that
-/// means nothing to a transfer is kept for the reader after it.
+/// Reads one pending key and says what it means during a transfer (Control-C and Control-G interrupt).
 TransferCommand ZBReadTransferCommand();
 
 // The main loop and the view, above.

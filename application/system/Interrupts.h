@@ -1,6 +1,6 @@
 /// Whether the user wants to stop the transfer in progress. Network waits ask after every empty poll; a key that
-/// does not interrupt may scroll the part of the page that has arrived, and one that means nothing to a transfer is
-/// kept for the reader after it. A recorded signal to end the program ends it here.
+/// does not interrupt may scroll the part of the page that has arrived, and is used up either way. A recorded signal
+/// to end the program ends it here.
 #pragma once
 
 #include <functional>

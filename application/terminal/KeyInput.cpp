@@ -28,7 +28,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <curses.h>
-#include <deque>
 #include <optional>
 #include <strings.h>
 
@@ -270,11 +269,6 @@ std::optional<int> scriptKey()
 /// Keys that the trace must not show while a hidden text is edited.
 bool keysHidden = false;
 
-/// Keys read while a transfer ran that meant nothing to it, oldest first, for the readers after it.
-std::deque<int> keptKeys;
-/// More keys than anyone types ahead; the rest are dropped.
-constexpr size_t keptKeysMost = 64;
-
 int finish(int mode, int value)
 {
     ZB_TRACE_WHEN(setting::trace && !keysHidden, "ZBReadCmdKey(%d) ->%s (%#x)\n", mode, ZBKeyName(value, true), value);
@@ -375,25 +369,7 @@ std::optional<TerminalValue> terminalValue(int mode)
 
 void ZBHideKeysFromTrace(bool hidden) { keysHidden = hidden; }
 
-void ZBKeepKey(int key)
-{
-    if (keptKeys.size() < keptKeysMost)
-        keptKeys.push_back(key);
-}
-
 int ZBReadCmdKey(int mode)
-{
-    if (!keptKeys.empty()) {
-        int key = keptKeys.front();
-        keptKeys.pop_front();
-        ZB_TRACE_WHEN(setting::trace && !keysHidden, "ZBReadCmdKey(%d) ->%s (%#x), typed ahead\n", mode,
-                      ZBKeyName(key, true), key);
-        return key;
-    }
-    return ZBReadNewKey(mode);
-}
-
-int ZBReadNewKey(int mode)
 {
     if (script) {
         if (std::optional<int> key = scriptKey())

@@ -17,13 +17,8 @@ enum ZBKeyMode : int {
     ZBKEY_ANSWER = 4,
 };
 
-/// One key value (-1: the command script ended): a kept key first, else a new one.
+/// One key value (-1: the command script ended).
 int ZBReadCmdKey(int mode);
-/// A key from the script or the terminal, never a kept one: what the interrupt check reads during a transfer.
-int ZBReadNewKey(int mode);
-/// Keeps a key read during a transfer that meant nothing to it for the next reader, so that a key typed ahead of a
-/// page acts once the page is shown.
-void ZBKeepKey(int key);
 int ZBReadMainKey();
 /// A form field's key: ^C arrives as ^G.
 int ZBReadFormKey();

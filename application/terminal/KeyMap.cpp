@@ -275,14 +275,7 @@ TransferCommand ZBTransferCommandOfKey(int key)
     }
 }
 
-TransferCommand ZBReadTransferCommand()
-{
-    int key = ZBReadNewKey(ZBKEY_MAIN);
-    TransferCommand command = ZBTransferCommandOfKey(key);
-    if (command == TransferCommand::None && key > 0 && key != key::DO_NOTHING)
-        ZBKeepKey(key);
-    return command;
-}
+TransferCommand ZBReadTransferCommand() { return ZBTransferCommandOfKey(ZBReadMainKey()); }
 
 namespace {
 

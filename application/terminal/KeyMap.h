@@ -55,7 +55,7 @@ void ZBResetNumberArrows();
 
 /// What a key pressed during a transfer means.
 TransferCommand ZBTransferCommandOfKey(int key);
-/// Reads one pending key and says what it means during a transfer; one that means nothing to it is kept (`ZBKeepKey`).
+/// Reads one pending key and says what it means during a transfer.
 TransferCommand ZBReadTransferCommand();
 
 /// The text of the key-map page.

@@ -160,8 +160,7 @@ def highlighted(term):
 
 def ready(term):
     """Waits until the program reads keys again: the status line shows the page's help (or the current field's)
-    and the current link is drawn. A key typed while a page loads is read by the transfer, which may take it for an
-    interrupt or a scroll of the part shown."""
+    and the current link is drawn. Keys typed while a page loads are read as interrupts."""
     # After a download the transfer's last message stays on the status line in place of the page's help.
     term.wait_for(lambda screen: screen.splitlines()[-3].startswith(("Commands:", "Data transfer complete", "("))
                   and highlighted(term), "the page's status line and current link")
@@ -306,42 +305,3 @@ def test_the_trace_toggle_starts_the_log_and_the_log_command_shows_it(terminal, 
     # Tracing stood still while the log was read, and went on after.
     assert "Turning off TRACE for fetch of log." in log and "Turning TRACE back on." in log
     assert "Handling key as PREV_DOC" in log
-
-
-def test_a_key_typed_while_the_page_arrives_acts_once_it_is_shown(terminal):
-    """A key that means nothing to a transfer, read while the answer is still coming, is kept for the page."""
-    import socket
-    import threading
-
-    listener = socket.create_server(("127.0.0.1", 0))
-    listener.settimeout(30)
-    answered, release = threading.Event(), threading.Event()
-
-    def serve():
-        connection, _ = listener.accept()
-        with connection:
-            request = b""
-            while b"\r\n\r\n" not in request:
-                request += connection.recv(4096)
-            connection.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<title>Links</title>"
-                               b"<p><a href=one.html>first</a> <a href=two.html>second</a>")
-            answered.set()
-            # The connection stays open, so the program is still reading when the key comes.
-            release.wait(30)
-
-    server = threading.Thread(target=serve, daemon=True)
-    server.start()
-    try:
-        term = terminal(f"http://127.0.0.1:{listener.getsockname()[1]}/")
-        assert answered.wait(30)
-        term.send(DOWN)
-        # Time for the program to read the key during the transfer, as it does every tenth of a second. Read later,
-        # the key acts all the same.
-        time.sleep(0.5)
-        release.set()
-        ready(term)
-        term.wait_for(lambda screen: highlighted(term).strip() == "second", "the second link current")
-    finally:
-        release.set()
-        listener.close()
-    quit_program(term)

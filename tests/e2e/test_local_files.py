@@ -25,10 +25,22 @@ def listing(terminal, directory, *options):
     term = terminal(*options, f"file://localhost{urllib.parse.quote(str(directory))}/")
     term.wait_text("Current directory is")
     ready(term)
-    # A move down and back, each seen on the screen, before the test's own keys.
+    # A move down and back, each seen on the screen, before the test's own keys: the first keys of a run can be
+    # lost even once the page looks ready, so the first move is sent again until it is seen. A move that was only
+    # slow and is made twice does no harm here: the way back goes up to ".." whatever the number of steps.
     if not os.listdir(directory):
         return term
-    step_down(term)
+    for _ in range(5):
+        ready(term)
+        before = highlighted(term)
+        term.send(DOWN)
+        try:
+            term.wait_for(lambda screen: highlighted(term) not in ("", before), "the next link", timeout=4)
+            break
+        except AssertionError:
+            continue
+    else:
+        pytest.fail(f"no move to the next link; the screen:\n{term.text()}")
     for _ in range(60):
         if highlighted(term).strip() == "..":
             break
@@ -38,7 +50,8 @@ def listing(terminal, directory, *options):
 
 def moved(term, key, what):
     """Sends a movement key once the program reads keys again, and waits for another link to be drawn current. A key
-    sent twice would move on too far, onto a link that may act on files."""
+    sent while the program is still busy with a page would be read as an interrupt; one sent twice would move on
+    too far, onto a link that may act on files."""
     ready(term)
     before = highlighted(term)
     term.send(key)
