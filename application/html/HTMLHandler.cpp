@@ -106,6 +106,35 @@ bool isLiteralElement(int element)
 /// A blank, tab or line end: in flowing text after a word each comes to one blank.
 bool isGap(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+/// Where the run that starts at `from` ends: its words, with the blanks of plain preformatted text, or in flowing text
+/// with the gap between two words and, in plain text, the one after the last word. The places of the tabs and line
+/// ends among those gaps, counted from `from`, are added to `gaps`; `beyond` gains a bit when a byte of the run is past
+/// printable ASCII.
+size_t runEnd(std::string_view s, size_t from, RunBlanks blanks, bool plain, std::vector<size_t> &gaps,
+              uint64_t &beyond)
+{
+    size_t end = from + 1;
+    while ((end = wordEnd(s, end, blanks, beyond)) < s.size()) {
+        if (blanks == RunBlanks::all && s[end] == ' ') {
+            ++end;
+            continue;
+        }
+        if (blanks != RunBlanks::single || !isGap(s[end]))
+            break;
+        // In flowing text a gap after a word comes to one blank. Between two words it goes with them; at the end of
+        // the run it is the run's last blank, and what follows it goes by the character rules.
+        bool between = end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
+        if (!between && !plain)
+            break;
+        if (s[end] != ' ')
+            gaps.push_back(end - from);
+        ++end;
+        if (!between)
+            break;
+    }
+    return end;
+}
+
 bool isEmptyElement(int element) { return HTML_dtd.tags[element].contents == CONTENT_EMPTY; }
 
 std::string_view elementName(int element)
@@ -427,30 +456,12 @@ void HTMLHandler::put_block(std::string_view s)
             put_character(s[i++]);
             continue;
         }
-        size_t end = i + 1;
         gap_ends.clear();
         if (c == '\t' || c == '\n')
             gap_ends.push_back(0);
         RunBlanks blanks = plain && preformatted ? RunBlanks::all : normal ? RunBlanks::single : RunBlanks::none;
         uint64_t beyond = c >= 0x7F;
-        while ((end = wordEnd(s, end, blanks, beyond)) < s.size()) {
-            if (ordinary(s[end])) {
-                ++end;
-                continue;
-            }
-            if (!normal || !isGap(s[end]))
-                break;
-            // In flowing text a gap after a word comes to one blank. Between two words it goes with them; at the end
-            // of the run it is the run's last blank, and what follows it goes by the character rules.
-            bool between = end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
-            if (!between && !plain)
-                break;
-            if (s[end] != ' ')
-                gap_ends.push_back(end - i);
-            ++end;
-            if (!between)
-                break;
-        }
+        size_t end = runEnd(s, i, blanks, plain, gap_ends, beyond);
         std::string_view run = s.substr(i, end - i);
         i = end;
         if (!plain) {
