@@ -353,6 +353,12 @@ HTURLParts HTScanURL(std::string_view address)
     return parts;
 }
 
+bool HTParseFits(std::string_view aName, std::string_view relatedName)
+{
+    uint64_t needed = 3 * (uint64_t(aName.size()) + relatedName.size()) + 166;
+    return needed <= uint64_t(std::max(setting::max_uri_size, 0));
+}
+
 std::string HTParse(std::string_view aName, std::string_view relatedName, int wanted)
 {
     ZB_TRACE("HTParse: aName:`%s'\n", aName);
@@ -367,8 +373,7 @@ std::string HTParse(std::string_view aName, std::string_view relatedName, int wa
     wanted = normalisedWanted(wanted);
     bool punctuation = wanted & PARSE_PUNCTUATION;
 
-    uint64_t needed = 3 * (uint64_t(aName.size()) + relatedName.size()) + 166;
-    if (needed > uint64_t(std::max(setting::max_uri_size, 0)))
+    if (!HTParseFits(aName, relatedName))
         return "";
 
     Parts given{HTScanURL(aName)};
