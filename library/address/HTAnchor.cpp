@@ -272,6 +272,16 @@ HTParentAnchor0 *linkTarget(const HTParentAnchor &info, std::string_view href, s
     return target;
 }
 
+/// The name of a named child; none for a core, an information record or an unnamed child.
+std::optional<std::string_view> childName(const HTAnchor &anchor)
+{
+    bool isChild = &anchor != anchor.parent && &anchor != anchor.parent->info.get();
+    const auto *child = isChild ? static_cast<const HTChildAnchor *>(&anchor) : nullptr;
+    if (!child || !child->name)
+        return std::nullopt;
+    return child->name.view();
+}
+
 } // namespace
 
 std::string_view HTParentAnchor::address() const { return parent->address; }
@@ -413,24 +423,34 @@ std::optional<std::string> HTAnchor_address(const HTAnchor *anchor)
     if (!anchor)
         return std::nullopt;
     const std::string &document = anchor->parent->address;
-    bool isChild = anchor != anchor->parent && anchor != anchor->parent->info.get();
-    const auto *child = isChild ? static_cast<const HTChildAnchor *>(anchor) : nullptr;
-    if (!child || !child->name)
+    std::optional<std::string_view> name = childName(*anchor);
+    if (!name)
         return document;
-    std::string_view name = child->name.view();
     std::string address;
-    address.reserve(document.size() + 1 + name.size());
-    address.append(document).append(1, '#').append(name);
+    address.reserve(document.size() + 1 + name->size());
+    address.append(document).append(1, '#').append(*name);
     return address;
 }
 
 std::optional<std::string> HTAnchor_shortAddress(const HTAnchor *anchor)
 {
-    std::optional<std::string> address = HTAnchor_address(anchor);
-    constexpr std::string_view localhost = "file://localhost/";
-    if (address && address->starts_with(localhost))
-        address->replace(0, localhost.size(), "file:///");
+    if (!anchor)
+        return std::nullopt;
+    std::string address;
+    HTAnchor_appendShortAddress(address, *anchor);
     return address;
+}
+
+void HTAnchor_appendShortAddress(std::string &out, const HTAnchor &anchor)
+{
+    std::string_view document = anchor.parent->address;
+    constexpr std::string_view localhost = "file://localhost/";
+    if (document.starts_with(localhost))
+        out.append("file:///").append(document.substr(localhost.size()));
+    else
+        out.append(document);
+    if (std::optional<std::string_view> name = childName(anchor))
+        out.append(1, '#').append(*name);
 }
 
 bool HTAnchor_delete(HTParentAnchor0 *core)

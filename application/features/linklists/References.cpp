@@ -43,11 +43,17 @@ bool displayIsUtf8()
 
 std::string ZBReferenceText(std::string_view address, bool utf8)
 {
-    if (!utf8)
-        return std::string(address);
     std::string out;
-    out.reserve(address.size());
-    for (size_t i = 0; i < address.size();) {
+    ZBAppendReferenceText(out, address, utf8);
+    return out;
+}
+
+void ZBAppendReferenceText(std::string &out, std::string_view address, bool utf8)
+{
+    size_t i = utf8 ? address.find('%') : std::string_view::npos;
+    // Up to the first escape the address is copied as it stands: most have none.
+    out.append(address.substr(0, i));
+    while (i < address.size()) {
         // A run of escapes is decoded as a whole, so that the bytes of one character may be escaped one by one.
         std::string bytes;
         size_t end = i;
@@ -72,7 +78,6 @@ std::string ZBReferenceText(std::string_view address, bool utf8)
         }
         i = end;
     }
-    return out;
 }
 
 namespace {
@@ -87,20 +92,19 @@ struct ReferenceWriter {
     std::vector<bool> written;
     int last_number = 0;
 
+    /// The entry being written, which keeps its room from one entry to the next.
+    std::string line;
+    /// The same for the address of a link.
+    std::string address;
+
     void put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
 
-    /// The number of an entry, right-aligned in four columns ("%4d. "): a page may list tens of thousands.
-    void putNumber(int number)
+    /// Starts an entry with its number, right-aligned in four columns ("%4d. "): a page may list tens of thousands.
+    void startNumbered(int number)
     {
         char digits[16];
         size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-        char entry[24];
-        size_t start = length < 4 ? 4 - length : 0;
-        std::fill(entry, entry + start, ' ');
-        std::copy(digits, digits + length, entry + start);
-        entry[start + length] = '.';
-        entry[start + length + 1] = ' ';
-        put(std::string_view(entry, start + length + 2));
+        line.assign(length < 4 ? 4 - length : 0, ' ').append(digits, length).append(". ");
     }
 
     /// Whether no entry with this number has been written; marks it written.
@@ -121,19 +125,24 @@ struct ReferenceWriter {
         // A link without a number is a hidden one, which the list of hidden links names.
         if (!dest || a.number <= 0)
             return;
+        line.clear();
         if (numbered) {
             int number = HText_displayNumber(&a);
             if (!firstEntry(number))
                 return;
             last_number = std::max(last_number, number);
-            putNumber(number);
+            startNumbered(number);
         }
-        std::string_view title = HTAnchor_title(HTAnchor_parent(dest));
-        if (titles && !title.empty()) {
+        std::string_view title = titles ? HTAnchor_title(HTAnchor_parent(dest)) : "";
+        if (!title.empty()) {
+            put(line);
             HTFprintf(file, "%s%s\n", ZBIsFragmentDestination(dest) ? "in " : "", title);
             return;
         }
-        put(ZBReferenceText(HTAnchor_shortAddress(dest).value_or(""), utf8).append(1, '\n'));
+        address.clear();
+        HTAnchor_appendShortAddress(address, *dest);
+        ZBAppendReferenceText(line, address, utf8);
+        put(line.append(1, '\n'));
     }
 
     void field(const TextAnchor &a)
@@ -147,12 +156,14 @@ struct ReferenceWriter {
     void hidden(const HText &text, bool after_visible)
     {
         HTFprintf(file, "%s   %s\n", after_visible ? "\n" : "", _("Hidden links:"));
-        for (const std::string &address : text.hidden_links) {
-            if (address.empty())
+        for (const std::string &link : text.hidden_links) {
+            if (link.empty())
                 continue;
+            line.clear();
             if (numbered)
-                putNumber(++last_number);
-            HTFprintf(file, "%s\n", ZBReferenceText(address, utf8));
+                startNumbered(++last_number);
+            ZBAppendReferenceText(line, link, utf8);
+            put(line.append(1, '\n'));
         }
     }
 };
