@@ -73,7 +73,7 @@ public:
     HTParentAnchor0 *find(std::string_view base, std::string_view href)
     {
         if (base != base_) {
-            targets_.clear();
+            forget();
             base_ = base;
             return nullptr;
         }
@@ -81,7 +81,12 @@ public:
         return found == targets_.end() ? nullptr : found->second;
     }
     void remember(std::string_view href, HTParentAnchor0 *core) { targets_.emplace(href, core); }
-    void forget() { targets_.clear(); }
+    /// Clearing costs the table's size even when it is empty, and every freed core asks for it.
+    void forget()
+    {
+        if (!targets_.empty())
+            targets_.clear();
+    }
 
 private:
     std::string base_;
