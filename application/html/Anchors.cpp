@@ -193,16 +193,15 @@ int ZBLegitimizeHREF(HTMLHandler &me, std::string &href, bool force_slash, bool 
     if (!UCLeftAsItIs(href, asAddress))
         ZBUCFullyTranslateString(href, me.tag_charset, me.tag_charset, asAddress);
 
-    std::string base = HTML_base_address(me);
     if (int kind = ZBURLTypeOf(href))
         return kind;
-    if (force_slash) {
-        if (href[0] != '.')
-            return 0;
-        if ((href == "." || href == "..") && !startsWithNoCase(base, "file:"))
-            href += '/';
-    }
-    if (!setting::strip_dotdot_urls || !strip_dots || href[0] != '.' || !startsWithNoCase(base, "http"))
+    // Only a relative address that begins with a dot is mended, against the base.
+    if (href[0] != '.')
+        return 0;
+    std::string base = HTML_base_address(me);
+    if (force_slash && (href == "." || href == "..") && !startsWithNoCase(base, "file:"))
+        href += '/';
+    if (!setting::strip_dotdot_urls || !strip_dots || !startsWithNoCase(base, "http"))
         return 0;
     std::string absolute = HTParse(href, base, PARSE_ALL);
     std::string path = HTParse(absolute, "", PARSE_PATH | PARSE_PUNCTUATION);

@@ -675,8 +675,12 @@ std::string_view HTTrimWhitespace(std::string_view text)
 std::string_view HTFindFragment(std::string_view address)
 {
     std::string_view none = address.substr(address.size());
-    if (!contains(address, '#') || address.size() + 1 > size_t(std::max(setting::max_uri_size, 0)))
+    size_t hash = address.find('#');
+    if (hash == npos || address.size() + 1 > size_t(std::max(setting::max_uri_size, 0)))
         return none;
+    // Without a scheme before it, the first '#' begins the fragment: only a scheme keeps one in the path.
+    if (address.find(':') > hash)
+        return address.substr(hash + 1);
     HTURLParts parts = HTScanURL(address);
     return parts.fragment ? *parts.fragment : none;
 }
