@@ -92,19 +92,35 @@ struct ReferenceWriter {
     std::vector<bool> written;
     int last_number = 0;
 
-    /// The entry being written, which keeps its room from one entry to the next.
-    std::string line;
-    /// The same for the address of a link.
+    /// Entries not written yet: they go out a block at a time, not one call for each.
+    std::string pending;
+    /// The address of the link being written, which keeps its room from one link to the next.
     std::string address;
+    static constexpr size_t block = 4096;
 
-    void put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
+    ReferenceWriter(std::FILE *file, bool titles) : file(file), titles(titles) { pending.reserve(block); }
+
+    /// Writes what is pending; before anything is written to the file directly.
+    void flush()
+    {
+        std::fwrite(pending.data(), 1, pending.size(), file);
+        pending.clear();
+    }
+
+    /// Ends an entry, and writes the block once it is nearly full.
+    void endEntry()
+    {
+        pending += '\n';
+        if (pending.size() >= block - 512)
+            flush();
+    }
 
     /// Starts an entry with its number, right-aligned in four columns ("%4d. "): a page may list tens of thousands.
     void startNumbered(int number)
     {
         char digits[16];
         size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-        line.assign(length < 4 ? 4 - length : 0, ' ').append(digits, length).append(". ");
+        pending.append(length < 4 ? 4 - length : 0, ' ').append(digits, length).append(". ");
     }
 
     /// Whether no entry with this number has been written; marks it written.
@@ -125,7 +141,6 @@ struct ReferenceWriter {
         // A link without a number is a hidden one, which the list of hidden links names.
         if (!dest || a.number <= 0)
             return;
-        line.clear();
         if (numbered) {
             int number = HText_displayNumber(&a);
             if (!firstEntry(number))
@@ -135,14 +150,14 @@ struct ReferenceWriter {
         }
         std::string_view title = titles ? HTAnchor_title(HTAnchor_parent(dest)) : "";
         if (!title.empty()) {
-            put(line);
+            flush();
             HTFprintf(file, "%s%s\n", ZBIsFragmentDestination(dest) ? "in " : "", title);
             return;
         }
         address.clear();
         HTAnchor_appendShortAddress(address, *dest);
-        ZBAppendReferenceText(line, address, utf8);
-        put(line.append(1, '\n'));
+        ZBAppendReferenceText(pending, address, utf8);
+        endEntry();
     }
 
     void field(const TextAnchor &a)
@@ -150,6 +165,7 @@ struct ReferenceWriter {
         if (!fields || !a.input_field)
             return;
         last_number = std::max(last_number, a.number);
+        flush();
         HTFprintf(file, "%4d. form field = %s\n", a.number, HText_fieldTypeName(a.input_field->type));
     }
 
@@ -159,12 +175,12 @@ struct ReferenceWriter {
         for (const std::string &link : text.hidden_links) {
             if (link.empty())
                 continue;
-            line.clear();
             if (numbered)
                 startNumbered(++last_number);
-            ZBAppendReferenceText(line, link, utf8);
-            put(line.append(1, '\n'));
+            ZBAppendReferenceText(pending, link, utf8);
+            endEntry();
         }
+        flush();
     }
 };
 
@@ -192,6 +208,7 @@ void ZBWriteReferences(std::FILE *file, bool titles)
         else
             out.link(*a);
     }
+    out.flush();
     if (hiddenWanted)
         out.hidden(*text, visible);
     ZBPrintImageMaps(file);
