@@ -290,16 +290,19 @@ int startA(HTMLHandler &me, const ElementArgs &args, int &)
     bool internal = false;
     if (args.has(HTML_A_HREF)) {
         me.link.inBoldA = true;
-        href = std::string(args.get(HTML_A_HREF).value_or(""));
-        if (href.empty())
-            href = "#";
-        if (href[0] == '#') {
+        std::string_view given = args.get(HTML_A_HREF).value_or("");
+        if (given.empty())
+            given = "#";
+        if (given[0] == '#') {
             internal = true;
-            href = HTML_expanded(href, me.tag_charset);
-        } else if (ZBLegitimizeHREF(me, href, true, true) == 0 && href.starts_with("/foo/..")) {
-            std::string document = HTML_document_address(me);
-            if (startsWithNoCase(document, "ftp:") || startsWithNoCase(document, "file:"))
-                href.erase(0, 7);
+            href = HTML_expanded(given, me.tag_charset);
+        } else {
+            href = std::string(given);
+            if (ZBLegitimizeHREF(me, href, true, true) == 0 && href.starts_with("/foo/..")) {
+                std::string document = HTML_document_address(me);
+                if (startsWithNoCase(document, "ftp:") || startsWithNoCase(document, "file:"))
+                    href.erase(0, 7);
+            }
         }
         if (args.has(HTML_A_ISMAP))
             internal = false;
