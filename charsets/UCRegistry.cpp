@@ -7,6 +7,7 @@
 #include "charsets/UCTables.h"
 
 #include <array>
+#include <cstring>
 #include <langinfo.h>
 #include <memory>
 #include <optional>
@@ -24,13 +25,14 @@ struct CharsetEntry {
     std::unique_ptr<const char *[]> own_entity_strings;
     /// The table and lowest byte shown that the entity strings are built from when first asked for: a run shows
     /// entities in one charset or two of the forty.
-    std::optional<std::pair<UCTableData, int>> entity_source;
+    std::optional<std::pair<const UCTableData *, int>> entity_source;
 };
 
 struct UCTranslationTable {
     const char *MIMEname = "";
     const char *display_name = "";
-    UCTableData data{};
+    /// The registered data, which lives as long as the program: pointed at, the registry's 60 rows stay small.
+    const UCTableData *data = nullptr;
     bool is_default = false;
     bool try_default = false;
     int reserved = 0;
@@ -76,10 +78,11 @@ Registry &registry()
 
 const UCCharsetInfo noCharset{};
 
-/// One row of the built-in charsets, in the order of registration.
+/// One row of the built-in charsets, in the order of registration. The names are held in the row rather than pointed
+/// at, so that the loader has no addresses to fix up in the table at start.
 struct BuiltIn {
-    const char *MIMEname;
-    const char *display_name;
+    char MIMEname[20];
+    char display_name[40];
     int kind;
     int codepage;
     int lowest_shown;
@@ -197,6 +200,10 @@ void buildEntityStrings(CharsetEntry &entry, const UCTableData &data, int lowest
     }
 }
 
+/// Each registration compares its name with every name before it: compared byte by byte up to the first difference,
+/// not measured first. Most differ in their first byte, which is looked at before the call.
+bool sameName(const char *a, const char *b) { return a[0] == b[0] && std::strcmp(a, b) == 0; }
+
 /// A charset entry for `MIMEname`: the existing one, or a new one appended; nullptr when the list is full.
 CharsetEntry *findOrAppendCharset(const char *MIMEname, const char *displayName, const char *tooMany, bool &appended)
 {
@@ -204,7 +211,7 @@ CharsetEntry *findOrAppendCharset(const char *MIMEname, const char *displayName,
     int &count = r.count();
     appended = false;
     for (int i = 0; i < count && r.charsets[i].display_name; ++i)
-        if (std::string_view(r.charsets[i].info.MIMEname) == MIMEname)
+        if (sameName(r.charsets[i].info.MIMEname, MIMEname))
             return &r.charsets[i];
     if (count >= UC_MAX_CHARSETS) {
         ZB_TRACE(tooMany, MIMEname, displayName);
@@ -225,7 +232,7 @@ void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTab
 {
     Registry &r = registry();
     int tableHandle = 0;
-    while (tableHandle < r.tableCount && std::string_view(r.tables[tableHandle].MIMEname) != MIMEname)
+    while (tableHandle < r.tableCount && !sameName(r.tables[tableHandle].MIMEname, MIMEname))
         ++tableHandle;
     bool newTable = tableHandle == r.tableCount;
     if (newTable && r.tableCount >= UC_MAX_CHARSETS) {
@@ -235,7 +242,7 @@ void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTab
     UCTranslationTable &table = r.tables[tableHandle];
     table.MIMEname = MIMEname;
     table.display_name = displayName;
-    table.data = data;
+    table.data = &data;
     table.is_default = arguments.is_default;
     table.try_default = arguments.try_default;
     if (arguments.is_default)
@@ -273,11 +280,11 @@ void UC_NoUctb_Register_with_ZBCharSets(const char *MIMEname, const char *displa
 {
     Registry &r = registry();
     for (int t = 0; t < r.tableCount; ++t)
-        if (std::string_view(r.tables[t].MIMEname) == MIMEname)
+        if (sameName(r.tables[t].MIMEname, MIMEname))
             return;
     int &count = r.count();
     for (int i = 0; i < count && r.charsets[i].display_name; ++i)
-        if (std::string_view(r.charsets[i].info.MIMEname) == MIMEname)
+        if (sameName(r.charsets[i].info.MIMEname, MIMEname))
             return;
     if (count >= UC_MAX_CHARSETS) {
         ZB_TRACE("UC_NoUctb_Register_with_ZBCharSets: Too many.  Ignoring %s/%s.", MIMEname, displayName);
@@ -378,7 +385,7 @@ bool UCHasTable(UCHandle handle) { return tableOf(handle) != nullptr; }
 const UCTableData *UCTable(UCHandle handle)
 {
     const UCTranslationTable *table = tableOf(handle);
-    return table ? &table->data : nullptr;
+    return table ? table->data : nullptr;
 }
 
 bool UCTryDefault(UCHandle handle)
@@ -396,7 +403,7 @@ bool UCIsDefaultTable(UCHandle handle)
 const UCTableData *UCDefaultTableData()
 {
     Registry &r = registry();
-    return UCDefaultTable >= 0 && UCDefaultTable < r.tableCount ? &r.tables[UCDefaultTable].data : nullptr;
+    return UCDefaultTable >= 0 && UCDefaultTable < r.tableCount ? r.tables[UCDefaultTable].data : nullptr;
 }
 
 const char *const *UCEntityStrings(UCHandle handle)
@@ -406,7 +413,7 @@ const char *const *UCEntityStrings(UCHandle handle)
     CharsetEntry &entry = registry().charsets[handle];
     if (entry.entity_source) {
         auto [data, lowest] = *std::exchange(entry.entity_source, std::nullopt);
-        buildEntityStrings(entry, data, lowest);
+        buildEntityStrings(entry, *data, lowest);
     }
     return entry.entity_strings;
 }

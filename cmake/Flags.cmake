@@ -15,7 +15,7 @@ else()
   set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
   add_compile_options(-fPIE -fstack-protector-strong -fstack-clash-protection)
   add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
-  add_link_options(-pie LINKER:-z,relro,-z,now,--as-needed)
+  add_link_options(-pie LINKER:-z,relro,-z,now,-z,pack-relative-relocs,--as-needed)
 endif()
 
 if(ZORBEL_FUZZ)

@@ -35,6 +35,7 @@
 #include "library/streams/Settings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -100,13 +101,13 @@ constexpr ConfigKey text(const char *name, HeapString &target)
 {
     return {.name = name, .type = ConfigType::String, .text = &target};
 }
-[[maybe_unused]] constexpr ConfigKey text(const char *name, std::string &target)
+constexpr ConfigKey text(const char *name, std::string &target)
 {
-    return {.name = name, .type = ConfigType::String, .string = &target};
+    return {.name = name, .type = ConfigType::StringObject, .string = &target};
 }
-ConfigKey choice(const char *name, int &target, EnumTable table)
+constexpr ConfigKey choice(const char *name, int &target, const EnumTable &table)
 {
-    return {.name = name, .type = ConfigType::Enumeration, .number = &target, .choices = table};
+    return {.name = name, .type = ConfigType::Enumeration, .number = &target, .choices = &table};
 }
 constexpr ConfigKey program(const char *name, int slot)
 {
@@ -126,7 +127,7 @@ constexpr ConfigKey handler(const char *name, void (*function)(std::string_view)
     return {.name = name, .type = ConfigType::Handler, .handler = function};
 }
 
-const ConfigKey configKeys[] = {
+constexpr ConfigKey configKeys[] = {
     flag("accept_all_cookies", setting::accept_all_cookies),
     seconds("alertsecs", setting::alertsecs),
     flag("always_resubmit_posts", setting::always_resubmit_posts),
@@ -358,24 +359,31 @@ std::span<const ConfigKey> ZBConfigKeyTable() { return configKeys; }
 
 size_t ZBConfigKeyIndex(const ConfigKey &key) { return &key - configKeys; }
 
+namespace {
+
+/// The keys' positions in the order of their names, worked out by the compiler, for a lookup by halves. Keys of the
+/// same name keep their table order, so that the first of them is found.
+constexpr auto keysByName = [] {
+    static_assert(std::size(configKeys) <= 256);
+    std::array<unsigned char, std::size(configKeys)> order{};
+    for (size_t i = 0; i < order.size(); ++i) {
+        size_t j = i;
+        for (; j > 0 && std::string_view(configKeys[i].name) < configKeys[order[j - 1]].name; --j)
+            order[j] = order[j - 1];
+        order[j] = static_cast<unsigned char>(i);
+    }
+    return order;
+}();
+
+} // namespace
+
 const ConfigKey *ZBConfigKeyLookup(std::string_view name)
 {
-    // The keys sorted by name once, and searched by halves: a table built from them costs more than the few dozen
-    // lines of a configuration file look up. The names are measured once, not at each comparison.
-    using Named = std::pair<std::string_view, const ConfigKey *>;
-    static const std::vector<Named> byName = [] {
-        std::vector<Named> sorted;
-        sorted.reserve(std::size(configKeys));
-        for (const ConfigKey &key : configKeys)
-            sorted.emplace_back(key.name, &key);
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const Named &a, const Named &b) { return a.first < b.first; });
-        return sorted;
-    }();
     std::string lower = asciiLower(name);
-    auto found = std::lower_bound(byName.begin(), byName.end(), std::string_view(lower),
-                                  [](const Named &key, std::string_view wanted) { return key.first < wanted; });
-    return found != byName.end() && found->first == lower ? found->second : nullptr;
+    auto nameOf = [](unsigned char key) { return std::string_view(configKeys[key].name); };
+    auto found = std::lower_bound(keysByName.begin(), keysByName.end(), std::string_view(lower),
+                                  [&](unsigned char key, std::string_view wanted) { return nameOf(key) < wanted; });
+    return found != keysByName.end() && nameOf(*found) == lower ? &configKeys[*found] : nullptr;
 }
 
 namespace {
@@ -399,15 +407,6 @@ void setEnvironment(const ConfigKey &key, std::string_view value)
 }
 
 /// True for "TRUE" and "ON" in any case.
-
-void setText(const ConfigKey &key, std::string_view value)
-{
-    if (key.text) {
-        HTSACopy(*key.text, value);
-    } else {
-        *key.string = value;
-    }
-}
 
 } // namespace
 
@@ -463,12 +462,13 @@ bool ZBSetConfigRow(const ConfigKey &key, std::string_view value)
         if (std::optional<double> secs = ZBscanFloatStr(value))
             *key.number = static_cast<int>(*secs * 1000);
         return true;
-    case ConfigType::Enumeration: ZBEnumLookup(key.choices, value, *key.number); return true;
+    case ConfigType::Enumeration: ZBEnumLookup(*key.choices, value, *key.number); return true;
     case ConfigType::Integer:
         if (std::optional<int> number = decimal(value))
             *key.number = *number;
         return true;
-    case ConfigType::String: setText(key, value); return true;
+    case ConfigType::String: HTSACopy(*key.text, value); return true;
+    case ConfigType::StringObject: *key.string = value; return true;
     case ConfigType::ProgramPath: HTSetProgramPath(key.slot, value); return true;
     case ConfigType::EnvironmentLower:
     case ConfigType::EnvironmentUpper: setEnvironment(key, value); return true;

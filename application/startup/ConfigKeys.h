@@ -28,6 +28,8 @@ enum class ConfigType {
     Include,
     ListItem,
     StringList,
+    /// A String key whose setting is a `std::string`.
+    StringObject,
 };
 
 /// The suffix table was set up while the configuration was read, so that start-up does not set it up again.
@@ -36,16 +38,22 @@ inline bool ZBSuffixesSetUp = false;
 struct ConfigKey {
     const char *name;
     ConfigType type;
-    bool *flag = nullptr;
-    int *number = nullptr;
-    HeapString *text = nullptr;
-    std::string *string = nullptr;
-    void (*handler)(std::string_view value) = nullptr;
     /// The slot of the external-program paths.
     int slot = 0;
-    HTList<std::string> *list = nullptr;
-    std::vector<ZBListItem> *items = nullptr;
-    EnumTable choices = {};
+    /// What the key sets: the member that `type` names. One pointer wide, so that the table is small and is built by
+    /// the compiler rather than at start.
+    union {
+        void *nothing = nullptr;
+        bool *flag;
+        int *number;
+        HeapString *text;
+        void (*handler)(std::string_view value);
+        HTList<std::string> *list;
+        std::vector<ZBListItem> *items;
+        std::string *string;
+    };
+    /// The names of an enumeration.
+    const EnumTable *choices = nullptr;
 };
 
 /// The 223 keys in table order.

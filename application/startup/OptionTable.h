@@ -16,12 +16,15 @@ struct OptionRow {
     /// The pass bit, and `OPTION_VALUE_MAY_FOLLOW`.
     unsigned type;
     OptionKind kind;
-    bool *flag = nullptr;
-    int *number = nullptr;
-    HeapString *text = nullptr;
-    const char **pointer = nullptr;
-    /// Called with the value, or null for none. The value lies in the argument itself, which it may overwrite.
-    void (*handler)(char *value) = nullptr;
+    /// What the option sets: the member that `kind` names. One pointer wide, so that the table stays small.
+    union {
+        bool *flag = nullptr;
+        int *number;
+        HeapString *text;
+        const char **pointer;
+        /// Called with the value, or null for none. The value lies in the argument itself, which it may overwrite.
+        void (*handler)(char *value);
+    };
     /// A help that begins with '=' names the value before its first line break.
     const char *help;
 };

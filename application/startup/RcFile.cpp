@@ -122,9 +122,9 @@ constexpr RcKey listRow(const char *name, HeapString &target, const char *note)
 {
     return {.name = name, .type = RcType::CommaList, .text = &target, .note = note};
 }
-RcKey enumRow(const char *name, int &target, EnumTable table, const char *note)
+constexpr RcKey enumRow(const char *name, int &target, const EnumTable &table, const char *note)
 {
-    return {.name = name, .type = RcType::Enumeration, .number = &target, .choices = table, .note = note};
+    return {.name = name, .type = RcType::Enumeration, .number = &target, .choices = &table, .note = note};
 }
 constexpr RcKey functionRow(const char *name, bool (*read)(std::string_view),
                             void (*write)(std::string &, const RcKey &), const char *note)
@@ -133,7 +133,7 @@ constexpr RcKey functionRow(const char *name, bool (*read)(std::string_view),
 }
 
 // clang-format off
-const RcKey rcKeys[] = {
+constexpr RcKey rcKeys[] = {
     flagRow("accept_all_cookies", accept_all_cookies, N_("on: every cookie is accepted without asking;\noff: each one is asked about.")),
     functionRow("assume_charset", readAssumeCharset, writeAssumeCharset, N_("The charset assumed for documents that name none.")),
     textRow("anonftp_password", anonftp_password, N_("The password given for anonymous FTP; empty means your mail address.")),
@@ -305,7 +305,7 @@ void appendRow(std::string &out, const RcKey &key)
     case RcType::Boolean: HTSAPrintfCat(out, "%s=%s\n\n", key.name, *key.flag ? "on" : "off"); break;
     case RcType::Functions: key.write(out, key); break;
     case RcType::Integer: HTSAPrintfCat(out, "%s=%d\n\n", key.name, *key.number); break;
-    case RcType::Enumeration: HTSAPrintfCat(out, "%s=%s\n\n", key.name, ZBEnumName(key.choices, *key.number)); break;
+    case RcType::Enumeration: HTSAPrintfCat(out, "%s=%s\n\n", key.name, ZBEnumName(*key.choices, *key.number)); break;
     case RcType::CommaList:
     case RcType::String: HTSAPrintfCat(out, "%s=%s\n\n", key.name, oneLine(key.text->view())); break;
     case RcType::SubBookmarks:
@@ -400,7 +400,7 @@ bool ZBsetRcValue(std::string_view name, std::string_view value)
         if (std::optional<int64_t> number = takeInteger(value))
             *key->number = static_cast<int>(*number);
         break;
-    case RcType::Enumeration: ZBEnumLookup(key->choices, value, *key->number); break;
+    case RcType::Enumeration: ZBEnumLookup(*key->choices, value, *key->number); break;
     case RcType::CommaList:
         if (!key->text->empty())
             HTSACat(*key->text, ",");

@@ -15,14 +15,22 @@ enum class RcType { None, Choice, Boolean, Functions, Integer, Enumeration, Comm
 struct RcKey {
     const char *name;
     RcType type;
-    bool *flag = nullptr;
-    int *number = nullptr;
-    HeapString *text = nullptr;
-    bool (*read)(std::string_view value) = nullptr;
-    void (*write)(std::string &out, const RcKey &key) = nullptr;
-    EnumTable choices = {};
-    /// The names of a choice.
-    std::vector<std::string> (*names)() = nullptr;
+    // Each row needs few of these, so the members that `type` names share their places: the table stays small and
+    // is built by the compiler rather than at start.
+    union {
+        void *nothing = nullptr;
+        bool *flag;
+        int *number;
+        HeapString *text;
+        bool (*read)(std::string_view value);
+    };
+    union {
+        const void *none = nullptr;
+        void (*write)(std::string &out, const RcKey &key);
+        const EnumTable *choices;
+        /// The names of a choice.
+        std::vector<std::string> (*names)();
+    };
     /// Written as comment lines before the key.
     const char *note = nullptr;
 };

@@ -119,13 +119,14 @@ class Bench:
         source.write_text("int main() { return 0; }\n")
         output = self.scratch / "empty"
         libraries = []
-        ldd = subprocess.run(["ldd", self.binary], capture_output=True, text=True, check=True).stdout
-        for line in ldd.splitlines():
-            name = line.split()[0]
-            if name.startswith("lib") and not name.startswith(("libc.", "libm.", "libgcc_s", "libstdc++")):
+        # The libraries that the program names, in its order: the loader searches them in that order for every
+        # symbol, so the order counts.
+        dynamic = subprocess.run(["readelf", "-d", self.binary], capture_output=True, text=True, check=True).stdout
+        for name in re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", dynamic):
+            if not name.startswith("libc."):
                 libraries.append(":" + name)
         subprocess.run(["g++", "-O2", source, "-o", output, "-Wl,--no-as-needed",
-                        *[f"-l{library}" for library in libraries], "-lstdc++", "-lm"], check=True)
+                        *[f"-l{library}" for library in libraries]], check=True)
         return output
 
     def baseline_memory(self):

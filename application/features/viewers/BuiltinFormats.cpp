@@ -133,7 +133,7 @@ void HTPreparsedFormatInit()
 void HTLoadExtensionsConfigFile(std::string_view path)
 {
     ZB_TRACE("HTLoadExtensionsConfigFile: Loading file '%s'.\n", path);
-    std::optional<std::string> contents = readWholeFile(path);
+    std::optional<FileBytes> contents = readFileBytes(path);
     if (!contents) {
         ZB_TRACE("HTLoadExtensionsConfigFile: Could not open '%s'.\n", path);
         return;
@@ -145,17 +145,7 @@ void HTLoadExtensionsConfigFile(std::string_view path)
 
 namespace {
 
-struct SuffixRow {
-    const char *suffix;
-    const char *type;
-    const char *encoding = "binary";
-    const char *description = nullptr;
-    double quality = 1.0;
-};
-
-constexpr const char *compressDesc = "UNIX Compressed", *gnuDesc = "GNU Compressed";
-
-constexpr SuffixRow suffixes[] = {
+constexpr HTSuffixRow suffixes[] = {
     {"*", "text/plain", "8bit"},
     {"*.*", "text/plain", "8bit"},
     {".saveme", "application/x-Binary"},
@@ -169,17 +159,17 @@ constexpr SuffixRow suffixes[] = {
     {".VAX-exe", "application/x-Executable"},
     {".VAX_exe", "application/x-Executable"},
     {".exe", "application/octet-stream", "binary", "Executable"},
-    {".Z", "application/x-compress", "binary", compressDesc},
-    {".Z", nullptr, "compress", compressDesc},
+    {".Z", "application/x-compress", "binary", "UNIX Compressed"},
+    {".Z", "", "compress", "UNIX Compressed"},
     {".exe.Z", "application/octet-stream", "compress", "Executable"},
     {".tar_Z", "application/x-tar", "compress", "UNIX Compr. Tar"},
     {".tar.Z", "application/x-tar", "compress", "UNIX Compr. Tar"},
-    {"-gz", "application/x-gzip", "binary", gnuDesc},
-    {"_gz", "application/x-gzip", "binary", gnuDesc},
-    {".gz", "application/x-gzip", "binary", gnuDesc},
-    {"-gz", nullptr, "gzip", gnuDesc},
-    {"_gz", nullptr, "gzip", gnuDesc},
-    {".gz", nullptr, "gzip", gnuDesc},
+    {"-gz", "application/x-gzip", "binary", "GNU Compressed"},
+    {"_gz", "application/x-gzip", "binary", "GNU Compressed"},
+    {".gz", "application/x-gzip", "binary", "GNU Compressed"},
+    {"-gz", "", "gzip", "GNU Compressed"},
+    {"_gz", "", "gzip", "GNU Compressed"},
+    {".gz", "", "gzip", "GNU Compressed"},
     {".tar.gz", "application/x-tar", "gzip", "GNU Compr. Tar"},
     {".tgz", "application/x-tar", "gzip", "GNU Compr. Tar"},
     {".wsrc", "application/x-wais-source", "8bit", "WAIS-source"},
@@ -214,7 +204,7 @@ constexpr SuffixRow suffixes[] = {
     {".me", "application/x-troff-me", "8bit", "Troff me"},
     {".ms", "application/x-troff-ms", "8bit", "Troff ms"},
     {".zoo", "application/x-Zoo File"},
-    {".bak", nullptr, "binary", "Backup", 0.5},
+    {".bak", "", "binary", "Backup", 0.5},
     {".bkp", "application/octet-stream", "binary", "VMS BAK File"},
     {".bck", "application/octet-stream", "binary", "VMS BAK File"},
     {".hlb", "application/octet-stream", "binary", "VMS Help Libr."},
@@ -303,8 +293,7 @@ constexpr SuffixRow suffixes[] = {
 void HTFileInit()
 {
     if (setting::builtin_suffixes)
-        for (const SuffixRow &row : suffixes)
-            HTSetSuffix(row.suffix, row.type, row.encoding, row.description, row.quality);
+        HTAddSuffixTable(suffixes);
     if (setting::global_extension_map.starts_with('/'))
         HTLoadExtensionsConfigFile(setting::global_extension_map);
     if (auto personal = personalFile(setting::personal_extension_map))

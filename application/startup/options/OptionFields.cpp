@@ -446,24 +446,25 @@ const char *rawModeLabel() { return ZBDisplayIsCJK ? N_("CJK mode") : N_("Raw 8-
 
 constexpr OptionField section(const char *title) { return {.name = nullptr, .label = title}; }
 
-OptionField choice(const char *name, const char *label, ZBOptionValues values, int &target,
-                   OptionEffect effect = OptionEffect::None)
+constexpr OptionField choice(const char *name, const char *label, ZBOptionValues values, int &target,
+                             OptionEffect effect = OptionEffect::None)
 {
     return {.name = name, .label = label, .values = values, .number = &target, .effect = effect};
 }
 
-OptionField flag(const char *name, const char *label, bool &target, OptionEffect effect = OptionEffect::None)
+constexpr OptionField flag(const char *name, const char *label, bool &target, OptionEffect effect = OptionEffect::None)
 {
     return {.name = name, .label = label, .values = onOff, .flag = &target, .effect = effect};
 }
 
-OptionField text(const char *name, const char *label, HeapString &target, int width = OptionField::screenWidth)
+constexpr OptionField text(const char *name, const char *label, HeapString &target,
+                           int width = OptionField::screenWidth)
 {
     return {.name = name, .label = label, .text = &target, .width = width};
 }
 
 // clang-format off
-const OptionField fields[] = {
+constexpr OptionField fields[] = {
     section(N_("General Preferences")),
     {.name = "user_mode", .label = N_("User mode"), .values = userModes, .number = &default_user_mode, .set = setUserMode},
     {.name = "file_editor", .label = N_("Editor"), .text = &editor, .locked = editorLocked},

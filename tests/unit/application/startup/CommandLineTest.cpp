@@ -16,6 +16,7 @@
 
 #include "base/ExitList.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -314,12 +315,66 @@ TEST(ExitPath, RunsTheCleanUpAndEndsWithTheStatus)
     EXPECT_EXIT(ZBExitRestoringSignals(1), testing::ExitedWithCode(1), "cleaned up");
 }
 
-TEST(ExitPath, InterruptInABatchRunEndsWithFailure)
+/// The handler only records the signal; the program ends on it at its next safe point, here the interrupt check.
+[[noreturn]] void endAtSafePoint(int signal_number)
+{
+    ZBInterruptHandler(signal_number);
+    std::fputs("recorded\n", stderr);
+    ZBPollInterrupt();
+    std::fputs("went on\n", stderr);
+    std::_Exit(9);
+}
+
+TEST(ExitPath, ASignalIsActedOnAtTheNextSafePointAndAnInterruptedBatchRunFails)
 {
     ZBDumpMode = true;
-    EXPECT_EXIT(ZBInterruptHandler(SIGTERM), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(endAtSafePoint(SIGTERM), testing::ExitedWithCode(1), "recorded");
     ZBDumpMode = false;
-    EXPECT_EXIT(ZBInterruptHandler(SIGINT), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(endAtSafePoint(SIGINT), testing::ExitedWithCode(0), "recorded");
+    // The first signal recorded decides: a hang-up ends the run with success.
+    EXPECT_EXIT((ZBInterruptHandler(SIGHUP), endAtSafePoint(SIGTERM)), testing::ExitedWithCode(0), "recorded");
 }
 
 } // namespace
+
+namespace {
+
+/// Sets or clears the locale variables for one case, and puts every category back to "C" afterwards.
+class LocaleEnvironment {
+public:
+    LocaleEnvironment(std::initializer_list<std::pair<const char *, const char *>> values)
+    {
+        for (const char *name : {"LC_ALL", "LANG", "LC_CTYPE", "LC_TIME", "LC_MESSAGES", "LC_PAPER"})
+            unsetenv(name);
+        for (auto [name, value] : values)
+            setenv(name, value, 1);
+    }
+    ~LocaleEnvironment() { std::setlocale(LC_ALL, "C"); }
+};
+
+std::string localeOf(int category) { return std::setlocale(category, nullptr); }
+
+} // namespace
+
+TEST(UserLocale, TheCategoriesReadFollowTheEnvironmentAndAFailureLeavesAllAsTheyWere)
+{
+    if (!std::setlocale(LC_ALL, "C.UTF-8"))
+        GTEST_SKIP() << "no C.UTF-8 locale here";
+    std::setlocale(LC_ALL, "C");
+    for (auto values :
+         {std::initializer_list<std::pair<const char *, const char *>>{{"LC_ALL", "C.UTF-8"}}, {{"LANG", "C.UTF-8"}}}) {
+        LocaleEnvironment environment(values);
+        ZBTakeUserLocale();
+        for (int category : {LC_CTYPE, LC_NUMERIC, LC_TIME, LC_MESSAGES})
+            EXPECT_EQ(localeOf(category), "C.UTF-8") << category;
+    }
+    // One category that names a locale that is not there, whether one that is read or not, fails them all.
+    for (const char *variable : {"LC_TIME", "LC_PAPER"}) {
+        LocaleEnvironment environment({{"LANG", "C.UTF-8"}, {variable, "xx_NOWHERE.UTF-8"}});
+        ZBTakeUserLocale();
+        EXPECT_EQ(localeOf(LC_ALL), "C") << variable;
+    }
+    LocaleEnvironment environment({{"LANG", "xx_NOWHERE.UTF-8"}});
+    ZBTakeUserLocale();
+    EXPECT_EQ(localeOf(LC_ALL), "C");
+}
