@@ -154,9 +154,14 @@ struct ReferenceWriter {
             HTFprintf(file, "%s%s\n", ZBIsFragmentDestination(dest) ? "in " : "", title);
             return;
         }
-        address.clear();
-        HTAnchor_appendShortAddress(address, *dest);
-        ZBAppendReferenceText(pending, address, utf8);
+        // The address goes straight into the entry; one with escapes to decode is written again from a copy.
+        size_t start = pending.size();
+        HTAnchor_appendShortAddress(pending, *dest);
+        if (utf8 && pending.find('%', start) != std::string::npos) {
+            address.assign(pending, start);
+            pending.resize(start);
+            ZBAppendReferenceText(pending, address, utf8);
+        }
         endEntry();
     }
 
