@@ -97,7 +97,7 @@ constexpr ConfigKey number(const char *name, int &target)
 {
     return {.name = name, .type = ConfigType::Integer, .number = &target};
 }
-constexpr ConfigKey text(const char *name, HeapString &target)
+constexpr ConfigKey text(const char *name, SettingString &target)
 {
     return {.name = name, .type = ConfigType::String, .text = &target};
 }
