@@ -1,5 +1,6 @@
 #include "base/File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -142,10 +143,53 @@ std::optional<std::string> readToEnd(std::FILE *stream)
     return contents;
 }
 
+std::optional<FileBytes> readBytesToEnd(const FileDescriptor &descriptor)
+{
+    // Read straight into memory that is not cleared first: a stream would add a buffer and a copy, and a string
+    // would be filled with zeros only to be overwritten.
+    struct stat status;
+    bool sizeKnown = fstat(descriptor.get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+    size_t capacity = sizeKnown ? status.st_size + 1 : BUFSIZ;
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    size_t used = 0;
+    for (;;) {
+        ssize_t got = read(descriptor.get(), bytes.get() + used, capacity - used);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        used += static_cast<size_t>(got);
+        if (used == capacity) {
+            auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity);
+            std::copy_n(bytes.get(), used, larger.get());
+            bytes = std::move(larger);
+            capacity *= 2;
+        }
+    }
+    return FileBytes(std::move(bytes), used);
+}
+
+FileDescriptor openForReading(std::string_view path)
+{
+    if (path.find('\0') != std::string_view::npos) {
+        errno = ENOENT;
+        return FileDescriptor();
+    }
+    return FileDescriptor(open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+std::optional<FileBytes> readFileBytes(std::string_view path)
+{
+    FileDescriptor descriptor = openForReading(path);
+    return descriptor ? readBytesToEnd(descriptor) : std::nullopt;
+}
+
 std::optional<std::string> readWholeFile(std::string_view path)
 {
-    File file(path, "r");
-    return file ? readToEnd(file.get()) : std::nullopt;
+    std::optional<FileBytes> bytes = readFileBytes(path);
+    return bytes ? std::optional<std::string>(bytes->view()) : std::nullopt;
 }
 
 bool ZBReplaceFile(std::string_view path, std::string_view contents, mode_t mode)

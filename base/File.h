@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,7 +64,23 @@ bool ZBReadWholeLine(std::string &line, std::FILE *stream);
 
 /// All that is left of `stream`; nothing on an error.
 std::optional<std::string> readToEnd(std::FILE *stream);
+/// The bytes of a file read whole.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(std::unique_ptr<char[]> bytes, size_t size) : bytes_(std::move(bytes)), size_(size) {}
+    /// Stays valid when the FileBytes is moved.
+    std::string_view view() const { return {bytes_.get(), size_}; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    size_t size_ = 0;
+};
+std::optional<FileBytes> readBytesToEnd(const FileDescriptor &descriptor);
+/// Opens a file for reading only; child processes do not inherit it.
+FileDescriptor openForReading(std::string_view path);
 std::optional<std::string> readWholeFile(std::string_view path);
+std::optional<FileBytes> readFileBytes(std::string_view path);
 
 /// Gives the file at `path` new contents, so that a reader, a crash or a full disk meets the old file or the new one
 /// and never a part. An existing file keeps its permissions, less those that `mode` lacks. A symbolic link is followed,

@@ -130,7 +130,7 @@ UCHandle lookupByMIME(std::string_view name)
             ZB_TRACE("UCGetZBhndl_byMIME: NULL argument instead of MIME name.\n");
             return UCNoCharset;
         }
-        for (int i = 0; i < UCCharsetCount() && UCDisplayName(i); ++i)
+        for (int i = 0, count = UCCharsetCount(); i < count && UCDisplayName(i); ++i)
             if (equalsNoCase(UCInfo(i).MIMEname, name))
                 return i;
         if (equalsNoCase(name, "unicode-1-1-utf-8") || equalsNoCase(name, "utf8")) {
@@ -174,7 +174,7 @@ UCHandle UCGetZBhndl_byAnyName(std::string_view name)
 {
     name = ZBTrimTrailing(name);
     ZB_TRACE("UCGetZBhndl_byAnyName(%s)\n", name);
-    for (int i = 0; i < UCCharsetCount() && UCDisplayName(i); ++i)
+    for (int i = 0, count = UCCharsetCount(); i < count && UCDisplayName(i); ++i)
         if (name == UCDisplayName(i))
             return i;
     for (const Alias &old : oldDisplayNames)

@@ -201,8 +201,8 @@ void buildEntityStrings(CharsetEntry &entry, const UCTableData &data, int lowest
 }
 
 /// Each registration compares its name with every name before it: compared byte by byte up to the first difference,
-/// not measured first.
-bool sameName(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
+/// not measured first. Most differ in their first byte, which is looked at before the call.
+bool sameName(const char *a, const char *b) { return a[0] == b[0] && std::strcmp(a, b) == 0; }
 
 /// A charset entry for `MIMEname`: the existing one, or a new one appended; nullptr when the list is full.
 CharsetEntry *findOrAppendCharset(const char *MIMEname, const char *displayName, const char *tooMany, bool &appended)

@@ -10,8 +10,9 @@ namespace {
 
 const UCTableData *generatedTable(std::string_view MIMEname)
 {
+    // Most names differ in their first byte, which is looked at before the name is measured.
     for (const GeneratedTable &table : generatedTables)
-        if (MIMEname == table.MIMEname)
+        if (!MIMEname.empty() && table.MIMEname[0] == MIMEname[0] && MIMEname == table.MIMEname)
             return &table.data;
     return nullptr;
 }

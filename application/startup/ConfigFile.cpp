@@ -212,14 +212,14 @@ std::string ZBLocateConfigFile(std::string_view name, std::string_view parent, s
     return ZBFindConfigFile(name, defaultFile);
 }
 
-std::FILE *ZBOpenConfigFile(std::string_view name, std::string_view parent, std::string_view defaultFile,
-                            std::string *path)
+FileDescriptor ZBOpenConfigFile(std::string_view name, std::string_view parent, std::string_view defaultFile,
+                                std::string *path)
 {
     std::string located = ZBLocateConfigFile(name, parent, defaultFile);
     ZB_TRACE("opening config file %s\n", located);
     if (path)
         *path = located;
-    return std::fopen(located.c_str(), "re");
+    return openForReading(located);
 }
 
 void ZBReadConfigFile(std::string_view name, std::string_view parent, int depth, std::FILE *info,
@@ -237,7 +237,7 @@ void ZBReadConfigFile(std::string_view name, std::string_view parent, int depth,
         return;
     }
     std::string path;
-    File file(ZBOpenConfigFile(name, parent, ZBDefaultConfigFile(), &path));
+    FileDescriptor file = ZBOpenConfigFile(name, parent, ZBDefaultConfigFile(), &path);
     if (!file) {
         ZB_TRACE("zorbel.cfg file not found as '%s'\n", name);
         return;
@@ -248,10 +248,12 @@ void ZBReadConfigFile(std::string_view name, std::string_view parent, int depth,
     }
     Reading reading{name, path, depth, info, mask};
     // Read whole and parted into lines here: a file is mostly comments, and a line at a time costs more than them.
-    if (std::optional<std::string> text = readToEnd(file.get())) {
-        for (std::string_view rest = *text; !rest.empty();) {
+    // A line that begins with '#' sets and traces nothing, so it is passed over at once.
+    if (std::optional<FileBytes> text = readBytesToEnd(file)) {
+        for (std::string_view rest = text->view(); !rest.empty();) {
             size_t end = std::min(rest.find('\n'), rest.size() - 1);
-            handleLine(rest.substr(0, end + 1), reading);
+            if (rest[0] != '#')
+                handleLine(rest.substr(0, end + 1), reading);
             rest.remove_prefix(end + 1);
         }
     }

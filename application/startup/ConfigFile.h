@@ -2,6 +2,8 @@
 /// -show_cfg and of the configuration page.
 #pragma once
 
+#include "base/File.h"
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -25,8 +27,8 @@ std::string ZBLocateConfigFile(std::string_view name, std::string_view parent, s
 /// The search through ZORBEL_CFG_PATH. The result may name no readable file.
 std::string ZBFindConfigFile(std::string_view name, std::string_view defaultFile);
 /// Opens a configuration file found by `ZBLocateConfigFile`.
-std::FILE *ZBOpenConfigFile(std::string_view name, std::string_view parent, std::string_view defaultFile,
-                            std::string *path = nullptr);
+FileDescriptor ZBOpenConfigFile(std::string_view name, std::string_view parent, std::string_view defaultFile,
+                                std::string *path = nullptr);
 
 /// An include line taken apart: the file, and the keys it is limited to.
 struct IncludeLine {

@@ -13,7 +13,10 @@
 #include "library/Settings.h"
 #include "library/host/TempFiles.h"
 
+#include <algorithm>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <libintl.h>
 #include <unistd.h>
@@ -31,6 +34,49 @@ std::string ZBAddressOf(std::string_view text, std::string_view label)
     std::string address(text);
     ZBTypedTextToURL(address, label, false);
     return address;
+}
+
+namespace {
+
+/// The environment's names of the locale categories, and the categories that something here reads: the C library's
+/// character classes and conversions (and the terminal and address libraries through them), printed and parsed
+/// numbers, dates, and the message catalogue. Collation, money, paper, names, addresses, telephones, measurements and
+/// the identification are read by nothing.
+constexpr const char *categoryNames[] = {"LC_CTYPE",    "LC_NUMERIC",   "LC_TIME",        "LC_COLLATE",
+                                         "LC_MONETARY", "LC_MESSAGES",  "LC_PAPER",       "LC_NAME",
+                                         "LC_ADDRESS",  "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
+constexpr int usedCategories[] = {LC_CTYPE, LC_NUMERIC, LC_TIME, LC_MESSAGES};
+
+/// The locale that the environment names for a category, looked for as the C library looks.
+std::string_view localeNamed(const char *category)
+{
+    for (const char *variable : {"LC_ALL", category, "LANG"})
+        if (const char *value = std::getenv(variable); value && *value)
+            return value;
+    return "C";
+}
+
+} // namespace
+
+void ZBTakeUserLocale()
+{
+    // Each category loaded costs some system calls and a page, so only those read are loaded. That gives the same
+    // program when the environment names one locale for every category; one that names several is taken whole, so
+    // that a locale that cannot be loaded for one category leaves them all "C", as it would have.
+    std::string_view first = localeNamed(categoryNames[0]);
+    bool one =
+        ZBGetEnvNonEmpty("LC_ALL") || std::all_of(std::begin(categoryNames), std::end(categoryNames),
+                                                  [&](const char *category) { return localeNamed(category) == first; });
+    if (!one) {
+        std::setlocale(LC_ALL, "");
+        return;
+    }
+    for (int category : usedCategories)
+        if (!std::setlocale(category, "")) {
+            for (int loaded : usedCategories)
+                std::setlocale(loaded, "C");
+            return;
+        }
 }
 
 void ZBSetupMessageCatalogue()

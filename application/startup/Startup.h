@@ -12,6 +12,9 @@ std::string ZBEscapedURL(std::string_view address);
 /// Typed text, or an argument, made an absolute address; `label` names it in traces.
 std::string ZBAddressOf(std::string_view text, std::string_view label);
 
+/// Takes the user's locale from the environment, as setlocale(LC_ALL, "") does, for the categories the program and
+/// its libraries consult: character handling, numbers, dates and messages.
+void ZBTakeUserLocale();
 /// Binds the message catalogue to ZORBEL_LOCALEDIR, or to the build's locale directory.
 void ZBSetupMessageCatalogue();
 /// The trace file's path: ZORBEL_TRACE_FILE, an absolute one as it stands, or "Zorbel.trace" in the home directory.

@@ -7,7 +7,6 @@
 #include "base/Printf.h"
 #include "base/Translate.h"
 
-#include <clocale>
 #include <openssl/crypto.h>
 
 extern "C" const char *curses_version();
@@ -55,7 +54,7 @@ std::string ZBVersionText()
 
 void ZBPrintVersion()
 {
-    std::setlocale(LC_ALL, "");
+    ZBTakeUserLocale();
     ZBSetupMessageCatalogue();
     std::string text = ZBVersionText();
     std::fwrite(text.data(), 1, text.size(), stdout);

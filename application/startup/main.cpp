@@ -47,7 +47,6 @@
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/Settings.h"
 
-#include <clocale>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,9 +83,12 @@ void prepareTemporaryDirectory()
     if (!path.ends_with('/'))
         path += '/';
     struct stat status = {};
-    if (stat(path.c_str(), &status) != 0)
+    bool found = stat(path.c_str(), &status) == 0;
+    if (!found) {
         mkdir(path.c_str(), 0700);
-    if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        found = stat(path.c_str(), &status) == 0;
+    }
+    if (!found || !S_ISDIR(status.st_mode)) {
         HTFprintf(stderr, "%s: %s\n", path, _("No such directory"));
         ZBExitRestoringSignals(1);
     }
@@ -116,7 +118,7 @@ void readEarlyArguments(int argc, char **argv)
         setting::trace = true;
     ZBSetTraceLogName(ZBTraceFilePath());
     ZBParseArguments(argc, argv, PASS_1);
-    std::setlocale(LC_ALL, "");
+    ZBTakeUserLocale();
     ZBSetupMessageCatalogue();
     setBuiltInDefaults();
     prepareTemporaryDirectory();

@@ -151,7 +151,7 @@ void ZBRelaxFileMode(std::string_view path)
     chmod(name.c_str(), 0600 | (0066 & ~mask));
 }
 
-bool ZBFileReadable(std::string_view path) { return !path.empty() && File(path, "r"); }
+bool ZBFileReadable(std::string_view path) { return !path.empty() && openForReading(path); }
 
 bool ZBCanCreateFile(std::string_view path)
 {

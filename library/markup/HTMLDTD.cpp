@@ -5,9 +5,9 @@
 #include "base/HTString.h"
 #include "base/Trace.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 #include <span>
 
 namespace {
@@ -503,7 +503,7 @@ constexpr const char *entityNames[HTML_ENTITIES + 1] = {
     "yen",    "yuml",   nullptr,
 };
 
-constexpr HTTag liveRow(const ElementRow &row, bool strict)
+constexpr HTTag liveRow(const ElementRow &row, int number, bool strict)
 {
     return {row.name,
             static_cast<int>(std::string_view(row.name).size()),
@@ -518,7 +518,8 @@ constexpr HTTag liveRow(const ElementRow &row, bool strict)
             row.contained,
             row.icontained,
             row.canclose,
-            row.flags};
+            row.flags,
+            number == HTML_ALT_OBJECT ? HTML_OBJECT : number};
 }
 
 constexpr bool rowsAreSorted()
@@ -536,22 +537,40 @@ static_assert(rowsAreSorted(), "names are found by bisection");
 
 HTTag liveTable[HTML_ALL_ELEMENTS];
 
-/// A row found lately, by the first byte and the length of the name, with the name as the page spelled it: a page
-/// mostly spells a tag the same way each time, and then the row is known without folding case.
+/// A name as a page spelled it: a page mostly spells a tag or an attribute the same way each time, and then what the
+/// name stands for is known without folding case.
+struct Spelling {
+    std::array<char, 16> bytes{};
+    unsigned char size = 0; ///< 0 for none, or for a name too long to keep
+
+    bool is(std::string_view name) const
+    {
+        if (size == 0 || name.size() != size)
+            return false;
+        for (size_t i = 0; i < size; ++i)
+            if (bytes[i] != name[i])
+                return false;
+        return true;
+    }
+    void keep(std::string_view name)
+    {
+        size = static_cast<unsigned char>(name.size() <= bytes.size() ? name.size() : 0);
+        std::copy_n(name.data(), size, bytes.data());
+    }
+};
+
+/// The slot of a name in a cache of names found lately: by its first byte and its length.
+size_t cacheSlot(std::string_view name) { return (name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63; }
+
+/// A row found lately, with the spelling it was found by.
 struct FoundRow {
     const HTTag *tag = nullptr;
-    std::array<char, 16> spelling{};
-    size_t size = 0; ///< of the spelling kept, 0 for none
+    Spelling spelling;
 
-    bool spelledAs(std::string_view name) const
-    {
-        return size != 0 && name.size() == size && std::memcmp(spelling.data(), name.data(), size) == 0;
-    }
     const HTTag *remember(const HTTag *row, std::string_view name)
     {
         tag = row;
-        size = name.size() <= spelling.size() ? name.size() : 0;
-        std::memcpy(spelling.data(), name.data(), size);
+        spelling.keep(name);
         return row;
     }
 };
@@ -561,14 +580,14 @@ std::array<FoundRow, 64> findCache;
 
 const HTDTD HTML_dtd = {liveTable, HTML_ELEMENTS, entityNames, HTML_ENTITIES};
 
-const HTTag HTML_unknownTag = {};
+const HTTag HTML_unknownTag = {.number = -1};
 
 HTTag *HTMLDTD_select(int strict)
 {
     ZB_TRACE("HTMLDTD: Copying %s DTD element info of size %d, %d * %d\n", strict ? "strict" : "tagsoup",
              sizeof liveTable, HTML_ALL_ELEMENTS, sizeof(HTTag));
     for (int i = 0; i < HTML_ALL_ELEMENTS; ++i)
-        liveTable[i] = liveRow(elementRows[i], strict != 0);
+        liveTable[i] = liveRow(elementRows[i], i, strict != 0);
     return liveTable;
 }
 
@@ -585,11 +604,11 @@ int compareNames(std::string_view rowName, std::string_view name)
 
 } // namespace
 
-const HTTag *SGML_findTag(const HTDTD &dtd, std::string_view name)
+namespace {
+
+/// The search for a name that is not spelled as it was last: its row is remembered in `cached`.
+[[gnu::noinline]] const HTTag *searchTag(const HTDTD &dtd, std::string_view name, FoundRow &cached)
 {
-    FoundRow &cached = findCache[(name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63];
-    if (cached.spelledAs(name))
-        return cached.tag;
     if (cached.tag && equalsNoCase(cached.tag->nameView(), name))
         return cached.remember(cached.tag, name);
     int lo = 0;
@@ -609,6 +628,16 @@ const HTTag *SGML_findTag(const HTDTD &dtd, std::string_view name)
     return nullptr;
 }
 
+} // namespace
+
+const HTTag *SGML_findTag(const HTDTD &dtd, std::string_view name)
+{
+    FoundRow &cached = findCache[cacheSlot(name)];
+    if (cached.spelling.is(name))
+        return cached.tag;
+    return searchTag(dtd, name, cached);
+}
+
 bool SGML_mayContain(const HTTag *tag, const HTTag *parent, bool direct)
 {
     if (!tag || !parent)
@@ -620,31 +649,48 @@ bool SGML_mayContain(const HTTag *tag, const HTTag *parent, bool direct)
     return (parentMask & tag->tagclass) && (tagMask & parent->tagclass);
 }
 
-int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
+namespace {
+
+/// A position found lately for a spelling of a name in a table of attributes.
+struct FoundAttribute {
+    const HTAttr *attributes = nullptr;
+    Spelling spelling;
+    short number = 0;
+};
+
+// Elements with different tables take turns, so the length of the table is part of the slot.
+std::array<FoundAttribute, 64> foundAttributes;
+
+/// The search for an attribute name that is not spelled as it was last in this table; remembered in `last`.
+[[gnu::noinline]] int searchAttribute(const HTTag &tag, std::string_view name, FoundAttribute &last)
 {
-    // The same few attributes come again and again: the last table and position found for a first letter and
-    // length are tried before the search. Many elements share a table of attributes, and a name keeps its position
-    // in it whatever part of it an element uses.
-    struct Found {
-        const HTAttr *attributes = nullptr;
-        int number = 0;
-    };
-    static std::array<Found, 64> found;
-    Found &last = found[(name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63];
-    if (last.attributes == tag.attributes && last.number < tag.number_of_attributes &&
-        equalsNoCase(tag.attributes[last.number].name, name))
-        return last.number;
     int lo = 0;
     int hi = tag.number_of_attributes;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
         int order = compareNames(tag.attributes[mid].name, name);
-        if (order == 0)
-            return (last = {tag.attributes, mid}).number;
+        if (order == 0) {
+            last = {tag.attributes, {}, static_cast<short>(mid)};
+            last.spelling.keep(name);
+            return mid;
+        }
         if (order < 0)
             lo = mid + 1;
         else
             hi = mid;
     }
     return -1;
+}
+
+} // namespace
+
+int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
+{
+    // The same few attributes come again and again: the table and position last found for a spelling are tried before
+    // the search. Many elements share a table of attributes, and a name keeps its position in it whatever part of it
+    // an element uses.
+    FoundAttribute &last = foundAttributes[(cacheSlot(name) + 61 * static_cast<size_t>(tag.number_of_attributes)) & 63];
+    if (last.attributes == tag.attributes && last.spelling.is(name))
+        return last.number;
+    return searchAttribute(tag, name, last);
 }

@@ -5,7 +5,6 @@
 
 #include "library/markup/HTMLElements.h"
 
-#include <functional>
 #include <string_view>
 
 class HTStructured;
@@ -91,6 +90,9 @@ struct HTTag {
     /// Classes of open elements that a tag of this element may force closed.
     unsigned canclose;
     unsigned flags;
+    /// The element number: the row's index, `HTML_OBJECT` for the second OBJECT row, -1 for a row of no element
+    /// (which sets it: the live table has no initialiser, so that it stays in zeroed memory).
+    int number;
 
     std::string_view nameView() const { return name ? std::string_view(name, name_len) : std::string_view(); }
     bool has(unsigned flag) const { return (flags & flag) != 0; }
@@ -134,16 +136,8 @@ bool SGML_mayContain(const HTTag *tag, const HTTag *parent, bool direct);
 /// The position of an attribute name, in any case, in the row's list, or -1.
 int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name);
 
-/// The element number of a row: its index, except that the second OBJECT row is `HTML_OBJECT`.
-inline int HTMLDTD_elementNumber(const HTTag *tag)
-{
-    std::less<const HTTag *> before;
-    const HTTag *rows = HTML_dtd.tags;
-    if (!tag || before(tag, rows) || !before(tag, rows + HTML_ALL_ELEMENTS))
-        return -1;
-    int number = static_cast<int>(tag - rows);
-    return number == HTML_ALT_OBJECT ? HTML_OBJECT : number;
-}
+/// The element number of a row, -1 for none.
+inline int HTMLDTD_elementNumber(const HTTag *tag) { return tag ? tag->number : -1; }
 
 /// Sends an A start tag: NAME when `name` is given and not empty, HREF when `href` is given.
 void HTMLDTD_startAnchor(HTStructured &target, const char *name, const char *href);

@@ -62,11 +62,11 @@ constexpr const char *stateNames[SGML_STATES] = {
 
 using StateHandler = void (*)(SGMLParser &, SGMLChar);
 
-/// The family of states that handles each state.
+/// The function or the family of functions that handles each state.
 constexpr StateHandler stateHandlers[SGML_STATES] = {
     SGML_textState,         // S_text
-    SGML_tagStates,         // S_attr
-    SGML_tagStates,         // S_attr_gap
+    SGML_attrState,         // S_attr
+    SGML_attrGapState,      // S_attr_gap
     SGML_declarationStates, // S_comment
     SGML_referenceStates,   // S_cro
     SGML_declarationStates, // S_doctype
@@ -76,10 +76,10 @@ constexpr StateHandler stateHandlers[SGML_STATES] = {
     SGML_iso2022States,     // S_dollar_paren_dq
     SGML_iso2022States,     // S_dollar_paren_sq
     SGML_iso2022States,     // S_dollar_sq
-    SGML_tagStates,         // S_dquoted
-    SGML_tagStates,         // S_end
+    SGML_quotedState,       // S_dquoted
+    SGML_endState,          // S_end
     SGML_entityStates,      // S_entity
-    SGML_tagStates,         // S_equals
+    SGML_equalsState,       // S_equals
     SGML_entityStates,      // S_ero
     SGML_iso2022States,     // S_esc
     SGML_iso2022States,     // S_esc_dq
@@ -102,41 +102,51 @@ constexpr StateHandler stateHandlers[SGML_STATES] = {
     SGML_declarationStates, // S_sgmlatt
     SGML_declarationStates, // S_sgmlele
     SGML_declarationStates, // S_sgmlent
-    SGML_tagStates,         // S_squoted
-    SGML_tagStates,         // S_tag
-    SGML_tagStates,         // S_tag_gap
-    SGML_tagStates,         // S_tagname_slash
-    SGML_tagStates,         // S_value
+    SGML_quotedState,       // S_squoted
+    SGML_tagState,          // S_tag
+    SGML_tagGapState,       // S_tag_gap
+    SGML_tagnameSlashState, // S_tagname_slash
+    SGML_valueState,        // S_value
 };
 
-/// Bytes that text passes on in a run: everything printable but the two that open markup, and TAB, LF and CR.
-constexpr auto plainTextBytes = [] {
-    std::array<bool, 256> plain{};
-    for (int b = ' '; b <= '~'; ++b)
-        plain[b] = b != '<' && b != '&';
-    plain['\t'] = plain['\n'] = plain['\r'] = true;
-    return plain;
-}();
+/// The kinds of byte that states take in runs, as bits of `byteKinds`.
+enum : unsigned char {
+    /// Everything printable but the two bytes that open markup, and TAB, LF and CR: what text passes on.
+    PLAIN_TEXT = 0x01,
+    /// Printable ASCII but "=" and ">": what an attribute name appends.
+    ATTRIBUTE_NAME = 0x02,
+    /// Printable ASCII but ">".
+    UNQUOTED_VALUE = 0x04,
+    /// Printable ASCII and the space, but the double quote and ">".
+    DOUBLE_QUOTED = 0x08,
+    /// Printable ASCII and the space, but the single quote.
+    SINGLE_QUOTED = 0x10,
+    /// Letters, digits and ":-._".
+    ELEMENT_NAME = 0x20,
+    /// Letters: the first byte of an element name.
+    NAME_START = 0x40,
+    /// Space, TAB, LF and CR.
+    BLANK = 0x80,
+};
 
-/// The printable ASCII bytes, less `excluded`: those that a state inside a tag only appends to the token it reads.
-constexpr std::array<bool, 256> tokenBytes(std::string_view excluded)
-{
-    std::array<bool, 256> plain{};
-    for (int b = '!'; b <= '~'; ++b)
-        plain[b] = excluded.find(static_cast<char>(b)) == std::string_view::npos;
-    return plain;
-}
-constexpr auto attributeNameBytes = tokenBytes("=>");
-constexpr auto unquotedValueBytes = tokenBytes(">");
-constexpr auto doubleQuotedBytes = [] {
-    auto plain = tokenBytes("\">");
-    plain[' '] = true;
-    return plain;
-}();
-constexpr auto singleQuotedBytes = [] {
-    auto plain = tokenBytes("'");
-    plain[' '] = true;
-    return plain;
+constexpr auto byteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    auto mark = [&kinds](int b, unsigned char kind, bool yes) {
+        if (yes)
+            kinds[b] |= kind;
+    };
+    for (int b = 0; b < 128; ++b) {
+        bool printable = b > ' ' && b <= '~';
+        mark(b, PLAIN_TEXT, (b >= ' ' && b <= '~' && b != '<' && b != '&') || b == '\t' || b == '\n' || b == '\r');
+        mark(b, ATTRIBUTE_NAME, printable && b != '=' && b != '>');
+        mark(b, UNQUOTED_VALUE, printable && b != '>');
+        mark(b, DOUBLE_QUOTED, (printable && b != '"' && b != '>') || b == ' ');
+        mark(b, SINGLE_QUOTED, (printable && b != '\'') || b == ' ');
+        mark(b, ELEMENT_NAME, isAsciiAlnum(b) || b == ':' || b == '-' || b == '.' || b == '_');
+        mark(b, NAME_START, isAsciiAlpha(b));
+        mark(b, BLANK, b == ' ' || b == '\t' || b == '\n' || b == '\r');
+    }
+    return kinds;
 }();
 
 /// The bytes that reach a state as they are when nothing translates them: printable ASCII, TAB, LF and CR.
@@ -148,40 +158,60 @@ constexpr auto asciiBytes = [] {
     return plain;
 }();
 
-constexpr auto elementNameBytes = [] {
-    std::array<bool, 256> plain{};
-    for (int b = 0; b < 128; ++b)
-        plain[b] = isAsciiAlnum(b) || b == ':' || b == '-' || b == '.' || b == '_';
-    return plain;
-}();
-constexpr auto blankBytes = [] {
-    std::array<bool, 256> plain{};
-    plain[' '] = plain['\t'] = plain['\n'] = plain['\r'] = true;
-    return plain;
-}();
+/// What a state does with a run of bytes that it takes alike.
+enum class RunUse : unsigned char { None, Text, Token, Skip };
 
-/// What a state does with a run of bytes that it takes alike: append them to its token, or pass over them.
-struct TokenRun {
-    const std::array<bool, 256> *bytes = nullptr;
-    bool append = true;
+/// The run that a state takes at once: the kinds of its bytes, of its first byte while the token is empty, and what
+/// becomes of them.
+struct StateRun {
+    unsigned char bytes = 0, first = 0;
+    RunUse use = RunUse::None;
 };
 
-/// The run that the state takes at once; none for a state that looks at each byte.
-TokenRun tokenRun(int state, bool named)
+constexpr auto stateRuns = [] {
+    std::array<StateRun, SGML_STATES> runs{};
+    runs[S_text] = {PLAIN_TEXT, PLAIN_TEXT, RunUse::Text};
+    runs[S_attr] = {ATTRIBUTE_NAME, ATTRIBUTE_NAME, RunUse::Token};
+    runs[S_value] = {UNQUOTED_VALUE, UNQUOTED_VALUE, RunUse::Token};
+    runs[S_dquoted] = {DOUBLE_QUOTED, DOUBLE_QUOTED, RunUse::Token};
+    runs[S_squoted] = {SINGLE_QUOTED, SINGLE_QUOTED, RunUse::Token};
+    // An element name begins with a letter.
+    runs[S_tag] = runs[S_end] = {ELEMENT_NAME, NAME_START, RunUse::Token};
+    runs[S_tag_gap] = runs[S_attr_gap] = runs[S_equals] = {BLANK, BLANK, RunUse::Skip};
+    return runs;
+}();
+
+constexpr bool runsAreOfOneKind()
 {
-    switch (state) {
-    case S_attr: return {&attributeNameBytes};
-    case S_value: return {&unquotedValueBytes};
-    case S_dquoted: return {&doubleQuotedBytes};
-    case S_squoted: return {&singleQuotedBytes};
-    // The first character of a name is checked on its own.
-    case S_tag:
-    case S_end: return {named ? &elementNameBytes : nullptr};
-    case S_tag_gap:
-    case S_attr_gap:
-    case S_equals: return {&blankBytes, false};
-    default: return {};
-    }
+    for (const StateRun &run : stateRuns)
+        if ((run.bytes & (run.bytes - 1)) != 0 || (run.use == RunUse::None) != (run.bytes == 0 && run.first == 0))
+            return false;
+    return true;
+}
+static_assert(runsAreOfOneKind(), "a run tests the bytes it takes by one bit");
+
+/// Takes the run of bytes at `i` that the state takes alike; returns its end, `i` for none.
+size_t takeRun(SGMLParser &me, std::string_view bytes, size_t i)
+{
+    const StateRun &run = stateRuns[me.state];
+    // A state without a run has no kinds of byte, so its test fails.
+    if (!(byteKinds[byteOf(bytes[i])] & (me.string.empty() ? run.first : run.bytes)) ||
+        (run.use == RunUse::Text && me.slashed_tag))
+        return i;
+    const unsigned char kind = run.bytes;
+    auto kindAt = [&bytes](size_t at) { return byteKinds[byteOf(bytes[at])]; };
+    size_t end = i + 1;
+    // Four bytes at a time: each run is of one kind, one bit, which all four have when their kinds have it in common.
+    while (end + 4 <= bytes.size() && (kindAt(end) & kindAt(end + 1) & kindAt(end + 2) & kindAt(end + 3) & kind))
+        end += 4;
+    while (end < bytes.size() && (kindAt(end) & kind))
+        ++end;
+    sgml_char_count += static_cast<int>(end - i);
+    if (run.use == RunUse::Text)
+        me.target->put_string(bytes.substr(i, end - i));
+    else if (run.use == RunUse::Token)
+        me.string.append(bytes.substr(i, end - i));
+    return end;
 }
 
 } // namespace
@@ -327,45 +357,32 @@ void SGMLParser::write(std::string_view bytes)
     bool runs = !isTracing(TraceGroup::Tokenizer) && ZBCJKKind == 0;
     size_t i = 0;
     while (i < bytes.size()) {
-        // A charset that the document declares takes effect at once, within this block too.
-        bool quick = runs && ascii_as_is && utf.expected == 0;
-        if (quick && state == S_text && !slashed_tag) {
-            size_t end = i;
-            while (end < bytes.size() && plainTextBytes[byteOf(bytes[end])])
-                ++end;
-            if (end > i) {
-                sgml_char_count += static_cast<int>(end - i);
-                target->put_string(bytes.substr(i, end - i));
-                i = end;
-                continue;
-            }
-        }
-        if (TokenRun run = quick ? tokenRun(state, !string.empty()) : TokenRun{}; run.bytes) {
-            // Names and values inside a tag grow by whole runs of the bytes that their state only appends.
-            size_t end = i;
-            while (end < bytes.size() && (*run.bytes)[byteOf(bytes[end])])
-                ++end;
-            if (end > i) {
-                sgml_char_count += static_cast<int>(end - i);
-                if (run.append)
-                    string.append(bytes.substr(i, end - i));
-                i = end;
-                continue;
-            }
-        }
-        int c = byteOf(bytes[i++]);
-        if (quick && asciiBytes[c]) {
-            // What the preamble comes to for an ASCII character when nothing translates it.
-            ++sgml_char_count;
-            if (T.input_utf8)
-                utf.filled = 0;
-            stateHandlers[state](*this, {c, c, 0});
-            if (hasInsertedText())
-                readInsertedText();
-            continue;
-        }
-        character(c);
+        if (runs && readsAsIs())
+            i = readAscii(bytes, i);
+        if (i < bytes.size())
+            character(byteOf(bytes[i++]));
     }
+}
+
+size_t SGMLParser::readAscii(std::string_view bytes, size_t i)
+{
+    while (i < bytes.size()) {
+        i = takeRun(*this, bytes, i);
+        if (i == bytes.size() || !asciiBytes[byteOf(bytes[i])])
+            return i;
+        // What the preamble comes to for an ASCII character when nothing translates it.
+        int c = byteOf(bytes[i++]);
+        ++sgml_char_count;
+        if (T.input_utf8)
+            utf.filled = 0;
+        stateHandlers[state](*this, {c, c, 0});
+        if (hasInsertedText())
+            readInsertedText();
+        // A charset that the document declares takes effect at once, within this block too: only a state changes it.
+        if (!readsAsIs())
+            return i;
+    }
+    return i;
 }
 
 void SGMLParser::character(int c)
@@ -527,6 +544,7 @@ void SGMLParser::readInsertedText()
             utf.clear();
             handleState({c, c, 0});
         } else {
+            inserting = false;
             return;
         }
     }
@@ -537,14 +555,17 @@ void SGML_recover(SGMLParser &me, std::string_view text)
     if (me.recover.exhausted())
         me.recover = {};
     me.recover.text += text;
+    me.inserting = true;
 }
 
 void SGML_takeInclude(SGMLParser &me)
 {
     if (!me.include)
         return;
-    if (!me.include.empty())
+    if (!me.include.empty()) {
         me.includes.push_back({std::string(me.include.view())});
+        me.inserting = true;
+    }
     me.include.reset();
 }
 
@@ -563,6 +584,7 @@ void SGML_setupCharsets(SGMLParser &me, int handle)
         me.out_handle = staged >= 0 ? staged : c;
     }
     me.T = UCTransParamsFor(me.in_handle, me.out_handle);
+    me.ascii_bytes.fill(SGMLParser::ASCII_UNKNOWN);
     me.ascii_as_is = !me.T.c0_via_unicode && UCLowestShown(me.in_handle) > 126;
     if (ZBCJKKind != 0)
         me.tag_charset = -1;

@@ -35,8 +35,10 @@ void comment(SGMLParser &me)
     if (me.csi.exhausted() && text.starts_with("!--#") && ZBLocalFileAddress(me.node_anchor, me.csi_address) == 1) {
         HeapString out;
         ZBHandleCSIComment(me.csi_address.view(), text, out);
-        if (!out.empty())
+        if (!out.empty()) {
             me.csi = {std::string(out.view())};
+            me.inserting = true;
+        }
         return;
     }
     // Only mail archives write comments that say something about the document.

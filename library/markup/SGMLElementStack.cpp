@@ -201,7 +201,7 @@ void tagsoupEndTag(SGMLParser &me, const HTTag *t, int c)
             SGML_endElement(me, selectRow(me));
         } else if (numberOf(t) == HTML_P) {
             ZB_TRACE("SGML: `</%s%c' found!  Treating as '<%s%c'.\n", t->name, c, t->name, c);
-            std::fill(me.present, me.present + MAX_ATTRIBUTES, false);
+            me.clearAttributes();
             me.current_tag = t;
             SGML_startElement(me);
             return;
@@ -248,12 +248,13 @@ void SGML_startElement(SGMLParser &me)
     if (!me.in_select && number == HTML_SELECT)
         me.in_select = true;
     ZB_TRACE("SGML: Start <%s>\n", t->name);
-    const char *values[MAX_ATTRIBUTES] = {};
     // Only the element's own attributes can have been given.
-    for (int i = 0; i < t->number_of_attributes; ++i)
-        if (me.present[i])
-            values[i] = me.value[i].c_str();
-    int r = me.target->start_element(number, me.present, values, me.tag_charset, &me.include);
+    for (int n = 0; n < me.given_count; ++n)
+        if (int i = me.given[n]; i < t->number_of_attributes)
+            me.value_pointers[i] = me.value[i].c_str();
+    int r = me.target->start_element(number, me.present, me.value_pointers.data(), me.tag_charset, &me.include);
+    for (int n = 0; n < me.given_count; ++n)
+        me.value_pointers[me.given[n]] = nullptr;
     if (r == HT_OTHER_CONTENT_MODEL && t == row(me, HTML_OBJECT))
         t = row(me, HTML_ALT_OBJECT);
     if (t->contents == CONTENT_EMPTY) {

@@ -92,16 +92,34 @@ struct SGMLParser final : HTStream {
     void put_block(std::string_view bytes) override { write(bytes); }
 
     void write(std::string_view bytes);
+    /// Whether the bytes of printable ASCII reach the states as they are, as long as no charset is declared.
+    bool readsAsIs() const { return ascii_as_is && utf.expected == 0; }
+    /// Reads bytes from `i` on while they reach the states as they are; returns where it stopped.
+    size_t readAscii(std::string_view bytes, size_t i);
     /// One byte or one value of 16-bit input.
     void character(int c);
     /// A character that passed the preamble, and everything it caused to be read again.
     void handle(SGMLChar ch);
     void handleState(SGMLChar ch);
     /// Whether a character left text to be read before the next one: its own recovery, an insertion of the target.
-    bool hasInsertedText() const { return include || !recover.exhausted() || !includes.empty() || !csi.exhausted(); }
+    bool hasInsertedText() const { return include || inserting; }
     void readInsertedText();
     /// Translates a C0 byte of a charset that has graphic characters there; false when it is finished or dropped.
     bool translateC0(SGMLChar &ch);
+    /// Forgets the attributes of the last tag.
+    void clearAttributes()
+    {
+        std::fill(present, present + MAX_ATTRIBUTES, false);
+        given_count = 0;
+    }
+    /// Marks attribute `i` present, with an empty value.
+    void giveAttribute(int i)
+    {
+        if (!present[i])
+            given[given_count++] = static_cast<unsigned char>(i);
+        present[i] = true;
+        value[i].clear();
+    }
 
     const HTDTD &dtd;
     HTStructuredPtr target;
@@ -126,6 +144,11 @@ struct SGMLParser final : HTStream {
     bool present[MAX_ATTRIBUTES] = {};
     /// The value of each attribute that `present` marks; the strings keep their room from one tag to the next.
     std::array<std::string, MAX_ATTRIBUTES> value;
+    /// The attributes that `present` marks, in the order given, so that a tag costs what it holds.
+    std::array<unsigned char, MAX_ATTRIBUTES> given{};
+    int given_count = 0;
+    /// What the target receives as the values: null but for the attributes of the tag being sent.
+    std::array<const char *, MAX_ATTRIBUTES> value_pointers{};
     bool after_bang = false, dash_seen = false, dashes_closed = false, in_doctype_bracket = false;
     bool first_bracket = false, second_bracket = false, is_hex = false;
     /// Inside the content of a CDATA section; `cdata_brackets` counts the "]" held back.
@@ -137,6 +160,13 @@ struct SGMLParser final : HTStream {
     UCTransParams T;
     /// Nothing translates printable ASCII, TAB, LF and CR in this charset: they reach the states as they are.
     bool ascii_as_is = false;
+    /// The output charset's byte for each ASCII code point written by reference, as far as it was looked up.
+    static constexpr unsigned short ASCII_UNKNOWN = 0x100, ASCII_NO_BYTE = 0x101;
+    std::array<unsigned short, 128> ascii_bytes = [] {
+        std::array<unsigned short, 128> unknown{};
+        unknown.fill(ASCII_UNKNOWN);
+        return unknown;
+    }();
     int tag_charset = -1;
     /// Bytes held while the first bytes may still be a byte-order mark; a byte of 16-bit input waiting for its pair.
     std::string bom_pending;
@@ -148,6 +178,8 @@ struct SGMLParser final : HTStream {
     std::vector<SGMLInput> includes;
     /// The text made for a server-side-include comment.
     SGMLInput csi;
+    /// Set when `recover`, `includes` or `csi` is given text, cleared when all three are read: one test a character.
+    bool inserting = false;
     HeapString include;
     HeapString csi_address;
     bool psrc_name_value = false, psrc_href_value = false;
@@ -174,7 +206,17 @@ bool SGML_nullEndTag(SGMLParser &me, SGMLChar ch);
 /// The content model of the innermost open element (in the source view, of the last tag), -1 with none.
 int SGML_contextContent(const SGMLParser &me);
 const HTTag *SGML_contextTag(const SGMLParser &me);
-// Tags and attributes
+// Tags and attributes: each state's function, and all of them by the state
+void SGML_tagState(SGMLParser &me, SGMLChar ch);
+void SGML_endState(SGMLParser &me, SGMLChar ch);
+void SGML_tagGapState(SGMLParser &me, SGMLChar ch);
+void SGML_attrState(SGMLParser &me, SGMLChar ch);
+void SGML_attrGapState(SGMLParser &me, SGMLChar ch);
+void SGML_equalsState(SGMLParser &me, SGMLChar ch);
+void SGML_valueState(SGMLParser &me, SGMLChar ch);
+/// S_squoted and S_dquoted.
+void SGML_quotedState(SGMLParser &me, SGMLChar ch);
+void SGML_tagnameSlashState(SGMLParser &me, SGMLChar ch);
 void SGML_tagStates(SGMLParser &me, SGMLChar ch);
 /// Appends a character to the token in the charset of the tag texts.
 void SGML_appendToken(SGMLParser &me, SGMLChar ch);

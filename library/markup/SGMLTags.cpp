@@ -54,7 +54,7 @@ void startTagNamed(SGMLParser &me, SGMLChar ch)
     me.current_tag = tag;
     if (c == '/')
         me.slashed_tag = tag;
-    std::fill(me.present, me.present + MAX_ATTRIBUTES, false);
+    me.clearAttributes();
     me.current_attribute = -1;
     me.string.clear();
     if (c == '>' || c == '<') {
@@ -71,7 +71,12 @@ void startTagNamed(SGMLParser &me, SGMLChar ch)
     }
 }
 
-void tagState(SGMLParser &me, SGMLChar ch)
+} // namespace
+
+namespace {
+
+/// Any character after "<" but the "/" of an end tag. Out of line, so that a "/" costs no more than it needs.
+[[gnu::noinline]] void tagCharacter(SGMLParser &me, SGMLChar ch)
 {
     int c = ch.c;
     if (ch.U <= 126) {
@@ -123,6 +128,19 @@ void tagState(SGMLParser &me, SGMLChar ch)
     SGML_textState(me, ch);
 }
 
+} // namespace
+
+void SGML_tagState(SGMLParser &me, SGMLChar ch)
+{
+    if (ch.c == '/' && ch.U <= 126 && me.string.empty()) {
+        me.state = S_end;
+        return;
+    }
+    tagCharacter(me, ch);
+}
+
+namespace {
+
 /// Stores a value for the current attribute; in the source view writes it instead.
 void setAttrValue(SGMLParser &me, std::string_view quote)
 {
@@ -164,7 +182,8 @@ void setAttrValue(SGMLParser &me, std::string_view quote)
     } else {
         ZB_TRACE("SGML: attribute value is '%s'\n", text);
     }
-    me.value[me.current_attribute].assign(text);
+    // The value takes the token's room, and the token the room of the value before.
+    me.value[me.current_attribute].swap(me.string);
     me.string.clear();
     me.current_attribute = -1;
 }
@@ -179,7 +198,7 @@ void emptyElementTag(SGMLParser &me)
     ZB_TRACE("SGML Do%s ignore_when_empty:%s\n", drop ? "" : " not", "/");
     if (drop) {
         ZB_TRACE("SGML discarding empty %s\n", t->name);
-        static const HTTag nothing = {};
+        static const HTTag nothing = {.number = -1};
         me.current_tag = &nothing;
     }
 }
@@ -207,8 +226,7 @@ void attributeNamed(SGMLParser &me, SGMLChar ch)
             ZB_TRACE("SGML: Unknown attribute %s for tag %s\n", me.string, t->name ? t->name : "");
         } else {
             me.current_attribute = i;
-            me.present[i] = true;
-            me.value[i].clear();
+            me.giveAttribute(i);
             me.current_is_class = t->attributes[i].type == HTMLA_CLASS;
             me.psrc_href_value = t->attributes[i].type == HTMLA_URL;
             me.psrc_name_value = t->attributes[i].type == HTMLA_ID;
@@ -257,100 +275,126 @@ void SGML_appendToken(SGMLParser &me, SGMLChar ch)
     }
 }
 
-void SGML_tagStates(SGMLParser &me, SGMLChar ch)
+void SGML_endState(SGMLParser &me, SGMLChar ch)
 {
     int c = ch.c;
-    bool blank = ch.U <= ' ';
-    switch (me.state) {
-    case S_tag: return tagState(me, ch);
-    case S_end:
-        if (ch.U <= 126 && (me.string.empty() ? isAsciiAlpha(c) : isNameCharacter(c))) {
-            me.string += static_cast<char>(c);
-            return;
-        }
-        return SGML_endTagArrived(me, ch);
-    case S_tag_gap:
-        if (blank)
-            return;
-        if (c == '>')
-            return completeStartTag(me);
-        SGML_appendToken(me, ch);
-        me.state = S_attr;
-        return;
-    case S_attr:
-        if (!blank && c != '=' && c != '>') {
-            SGML_appendToken(me, ch);
-            return;
-        }
-        return attributeNamed(me, ch);
-    case S_attr_gap:
-        if (blank)
-            return;
-        if (c == '>')
-            return completeStartTag(me);
-        if (c == '=') {
-            if (sourceView())
-                me.target->put_character('=');
-            me.state = S_equals;
-            return;
-        }
-        SGML_appendToken(me, ch);
-        me.state = S_attr;
-        return;
-    case S_equals:
-        if (blank)
-            return;
-        if (c == '>') {
-            ZB_TRACE("SGML: found = but no value\n");
-            return completeStartTag(me);
-        }
-        if (c == '\'' || c == '"') {
-            me.state = c == '\'' ? S_squoted : S_dquoted;
-            return;
-        }
-        SGML_appendToken(me, ch);
-        me.state = S_value;
-        return;
-    case S_value:
-        if (!blank && c != '>') {
-            SGML_appendToken(me, ch);
-            return;
-        }
-        setAttrValue(me, "");
-        me.state = S_tag_gap;
-        if (c == '>')
-            completeStartTag(me);
-        return;
-    case S_squoted:
-    case S_dquoted: {
-        char quote = me.state == S_squoted ? '\'' : '"';
-        if (c == quote) {
-            setAttrValue(me, std::string_view(&quote, 1));
-            me.state = S_tag_gap;
-            return;
-        }
-        if (c == '>' && quote == '"' && setting::soft_dquotes) {
-            setAttrValue(me, "\"");
-            return completeStartTag(me);
-        }
-        SGML_appendToken(me, ch);
-        if (c == 27)
-            me.state = me.state == S_squoted ? S_esc_sq : S_esc_dq;
+    if (ch.U <= 126 && (me.string.empty() ? isAsciiAlpha(c) : isNameCharacter(c))) {
+        me.string += static_cast<char>(c);
         return;
     }
-    case S_tagname_slash:
-        if (c == '>' && me.slashed_tag && ch.U <= 126) {
-            // Also for an unknown element, whose "/>" closes nothing.
-            if (!SGML_nullEndTag(me, ch)) {
-                me.slashed_tag = nullptr;
-                if (sourceView())
-                    SGML_psrcCloseBracket(me);
-            }
-            me.state = S_text;
-            return;
+    SGML_endTagArrived(me, ch);
+}
+
+void SGML_tagGapState(SGMLParser &me, SGMLChar ch)
+{
+    if (ch.U <= ' ')
+        return;
+    if (ch.c == '>')
+        return completeStartTag(me);
+    SGML_appendToken(me, ch);
+    me.state = S_attr;
+}
+
+void SGML_attrState(SGMLParser &me, SGMLChar ch)
+{
+    int c = ch.c;
+    if (ch.U > ' ' && c != '=' && c != '>')
+        return SGML_appendToken(me, ch);
+    attributeNamed(me, ch);
+}
+
+void SGML_attrGapState(SGMLParser &me, SGMLChar ch)
+{
+    int c = ch.c;
+    if (ch.U <= ' ')
+        return;
+    if (c == '>')
+        return completeStartTag(me);
+    if (c == '=') {
+        if (sourceView())
+            me.target->put_character('=');
+        me.state = S_equals;
+        return;
+    }
+    SGML_appendToken(me, ch);
+    me.state = S_attr;
+}
+
+void SGML_equalsState(SGMLParser &me, SGMLChar ch)
+{
+    int c = ch.c;
+    if (ch.U <= ' ')
+        return;
+    if (c == '>') {
+        ZB_TRACE("SGML: found = but no value\n");
+        return completeStartTag(me);
+    }
+    if (c == '\'' || c == '"') {
+        me.state = c == '\'' ? S_squoted : S_dquoted;
+        return;
+    }
+    SGML_appendToken(me, ch);
+    me.state = S_value;
+}
+
+void SGML_valueState(SGMLParser &me, SGMLChar ch)
+{
+    int c = ch.c;
+    if (ch.U > ' ' && c != '>')
+        return SGML_appendToken(me, ch);
+    setAttrValue(me, "");
+    me.state = S_tag_gap;
+    if (c == '>')
+        completeStartTag(me);
+}
+
+void SGML_quotedState(SGMLParser &me, SGMLChar ch)
+{
+    int c = ch.c;
+    char quote = me.state == S_squoted ? '\'' : '"';
+    if (c == quote) {
+        setAttrValue(me, std::string_view(&quote, 1));
+        me.state = S_tag_gap;
+        return;
+    }
+    if (c == '>' && quote == '"' && setting::soft_dquotes) {
+        setAttrValue(me, "\"");
+        return completeStartTag(me);
+    }
+    SGML_appendToken(me, ch);
+    if (c == 27)
+        me.state = me.state == S_squoted ? S_esc_sq : S_esc_dq;
+}
+
+void SGML_tagnameSlashState(SGMLParser &me, SGMLChar ch)
+{
+    if (ch.c == '>' && me.slashed_tag && ch.U <= 126) {
+        // Also for an unknown element, whose "/>" closes nothing.
+        if (!SGML_nullEndTag(me, ch)) {
+            me.slashed_tag = nullptr;
+            if (sourceView())
+                SGML_psrcCloseBracket(me);
         }
         me.state = S_text;
-        return SGML_textState(me, ch);
+        return;
+    }
+    me.state = S_text;
+    SGML_textState(me, ch);
+}
+
+void SGML_tagStates(SGMLParser &me, SGMLChar ch)
+{
+    switch (me.state) {
+    case S_tag: return SGML_tagState(me, ch);
+    case S_end: return SGML_endState(me, ch);
+    case S_tag_gap: return SGML_tagGapState(me, ch);
+    case S_attr: return SGML_attrState(me, ch);
+    case S_attr_gap: return SGML_attrGapState(me, ch);
+    case S_equals: return SGML_equalsState(me, ch);
+    case S_value: return SGML_valueState(me, ch);
+    case S_squoted:
+    case S_dquoted: return SGML_quotedState(me, ch);
+    case S_tagname_slash: return SGML_tagnameSlashState(me, ch);
     default: return;
     }
 }

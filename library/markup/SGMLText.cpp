@@ -84,8 +84,25 @@ bool putRung(SGMLParser &me, const DisplayRung &rung, bool write = true)
     return true;
 }
 
-/// Writes a code point as the output charset has it, or as an approximation; false when neither exists.
-bool putTranslated(SGMLParser &me, int32_t U) { return putRung(me, translated(me, U)); }
+/// Writes a code point as the output charset has it, or as an approximation; false when neither exists. With
+/// `write` false only says whether it would. References to the same few ASCII characters come again and again, so
+/// the byte of each is remembered.
+bool putTranslated(SGMLParser &me, int32_t U, bool write = true)
+{
+    if (U < 0 || U >= static_cast<int32_t>(me.ascii_bytes.size()))
+        return putRung(me, translated(me, U), write);
+    unsigned short &known = me.ascii_bytes[U];
+    if (known == SGMLParser::ASCII_UNKNOWN) {
+        DisplayRung rung = translated(me, U);
+        known = rung.form == UCDisplayForm::Byte ? rung.byte : SGMLParser::ASCII_NO_BYTE;
+        return putRung(me, rung, write);
+    }
+    if (known == SGMLParser::ASCII_NO_BYTE)
+        return putRung(me, translated(me, U), write);
+    if (write)
+        putCharacter(me, known);
+    return true;
+}
 
 /// Whether UTF-8 output writes the code point: a C1 control never reaches the display.
 bool writesUtf8(const SGMLParser &me, int32_t U) { return me.T.output_utf8 && U >= 160; }
@@ -133,7 +150,7 @@ void handleEntity(SGMLParser &me)
         bool view = sourceView();
         if (specialSpace(me, U)) {
             handled = true;
-        } else if (putRung(me, translated(me, U), !view)) {
+        } else if (putTranslated(me, U, !view)) {
             handled = true;
         } else if (view ? writesUtf8(me, U) : putAsUtf8(me, U)) {
             handled = true;
@@ -258,7 +275,22 @@ bool SGML_nullEndTag(SGMLParser &me, SGMLChar ch)
     return true;
 }
 
-void SGML_textState(SGMLParser &me, SGMLChar ch)
+namespace {
+
+/// A "<" in text: what follows is a tag, or literal content that ends at the element's own end tag.
+void openTag(SGMLParser &me)
+{
+    int cm = SGML_contextContent(me);
+    me.string.clear();
+    me.slashed_tag = nullptr;
+    me.state = cm == CONTENT_PCDATA                           ? S_pcdata
+               : cm == CONTENT_LITERAL || cm == CONTENT_CDATA ? S_litteral
+               : cm == CONTENT_SCRIPT                         ? S_script
+                                                              : S_tag;
+}
+
+/// Any other character in text. Out of line, so that a "<" costs no more than it needs.
+[[gnu::noinline]] void textCharacter(SGMLParser &me, SGMLChar ch)
 {
     int c = ch.c;
     if (cjkMode() && ch.U == c) {
@@ -273,17 +305,8 @@ void SGML_textState(SGMLParser &me, SGMLChar ch)
             return;
         }
     }
-    if ((c == '&' || c == '<') && ch.U <= 126) {
+    if (c == '&' && ch.U <= 126) {
         int cm = SGML_contextContent(me);
-        if (c == '<') {
-            me.string.clear();
-            me.slashed_tag = nullptr;
-            me.state = cm == CONTENT_PCDATA                           ? S_pcdata
-                       : cm == CONTENT_LITERAL || cm == CONTENT_CDATA ? S_litteral
-                       : cm == CONTENT_SCRIPT                         ? S_script
-                                                                      : S_tag;
-            return;
-        }
         if (cm < 0 || cm == CONTENT_EMPTY || cm == CONTENT_RCDATA || cm == CONTENT_MIXED || cm == CONTENT_ELEMENT ||
             cm == CONTENT_PCDATA) {
             me.string.clear();
@@ -296,6 +319,16 @@ void SGML_textState(SGMLParser &me, SGMLChar ch)
     if (!sourceView() && !me.element_stack.empty() && me.element_stack.back()->has(TAG_RAW_CONTENT))
         return putRawContent(me, ch);
     SGML_putText(me, ch);
+}
+
+} // namespace
+
+void SGML_textState(SGMLParser &me, SGMLChar ch)
+{
+    // The most common byte of markup on a short path.
+    if (ch.c == '<' && ch.U <= 126)
+        return openTag(me);
+    textCharacter(me, ch);
 }
 
 void SGML_entityStates(SGMLParser &me, SGMLChar ch)
@@ -342,7 +375,7 @@ Reference putReference(SGMLParser &me, int32_t N)
     bool view = sourceView();
     if (specialSpace(me, N))
         return Reference::Written;
-    if (putRung(me, translated(me, N), !view))
+    if (putTranslated(me, N, !view))
         return Reference::Written;
     if (view ? writesUtf8(me, N) : putAsUtf8(me, N))
         return Reference::Written;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,19 +75,39 @@ public:
     }
 
 private:
-    static constexpr size_t blockSize = 256;
+    /// Small enough that the few records of a run without type maps take a page or two, as blocks are made whole.
+    static constexpr size_t blockSize = 64;
     std::vector<std::unique_ptr<HTSuffix[]>> blocks_;
     size_t size_ = 0;
+};
+
+/// A table of suffixes whose rows become records when a name asks for their suffix, each as if it had been
+/// registered in its turn when the table was added. Their atoms are made at once, so that each keeps the spelling it
+/// would have had.
+struct SuffixTable {
+    std::span<const HTSuffixRow> rows;
+    /// The rows' suffixes, measured once.
+    std::vector<std::string_view> suffixes;
+    std::vector<const HTAtom *> types, encodings;
+    std::vector<bool> taken;
+    /// What a suffix must be like to be named by a row: its first byte in lower case, and a length it may have.
+    std::bitset<256> firstBytes;
+    size_t longest = 0;
+};
+
+/// What is added but not yet made into records, with the place in the order of registration where it begins.
+struct Pending {
+    uint64_t order;
+    std::optional<TypeMap> map;
+    SuffixTable table;
 };
 
 /// The records, indexed by suffix without regard to case: a name is looked up by its tails rather than by walking them
 /// all, and of the records found the one registered last wins.
 struct SuffixRegistry {
     RecordStore records;
-    /// The type maps read, oldest first, whose suffixes become records when a name asks for them.
-    std::vector<TypeMap> maps;
-    /// Where each map's places begin.
-    std::vector<uint64_t> mapOrders;
+    /// The type maps and tables added, oldest first, whose suffixes become records when a name asks for them.
+    std::vector<Pending> pending;
     uint64_t nextOrder = 0;
     /// Open addressing on the lower-case suffix: each used slot holds the place of the newest record of its suffix.
     std::vector<uint32_t> slots = std::vector<uint32_t>(1024, noRecord);
@@ -219,27 +240,66 @@ void registerMapEntry(std::string_view suffix, const TypeMap::Entry &entry, uint
     record.quality = 1.0f;
 }
 
-/// Makes records of what the maps say of `lower` before it is looked up or registered again.
-void takeFromMaps(std::string_view lower)
+const char *orNone(const char *text) { return *text ? text : nullptr; }
+
+/// Registers a row of a table as HTSetSuffix does, at the place it would have had.
+void registerRow(std::string_view lower, const SuffixTable &table, size_t row, uint64_t tableOrder)
 {
-    SuffixRegistry &r = registry();
-    if (r.maps.empty() || lower.size() < 2 || lower[0] != '.')
-        return;
-    for (size_t map = 0; map < r.maps.size(); ++map)
-        if (std::optional<TypeMap::Entry> entry = r.maps[map].take(lower.substr(1)))
-            registerMapEntry(lower, *entry, r.mapOrders[map]);
+    const HTSuffixRow &given = table.rows[row];
+    HTSuffix &record = findOrAdd(table.suffixes[row], lower, table.encodings[row], tableOrder + row);
+    if (table.types[row]) {
+        record.rep = table.types[row];
+        record.pendingType = {};
+    }
+    record.encoding = table.encodings[row];
+    if (*given.description)
+        HTSACopy(record.description, given.description);
+    else
+        record.description.reset();
+    record.quality = static_cast<float>(given.quality);
 }
 
-/// Makes records of all that the maps say, for a walk over every record.
-void takeAllFromMaps()
+/// Makes records of what a table says of `lower`, in the table's order.
+void takeFromTable(std::string_view lower, SuffixTable &table, uint64_t order)
+{
+    if (lower.empty() || lower.size() > table.longest || !table.firstBytes[byteOf(lower[0])])
+        return;
+    for (size_t row = 0; row < table.rows.size(); ++row)
+        if (!table.taken[row] && equalsNoCase(table.suffixes[row], lower)) {
+            table.taken[row] = true;
+            registerRow(lower, table, row, order);
+        }
+}
+
+/// Makes records of what the maps and tables say of `lower` before it is looked up or registered again.
+void takePending(std::string_view lower)
+{
+    for (Pending &pending : registry().pending) {
+        if (!pending.map)
+            takeFromTable(lower, pending.table, pending.order);
+        else if (lower.size() >= 2 && lower[0] == '.')
+            if (std::optional<TypeMap::Entry> entry = pending.map->take(lower.substr(1)))
+                registerMapEntry(lower, *entry, pending.order);
+    }
+}
+
+/// Makes records of all that the maps and tables say, for a walk over every record.
+void takeAllPending()
 {
     SuffixRegistry &r = registry();
-    for (size_t map = 0; map < r.maps.size(); ++map)
-        r.maps[map].takeAll([&](std::string_view word, const TypeMap::Entry &entry) {
-            registerMapEntry("." + asciiLower(word), entry, r.mapOrders[map]);
-        });
-    r.maps.clear();
-    r.mapOrders.clear();
+    for (Pending &pending : r.pending) {
+        if (pending.map) {
+            pending.map->takeAll([&](std::string_view word, const TypeMap::Entry &entry) {
+                registerMapEntry("." + asciiLower(word), entry, pending.order);
+            });
+            continue;
+        }
+        SuffixTable &table = pending.table;
+        for (size_t row = 0; row < table.rows.size(); ++row)
+            if (!table.taken[row])
+                registerRow(asciiLower(table.rows[row].suffix), table, row, pending.order);
+    }
+    r.pending.clear();
 }
 
 /// The record that a registration of `suffix` with `encoding` updates: the one of the same spelling and encoding
@@ -254,7 +314,7 @@ HTSuffix &recordFor(std::string_view suffix, const HTAtom *encoding)
     bool lowerAlready = std::none_of(suffix.begin(), suffix.end(), isAsciiUpper);
     std::string lowered = lowerAlready ? std::string() : asciiLower(suffix);
     std::string_view lower = lowerAlready ? suffix : std::string_view(lowered);
-    takeFromMaps(lower);
+    takePending(lower);
     return findOrAdd(suffix, lower, encoding, r.nextOrder++);
 }
 
@@ -266,9 +326,9 @@ std::vector<HTSuffix *> recordsEnding(std::string_view name)
     std::string lower = asciiLower(name);
     for (size_t length = 1; length <= lower.size(); ++length) {
         std::string_view tail = std::string_view(lower).substr(lower.size() - length);
-        takeFromMaps(tail);
+        takePending(tail);
         if (length > r.longest) {
-            if (r.maps.empty())
+            if (r.pending.empty())
                 break;
             continue;
         }
@@ -311,12 +371,38 @@ void HTSetSuffix(std::string_view suffix, const char *type, const char *encoding
     record.quality = static_cast<float>(quality);
 }
 
-void HTAddTypeMap(std::string text)
+void HTAddTypeMap(FileBytes text)
 {
     SuffixRegistry &r = registry();
-    r.mapOrders.push_back(r.nextOrder);
-    r.nextOrder += text.size() + 1;
-    r.maps.emplace_back(std::move(text));
+    size_t size = text.view().size();
+    r.pending.push_back(Pending{r.nextOrder, TypeMap(std::move(text)), {}});
+    r.nextOrder += size + 1;
+}
+
+void HTAddSuffixTable(std::span<const HTSuffixRow> rows)
+{
+    SuffixRegistry &r = registry();
+    SuffixTable table{.rows = rows, .taken = std::vector<bool>(rows.size())};
+    table.suffixes.reserve(rows.size());
+    table.encodings.reserve(rows.size());
+    table.types.reserve(rows.size());
+    for (const HTSuffixRow &row : rows) {
+        table.encodings.push_back(HTAtom_for(row.encoding));
+        table.types.push_back(*row.type ? HTAtom_for(row.type) : nullptr);
+        std::string_view suffix = table.suffixes.emplace_back(row.suffix);
+        if (!suffix.empty())
+            table.firstBytes[byteOf(ZBToLower(suffix[0]))] = true;
+        table.longest = std::max(table.longest, suffix.size());
+    }
+    // The catch-all rows have no place in the order, and nothing asks for them by suffix.
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (std::string_view suffix = rows[row].suffix; suffix == "*" || suffix == "*.*") {
+            table.taken[row] = true;
+            HTSetSuffix(suffix, orNone(rows[row].type), rows[row].encoding, orNone(rows[row].description),
+                        rows[row].quality);
+        }
+    r.pending.push_back(Pending{r.nextOrder, std::nullopt, std::move(table)});
+    r.nextOrder += rows.size();
 }
 
 HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding, std::string *description)
@@ -363,7 +449,7 @@ HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding, std
 
 std::string HTFile_suffixOf(HTFormat type, const HTAtom *encoding)
 {
-    takeAllFromMaps();
+    takeAllPending();
     const RecordStore &records = registry().records;
     const HTSuffix *newest = nullptr;
     for (size_t at = 0; at < records.size(); ++at)

@@ -2,8 +2,10 @@
 /// compression types by suffix, encoding and content type.
 #pragma once
 
+#include "base/File.h"
 #include "library/streams/HTFormat.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,9 +13,21 @@
 /// the record's type.
 void HTSetSuffix(std::string_view suffix, const char *type, const char *encoding, const char *description,
                  double quality);
+/// A row of a table of suffixes, registered as by HTSetSuffix. The texts are held in the row rather than pointed at,
+/// so that the loader has no addresses to fix up in a table at start. An empty type or description stands for none.
+struct HTSuffixRow {
+    char suffix[12];
+    char type[28];
+    char encoding[12] = "binary";
+    char description[16] = "";
+    double quality = 1.0;
+};
+/// Adds a table that lasts as long as the program, as if each row were registered in turn with HTSetSuffix. A suffix's
+/// rows become records when a name asks for it.
+void HTAddSuffixTable(std::span<const HTSuffixRow> rows);
 /// Adds the suffixes of a type map's text, as if each row were registered in turn with HTSetSuffix (a text type with
 /// "8bit", any other with "binary"; no description, quality 1). A suffix becomes a record when a name asks for it.
-void HTAddTypeMap(std::string text);
+void HTAddTypeMap(FileBytes text);
 /// The content type of a file name; the encoding and description of its suffix when asked for.
 HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding = nullptr,
                              std::string *description = nullptr);

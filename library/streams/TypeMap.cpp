@@ -43,11 +43,7 @@ private:
 
 } // namespace
 
-TypeMap::TypeMap(std::string text) : text_(std::move(text))
-{
-    if (text_.size() > UINT32_MAX)
-        text_.resize(UINT32_MAX);
-}
+TypeMap::TypeMap(FileBytes text) : bytes_(std::move(text)), text_(bytes_.view().substr(0, UINT32_MAX)) {}
 
 std::optional<std::string_view> TypeMap::typeOfSuffixAt(size_t at, size_t length) const
 {
@@ -71,11 +67,11 @@ std::optional<std::string_view> TypeMap::typeOfSuffixAt(size_t at, size_t length
 
 std::optional<TypeMap::Entry> TypeMap::search(std::string_view word) const
 {
-    // A word is found by its first letter in either case.
+    // A word is found by its first letter in either case; a suffix follows a gap, which most such letters do not.
     NextByte small(text_, word[0]), capital(text_, ZBToUpper(word[0]));
     std::optional<Entry> found;
     for (size_t at = 0; (at = std::min(small.from(at), capital.from(at))) < text_.size(); ++at) {
-        if (!equalsNoCase(text(at, word.size()), word))
+        if (at == 0 || !isGap(text_[at - 1]) || !equalsNoCase(text(at, word.size()), word))
             continue;
         if (std::optional<std::string_view> type = typeOfSuffixAt(at, word.size()))
             found = Entry{*type, found ? found->firstAt : at};

@@ -3,6 +3,8 @@
 /// run that asks for more indexes it. Each row becomes a registration only when a name asks for its suffix.
 #pragma once
 
+#include "base/File.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,7 +23,7 @@ public:
 
     /// Lines end in CR, LF or CR LF. A line holds a type and the suffixes (without their dots) that it is given; a
     /// line whose type begins with '#' is a comment.
-    explicit TypeMap(std::string text);
+    explicit TypeMap(FileBytes text);
     TypeMap(TypeMap &&) = default;
     TypeMap &operator=(TypeMap &&) = default;
 
@@ -55,7 +57,8 @@ private:
     uint32_t &slotOf(std::string_view word);
     std::string_view text(size_t at, size_t length) const { return std::string_view(text_).substr(at, length); }
 
-    std::string text_;
+    FileBytes bytes_;
+    std::string_view text_;
     /// The words asked for before the text is indexed.
     std::vector<std::string> asked_;
     bool indexed_ = false;

@@ -16,6 +16,8 @@ from test_browsing import quit_program, site, terminal  # noqa: F401 (fixtures)
 # A unit of each kind of page, repeated for ever: paragraphs go to the text model's pool, table cells to the layout.
 UNITS = {"/text": b"<p>Some words of text on a long page, and more of them.\n",
          "/table": b"<tr><td>cell</td><td>more text in a cell</td></tr>\n"}
+# What the dump shows of each unit.
+SHOWN = {"/text": b"Some words of text", "/table": b"more text in a cell"}
 
 
 class Endless(http.server.BaseHTTPRequestHandler):
@@ -65,11 +67,12 @@ def test_a_page_larger_than_memory_gives_the_out_of_memory_messages(binary, envi
                             cwd=home, stdin=subprocess.DEVNULL, timeout=TIMEOUT, preexec_fn=limit)
     errors = result.stderr.decode(errors="replace")
     # The text model gives up older pages and then the transfer; what no pool serves ends the program, which says so.
+    # Which comes first depends on where the heap runs out, so either may end a page of either kind.
     assert result.returncode in (0, 255), f"status {result.returncode}\nstandard error: {errors}"
     assert "Fatal error" not in errors
     if result.returncode == 0:
         assert "Alert!: Memory exhausted, will interrupt transfer!" in errors
-        assert b"Some words of text" in result.stdout
+        assert SHOWN[path] in result.stdout
     else:
         assert "Memory exhausted!  Aborting..." in errors
         assert b"Memory exhausted!  Program aborted!" in result.stdout

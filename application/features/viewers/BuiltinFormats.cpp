@@ -133,7 +133,7 @@ void HTPreparsedFormatInit()
 void HTLoadExtensionsConfigFile(std::string_view path)
 {
     ZB_TRACE("HTLoadExtensionsConfigFile: Loading file '%s'.\n", path);
-    std::optional<std::string> contents = readWholeFile(path);
+    std::optional<FileBytes> contents = readFileBytes(path);
     if (!contents) {
         ZB_TRACE("HTLoadExtensionsConfigFile: Could not open '%s'.\n", path);
         return;
@@ -145,17 +145,7 @@ void HTLoadExtensionsConfigFile(std::string_view path)
 
 namespace {
 
-/// The texts are held in the row rather than pointed at, so that the loader has no addresses to fix up in the table
-/// at start. An empty type or description stands for none.
-struct SuffixRow {
-    char suffix[12];
-    char type[28];
-    char encoding[12] = "binary";
-    char description[16] = "";
-    double quality = 1.0;
-};
-
-constexpr SuffixRow suffixes[] = {
+constexpr HTSuffixRow suffixes[] = {
     {"*", "text/plain", "8bit"},
     {"*.*", "text/plain", "8bit"},
     {".saveme", "application/x-Binary"},
@@ -298,15 +288,12 @@ constexpr SuffixRow suffixes[] = {
     {".html", "text/html", "8bit"},
 };
 
-const char *orNone(const char *text) { return *text ? text : nullptr; }
-
 } // namespace
 
 void HTFileInit()
 {
     if (setting::builtin_suffixes)
-        for (const SuffixRow &row : suffixes)
-            HTSetSuffix(row.suffix, orNone(row.type), row.encoding, orNone(row.description), row.quality);
+        HTAddSuffixTable(suffixes);
     if (setting::global_extension_map.starts_with('/'))
         HTLoadExtensionsConfigFile(setting::global_extension_map);
     if (auto personal = personalFile(setting::personal_extension_map))

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -62,6 +63,31 @@ TEST_F(ReplaceFile, ReplacesWholeAndKeepsTheOldFileWhenTheNewCannotBeWritten)
     fs::create_directory(root / "directory");
     EXPECT_FALSE(ZBReplaceFile((root / "directory").string(), "x"));
     EXPECT_TRUE(fs::is_directory(root / "directory"));
+}
+
+TEST_F(ReplaceFile, ReadsWholeFilesOfAnySize)
+{
+    // A file of known size, one that is empty, and a pipe whose size is not known and outgrows the first guess.
+    std::string large(70000, 'a');
+    large.back() = 'z';
+    ASSERT_TRUE(ZBReplaceFile(path, large));
+    std::optional<FileBytes> bytes = readFileBytes(path);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->view(), large);
+    ASSERT_TRUE(ZBReplaceFile(path, ""));
+    EXPECT_EQ(readWholeFile(path), "");
+    EXPECT_FALSE(readFileBytes((root / "missing").string()));
+    EXPECT_FALSE(readFileBytes(root.string())) << "a directory cannot be read";
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::string piped(3 * BUFSIZ + 5, 'p');
+    ASSERT_EQ(write(ends[1], piped.data(), piped.size()), static_cast<ssize_t>(piped.size()));
+    close(ends[1]);
+    FileDescriptor reading(ends[0]);
+    bytes = readBytesToEnd(reading);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->view(), piped);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <gmock/gmock.h>
+#include <set>
 #include <type_traits>
 
 using testing::ElementsAre;
@@ -58,6 +59,16 @@ TEST(HTAtom, KeepsTheFirstSpelling)
     const HTAtom *atom = HTAtom_for("Test/Atom");
     EXPECT_EQ(HTAtom_for("tEST/aTOM"), atom);
     EXPECT_EQ(atom->name, "Test/Atom");
+
+    // Many more atoms than the table first has room for: each stays one, under any case, as the table grows.
+    std::vector<const HTAtom *> made;
+    made.reserve(2000);
+    for (int i = 0; i < 2000; ++i)
+        made.push_back(HTAtom_for("type/many-" + std::to_string(i)));
+    for (int i = 0; i < 2000; ++i)
+        EXPECT_EQ(HTAtom_for("TYPE/Many-" + std::to_string(i)), made[i]) << i;
+    EXPECT_EQ(HTAtom_for("TEST/ATOM"), atom);
+    EXPECT_EQ(std::set<const HTAtom *>(made.begin(), made.end()).size(), made.size());
 }
 
 TEST(HTList, CountsFromTheNewest)

@@ -16,6 +16,7 @@
 
 #include "base/ExitList.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -323,3 +324,45 @@ TEST(ExitPath, InterruptInABatchRunEndsWithFailure)
 }
 
 } // namespace
+
+namespace {
+
+/// Sets or clears the locale variables for one case, and puts every category back to "C" afterwards.
+class LocaleEnvironment {
+public:
+    LocaleEnvironment(std::initializer_list<std::pair<const char *, const char *>> values)
+    {
+        for (const char *name : {"LC_ALL", "LANG", "LC_CTYPE", "LC_TIME", "LC_MESSAGES", "LC_PAPER"})
+            unsetenv(name);
+        for (auto [name, value] : values)
+            setenv(name, value, 1);
+    }
+    ~LocaleEnvironment() { std::setlocale(LC_ALL, "C"); }
+};
+
+std::string localeOf(int category) { return std::setlocale(category, nullptr); }
+
+} // namespace
+
+TEST(UserLocale, TheCategoriesReadFollowTheEnvironmentAndAFailureLeavesAllAsTheyWere)
+{
+    if (!std::setlocale(LC_ALL, "C.UTF-8"))
+        GTEST_SKIP() << "no C.UTF-8 locale here";
+    std::setlocale(LC_ALL, "C");
+    for (auto values :
+         {std::initializer_list<std::pair<const char *, const char *>>{{"LC_ALL", "C.UTF-8"}}, {{"LANG", "C.UTF-8"}}}) {
+        LocaleEnvironment environment(values);
+        ZBTakeUserLocale();
+        for (int category : {LC_CTYPE, LC_NUMERIC, LC_TIME, LC_MESSAGES})
+            EXPECT_EQ(localeOf(category), "C.UTF-8") << category;
+    }
+    // One category that names a locale that is not there, whether one that is read or not, fails them all.
+    for (const char *variable : {"LC_TIME", "LC_PAPER"}) {
+        LocaleEnvironment environment({{"LANG", "C.UTF-8"}, {variable, "xx_NOWHERE.UTF-8"}});
+        ZBTakeUserLocale();
+        EXPECT_EQ(localeOf(LC_ALL), "C") << variable;
+    }
+    LocaleEnvironment environment({{"LANG", "xx_NOWHERE.UTF-8"}});
+    ZBTakeUserLocale();
+    EXPECT_EQ(localeOf(LC_ALL), "C");
+}

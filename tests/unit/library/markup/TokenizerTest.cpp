@@ -109,6 +109,11 @@ TEST_P(Strict, TagsAndAttributes)
         {"<A HREF=\"u\" name='n'>x</a>", "<A HREF=u NAME=n>x</A>|free"},
         {"<a href='x>y'>", "<A HREF=x>y></A>|free"},
         {"<a href=1 href=2>", "<A HREF=2></A>|free"},
+        // A name spelled again another way, and one attribute in the tables of elements that take turns.
+        {"<Span CLASS=a>x</SPAN><span class=b>y</span><P Class=c>z",
+         "<SPAN CLASS=a>x</SPAN><SPAN CLASS=b>y</SPAN><P CLASS=c>z</P>|free"},
+        {"<span id=1>x</span><section id=2>y</section><span id=3>z</span>",
+         "<SPAN ID=1>x</SPAN><SECTION ID=2>y</SECTION><SPAN ID=3>z</SPAN>|free"},
         {"<input checked/>", "<INPUT CHECKED=>|free"},
         {"<a href=x><a name>", "<A HREF=x></A><A NAME=></A>|free"},
         {"<foo bar=1>text</foo>", "text|free"},

@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +153,80 @@ void checkTypeMapOrder(bool indexFirst)
 
 TEST_F(Suffixes, TypeMapOrderWhenSearched) { checkTypeMapOrder(false); }
 TEST_F(Suffixes, TypeMapOrderWhenIndexed) { checkTypeMapOrder(true); }
+
+/// A table's rows become records only when a name asks for their suffix, and then as if each had been registered in
+/// its turn: the same rows given to HTSetSuffix one by one, with another letter in place of each '@', answer every
+/// question alike.
+TEST_F(Suffixes, ATableAnswersAsItsRowsRegisteredInTurn)
+{
+    struct Row {
+        const char *suffix, *type, *encoding, *description;
+        double quality;
+    };
+    constexpr Row rows[] = {
+        {".@q", "type/@-one", "binary", nullptr, 1.0}, {".@Q", "Type/@-Upper", "binary", "Upper", 1.0},
+        {".@q", nullptr, "gzip", "Packed", 1.0},       {".u@.@q", "type/@-inner", "8bit", "Inner", 0.5},
+        {"-@q", "type/@-dash", "7bit", nullptr, 0.7},  {".@r", nullptr, "binary", "No type", 1.0},
+        {".@r", "type/@-r", "8bit", nullptr, 0.2}};
+    static std::deque<std::string> texts;
+    auto spelt = [](const char *text, char letter) -> const char * {
+        if (!text)
+            return nullptr;
+        std::string made = text;
+        std::replace(made.begin(), made.end(), '@', letter);
+        return texts.emplace_back(made).c_str();
+    };
+    // The table's rows hold their texts, an empty one standing for none.
+    auto into = [&](auto &field, const char *text, char letter) {
+        std::string_view made = text ? spelt(text, letter) : "";
+        field[made.copy(field, sizeof field - 1)] = '\0';
+    };
+    static std::vector<HTSuffixRow> table;
+    for (const Row &row : rows) {
+        HTSuffixRow &made = table.emplace_back();
+        into(made.suffix, row.suffix, 'j');
+        into(made.type, row.type, 'j');
+        into(made.encoding, row.encoding, 'j');
+        into(made.description, row.description, 'j');
+        made.quality = row.quality;
+        HTSetSuffix(spelt(row.suffix, 'v'), spelt(row.type, 'v'), spelt(row.encoding, 'v'), spelt(row.description, 'v'),
+                    row.quality);
+    }
+    HTAddSuffixTable(table);
+
+    // A map read later, and registrations later still, meet the rows where they stand.
+    char path[] = "/tmp/zbtypesXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::string text = "type/map-v vq vr\ntype/map-j jq jr\n";
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    HTLoadExtensionsConfigFile(path);
+    unlink(path);
+    for (char letter : {'v', 'j'})
+        HTSetSuffix(spelt(".@r", letter), spelt("type/@-late", letter), "8bit", nullptr, 1.0);
+
+    auto answer = [&](const char *name, char letter) {
+        std::string spelled = spelt(name, letter);
+        const HTAtom *encoding = nullptr;
+        std::string description;
+        std::string type = HTFile_formatOfName(spelled, &encoding, &description)->name;
+        std::replace(type.begin(), type.end(), letter, '@');
+        std::replace(description.begin(), description.end(), letter, '@');
+        return type + " " + (encoding ? encoding->name : "-") + " " + description + " " +
+               std::to_string(HTFile_valueOf(spelled));
+    };
+    for (const char *name : {"a.@q", "A.@Q", "a.u@.@q", "a.tar.@q", "a-@q", "a.@r", "a.@r.@q"}) {
+        EXPECT_EQ(answer(name, 'j'), answer(name, 'v')) << name;
+        EXPECT_NE(answer(name, 'j'), answer("a.unnamed", 'j')) << name;
+    }
+    for (const char *type : {"type/@-one", "type/@-upper", "type/@-inner", "type/@-dash", "type/map-@", "type/@-late"})
+        for (const char *encoding : {"8bit", "gzip"}) {
+            std::string lazy = HTFile_suffixOf(HTAtom_for(spelt(type, 'j')), HTAtom_for(encoding));
+            std::replace(lazy.begin(), lazy.end(), 'j', 'v');
+            EXPECT_EQ(lazy, HTFile_suffixOf(HTAtom_for(spelt(type, 'v')), HTAtom_for(encoding))) << type;
+        }
+}
 
 TEST(Compression, TypesBySuffix)
 {
