@@ -1,7 +1,6 @@
 /// The settings of the browser's features, commands and start-up.
 #pragma once
 
-#include "base/HTList.h"
 #include "base/HeapString.h"
 #include "library/Settings.h"
 
@@ -171,8 +170,6 @@ inline SettingString zorbel_sig_file;
 inline SettingString editor;
 /// The editor was chosen by the system or the command line and stays.
 inline bool editor_fixed = false;
-/// Editors that accept a starting line number.
-inline HTList<std::string> positionable_editor;
 /// The program waits until a viewer has ended.
 inline bool wait_viewer_termination = false;
 /// The X display, as the settings file keeps it.

@@ -1,7 +1,6 @@
 /// The settings and restrictions that the library reads: network waits, protocol choices, request headers, listings.
 #pragma once
 
-#include "base/HTList.h"
 #include "base/HeapString.h"
 
 #include <string>
@@ -18,10 +17,6 @@ inline int read_timeout = 18000;
 inline int http_protocol = 0;
 /// The line format of FTP listings.
 inline SettingString ftp_format{"%d  %-16.16t %a  %K"};
-/// Servers whose greeting holds one of these texts get RETR without first trying SIZE.
-inline HTList<std::string> broken_ftp_retr;
-/// Servers whose greeting holds one of these texts are never sent EPSV.
-inline HTList<std::string> broken_ftp_epsv;
 /// The password sent for anonymous FTP; the mail address when empty.
 inline SettingString anonftp_password;
 /// This machine's name as the browser gives it.
