@@ -3,8 +3,6 @@
 // libraries, and it exports none of these names, so the libraries' own calls among themselves never come here.
 #include "library/net/TLSLibrary.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <openssl/crypto.h>
 #include <openssl/err.h>
@@ -12,6 +10,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <string>
+#include <type_traits>
 
 // X(result, name, parameters, arguments) for each function.
 #define ZB_TLS_FUNCTIONS(X)                                                                                            \
@@ -76,6 +75,9 @@ struct Functions {
 #undef ZB_POINTER
 } functions;
 
+/// `T` under a name that `Value<T>()` makes 0, null or nothing of, whatever words `T` is written with.
+template <class T> using Value = std::type_identity_t<T>;
+
 bool tried = false;
 /// What kept the libraries from loading; empty when they loaded.
 std::string failure;
@@ -100,17 +102,6 @@ std::string load()
     return std::string();
 }
 
-/// The table, loaded. A caller checks `HTTLSLibraryError` before it makes its first TLS call, so a call that comes
-/// here without the libraries is a fault of the program: it stops rather than calling through a null address.
-const Functions &loaded()
-{
-    if (HTTLSLibraryError()) {
-        std::fprintf(stderr, "Unable to load the TLS library: %s\n", failure.c_str());
-        std::abort();
-    }
-    return functions;
-}
-
 } // namespace
 
 const char *HTTLSLibraryError()
@@ -122,9 +113,12 @@ const char *HTTLSLibraryError()
     return failure.empty() ? nullptr : failure.c_str();
 }
 
+// Without the libraries a call does nothing and returns 0 or null, as the libraries' own functions do for a failure or
+// for nothing to report: a connection checks `HTTLSLibraryError` first, and code that asks after it (for the errors
+// left on the queue) finds none.
 extern "C" {
 #define ZB_FORWARD(result, name, parameters, arguments)                                                                \
-    result name parameters { return loaded().name arguments; }
+    result name parameters { return HTTLSLibraryError() ? Value<result>() : functions.name arguments; }
 ZB_TLS_FUNCTIONS(ZB_FORWARD)
 #undef ZB_FORWARD
 }

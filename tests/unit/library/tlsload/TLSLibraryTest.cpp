@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/err.h>
 #include <openssl/opensslv.h>
 #include <openssl/ssl.h>
 
@@ -32,9 +33,11 @@ TEST(TLSLibrary, AMissingLibraryFailsTheConnectionWithAnAlertAndNothingElse)
     HTSSLSeedIfNeeded();
 }
 
-TEST(TLSLibraryDeathTest, ACallThatSkipsTheCheckStopsWithTheReason)
+TEST(TLSLibrary, ACallWithoutTheLibraryDoesNothing)
 {
-    EXPECT_DEATH(SSL_CTX_free(nullptr), "Unable to load the TLS library: .*libzorbel-no-such-tls");
+    EXPECT_EQ(ERR_get_error(), 0u);
+    EXPECT_EQ(SSL_CTX_new(TLS_client_method()), nullptr);
+    ERR_clear_error();
 }
 
 TEST(TLSLibrary, TheVersionLineNamesTheBuiltVersionWhenTheLibraryIsMissing)
