@@ -197,6 +197,8 @@ void ZBSetSignalHandler(int signal_number, void (*handler)(int))
 
 void ZBOnWindowResize(int signal_number)
 {
+    // The handler may run between a failed call and the look at its errno: the size query must not change it.
+    int error = errno;
     int oldLines = ZBlines;
     int oldColumns = ZBcols;
     struct winsize size = {};
@@ -217,6 +219,7 @@ void ZBOnWindowResize(int signal_number)
             ZB_TRACE("Window size changed from (%d,%d) to (%d,%d)\n", oldLines, oldColumns, ZBlines, ZBcols);
     }
     ZBSetSignalHandler(SIGWINCH, ZBOnWindowResize);
+    errno = error;
 }
 
 void ZBInstallSignalHandlers()

@@ -16,9 +16,12 @@
 
 #include "base/ExitList.h"
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -300,6 +303,24 @@ TEST(Signals, WindowSizeChangeWithoutChangeSetsNoFlag)
     ZBWindowSizeChanged = 0;
     ZBOnWindowResize(SIGWINCH);
     EXPECT_EQ(ZBWindowSizeChanged, 0);
+}
+
+TEST(Signals, TheWindowSizeHandlerKeepsErrno)
+{
+    // Without a terminal on standard input the size query fails; the code the signal interrupted still sees its own
+    // error, say a read that would have blocked.
+    int kept = dup(0);
+    int nothing = open("/dev/null", O_RDONLY);
+    ASSERT_GE(nothing, 0);
+    dup2(nothing, 0);
+    close(nothing);
+    errno = EAGAIN;
+    ZBOnWindowResize(SIGWINCH);
+    int after = errno;
+    dup2(kept, 0);
+    close(kept);
+    std::signal(SIGWINCH, SIG_DFL);
+    EXPECT_EQ(after, EAGAIN);
 }
 
 } // namespace
