@@ -18,6 +18,9 @@ bool ending = false;
 /// The two ends of the pipe that a recorded signal writes to. Both are set before any handler is installed.
 int wakeRead = -1;
 int wakeWrite = -1;
+/// The process that opened the pipe. A child forked to run another program shares the pipe and the handlers until it
+/// runs that program; a signal it gets there is its own and must not wake the program's waits.
+pid_t wakeOwner = -1;
 
 bool endingAlready() { return ending && recorded != 0; }
 
@@ -46,7 +49,7 @@ void ZBInterruptHandler(int signal_number)
 {
     if (recorded == 0)
         recorded = signal_number;
-    if (wakeWrite >= 0) {
+    if (wakeWrite >= 0 && getpid() == wakeOwner) {
         int error = errno;
         [[maybe_unused]] ssize_t written = write(wakeWrite, "!", 1);
         errno = error;
@@ -60,6 +63,7 @@ void ZBOpenSignalWake()
         return;
     wakeRead = ends[0];
     wakeWrite = ends[1];
+    wakeOwner = getpid();
 }
 
 int ZBPendingSignal() { return recorded; }

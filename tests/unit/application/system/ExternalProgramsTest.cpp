@@ -82,6 +82,29 @@ TEST(EndingSignals, EndAPauseAndTheWaitForAShellCommandAtOnce)
     EXPECT_EXIT(signalledDuring([] { ZBSystem("sleep 2"); }), testing::ExitedWithCode(0), "");
 }
 
+/// A child forked to run another program has the program's handlers until it runs that program: a signal it gets
+/// there is its own, and leaves the program's waits as they were.
+[[noreturn]] void pauseAfterASignalToAForkedChild()
+{
+    ZBOpenSignalWake();
+    pid_t child = fork();
+    if (child == 0) {
+        ZBInterruptHandler(SIGINT);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    auto began = std::chrono::steady_clock::now();
+    ZBSleepMs(300);
+    bool paused = std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(300);
+    std::fputs(paused ? "paused\n" : "the pause was cut short\n", stderr);
+    std::_Exit(0);
+}
+
+TEST(EndingSignals, ASignalToAForkedChildLeavesTheProgramsWaits)
+{
+    EXPECT_EXIT(pauseAfterASignalToAForkedChild(), testing::ExitedWithCode(0), "^paused");
+}
+
 TEST_F(ExternalPrograms, CopiesFilesInBlocks)
 {
     std::string data(20000, 'x');
