@@ -17,9 +17,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -147,13 +149,8 @@ int copyBuiltIn(std::string_view from, std::string_view to)
 }
 
 struct PasteState {
-    std::FILE *pipe = nullptr;
-    void close()
-    {
-        if (pipe)
-            pclose(pipe);
-        pipe = nullptr;
-    }
+    ZBCommandPipe command;
+    void close() { ZBCloseCommandPipe(command); }
 };
 
 PasteState &paste()
@@ -165,6 +162,42 @@ PasteState &paste()
 } // namespace
 
 int ZBSystem(std::string_view command) { return runShell(std::string(command)); }
+
+ZBCommandPipe ZBOpenCommandPipe(std::string_view command, bool forWrite)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return {};
+    int childEnd = forWrite ? ends[0] : ends[1];
+    int ownEnd = forWrite ? ends[1] : ends[0];
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, childEnd, forWrite ? 0 : 1);
+    std::string line(command);
+    const char *arguments[] = {"sh", "-c", line.c_str(), nullptr};
+    ZBCommandPipe pipe;
+    int failure = posix_spawn(&pipe.child, "/bin/sh", &actions, nullptr, const_cast<char **>(arguments), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(childEnd);
+    if (failure == 0)
+        pipe.file = fdopen(ownEnd, forWrite ? "w" : "r");
+    if (!pipe.file) {
+        close(ownEnd);
+        if (failure == 0)
+            ZBWaitChild(pipe.child);
+        errno = failure != 0 ? failure : errno;
+        return {};
+    }
+    return pipe;
+}
+
+int ZBCloseCommandPipe(ZBCommandPipe &pipe)
+{
+    if (!pipe.file)
+        return -1;
+    std::fclose(std::exchange(pipe.file, nullptr));
+    return ZBWaitChild(std::exchange(pipe.child, -1));
+}
 
 std::string_view ZBSystemPath(std::string_view path) { return path; }
 
@@ -199,14 +232,14 @@ std::optional<std::string> ZBPasteFromClipboard()
     std::optional<std::string_view> command = ZBGetEnvNonEmpty("RL_PASTE_CMD");
     if (!command)
         return std::nullopt;
-    paste().pipe = popen(std::string(*command).c_str(), "r");
-    if (!paste().pipe)
+    paste().command = ZBOpenCommandPipe(*command, false);
+    if (!paste().command.file)
         return std::nullopt;
     // Line by line, in pieces of at most 1007 bytes, up to a piece that is short or ends a line.
     constexpr int chunk = 1007;
     std::string text;
     char buffer[chunk + 1];
-    while (std::fgets(buffer, sizeof buffer, paste().pipe)) {
+    while (std::fgets(buffer, sizeof buffer, paste().command.file)) {
         std::string_view part(buffer);
         text += part;
         if (part.size() < chunk || part.find_first_of("\r\n") != std::string_view::npos)
@@ -218,10 +251,10 @@ std::optional<std::string> ZBPasteFromClipboard()
 std::string ZBPasteRemainder()
 {
     std::string text;
-    if (!paste().pipe)
+    if (!paste().command.file)
         return text;
     char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, paste().pipe)) > 0;)
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, paste().command.file)) > 0;)
         text.append(buffer, got);
     return text;
 }
@@ -233,11 +266,11 @@ int ZBPasteToClipboard(std::string_view text)
     std::optional<std::string_view> command = ZBGetEnvNonEmpty("RL_CLCOPY_CMD");
     if (!command)
         return -1;
-    std::FILE *pipe = popen(std::string(*command).c_str(), "w");
-    if (!pipe)
+    ZBCommandPipe pipe = ZBOpenCommandPipe(*command, true);
+    if (!pipe.file)
         return -1;
-    bool written = writeBytes(pipe, text);
-    return pclose(pipe) == 0 && written ? 0 : -1;
+    bool written = writeBytes(pipe.file, text);
+    return ZBCloseCommandPipe(pipe) == 0 && written ? 0 : -1;
 }
 
 std::optional<const char *> MailWatch::look(const MailSpool &spool)

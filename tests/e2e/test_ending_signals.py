@@ -11,7 +11,8 @@ import time
 
 import pytest
 
-from test_browsing import terminal  # noqa: F401  (the fixture)
+from test_browsing import ready, terminal  # noqa: F401  (the fixture)
+from test_local_files import answer, choose
 
 # How long the program may take to end once signalled: far less than a wait that the signal failed to end.
 PROMPT = 10
@@ -157,3 +158,32 @@ def test_a_batch_run_signalled_again_and_again_on_a_big_page_always_ends(binary,
         finished = process.returncode == 0 and b"link 99999" in output
         assert finished or process.returncode == 1, errors.decode(errors="replace")
         assert finished or output.endswith(b"\n\nExiting via interrupt: 15\n\n")
+
+
+@pytest.mark.parametrize("target", ["the screen", "a command"])
+def test_browsing_signalled_while_printing_ends_at_once(terminal, tmp_path, target):
+    """The page printed to the screen waits for Return with the screen stopped; a command may take its time."""
+    page = tmp_path / "page.html"
+    page.write_text("<title>Printed</title><h1>Heading</h1><p>Some words to print.")
+    started = tmp_path / "started"
+    term = terminal(page)
+    drawn = recorded(term)
+    term.wait_text("Heading")
+    ready(term)
+    term.send("p")
+    term.wait_text("Printing Options")
+    ready(term)
+    if target == "the screen":
+        choose(term, "Print to the screen")
+        term.wait_text("Press <return> to begin:")
+        term.send("\r")
+        term.wait_text("Press <return> to finish:")
+    else:
+        term.send("\r")
+        answer(term, "Enter a filename:", f"|touch {started}; exec sleep 60")
+        end = time.monotonic() + 20
+        while not started.exists() and time.monotonic() < end:
+            term.pump(0.1)
+        assert started.exists(), "the command did not start"
+    os.kill(term.pid, signal.SIGTERM)
+    ended_and_restored(term, drawn)

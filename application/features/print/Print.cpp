@@ -126,10 +126,10 @@ void writeForFile(std::FILE *file, const Printed &d)
 }
 
 /// Closes a pipe: true when the command took everything and succeeded.
-bool closePipe(std::FILE *pipe)
+bool closePipe(ZBCommandPipe &pipe)
 {
-    bool flushed = std::fflush(pipe) == 0;
-    int status = pclose(pipe);
+    bool flushed = std::fflush(pipe.file) == 0;
+    int status = ZBCloseCommandPipe(pipe);
     return flushed && status == 0;
 }
 
@@ -161,9 +161,10 @@ void saveToLocalFile(const Printed &d)
             continue;
         }
         File file;
+        ZBCommandPipe command;
         std::FILE *stream = nullptr;
         if (pipe)
-            stream = popen(target.c_str() + 1, "w");
+            stream = (command = ZBOpenCommandPipe(std::string_view(target).substr(1), true)).file;
         else if ((file = ZBOpenNewFile(target)))
             stream = file.release();
         if (!stream) {
@@ -174,7 +175,7 @@ void saveToLocalFile(const Printed &d)
         }
         writeForFile(stream, d);
         if (pipe) {
-            if (!closePipe(stream))
+            if (!closePipe(command))
                 ZBShowAlert(HTSprintf(_("The command failed: %s"), target.substr(1)));
         } else {
             ZBCloseOutputFile(stream);

@@ -80,6 +80,11 @@ TEST(EndingSignals, EndAPauseAndTheWaitForAShellCommandAtOnce)
     // outlives the program, which does not wait for it to end.
     EXPECT_EXIT(signalledDuring([] { ZBSleepMs(60000); }), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(signalledDuring([] { ZBSystem("sleep 2"); }), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(signalledDuring([] {
+                    ZBCommandPipe pipe = ZBOpenCommandPipe("sleep 2", true);
+                    ZBCloseCommandPipe(pipe);
+                }),
+                testing::ExitedWithCode(0), "");
 }
 
 /// A child forked to run another program has the program's handlers until it runs that program: a signal it gets
