@@ -14,6 +14,7 @@
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
 #include "application/system/Paths.h"
+#include "application/system/PendingSignal.h"
 #include "application/system/SafeFiles.h"
 #include "application/system/Settings.h"
 #include "application/system/TempFiles.h"
@@ -224,6 +225,9 @@ void printToTerminal(const Printed &d, bool printer)
             writeText(stdout, false);
             std::printf("\n\n%s", _("Press <return> to finish: "));
             std::fflush(stdout);
+            // The wait for the answer ends on a signal to end the program as well, which a read would restart.
+            while (ZBWaitReadable(0, -1) == ZBWaitEnd::Interrupted) {
+            }
             std::getchar();
         }
     }
