@@ -22,6 +22,9 @@ int wakeWrite = -1;
 /// runs that program; a signal it gets there is its own and must not wake the program's waits.
 pid_t wakeOwner = -1;
 
+/// How often a child without a descriptor is looked at, in milliseconds.
+constexpr int childLookInterval = 50;
+
 bool endingAlready() { return ending && recorded != 0; }
 
 /// Waits for the child by its descriptor, beside the wake descriptor; false when the system has no such descriptor.
@@ -97,15 +100,17 @@ ZBWaitEnd ZBWaitReadable(int fd, int milliseconds)
 
 int ZBWaitChild(pid_t child)
 {
-    if (!endingAlready())
-        awaitChildExit(child);
+    // Without a descriptor for the child a blocking wait would not end on the signal: the handler restarts it.
+    bool exited = endingAlready() || awaitChildExit(child);
     int status = 0;
     for (;;) {
-        pid_t waited = waitpid(child, &status, 0);
+        pid_t waited = waitpid(child, &status, exited ? 0 : WNOHANG);
         if (waited == child)
             return status;
         if (waited < 0 && errno != EINTR)
             return -1;
+        if (waited == 0)
+            ZBWaitReadable(-1, childLookInterval);
         ZBActOnPendingSignal();
     }
 }
