@@ -94,10 +94,13 @@ void storeCookies()
 
 void ZBExitProgram(int status)
 {
-    // A signal that came before the end decides how the program ends, as it would have at a wait.
-    ZBActOnPendingSignal();
-    if (ZBMemoryExhausted)
+    // A signal that came before the end decides how the program ends, as it would have at a wait; the end of memory
+    // comes first.
+    if (ZBMemoryExhausted) {
+        ZBForgoPendingSignal();
         beginOutOfMemoryExit();
+    }
+    ZBActOnPendingSignal();
     runExitList();
     ZBCloseCmdScriptAndLog();
     ZBRemoveTempsAtExit();
@@ -155,6 +158,7 @@ void ZBEndOnSignal(int signal_number)
 
 void ZBFatalSignalHandler(int signal_number)
 {
+    ZBForgoPendingSignal();
     ignoreTerminatingSignals();
     setFatalSignals(SIG_IGN);
     flushOutputs();

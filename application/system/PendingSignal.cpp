@@ -80,6 +80,8 @@ void ZBActOnPendingSignal()
     ZBEndOnSignal(signal_number);
 }
 
+void ZBForgoPendingSignal() { ending = true; }
+
 ZBWaitEnd ZBWaitReadable(int fd, int milliseconds)
 {
     if (endingAlready())

@@ -16,6 +16,9 @@ int ZBPendingSignal();
 /// A safe point: with a recorded signal, ends the program as the signal asks (`ZBEndOnSignal`); otherwise returns.
 /// Within that ending it returns at once.
 void ZBActOnPendingSignal();
+/// A fault or the end of memory ends the program in its own way: from here on no safe point acts on a recorded signal,
+/// and a wait goes on only while none is recorded.
+void ZBForgoPendingSignal();
 
 /// How a wait ended.
 enum class ZBWaitEnd {

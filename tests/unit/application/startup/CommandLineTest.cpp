@@ -15,6 +15,7 @@
 #include "library/streams/Settings.h"
 
 #include "base/ExitList.h"
+#include "base/OutOfMemory.h"
 
 #include <cerrno>
 #include <clocale>
@@ -354,6 +355,26 @@ TEST(ExitPath, ASignalIsActedOnAtTheNextSafePointAndAnInterruptedBatchRunFails)
     EXPECT_EXIT(endAtSafePoint(SIGINT), testing::ExitedWithCode(0), "recorded");
     // The first signal recorded decides: a hang-up ends the run with success.
     EXPECT_EXIT((ZBInterruptHandler(SIGHUP), endAtSafePoint(SIGTERM)), testing::ExitedWithCode(0), "recorded");
+}
+
+/// A fault or the end of memory after a signal was recorded, before a safe point acted on it.
+[[noreturn]] void faultAfterASignal(bool memory)
+{
+    ZBInterruptHandler(SIGTERM);
+    if (memory) {
+        ZBMemoryExhausted = true;
+        ZBExitProgram(-1);
+    }
+    setting::no_forced_core_dump = true;
+    ZBFatalSignalHandler(SIGSEGV);
+    std::_Exit(9);
+}
+
+TEST(ExitPath, AFaultAfterARecordedSignalEndsAsAFault)
+{
+    // The fault's end holds, its status and its report, and the clean-up is not run a second time for the signal.
+    EXPECT_EXIT(faultAfterASignal(false), testing::ExitedWithCode(1), "A Fatal error has occurred");
+    EXPECT_EXIT(faultAfterASignal(true), testing::ExitedWithCode(255), "");
 }
 
 } // namespace
