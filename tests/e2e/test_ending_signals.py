@@ -187,3 +187,16 @@ def test_browsing_signalled_while_printing_ends_at_once(terminal, tmp_path, targ
         assert started.exists(), "the command did not start"
     os.kill(term.pid, signal.SIGTERM)
     ended_and_restored(term, drawn)
+
+
+def test_browsing_signalled_while_a_command_script_plays_ends_at_once(terminal, tmp_path):
+    """The keys of a long script come without a wait for the terminal."""
+    page = tmp_path / "long.html"
+    page.write_text("<title>Long</title>" + "".join(f"<p>line {n}\n" for n in range(200)))
+    script = tmp_path / "keys"
+    script.write_text("key Down Arrow\nkey Up Arrow\n" * 100000)
+    term = terminal(f"-cmd_script={script}", page)
+    drawn = recorded(term)
+    term.wait_text("line 1")
+    os.kill(term.pid, signal.SIGTERM)
+    ended_and_restored(term, drawn)
