@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -148,6 +149,58 @@ int copyBuiltIn(std::string_view from, std::string_view to)
     return result;
 }
 
+/// The stream on the program's end of a command's pipe. The end does not block: each read or write that would waits
+/// beside the wake descriptor, so that a signal to end the program ends the wait for a command that writes or reads
+/// nothing.
+int pipeEnd(void *cookie) { return static_cast<int>(reinterpret_cast<intptr_t>(cookie)); }
+
+/// A wait without a limit ends without the descriptor only while the program ends: what is left is not written.
+ssize_t giveUp()
+{
+    errno = EPIPE;
+    return -1;
+}
+
+ssize_t readPipe(void *cookie, char *buffer, size_t size)
+{
+    for (;;) {
+        ssize_t got = read(pipeEnd(cookie), buffer, size);
+        if (got >= 0 || (errno != EAGAIN && errno != EINTR))
+            return got;
+        if (ZBWaitReadable(pipeEnd(cookie), -1) == ZBWaitEnd::TimedOut)
+            return giveUp();
+    }
+}
+
+ssize_t writePipe(void *cookie, const char *buffer, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        ssize_t put = write(pipeEnd(cookie), buffer + done, size - done);
+        if (put > 0)
+            done += static_cast<size_t>(put);
+        else if ((put < 0 && errno != EAGAIN && errno != EINTR) ||
+                 ZBWaitWritable(pipeEnd(cookie), -1) == ZBWaitEnd::TimedOut)
+            return done > 0 ? static_cast<ssize_t>(done) : giveUp();
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int closePipeEnd(void *cookie) { return close(pipeEnd(cookie)); }
+
+std::FILE *pipeStream(int end, bool forWrite)
+{
+    if (fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK) != 0)
+        return nullptr;
+    cookie_io_functions_t functions = {};
+    if (forWrite)
+        functions.write = writePipe;
+    else
+        functions.read = readPipe;
+    functions.close = closePipeEnd;
+    return fopencookie(reinterpret_cast<void *>(static_cast<intptr_t>(end)), forWrite ? "w" : "r", functions);
+}
+
 struct PasteState {
     ZBCommandPipe command;
     void close() { ZBCloseCommandPipe(command); }
@@ -180,7 +233,7 @@ ZBCommandPipe ZBOpenCommandPipe(std::string_view command, bool forWrite)
     posix_spawn_file_actions_destroy(&actions);
     close(childEnd);
     if (failure == 0)
-        pipe.file = fdopen(ownEnd, forWrite ? "w" : "r");
+        pipe.file = pipeStream(ownEnd, forWrite);
     if (!pipe.file) {
         close(ownEnd);
         if (failure == 0)

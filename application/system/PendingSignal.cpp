@@ -46,6 +46,24 @@ bool awaitChildExit(pid_t child)
     return true;
 }
 
+ZBWaitEnd waitFor(int fd, short events, int milliseconds)
+{
+    if (endingAlready())
+        return ZBWaitEnd::TimedOut;
+    ZBActOnPendingSignal();
+    // The wake descriptor stays readable once written: a signal that came just before the wait ends it as well.
+    pollfd waits[2] = {{fd, events, 0}, {wakeRead, POLLIN, 0}};
+    int n = poll(waits, 2, milliseconds);
+    int error = errno;
+    ZBActOnPendingSignal();
+    errno = error;
+    if (n < 0)
+        return error == EINTR ? ZBWaitEnd::Interrupted : ZBWaitEnd::Ready;
+    if (n > 0 && waits[0].revents != 0)
+        return ZBWaitEnd::Ready;
+    return ZBWaitEnd::TimedOut;
+}
+
 } // namespace
 
 void ZBInterruptHandler(int signal_number)
@@ -82,23 +100,9 @@ void ZBActOnPendingSignal()
 
 void ZBForgoPendingSignal() { ending = true; }
 
-ZBWaitEnd ZBWaitReadable(int fd, int milliseconds)
-{
-    if (endingAlready())
-        return ZBWaitEnd::TimedOut;
-    ZBActOnPendingSignal();
-    // The wake descriptor stays readable once written: a signal that came just before the wait ends it as well.
-    pollfd waits[2] = {{fd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-    int n = poll(waits, 2, milliseconds);
-    int error = errno;
-    ZBActOnPendingSignal();
-    errno = error;
-    if (n < 0)
-        return error == EINTR ? ZBWaitEnd::Interrupted : ZBWaitEnd::Ready;
-    if (n > 0 && waits[0].revents != 0)
-        return ZBWaitEnd::Ready;
-    return ZBWaitEnd::TimedOut;
-}
+ZBWaitEnd ZBWaitReadable(int fd, int milliseconds) { return waitFor(fd, POLLIN, milliseconds); }
+
+ZBWaitEnd ZBWaitWritable(int fd, int milliseconds) { return waitFor(fd, POLLOUT, milliseconds); }
 
 int ZBWaitChild(pid_t child)
 {

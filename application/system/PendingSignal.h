@@ -30,6 +30,8 @@ enum class ZBWaitEnd {
 /// Waits until `fd` can be read (-1: no descriptor), `milliseconds` have passed (-1: no limit) or a handler ran. A
 /// recorded ending signal is acted on at once.
 ZBWaitEnd ZBWaitReadable(int fd, int milliseconds);
+/// The same wait for room to write to `fd`.
+ZBWaitEnd ZBWaitWritable(int fd, int milliseconds);
 /// Waits for the child to end and gives its wait status, or -1 with errno set; a recorded ending signal is acted on
 /// at once, and leaves the child running as it is.
 int ZBWaitChild(pid_t child);

@@ -160,16 +160,20 @@ def test_a_batch_run_signalled_again_and_again_on_a_big_page_always_ends(binary,
         assert finished or output.endswith(b"\n\nExiting via interrupt: 15\n\n")
 
 
-@pytest.mark.parametrize("target", ["the screen", "a command"])
-def test_browsing_signalled_while_printing_ends_at_once(terminal, tmp_path, target):
-    """The page printed to the screen waits for Return with the screen stopped; a command may take its time."""
+@pytest.mark.parametrize("target, words", [("the screen", 1), ("a command", 1), ("a command", 100000)])
+def test_browsing_signalled_while_printing_ends_at_once(terminal, tmp_path, target, words):
+    """The page printed to the screen waits for Return with the screen stopped; a command may take its time, and one
+    that reads nothing leaves a long page unwritten."""
     page = tmp_path / "page.html"
-    page.write_text("<title>Printed</title><h1>Heading</h1><p>Some words to print.")
+    page.write_text("<title>Printed</title><h1>Heading</h1><p>Some words to print." + " more" * words)
     started = tmp_path / "started"
     term = terminal(page)
     drawn = recorded(term)
     term.wait_text("Heading")
-    ready(term)
+    if words > 1:
+        term.wait_text("press space for next page")
+    else:
+        ready(term)
     term.send("p")
     term.wait_text("Printing Options")
     ready(term)
