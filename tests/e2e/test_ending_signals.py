@@ -111,6 +111,16 @@ def test_browsing_signalled_during_a_transfer_ends_at_once(terminal, slow_server
     ended_and_restored(term, drawn)
 
 
+def signalled_once_started(term, drawn, started):
+    """Signals once the program that the browser started has made the file `started`; the browser ends at once."""
+    end = time.monotonic() + 20
+    while not started.exists() and time.monotonic() < end:
+        term.pump(0.1)
+    assert started.exists(), "the other program did not start"
+    os.kill(term.pid, signal.SIGTERM)
+    ended_and_restored(term, drawn)
+
+
 def test_browsing_signalled_while_another_program_runs_ends_at_once(terminal, tmp_path, stub):
     page = tmp_path / "area.html"
     page.write_text("<title>Area</title><form><textarea name=t rows=2 cols=30>first line</textarea></form>")
@@ -120,12 +130,7 @@ def test_browsing_signalled_while_another_program_runs_ends_at_once(terminal, tm
     drawn = recorded(term)
     term.wait_text("(Textarea) Enter text.")
     term.send("\x18e")
-    end = time.monotonic() + 20
-    while not started.exists() and time.monotonic() < end:
-        term.pump(0.1)
-    assert started.exists(), "the editor did not start"
-    os.kill(term.pid, signal.SIGTERM)
-    ended_and_restored(term, drawn)
+    signalled_once_started(term, drawn, started)
 
 
 def test_a_batch_run_signalled_again_and_again_on_a_big_page_always_ends(binary, environment, home, tmp_path):
@@ -182,15 +187,12 @@ def test_browsing_signalled_while_printing_ends_at_once(terminal, tmp_path, targ
         term.wait_text("Press <return> to begin:")
         term.send("\r")
         term.wait_text("Press <return> to finish:")
+        os.kill(term.pid, signal.SIGTERM)
+        ended_and_restored(term, drawn)
     else:
         term.send("\r")
         answer(term, "Enter a filename:", f"|touch {started}; exec sleep 60")
-        end = time.monotonic() + 20
-        while not started.exists() and time.monotonic() < end:
-            term.pump(0.1)
-        assert started.exists(), "the command did not start"
-    os.kill(term.pid, signal.SIGTERM)
-    ended_and_restored(term, drawn)
+        signalled_once_started(term, drawn, started)
 
 
 def test_browsing_signalled_while_a_command_script_plays_ends_at_once(terminal, tmp_path):
