@@ -106,11 +106,12 @@ ZBWaitEnd ZBWaitWritable(int fd, int milliseconds) { return waitFor(fd, POLLOUT,
 
 int ZBWaitChild(pid_t child)
 {
-    // Without a descriptor for the child a blocking wait would not end on the signal: the handler restarts it.
-    bool exited = endingAlready() || awaitChildExit(child);
+    // Once the child's descriptor says that it ended, or while the program ends, the wait may block. Without that
+    // descriptor it may not: the handler restarts a blocking wait, which then misses the signal.
+    bool mayBlock = endingAlready() || awaitChildExit(child);
     int status = 0;
     for (;;) {
-        pid_t waited = waitpid(child, &status, exited ? 0 : WNOHANG);
+        pid_t waited = waitpid(child, &status, mayBlock ? 0 : WNOHANG);
         if (waited == child)
             return status;
         if (waited < 0 && errno != EINTR)
