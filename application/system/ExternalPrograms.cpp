@@ -62,6 +62,14 @@ void flushOutput()
     std::fflush(stderr);
 }
 
+/// Starts the shell on the command as system() and popen() do: posix_spawn's error, or 0.
+int startShell(pid_t &child, const std::string &command, const posix_spawn_file_actions_t *actions,
+               const posix_spawnattr_t *attributes)
+{
+    const char *arguments[] = {"sh", "-c", command.c_str(), nullptr};
+    return posix_spawn(&child, "/bin/sh", actions, attributes, const_cast<char **>(arguments), environ);
+}
+
 /// What system() does, with a wait that a signal to end the program cuts short: the shell runs the command with
 /// interrupt and quit at their defaults, while the program ignores them until it ends.
 int spawnShell(const std::string &command)
@@ -81,8 +89,7 @@ int spawnShell(const std::string &command)
     SignalAction interrupt(SIGINT, SIG_IGN);
     SignalAction quit(SIGQUIT, SIG_IGN);
     pid_t child = -1;
-    const char *arguments[] = {"sh", "-c", command.c_str(), nullptr};
-    int failure = posix_spawn(&child, "/bin/sh", nullptr, &attributes, const_cast<char **>(arguments), environ);
+    int failure = startShell(child, command, nullptr, &attributes);
     posix_spawnattr_destroy(&attributes);
     if (failure != 0) {
         // As system() does: a shell that could not be run reports 127.
@@ -226,10 +233,8 @@ ZBCommandPipe ZBOpenCommandPipe(std::string_view command, bool forWrite)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, childEnd, forWrite ? 0 : 1);
-    std::string line(command);
-    const char *arguments[] = {"sh", "-c", line.c_str(), nullptr};
     ZBCommandPipe pipe;
-    int failure = posix_spawn(&pipe.child, "/bin/sh", &actions, nullptr, const_cast<char **>(arguments), environ);
+    int failure = startShell(pipe.child, std::string(command), &actions, nullptr);
     posix_spawn_file_actions_destroy(&actions);
     close(childEnd);
     if (failure == 0)
