@@ -71,7 +71,9 @@ def test_a_page_larger_than_memory_gives_the_out_of_memory_messages(binary, envi
     assert result.returncode in (0, 255), f"status {result.returncode}\nstandard error: {errors}"
     assert "Fatal error" not in errors
     if result.returncode == 0:
-        assert "Alert!: Memory exhausted, will interrupt transfer!" in errors
+        # With room for two more pool pages the transfer is stopped; with less, the display is given up first.
+        assert ("Alert!: Memory exhausted, will interrupt transfer!" in errors
+                or "Alert!: Memory exhausted, display interrupted!" in errors), errors
         assert SHOWN[path] in result.stdout
     else:
         assert "Memory exhausted!  Aborting..." in errors
