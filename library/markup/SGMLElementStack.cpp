@@ -224,6 +224,26 @@ void tagsoupEndTag(SGMLParser &me, const HTTag *t, int c)
     }
 }
 
+/// An end tag in the source view, which shows it and does not act on it. Out of line, so that the usual end tag
+/// keeps a small frame.
+[[gnu::noinline]] void writeSourceEndTag(SGMLParser &me, SGMLChar ch, bool known)
+{
+    std::string name = me.xml_declared ? me.string : SGML_sourceCase(me.string, setting::htmlsrc_tagname_xform);
+    SGML_psrcWrap(me, HTL_abracket, "</");
+    if (known) {
+        SGML_psrcWrap(me, HTL_tag, name);
+    } else {
+        // The bad-tag marks of an unknown end tag cover what follows it up to ">".
+        SGML_psrcMarks(me, HTL_badtag, true);
+        me.target->put_string(name);
+        me.psrc_badtag_open = true;
+    }
+    if (ch.c == '>')
+        SGML_psrcCloseBracket(me);
+    else
+        SGML_putText(me, ch);
+}
+
 } // namespace
 
 void SGML_startElement(SGMLParser &me)
@@ -324,20 +344,7 @@ void SGML_endTagArrived(SGMLParser &me, SGMLChar ch)
     const HTTag *t = me.string.empty() ? innermost(me) : SGML_findTag(me.dtd, me.string);
     bool known = t && t != &HTML_unknownTag;
     if (setting::ZBpsrcView) {
-        std::string name = me.xml_declared ? me.string : SGML_sourceCase(me.string, setting::htmlsrc_tagname_xform);
-        SGML_psrcWrap(me, HTL_abracket, "</");
-        if (known) {
-            SGML_psrcWrap(me, HTL_tag, name);
-        } else {
-            // The bad-tag marks of an unknown end tag cover what follows it up to ">".
-            SGML_psrcMarks(me, HTL_badtag, true);
-            me.target->put_string(name);
-            me.psrc_badtag_open = true;
-        }
-        if (c == '>')
-            SGML_psrcCloseBracket(me);
-        else
-            SGML_putText(me, ch);
+        writeSourceEndTag(me, ch, known);
     } else if (!known) {
         ZB_TRACE("Unknown end tag </%s>\n", me.string);
     } else {

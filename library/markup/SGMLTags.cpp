@@ -22,6 +22,34 @@ void completeStartTag(SGMLParser &me)
     me.state = S_text;
 }
 
+// The rare paths of a start tag's name are out of line, so that the usual tag keeps a small frame.
+
+/// A name that begins with "URL:" is text, written with its "<".
+[[gnu::noinline]] void startTagAsText(SGMLParser &me, SGMLChar ch)
+{
+    ZB_TRACE("SGML: Treating <%s%c as text\n", me.string, ch.c);
+    std::string text = "<" + me.string;
+    me.target->put_string(text);
+    me.string.clear();
+    me.state = S_text;
+    SGML_putText(me, ch);
+}
+
+/// The source view shows a start tag's name.
+[[gnu::noinline]] void writeSourceStartTag(SGMLParser &me, const HTTag *tag)
+{
+    bool known = tag != &HTML_unknownTag;
+    std::string name = me.xml_declared ? me.string : SGML_sourceCase(me.string, setting::htmlsrc_tagname_xform);
+    if (known) {
+        SGML_psrcWrap(me, HTL_abracket, "<");
+        SGML_psrcWrap(me, HTL_tag, name);
+    } else {
+        SGML_psrcMarks(me, HTL_badtag, true);
+        me.target->put_string("<" + name);
+        me.psrc_badtag_open = true;
+    }
+}
+
 /// The name of a start tag is complete; `ch` ended it.
 void startTagNamed(SGMLParser &me, SGMLChar ch)
 {
@@ -29,28 +57,12 @@ void startTagNamed(SGMLParser &me, SGMLChar ch)
     const HTTag *tag = SGML_findTag(me.dtd, me.string);
     if (c == '/')
         ZB_TRACE("SGML: `<%s/' found!\n", me.string);
-    if (tag == &HTML_unknownTag && startsWithNoCase(me.string, "URL:")) {
-        ZB_TRACE("SGML: Treating <%s%c as text\n", me.string, c);
-        std::string text = "<" + me.string;
-        me.target->put_string(text);
-        me.string.clear();
-        me.state = S_text;
-        return SGML_putText(me, ch);
-    }
+    if (tag == &HTML_unknownTag && startsWithNoCase(me.string, "URL:"))
+        return startTagAsText(me, ch);
     if (tag == &HTML_unknownTag)
         ZB_TRACE("SGML: *** Unknown element \"%s\"\n", me.string);
-    if (sourceView()) {
-        bool known = tag != &HTML_unknownTag;
-        std::string name = me.xml_declared ? me.string : SGML_sourceCase(me.string, setting::htmlsrc_tagname_xform);
-        if (known) {
-            SGML_psrcWrap(me, HTL_abracket, "<");
-            SGML_psrcWrap(me, HTL_tag, name);
-        } else {
-            SGML_psrcMarks(me, HTL_badtag, true);
-            me.target->put_string("<" + name);
-            me.psrc_badtag_open = true;
-        }
-    }
+    if (sourceView())
+        writeSourceStartTag(me, tag);
     me.current_tag = tag;
     if (c == '/')
         me.slashed_tag = tag;
