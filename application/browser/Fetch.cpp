@@ -12,6 +12,7 @@
 #include "application/features/download/Download.h"
 #include "application/features/history/History.h"
 #include "application/features/print/Print.h"
+#include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
@@ -31,8 +32,6 @@
 #include "library/access/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
-
-#include <unistd.h>
 
 namespace {
 
@@ -54,7 +53,7 @@ ZBFetchResult refuse(const char *message)
 void tracePause()
 {
     if (setting::trace && !ZBTraceLog && setting::messagesecs > 0)
-        usleep(static_cast<useconds_t>(setting::messagesecs) * 1000);
+        ZBSleepMs(setting::messagesecs);
 }
 
 bool startsWithNonEmpty(std::string_view address, const HeapString &prefix)

@@ -7,6 +7,7 @@
 #include "application/browser/MainLoop.h"
 #include "application/browser/commands/Commands.h"
 #include "application/system/Host.h"
+#include "application/system/PendingSignal.h"
 #include "application/terminal/Host.h"
 #include "library/host/Host.h"
 

@@ -407,6 +407,9 @@ std::string_view HText_underscores();
 // (bytes of the display's text or marker bytes, appended while memory allows; a run is taken in one step with the
 // result of appending it byte by byte), `HText_hasChangedFields` and `HText_isNoCache`.
 
+/// `HText_addString` for bytes that the caller has found all printable ASCII (blank to '~'), which are not looked at
+/// again.
+void HText_addPrintable(HText *text, std::string_view string);
 /// `HText_New`, recording the stream that the HTML converter writes to.
 HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream);
 /// Frees a document that may be null; it must be out of `loaded_texts` already.

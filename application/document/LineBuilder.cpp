@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cstring>
 
+// The rarer steps of adding a character (tabs, UTF-8 bytes, markers, continued lines) are kept out of line, so that
+// adding a plain character, which happens for every one that is not in a run, costs few saved registers.
+
 namespace {
 
 constexpr int LAST_BYTE = MAX_LINE - 1; // a line never grows past this many bytes
@@ -47,7 +50,7 @@ bool softHyphenHasText(HText *text)
 }
 
 /// Breaks a preformatted or source line at its end and starts the continuation with the mark.
-void continueOnNextLine(HText *text)
+[[gnu::noinline]] void continueOnNextLine(HText *text)
 {
     HTLine *line = lastOf(text);
     bool ended_in_blank = line->size > 0 && line->data[line->size - 1] == ' ';
@@ -131,7 +134,7 @@ std::optional<int> tabTarget(const HText *text, int column)
     return std::nullopt;
 }
 
-void expandTab(HText *text)
+[[gnu::noinline]] void expandTab(HText *text)
 {
     HTLine *line = lastOf(text);
     if (endsInSoftHyphen(line)) {
@@ -159,7 +162,7 @@ void expandTab(HText *text)
 }
 
 /// Completes or starts a UTF-8 character; a character is stored once all its bytes are here.
-void collectUtf8(HText *text, unsigned char c)
+[[gnu::noinline]] void collectUtf8(HText *text, unsigned char c)
 {
     if (isUtf8Continuation(c)) {
         if (builder.pending_need == 0)
@@ -181,7 +184,7 @@ void collectUtf8(HText *text, unsigned char c)
     builder.pending[builder.pending_have++] = static_cast<char>(c);
 }
 
-void acceptMarker(HText *text, unsigned char c)
+[[gnu::noinline]] void acceptMarker(HText *text, unsigned char c)
 {
     if (lastOf(text)->size > LAST_BYTE - 1 || !setting::with_backspaces || text->T.output_utf8 || ZBCJKKind != NOCJK)
         return;
@@ -246,8 +249,9 @@ void HText_appendCharacter(HText *text, unsigned char c)
     appendUnit(text, std::string_view(&byte, 1), 1);
 }
 
-/// The length of the leading run of plain printable ASCII that fits on the last line as it is.
-size_t fittingRun(HText *text, std::string_view string)
+/// The length of the leading run of plain printable ASCII that fits on the last line as it is. A caller that has
+/// looked at every byte already says that all are `printable`.
+size_t fittingRun(HText *text, std::string_view string, bool printable)
 {
     // Of the font flags, only these change characters as they are added; the headings' own flag changes none.
     constexpr int per_character = HT_CAPITALS | HT_DOUBLE_SPACED;
@@ -258,14 +262,16 @@ size_t fittingRun(HText *text, std::string_view string)
     int room = std::min(widthLimit(text) - rightIndent(text) - lastLineColumn(text), LAST_BYTE - line->size);
     if (room <= 0)
         return 0;
+    if (printable)
+        return std::min(string.size(), static_cast<size_t>(room));
     return byteRangeEnd(string.substr(0, static_cast<size_t>(room)), 0, ' ', '~');
 }
 
 /// Appends, taking runs of plain text in one step.
-void appendString(HText *text, std::string_view string)
+void appendString(HText *text, std::string_view string, bool printable = false)
 {
     while (!string.empty() && text->memory_state < 3) {
-        size_t run = fittingRun(text, string);
+        size_t run = fittingRun(text, string, printable);
         // A single character goes the same way, but for the state that a CJK page keeps between its bytes.
         if (run > 1 || (run == 1 && ZBCJKKind == NOCJK)) {
             std::string_view part = string.substr(0, run);
@@ -322,13 +328,6 @@ bool lineBlank(const HTLine *line, bool blanks_too)
 
 } // namespace
 
-int currentIndent(const HText *text)
-{
-    if (!text->style)
-        return 0;
-    return text->in_line_1 ? text->style->first_indent : text->style->left_indent;
-}
-
 int widthLimit(const HText *text)
 {
     int limit = ZBcols;
@@ -343,12 +342,6 @@ bool mayJustify(const HText *text)
     return justification::justify_wait_depth < 0 && (alignment == HT_LEFT || alignment <= 0) && ZBCJKKind == NOCJK &&
            justification::can_justify_here && justification::can_justify_this_line && !justification::in_DT &&
            !justification::form_in_htext;
-}
-
-int lastLineColumn(const HText *text)
-{
-    const HTLine *line = text->lines.back();
-    return currentIndent(text) + line->offset + line->size - builder.marker_count + (endsInSoftHyphen(line) ? 1 : 0);
 }
 
 void appendCharacterUnit(HText *text, std::string_view bytes, int width) { appendUnit(text, bytes, width); }
@@ -383,6 +376,12 @@ void HText_addString(HText *text, std::string_view string)
 {
     if (text && acceptingText(text))
         appendString(text, string);
+}
+
+void HText_addPrintable(HText *text, std::string_view string)
+{
+    if (text && acceptingText(text))
+        appendString(text, string, true);
 }
 
 void HText_addStyleChange(HText *text, int style, bool start)

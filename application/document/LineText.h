@@ -6,6 +6,7 @@
 #include "application/terminal/Settings.h"
 #include "base/Ascii.h"
 #include "charsets/CellWidth.h"
+#include "library/markup/HTStyle.h"
 
 #include <string_view>
 
@@ -70,15 +71,26 @@ struct LineBuilder {
 inline LineBuilder builder;
 
 /// The indent of the last line: the first-line indent at a paragraph's start, else the left indent.
-int currentIndent(const HText *text);
+inline int currentIndent(const HText *text)
+{
+    if (!text->style)
+        return 0;
+    return text->in_line_1 ? text->style->first_indent : text->style->left_indent;
+}
 /// The column that text may not reach: table or screen width, less the scroll bar.
 int widthLimit(const HText *text);
 /// Whether the current style and state allow the line to be justified.
 bool mayJustify(const HText *text);
 /// The measure that suits the document's display.
 inline Measure measureOf(const HText *text) { return {.utf8 = text->T.output_utf8}; }
-/// The screen column of the current end of the last line, before any character is added.
-int lastLineColumn(const HText *text);
+/// The screen column of the current end of the last line, before any character is added (a soft hyphen at the end
+/// counts: it shows should the line break there). Inline, for it is asked for every piece of text added.
+inline int lastLineColumn(const HText *text)
+{
+    const HTLine *line = text->lines.back();
+    bool soft_hyphen = line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN_CHAR;
+    return currentIndent(text) + line->offset + line->size - builder.marker_count + (soft_hyphen ? 1 : 0);
+}
 
 /// Stores one character of `bytes` that takes `width` columns, breaking the line first when it would pass the margin.
 void appendCharacterUnit(HText *text, std::string_view bytes, int width);

@@ -250,6 +250,18 @@ std::string withoutMarkers(std::string_view bytes)
     return out;
 }
 
+/// A copy in the pool of `bytes` without markers, and for a link without trailing blanks. Most anchors' text holds
+/// no marker, and is copied as it stands.
+const char *poolPiece(HText *text, std::string_view bytes, bool is_link)
+{
+    std::string filtered;
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return isMarkerByte(byteOf(c)); })) {
+        filtered = withoutMarkers(bytes);
+        bytes = filtered;
+    }
+    return text->pool.copy(is_link ? ZBTrimTrailing(bytes) : bytes);
+}
+
 /// Fixes one anchor's screen column and visible text. False when the lines it needs are not all there yet.
 bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
 {
@@ -273,7 +285,6 @@ bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
     }
     HTLine *line = text->lines[std::min(a->line_num, text->Lines)];
     int first = std::min<int>(a->extent, line->size - a->column);
-    std::string piece = withoutMarkers(std::string_view(line->data + a->column, first));
     a->hightext_extra.clear();
     a->hightext_count = 1;
     int missing = a->extent - first;
@@ -295,9 +306,7 @@ bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
         if (next->size == 0 && part.empty())
             break;
     }
-    if (is_link)
-        piece = std::string(ZBTrimTrailing(piece));
-    a->hightext = text->pool.copy(piece);
+    a->hightext = poolPiece(text, std::string_view(line->data + a->column, first), is_link);
     a->column = static_cast<int16_t>(line->offset + columnOfByte(line->text(), a->column, measureOf(text)));
     ZB_TRACE("GridText:     add link on line %d col %d [%d] %s\n", a->line_num, a->column, a->number,
              "in HText_trimHightext");

@@ -57,20 +57,83 @@ bool wordPasses(uint64_t word, RunBlanks blanks)
     return false;
 }
 
+/// The high bits of the bytes of `word` past printable ASCII: DEL and all above it.
+uint64_t beyondAscii(uint64_t word)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL, lows = ones * 0x7F, highs = ones * 0x80;
+    return (((word & lows) + ones) | word) & highs;
+}
+
 /// Where the bytes above the blank that start at `from` end, taken a word at a time (with the blanks that `blanks`
-/// lets pass in a word).
-size_t wordEnd(std::string_view s, size_t from, RunBlanks blanks)
+/// lets pass in a word). `beyond` gains a bit when one of them is past printable ASCII, so that the text model need
+/// not look at them again.
+size_t wordEnd(std::string_view s, size_t from, RunBlanks blanks, uint64_t &beyond)
 {
     size_t i = from;
-    while (i + 8 <= s.size() && wordPasses(wordAt(s.data() + i), blanks))
-        i += 8;
-    while (i < s.size() && !isSpecial(static_cast<unsigned char>(s[i])))
-        ++i;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word = wordAt(s.data() + i);
+        if (!wordPasses(word, blanks))
+            break;
+        beyond |= beyondAscii(word);
+    }
+    for (; i < s.size() && !isSpecial(static_cast<unsigned char>(s[i])); ++i)
+        beyond |= static_cast<unsigned char>(s[i]) >= 0x7F;
     return i;
+}
+
+/// Elements whose characters never reach the text as they come: they are collected, or dropped (a comment).
+bool keepsOwnText(int element)
+{
+    switch (element) {
+    case HTML_COMMENT:
+    case HTML_MATH:
+    case HTML_OBJECT:
+    case HTML_OPTION:
+    case HTML_SCRIPT:
+    case HTML_STYLE:
+    case HTML_TEXTAREA:
+    case HTML_TITLE: return true;
+    default: return false;
+    }
+}
+
+/// Elements whose text is added as it stands, neither flowing nor preformatted.
+bool isLiteralElement(int element)
+{
+    return element == HTML_LISTING || element == HTML_PLAINTEXT || element == HTML_XMP;
 }
 
 /// A blank, tab or line end: in flowing text after a word each comes to one blank.
 bool isGap(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+/// Where the run that starts at `from` ends: its words, with the blanks of plain preformatted text, or in flowing text
+/// with the gap between two words and, in plain text, the one after the last word. The places of the tabs and line
+/// ends among those gaps, counted from `from`, are added to `gaps`; `beyond` gains a bit when a byte of the run is past
+/// printable ASCII.
+size_t runEnd(std::string_view s, size_t from, RunBlanks blanks, bool plain, std::vector<size_t> &gaps,
+              uint64_t &beyond)
+{
+    size_t end = from + 1;
+    while ((end = wordEnd(s, end, blanks, beyond)) < s.size()) {
+        if (blanks == RunBlanks::all && s[end] == ' ') {
+            ++end;
+            continue;
+        }
+        if (blanks != RunBlanks::single || !isGap(s[end]))
+            break;
+        // In flowing text a gap after a word comes to one blank. Between two words it goes with them; at the end of
+        // the run it is the run's last blank, and what follows it goes by the character rules.
+        bool between = end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
+        if (!between && !plain)
+            break;
+        if (s[end] != ' ')
+            gaps.push_back(end - from);
+        ++end;
+        if (!between)
+            break;
+    }
+    return end;
+}
 
 bool isEmptyElement(int element) { return HTML_dtd.tags[element].contents == CONTENT_EMPTY; }
 
@@ -302,7 +365,7 @@ void HTMLHandler::put_character(char ch)
     bool elementTest = !form.inSELECT;
     if ((elementTest && top == HTML_PRE) || isPreformatted(style)) {
         putPreformatted(c);
-    } else if ((elementTest && (top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP)) || isLiteral(style)) {
+    } else if ((elementTest && isLiteralElement(top)) || isLiteral(style)) {
         HText_addChar(text, static_cast<char>(c));
         block_just_opened = false;
         text_since_block = true;
@@ -378,12 +441,9 @@ void HTMLHandler::put_block(std::string_view s)
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int top = sp->tag_number;
-        bool plain = !setting::image_maps_only && top != HTML_COMMENT && !form.inSELECT && top != HTML_MATH &&
-                     top != HTML_OBJECT && top != HTML_OPTION && top != HTML_SCRIPT && top != HTML_STYLE &&
-                     top != HTML_TEXTAREA && top != HTML_TITLE;
+        bool plain = !setting::image_maps_only && !form.inSELECT && !keepsOwnText(top);
         bool preformatted = top == HTML_PRE || isPreformatted(sp->style);
-        bool normal =
-            !(preformatted || top == HTML_LISTING || top == HTML_PLAINTEXT || top == HTML_XMP || isLiteral(sp->style));
+        bool normal = !(preformatted || isLiteralElement(top) || isLiteral(sp->style));
         // Blanks of preformatted text are added as they stand, so they go with the text around them.
         auto ordinary = [&](char byte) {
             return !isSpecial(static_cast<unsigned char>(byte)) || (plain && preformatted && byte == ' ');
@@ -396,29 +456,12 @@ void HTMLHandler::put_block(std::string_view s)
             put_character(s[i++]);
             continue;
         }
-        size_t end = i + 1;
         gap_ends.clear();
         if (c == '\t' || c == '\n')
             gap_ends.push_back(0);
         RunBlanks blanks = plain && preformatted ? RunBlanks::all : normal ? RunBlanks::single : RunBlanks::none;
-        while ((end = wordEnd(s, end, blanks)) < s.size()) {
-            if (ordinary(s[end])) {
-                ++end;
-                continue;
-            }
-            if (!normal || !isGap(s[end]))
-                break;
-            // In flowing text a gap after a word comes to one blank. Between two words it goes with them; at the end
-            // of the run it is the run's last blank, and what follows it goes by the character rules.
-            bool between = end + 1 < s.size() && !isSpecial(static_cast<unsigned char>(s[end + 1]));
-            if (!between && !plain)
-                break;
-            if (s[end] != ' ')
-                gap_ends.push_back(end - i);
-            ++end;
-            if (!between)
-                break;
-        }
+        uint64_t beyond = c >= 0x7F;
+        size_t end = runEnd(s, i, blanks, plain, gap_ends, beyond);
         std::string_view run = s.substr(i, end - i);
         i = end;
         if (!plain) {
@@ -435,7 +478,10 @@ void HTMLHandler::put_block(std::string_view s)
         bool ends_line = run.back() == '\n';
         if (!gap_ends.empty())
             run = gapsAsBlanks(run);
-        HText_addString(text, run);
+        if (beyond)
+            HText_addString(text, run);
+        else
+            HText_addPrintable(text, run);
         block_just_opened = false;
         text_since_block = true;
         if (normal)

@@ -52,6 +52,17 @@ void flushOutputs()
     std::fflush(stdout);
 }
 
+/// What every end on a signal or a fault does first; the interactive clean-up is the normal end's.
+void cleanUpBeforeExit()
+{
+    ignoreTerminatingSignals();
+    if (ZBTraversal)
+        ZBTraversalInterrupted();
+    if (!ZBDumpMode)
+        ZBShutdown();
+    ZBRestoreSignals();
+}
+
 /// The first steps after memory ran out: nothing may interrupt the clean-up, and the alert stays visible.
 void beginOutOfMemoryExit()
 {
@@ -61,7 +72,7 @@ void beginOutOfMemoryExit()
     flushOutputs();
     if (ZBCursesActive)
         ZBSleepAlert();
-    ZBInterruptHandler(0);
+    cleanUpBeforeExit();
     std::signal(SIGSEGV, SIG_DFL);
     std::signal(SIGILL, SIG_DFL);
 }
@@ -83,6 +94,8 @@ void storeCookies()
 
 void ZBExitProgram(int status)
 {
+    // A signal that came before the end decides how the program ends, as it would have at a wait.
+    ZBActOnPendingSignal();
     if (ZBMemoryExhausted)
         beginOutOfMemoryExit();
     runExitList();
@@ -121,24 +134,19 @@ void ZBShutdown()
     ZBCloseTraceLog();
 }
 
-void ZBInterruptHandler(int signal_number)
+void ZBEndOnSignal(int signal_number)
 {
-    ignoreTerminatingSignals();
-    if (ZBTraversal)
-        ZBTraversalInterrupted();
     if (signal_number == SIGHUP) {
+        ignoreTerminatingSignals();
+        if (ZBTraversal)
+            ZBTraversalInterrupted();
         // A hang-up keeps what the user gathered: the cookies as well as the session.
         storeCookies();
         SaveSession();
         ZBCleanupTemp();
         ZBExitRestoringSignals(0);
     }
-    if (!ZBDumpMode)
-        ZBShutdown();
-    if (signal_number == 0) {
-        ZBRestoreSignals();
-        return;
-    }
+    cleanUpBeforeExit();
     HTFprintf(stdout, "\n\n%s %d\n\n", _("Exiting via interrupt:"), signal_number);
     std::fflush(stdout);
     // A batch run that was ended did not finish its output, and says so in its status.
@@ -152,7 +160,7 @@ void ZBFatalSignalHandler(int signal_number)
     flushOutputs();
     if (ZBMemoryExhausted && ZBCursesActive)
         ZBSleepAlert();
-    ZBInterruptHandler(0);
+    cleanUpBeforeExit();
     setFatalSignals(SIG_DFL);
     if (ZBMemoryExhausted) {
         reportOutOfMemory();
@@ -187,7 +195,7 @@ void ZBSetSignalHandler(int signal_number, void (*handler)(int))
     }
 }
 
-void ZBOnWindowResize(int)
+void ZBOnWindowResize(int signal_number)
 {
     int oldLines = ZBlines;
     int oldColumns = ZBcols;
@@ -204,13 +212,16 @@ void ZBOnWindowResize(int)
         ZBcols = 80;
     if (ZBlines != oldLines || ZBcols != oldColumns) {
         ZBWindowSizeChanged = 1;
-        ZB_TRACE("Window size changed from (%d,%d) to (%d,%d)\n", oldLines, oldColumns, ZBlines, ZBcols);
+        // The handler writes no trace: it may have interrupted a write to the same stream.
+        if (signal_number == 0)
+            ZB_TRACE("Window size changed from (%d,%d) to (%d,%d)\n", oldLines, oldColumns, ZBlines, ZBcols);
     }
     ZBSetSignalHandler(SIGWINCH, ZBOnWindowResize);
 }
 
 void ZBInstallSignalHandlers()
 {
+    ZBOpenSignalWake();
     if (!ZBDumpMode)
         std::signal(SIGHUP, ZBInterruptHandler);
     std::signal(SIGTERM, ZBInterruptHandler);

@@ -1,6 +1,7 @@
 /// The ways out of the program and the signal handlers. Every way out leads to `ZBExitProgram` (base/Host.h).
 #pragma once
 
+#include "application/system/PendingSignal.h"
 #include "base/Host.h"
 #include "library/host/Host.h"
 
@@ -13,8 +14,8 @@ void ZBRestoreSignals();
 /// The normal end of an interactive run: the screen is left, cookies and the session are saved, temporary files go.
 void ZBShutdown();
 
-/// Hang-up, terminate and interrupt; 0 cleans up without ending the program.
-void ZBInterruptHandler(int signal_number);
+// `ZBInterruptHandler` (application/system/PendingSignal.h) records hang-up, terminate and interrupt;
+// `ZBEndOnSignal` (application/system/Host.h) ends the program on one at the next safe point.
 /// Faults: a bad address or instruction, a bus error, a division by zero, an abort.
 void ZBFatalSignalHandler(int signal_number);
 /// A change of the window size.

@@ -1,5 +1,6 @@
 #include "application/system/AddressExpansion.h"
 
+#include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
 #include "application/system/Paths.h"
 #include "application/system/Settings.h"
@@ -15,7 +16,6 @@
 
 #include <cstdio>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -205,7 +205,7 @@ void ZBExpandHostForURL(std::string &text, bool keepTyped)
     }
     // Without a trace log the traces go to the screen's terminal: give the user time to read them.
     if (setting::trace && !ZBTraceLog)
-        std::this_thread::sleep_for(std::chrono::milliseconds(setting::alertsecs));
+        ZBSleepMs(setting::alertsecs);
 }
 
 void ZBTypedTextToURL(std::string &text, std::string_view label, bool keepTyped)

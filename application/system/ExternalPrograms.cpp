@@ -1,6 +1,7 @@
 #include "application/system/ExternalPrograms.h"
 
 #include "application/system/Host.h"
+#include "application/system/PendingSignal.h"
 #include "application/system/Settings.h"
 #include "application/system/TempFiles.h"
 #include "base/File.h"
@@ -16,8 +17,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <spawn.h>
 #include <sys/stat.h>
-#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +59,36 @@ void flushOutput()
     std::fflush(stderr);
 }
 
+/// What system() does, with a wait that a signal to end the program cuts short: the shell runs the command with
+/// interrupt and quit at their defaults, while the program ignores them until it ends.
+int spawnShell(const std::string &command)
+{
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGINT, SIGQUIT})
+        if (!isIgnored(signal))
+            sigaddset(&defaults, signal);
+    sigset_t mask;
+    sigprocmask(SIG_SETMASK, nullptr, &mask);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &mask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    SignalAction interrupt(SIGINT, SIG_IGN);
+    SignalAction quit(SIGQUIT, SIG_IGN);
+    pid_t child = -1;
+    const char *arguments[] = {"sh", "-c", command.c_str(), nullptr};
+    int failure = posix_spawn(&child, "/bin/sh", nullptr, &attributes, const_cast<char **>(arguments), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failure != 0) {
+        // As system() does: a shell that could not be run reports 127.
+        errno = failure;
+        return 127 << 8;
+    }
+    return ZBWaitChild(child);
+}
+
 int runShell(const std::string &command)
 {
     flushOutput();
@@ -70,7 +102,7 @@ int runShell(const std::string &command)
     std::optional<SignalAction> stop;
     if (!ZBDumpMode && !ZBCursesActive && !restriction::suspend)
         stop.emplace(SIGTSTP, SIG_DFL);
-    int status = std::system(command.c_str());
+    int status = spawnShell(command);
     int error = errno;
     stop.reset();
     pipe.reset();
@@ -149,7 +181,17 @@ std::string_view ZBShellCommand() { return "exec $SHELL"; }
 
 std::optional<std::string_view> ZBGetDisplayEnv() { return ZBGetEnvNonEmpty("DISPLAY"); }
 
-void ZBSleepMs(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void ZBSleepMs(int milliseconds)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+        // Another signal's handler (a new window size) does not shorten the pause.
+        if (left <= 0 || ZBWaitReadable(-1, static_cast<int>(left)) != ZBWaitEnd::Interrupted)
+            return;
+    }
+}
 
 std::optional<std::string> ZBPasteFromClipboard()
 {

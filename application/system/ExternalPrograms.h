@@ -10,7 +10,8 @@
 #include <string_view>
 
 /// Runs a shell command, the one way the program does so. The user may suspend the program it runs with Control-Z
-/// unless the `suspend` restriction forbids it. The result is system()'s, and errno is left as system() left it.
+/// unless the `suspend` restriction forbids it. The result is system()'s, and errno is left as system() left it. A
+/// signal to end the program ends the wait for the command, and the program, at once.
 int ZBSystem(std::string_view command);
 /// The path as the shell wants it.
 std::string_view ZBSystemPath(std::string_view path);
@@ -20,7 +21,7 @@ int ZBCopyFile(std::string_view from, std::string_view to);
 std::string_view ZBShellCommand();
 /// The DISPLAY value when it is set and not empty.
 std::optional<std::string_view> ZBGetDisplayEnv();
-/// Sleeps.
+/// Pauses; a signal to end the program ends the pause and the program.
 void ZBSleepMs(int milliseconds);
 
 /// Reads the clipboard through the command in RL_PASTE_CMD, up to the end of its first line; nothing without one.

@@ -14,6 +14,8 @@
 void ZBShowUserMsg(std::string_view message);
 /// Whether the last question was cancelled with an interrupt key; asking clears it.
 bool ZBConfirmCancelled();
+/// Ends the program as a recorded hang-up, terminate or interrupt signal asks, at a safe point (start-up's).
+[[noreturn]] void ZBEndOnSignal(int signal_number);
 /// 1 while the screen is running; the curses layer defines it.
 extern int ZBCursesActive;
 

@@ -2,6 +2,7 @@
 
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
+#include "application/system/PendingSignal.h"
 #include "application/system/Settings.h"
 #include "application/system/TraceLog.h"
 #include "base/Trace.h"
@@ -81,6 +82,8 @@ void ZBSimulatedSuspend(int count)
 
 bool ZBPollInterrupt()
 {
+    // Between the blocks of a transfer, as in its waits, a signal to end the program ends it.
+    ZBActOnPendingSignal();
     if (useSimulatedKey())
         return true;
     if (ZBDumpMode || ZBHaveCmdScript() || setting::nozap)

@@ -1,5 +1,6 @@
 /// Whether the user wants to stop the transfer in progress. Network waits ask after every empty poll; a key that
-/// does not interrupt may scroll the part of the page that has arrived, and is used up either way.
+/// does not interrupt may scroll the part of the page that has arrived, and is used up either way. A recorded signal
+/// to end the program ends it here.
 #pragma once
 
 #include <functional>

@@ -2,6 +2,8 @@
 #include "application/terminal/Curses.h"
 
 #include "application/Settings.h"
+#include "application/system/ExternalPrograms.h"
+#include "application/system/PendingSignal.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Settings.h"
@@ -258,15 +260,16 @@ void ZBTtyNewlineMode(bool on)
     }
     if (!available)
         return;
+    // The switch waits for the output to be written but keeps the input: keys typed ahead are not lost.
     if (on && !switched) {
         struct termios with = saved;
         with.c_oflag |= ONLCR;
-        tcsetattr(1, TCSAFLUSH, &with);
+        tcsetattr(1, TCSADRAIN, &with);
         def_prog_mode();
         switched = true;
         nonl();
     } else if (!on && switched) {
-        tcsetattr(1, TCSAFLUSH, &saved);
+        tcsetattr(1, TCSADRAIN, &saved);
         def_prog_mode();
         switched = false;
         nl();
@@ -679,7 +682,7 @@ void ZBAfterTitleHook() {}
 void ZBNap(int ms)
 {
     if (ZBCursesActive && ms > 0)
-        napms(ms);
+        ZBSleepMs(ms);
 }
 
 // Attribute switches.

@@ -3,6 +3,7 @@
 #include "application/Settings.h"
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
+#include "application/system/PendingSignal.h"
 #include "application/system/SafeFiles.h"
 #include "application/system/TempFiles.h"
 #include "application/terminal/Curses.h"
@@ -28,7 +29,6 @@
 #include <cstdio>
 #include <curses.h>
 #include <optional>
-#include <signal.h>
 #include <strings.h>
 
 namespace {
@@ -286,27 +286,32 @@ WINDOW *activeWindow()
     return window && window->win ? window->win : stdscr;
 }
 
+/// Waits for a key without blocking in curses: the wait ends on a key, on a signal to end the program (which ends it
+/// there), and on a new window size, which gives ERR with EINTR so that the page is drawn again at once. Other
+/// handlers (an interrupt that a form or a mail only notes) leave the wait going, as a restarted read would.
 int getKey()
 {
-    // A new window size ends the wait for a key, so that the page is drawn again at once: while the key is awaited
-    // the size handler does not restart the read it interrupts.
-    struct sigaction kept = {};
-    bool restarting = sigaction(SIGWINCH, nullptr, &kept) == 0 && (kept.sa_flags & SA_RESTART) &&
-                      kept.sa_handler != SIG_DFL && kept.sa_handler != SIG_IGN;
-    if (restarting) {
-        struct sigaction interrupting = kept;
-        interrupting.sa_flags &= ~SA_RESTART;
-        sigaction(SIGWINCH, &interrupting, nullptr);
-    }
-    int c = wgetch(activeWindow());
-    if (restarting) {
-        int failure = errno;
-        struct sigaction now = {};
-        // The handler puts itself back while it runs; what it put back stays.
-        if (sigaction(SIGWINCH, nullptr, &now) == 0 && !(now.sa_flags & SA_RESTART) &&
-            now.sa_handler == kept.sa_handler)
-            sigaction(SIGWINCH, &kept, nullptr);
-        errno = failure;
+    WINDOW *window = activeWindow();
+    if (!window)
+        return wgetch(window);
+    int c = ERR;
+    for (;;) {
+        // A key that curses holds already, or that the terminal has, comes without a wait.
+        nodelay(window, TRUE);
+        c = wgetch(window);
+        nodelay(window, FALSE);
+        if (c != ERR)
+            break;
+        if (ZBWaitReadable(0, -1) != ZBWaitEnd::Interrupted) {
+            // Input is there, or its end: the read does not wait.
+            errno = 0;
+            c = wgetch(window);
+            break;
+        }
+        if (ZBRecentSizeChange()) {
+            errno = EINTR;
+            return ERR;
+        }
     }
     // Reading may have turned the terminal's newline translation back on.
     ZBTtyNewlineMode(!ZBCursesActive);

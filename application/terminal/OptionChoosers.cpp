@@ -1,5 +1,6 @@
 #include "application/terminal/OptionChoosers.h"
 #include "application/system/Host.h"
+#include "application/system/PendingSignal.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"

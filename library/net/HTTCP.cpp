@@ -243,6 +243,11 @@ HTWait HTWaitSocket(int fd, bool forWrite)
         case Readiness::Failed:
             if (errno != EINTR)
                 return HTWait::Failed;
+            // A signal's handler ran: the interrupt check acts on it at once.
+            if (ZBPollInterrupt()) {
+                errno = EINTR;
+                return HTWait::Interrupted;
+            }
             break;
         case Readiness::Empty:
             if (ZBPollInterrupt()) {

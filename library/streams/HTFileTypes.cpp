@@ -242,21 +242,27 @@ void registerMapEntry(std::string_view suffix, const TypeMap::Entry &entry, uint
 
 const char *orNone(const char *text) { return *text ? text : nullptr; }
 
+/// Gives a record what a registration says of it; a registration without a type keeps the record's.
+void setRecord(HTSuffix &record, HTFormat type, const HTAtom *encoding, const char *description, double quality)
+{
+    if (type) {
+        record.rep = type;
+        record.pendingType = {};
+    }
+    record.encoding = encoding;
+    if (description)
+        HTSACopy(record.description, description);
+    else
+        record.description.reset();
+    record.quality = static_cast<float>(quality);
+}
+
 /// Registers a row of a table as HTSetSuffix does, at the place it would have had.
 void registerRow(std::string_view lower, const SuffixTable &table, size_t row, uint64_t tableOrder)
 {
     const HTSuffixRow &given = table.rows[row];
     HTSuffix &record = findOrAdd(table.suffixes[row], lower, table.encodings[row], tableOrder + row);
-    if (table.types[row]) {
-        record.rep = table.types[row];
-        record.pendingType = {};
-    }
-    record.encoding = table.encodings[row];
-    if (*given.description)
-        HTSACopy(record.description, given.description);
-    else
-        record.description.reset();
-    record.quality = static_cast<float>(given.quality);
+    setRecord(record, table.types[row], table.encodings[row], orNone(given.description), given.quality);
 }
 
 /// Makes records of what a table says of `lower`, in the table's order.
@@ -359,16 +365,7 @@ void HTSetSuffix(std::string_view suffix, const char *type, const char *encoding
 {
     const HTAtom *encodingAtom = encoding ? HTAtom_for(encoding) : nullptr;
     HTSuffix &record = recordFor(suffix, encodingAtom);
-    if (type) {
-        record.rep = HTAtom_for(type);
-        record.pendingType = {};
-    }
-    record.encoding = encodingAtom;
-    if (description)
-        HTSACopy(record.description, description);
-    else
-        record.description.reset();
-    record.quality = static_cast<float>(quality);
+    setRecord(record, type ? HTAtom_for(type) : nullptr, encodingAtom, description, quality);
 }
 
 void HTAddTypeMap(FileBytes text)

@@ -47,6 +47,6 @@ def test_a_text_area_is_edited_in_the_editor_from_inside_the_field(terminal, tmp
     term.send("\x18e")
     term.wait_text("added in the editor")
     assert "first line" in term.text()
-    # The program goes on: the area takes more keys.
-    term.send("x")
-    term.wait_text("first linex")
+    # The program goes on: the area takes more keys, and none typed ahead is lost once the screen is back.
+    term.send("xy")
+    term.wait_text("first linexy")

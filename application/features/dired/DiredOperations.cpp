@@ -6,6 +6,7 @@
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
 #include "application/system/Paths.h"
+#include "application/system/PendingSignal.h"
 #include "application/system/Settings.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Messages.h"
@@ -172,11 +173,8 @@ bool ZBExecv(const char *path, const std::vector<std::string> &argv, std::string
     if (child < 0) {
         failure = N_("Unable to %s due to system error!");
     } else {
-        int status = 0;
-        pid_t waited;
-        while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-        }
-        if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        int status = ZBWaitChild(child);
+        if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             failure = N_("Probable failure to %s due to system error!");
     }
     ZBStartCurses();

@@ -4,6 +4,7 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/system/PendingSignal.h"
 #include "application/system/SafeFiles.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"

@@ -6,6 +6,7 @@
 #include "application/document/Host.h"
 #include "application/features/history/History.h"
 #include "application/features/mail/Mail.h"
+#include "application/system/PendingSignal.h"
 #include "application/system/TempFiles.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"

@@ -315,12 +315,24 @@ TEST(ExitPath, RunsTheCleanUpAndEndsWithTheStatus)
     EXPECT_EXIT(ZBExitRestoringSignals(1), testing::ExitedWithCode(1), "cleaned up");
 }
 
-TEST(ExitPath, InterruptInABatchRunEndsWithFailure)
+/// The handler only records the signal; the program ends on it at its next safe point, here the interrupt check.
+[[noreturn]] void endAtSafePoint(int signal_number)
+{
+    ZBInterruptHandler(signal_number);
+    std::fputs("recorded\n", stderr);
+    ZBPollInterrupt();
+    std::fputs("went on\n", stderr);
+    std::_Exit(9);
+}
+
+TEST(ExitPath, ASignalIsActedOnAtTheNextSafePointAndAnInterruptedBatchRunFails)
 {
     ZBDumpMode = true;
-    EXPECT_EXIT(ZBInterruptHandler(SIGTERM), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(endAtSafePoint(SIGTERM), testing::ExitedWithCode(1), "recorded");
     ZBDumpMode = false;
-    EXPECT_EXIT(ZBInterruptHandler(SIGINT), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(endAtSafePoint(SIGINT), testing::ExitedWithCode(0), "recorded");
+    // The first signal recorded decides: a hang-up ends the run with success.
+    EXPECT_EXIT((ZBInterruptHandler(SIGHUP), endAtSafePoint(SIGTERM)), testing::ExitedWithCode(0), "recorded");
 }
 
 } // namespace

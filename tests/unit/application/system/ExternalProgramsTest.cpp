@@ -1,5 +1,6 @@
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Interrupts.h"
+#include "application/system/PendingSignal.h"
 #include "application/system/Settings.h"
 #include "base/Settings.h"
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -52,6 +54,32 @@ TEST_F(ExternalPrograms, TheShellGetsBackTheSignalsThatTheProgramIgnores)
     sigaction(SIGPIPE, nullptr, &after);
     EXPECT_EQ(after.sa_handler, SIG_IGN);
     std::signal(SIGPIPE, SIG_DFL);
+}
+
+namespace {
+
+/// Runs `wait` while another thread sends the program a signal to end; a wait that goes on fails the test.
+[[noreturn]] void signalledDuring(void (*wait)())
+{
+    ZBOpenSignalWake();
+    std::signal(SIGTERM, ZBInterruptHandler);
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kill(getpid(), SIGTERM);
+    }).detach();
+    wait();
+    std::fputs("the wait went on\n", stderr);
+    std::_Exit(9);
+}
+
+} // namespace
+
+TEST(EndingSignals, EndAPauseAndTheWaitForAShellCommandAtOnce)
+{
+    // Whichever thread the handler runs on, the wait wakes and the program ends as the signal asks. The command
+    // outlives the program, which does not wait for it to end.
+    EXPECT_EXIT(signalledDuring([] { ZBSleepMs(60000); }), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(signalledDuring([] { ZBSystem("sleep 2"); }), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ExternalPrograms, CopiesFilesInBlocks)
