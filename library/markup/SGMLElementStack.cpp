@@ -150,7 +150,8 @@ void endInnermost(SGMLParser &me, const HTTag *t)
         ZB_TRACE("SGML: Found </%s> when expecting </%s>. </%s> ***assumed.\n", t->name, top->name, top->name);
     }
     int number = numberOf(top);
-    ZB_TRACE_IF(TraceGroup::Tokenizer, "tagnum(%p) = %d\n", top, number);
+    // Traces name what is on the stack, not the locals, so that no local needs an address.
+    ZB_TRACE_IF(TraceGroup::Tokenizer, "tagnum(%p) = %d\n", me.element_stack.back(), top->number);
     if (!setting::ZBpsrcView) {
         int r = me.target->end_element(number, &me.include);
         if (r == HT_RESTART_ELEMENT) {
@@ -317,8 +318,10 @@ void SGML_endElement(SGMLParser &me, const HTTag *t)
             return;
         }
         if (top->has(TAG_OMIT_END) || mayForceClose(t, top)) {
-            ZB_TRACE("SGML: End </%s> \t<- %s end </%s>\n", top->name,
-                     top->has(TAG_OMIT_END) ? "supplied," : "***forced by", t->name);
+            if (top->has(TAG_OMIT_END))
+                ZB_TRACE("SGML: End </%s> \t<- %s end </%s>\n", top->name, "supplied,", t->name);
+            else
+                ZB_TRACE("SGML: End </%s> \t<- %s end </%s>\n", top->name, "***forced by", t->name);
             SGML_popElement(me);
         }
     }

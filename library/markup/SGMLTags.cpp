@@ -12,6 +12,10 @@ bool sourceView() { return setting::ZBpsrcView; }
 
 bool isNameCharacter(int c) { return isAsciiAlnum(c) || c == ':' || c == '-' || c == '.' || c == '_'; }
 
+/// Appends a byte to a tag's name. Out of line: the runs take most of a name at once, and the growth of the string
+/// would make the caller save its registers for the byte that ends the name as well.
+[[gnu::noinline]] void appendNameByte(SGMLParser &me, int c) { me.string += static_cast<char>(c); }
+
 void completeStartTag(SGMLParser &me)
 {
     if (sourceView()) {
@@ -92,10 +96,8 @@ namespace {
 {
     int c = ch.c;
     if (ch.U <= 126) {
-        if (me.string.empty() ? isAsciiAlpha(c) : isNameCharacter(c)) {
-            me.string += static_cast<char>(c);
-            return;
-        }
+        if (me.string.empty() ? isAsciiAlpha(c) : isNameCharacter(c))
+            return appendNameByte(me, c);
         if (me.string.empty() && c == '!') {
             me.string = "!";
             me.after_bang = true;
@@ -154,45 +156,48 @@ void SGML_tagState(SGMLParser &me, SGMLChar ch)
 namespace {
 
 /// Stores a value for the current attribute; in the source view writes it instead.
+/// The source view shows an attribute value, in its quotes, as the link or the anchor that it names.
+[[gnu::noinline]] void writeSourceValue(SGMLParser &me, std::string_view quote)
+{
+    std::string text = std::move(me.string);
+    me.string.clear();
+    std::string shown = std::string(quote) + text + std::string(quote);
+    bool href = me.psrc_href_value, name = me.psrc_name_value;
+    me.psrc_href_value = me.psrc_name_value = false;
+    if (name) {
+        HTMLDTD_startAnchor(*me.target, text.c_str(), nullptr);
+        me.target->end_element(HTML_A, &me.include);
+    }
+    if (href) {
+        SGML_psrcMarks(me, HTL_href, true);
+        HTMLDTD_startAnchor(*me.target, nullptr, text.c_str());
+    }
+    // The HTML stream expands the references of a value it shows.
+    SGML_psrcMarks(me, HTL_attrval, true);
+    HTML_translateNextString = true;
+    me.target->put_string(shown);
+    SGML_psrcMarks(me, HTL_attrval, false);
+    if (href) {
+        me.target->end_element(HTML_A, &me.include);
+        SGML_psrcMarks(me, HTL_href, false);
+    }
+}
+
 void setAttrValue(SGMLParser &me, std::string_view quote)
 {
-    if (sourceView()) {
-        std::string text = std::move(me.string);
-        me.string.clear();
-        std::string shown = std::string(quote) + text + std::string(quote);
-        bool href = me.psrc_href_value, name = me.psrc_name_value;
-        me.psrc_href_value = me.psrc_name_value = false;
-        if (name) {
-            HTMLDTD_startAnchor(*me.target, text.c_str(), nullptr);
-            me.target->end_element(HTML_A, &me.include);
-        }
-        if (href) {
-            SGML_psrcMarks(me, HTL_href, true);
-            HTMLDTD_startAnchor(*me.target, nullptr, text.c_str());
-        }
-        // The HTML stream expands the references of a value it shows.
-        SGML_psrcMarks(me, HTL_attrval, true);
-        HTML_translateNextString = true;
-        me.target->put_string(shown);
-        SGML_psrcMarks(me, HTL_attrval, false);
-        if (href) {
-            me.target->end_element(HTML_A, &me.include);
-            SGML_psrcMarks(me, HTL_href, false);
-        }
-        return;
-    }
-    // The token keeps its room for the next one.
-    std::string_view text = me.string;
+    if (sourceView())
+        return writeSourceValue(me, quote);
+    // The token keeps its room for the next one. The traces name it, not a local, so that no local needs an address.
     if (me.current_attribute < 0) {
-        ZB_TRACE("SGML: Attribute value %s ***ignored\n", text);
+        ZB_TRACE("SGML: Attribute value %s ***ignored\n", me.string);
         me.string.clear();
         return;
     }
     if (me.current_is_class) {
-        class_value = text.substr(0, 255);
+        class_value = std::string_view(me.string).substr(0, 255);
         ZB_TRACE("SGML: class is '%s'\n", class_value);
     } else {
-        ZB_TRACE("SGML: attribute value is '%s'\n", text);
+        ZB_TRACE("SGML: attribute value is '%s'\n", me.string);
     }
     // The value takes the token's room, and the token the room of the value before.
     me.value[me.current_attribute].swap(me.string);
@@ -213,6 +218,16 @@ void emptyElementTag(SGMLParser &me)
         static const HTTag nothing = {.number = -1};
         me.current_tag = &nothing;
     }
+}
+
+/// The source view shows an attribute's name, marked `bad` when the element has no such attribute, and the
+/// character `c` that ended it when that is "=" or a space.
+[[gnu::noinline]] void writeSourceAttributeName(SGMLParser &me, int c, bool bad)
+{
+    me.target->put_string(" ");
+    SGML_psrcWrap(me, bad ? HTL_badattr : HTL_attrib, SGML_sourceCase(me.string, setting::htmlsrc_attrname_xform));
+    if (c == '=' || c == ' ')
+        me.target->put_character(static_cast<char>(c));
 }
 
 /// The name of an attribute is complete; `ch` ended it.
@@ -245,13 +260,8 @@ void attributeNamed(SGMLParser &me, SGMLChar ch)
             ZB_TRACE("SGML: found attribute %s, %d\n", me.string, me.current_is_class ? 1 : 0);
         }
     }
-    if (sourceView()) {
-        bool bad = t && t != &HTML_unknownTag && me.current_attribute < 0;
-        me.target->put_string(" ");
-        SGML_psrcWrap(me, bad ? HTL_badattr : HTL_attrib, SGML_sourceCase(me.string, setting::htmlsrc_attrname_xform));
-        if (c == '=' || c == ' ')
-            me.target->put_character(static_cast<char>(c));
-    }
+    if (sourceView())
+        writeSourceAttributeName(me, c, t && t != &HTML_unknownTag && me.current_attribute < 0);
     me.string.clear();
     if (c == '>') {
         if (slashed) {
@@ -290,10 +300,8 @@ void SGML_appendToken(SGMLParser &me, SGMLChar ch)
 void SGML_endState(SGMLParser &me, SGMLChar ch)
 {
     int c = ch.c;
-    if (ch.U <= 126 && (me.string.empty() ? isAsciiAlpha(c) : isNameCharacter(c))) {
-        me.string += static_cast<char>(c);
-        return;
-    }
+    if (ch.U <= 126 && (me.string.empty() ? isAsciiAlpha(c) : isNameCharacter(c)))
+        return appendNameByte(me, c);
     SGML_endTagArrived(me, ch);
 }
 
