@@ -1,7 +1,6 @@
 /// The settings of the browser's features, commands and start-up.
 #pragma once
 
-#include "base/HTList.h"
 #include "base/HeapString.h"
 #include "library/Settings.h"
 
@@ -12,21 +11,21 @@ namespace setting {
 // Pages and addresses.
 
 /// The address fetched first.
-inline HeapString startfile;
+inline SettingString startfile;
 /// The home page's address: the start page as start-up resolved it, or the -homepage address.
-inline HeapString homepage;
+inline SettingString homepage;
 /// The help page.
-inline HeapString helpfile;
+inline SettingString helpfile;
 /// The page that announces new releases, linked from the document-information page.
-inline HeapString release_page{"https://zorbel.invalid/releases/"};
+inline SettingString release_page{"https://zorbel.invalid/releases/"};
 /// The page of searches.
-inline HeapString default_index_file;
+inline SettingString default_index_file;
 /// The start page may be fetched even when restrictions forbid its scheme.
 inline bool startfile_ok = false;
 /// Prefixes tried in front of a host name that does not resolve.
-inline HeapString url_domain_prefixes{"www."};
+inline SettingString url_domain_prefixes{"www."};
 /// Suffixes tried after a host name that does not resolve.
-inline HeapString url_domain_suffixes{".com,.edu,.net,.org"};
+inline SettingString url_domain_suffixes{".com,.edu,.net,.org"};
 /// A typed text without a scheme gets one guessed from its host name.
 inline bool guess_scheme = false;
 /// "../" at the start of a path is removed.
@@ -38,7 +37,7 @@ inline bool gotobuffer = false;
 /// The jump prompt offers the last shortcut.
 inline bool jumpbuffer = false;
 /// The prompt of the jump command.
-inline HeapString jump_prompt;
+inline SettingString jump_prompt;
 /// The main loop starts on the bookmark page (-book).
 inline bool book = false;
 /// The start page is fetched with a HEAD request (-head).
@@ -63,7 +62,7 @@ inline bool quit_default_yes = true;
 /// The session is saved at the end and restored at the start.
 inline bool auto_session = false;
 /// The session file.
-inline HeapString session_file;
+inline SettingString session_file;
 /// The most entries kept in a session file.
 inline int session_limit = 250;
 /// Messages kept in the status-message ring; at least 2.
@@ -82,25 +81,25 @@ inline bool accept_all_cookies = false;
 /// Cookies are handled at all.
 inline bool set_cookies = true;
 /// The file cookies are read from.
-inline HeapString cookie_file;
+inline SettingString cookie_file;
 /// The file cookies are written to.
-inline HeapString cookie_save_file;
+inline SettingString cookie_save_file;
 /// Domains whose cookies are accepted, joined by ','.
-inline HeapString cookie_accept_domains;
+inline SettingString cookie_accept_domains;
 /// Domains whose cookies are refused.
-inline HeapString cookie_reject_domains;
+inline SettingString cookie_reject_domains;
 /// Domains whose cookies are checked loosely.
-inline HeapString cookie_loose_invalid_domains;
+inline SettingString cookie_loose_invalid_domains;
 /// Domains for whose invalid cookies the user is asked.
-inline HeapString cookie_query_invalid_domains;
+inline SettingString cookie_query_invalid_domains;
 /// Domains whose invalid cookies are refused.
-inline HeapString cookie_strict_invalid_domains;
+inline SettingString cookie_strict_invalid_domains;
 /// The settings file's own domain lists, which the cookie rules merge with the configuration's.
-inline HeapString user_cookie_accept_domains;
-inline HeapString user_cookie_reject_domains;
-inline HeapString user_cookie_loose_invalid_domains;
-inline HeapString user_cookie_query_invalid_domains;
-inline HeapString user_cookie_strict_invalid_domains;
+inline SettingString user_cookie_accept_domains;
+inline SettingString user_cookie_reject_domains;
+inline SettingString user_cookie_loose_invalid_domains;
+inline SettingString user_cookie_query_invalid_domains;
+inline SettingString user_cookie_strict_invalid_domains;
 /// The most bytes of cookies sent with one request.
 inline int max_cookies_buffer = 4096;
 /// The most cookies kept for one domain.
@@ -131,7 +130,7 @@ inline bool make_pseudo_alts_for_inlines = true;
 /// Image labels show the image's file name.
 inline bool verbose_images = true;
 /// The text shown for links that have none.
-inline HeapString hidden_link_marker;
+inline SettingString hidden_link_marker;
 /// A fragment is sought in the image-map AREA list of the current document.
 inline bool seek_frag_area_in_cur = true;
 /// A fragment is sought in the image maps of the current document.
@@ -140,12 +139,12 @@ inline bool seek_frag_map_in_cur = true;
 // Bookmarks.
 
 /// The bookmark file.
-inline HeapString bookmark_file;
+inline SettingString bookmark_file;
 /// Sub-bookmark files: 0 off, 1 standard, 2 advanced.
 inline int multi_bookmark_support = 0;
 /// The sub-bookmark files of the letters A to Z and their descriptions; A is the bookmark file itself.
-inline HeapString sub_bookmark_files[26];
-inline HeapString sub_bookmark_descriptions[26];
+inline SettingString sub_bookmark_files[26];
+inline SettingString sub_bookmark_descriptions[26];
 /// Sub-bookmark files cannot be used.
 inline bool block_multi_bookmarks = false;
 /// Bookmarked titles keep characters as numeric references.
@@ -154,9 +153,9 @@ inline bool ncr_in_bookmarks = false;
 // Mail, news and external programs.
 
 /// The mail program.
-inline HeapString system_mail{"unknown"};
+inline SettingString system_mail{"unknown"};
 /// Its options.
-inline HeapString system_mail_flags{"-t -oi"};
+inline SettingString system_mail_flags{"-t -oi"};
 /// Mail to the page's owner is sent when a fetch fails (-nolog clears it).
 inline bool mail_system_error_logging = false;
 /// The user is told of new mail.
@@ -166,20 +165,18 @@ inline int outgoing_mail_charset = -1;
 /// No Cc of sent mail goes to the user (-nocc).
 inline bool nocc = false;
 /// The signature file.
-inline HeapString zorbel_sig_file;
+inline SettingString zorbel_sig_file;
 /// The editor.
-inline HeapString editor;
+inline SettingString editor;
 /// The editor was chosen by the system or the command line and stays.
 inline bool editor_fixed = false;
-/// Editors that accept a starting line number.
-inline HTList<std::string> positionable_editor;
 /// The program waits until a viewer has ended.
 inline bool wait_viewer_termination = false;
 /// The X display, as the settings file keeps it.
-inline HeapString display;
+inline SettingString display;
 /// The bibliographic servers.
-inline HeapString bibp_globalserver;
-inline HeapString bibp_bibhost;
+inline SettingString bibp_globalserver;
+inline SettingString bibp_bibhost;
 /// The chosen edit-key map.
 inline int lineedit_mode = 0;
 
@@ -194,15 +191,15 @@ inline bool show_cfg = false;
 /// The start page is made of standard input (-stdin).
 inline bool stdin_startfile = false;
 /// The file of the command log (-cmd_log) and of the command script (-cmd_script).
-inline HeapString cmd_log;
-inline HeapString cmd_script;
+inline SettingString cmd_log;
+inline SettingString cmd_script;
 /// The configuration file named with -cfg.
-inline HeapString cfg;
+inline SettingString cfg;
 /// The colour-style sheets named with -zss.
-inline HeapString zss;
+inline SettingString zss;
 /// The session file read and written (-session), read (-sessionin), written (-sessionout).
-inline HeapString session;
-inline HeapString sessionin;
-inline HeapString sessionout;
+inline SettingString session;
+inline SettingString sessionin;
+inline SettingString sessionout;
 
 } // namespace setting

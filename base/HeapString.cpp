@@ -19,6 +19,29 @@ void HTSACat(HeapString &holder, std::string_view text)
         HTSACopy(holder, std::string(holder.view()).append(text));
 }
 
+void SettingString::assign(std::string_view text)
+{
+    auto *copy = new char[text.size() + 1];
+    copy[text.copy(copy, text.size())] = '\0';
+    reset();
+    text_ = copy;
+    owned_ = true;
+}
+
+void SettingString::reset()
+{
+    if (owned_)
+        delete[] text_;
+    text_ = nullptr;
+    owned_ = false;
+}
+
+void HTSACat(SettingString &holder, std::string_view text)
+{
+    if (!text.empty())
+        holder.assign(std::string(holder.view()).append(text));
+}
+
 void HTSABCopy(std::optional<HTByteString> &holder, const HTByteString *data)
 {
     // The bytes themselves are not traced: a form's body may hold a password.

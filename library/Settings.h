@@ -1,7 +1,6 @@
 /// The settings and restrictions that the library reads: network waits, protocol choices, request headers, listings.
 #pragma once
 
-#include "base/HTList.h"
 #include "base/HeapString.h"
 
 #include <string>
@@ -17,17 +16,13 @@ inline int read_timeout = 18000;
 /// The HTTP version of requests: 0 is 1.0, 1 is 1.1.
 inline int http_protocol = 0;
 /// The line format of FTP listings.
-inline HeapString ftp_format{"%d  %-16.16t %a  %K"};
-/// Servers whose greeting holds one of these texts get RETR without first trying SIZE.
-inline HTList<std::string> broken_ftp_retr;
-/// Servers whose greeting holds one of these texts are never sent EPSV.
-inline HTList<std::string> broken_ftp_epsv;
+inline SettingString ftp_format{"%d  %-16.16t %a  %K"};
 /// The password sent for anonymous FTP; the mail address when empty.
-inline HeapString anonftp_password;
+inline SettingString anonftp_password;
 /// This machine's name as the browser gives it.
-inline HeapString zorbel_host_name;
+inline SettingString zorbel_host_name;
 /// The domain whose users count as local.
-inline HeapString local_domain{"localdomain"};
+inline SettingString local_domain{"localdomain"};
 /// Only documents on this machine may be fetched.
 inline bool localhost = false;
 /// Articles per chunk of a news group listing.
@@ -43,11 +38,11 @@ inline bool scan_for_buried_news_refs = true;
 /// News posting is possible at all.
 inline bool news_posting = true;
 /// The client certificate for TLS.
-inline HeapString ssl_client_cert_file;
+inline SettingString ssl_client_cert_file;
 /// The client certificate's key for TLS.
-inline HeapString ssl_client_key_file;
+inline SettingString ssl_client_key_file;
 /// The file of trusted certificate authorities; the system's own when unset.
-inline HeapString ssl_cert_file;
+inline SettingString ssl_cert_file;
 /// Certificate questions: 0 asked, 1 answered yes, 2 answered no.
 inline int force_ssl_prompt = 0;
 /// Redirections are not followed (-noredir).
@@ -62,7 +57,7 @@ inline bool prepend_base_to_source = true;
 // Request headers.
 
 /// The User-Agent header's text.
-inline HeapString useragent;
+inline SettingString useragent;
 /// The User-Agent header is sent.
 inline bool send_useragent = true;
 /// The From header is left out.
@@ -74,15 +69,15 @@ inline bool no_file_referer = true;
 /// Referer of an address with a query: 'S' sent whole, 'P' cut at the '?', 'D' dropped.
 inline char referer_with_query = 'D';
 /// The languages asked for in Accept-Language.
-inline HeapString preferred_language{"en"};
+inline SettingString preferred_language{"en"};
 /// The charsets asked for in Accept-Charset.
-inline HeapString preferred_charset{""};
+inline SettingString preferred_charset{""};
 /// The encodings offered in Accept-Encoding: a mask of gzip 1, deflate 2, bzip2 8.
 inline int preferred_encoding = 15;
 /// The user's mail address, for the From header and anonymous FTP.
-inline HeapString personal_mail_address;
+inline SettingString personal_mail_address;
 /// The user's name for mail.
-inline HeapString personal_mail_name;
+inline SettingString personal_mail_name;
 
 // Files and formats.
 

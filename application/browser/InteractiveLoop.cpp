@@ -334,7 +334,7 @@ bool takeAsBookmarkPage()
     std::string file(address.substr(local.size() - 1));
     ZBCutFragment(file);
     std::string path = HTUnEscape(file);
-    for (const HeapString &name : setting::sub_bookmark_files) {
+    for (const SettingString &name : setting::sub_bookmark_files) {
         if (name.empty() || ZBPathInHome(name.view()) != path)
             continue;
         ZB_TRACE("Reloading as bookmarks=%s\n", path);

@@ -1,6 +1,8 @@
 /// The settings that the browser's features read.
 #pragma once
 
+#include "base/HTList.h"
+
 #include <string>
 #include <vector>
 
@@ -20,4 +22,6 @@ namespace setting {
 inline std::vector<ZBListItem> printers;
 inline std::vector<ZBListItem> downloaders;
 inline std::vector<ZBListItem> uploaders;
+/// Editors that accept a starting line number.
+inline HTList<std::string> positionable_editor;
 } // namespace setting

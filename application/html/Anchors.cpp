@@ -193,16 +193,15 @@ int ZBLegitimizeHREF(HTMLHandler &me, std::string &href, bool force_slash, bool 
     if (!UCLeftAsItIs(href, asAddress))
         ZBUCFullyTranslateString(href, me.tag_charset, me.tag_charset, asAddress);
 
-    std::string base = HTML_base_address(me);
     if (int kind = ZBURLTypeOf(href))
         return kind;
-    if (force_slash) {
-        if (href[0] != '.')
-            return 0;
-        if ((href == "." || href == "..") && !startsWithNoCase(base, "file:"))
-            href += '/';
-    }
-    if (!setting::strip_dotdot_urls || !strip_dots || href[0] != '.' || !startsWithNoCase(base, "http"))
+    // Only a relative address that begins with a dot is mended, against the base.
+    if (href[0] != '.')
+        return 0;
+    std::string base = HTML_base_address(me);
+    if (force_slash && (href == "." || href == "..") && !startsWithNoCase(base, "file:"))
+        href += '/';
+    if (!setting::strip_dotdot_urls || !strip_dots || !startsWithNoCase(base, "http"))
         return 0;
     std::string absolute = HTParse(href, base, PARSE_ALL);
     std::string path = HTParse(absolute, "", PARSE_PATH | PARSE_PUNCTUATION);
@@ -291,16 +290,19 @@ int startA(HTMLHandler &me, const ElementArgs &args, int &)
     bool internal = false;
     if (args.has(HTML_A_HREF)) {
         me.link.inBoldA = true;
-        href = std::string(args.get(HTML_A_HREF).value_or(""));
-        if (href.empty())
-            href = "#";
-        if (href[0] == '#') {
+        std::string_view given = args.get(HTML_A_HREF).value_or("");
+        if (given.empty())
+            given = "#";
+        if (given[0] == '#') {
             internal = true;
-            href = HTML_expanded(href, me.tag_charset);
-        } else if (ZBLegitimizeHREF(me, href, true, true) == 0 && href.starts_with("/foo/..")) {
-            std::string document = HTML_document_address(me);
-            if (startsWithNoCase(document, "ftp:") || startsWithNoCase(document, "file:"))
-                href.erase(0, 7);
+            href = HTML_expanded(given, me.tag_charset);
+        } else {
+            href = std::string(given);
+            if (ZBLegitimizeHREF(me, href, true, true) == 0 && href.starts_with("/foo/..")) {
+                std::string document = HTML_document_address(me);
+                if (startsWithNoCase(document, "ftp:") || startsWithNoCase(document, "file:"))
+                    href.erase(0, 7);
+            }
         }
         if (args.has(HTML_A_ISMAP))
             internal = false;

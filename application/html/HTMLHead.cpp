@@ -478,9 +478,9 @@ std::optional<LinkTarget> linkTarget(HTMLHandler &me, const ElementArgs &args, W
                 ZB_TRACE("HTML: LINK with REL=\"%s\" and no HREF ignored.\n", std::string(*rel).c_str());
             return std::nullopt;
         }
-        const HeapString &page = equalsNoCase(*rel, "Home")   ? setting::startfile
-                                 : equalsNoCase(*rel, "Help") ? setting::helpfile
-                                                              : setting::default_index_file;
+        const SettingString &page = equalsNoCase(*rel, "Home")   ? setting::startfile
+                                    : equalsNoCase(*rel, "Help") ? setting::helpfile
+                                                                 : setting::default_index_file;
         if (page.empty())
             return std::nullopt;
         return LinkTarget{std::string(page.view())};

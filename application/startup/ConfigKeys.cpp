@@ -1,6 +1,7 @@
 #include "application/startup/ConfigKeys.h"
 #include "application/Settings.h"
 #include "application/document/Settings.h"
+#include "application/features/Settings.h"
 #include "application/features/dired/Dired.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
@@ -31,6 +32,7 @@
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/Settings.h"
 #include "library/protocols/file/HTFile.h"
+#include "library/protocols/ftp/Settings.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/Settings.h"
 
@@ -97,7 +99,7 @@ constexpr ConfigKey number(const char *name, int &target)
 {
     return {.name = name, .type = ConfigType::Integer, .number = &target};
 }
-constexpr ConfigKey text(const char *name, HeapString &target)
+constexpr ConfigKey text(const char *name, SettingString &target)
 {
     return {.name = name, .type = ConfigType::String, .text = &target};
 }

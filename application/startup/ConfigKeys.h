@@ -46,7 +46,7 @@ struct ConfigKey {
         void *nothing = nullptr;
         bool *flag;
         int *number;
-        HeapString *text;
+        SettingString *text;
         void (*handler)(std::string_view value);
         HTList<std::string> *list;
         std::vector<ZBListItem> *items;

@@ -41,7 +41,7 @@ constexpr OptionRow handler(const char *name, unsigned type, void (*function)(ch
 {
     return {.name = name, .type = type, .kind = K::Handler, .handler = function, .help = help};
 }
-constexpr OptionRow text(const char *name, unsigned type, HeapString &target, const char *help)
+constexpr OptionRow text(const char *name, unsigned type, SettingString &target, const char *help)
 {
     return {.name = name, .type = type, .kind = K::String, .text = &target, .help = help};
 }

@@ -20,7 +20,7 @@ struct OptionRow {
     union {
         bool *flag = nullptr;
         int *number;
-        HeapString *text;
+        SettingString *text;
         const char **pointer;
         /// Called with the value, or null for none. The value lies in the argument itself, which it may overwrite.
         void (*handler)(char *value);

@@ -114,11 +114,11 @@ constexpr RcKey flagRow(const char *name, bool &target, const char *note)
 {
     return {.name = name, .type = RcType::Boolean, .flag = &target, .note = note};
 }
-constexpr RcKey textRow(const char *name, HeapString &target, const char *note)
+constexpr RcKey textRow(const char *name, SettingString &target, const char *note)
 {
     return {.name = name, .type = RcType::String, .text = &target, .note = note};
 }
-constexpr RcKey listRow(const char *name, HeapString &target, const char *note)
+constexpr RcKey listRow(const char *name, SettingString &target, const char *note)
 {
     return {.name = name, .type = RcType::CommaList, .text = &target, .note = note};
 }

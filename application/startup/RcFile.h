@@ -21,7 +21,7 @@ struct RcKey {
         void *nothing = nullptr;
         bool *flag;
         int *number;
-        HeapString *text;
+        SettingString *text;
         bool (*read)(std::string_view value);
     };
     union {

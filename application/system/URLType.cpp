@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -54,12 +55,24 @@ constexpr Prefix slashedPrefixes[] = {
     {"wais:", WAIS_URL_TYPE},
 };
 
+// The classification runs on a `std::string`, whose known scheme it respells, or on a `std::string_view`, which it
+// leaves as it is and so needs no copy.
+
+/// Whether the text at `at` begins with `keyword`, ignoring case; a `std::string` then takes the keyword's spelling.
+template <class Text> bool matchPrefix(Text &text, size_t at, std::string_view keyword)
+{
+    if constexpr (std::is_same_v<Text, std::string>)
+        return ZBMatchPrefixFix(text, at, keyword);
+    else
+        return at <= text.size() && startsWithNoCase(text.substr(at), keyword);
+}
+
 /// The first of the prefixes that begin with the letter and stand at `at`, respelled.
-template <size_t N>
-std::optional<ZBURLTypeCode> matchByLetter(std::string &text, size_t at, char letter, const Prefix (&prefixes)[N])
+template <class Text, size_t N>
+std::optional<ZBURLTypeCode> matchByLetter(Text &text, size_t at, char letter, const Prefix (&prefixes)[N])
 {
     for (const Prefix &prefix : prefixes)
-        if (ZBToLower(prefix.spelling[0]) == letter && ZBMatchPrefixFix(text, at, prefix.spelling))
+        if (ZBToLower(prefix.spelling[0]) == letter && matchPrefix(text, at, prefix.spelling))
             return prefix.type;
     return std::nullopt;
 }
@@ -104,7 +117,7 @@ std::optional<ZBURLTypeCode> fileLikeType(std::string &text, size_t at)
 }
 
 /// The schemes that are known only with "//", and "host:/path". Nothing sends the text to the fallback.
-std::optional<ZBURLTypeCode> slashedType(std::string &text, size_t at, char letter)
+template <class Text> std::optional<ZBURLTypeCode> slashedType(Text &text, size_t at, char letter)
 {
     std::string_view rest = std::string_view(text).substr(at);
     if (rest.size() > 2) {
@@ -159,30 +172,8 @@ bool namesArticle(std::string_view address)
     return contains(last, '@') || (!last.empty() && isAsciiDigit(last[0]) && !contains(last, '-'));
 }
 
-} // namespace
-
-bool ZBMatchPrefixFix(std::string &text, size_t at, std::string_view keyword)
-{
-    if (at > text.size() || !startsWithNoCase(std::string_view(text).substr(at), keyword))
-        return false;
-    text.replace(at, keyword.size(), keyword);
-    return true;
-}
-
-ZBURLTypeCode ZBURLType(std::string &address)
-{
-    if (address.empty() || address.starts_with('[') || !contains(address, ':'))
-        return NOT_A_URL_TYPE;
-    return ZBClassifyURLScheme(address);
-}
-
-int ZBURLTypeOf(std::string_view address)
-{
-    std::string copy(address);
-    return ZBURLType(copy);
-}
-
-ZBURLTypeCode ZBClassifyURLScheme(std::string &address)
+/// The kind of an address by its scheme; see `ZBClassifyURLScheme`.
+template <class Text> ZBURLTypeCode classify(Text &address)
 {
     // An image-map address is classified once more after its prefix, so that the inner scheme is respelled too.
     bool imageMap = false;
@@ -193,14 +184,21 @@ ZBURLTypeCode ZBClassifyURLScheme(std::string &address)
             return imageMap ? ZORBELIMGMAP_URL_TYPE : NOT_A_URL_TYPE;
         char letter = ZBToLower(address[at]);
         std::optional<ZBURLTypeCode> type;
-        if (letter == 'f')
-            type = fileLikeType(address, at);
-        else if (letter == 'z')
+        if (letter == 'f') {
+            // A local file and the fallback of a file address on no host are judged with "file:" respelled.
+            if constexpr (std::is_same_v<Text, std::string>) {
+                type = fileLikeType(address, at);
+            } else {
+                std::string respelled(address);
+                return classify(respelled);
+            }
+        } else if (letter == 'z') {
             type = matchByLetter(address, at, 'z', ownPrefixes);
-        else if (contains("bdmns", letter))
+        } else if (contains("bdmns", letter)) {
             type = matchByLetter(address, at, letter, openPrefixes);
-        else
+        } else {
             type = slashedType(address, at, letter);
+        }
         if (type == ZORBELIMGMAP_URL_TYPE) {
             imageMap = true;
             at += std::string_view("ZORBELIMGMAP:").size();
@@ -211,6 +209,30 @@ ZBURLTypeCode ZBClassifyURLScheme(std::string &address)
         return type ? *type : ZBURLTypeFallback(std::string_view(address).substr(at));
     }
 }
+
+/// The kind of an address; see `ZBURLType`.
+template <class Text> ZBURLTypeCode typeOf(Text &address)
+{
+    if (address.empty() || address.starts_with('[') || !contains(address, ':'))
+        return NOT_A_URL_TYPE;
+    return classify(address);
+}
+
+} // namespace
+
+bool ZBMatchPrefixFix(std::string &text, size_t at, std::string_view keyword)
+{
+    if (at > text.size() || !startsWithNoCase(std::string_view(text).substr(at), keyword))
+        return false;
+    text.replace(at, keyword.size(), keyword);
+    return true;
+}
+
+ZBURLTypeCode ZBURLType(std::string &address) { return typeOf(address); }
+
+int ZBURLTypeOf(std::string_view address) { return typeOf(address); }
+
+ZBURLTypeCode ZBClassifyURLScheme(std::string &address) { return classify(address); }
 
 ZBURLTypeCode ZBURLTypeFallback(std::string_view text)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/HeapString.h"
+#include "base/Lasting.h"
 
 #include <string_view>
 #include <vector>
@@ -34,8 +35,10 @@ struct ScreenLink {
     std::vector<ScreenLinkPiece> extra_pieces; ///< on the rows below
 };
 
-/// The records of the page on the screen and how many are in use.
-inline ScreenLink screen_links[MAXLINKS];
+/// The records of the page on the screen and how many are in use. They are not destroyed at exit, which would touch
+/// every record to free the few addresses in use.
+inline Lasting<ScreenLink[MAXLINKS]> screen_link_records;
+inline ScreenLink (&screen_links)[MAXLINKS] = screen_link_records.value;
 inline int screen_link_count = 0;
 
 void ZBClearLinkTexts(int from, int to);

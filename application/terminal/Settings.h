@@ -39,7 +39,7 @@ inline bool nonrestarting_sigwinch = false;
 /// How a transfer's progress is shown: 0 none, 1 bytes, 2 KiB, and with the estimated time and the meter above.
 inline int show_kb_rate = 2;
 /// The unit name shown for kilobytes.
-inline HeapString show_kb_name{"KiB"};
+inline SettingString show_kb_name{"KiB"};
 /// The colour mode: 0 off for good (-nocolor), 1 off, 2 on where the terminal has colour, 3 always.
 inline int color_mode = 2;
 /// Colour as the settings file asks for it: -1 as the terminal allows, 0 never, 3 always.

@@ -1,8 +1,10 @@
 #include "library/address/HTAnchor.h"
 
 #include "base/Ascii.h"
+#include "base/StringMap.h"
 #include "base/Trace.h"
 #include "library/address/HTParse.h"
+#include "library/address/Settings.h"
 
 #include <cstdio>
 #include <unordered_map>
@@ -63,8 +65,43 @@ void linkIntoTable(HTParentAnchor0 &core)
     table.emplace(core.address, &core);
 }
 
+/// The documents that the links of a page lead to, by the link's address without its fragment. A page links to the
+/// same few documents again and again, so each of their addresses is made absolute and looked up only once. The
+/// cores stay valid while none is freed: freeing any empties the list, and so does a change of base or of rendering.
+class LinkTargets {
+public:
+    HTParentAnchor0 *find(std::string_view base, std::string_view href)
+    {
+        if (base != base_) {
+            forget();
+            base_ = base;
+            return nullptr;
+        }
+        auto found = targets_.find(href);
+        return found == targets_.end() ? nullptr : found->second;
+    }
+    void remember(std::string_view href, HTParentAnchor0 *core) { targets_.emplace(href, core); }
+    /// Clearing costs the table's size even when it is empty, and every freed core asks for it.
+    void forget()
+    {
+        if (!targets_.empty())
+            targets_.clear();
+    }
+
+private:
+    std::string base_;
+    StringMap<HTParentAnchor0 *> targets_;
+};
+
+LinkTargets &linkTargets()
+{
+    static auto &targets = *new LinkTargets;
+    return targets;
+}
+
 void unlinkFromTable(HTParentAnchor0 &core)
 {
+    linkTargets().forget();
     HTListNode<HTParentAnchor0> &links = core.sameAddress;
     if (links.newer) {
         links.newer->sameAddress.older = links.older;
@@ -215,6 +252,41 @@ HTAnchor *destinationIn(HTParentAnchor0 *core, std::string_view fragment)
     return HTAnchor_findNamedChild(core, fragment);
 }
 
+/// The core that a link of the document leads to. A fragment makes no difference to the document, so the links are
+/// remembered without it; while tracing, every link is resolved afresh so that the trace shows each step.
+HTParentAnchor0 *linkTarget(const HTParentAnchor &info, std::string_view href, std::string_view fragment, bool internal)
+{
+    bool fromBase = info.base_from_document && !info.content_base.empty() && !href.starts_with('#');
+    std::string_view base = fromBase ? info.content_base.view() : info.address();
+    HTDocAddress request;
+    if (internal && info.post_data) {
+        request.post_data = &*info.post_data;
+        request.post_content_type = info.post_content_type;
+    }
+    // An address too long to parse gives the empty one, with or without its fragment: such a link is not remembered.
+    bool remembered = !isSpecial(request) && !setting::trace && HTParseFits(href, base);
+    std::string_view document = fragment.empty() ? href : href.substr(0, href.size() - fragment.size() - 1);
+    if (remembered)
+        if (HTParentAnchor0 *known = linkTargets().find(base, document))
+            return known;
+    std::string address = HTParse(href, base, PARSE_ALL_WITHOUT_ANCHOR);
+    request.address = address;
+    HTParentAnchor0 *target = HTParentAnchor0_new(request);
+    if (remembered)
+        linkTargets().remember(document, target);
+    return target;
+}
+
+/// The name of a named child; none for a core, an information record or an unnamed child.
+std::optional<std::string_view> childName(const HTAnchor &anchor)
+{
+    bool isChild = &anchor != anchor.parent && &anchor != anchor.parent->info.get();
+    const auto *child = isChild ? static_cast<const HTChildAnchor *>(&anchor) : nullptr;
+    if (!child || !child->name)
+        return std::nullopt;
+    return child->name.view();
+}
+
 } // namespace
 
 std::string_view HTParentAnchor::address() const { return parent->address; }
@@ -297,21 +369,9 @@ HTChildAnchor *HTAnchor_findChildAndLink(HTParentAnchor *info, std::string_view 
     if (href.empty())
         return child;
 
-    HTParentAnchor0 *target;
-    if (internal && href.starts_with('#')) {
-        target = info->parent;
-    } else {
-        bool fromBase = info->base_from_document && !info->content_base.empty() && !href.starts_with('#');
-        std::string address =
-            HTParse(href, fromBase ? info->content_base.view() : info->address(), PARSE_ALL_WITHOUT_ANCHOR);
-        HTDocAddress request{.address = address};
-        if (internal && info->post_data) {
-            request.post_data = &*info->post_data;
-            request.post_content_type = info->post_content_type;
-        }
-        target = HTParentAnchor0_new(request);
-    }
     std::string_view fragment = href.starts_with('#') ? href.substr(1) : HTFindFragment(href);
+    HTParentAnchor0 *target =
+        internal && href.starts_with('#') ? info->parent : linkTarget(*info, href, fragment, internal);
     HTAnchor *dest = destinationIn(target, fragment);
 
     if (child->dest && !tag.empty()) {
@@ -353,8 +413,10 @@ HTParentAnchor *HTAnchor_setDocument(HTParentAnchor *info, HText *text)
 {
     if (!info)
         return nullptr;
-    if (info->text != text)
+    if (info->text != text) {
         freeUnnamedChildren(info);
+        linkTargets().forget();
+    }
     info->text = text;
     return info;
 }
@@ -366,24 +428,34 @@ std::optional<std::string> HTAnchor_address(const HTAnchor *anchor)
     if (!anchor)
         return std::nullopt;
     const std::string &document = anchor->parent->address;
-    bool isChild = anchor != anchor->parent && anchor != anchor->parent->info.get();
-    const auto *child = isChild ? static_cast<const HTChildAnchor *>(anchor) : nullptr;
-    if (!child || !child->name)
+    std::optional<std::string_view> name = childName(*anchor);
+    if (!name)
         return document;
-    std::string_view name = child->name.view();
     std::string address;
-    address.reserve(document.size() + 1 + name.size());
-    address.append(document).append(1, '#').append(name);
+    address.reserve(document.size() + 1 + name->size());
+    address.append(document).append(1, '#').append(*name);
     return address;
 }
 
 std::optional<std::string> HTAnchor_shortAddress(const HTAnchor *anchor)
 {
-    std::optional<std::string> address = HTAnchor_address(anchor);
-    constexpr std::string_view localhost = "file://localhost/";
-    if (address && address->starts_with(localhost))
-        address->replace(0, localhost.size(), "file:///");
+    if (!anchor)
+        return std::nullopt;
+    std::string address;
+    HTAnchor_appendShortAddress(address, *anchor);
     return address;
+}
+
+void HTAnchor_appendShortAddress(std::string &out, const HTAnchor &anchor)
+{
+    std::string_view document = anchor.parent->address;
+    constexpr std::string_view localhost = "file://localhost/";
+    if (document.starts_with(localhost))
+        out.append("file:///").append(document.substr(localhost.size()));
+    else
+        out.append(document);
+    if (std::optional<std::string_view> name = childName(anchor))
+        out.append(1, '#').append(*name);
 }
 
 bool HTAnchor_delete(HTParentAnchor0 *core)

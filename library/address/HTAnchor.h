@@ -207,6 +207,8 @@ HText *HTAnchor_document(const HTParentAnchor *info);
 std::optional<std::string> HTAnchor_address(const HTAnchor *anchor);
 /// The same, with "file://localhost/" shortened to "file:///".
 std::optional<std::string> HTAnchor_shortAddress(const HTAnchor *anchor);
+/// Appends the short address of an anchor that is not null, without a copy of its own.
+void HTAnchor_appendShortAddress(std::string &out, const HTAnchor &anchor);
 
 /// Frees the core and all it owns, unless it is guarded, rendered or still the destination of a link; true when
 /// freed. Documents that only it linked to go with it.

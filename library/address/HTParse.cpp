@@ -353,6 +353,12 @@ HTURLParts HTScanURL(std::string_view address)
     return parts;
 }
 
+bool HTParseFits(std::string_view aName, std::string_view relatedName)
+{
+    uint64_t needed = 3 * (uint64_t(aName.size()) + relatedName.size()) + 166;
+    return needed <= uint64_t(std::max(setting::max_uri_size, 0));
+}
+
 std::string HTParse(std::string_view aName, std::string_view relatedName, int wanted)
 {
     ZB_TRACE("HTParse: aName:`%s'\n", aName);
@@ -367,8 +373,7 @@ std::string HTParse(std::string_view aName, std::string_view relatedName, int wa
     wanted = normalisedWanted(wanted);
     bool punctuation = wanted & PARSE_PUNCTUATION;
 
-    uint64_t needed = 3 * (uint64_t(aName.size()) + relatedName.size()) + 166;
-    if (needed > uint64_t(std::max(setting::max_uri_size, 0)))
+    if (!HTParseFits(aName, relatedName))
         return "";
 
     Parts given{HTScanURL(aName)};
@@ -670,8 +675,12 @@ std::string_view HTTrimWhitespace(std::string_view text)
 std::string_view HTFindFragment(std::string_view address)
 {
     std::string_view none = address.substr(address.size());
-    if (!contains(address, '#') || address.size() + 1 > size_t(std::max(setting::max_uri_size, 0)))
+    size_t hash = address.find('#');
+    if (hash == npos || address.size() + 1 > size_t(std::max(setting::max_uri_size, 0)))
         return none;
+    // Without a scheme before it, the first '#' begins the fragment: only a scheme keeps one in the path.
+    if (address.find(':') > hash)
+        return address.substr(hash + 1);
     HTURLParts parts = HTScanURL(address);
     return parts.fragment ? *parts.fragment : none;
 }

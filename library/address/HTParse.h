@@ -47,6 +47,8 @@ HTURLParts HTScanURL(std::string_view address);
 /// The `wanted` parts of `aName` made absolute against `relatedName` ("" for none). Never fails: an address too long
 /// for the "max_uri_size" setting gives the empty text.
 [[nodiscard]] std::string HTParse(std::string_view aName, std::string_view relatedName, int wanted);
+/// Whether the two addresses are short enough for `HTParse` to combine them under "max_uri_size".
+bool HTParseFits(std::string_view aName, std::string_view relatedName);
 
 /// Removes "." and ".." segments from a path, up to its query.
 void HTSimplifyPath(std::string &path);

@@ -100,7 +100,7 @@ std::optional<std::string> ZBCookieRequestHeader(std::string_view host, std::str
 void ZBConfigCookies()
 {
     struct Source {
-        HeapString *list;
+        SettingString *list;
         ListKind kind;
         bool keep;
     };

@@ -2,6 +2,7 @@
 
 #include "application/Settings.h"
 #include "application/document/Host.h"
+#include "application/features/Settings.h"
 #include "application/system/Host.h"
 #include "application/system/Paths.h"
 #include "application/system/TempFiles.h"

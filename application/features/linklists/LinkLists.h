@@ -14,6 +14,8 @@
 /// The text of an address as a list of references shows it: %XX escapes of printable UTF-8 decoded when the display
 /// is UTF-8, while escapes of control characters, of blanks and of invalid UTF-8 stay escaped.
 std::string ZBReferenceText(std::string_view address, bool utf8);
+/// The same, appended to `out`.
+void ZBAppendReferenceText(std::string &out, std::string_view address, bool utf8);
 
 /// Writes the link-list page (mode 1, with titles) or the address-list page (mode 0) of the current document and
 /// makes `doc` request it. 0, or -1 after a message when there is nothing to list or no file.

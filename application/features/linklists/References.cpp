@@ -43,11 +43,17 @@ bool displayIsUtf8()
 
 std::string ZBReferenceText(std::string_view address, bool utf8)
 {
-    if (!utf8)
-        return std::string(address);
     std::string out;
-    out.reserve(address.size());
-    for (size_t i = 0; i < address.size();) {
+    ZBAppendReferenceText(out, address, utf8);
+    return out;
+}
+
+void ZBAppendReferenceText(std::string &out, std::string_view address, bool utf8)
+{
+    size_t i = utf8 ? address.find('%') : std::string_view::npos;
+    // Up to the first escape the address is copied as it stands: most have none.
+    out.append(address.substr(0, i));
+    while (i < address.size()) {
         // A run of escapes is decoded as a whole, so that the bytes of one character may be escaped one by one.
         std::string bytes;
         size_t end = i;
@@ -72,7 +78,6 @@ std::string ZBReferenceText(std::string_view address, bool utf8)
         }
         i = end;
     }
-    return out;
 }
 
 namespace {
@@ -87,20 +92,35 @@ struct ReferenceWriter {
     std::vector<bool> written;
     int last_number = 0;
 
-    void put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
+    /// Entries not written yet: they go out a block at a time, not one call for each.
+    std::string pending;
+    /// The address of the link being written, which keeps its room from one link to the next.
+    std::string address;
+    static constexpr size_t block = 4096;
 
-    /// The number of an entry, right-aligned in four columns ("%4d. "): a page may list tens of thousands.
-    void putNumber(int number)
+    ReferenceWriter(std::FILE *file, bool titles) : file(file), titles(titles) { pending.reserve(block); }
+
+    /// Writes what is pending; before anything is written to the file directly.
+    void flush()
+    {
+        std::fwrite(pending.data(), 1, pending.size(), file);
+        pending.clear();
+    }
+
+    /// Ends an entry, and writes the block once it is nearly full.
+    void endEntry()
+    {
+        pending += '\n';
+        if (pending.size() >= block - 512)
+            flush();
+    }
+
+    /// Starts an entry with its number, right-aligned in four columns ("%4d. "): a page may list tens of thousands.
+    void startNumbered(int number)
     {
         char digits[16];
         size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-        char entry[24];
-        size_t start = length < 4 ? 4 - length : 0;
-        std::fill(entry, entry + start, ' ');
-        std::copy(digits, digits + length, entry + start);
-        entry[start + length] = '.';
-        entry[start + length + 1] = ' ';
-        put(std::string_view(entry, start + length + 2));
+        pending.append(length < 4 ? 4 - length : 0, ' ').append(digits, length).append(". ");
     }
 
     /// Whether no entry with this number has been written; marks it written.
@@ -126,14 +146,23 @@ struct ReferenceWriter {
             if (!firstEntry(number))
                 return;
             last_number = std::max(last_number, number);
-            putNumber(number);
+            startNumbered(number);
         }
-        std::string_view title = HTAnchor_title(HTAnchor_parent(dest));
-        if (titles && !title.empty()) {
+        std::string_view title = titles ? HTAnchor_title(HTAnchor_parent(dest)) : "";
+        if (!title.empty()) {
+            flush();
             HTFprintf(file, "%s%s\n", ZBIsFragmentDestination(dest) ? "in " : "", title);
             return;
         }
-        put(ZBReferenceText(HTAnchor_shortAddress(dest).value_or(""), utf8).append(1, '\n'));
+        // The address goes straight into the entry; one with escapes to decode is written again from a copy.
+        size_t start = pending.size();
+        HTAnchor_appendShortAddress(pending, *dest);
+        if (utf8 && pending.find('%', start) != std::string::npos) {
+            address.assign(pending, start);
+            pending.resize(start);
+            ZBAppendReferenceText(pending, address, utf8);
+        }
+        endEntry();
     }
 
     void field(const TextAnchor &a)
@@ -141,19 +170,22 @@ struct ReferenceWriter {
         if (!fields || !a.input_field)
             return;
         last_number = std::max(last_number, a.number);
+        flush();
         HTFprintf(file, "%4d. form field = %s\n", a.number, HText_fieldTypeName(a.input_field->type));
     }
 
     void hidden(const HText &text, bool after_visible)
     {
         HTFprintf(file, "%s   %s\n", after_visible ? "\n" : "", _("Hidden links:"));
-        for (const std::string &address : text.hidden_links) {
-            if (address.empty())
+        for (const std::string &link : text.hidden_links) {
+            if (link.empty())
                 continue;
             if (numbered)
-                putNumber(++last_number);
-            HTFprintf(file, "%s\n", ZBReferenceText(address, utf8));
+                startNumbered(++last_number);
+            ZBAppendReferenceText(pending, link, utf8);
+            endEntry();
         }
+        flush();
     }
 };
 
@@ -181,6 +213,7 @@ void ZBWriteReferences(std::FILE *file, bool titles)
         else
             out.link(*a);
     }
+    out.flush();
     if (hiddenWanted)
         out.hidden(*text, visible);
     ZBPrintImageMaps(file);

@@ -66,7 +66,7 @@ template <class List> auto newest(const List &list, int limit)
     return std::vector(list.end() - static_cast<std::ptrdiff_t>(keep), list.end());
 }
 
-std::string chosen(const HeapString &specific)
+std::string chosen(const SettingString &specific)
 {
     std::string_view name = !specific.empty()           ? specific.view()
                             : !setting::session.empty() ? setting::session.view()

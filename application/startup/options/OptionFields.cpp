@@ -457,7 +457,7 @@ constexpr OptionField flag(const char *name, const char *label, bool &target, Op
     return {.name = name, .label = label, .values = onOff, .flag = &target, .effect = effect};
 }
 
-constexpr OptionField text(const char *name, const char *label, HeapString &target,
+constexpr OptionField text(const char *name, const char *label, SettingString &target,
                            int width = OptionField::screenWidth)
 {
     return {.name = name, .label = label, .text = &target, .width = width};

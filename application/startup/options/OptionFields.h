@@ -34,7 +34,7 @@ struct OptionField {
     /// The setting behind a select field, or behind a text field.
     bool *flag = nullptr;
     int *number = nullptr;
-    HeapString *text = nullptr;
+    SettingString *text = nullptr;
     /// Sets the value when more than the variable changes.
     void (*set)(int value) = nullptr;
     /// Drawn disabled and ignored when posted.

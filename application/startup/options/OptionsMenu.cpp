@@ -85,7 +85,7 @@ void at(int row, int column, std::string_view label)
 
 void value(std::string_view text) { ZBaddstr(text); }
 
-std::string orNone(const HeapString &text) { return text.empty() ? std::string("NONE") : std::string(text.view()); }
+std::string orNone(const SettingString &text) { return text.empty() ? std::string("NONE") : std::string(text.view()); }
 
 std::string onOffValue(bool on) { return on ? "ON " : "OFF"; }
 
@@ -285,7 +285,7 @@ Edited editText(std::string &text, int row, int column, std::string_view status)
 }
 
 /// Edits a text setting: a non-empty result replaces it, an empty one clears it.
-void editSetting(Menu &menu, HeapString &setting_text, int row)
+void editSetting(Menu &menu, SettingString &setting_text, int row)
 {
     std::string text(setting_text.view());
     Edited edited = editText(text, row, valueColumn, _("Hit RETURN to accept entered data."));

@@ -14,6 +14,7 @@
 #include "library/protocols/LineInput.h"
 #include "library/protocols/PageEvents.h"
 #include "library/protocols/ftp/Host.h"
+#include "library/protocols/ftp/Settings.h"
 #include "library/streams/HTPump.h"
 
 #include <arpa/inet.h>

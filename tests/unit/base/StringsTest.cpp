@@ -9,6 +9,7 @@
 #include <climits>
 #include <gmock/gmock.h>
 #include <set>
+#include <type_traits>
 
 using testing::ElementsAre;
 
@@ -31,6 +32,26 @@ TEST(HeapString, MayBeGivenItsOwnText)
     EXPECT_EQ(text, "defef");
     EXPECT_TRUE(HeapString(""));
     EXPECT_FALSE(HeapString());
+}
+
+TEST(SettingString, StartsAtItsDefaultAndOwnsWhatItIsGiven)
+{
+    // The default is the literal itself: changing the setting frees only the copies made since.
+    static constinit SettingString setting{"default"};
+    EXPECT_EQ(setting, "default");
+    HTSACopy(setting, setting.view().substr(3));
+    EXPECT_EQ(setting, "ault");
+    HTSACat(setting, "s");
+    EXPECT_EQ(setting.view(), "aults");
+    HTSAPrintf(setting, "%s-%d", setting.view(), 2);
+    EXPECT_EQ(setting, "aults-2");
+    setting.reset();
+    EXPECT_FALSE(setting);
+    EXPECT_TRUE(setting.empty());
+    EXPECT_STREQ(setting.c_str(), "");
+    HTSACopy(setting, "");
+    EXPECT_TRUE(setting);
+    static_assert(std::is_trivially_destructible_v<SettingString>);
 }
 
 TEST(HTAtom, KeepsTheFirstSpelling)

@@ -113,8 +113,8 @@ TEST_F(Cookies, DomainChecksFollowTheDomainsSetting)
 {
     // Questions get the batch run's answer: nobody is at the keyboard here.
     ScopedValue batch(ZBDumpMode, true);
-    setting::user_cookie_loose_invalid_domains = HeapString("example.com");
-    setting::user_cookie_strict_invalid_domains = HeapString(".strict.org");
+    HTSACopy(setting::user_cookie_loose_invalid_domains, "example.com");
+    HTSACopy(setting::user_cookie_strict_invalid_domains, ".strict.org");
     ZBConfigCookies();
     ZBSetCookie("a=1; domain=example.com", "", "http://a.b.example.com/");
     ZBSetCookie("a=1; domain=strict.org", "", "http://a.b.strict.org/");
@@ -148,7 +148,7 @@ TEST_F(Cookies, ReplacementsExpiryAndLimits)
 TEST_F(Cookies, NeverDomainsTakeAndGetNothing)
 {
     ZBSetCookie("a=1", "", "http://bad.org/");
-    setting::cookie_reject_domains = HeapString("bad.org,, other.org");
+    HTSACopy(setting::cookie_reject_domains, "bad.org,, other.org");
     ZBConfigCookies();
     EXPECT_FALSE(setting::cookie_reject_domains);
     EXPECT_EQ(ZBCookieRequestHeader("bad.org", "/", 80, false), std::nullopt);

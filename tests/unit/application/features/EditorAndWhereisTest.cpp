@@ -1,5 +1,6 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/features/Settings.h"
 #include "application/features/editor/ExternalEditor.h"
 #include "application/features/search/Whereis.h"
 #include "application/system/TempFiles.h"

@@ -15,6 +15,7 @@
 #include "library/address/Settings.h"
 #include "library/markup/Settings.h"
 #include "library/protocols/file/HTFile.h"
+#include "library/protocols/ftp/Settings.h"
 #include "library/streams/Settings.h"
 
 #include <cstdlib>

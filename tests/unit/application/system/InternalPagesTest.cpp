@@ -96,7 +96,7 @@ TEST(InternalPages, HeadsEscapeWhatComesFromOutside)
 
 TEST(InternalPages, TitledPagesLinkTheirHelpForNovices)
 {
-    setting::helpfile = HeapString("file://localhost/usr/share/zorbel/help/about.html");
+    HTSACopy(setting::helpfile, "file://localhost/usr/share/zorbel/help/about.html");
     std::string options = written([](std::FILE *file) { ZBStartInternalPageTitled(file, "Options", "options.html"); });
     EXPECT_THAT(options, HasSubstr("<h1>Options (Zorbel Version "));
     EXPECT_THAT(options, HasSubstr(", <a href=\"file://localhost/usr/share/zorbel/help/options.html\">help</a></h1>"));

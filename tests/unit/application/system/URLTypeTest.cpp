@@ -109,7 +109,7 @@ TEST(URLType, LocalHostsAreTheHostPartOnly)
     EXPECT_FALSE(ZBIsLocalHost("http://localhost.evil.example/"));
     EXPECT_FALSE(ZBIsLocalHost("news:comp.lang.c"));
 
-    setting::zorbel_host_name = HeapString("box.example");
+    HTSACopy(setting::zorbel_host_name, "box.example");
     EXPECT_TRUE(ZBIsLocalHost("http://box.example/"));
     setting::zorbel_host_name.reset();
     EXPECT_FALSE(ZBIsLocalHost("http://box.example/"));

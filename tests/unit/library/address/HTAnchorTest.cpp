@@ -116,6 +116,30 @@ TEST(HTAnchor, Links)
     HTAnchor_setDocument(page, nullptr);
 }
 
+// The links of a page to one document share its core, whatever their fragments; a core freed in between, or a new
+// base, gives the next link a core of its own.
+TEST(HTAnchor, LinksToOneDocumentShareItsCore)
+{
+    int text;
+    HTParentAnchor *page = HTAnchor_findSimpleAddress("http://share.test/dir/page");
+    HTAnchor_setDocument(page, fakeText(text));
+    HTParentAnchor0 *doc = HTAnchor_findChildAndLink(page, "", "doc#one", nullptr)->dest->parent;
+    EXPECT_EQ(HTAnchor_findChildAndLink(page, "", "doc#two", nullptr)->dest->parent, doc);
+    EXPECT_EQ(HTAnchor_findChildAndLink(page, "", "doc", nullptr)->dest, doc);
+    EXPECT_EQ(HTAnchor_findChildAndLink(page, "", "./doc#one", nullptr)->dest->parent, doc);
+
+    HTAnchor_unlinkChildren(page);
+    HTAnchor *again = HTAnchor_findChildAndLink(page, "", "doc#three", nullptr)->dest;
+    EXPECT_EQ(again->parent, HTAnchor_findSimpleAddress("http://share.test/dir/doc")->core());
+    EXPECT_EQ(HTAnchor_address(again), "http://share.test/dir/doc#three");
+
+    page->base_from_document = true;
+    HTSACopy(page->content_base, "http://base.test/");
+    EXPECT_EQ(HTAnchor_findChildAndLink(page, "", "doc#one", nullptr)->dest->parent->address, "http://base.test/doc");
+    HTAnchor_unlinkChildren(page);
+    HTAnchor_setDocument(page, nullptr);
+}
+
 TEST(HTAnchor, InternalLinksOfAPostResultStayInIt)
 {
     int text;

@@ -124,6 +124,10 @@ TEST(HTParse, Fragments)
     EXPECT_EQ(HTFindFragment("news:a#b"), "");
     EXPECT_EQ(HTFindFragment("nntp://h/a#b"), "");
     EXPECT_EQ(HTFindFragment("zorbelcgi:/a#b"), "b");
+    // Without a scheme the fragment runs from the first '#' to the end, colons and all.
+    EXPECT_EQ(HTFindFragment("dir/p#a:b#c"), "a:b#c");
+    EXPECT_EQ(HTFindFragment("#top"), "top");
+    EXPECT_EQ(HTFindFragment("p#"), "");
 }
 
 TEST(HTParse, SimplifiesPaths)
