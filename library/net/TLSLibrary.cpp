@@ -82,8 +82,9 @@ bool tried = false;
 /// What kept the libraries from loading; empty when they loaded.
 std::string failure;
 
-/// Opens the library files the build was linked against, as the loader would have at start, and takes the address of
-/// every function at once, so that a library without one of them fails here rather than in the middle of a connection.
+/// Opens the libraries by the names that the files found at build time give themselves, as the loader would have at
+/// start, and takes the address of every function at once, so that a library without one of them fails here rather
+/// than in the middle of a connection.
 std::string load()
 {
     // The crypto library first: the other needs it. Neither adds its names to those the program sees.
