@@ -95,10 +95,6 @@ namespace {
     }
     if (!me.string.empty())
         return startTagNamed(me, ch);
-    if (c == '/' && ch.U <= 126) {
-        me.state = S_end;
-        return;
-    }
     if (c == '?' && ch.U <= 126) {
         ZB_TRACE("SGML: Found PI, looking for '>'\n");
         me.string = "?";
@@ -380,21 +376,4 @@ void SGML_tagnameSlashState(SGMLParser &me, SGMLChar ch)
     }
     me.state = S_text;
     SGML_textState(me, ch);
-}
-
-void SGML_tagStates(SGMLParser &me, SGMLChar ch)
-{
-    switch (me.state) {
-    case S_tag: return SGML_tagState(me, ch);
-    case S_end: return SGML_endState(me, ch);
-    case S_tag_gap: return SGML_tagGapState(me, ch);
-    case S_attr: return SGML_attrState(me, ch);
-    case S_attr_gap: return SGML_attrGapState(me, ch);
-    case S_equals: return SGML_equalsState(me, ch);
-    case S_value: return SGML_valueState(me, ch);
-    case S_squoted:
-    case S_dquoted: return SGML_quotedState(me, ch);
-    case S_tagname_slash: return SGML_tagnameSlashState(me, ch);
-    default: return;
-    }
 }
