@@ -30,10 +30,16 @@ inline std::FILE *ZBTraceStream() { return ZBTraceLog ? ZBTraceLog : stderr; }
 /// Writes a trace line and leaves `errno` as it was.
 [[gnu::cold]] void writeTrace(std::string_view format, PrintfArguments arguments);
 
+// The arguments are gathered in a cold lambda of their own, so that the function that traces keeps no room for
+// them in its frame and no code for them in its hot path.
 #define ZB_TRACE_WHEN(condition, format, ...)                                                                          \
     do {                                                                                                               \
         if (condition) [[unlikely]]                                                                                    \
-            writeTrace(format, {__VA_ARGS__});                                                                         \
+            [](std::string_view trace_format, const auto &...trace_arguments) __attribute__((cold, noinline))          \
+            {                                                                                                          \
+                writeTrace(trace_format, {trace_arguments...});                                                        \
+            }                                                                                                          \
+        (format __VA_OPT__(, ) __VA_ARGS__);                                                                           \
     } while (false)
 
 /// `ZB_TRACE("Module: got %s\n", text)`, formatted as by `HTSprintf`.

@@ -94,10 +94,13 @@ void storeCookies()
 
 void ZBExitProgram(int status)
 {
-    // A signal that came before the end decides how the program ends, as it would have at a wait.
-    ZBActOnPendingSignal();
-    if (ZBMemoryExhausted)
+    // A signal that came before the end decides how the program ends, as it would have at a wait; the end of memory
+    // comes first.
+    if (ZBMemoryExhausted) {
+        ZBForgoPendingSignal();
         beginOutOfMemoryExit();
+    }
+    ZBActOnPendingSignal();
     runExitList();
     ZBCloseCmdScriptAndLog();
     ZBRemoveTempsAtExit();
@@ -155,6 +158,7 @@ void ZBEndOnSignal(int signal_number)
 
 void ZBFatalSignalHandler(int signal_number)
 {
+    ZBForgoPendingSignal();
     ignoreTerminatingSignals();
     setFatalSignals(SIG_IGN);
     flushOutputs();
@@ -197,6 +201,8 @@ void ZBSetSignalHandler(int signal_number, void (*handler)(int))
 
 void ZBOnWindowResize(int signal_number)
 {
+    // The handler may run between a failed call and the look at its errno: the size query must not change it.
+    int error = errno;
     int oldLines = ZBlines;
     int oldColumns = ZBcols;
     struct winsize size = {};
@@ -217,6 +223,7 @@ void ZBOnWindowResize(int signal_number)
             ZB_TRACE("Window size changed from (%d,%d) to (%d,%d)\n", oldLines, oldColumns, ZBlines, ZBcols);
     }
     ZBSetSignalHandler(SIGWINCH, ZBOnWindowResize);
+    errno = error;
 }
 
 void ZBInstallSignalHandlers()

@@ -6,8 +6,10 @@
 #include "base/BuildConfig.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
+#include "library/net/TLSLibrary.h"
 
 #include <openssl/crypto.h>
+#include <openssl/opensslv.h>
 
 extern "C" const char *curses_version();
 
@@ -17,12 +19,13 @@ constexpr const char *releaseDate = "2026-12-28";
 
 } // namespace
 
-void ZBAppendTlsVersion(std::string &text, std::string_view separator)
+void ZBAppendTlsVersion(std::string &text, std::string_view separator, bool loadLibrary)
 {
     HTSAPrintfCat(text, " SSL-RV%s1.4.1", separator);
     if (separator.starts_with(' '))
         text += ',';
-    std::string library = OpenSSL_version(OPENSSL_VERSION);
+    // The version the program was built with, unless the caller wants the loaded library's own.
+    std::string library = loadLibrary && !HTTLSLibraryError() ? OpenSSL_version(OPENSSL_VERSION) : OPENSSL_VERSION_TEXT;
     size_t blank = library.find(' ');
     if (blank != std::string::npos && !separator.empty()) {
         library[blank] = separator[0];
@@ -34,7 +37,8 @@ void ZBAppendTlsVersion(std::string &text, std::string_view separator)
 std::string ZBDefaultUserAgent()
 {
     std::string agent = HTSprintf("Zorbel/%s protolib-QK/%s", ZBVersion, ZBProtocolLibraryVersion);
-    ZBAppendTlsVersion(agent, "/");
+    // Every start sets the default, and most runs make no TLS connection: the library is not loaded for it.
+    ZBAppendTlsVersion(agent, "/", false);
     return agent;
 }
 
@@ -42,7 +46,7 @@ std::string ZBVersionText()
 {
     std::string text = HTSprintf(_("%s Version %s (%s)"), "Zorbel", ZBVersion, releaseDate);
     HTSAPrintfCat(text, "\nprotolib-QK %s,", ZBProtocolLibraryVersion);
-    ZBAppendTlsVersion(text, " ");
+    ZBAppendTlsVersion(text, " ", true);
     HTSAPrintfCat(text, ", %s\n", curses_version());
     HTSAPrintfCat(text, _("Built on %s%s.\n"), "linux-gnu", " (" __DATE__ " " __TIME__ ")");
     text += "\nCopyright the Zorbel developers.\n"

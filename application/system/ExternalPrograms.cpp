@@ -15,11 +15,14 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -59,6 +62,14 @@ void flushOutput()
     std::fflush(stderr);
 }
 
+/// Starts the shell on the command as system() and popen() do: posix_spawn's error, or 0.
+int startShell(pid_t &child, const std::string &command, const posix_spawn_file_actions_t *actions,
+               const posix_spawnattr_t *attributes)
+{
+    const char *arguments[] = {"sh", "-c", command.c_str(), nullptr};
+    return posix_spawn(&child, "/bin/sh", actions, attributes, const_cast<char **>(arguments), environ);
+}
+
 /// What system() does, with a wait that a signal to end the program cuts short: the shell runs the command with
 /// interrupt and quit at their defaults, while the program ignores them until it ends.
 int spawnShell(const std::string &command)
@@ -78,8 +89,7 @@ int spawnShell(const std::string &command)
     SignalAction interrupt(SIGINT, SIG_IGN);
     SignalAction quit(SIGQUIT, SIG_IGN);
     pid_t child = -1;
-    const char *arguments[] = {"sh", "-c", command.c_str(), nullptr};
-    int failure = posix_spawn(&child, "/bin/sh", nullptr, &attributes, const_cast<char **>(arguments), environ);
+    int failure = startShell(child, command, nullptr, &attributes);
     posix_spawnattr_destroy(&attributes);
     if (failure != 0) {
         // As system() does: a shell that could not be run reports 127.
@@ -146,14 +156,61 @@ int copyBuiltIn(std::string_view from, std::string_view to)
     return result;
 }
 
-struct PasteState {
-    std::FILE *pipe = nullptr;
-    void close()
-    {
-        if (pipe)
-            pclose(pipe);
-        pipe = nullptr;
+/// The stream on the program's end of a command's pipe. The end does not block: each read or write that would waits
+/// beside the wake descriptor, so that a signal to end the program ends the wait for a command that writes or reads
+/// nothing.
+int pipeEnd(void *cookie) { return static_cast<int>(reinterpret_cast<intptr_t>(cookie)); }
+
+/// A wait without a limit ends without the descriptor only while the program ends: what is left is not written.
+ssize_t giveUp()
+{
+    errno = EPIPE;
+    return -1;
+}
+
+ssize_t readPipe(void *cookie, char *buffer, size_t size)
+{
+    for (;;) {
+        ssize_t got = read(pipeEnd(cookie), buffer, size);
+        if (got >= 0 || (errno != EAGAIN && errno != EINTR))
+            return got;
+        if (ZBWaitReadable(pipeEnd(cookie), -1) == ZBWaitEnd::TimedOut)
+            return giveUp();
     }
+}
+
+ssize_t writePipe(void *cookie, const char *buffer, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        ssize_t put = write(pipeEnd(cookie), buffer + done, size - done);
+        if (put > 0)
+            done += static_cast<size_t>(put);
+        else if ((put < 0 && errno != EAGAIN && errno != EINTR) ||
+                 ZBWaitWritable(pipeEnd(cookie), -1) == ZBWaitEnd::TimedOut)
+            return done > 0 ? static_cast<ssize_t>(done) : giveUp();
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int closePipeEnd(void *cookie) { return close(pipeEnd(cookie)); }
+
+std::FILE *pipeStream(int end, bool forWrite)
+{
+    if (fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK) != 0)
+        return nullptr;
+    cookie_io_functions_t functions = {};
+    if (forWrite)
+        functions.write = writePipe;
+    else
+        functions.read = readPipe;
+    functions.close = closePipeEnd;
+    return fopencookie(reinterpret_cast<void *>(static_cast<intptr_t>(end)), forWrite ? "w" : "r", functions);
+}
+
+struct PasteState {
+    ZBCommandPipe command;
+    void close() { ZBCloseCommandPipe(command); }
 };
 
 PasteState &paste()
@@ -165,6 +222,40 @@ PasteState &paste()
 } // namespace
 
 int ZBSystem(std::string_view command) { return runShell(std::string(command)); }
+
+ZBCommandPipe ZBOpenCommandPipe(std::string_view command, bool forWrite)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return {};
+    int childEnd = forWrite ? ends[0] : ends[1];
+    int ownEnd = forWrite ? ends[1] : ends[0];
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, childEnd, forWrite ? 0 : 1);
+    ZBCommandPipe pipe;
+    int failure = startShell(pipe.child, std::string(command), &actions, nullptr);
+    posix_spawn_file_actions_destroy(&actions);
+    close(childEnd);
+    if (failure == 0)
+        pipe.file = pipeStream(ownEnd, forWrite);
+    if (!pipe.file) {
+        close(ownEnd);
+        if (failure == 0)
+            ZBWaitChild(pipe.child);
+        errno = failure != 0 ? failure : errno;
+        return {};
+    }
+    return pipe;
+}
+
+int ZBCloseCommandPipe(ZBCommandPipe &pipe)
+{
+    if (!pipe.file)
+        return -1;
+    std::fclose(std::exchange(pipe.file, nullptr));
+    return ZBWaitChild(std::exchange(pipe.child, -1));
+}
 
 std::string_view ZBSystemPath(std::string_view path) { return path; }
 
@@ -199,14 +290,14 @@ std::optional<std::string> ZBPasteFromClipboard()
     std::optional<std::string_view> command = ZBGetEnvNonEmpty("RL_PASTE_CMD");
     if (!command)
         return std::nullopt;
-    paste().pipe = popen(std::string(*command).c_str(), "r");
-    if (!paste().pipe)
+    paste().command = ZBOpenCommandPipe(*command, false);
+    if (!paste().command.file)
         return std::nullopt;
     // Line by line, in pieces of at most 1007 bytes, up to a piece that is short or ends a line.
     constexpr int chunk = 1007;
     std::string text;
     char buffer[chunk + 1];
-    while (std::fgets(buffer, sizeof buffer, paste().pipe)) {
+    while (std::fgets(buffer, sizeof buffer, paste().command.file)) {
         std::string_view part(buffer);
         text += part;
         if (part.size() < chunk || part.find_first_of("\r\n") != std::string_view::npos)
@@ -218,10 +309,10 @@ std::optional<std::string> ZBPasteFromClipboard()
 std::string ZBPasteRemainder()
 {
     std::string text;
-    if (!paste().pipe)
+    if (!paste().command.file)
         return text;
     char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, paste().pipe)) > 0;)
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, paste().command.file)) > 0;)
         text.append(buffer, got);
     return text;
 }
@@ -233,11 +324,11 @@ int ZBPasteToClipboard(std::string_view text)
     std::optional<std::string_view> command = ZBGetEnvNonEmpty("RL_CLCOPY_CMD");
     if (!command)
         return -1;
-    std::FILE *pipe = popen(std::string(*command).c_str(), "w");
-    if (!pipe)
+    ZBCommandPipe pipe = ZBOpenCommandPipe(*command, true);
+    if (!pipe.file)
         return -1;
-    bool written = writeBytes(pipe, text);
-    return pclose(pipe) == 0 && written ? 0 : -1;
+    bool written = writeBytes(pipe.file, text);
+    return ZBCloseCommandPipe(pipe) == 0 && written ? 0 : -1;
 }
 
 std::optional<const char *> MailWatch::look(const MailSpool &spool)

@@ -4,6 +4,7 @@
 
 #include "library/host/Host.h"
 
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -17,6 +18,17 @@ int ZBSystem(std::string_view command);
 std::string_view ZBSystemPath(std::string_view path);
 /// Copies a file with the configured copy program, or itself in blocks; 0 on success. A failure is alerted.
 int ZBCopyFile(std::string_view from, std::string_view to);
+/// A shell command started as popen() starts it, with a pipe to its standard input or from its standard output.
+struct ZBCommandPipe {
+    /// The program's end of the pipe; none when the command could not be started.
+    std::FILE *file = nullptr;
+    pid_t child = -1;
+};
+/// Starts the command with a pipe to its standard input (`forWrite`) or from its standard output.
+ZBCommandPipe ZBOpenCommandPipe(std::string_view command, bool forWrite);
+/// Closes the pipe and waits for the command as pclose() does, except that a signal to end the program ends the wait
+/// and the program. The command's wait status, or -1 when there is none.
+int ZBCloseCommandPipe(ZBCommandPipe &pipe);
 /// The command of the shell escape.
 std::string_view ZBShellCommand();
 /// The DISPLAY value when it is set and not empty.

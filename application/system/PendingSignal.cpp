@@ -18,6 +18,12 @@ bool ending = false;
 /// The two ends of the pipe that a recorded signal writes to. Both are set before any handler is installed.
 int wakeRead = -1;
 int wakeWrite = -1;
+/// The process that opened the pipe. A child forked to run another program shares the pipe and the handlers until it
+/// runs that program; a signal it gets there is its own and must not wake the program's waits.
+pid_t wakeOwner = -1;
+
+/// How often a child without a descriptor is looked at, in milliseconds.
+constexpr int childLookInterval = 50;
 
 bool endingAlready() { return ending && recorded != 0; }
 
@@ -40,13 +46,31 @@ bool awaitChildExit(pid_t child)
     return true;
 }
 
+ZBWaitEnd waitFor(int fd, short events, int milliseconds)
+{
+    if (endingAlready())
+        return ZBWaitEnd::TimedOut;
+    ZBActOnPendingSignal();
+    // The wake descriptor stays readable once written: a signal that came just before the wait ends it as well.
+    pollfd waits[2] = {{fd, events, 0}, {wakeRead, POLLIN, 0}};
+    int n = poll(waits, 2, milliseconds);
+    int error = errno;
+    ZBActOnPendingSignal();
+    errno = error;
+    if (n < 0)
+        return error == EINTR ? ZBWaitEnd::Interrupted : ZBWaitEnd::Ready;
+    if (n > 0 && waits[0].revents != 0)
+        return ZBWaitEnd::Ready;
+    return ZBWaitEnd::TimedOut;
+}
+
 } // namespace
 
 void ZBInterruptHandler(int signal_number)
 {
     if (recorded == 0)
         recorded = signal_number;
-    if (wakeWrite >= 0) {
+    if (wakeWrite >= 0 && getpid() == wakeOwner) {
         int error = errno;
         [[maybe_unused]] ssize_t written = write(wakeWrite, "!", 1);
         errno = error;
@@ -60,6 +84,7 @@ void ZBOpenSignalWake()
         return;
     wakeRead = ends[0];
     wakeWrite = ends[1];
+    wakeOwner = getpid();
 }
 
 int ZBPendingSignal() { return recorded; }
@@ -73,35 +98,26 @@ void ZBActOnPendingSignal()
     ZBEndOnSignal(signal_number);
 }
 
-ZBWaitEnd ZBWaitReadable(int fd, int milliseconds)
-{
-    if (endingAlready())
-        return ZBWaitEnd::TimedOut;
-    ZBActOnPendingSignal();
-    // The wake descriptor stays readable once written: a signal that came just before the wait ends it as well.
-    pollfd waits[2] = {{fd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-    int n = poll(waits, 2, milliseconds);
-    int error = errno;
-    ZBActOnPendingSignal();
-    errno = error;
-    if (n < 0)
-        return error == EINTR ? ZBWaitEnd::Interrupted : ZBWaitEnd::Ready;
-    if (n > 0 && waits[0].revents != 0)
-        return ZBWaitEnd::Ready;
-    return ZBWaitEnd::TimedOut;
-}
+void ZBForgoPendingSignal() { ending = true; }
+
+ZBWaitEnd ZBWaitReadable(int fd, int milliseconds) { return waitFor(fd, POLLIN, milliseconds); }
+
+ZBWaitEnd ZBWaitWritable(int fd, int milliseconds) { return waitFor(fd, POLLOUT, milliseconds); }
 
 int ZBWaitChild(pid_t child)
 {
-    if (!endingAlready())
-        awaitChildExit(child);
+    // Once the child's descriptor says that it ended, or while the program ends, the wait may block. Without that
+    // descriptor it may not: the handler restarts a blocking wait, which then misses the signal.
+    bool mayBlock = endingAlready() || awaitChildExit(child);
     int status = 0;
     for (;;) {
-        pid_t waited = waitpid(child, &status, 0);
+        pid_t waited = waitpid(child, &status, mayBlock ? 0 : WNOHANG);
         if (waited == child)
             return status;
         if (waited < 0 && errno != EINTR)
             return -1;
+        if (waited == 0)
+            ZBWaitReadable(-1, childLookInterval);
         ZBActOnPendingSignal();
     }
 }

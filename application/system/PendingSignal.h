@@ -16,6 +16,9 @@ int ZBPendingSignal();
 /// A safe point: with a recorded signal, ends the program as the signal asks (`ZBEndOnSignal`); otherwise returns.
 /// Within that ending it returns at once.
 void ZBActOnPendingSignal();
+/// A fault or the end of memory ends the program in its own way: from here on no safe point acts on a recorded signal,
+/// and a wait goes on only while none is recorded.
+void ZBForgoPendingSignal();
 
 /// How a wait ended.
 enum class ZBWaitEnd {
@@ -27,6 +30,8 @@ enum class ZBWaitEnd {
 /// Waits until `fd` can be read (-1: no descriptor), `milliseconds` have passed (-1: no limit) or a handler ran. A
 /// recorded ending signal is acted on at once.
 ZBWaitEnd ZBWaitReadable(int fd, int milliseconds);
+/// The same wait for room to write to `fd`.
+ZBWaitEnd ZBWaitWritable(int fd, int milliseconds);
 /// Waits for the child to end and gives its wait status, or -1 with errno set; a recorded ending signal is acted on
 /// at once, and leaves the child running as it is.
 int ZBWaitChild(pid_t child);

@@ -371,6 +371,8 @@ void ZBHideKeysFromTrace(bool hidden) { keysHidden = hidden; }
 
 int ZBReadCmdKey(int mode)
 {
+    // Every key read is a safe point: the keys of a command script come without a wait that would be one.
+    ZBActOnPendingSignal();
     if (script) {
         if (std::optional<int> key = scriptKey())
             return finish(mode, *key);

@@ -602,10 +602,6 @@ int compareNames(std::string_view rowName, std::string_view name)
     return HTStrCaseCmp(rowName, name);
 }
 
-} // namespace
-
-namespace {
-
 /// The search for a name that is not spelled as it was last: its row is remembered in `cached`.
 [[gnu::noinline]] const HTTag *searchTag(const HTDTD &dtd, std::string_view name, FoundRow &cached)
 {

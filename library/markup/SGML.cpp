@@ -366,18 +366,24 @@ void SGMLParser::write(std::string_view bytes)
 
 size_t SGMLParser::readAscii(std::string_view bytes, size_t i)
 {
+    // What the preamble comes to for ASCII characters when nothing translates them: no bytes of a sequence are kept.
+    // Only the characters of inserted text can change that here.
+    auto forgetSequence = [this] {
+        if (T.input_utf8)
+            utf.filled = 0;
+    };
+    forgetSequence();
     while (i < bytes.size()) {
         i = takeRun(*this, bytes, i);
         if (i == bytes.size() || !asciiBytes[byteOf(bytes[i])])
             return i;
-        // What the preamble comes to for an ASCII character when nothing translates it.
         int c = byteOf(bytes[i++]);
         ++sgml_char_count;
-        if (T.input_utf8)
-            utf.filled = 0;
         stateHandlers[state](*this, {c, c, 0});
-        if (hasInsertedText())
+        if (hasInsertedText()) {
             readInsertedText();
+            forgetSequence();
+        }
         // A charset that the document declares takes effect at once, within this block too: only a state changes it.
         if (!readsAsIs())
             return i;

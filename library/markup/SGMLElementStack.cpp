@@ -150,7 +150,8 @@ void endInnermost(SGMLParser &me, const HTTag *t)
         ZB_TRACE("SGML: Found </%s> when expecting </%s>. </%s> ***assumed.\n", t->name, top->name, top->name);
     }
     int number = numberOf(top);
-    ZB_TRACE_IF(TraceGroup::Tokenizer, "tagnum(%p) = %d\n", top, number);
+    // Traces name what is on the stack, not the locals, so that no local needs an address.
+    ZB_TRACE_IF(TraceGroup::Tokenizer, "tagnum(%p) = %d\n", me.element_stack.back(), top->number);
     if (!setting::ZBpsrcView) {
         int r = me.target->end_element(number, &me.include);
         if (r == HT_RESTART_ELEMENT) {
@@ -222,6 +223,26 @@ void tagsoupEndTag(SGMLParser &me, const HTTag *t, int c)
     case HTML_TR: ZB_TRACE("SGML: `</%s%c' found!  Ignoring it.\n", t->name, c); return;
     default: SGML_endElement(me, t);
     }
+}
+
+/// An end tag in the source view, which shows it and does not act on it. Out of line, so that the usual end tag
+/// keeps a small frame.
+[[gnu::noinline]] void writeSourceEndTag(SGMLParser &me, SGMLChar ch, bool known)
+{
+    std::string name = me.xml_declared ? me.string : SGML_sourceCase(me.string, setting::htmlsrc_tagname_xform);
+    SGML_psrcWrap(me, HTL_abracket, "</");
+    if (known) {
+        SGML_psrcWrap(me, HTL_tag, name);
+    } else {
+        // The bad-tag marks of an unknown end tag cover what follows it up to ">".
+        SGML_psrcMarks(me, HTL_badtag, true);
+        me.target->put_string(name);
+        me.psrc_badtag_open = true;
+    }
+    if (ch.c == '>')
+        SGML_psrcCloseBracket(me);
+    else
+        SGML_putText(me, ch);
 }
 
 } // namespace
@@ -297,8 +318,10 @@ void SGML_endElement(SGMLParser &me, const HTTag *t)
             return;
         }
         if (top->has(TAG_OMIT_END) || mayForceClose(t, top)) {
-            ZB_TRACE("SGML: End </%s> \t<- %s end </%s>\n", top->name,
-                     top->has(TAG_OMIT_END) ? "supplied," : "***forced by", t->name);
+            if (top->has(TAG_OMIT_END))
+                ZB_TRACE("SGML: End </%s> \t<- %s end </%s>\n", top->name, "supplied,", t->name);
+            else
+                ZB_TRACE("SGML: End </%s> \t<- %s end </%s>\n", top->name, "***forced by", t->name);
             SGML_popElement(me);
         }
     }
@@ -324,20 +347,7 @@ void SGML_endTagArrived(SGMLParser &me, SGMLChar ch)
     const HTTag *t = me.string.empty() ? innermost(me) : SGML_findTag(me.dtd, me.string);
     bool known = t && t != &HTML_unknownTag;
     if (setting::ZBpsrcView) {
-        std::string name = me.xml_declared ? me.string : SGML_sourceCase(me.string, setting::htmlsrc_tagname_xform);
-        SGML_psrcWrap(me, HTL_abracket, "</");
-        if (known) {
-            SGML_psrcWrap(me, HTL_tag, name);
-        } else {
-            // The bad-tag marks of an unknown end tag cover what follows it up to ">".
-            SGML_psrcMarks(me, HTL_badtag, true);
-            me.target->put_string(name);
-            me.psrc_badtag_open = true;
-        }
-        if (c == '>')
-            SGML_psrcCloseBracket(me);
-        else
-            SGML_putText(me, ch);
+        writeSourceEndTag(me, ch, known);
     } else if (!known) {
         ZB_TRACE("Unknown end tag </%s>\n", me.string);
     } else {

@@ -81,7 +81,7 @@ void otherTag(SGMLParser &me, SGMLChar ch, int pos)
                 (me.string.size() > 1 || isAsciiAlpha(c));
     if (!keep) {
         me.string.pop_back();
-        SGML_tagStates(me, ch);
+        SGML_endState(me, ch);
     }
 }
 

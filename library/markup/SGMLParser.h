@@ -206,7 +206,7 @@ bool SGML_nullEndTag(SGMLParser &me, SGMLChar ch);
 /// The content model of the innermost open element (in the source view, of the last tag), -1 with none.
 int SGML_contextContent(const SGMLParser &me);
 const HTTag *SGML_contextTag(const SGMLParser &me);
-// Tags and attributes: each state's function, and all of them by the state
+// Tags and attributes: each state's function
 void SGML_tagState(SGMLParser &me, SGMLChar ch);
 void SGML_endState(SGMLParser &me, SGMLChar ch);
 void SGML_tagGapState(SGMLParser &me, SGMLChar ch);
@@ -217,7 +217,6 @@ void SGML_valueState(SGMLParser &me, SGMLChar ch);
 /// S_squoted and S_dquoted.
 void SGML_quotedState(SGMLParser &me, SGMLChar ch);
 void SGML_tagnameSlashState(SGMLParser &me, SGMLChar ch);
-void SGML_tagStates(SGMLParser &me, SGMLChar ch);
 /// Appends a character to the token in the charset of the tag texts.
 void SGML_appendToken(SGMLParser &me, SGMLChar ch);
 // Literal content

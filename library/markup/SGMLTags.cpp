@@ -12,6 +12,10 @@ bool sourceView() { return setting::ZBpsrcView; }
 
 bool isNameCharacter(int c) { return isAsciiAlnum(c) || c == ':' || c == '-' || c == '.' || c == '_'; }
 
+/// Appends a byte to a tag's name. Out of line: the runs take most of a name at once, and the growth of the string
+/// would make the caller save its registers for the byte that ends the name as well.
+[[gnu::noinline]] void appendNameByte(SGMLParser &me, int c) { me.string += static_cast<char>(c); }
+
 void completeStartTag(SGMLParser &me)
 {
     if (sourceView()) {
@@ -22,6 +26,34 @@ void completeStartTag(SGMLParser &me)
     me.state = S_text;
 }
 
+// The rare paths of a start tag's name are out of line, so that the usual tag keeps a small frame.
+
+/// A name that begins with "URL:" is text, written with its "<".
+[[gnu::noinline]] void startTagAsText(SGMLParser &me, SGMLChar ch)
+{
+    ZB_TRACE("SGML: Treating <%s%c as text\n", me.string, ch.c);
+    std::string text = "<" + me.string;
+    me.target->put_string(text);
+    me.string.clear();
+    me.state = S_text;
+    SGML_putText(me, ch);
+}
+
+/// The source view shows a start tag's name.
+[[gnu::noinline]] void writeSourceStartTag(SGMLParser &me, const HTTag *tag)
+{
+    bool known = tag != &HTML_unknownTag;
+    std::string name = me.xml_declared ? me.string : SGML_sourceCase(me.string, setting::htmlsrc_tagname_xform);
+    if (known) {
+        SGML_psrcWrap(me, HTL_abracket, "<");
+        SGML_psrcWrap(me, HTL_tag, name);
+    } else {
+        SGML_psrcMarks(me, HTL_badtag, true);
+        me.target->put_string("<" + name);
+        me.psrc_badtag_open = true;
+    }
+}
+
 /// The name of a start tag is complete; `ch` ended it.
 void startTagNamed(SGMLParser &me, SGMLChar ch)
 {
@@ -29,28 +61,12 @@ void startTagNamed(SGMLParser &me, SGMLChar ch)
     const HTTag *tag = SGML_findTag(me.dtd, me.string);
     if (c == '/')
         ZB_TRACE("SGML: `<%s/' found!\n", me.string);
-    if (tag == &HTML_unknownTag && startsWithNoCase(me.string, "URL:")) {
-        ZB_TRACE("SGML: Treating <%s%c as text\n", me.string, c);
-        std::string text = "<" + me.string;
-        me.target->put_string(text);
-        me.string.clear();
-        me.state = S_text;
-        return SGML_putText(me, ch);
-    }
+    if (tag == &HTML_unknownTag && startsWithNoCase(me.string, "URL:"))
+        return startTagAsText(me, ch);
     if (tag == &HTML_unknownTag)
         ZB_TRACE("SGML: *** Unknown element \"%s\"\n", me.string);
-    if (sourceView()) {
-        bool known = tag != &HTML_unknownTag;
-        std::string name = me.xml_declared ? me.string : SGML_sourceCase(me.string, setting::htmlsrc_tagname_xform);
-        if (known) {
-            SGML_psrcWrap(me, HTL_abracket, "<");
-            SGML_psrcWrap(me, HTL_tag, name);
-        } else {
-            SGML_psrcMarks(me, HTL_badtag, true);
-            me.target->put_string("<" + name);
-            me.psrc_badtag_open = true;
-        }
-    }
+    if (sourceView())
+        writeSourceStartTag(me, tag);
     me.current_tag = tag;
     if (c == '/')
         me.slashed_tag = tag;
@@ -80,10 +96,8 @@ namespace {
 {
     int c = ch.c;
     if (ch.U <= 126) {
-        if (me.string.empty() ? isAsciiAlpha(c) : isNameCharacter(c)) {
-            me.string += static_cast<char>(c);
-            return;
-        }
+        if (me.string.empty() ? isAsciiAlpha(c) : isNameCharacter(c))
+            return appendNameByte(me, c);
         if (me.string.empty() && c == '!') {
             me.string = "!";
             me.after_bang = true;
@@ -95,10 +109,6 @@ namespace {
     }
     if (!me.string.empty())
         return startTagNamed(me, ch);
-    if (c == '/' && ch.U <= 126) {
-        me.state = S_end;
-        return;
-    }
     if (c == '?' && ch.U <= 126) {
         ZB_TRACE("SGML: Found PI, looking for '>'\n");
         me.string = "?";
@@ -142,45 +152,48 @@ void SGML_tagState(SGMLParser &me, SGMLChar ch)
 namespace {
 
 /// Stores a value for the current attribute; in the source view writes it instead.
+/// The source view shows an attribute value, in its quotes, as the link or the anchor that it names.
+[[gnu::noinline]] void writeSourceValue(SGMLParser &me, std::string_view quote)
+{
+    std::string text = std::move(me.string);
+    me.string.clear();
+    std::string shown = std::string(quote) + text + std::string(quote);
+    bool href = me.psrc_href_value, name = me.psrc_name_value;
+    me.psrc_href_value = me.psrc_name_value = false;
+    if (name) {
+        HTMLDTD_startAnchor(*me.target, text.c_str(), nullptr);
+        me.target->end_element(HTML_A, &me.include);
+    }
+    if (href) {
+        SGML_psrcMarks(me, HTL_href, true);
+        HTMLDTD_startAnchor(*me.target, nullptr, text.c_str());
+    }
+    // The HTML stream expands the references of a value it shows.
+    SGML_psrcMarks(me, HTL_attrval, true);
+    HTML_translateNextString = true;
+    me.target->put_string(shown);
+    SGML_psrcMarks(me, HTL_attrval, false);
+    if (href) {
+        me.target->end_element(HTML_A, &me.include);
+        SGML_psrcMarks(me, HTL_href, false);
+    }
+}
+
 void setAttrValue(SGMLParser &me, std::string_view quote)
 {
-    if (sourceView()) {
-        std::string text = std::move(me.string);
-        me.string.clear();
-        std::string shown = std::string(quote) + text + std::string(quote);
-        bool href = me.psrc_href_value, name = me.psrc_name_value;
-        me.psrc_href_value = me.psrc_name_value = false;
-        if (name) {
-            HTMLDTD_startAnchor(*me.target, text.c_str(), nullptr);
-            me.target->end_element(HTML_A, &me.include);
-        }
-        if (href) {
-            SGML_psrcMarks(me, HTL_href, true);
-            HTMLDTD_startAnchor(*me.target, nullptr, text.c_str());
-        }
-        // The HTML stream expands the references of a value it shows.
-        SGML_psrcMarks(me, HTL_attrval, true);
-        HTML_translateNextString = true;
-        me.target->put_string(shown);
-        SGML_psrcMarks(me, HTL_attrval, false);
-        if (href) {
-            me.target->end_element(HTML_A, &me.include);
-            SGML_psrcMarks(me, HTL_href, false);
-        }
-        return;
-    }
-    // The token keeps its room for the next one.
-    std::string_view text = me.string;
+    if (sourceView())
+        return writeSourceValue(me, quote);
+    // The token keeps its room for the next one. The traces name it, not a local, so that no local needs an address.
     if (me.current_attribute < 0) {
-        ZB_TRACE("SGML: Attribute value %s ***ignored\n", text);
+        ZB_TRACE("SGML: Attribute value %s ***ignored\n", me.string);
         me.string.clear();
         return;
     }
     if (me.current_is_class) {
-        class_value = text.substr(0, 255);
+        class_value = std::string_view(me.string).substr(0, 255);
         ZB_TRACE("SGML: class is '%s'\n", class_value);
     } else {
-        ZB_TRACE("SGML: attribute value is '%s'\n", text);
+        ZB_TRACE("SGML: attribute value is '%s'\n", me.string);
     }
     // The value takes the token's room, and the token the room of the value before.
     me.value[me.current_attribute].swap(me.string);
@@ -201,6 +214,16 @@ void emptyElementTag(SGMLParser &me)
         static const HTTag nothing = {.number = -1};
         me.current_tag = &nothing;
     }
+}
+
+/// The source view shows an attribute's name, marked `bad` when the element has no such attribute, and the
+/// character `c` that ended it when that is "=" or a space.
+[[gnu::noinline]] void writeSourceAttributeName(SGMLParser &me, int c, bool bad)
+{
+    me.target->put_string(" ");
+    SGML_psrcWrap(me, bad ? HTL_badattr : HTL_attrib, SGML_sourceCase(me.string, setting::htmlsrc_attrname_xform));
+    if (c == '=' || c == ' ')
+        me.target->put_character(static_cast<char>(c));
 }
 
 /// The name of an attribute is complete; `ch` ended it.
@@ -233,13 +256,8 @@ void attributeNamed(SGMLParser &me, SGMLChar ch)
             ZB_TRACE("SGML: found attribute %s, %d\n", me.string, me.current_is_class ? 1 : 0);
         }
     }
-    if (sourceView()) {
-        bool bad = t && t != &HTML_unknownTag && me.current_attribute < 0;
-        me.target->put_string(" ");
-        SGML_psrcWrap(me, bad ? HTL_badattr : HTL_attrib, SGML_sourceCase(me.string, setting::htmlsrc_attrname_xform));
-        if (c == '=' || c == ' ')
-            me.target->put_character(static_cast<char>(c));
-    }
+    if (sourceView())
+        writeSourceAttributeName(me, c, t && t != &HTML_unknownTag && me.current_attribute < 0);
     me.string.clear();
     if (c == '>') {
         if (slashed) {
@@ -278,10 +296,8 @@ void SGML_appendToken(SGMLParser &me, SGMLChar ch)
 void SGML_endState(SGMLParser &me, SGMLChar ch)
 {
     int c = ch.c;
-    if (ch.U <= 126 && (me.string.empty() ? isAsciiAlpha(c) : isNameCharacter(c))) {
-        me.string += static_cast<char>(c);
-        return;
-    }
+    if (ch.U <= 126 && (me.string.empty() ? isAsciiAlpha(c) : isNameCharacter(c)))
+        return appendNameByte(me, c);
     SGML_endTagArrived(me, ch);
 }
 
@@ -380,21 +396,4 @@ void SGML_tagnameSlashState(SGMLParser &me, SGMLChar ch)
     }
     me.state = S_text;
     SGML_textState(me, ch);
-}
-
-void SGML_tagStates(SGMLParser &me, SGMLChar ch)
-{
-    switch (me.state) {
-    case S_tag: return SGML_tagState(me, ch);
-    case S_end: return SGML_endState(me, ch);
-    case S_tag_gap: return SGML_tagGapState(me, ch);
-    case S_attr: return SGML_attrState(me, ch);
-    case S_attr_gap: return SGML_attrGapState(me, ch);
-    case S_equals: return SGML_equalsState(me, ch);
-    case S_value: return SGML_valueState(me, ch);
-    case S_squoted:
-    case S_dquoted: return SGML_quotedState(me, ch);
-    case S_tagname_slash: return SGML_tagnameSlashState(me, ch);
-    default: return;
-    }
 }

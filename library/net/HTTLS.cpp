@@ -9,6 +9,7 @@
 #include "library/address/Authority.h"
 #include "library/host/Host.h"
 #include "library/host/Requests.h"
+#include "library/net/TLSLibrary.h"
 
 #include <arpa/inet.h>
 #include <cstdlib>
@@ -198,7 +199,7 @@ bool checkHost(SSL *handle, std::string_view serverName)
 
 HTSSLHandle HTGetSSLHandle()
 {
-    if (!context && !(context = makeContext()))
+    if (HTTLSLibraryError() || (!context && !(context = makeContext())))
         return nullptr;
     takeClientCertificate();
     ssl_okay = false;
@@ -248,7 +249,7 @@ void HTSSLSeedPRNG()
 
 void HTSSLSeedIfNeeded()
 {
-    if (RAND_status() == 0)
+    if (!HTTLSLibraryError() && RAND_status() == 0)
         HTSSLSeedPRNG();
 }
 
@@ -339,6 +340,10 @@ std::string HTSSLFitError(std::string_view error, int columns)
 
 HTTLSOutcome HTSSLConnectHTTP(Connection &connection, std::string_view address, bool firstAttempt)
 {
+    if (const char *error = HTTLSLibraryError()) {
+        ZBShowAlert(HTSprintf(_("Unable to load the TLS library: %s"), error));
+        return HTTLSOutcome::NotLoaded;
+    }
     HTSSLHandle handle = HTGetSSLHandle();
     std::string serverName = HTSSLServerName(address);
     if (!handle)

@@ -14,7 +14,8 @@ using X509 = x509_st;
 struct x509_store_ctx_st;
 using X509_STORE_CTX = x509_store_ctx_st;
 
-/// A new handle bound to the process's context, which the first call makes; null when the context cannot be made.
+/// A new handle bound to the process's context, which the first call makes; null when the context cannot be made or
+/// the TLS libraries cannot be loaded.
 /// Loads the client certificate and key when they are set, and clears the acceptance of chain errors.
 HTSSLHandle HTGetSSLHandle();
 /// The chain callback: 1 accepts, 0 refuses.
@@ -23,7 +24,7 @@ int HTSSLVerifyCallback(int preverify_ok, X509_STORE_CTX *store);
 bool HTSSLChainRefused();
 /// Seeds the random-number generator from its file, the time and the process.
 void HTSSLSeedPRNG();
-/// `HTSSLSeedPRNG` when the generator is not yet seeded.
+/// `HTSSLSeedPRNG` when the TLS libraries are loaded and the generator is not yet seeded.
 void HTSSLSeedIfNeeded();
 
 /// One name a certificate stands for, as its fields hold it.

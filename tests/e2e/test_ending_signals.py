@@ -11,7 +11,8 @@ import time
 
 import pytest
 
-from test_browsing import terminal  # noqa: F401  (the fixture)
+from test_browsing import ready, terminal  # noqa: F401  (the fixture)
+from test_local_files import answer, choose
 
 # How long the program may take to end once signalled: far less than a wait that the signal failed to end.
 PROMPT = 10
@@ -110,6 +111,16 @@ def test_browsing_signalled_during_a_transfer_ends_at_once(terminal, slow_server
     ended_and_restored(term, drawn)
 
 
+def signalled_once_started(term, drawn, started):
+    """Signals once the program that the browser started has made the file `started`; the browser ends at once."""
+    end = time.monotonic() + 20
+    while not started.exists() and time.monotonic() < end:
+        term.pump(0.1)
+    assert started.exists(), "the other program did not start"
+    os.kill(term.pid, signal.SIGTERM)
+    ended_and_restored(term, drawn)
+
+
 def test_browsing_signalled_while_another_program_runs_ends_at_once(terminal, tmp_path, stub):
     page = tmp_path / "area.html"
     page.write_text("<title>Area</title><form><textarea name=t rows=2 cols=30>first line</textarea></form>")
@@ -119,12 +130,7 @@ def test_browsing_signalled_while_another_program_runs_ends_at_once(terminal, tm
     drawn = recorded(term)
     term.wait_text("(Textarea) Enter text.")
     term.send("\x18e")
-    end = time.monotonic() + 20
-    while not started.exists() and time.monotonic() < end:
-        term.pump(0.1)
-    assert started.exists(), "the editor did not start"
-    os.kill(term.pid, signal.SIGTERM)
-    ended_and_restored(term, drawn)
+    signalled_once_started(term, drawn, started)
 
 
 def test_a_batch_run_signalled_again_and_again_on_a_big_page_always_ends(binary, environment, home, tmp_path):
@@ -157,3 +163,46 @@ def test_a_batch_run_signalled_again_and_again_on_a_big_page_always_ends(binary,
         finished = process.returncode == 0 and b"link 99999" in output
         assert finished or process.returncode == 1, errors.decode(errors="replace")
         assert finished or output.endswith(b"\n\nExiting via interrupt: 15\n\n")
+
+
+@pytest.mark.parametrize("target, words", [("the screen", 1), ("a command", 1), ("a command", 100000)])
+def test_browsing_signalled_while_printing_ends_at_once(terminal, tmp_path, target, words):
+    """The page printed to the screen waits for Return with the screen stopped; a command may take its time, and one
+    that reads nothing leaves a long page unwritten."""
+    page = tmp_path / "page.html"
+    page.write_text("<title>Printed</title><h1>Heading</h1><p>Some words to print." + " more" * words)
+    started = tmp_path / "started"
+    term = terminal(page)
+    drawn = recorded(term)
+    term.wait_text("Heading")
+    if words > 1:
+        term.wait_text("press space for next page")
+    else:
+        ready(term)
+    term.send("p")
+    term.wait_text("Printing Options")
+    ready(term)
+    if target == "the screen":
+        choose(term, "Print to the screen")
+        term.wait_text("Press <return> to begin:")
+        term.send("\r")
+        term.wait_text("Press <return> to finish:")
+        os.kill(term.pid, signal.SIGTERM)
+        ended_and_restored(term, drawn)
+    else:
+        term.send("\r")
+        answer(term, "Enter a filename:", f"|touch {started}; exec sleep 60")
+        signalled_once_started(term, drawn, started)
+
+
+def test_browsing_signalled_while_a_command_script_plays_ends_at_once(terminal, tmp_path):
+    """The keys of a long script come without a wait for the terminal."""
+    page = tmp_path / "long.html"
+    page.write_text("<title>Long</title>" + "".join(f"<p>line {n}\n" for n in range(200)))
+    script = tmp_path / "keys"
+    script.write_text("key Down Arrow\nkey Up Arrow\n" * 100000)
+    term = terminal(f"-cmd_script={script}", page)
+    drawn = recorded(term)
+    term.wait_text("line 1")
+    os.kill(term.pid, signal.SIGTERM)
+    ended_and_restored(term, drawn)

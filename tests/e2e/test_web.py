@@ -89,6 +89,19 @@ def test_https_trusts_the_system_store_and_refuses_a_stranger(run, environment, 
     assert len(secure.seen) == seen
 
 
+def test_the_tls_library_is_loaded_for_the_first_secure_load_only(run, environment, plain, secure):
+    environment["LD_DEBUG"] = "files"
+    result = run("-dump", address(plain, "/doc.txt"))
+    assert "Hello from loopback" in result.stdout
+    assert "libssl" not in result.stderr
+
+    environment["SSL_CERT_FILE"] = str(secure.certificate)
+    result = run("-dump", address(secure, "/doc.txt", "https"))
+    assert result.returncode == 0
+    assert "Hello from loopback" in result.stdout
+    assert "file=libssl.so" in result.stderr and "dynamically loaded" in result.stderr
+
+
 def test_a_server_that_is_not_there_fails_the_load(run, plain):
     port = plain.server_address[1]
     plain.shutdown()

@@ -179,27 +179,23 @@ std::optional<std::string> ZBSignature()
     return "-- \n" + text.str();
 }
 
-ZBMailer::~ZBMailer()
-{
-    if (pipe_)
-        pclose(pipe_);
-}
+ZBMailer::~ZBMailer() { ZBCloseCommandPipe(pipe_); }
 
 void ZBMailer::write(std::string_view text)
 {
-    if (!pipe_ || failed_)
+    if (!pipe_.file || failed_)
         return;
-    if (std::fwrite(text.data(), 1, text.size(), pipe_) != text.size())
+    if (std::fwrite(text.data(), 1, text.size(), pipe_.file) != text.size())
         failed_ = true;
 }
 
 bool ZBMailer::close()
 {
-    if (!pipe_)
+    if (!pipe_.file)
         return false;
-    if (std::fflush(pipe_) != 0)
+    if (std::fflush(pipe_.file) != 0)
         failed_ = true;
-    int status = pclose(std::exchange(pipe_, nullptr));
+    int status = ZBCloseCommandPipe(pipe_);
     return !failed_ && status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -219,8 +215,8 @@ std::unique_ptr<ZBMailer> ZBOpenMailer()
     // The mailer and its flags are the user's own settings: the command line they make is run as it stands.
     std::string command = HTSprintf("%s %s", setting::system_mail.view(), setting::system_mail_flags.view());
     std::signal(SIGPIPE, SIG_IGN);
-    std::FILE *pipe = popen(command.c_str(), "w");
-    if (!pipe)
+    ZBCommandPipe pipe = ZBOpenCommandPipe(command, true);
+    if (!pipe.file)
         return nullptr;
     return std::make_unique<ZBMailer>(pipe);
 }

@@ -3,6 +3,8 @@
 /// to the mail program through a pipe, whose exit status is checked.
 #pragma once
 
+#include "application/system/ExternalPrograms.h"
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -15,7 +17,7 @@ bool ZBHaveSystemMailer();
 /// A pipe to the mail program ("system_mail system_mail_flags").
 class ZBMailer {
 public:
-    explicit ZBMailer(std::FILE *pipe) : pipe_(pipe) {}
+    explicit ZBMailer(ZBCommandPipe pipe) : pipe_(pipe) {}
     ZBMailer(const ZBMailer &) = delete;
     ZBMailer &operator=(const ZBMailer &) = delete;
     ~ZBMailer();
@@ -24,7 +26,7 @@ public:
     bool close();
 
 private:
-    std::FILE *pipe_;
+    ZBCommandPipe pipe_;
     bool failed_ = false;
 };
 /// The pipe, or none when no mailer is configured or it cannot be started.

@@ -14,6 +14,7 @@
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
 #include "application/system/Paths.h"
+#include "application/system/PendingSignal.h"
 #include "application/system/SafeFiles.h"
 #include "application/system/Settings.h"
 #include "application/system/TempFiles.h"
@@ -126,10 +127,10 @@ void writeForFile(std::FILE *file, const Printed &d)
 }
 
 /// Closes a pipe: true when the command took everything and succeeded.
-bool closePipe(std::FILE *pipe)
+bool closePipe(ZBCommandPipe &pipe)
 {
-    bool flushed = std::fflush(pipe) == 0;
-    int status = pclose(pipe);
+    bool flushed = std::fflush(pipe.file) == 0;
+    int status = ZBCloseCommandPipe(pipe);
     return flushed && status == 0;
 }
 
@@ -161,9 +162,10 @@ void saveToLocalFile(const Printed &d)
             continue;
         }
         File file;
+        ZBCommandPipe command;
         std::FILE *stream = nullptr;
         if (pipe)
-            stream = popen(target.c_str() + 1, "w");
+            stream = (command = ZBOpenCommandPipe(std::string_view(target).substr(1), true)).file;
         else if ((file = ZBOpenNewFile(target)))
             stream = file.release();
         if (!stream) {
@@ -174,7 +176,7 @@ void saveToLocalFile(const Printed &d)
         }
         writeForFile(stream, d);
         if (pipe) {
-            if (!closePipe(stream))
+            if (!closePipe(command))
                 ZBShowAlert(HTSprintf(_("The command failed: %s"), target.substr(1)));
         } else {
             ZBCloseOutputFile(stream);
@@ -223,6 +225,9 @@ void printToTerminal(const Printed &d, bool printer)
             writeText(stdout, false);
             std::printf("\n\n%s", _("Press <return> to finish: "));
             std::fflush(stdout);
+            // The wait for the answer ends on a signal to end the program as well, which a read would restart.
+            while (ZBWaitReadable(0, -1) == ZBWaitEnd::Interrupted) {
+            }
             std::getchar();
         }
     }

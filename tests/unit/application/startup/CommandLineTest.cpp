@@ -15,10 +15,14 @@
 #include "library/streams/Settings.h"
 
 #include "base/ExitList.h"
+#include "base/OutOfMemory.h"
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -302,6 +306,24 @@ TEST(Signals, WindowSizeChangeWithoutChangeSetsNoFlag)
     EXPECT_EQ(ZBWindowSizeChanged, 0);
 }
 
+TEST(Signals, TheWindowSizeHandlerKeepsErrno)
+{
+    // Without a terminal on standard input the size query fails; the code the signal interrupted still sees its own
+    // error, say a read that would have blocked.
+    int kept = dup(0);
+    int nothing = open("/dev/null", O_RDONLY);
+    ASSERT_GE(nothing, 0);
+    dup2(nothing, 0);
+    close(nothing);
+    errno = EAGAIN;
+    ZBOnWindowResize(SIGWINCH);
+    int after = errno;
+    dup2(kept, 0);
+    close(kept);
+    std::signal(SIGWINCH, SIG_DFL);
+    EXPECT_EQ(after, EAGAIN);
+}
+
 } // namespace
 
 namespace {
@@ -333,6 +355,26 @@ TEST(ExitPath, ASignalIsActedOnAtTheNextSafePointAndAnInterruptedBatchRunFails)
     EXPECT_EXIT(endAtSafePoint(SIGINT), testing::ExitedWithCode(0), "recorded");
     // The first signal recorded decides: a hang-up ends the run with success.
     EXPECT_EXIT((ZBInterruptHandler(SIGHUP), endAtSafePoint(SIGTERM)), testing::ExitedWithCode(0), "recorded");
+}
+
+/// A fault or the end of memory after a signal was recorded, before a safe point acted on it.
+[[noreturn]] void faultAfterASignal(bool memory)
+{
+    ZBInterruptHandler(SIGTERM);
+    if (memory) {
+        ZBMemoryExhausted = true;
+        ZBExitProgram(-1);
+    }
+    setting::no_forced_core_dump = true;
+    ZBFatalSignalHandler(SIGSEGV);
+    std::_Exit(9);
+}
+
+TEST(ExitPath, AFaultAfterARecordedSignalEndsAsAFault)
+{
+    // The fault's end holds, its status and its report, and the clean-up is not run a second time for the signal.
+    EXPECT_EXIT(faultAfterASignal(false), testing::ExitedWithCode(1), "A Fatal error has occurred");
+    EXPECT_EXIT(faultAfterASignal(true), testing::ExitedWithCode(255), "");
 }
 
 } // namespace

@@ -6,10 +6,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -72,6 +77,22 @@ namespace {
     std::_Exit(9);
 }
 
+/// Refuses this thread a descriptor for a child, as a kernel without one or a filter of system calls does.
+void withoutChildDescriptors()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+    prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program);
+    if (syscall(SYS_pidfd_open, getpid(), 0) < 0)
+        std::fputs("without descriptors\n", stderr);
+}
+
 } // namespace
 
 TEST(EndingSignals, EndAPauseAndTheWaitForAShellCommandAtOnce)
@@ -80,6 +101,40 @@ TEST(EndingSignals, EndAPauseAndTheWaitForAShellCommandAtOnce)
     // outlives the program, which does not wait for it to end.
     EXPECT_EXIT(signalledDuring([] { ZBSleepMs(60000); }), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(signalledDuring([] { ZBSystem("sleep 2"); }), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(signalledDuring([] {
+                    ZBCommandPipe pipe = ZBOpenCommandPipe("sleep 2", true);
+                    ZBCloseCommandPipe(pipe);
+                }),
+                testing::ExitedWithCode(0), "");
+    // Without a descriptor for the child the wait looks at the child between short waits for the signal.
+    EXPECT_EXIT(signalledDuring([] {
+                    withoutChildDescriptors();
+                    ZBSystem("sleep 2");
+                }),
+                testing::ExitedWithCode(0), "without descriptors");
+}
+
+/// A child forked to run another program has the program's handlers until it runs that program: a signal it gets
+/// there is its own, and leaves the program's waits as they were.
+[[noreturn]] void pauseAfterASignalToAForkedChild()
+{
+    ZBOpenSignalWake();
+    pid_t child = fork();
+    if (child == 0) {
+        ZBInterruptHandler(SIGINT);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    auto began = std::chrono::steady_clock::now();
+    ZBSleepMs(300);
+    bool paused = std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(300);
+    std::fputs(paused ? "paused\n" : "the pause was cut short\n", stderr);
+    std::_Exit(0);
+}
+
+TEST(EndingSignals, ASignalToAForkedChildLeavesTheProgramsWaits)
+{
+    EXPECT_EXIT(pauseAfterASignalToAForkedChild(), testing::ExitedWithCode(0), "^paused");
 }
 
 TEST_F(ExternalPrograms, CopiesFilesInBlocks)

@@ -134,6 +134,20 @@ TEST_P(Strict, TagsAndAttributes)
     });
 }
 
+// Bytes above ASCII and NUL end the runs that names and values are read in: what follows must read as the same tag
+// however the input is cut, and a name spelled before must not stand in for one that only begins the same way.
+TEST_P(Strict, BytesAboveAsciiAndNulInTags)
+{
+    expectEvents({
+        {"<a h\0ref=1 href\xE9=2 HREF=3>x</a>"sv, "<A HREF=3>x</A>|free"},
+        {"<span>a</span><span\xE9>b</span>", "<SPAN>a</SPAN><SPAN>b</SPAN>|free"},
+        {"<a title=\"\xE9\0&amp;\">x</a><a title>y</a><a TITLE=z\xE9>w</a>"sv,
+         "<A TITLE=\xC3\xA9&amp;>x</A><A TITLE=>y</A><A TITLE=z\xC3\xA9>w</A>|free"},
+        {"<p class=a CLASS=\xE9 class>x<p Class=\"b\">y", "<P CLASS=>x</P><P CLASS=b>y</P>|free"},
+        {"<a href=\"u\">\xE9&#233;&eacute\0&lt</a"sv, "<A HREF=u>\xC3\xA9\xC3\xA9\xC3\xA9<</A>|free"},
+    });
+}
+
 TEST_P(Strict, CommentsAndQuotesBySetting)
 {
     expectEvents({
