@@ -1,4 +1,5 @@
-/// Owned text that may be unset, one pointer wide: for the fields of records that exist by the thousand.
+/// Owned text that may be unset: `HeapString`, one pointer wide, for the fields of records that exist by the thousand,
+/// and `SettingString` for a setting's text.
 #pragma once
 
 #include "base/Printf.h"

@@ -23,11 +23,6 @@ int rightIndent(const HText *text) { return text->style ? text->style->right_ind
 
 bool wraps(const HText *text) { return text->style && text->style->word_wrap; }
 
-bool endsInSoftHyphen(const HTLine *line)
-{
-    return line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN_CHAR;
-}
-
 /// Preformatted text that is broken at the margin and continued after a '+' instead of being wrapped.
 bool continuesWithMark(const HText *text)
 {

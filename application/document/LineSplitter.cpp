@@ -35,7 +35,7 @@ void nbspToBlanks(HTLine *line)
 int shownWidth(const HText *text, const HTLine *line)
 {
     int width = displayedColumns(line->text(), measureOf(text));
-    if (line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN_CHAR)
+    if (endsInSoftHyphen(line))
         ++width;
     return width;
 }

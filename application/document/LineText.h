@@ -83,13 +83,17 @@ int widthLimit(const HText *text);
 bool mayJustify(const HText *text);
 /// The measure that suits the document's display.
 inline Measure measureOf(const HText *text) { return {.utf8 = text->T.output_utf8}; }
+/// Whether the line ends in a soft hyphen, which takes a column should the line break there.
+inline bool endsInSoftHyphen(const HTLine *line)
+{
+    return line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN_CHAR;
+}
 /// The screen column of the current end of the last line, before any character is added (a soft hyphen at the end
-/// counts: it shows should the line break there). Inline, for it is asked for every piece of text added.
+/// counts). Inline, for it is asked for every piece of text added.
 inline int lastLineColumn(const HText *text)
 {
     const HTLine *line = text->lines.back();
-    bool soft_hyphen = line->size > 0 && line->data[line->size - 1] == LY_SOFT_HYPHEN_CHAR;
-    return currentIndent(text) + line->offset + line->size - builder.marker_count + (soft_hyphen ? 1 : 0);
+    return currentIndent(text) + line->offset + line->size - builder.marker_count + (endsInSoftHyphen(line) ? 1 : 0);
 }
 
 /// Stores one character of `bytes` that takes `width` columns, breaking the line first when it would pass the margin.
