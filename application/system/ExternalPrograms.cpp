@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,8 +159,8 @@ int copyBuiltIn(std::string_view from, std::string_view to)
 
 /// The stream on the program's end of a command's pipe. The end does not block: each read or write that would waits
 /// beside the wake descriptor, so that a signal to end the program ends the wait for a command that writes or reads
-/// nothing.
-int pipeEnd(void *cookie) { return static_cast<int>(reinterpret_cast<intptr_t>(cookie)); }
+/// nothing. Its cookie holds the descriptor.
+int pipeEnd(void *cookie) { return *static_cast<int *>(cookie); }
 
 /// A wait without a limit ends without the descriptor only while the program ends: what is left is not written.
 ssize_t giveUp()
@@ -193,7 +194,11 @@ ssize_t writePipe(void *cookie, const char *buffer, size_t size)
     return static_cast<ssize_t>(done);
 }
 
-int closePipeEnd(void *cookie) { return close(pipeEnd(cookie)); }
+int closePipeEnd(void *cookie)
+{
+    std::unique_ptr<int> end(static_cast<int *>(cookie));
+    return close(*end);
+}
 
 std::FILE *pipeStream(int end, bool forWrite)
 {
@@ -205,7 +210,11 @@ std::FILE *pipeStream(int end, bool forWrite)
     else
         functions.read = readPipe;
     functions.close = closePipeEnd;
-    return fopencookie(reinterpret_cast<void *>(static_cast<intptr_t>(end)), forWrite ? "w" : "r", functions);
+    auto cookie = std::make_unique<int>(end);
+    std::FILE *stream = fopencookie(cookie.get(), forWrite ? "w" : "r", functions);
+    if (stream)
+        static_cast<void>(cookie.release()); // the stream's close frees it
+    return stream;
 }
 
 struct PasteState {

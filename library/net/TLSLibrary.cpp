@@ -69,8 +69,11 @@
 
 namespace {
 
+/// A pointer to a function of type `F`.
+template <class F> using Pointer = F *;
+
 struct Functions {
-#define ZB_POINTER(result, name, parameters, arguments) result(*name) parameters = nullptr;
+#define ZB_POINTER(result, name, parameters, arguments) Pointer<result parameters> name = nullptr;
     ZB_TLS_FUNCTIONS(ZB_POINTER)
 #undef ZB_POINTER
 } functions;
@@ -97,7 +100,7 @@ std::string load()
 #define ZB_LOOKUP(result, name, parameters, arguments)                                                                 \
     if (!(address = dlsym(ssl, #name)))                                                                                \
         return dlerror();                                                                                              \
-    functions.name = reinterpret_cast<result(*) parameters>(address);
+    functions.name = reinterpret_cast<Pointer<result parameters>>(address);
     ZB_TLS_FUNCTIONS(ZB_LOOKUP)
 #undef ZB_LOOKUP
     return std::string();

@@ -258,7 +258,10 @@ def test_the_next_line_of_a_text_area_at_the_same_column(terminal, tmp_path):
     term = terminal(page)
     term.wait_text("(Textarea) Enter text.")
     # ^X ^K in the default edit map moves to the next field at the cursor's column.
-    term.send("\x01\x1b[C\x1b[C\x1b[C\x18\x0b")
+    start = next(line.index("line one") for line in term.text().splitlines() if "line one" in line)
+    term.send("\x01\x1b[C\x1b[C\x1b[C")
+    term.wait_for(lambda s: term.screen.cursor.x == start + 3, "the cursor three columns into the first line")
+    term.send("\x18\x0b")
     term.wait_for(lambda s: term.screen.cursor.y == 2, "the cursor on the second line")
     term.send("Z")
     term.wait_text("linZe two")
