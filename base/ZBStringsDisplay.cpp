@@ -78,8 +78,62 @@ std::optional<size_t> matchAt(std::string_view line, size_t at, std::string_view
     return i;
 }
 
+/// The character at `at` of UTF-8 text and its length. A byte that begins no whole character stands for itself,
+/// above every Unicode value, so that it matches only the same byte.
+std::pair<char32_t, size_t> utf8CharAt(std::string_view text, size_t at)
+{
+    unsigned char lead = byteOf(text[at]);
+    if (lead < 0x80)
+        return {lead, 1};
+    size_t extra = lead >= 0xC2 && lead <= 0xDF   ? 1
+                   : lead >= 0xE0 && lead <= 0xEF ? 2
+                   : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                  : 0;
+    std::pair<char32_t, size_t> alone{0x110000 + lead, 1};
+    if (extra == 0)
+        return alone;
+    char32_t value = lead & (0x3F >> extra);
+    for (size_t k = 1; k <= extra; ++k) {
+        if (at + k >= text.size() || !isUtf8Continuation(text[at + k]))
+            return alone;
+        value = value << 6 | (byteOf(text[at + k]) & 0x3F);
+    }
+    return {value, extra + 1};
+}
+
+/// As `matchAt`, for UTF-8 text compared by the simple case folding of its characters. A character and its folded
+/// form may differ in length, so that the match may be longer or shorter than the target.
+std::optional<size_t> matchFoldedAt(std::string_view line, size_t at, std::string_view target)
+{
+    size_t i = at, j = 0;
+    while (j < target.size()) {
+        if (i >= line.size())
+            return std::nullopt;
+        if (i > at && isStyleByte(line[i])) {
+            ++i;
+            continue;
+        }
+        if (!isHigh(line[i]) && !isHigh(target[j])) {
+            if (ZBToLower(line[i]) != ZBToLower(target[j]))
+                return std::nullopt;
+            ++i;
+            ++j;
+            continue;
+        }
+        auto [a, a_length] = utf8CharAt(line, i);
+        auto [b, b_length] = utf8CharAt(target, j);
+        if (a != b && ZBFoldCase(a) != ZBFoldCase(b))
+            return std::nullopt;
+        i += a_length;
+        j += b_length;
+    }
+    return i;
+}
+
+/// Where `target` first stands in `line`: compared byte for byte by `same`, or, with `folded`, character for
+/// character by their case folding, starting only where a character starts.
 std::optional<ZBLineMatch> findInLine(std::string_view line, std::string_view target, SameChar same,
-                                      const ColumnCounter &counter)
+                                      const ColumnCounter &counter, bool folded = false)
 {
     line = uptoNul(line);
     size_t at = 0;
@@ -89,7 +143,12 @@ std::optional<ZBLineMatch> findInLine(std::string_view line, std::string_view ta
         return std::nullopt;
     int before = 0;
     while (at < line.size()) {
-        if (std::optional<size_t> end = matchAt(line, at, target, same, counter))
+        std::optional<size_t> end;
+        if (!folded)
+            end = matchAt(line, at, target, same, counter);
+        else if (!isUtf8Continuation(line[at]))
+            end = matchFoldedAt(line, at, target);
+        if (end)
             return ZBLineMatch{.offset = at, .before = before, .through = before + counter.count(line, at, *end)};
         auto [length, width] = counter.step(line, at);
         at += length;
@@ -269,5 +328,6 @@ std::optional<ZBLineMatch> ZBFindInLineCols(std::string_view line, std::string_v
 std::optional<ZBLineMatch> ZBFindInLineNoCaseCols(std::string_view line, std::string_view target, bool utf8,
                                                   bool pairs_count_two)
 {
-    return findInLine(line, target, ignoringCase, {utf8, pairs_count_two, ZBDisplayCharMode().cjk});
+    ZBCharMode mode = ZBDisplayCharMode();
+    return findInLine(line, target, ignoringCase, {utf8, pairs_count_two, mode.cjk}, mode.utf8);
 }

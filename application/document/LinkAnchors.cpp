@@ -482,7 +482,9 @@ bool HText_anchorContains(const TextAnchor *anchor, std::string_view string)
             joined += piece;
     if (joined.empty() && anchor->input_field)
         joined = anchor->input_field->value.view();
-    return setting::case_sensitive_searching ? contains(joined, string) : containsNoCase(joined, string);
+    if (setting::case_sensitive_searching)
+        return contains(joined, string);
+    return ZBDisplayCharMode().utf8 ? ZBFindInLineNoCase(joined, string).has_value() : containsNoCase(joined, string);
 }
 
 bool HText_sameField(int number_a, const FormField *field_a, int number_b, const FormField *field_b, bool lines)
