@@ -51,33 +51,6 @@ using SameChar = bool (*)(char, char);
 bool exactly(char a, char b) { return a == b; }
 bool ignoringCase(char a, char b) { return ZBCaseCompareChar(a, b) == 0; }
 
-/// The end of a match of `target` at `at`, skipping style bytes; nothing when it does not match there.
-std::optional<size_t> matchAt(std::string_view line, size_t at, std::string_view target, SameChar same,
-                              const ColumnCounter &counter)
-{
-    size_t i = at, j = 0;
-    while (j < target.size()) {
-        if (i >= line.size())
-            return std::nullopt;
-        if (i > at && isStyleByte(line[i])) {
-            ++i;
-            continue;
-        }
-        if (counter.pairAt(line, i)) {
-            if (j + 1 >= target.size() || line[i] != target[j] || line[i + 1] != target[j + 1])
-                return std::nullopt;
-            i += 2;
-            j += 2;
-            continue;
-        }
-        if (!same(line[i], target[j]))
-            return std::nullopt;
-        ++i;
-        ++j;
-    }
-    return i;
-}
-
 /// The character at `at` of UTF-8 text and its length. A byte that begins no whole character stands for itself,
 /// above every Unicode value, so that it matches only the same byte.
 std::pair<char32_t, size_t> utf8CharAt(std::string_view text, size_t at)
@@ -101,9 +74,25 @@ std::pair<char32_t, size_t> utf8CharAt(std::string_view text, size_t at)
     return {value, extra + 1};
 }
 
-/// As `matchAt`, for UTF-8 text compared by the simple case folding of its characters. A character and its folded
-/// form may differ in length, so that the match may be longer or shorter than the target.
-std::optional<size_t> matchFoldedAt(std::string_view line, size_t at, std::string_view target)
+/// Whether the UTF-8 characters at `i` of `line` and `j` of `target` fold to the same one; then their lengths,
+/// which may differ.
+std::optional<std::pair<size_t, size_t>> sameFolded(std::string_view line, size_t i, std::string_view target, size_t j)
+{
+    if (!isHigh(line[i]) && !isHigh(target[j]))
+        return ZBToLower(line[i]) == ZBToLower(target[j]) ? std::optional(std::pair<size_t, size_t>{1, 1})
+                                                          : std::nullopt;
+    auto [a, a_length] = utf8CharAt(line, i);
+    auto [b, b_length] = utf8CharAt(target, j);
+    if (a != b && ZBFoldCase(a) != ZBFoldCase(b))
+        return std::nullopt;
+    return std::pair{a_length, b_length};
+}
+
+/// The end of a match of `target` at `at`, skipping style bytes; nothing when it does not match there. With
+/// `folded` the text is UTF-8 and its characters are compared by their simple case folding, so that the match may be
+/// longer or shorter than the target.
+std::optional<size_t> matchAt(std::string_view line, size_t at, std::string_view target, SameChar same,
+                              const ColumnCounter &counter, bool folded)
 {
     size_t i = at, j = 0;
     while (j < target.size()) {
@@ -113,19 +102,21 @@ std::optional<size_t> matchFoldedAt(std::string_view line, size_t at, std::strin
             ++i;
             continue;
         }
-        if (!isHigh(line[i]) && !isHigh(target[j])) {
-            if (ZBToLower(line[i]) != ZBToLower(target[j]))
+        std::pair<size_t, size_t> lengths{1, 1};
+        if (folded) {
+            std::optional<std::pair<size_t, size_t>> matched = sameFolded(line, i, target, j);
+            if (!matched)
                 return std::nullopt;
-            ++i;
-            ++j;
-            continue;
-        }
-        auto [a, a_length] = utf8CharAt(line, i);
-        auto [b, b_length] = utf8CharAt(target, j);
-        if (a != b && ZBFoldCase(a) != ZBFoldCase(b))
+            lengths = *matched;
+        } else if (counter.pairAt(line, i)) {
+            if (j + 1 >= target.size() || line[i] != target[j] || line[i + 1] != target[j + 1])
+                return std::nullopt;
+            lengths = {2, 2};
+        } else if (!same(line[i], target[j])) {
             return std::nullopt;
-        i += a_length;
-        j += b_length;
+        }
+        i += lengths.first;
+        j += lengths.second;
     }
     return i;
 }
@@ -144,10 +135,8 @@ std::optional<ZBLineMatch> findInLine(std::string_view line, std::string_view ta
     int before = 0;
     while (at < line.size()) {
         std::optional<size_t> end;
-        if (!folded)
-            end = matchAt(line, at, target, same, counter);
-        else if (!isUtf8Continuation(line[at]))
-            end = matchFoldedAt(line, at, target);
+        if (!folded || !isUtf8Continuation(line[at]))
+            end = matchAt(line, at, target, same, counter, folded);
         if (end)
             return ZBLineMatch{.offset = at, .before = before, .through = before + counter.count(line, at, *end)};
         auto [length, width] = counter.step(line, at);
