@@ -250,6 +250,8 @@ struct ZBLineMatch {
 };
 
 std::optional<ZBLineMatch> ZBFindInLine(std::string_view line, std::string_view target);
+/// Case ignored: on a UTF-8 display by the simple case folding of the characters (`ZBFoldCase`), on any other by
+/// `ZBCaseCompareChar`.
 std::optional<ZBLineMatch> ZBFindInLineNoCase(std::string_view line, std::string_view target);
 /// As the two above, counting characters as `ZBDisplayedChars` with `pairs_count_two` does. In CJK mode a pair
 /// matches only as a whole.

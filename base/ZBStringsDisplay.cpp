@@ -51,9 +51,48 @@ using SameChar = bool (*)(char, char);
 bool exactly(char a, char b) { return a == b; }
 bool ignoringCase(char a, char b) { return ZBCaseCompareChar(a, b) == 0; }
 
-/// The end of a match of `target` at `at`, skipping style bytes; nothing when it does not match there.
+/// The character at `at` of UTF-8 text and its length. A byte that begins no whole character stands for itself,
+/// above every Unicode value, so that it matches only the same byte.
+std::pair<char32_t, size_t> utf8CharAt(std::string_view text, size_t at)
+{
+    unsigned char lead = byteOf(text[at]);
+    if (lead < 0x80)
+        return {lead, 1};
+    size_t extra = lead >= 0xC2 && lead <= 0xDF   ? 1
+                   : lead >= 0xE0 && lead <= 0xEF ? 2
+                   : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                  : 0;
+    std::pair<char32_t, size_t> alone{0x110000 + lead, 1};
+    if (extra == 0)
+        return alone;
+    char32_t value = lead & (0x3F >> extra);
+    for (size_t k = 1; k <= extra; ++k) {
+        if (at + k >= text.size() || !isUtf8Continuation(text[at + k]))
+            return alone;
+        value = value << 6 | (byteOf(text[at + k]) & 0x3F);
+    }
+    return {value, extra + 1};
+}
+
+/// Whether the UTF-8 characters at `i` of `line` and `j` of `target` fold to the same one; then their lengths,
+/// which may differ.
+std::optional<std::pair<size_t, size_t>> sameFolded(std::string_view line, size_t i, std::string_view target, size_t j)
+{
+    if (!isHigh(line[i]) && !isHigh(target[j]))
+        return ZBToLower(line[i]) == ZBToLower(target[j]) ? std::optional(std::pair<size_t, size_t>{1, 1})
+                                                          : std::nullopt;
+    auto [a, a_length] = utf8CharAt(line, i);
+    auto [b, b_length] = utf8CharAt(target, j);
+    if (a != b && ZBFoldCase(a) != ZBFoldCase(b))
+        return std::nullopt;
+    return std::pair{a_length, b_length};
+}
+
+/// The end of a match of `target` at `at`, skipping style bytes; nothing when it does not match there. With
+/// `folded` the text is UTF-8 and its characters are compared by their simple case folding, so that the match may be
+/// longer or shorter than the target.
 std::optional<size_t> matchAt(std::string_view line, size_t at, std::string_view target, SameChar same,
-                              const ColumnCounter &counter)
+                              const ColumnCounter &counter, bool folded)
 {
     size_t i = at, j = 0;
     while (j < target.size()) {
@@ -63,23 +102,29 @@ std::optional<size_t> matchAt(std::string_view line, size_t at, std::string_view
             ++i;
             continue;
         }
-        if (counter.pairAt(line, i)) {
+        std::pair<size_t, size_t> lengths{1, 1};
+        if (folded) {
+            std::optional<std::pair<size_t, size_t>> matched = sameFolded(line, i, target, j);
+            if (!matched)
+                return std::nullopt;
+            lengths = *matched;
+        } else if (counter.pairAt(line, i)) {
             if (j + 1 >= target.size() || line[i] != target[j] || line[i + 1] != target[j + 1])
                 return std::nullopt;
-            i += 2;
-            j += 2;
-            continue;
-        }
-        if (!same(line[i], target[j]))
+            lengths = {2, 2};
+        } else if (!same(line[i], target[j])) {
             return std::nullopt;
-        ++i;
-        ++j;
+        }
+        i += lengths.first;
+        j += lengths.second;
     }
     return i;
 }
 
+/// Where `target` first stands in `line`: compared byte for byte by `same`, or, with `folded`, character for
+/// character by their case folding, starting only where a character starts.
 std::optional<ZBLineMatch> findInLine(std::string_view line, std::string_view target, SameChar same,
-                                      const ColumnCounter &counter)
+                                      const ColumnCounter &counter, bool folded = false)
 {
     line = uptoNul(line);
     size_t at = 0;
@@ -89,7 +134,10 @@ std::optional<ZBLineMatch> findInLine(std::string_view line, std::string_view ta
         return std::nullopt;
     int before = 0;
     while (at < line.size()) {
-        if (std::optional<size_t> end = matchAt(line, at, target, same, counter))
+        std::optional<size_t> end;
+        if (!folded || !isUtf8Continuation(line[at]))
+            end = matchAt(line, at, target, same, counter, folded);
+        if (end)
             return ZBLineMatch{.offset = at, .before = before, .through = before + counter.count(line, at, *end)};
         auto [length, width] = counter.step(line, at);
         at += length;
@@ -269,5 +317,6 @@ std::optional<ZBLineMatch> ZBFindInLineCols(std::string_view line, std::string_v
 std::optional<ZBLineMatch> ZBFindInLineNoCaseCols(std::string_view line, std::string_view target, bool utf8,
                                                   bool pairs_count_two)
 {
-    return findInLine(line, target, ignoringCase, {utf8, pairs_count_two, ZBDisplayCharMode().cjk});
+    ZBCharMode mode = ZBDisplayCharMode();
+    return findInLine(line, target, ignoringCase, {utf8, pairs_count_two, mode.cjk}, mode.utf8);
 }

@@ -1,5 +1,7 @@
 #include "charsets/UCCase.h"
 
+#include "base/Host.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -32,3 +34,10 @@ template <size_t N> char32_t mapped(const CaseRun (&runs)[N], char32_t u)
 char32_t UCToUpper(char32_t u) { return u < 0x80 ? (u >= 'a' && u <= 'z' ? u - 32 : u) : mapped(toUpperRuns, u); }
 
 char32_t UCToLower(char32_t u) { return u < 0x80 ? (u >= 'A' && u <= 'Z' ? u + 32 : u) : mapped(toLowerRuns, u); }
+
+char32_t ZBFoldCase(char32_t u)
+{
+    if (u < 0x80)
+        return u >= 'A' && u <= 'Z' ? u + 32 : u;
+    return mapped(foldRuns, u);
+}

@@ -266,6 +266,15 @@ const char *poolPiece(HText *text, std::string_view bytes, bool is_link)
 bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
 {
     bool is_link = a->link_type != INPUT_ANCHOR;
+    // A partial trim that cannot finish leaves the anchor as it found it, for the next trim to start over.
+    auto not_yet = [a, line_num = a->line_num, column = a->column, extent = a->extent] {
+        a->line_num = line_num;
+        a->column = column;
+        a->extent = extent;
+        a->hightext_extra.clear();
+        a->hightext_count = 0;
+        return false;
+    };
     for (;;) {
         HTLine *line = text->lines[std::min(a->line_num, text->Lines)];
         a->column = static_cast<int16_t>(std::clamp<int>(a->column, 0, line->size));
@@ -283,17 +292,17 @@ bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
         ++a->line_num;
         a->column = 0;
     }
+    // The line the text starts on is not finished: its offset is not known yet.
+    if (!final && a->line_num >= stop_line)
+        return not_yet();
     HTLine *line = text->lines[std::min(a->line_num, text->Lines)];
     int first = std::min<int>(a->extent, line->size - a->column);
     a->hightext_extra.clear();
     a->hightext_count = 1;
     int missing = a->extent - first;
     for (int n = a->line_num + 1; missing > 0 && n <= text->Lines; ++n) {
-        if (!final && n >= stop_line) {
-            a->hightext_extra.clear();
-            a->hightext_count = 0;
-            return false;
-        }
+        if (!final && n >= stop_line)
+            return not_yet();
         HTLine *next = text->lines[n];
         std::string_view part = next->text().substr(0, std::min<int>(missing, next->size));
         missing -= static_cast<int>(part.size());
@@ -473,7 +482,9 @@ bool HText_anchorContains(const TextAnchor *anchor, std::string_view string)
             joined += piece;
     if (joined.empty() && anchor->input_field)
         joined = anchor->input_field->value.view();
-    return setting::case_sensitive_searching ? contains(joined, string) : containsNoCase(joined, string);
+    if (setting::case_sensitive_searching)
+        return contains(joined, string);
+    return ZBDisplayCharMode().utf8 ? ZBFindInLineNoCase(joined, string).has_value() : containsNoCase(joined, string);
 }
 
 bool HText_sameField(int number_a, const FormField *field_a, int number_b, const FormField *field_b, bool lines)

@@ -41,6 +41,16 @@ def test_goto_a_typed_address_and_recall_it(terminal, site):
     quit_program(term)
 
 
+def test_a_typed_address_is_sent_escaped_as_one_from_the_command_line(terminal, site, server):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send("g")
+    term.answer(("URL to open:", f"{server}/typed?x=日本"))
+    term.wait_text("Received a query")
+    assert Recorder.requests[-1][1] == "/typed?x=%E6%97%A5%E6%9C%AC"
+    quit_program(term)
+
+
 def test_an_address_pasted_over_two_lines_is_joined(terminal, environment, site, tmp_path):
     clipboard = tmp_path / "clipboard.txt"
     clipboard.write_text(f"<URL:file://localhost{site}/\n   b.html>\n")

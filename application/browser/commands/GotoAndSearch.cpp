@@ -158,6 +158,8 @@ bool ZBGotoTypedURL(ZBLoopState &state)
         HTSACopy(ZBshown_doc.address, shown + buffer);
         return true;
     }
+    // A typed address carries its bytes outside ASCII escaped, as one given on the command line does.
+    ZBEscapeURLInPlace(buffer);
     ZBTypedTextToURL(buffer, "goto", true);
     for (const GotoRestriction &row : gotoRestrictions)
         if (*row.flag && buffer.starts_with(row.prefix)) {

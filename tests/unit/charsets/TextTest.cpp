@@ -1,9 +1,12 @@
 // UTF-8, cell widths, escaping for generated pages, trimming and comment declarations.
+#include "base/ScopeGuards.h"
+#include "base/ZBStrings.h"
 #include "charsets/CellWidth.h"
 #include "charsets/PageWriter.h"
 #include "charsets/UCCase.h"
 #include "charsets/Utf8.h"
 #include "charsets/ZBCharUtils.h"
+#include "tests/unit/charsets/CharsetFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +204,56 @@ TEST(Case, SimplePairs)
     }
     EXPECT_EQ(UCToUpper(0x100), 0x100u);
     EXPECT_EQ(UCToUpper(0xDF), 0xDFu);
+}
+
+TEST(Case, SimpleFolding)
+{
+    struct Row {
+        char32_t from, folded;
+    };
+    // Letters fold to lower case, also where upper and lower case do not pair up (the Kelvin sign, the long s, the
+    // final sigma, the Cherokee letters that fold to upper case); the full foldings (sharp s to "ss") are not taken.
+    const Row rows[] = {{'A', 'a'},        {'a', 'a'},       {0xC9, 0xE9},      {0x178, 0xFF},   {0x130, 0x130},
+                        {0x212A, 'k'},     {0x17F, 's'},     {0x3C2, 0x3C3},    {0x3A3, 0x3C3},  {0x41F, 0x43F},
+                        {0x13F8, 0x13F0},  {0xAB70, 0x13A0}, {0xDF, 0xDF},      {0x1E9E, 0xDF},  {0x10400, 0x10428},
+                        {0x1F600, 0x1F600}, {0x110041, 0x110041}};
+    for (const Row &row : rows)
+        EXPECT_EQ(ZBFoldCase(row.from), row.folded) << std::hex << static_cast<unsigned>(row.from);
+}
+
+class FoldedSearch : public CharsetTest {};
+
+TEST_F(FoldedSearch, AUtf8DisplayComparesFoldedCharacters)
+{
+    ScopedValue display(setting::character_set, h("utf-8"));
+    struct Row {
+        std::string_view line, target;
+        bool found;
+    };
+    const Row rows[] = {
+        {"un caf\xC3\xA9 noir", "CAF\xC3\x89", true},                                    // café, CAFÉ
+        {"\xC3\xBC" "ber alles", "\xC3\x9C" "BER", true},                                  // über, ÜBER
+        {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "\xD0\x9F\xD0\xA0\xD0\x98", true}, // привет, ПРИ
+        {"\xE2\x84\xAA" "elvin", "KELVIN", true},                                        // the Kelvin sign
+        {"cafe", "CAF\xC3\x89", false},
+        {"stra\xC3\x9F" "e", "STRASSE", false},                                          // no full folding
+        {"\xC3\xA9", "\xA9", false},                                                    // no match inside a character
+        {"x\xC3", "\xC3", true},                                                        // a stray byte matches itself
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(ZBFindInLineNoCase(row.line, row.target).has_value(), row.found) << row.line << " / " << row.target;
+    // Style bytes inside the match are passed over, and the columns count characters.
+    std::optional<ZBLineMatch> match = ZBFindInLineNoCaseCols("a caf\x03\xC3\xA9!", "CAF\xC3\x89", true, true);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(std::make_pair(match->offset, match->before), std::make_pair(size_t{2}, 2));
+    EXPECT_EQ(match->through, 6);
+}
+
+TEST_F(FoldedSearch, ASingleByteDisplayKeepsItsByteComparison)
+{
+    ScopedValue display(setting::character_set, h("iso-8859-1"));
+    EXPECT_TRUE(ZBFindInLineNoCase("un caf\xE9", "CAF\xC9"));
+    EXPECT_FALSE(ZBFindInLineNoCase("un caf\xC3\xA9", "CAF\xC3\x89"));
 }
 
 } // namespace

@@ -297,6 +297,27 @@ TEST_F(Layout, APartialTrimFixesOnlyFinishedLinesAndGoesOnLater)
     EXPECT_EQ(text->last_anchor->line_num, 2);
 }
 
+TEST_F(Layout, ALinkBegunAtALineEndWaitsForTheIndentOfTheLineItContinuesOn)
+{
+    style.first_indent = style.left_indent = 3;
+    HText_addString(text, "x");
+    HText_beginAnchor(text, false, nullptr);
+    HText_addChar(text, '\n');
+    HText_addChar(text, '\n');
+    HText_addString(text, "far link");
+    // Ending the anchor by hand: it has no destination, so give it the number a link would have.
+    text->last_anchor->number = ++text->last_anchor_number;
+    HText_endAnchor(text, 0);
+    ASSERT_EQ(text->last_anchor->line_num, 0);
+    HText_trimHightext(text, false, text->Lines);
+    // The unfinished line has no indent yet: its links are left for a later trim.
+    EXPECT_EQ(text->last_anchor->hightext, nullptr);
+    HText_endAppend(text);
+    EXPECT_EQ(text->last_anchor->line_num, 2);
+    EXPECT_EQ(text->last_anchor->column, 3);
+    EXPECT_STREQ(text->last_anchor->hightext, "far link");
+}
+
 TEST_F(Layout, AnAnchorAtTheVeryEndKeepsItsLine)
 {
     HText_addString(text, "text\n\n");
