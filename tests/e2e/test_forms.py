@@ -12,6 +12,7 @@ from test_browsing import DOWN, LEFT, quit_program, terminal  # noqa: F401  (the
 
 PAGES = {
     "/start": "<title>Start</title><a href=/post>to the login</a>",
+    "/mapform": "<title>Map form</title><form method=post action=/mapped><input name=q value=x></form>",
     "/get": "<title>Search</title><form action=/found><input name=q value=old></form>",
     "/post": "<title>Login</title><form method=post action=/done><input name=user>"
              "<input type=password name=pw><input type=submit name=go value=Enter></form>",
@@ -58,6 +59,11 @@ class Recorder(QuietHandler):
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
         Recorder.requests.append(("POST", self.path, self.headers.get("Content-Type"), body))
+        if self.path == "/mapped":
+            # An image whose map has no areas: its map page leads to this very result.
+            self.reply(b"<title>Mapped</title><p>Posted result<p><img src=/p.png usemap=#empty alt=picture>"
+                       b"<map name=empty></map>")
+            return
         self.answer("a body")
 
 
@@ -236,6 +242,23 @@ def test_forward_to_a_post_result_no_longer_kept_asks_first(terminal, server, tm
     term.wait_text("Received a body")
     assert [r[:2] for r in Recorder.requests] == [("POST", "/done")] * 2
     assert Recorder.requests[0][3] == Recorder.requests[1][3]
+    quit_program(term)
+
+
+def test_an_image_map_without_areas_on_a_post_result_leads_back_to_it(terminal, server, tmp_path):
+    config = tmp_path / "track.cfg"
+    config.write_text("TRACK_INTERNAL_LINKS:TRUE\n")
+    term = terminal(f"-cfg={config}", server + "/mapform")
+    term.wait_text("x___")
+    term.send("\r")
+    term.wait_text("Posted result")
+    term.wait_text("Data transfer complete")
+    term.send("\r")  # the picture's map
+    term.wait_text("Commands: Use arrow keys")
+    time.sleep(0.5)
+    # The result shown again is the one the POST brought, and nothing was fetched for it.
+    assert "Posted result" in term.text()
+    assert [r[:2] for r in Recorder.requests] == [("POST", "/mapped")]
     quit_program(term)
 
 
