@@ -194,22 +194,22 @@ def test_a_file_that_cannot_be_read_sends_nothing(terminal, server, tmp_path, pa
     assert Recorder.requests == []
 
 
-def posted_login(term):
-    """On the login page: fills it in and submits it once."""
+def posted_login_and_back(term):
+    """From the start page: follows the link to the login page, submits it once, and goes back to it."""
+    term.wait_text("to the login")
+    term.send("\r")
     term.wait_text("Enter")
     term.send("me")
     term.send("\t\t\r")
     term.wait_text("Received a body")
     assert [r[0] for r in Recorder.requests] == ["POST"]
+    term.send(LEFT)
+    term.wait_text("Login")
 
 
 def test_forward_to_a_post_result_shows_the_kept_copy(terminal, server):
     term = terminal(server + "/start")
-    term.wait_text("to the login")
-    term.send("\r")
-    posted_login(term)
-    term.send(LEFT)
-    term.wait_text("Login")
+    posted_login_and_back(term)
     term.send("\x15")  # forward again
     term.wait_text("Received a body")
     time.sleep(0.5)
@@ -221,12 +221,8 @@ def test_forward_to_a_post_result_no_longer_kept_asks_first(terminal, server, tm
     config = tmp_path / "small.cfg"
     config.write_text("DEFAULT_CACHE_SIZE:2\n")
     term = terminal(f"-cfg={config}", server + "/start")
-    term.wait_text("to the login")
-    term.send("\r")
-    posted_login(term)
+    posted_login_and_back(term)
     # Two steps back and one forward: the result has left the two documents kept.
-    term.send(LEFT)
-    term.wait_text("Login")
     term.send(LEFT)
     term.wait_text("to the login")
     term.send("\x15")
