@@ -32,6 +32,7 @@
 #include "library/access/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
+#include "library/streams/Redirection.h"
 
 namespace {
 
@@ -395,14 +396,16 @@ Step firstChecks(ZBDocument &doc, int &code)
 ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
 {
     if (ZBdownload_file) {
-        std::string suggested(HTMainAnchor ? HTMainAnchor->suggested_filename.view() : "");
+        // The name comes from the document just downloaded, not from the page on the screen.
+        HTParentAnchor *downloaded = ZBAnchorOf(doc);
+        std::string suggested(downloaded ? downloaded->suggested_filename.view() : "");
         if (suggested.empty())
             suggested = doc.address.view();
-        if (HTMainAnchor)
-            HTadjust_save_suffix(suggested, HTMainAnchor, false);
-        std::string page = suggested;
+        if (downloaded)
+            HTadjust_save_suffix(suggested, downloaded, false);
+        std::string page(doc.address.view());
         std::string file(ZBdownload_file.view());
-        if (ZBDownloadOptionsPage(page, file) < 0)
+        if (ZBDownloadOptionsPage(page, file, suggested) < 0)
             return ZB_FETCH_NOT_FOUND;
         ZBAddVisitedLink(doc);
         HTSACopy(doc.address, page);
@@ -453,7 +456,7 @@ std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
     status_message_arg(_("Using %s"), target);
     HTSACopy(doc.address, target);
     HTSACopy(doc.title, _("A URL specified by redirection"));
-    if (!ZBkeep_post_on_redirect)
+    if (!ZBkeep_post_on_redirect && !std::exchange(HTAccess_redirectWithPost, false))
         ZBClearPostData(doc);
     return {Turn::Again, ZB_FETCH_NOTHING_NEW};
 }
@@ -466,6 +469,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
     ZBdownload_file.reset();
     ZBno_new_data = false;
     ZBkeep_post_on_redirect = false;
+    HTAccess_redirectWithPost = false;
     ZB_TRACE("getfile: getting %s\n\n", doc.address);
 
     int code = NOT_A_URL_TYPE;

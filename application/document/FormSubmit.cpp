@@ -419,7 +419,8 @@ private:
             out_ += '=';
             out_ += HTEscapePlus(entry.data, URL_SAFE_WORD);
         } else {
-            std::string filename = entry.value;
+            // The file's own name: the directories it lies in are the user's business.
+            std::string filename(ZBLastPathPart(entry.value));
             HTMake822Word(filename, false);
             out_ += HTSprintf("Content-Disposition: form-data; name=\"%s\"; filename=\"%s\"\r\nContent-Type: %s",
                               entry.name, filename, fileType(entry.value));
@@ -438,8 +439,8 @@ private:
     int index_ = 0;
 };
 
-/// The entry of one taken field.
-SubmitEntry entryFor(const FormField &field, Target &target, const EncodingRow &row, int method)
+/// The entry of one taken field; none when a file to upload cannot be read.
+std::optional<SubmitEntry> entryFor(const FormField &field, Target &target, const EncodingRow &row, int method)
 {
     SubmitEntry entry;
     entry.type = field.type;
@@ -449,9 +450,10 @@ SubmitEntry entryFor(const FormField &field, Target &target, const EncodingRow &
                                                         : QUOTE_SPECIAL;
     translateValue(entry, field, target);
     translateName(entry, field, target, row.encoding == Encoding::Multipart);
-    if (field.type == F_FILE_TYPE)
-        HText_readUploadFile(entry.value, entry.data);
-    else
+    if (field.type == F_FILE_TYPE) {
+        if (!HText_readUploadFile(entry.value, entry.data))
+            return std::nullopt;
+    } else
         entry.data = entry.value;
     if (entry.quote == QUOTE_MULTI && !entry.data.empty() && method == URL_MAIL_METHOD && hasNonprintable(entry.data) &&
         longestLine(entry.data) > 72) {
@@ -462,16 +464,21 @@ SubmitEntry entryFor(const FormField &field, Target &target, const EncodingRow &
     return entry;
 }
 
-std::vector<SubmitEntry> collectEntries(const std::vector<FormField *> &fields, Target &target, const EncodingRow &row,
-                                        int method, std::optional<std::string_view> link_name,
-                                        std::optional<std::string_view> link_value)
+/// The entries of the taken fields; none when one of them cannot be made, and then nothing is to be sent.
+std::optional<std::vector<SubmitEntry>> collectEntries(const std::vector<FormField *> &fields, Target &target,
+                                                       const EncodingRow &row, int method,
+                                                       std::optional<std::string_view> link_name,
+                                                       std::optional<std::string_view> link_value)
 {
     std::vector<SubmitEntry> entries;
     int textarea = 0; // the element of the previous text-area line taken
     for (const FormField *field : fields) {
         if (!isTaken(*field, link_name, link_value))
             continue;
-        SubmitEntry entry = entryFor(*field, target, row, method);
+        std::optional<SubmitEntry> made = entryFor(*field, target, row, method);
+        if (!made)
+            return std::nullopt;
+        SubmitEntry &entry = *made;
         if (field->type == F_TEXTAREA_TYPE) {
             entry.first = field->textarea_id != textarea || textarea == 0;
             textarea = field->textarea_id;
@@ -706,7 +713,11 @@ bool HText_SubmitForm(FormField *button, HTFormRequest &request, std::optional<s
         query = std::string(address.substr(0, address.find('?'))) + "?";
     }
 
-    std::vector<SubmitEntry> entries = collectEntries(fields, target, row, method, link_name, link_value);
+    std::optional<std::vector<SubmitEntry>> collected =
+        collectEntries(fields, target, row, method, link_name, link_value);
+    if (!collected)
+        return false; // the alert said why; the form stays as it was filled in
+    std::vector<SubmitEntry> &entries = *collected;
     std::string boundary;
     if (multipart && !entries.empty()) {
         boundary = boundaryFor(entries);

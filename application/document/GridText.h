@@ -563,7 +563,8 @@ struct HTFormRequest {
 
 /// Submits the form of `button` (a submit or image button, or a field that submits) from the current document, as
 /// if the button named `link_name` with `link_value` was pressed. True when `request` now holds a request to fetch;
-/// false with no document or action, for a malformed mailto form, or when a mailto form went to the mailer.
+/// false with no document or action, for a malformed mailto form, when a file to upload cannot be read (nothing is
+/// sent), or when a mailto form went to the mailer.
 bool HText_SubmitForm(FormField *button, HTFormRequest &request, std::optional<std::string_view> link_name,
                       std::optional<std::string_view> link_value);
 /// Standard base64 in lines of 76 characters, each ended by "\n"; "" for no bytes.

@@ -30,13 +30,28 @@ void ZBCopyRequest(ZBDocument &to, const ZBDocument &from)
     to.internal_link = from.internal_link;
 }
 
+namespace {
+
+HTDocAddress requestOf(const ZBDocument &doc, const HTByteString *post)
+{
+    return {.address = doc.address.view(),
+            .post_data = post,
+            .post_content_type = doc.post_content_type.view(),
+            .bookmark = doc.bookmark.view(),
+            .head_request = doc.isHEAD,
+            .safe = doc.safe};
+}
+
+} // namespace
+
 bool ZBLoadRequest(const ZBDocument &doc)
 {
+    // The load may change the record; the body it sends stays as it was asked for.
     HTByteString post = doc.post_data.value_or("");
-    return HTAccess_loadAbsolute({.address = doc.address.view(),
-                                  .post_data = doc.post_data ? &post : nullptr,
-                                  .post_content_type = doc.post_content_type.view(),
-                                  .bookmark = doc.bookmark.view(),
-                                  .head_request = doc.isHEAD,
-                                  .safe = doc.safe});
+    return HTAccess_loadAbsolute(requestOf(doc, doc.post_data ? &post : nullptr));
+}
+
+HTParentAnchor *ZBAnchorOf(const ZBDocument &doc)
+{
+    return HTAnchor_findAddress(requestOf(doc, doc.post_data ? &*doc.post_data : nullptr));
 }

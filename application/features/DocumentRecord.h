@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+struct HTParentAnchor;
+
 /// A document to fetch, or the one shown, with where the user stands in it. Every string belongs to the record.
 struct ZBDocument {
     /// For a requested record, the text of the link or a fixed label.
@@ -38,3 +40,5 @@ void ZBClearPostData(ZBDocument &doc);
 void ZBClearDocEntry(ZBDocument &doc);
 /// Loads what the record asks for (address, POST content, bookmark file, HEAD, safe); true when a document is shown.
 bool ZBLoadRequest(const ZBDocument &doc);
+/// The anchor of what the record asks for (made when there is none yet).
+HTParentAnchor *ZBAnchorOf(const ZBDocument &doc);

@@ -153,6 +153,7 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
 
     if (map->areas.empty()) {
         HTSACopy(HTAccess_redirectionLocation, document_address);
+        HTAccess_redirectWithPost = post;
         return load::Redirecting;
     }
 

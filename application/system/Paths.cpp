@@ -193,13 +193,14 @@ std::string ZBSuggestSaveName(std::string_view address)
 
 std::string ZBPlainFileName(std::string_view text)
 {
-    // One plain name: nothing in it may leave the directory, start a command or stand for a home directory.
+    // One plain name: nothing in it may leave the directory, start a command, stand for a home directory, hide
+    // itself or be read as an option.
     std::string name(text);
     for (char &c : name)
         if (c == ' ' || c == '"' || c == '\'' || c == '/' || isAsciiControl(c))
             c = '-';
-    if (name.starts_with('|') || name.starts_with('~'))
-        name[0] = '-';
+    if (!name.empty() && std::string_view("|~.-").find(name[0]) != std::string_view::npos)
+        name[0] = '_';
     return name;
 }
 

@@ -7,3 +7,6 @@
 inline HeapString HTAccess_redirectionLocation;
 /// The redirection just reported is permanent.
 inline bool HTAccess_permanentRedirection = false;
+/// The redirection leads back to the document of the request's own POST content (an image map without areas on a
+/// POST result), which it keeps.
+inline bool HTAccess_redirectWithPost = false;

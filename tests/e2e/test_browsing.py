@@ -189,6 +189,20 @@ def test_move_follow_go_back_and_quit(terminal, site):
     quit_program(term)
 
 
+def test_forward_undoes_every_step_back_the_first_one_included(terminal, site):
+    term = terminal(site / "a.html")
+    term.wait_text("Alpha")
+    term.send("\r")
+    term.wait_text("Bravo")
+    term.send(LEFT)
+    term.wait_text("Alpha")
+    term.send("\x15")  # Control-U: forward again
+    term.wait_text("Bravo")
+    term.send("\x15")
+    term.wait_text("No next document present")
+    quit_program(term)
+
+
 def test_history_page_lists_the_documents_left_and_jumps_back(terminal, site):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")

@@ -2,14 +2,17 @@
 parsers."""
 import email.parser
 import email.policy
+import time
 import urllib.parse
 
 import pytest
 
 from loopback import QuietHandler, serving
-from test_browsing import DOWN, quit_program, terminal  # noqa: F401  (the fixture)
+from test_browsing import DOWN, LEFT, quit_program, terminal  # noqa: F401  (the fixture)
 
 PAGES = {
+    "/start": "<title>Start</title><a href=/post>to the login</a>",
+    "/mapform": "<title>Map form</title><form method=post action=/mapped><input name=q value=x></form>",
     "/get": "<title>Search</title><form action=/found><input name=q value=old></form>",
     "/post": "<title>Login</title><form method=post action=/done><input name=user>"
              "<input type=password name=pw><input type=submit name=go value=Enter></form>",
@@ -56,6 +59,11 @@ class Recorder(QuietHandler):
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
         Recorder.requests.append(("POST", self.path, self.headers.get("Content-Type"), body))
+        if self.path == "/mapped":
+            # An image whose map has no areas: its map page leads to this very result.
+            self.reply(b"<title>Mapped</title><p>Posted result<p><img src=/p.png usemap=#empty alt=picture>"
+                       b"<map name=empty></map>")
+            return
         self.answer("a body")
 
 
@@ -163,11 +171,90 @@ def test_every_field_in_a_multipart_upload(terminal, server, tmp_path):
     assert method == "POST"
     parts = form_parts(content_type, body)
     assert list(parts) == ["up", "h", "c", "r", "s", "t", "pw", "go"]
-    assert parts["up"].get_filename() == str(upload)
+    # The file's own name: where it lies on this machine is no business of the server.
+    assert parts["up"].get_filename() == upload.name
     assert parts["up"].get_payload(decode=True) == UPLOAD
     texts = {name: part.get_payload(decode=True).decode() for name, part in parts.items() if name != "up"}
     assert texts == {"h": "hid & den", "c": "yes", "r": "two", "s": "beta", "t": "first & line\r\nsecond=line",
                      "pw": "p+w%", "go": "Send"}
+    quit_program(term)
+
+
+@pytest.mark.parametrize("page", ["/every/post", "/every/get"])
+def test_a_file_that_cannot_be_read_sends_nothing(terminal, server, tmp_path, page):
+    term = terminal("-popup", server + page)
+    fill_every_field(term, tmp_path / "missing.bin", "Can't open file for uploading")
+    # The form stays, filled in as it was, and the server heard nothing.
+    term.wait_text("Every field")
+    term.wait_text("[X] [ ] ( ) (*)")
+    term.wait_text("(*) beta")
+    term.wait_text("first & line")
+    assert Recorder.requests == []
+    quit_program(term)
+    assert Recorder.requests == []
+
+
+def posted_login_and_back(term):
+    """From the start page: follows the link to the login page, submits it once, and goes back to it."""
+    term.wait_text("to the login")
+    term.send("\r")
+    term.wait_text("Enter")
+    term.send("me")
+    term.send("\t\t\r")
+    term.wait_text("Received a body")
+    assert [r[0] for r in Recorder.requests] == ["POST"]
+    term.send(LEFT)
+    term.wait_text("Login")
+
+
+def test_forward_to_a_post_result_shows_the_kept_copy(terminal, server):
+    term = terminal(server + "/start")
+    posted_login_and_back(term)
+    term.send("\x15")  # forward again
+    term.wait_text("Received a body")
+    time.sleep(0.5)
+    assert [r[0] for r in Recorder.requests] == ["POST"]
+    quit_program(term)
+
+
+def test_forward_to_a_post_result_no_longer_kept_asks_first(terminal, server, tmp_path):
+    config = tmp_path / "small.cfg"
+    config.write_text("DEFAULT_CACHE_SIZE:2\n")
+    term = terminal(f"-cfg={config}", server + "/start")
+    posted_login_and_back(term)
+    # Two steps back and one forward: the result has left the two documents kept.
+    term.send(LEFT)
+    term.wait_text("to the login")
+    term.send("\x15")
+    term.wait_text("Login")
+    term.send("\x15")
+    term.wait_text("Document with POST content not found in cache. Resubmit?")
+    term.send("n")
+    term.wait_text("Cancelled!!!")
+    assert [r[0] for r in Recorder.requests] == ["POST"]
+    term.send("\x15")
+    term.wait_text("Document with POST content not found in cache. Resubmit?")
+    term.send("y")
+    term.wait_text("Received a body")
+    assert [r[:2] for r in Recorder.requests] == [("POST", "/done")] * 2
+    assert Recorder.requests[0][3] == Recorder.requests[1][3]
+    quit_program(term)
+
+
+def test_an_image_map_without_areas_on_a_post_result_leads_back_to_it(terminal, server, tmp_path):
+    config = tmp_path / "track.cfg"
+    config.write_text("TRACK_INTERNAL_LINKS:TRUE\n")
+    term = terminal(f"-cfg={config}", server + "/mapform")
+    term.wait_text("x___")
+    term.send("\r")
+    term.wait_text("Posted result")
+    term.wait_text("Data transfer complete")
+    term.send("\r")  # the picture's map
+    term.wait_text("Commands: Use arrow keys")
+    time.sleep(0.5)
+    # The result shown again is the one the POST brought, and nothing was fetched for it.
+    assert "Posted result" in term.text()
+    assert [r[:2] for r in Recorder.requests] == [("POST", "/mapped")]
     quit_program(term)
 
 

@@ -8,7 +8,7 @@ import urllib.parse
 import pytest
 
 from loopback import QuietHandler, serving
-from test_browsing import DOWN, UP, highlighted, quit_program, ready, terminal  # noqa: F401  (the fixture)
+from test_browsing import DOWN, LEFT, UP, highlighted, quit_program, ready, terminal  # noqa: F401  (the fixture)
 
 CTRL_U = "\x15"
 
@@ -386,6 +386,96 @@ def test_an_upload_into_a_directory_that_went_away_runs_nothing(terminal, scratc
     choose(term, "Write here")
     term.wait_text("The command failed:")
     assert not (home / "up.txt").exists()
+
+
+# What a server may suggest as a download's name, and the one plain name offered for it: never a path, a hidden
+# file or an option.
+HOSTILE_NAMES = [
+    ("../../.profile", "_profile"),
+    ("/etc/passwd", "passwd"),
+    ("..", "_."),
+    ("-rf --no-preserve-root", "_rf---no-preserve-root"),
+    ("$(touch pwned)`touch pwned`;x.dat", "$(touch-pwned)`touch-pwned`;x.dat"),
+    ("|touch pwned", "_touch-pwned"),
+]
+
+
+class Named(QuietHandler):
+    """A page that was itself served with a file name, linking to downloads with and without one of their own, and
+    downloads whose names come from the address: /hostile/N names itself after HOSTILE_NAMES[N]."""
+
+    def do_GET(self):
+        if self.path == "/page":
+            body = b"<title>Named</title><a href=/report>the report</a> <a href=/plain.bin>the plain file</a>"
+            disposition = 'inline; filename="page-own.html"'
+            kind = "text/html"
+        else:
+            body = b"data\n"
+            kind = "application/octet-stream"
+            disposition = {"/report": 'attachment; filename="report.dat"', "/plain.bin": None}.get(self.path)
+            if self.path.startswith("/hostile/"):
+                name = HOSTILE_NAMES[int(self.path.rsplit("/", 1)[1])][0]
+                disposition = f'attachment; filename="{name}"'
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        if disposition:
+            self.send_header("Content-Disposition", disposition)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+@pytest.fixture
+def named_server():
+    with serving(Named) as base:
+        yield base
+
+
+def test_a_download_is_offered_under_its_own_name(terminal, named_server):
+    term = terminal(named_server + "/page")
+    term.wait_text("the plain file")
+    ready(term)
+    # The name the server gave the download, not the one it gave the page on the screen.
+    choose(term, "the report")
+    term.wait_text("D)ownload, or C)ancel")
+    term.send("d")
+    term.wait_text("Download Options")
+    term.wait_text(f"Downloaded link: {named_server}/report")
+    term.wait_text("Suggested file name: report.dat")
+    ready(term)
+    term.send(LEFT)
+    term.wait_text("the plain file")
+    ready(term)
+    # A download without a name of its own is named after its address.
+    choose(term, "the plain file")
+    term.wait_text("D)ownload, or C)ancel")
+    term.send("d")
+    term.wait_text("Download Options")
+    term.wait_text("Suggested file name: plain.bin")
+    ready(term)
+    quit_program(term)
+
+
+@pytest.mark.parametrize("number", range(len(HOSTILE_NAMES)))
+def test_a_hostile_suggested_name_is_one_plain_word(terminal, named_server, stub, tmp_path, home, number):
+    arguments = tmp_path / "arguments"
+    keeper = stub("keep", f'printf "%s\\n" "$#" "$2" > "{arguments}"\n')
+    cfg = config(tmp_path, f"downloader:Keep it:{keeper} %s %s:FALSE")
+    suggested = HOSTILE_NAMES[number][1]
+    term = terminal(cfg, f"{named_server}/hostile/{number}")
+    term.wait_text("D)ownload, or C)ancel")
+    term.send("d")
+    term.wait_text(f"Suggested file name: {suggested}")
+    ready(term)
+    choose(term, "Keep it")
+    # The suggestion, taken as it is offered, reaches the command as one word.
+    term.wait_text(f"Enter a filename: {suggested}")
+    term.send("\r")
+    term.wait_for(lambda screen: arguments.exists() and arguments.read_text().count("\n") == 2, "the command's run")
+    assert arguments.read_text() == f"2\n{suggested}\n"
+    assert not (home / "pwned").exists()
+    ready(term)
+    quit_program(term)
 
 
 class Binary(QuietHandler):

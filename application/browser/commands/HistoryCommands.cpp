@@ -29,12 +29,7 @@ bool mayGoBackTo(const ZBDocument &e)
 {
     if (!e.post_data)
         return true;
-    HTParentAnchor *anchor = HTAnchor_findAddress({.address = e.address.view(),
-                                                   .post_data = &*e.post_data,
-                                                   .post_content_type = e.post_content_type.view(),
-                                                   .bookmark = e.bookmark.view(),
-                                                   .head_request = e.isHEAD,
-                                                   .safe = e.safe});
+    HTParentAnchor *anchor = ZBAnchorOf(e);
     if (HTAnchor_isSafe(anchor))
         return true;
     if (!HTAnchor_document(anchor)) {
@@ -54,6 +49,29 @@ bool mayGoBackTo(const ZBDocument &e)
     if (same(ZBshown_doc) && same(ZBrequested_doc))
         return true;
     return ZBConfirmPostResubmit(e.address.view(), e.title.view(), 2, 2);
+}
+
+/// The next history entry may be shown again: it has no POST data, the data may be sent again, or its loaded copy is
+/// taken (sent again only when the user asks for that with `always_resubmit_posts`); without a loaded copy the user
+/// is asked. False when the user refused.
+bool mayGoForwardTo(const ZBDocument &e)
+{
+    if (!e.post_data || startsWithNoCase(e.address.view(), "ZORBELIMGMAP:"))
+        return true;
+    HTParentAnchor *anchor = ZBAnchorOf(e);
+    if (HTAnchor_isSafe(anchor))
+        return true;
+    bool resubmit = false;
+    if (!HTAnchor_document(anchor)) {
+        if (!ZBConfirm(_("Document with POST content not found in cache.  Resubmit?")))
+            return false;
+        resubmit = true;
+    } else if (setting::always_resubmit_posts) {
+        resubmit = ZBConfirmPostResubmit(e.address.view(), e.title.view(), 2, 2);
+    }
+    ZBforce_reload = resubmit;
+    ZBuse_cached_copy = !resubmit;
+    return true;
 }
 
 } // namespace
@@ -104,6 +122,11 @@ int ZBPrevDocCommand(ZBLoopState &state)
 
 int ZBNextDocCommand(ZBLoopState &state)
 {
+    if (ZBhistory.extra >= 2 && !mayGoForwardTo(ZBhistory.entries[static_cast<size_t>(ZBhistory.top + 1)].doc)) {
+        ZBShowInfo(_("Cancelled!!!"));
+        state.keep_message = true;
+        return ZBNoFurtherCommand;
+    }
     if (!ZBhist_next(ZBshown_doc, ZBrequested_doc)) {
         ZBUserMessageOnce(state, "No next document present");
         return ZBNoFurtherCommand;

@@ -175,10 +175,12 @@ std::optional<ZBDownloadLink> ZBParseDownloadLink(std::string_view address)
     return link;
 }
 
-int ZBDownloadOptionsPage(std::string &address, std::string_view file)
+int ZBDownloadOptionsPage(std::string &address, std::string_view file, std::string_view suggestion)
 {
     static std::string pagePath;
-    std::string suggested = ZBSuggestSaveName(address);
+    std::string suggested = suggestion.empty() ? std::string() : ZBSuggestSaveName(suggestion);
+    if (suggested.empty())
+        suggested = ZBSuggestSaveName(address);
     std::FILE *page = ZBOpenInternalPageFile(pagePath, false);
     if (!page)
         return -1;

@@ -170,7 +170,8 @@ void ZBpop_num(int n, ZBDocument &doc)
 
 void ZBhist_prev_register(const ZBDocument &doc)
 {
-    if (H.top < 2)
+    // Even the first step back keeps the page it leaves, so that forward undoes every step back.
+    if (H.top < 1)
         return;
     if (H.extra) {
         copyPosition(doc, H.entries[static_cast<size_t>(H.top)].doc);

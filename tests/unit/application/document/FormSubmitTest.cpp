@@ -191,15 +191,21 @@ protected:
         Submit::TearDown();
     }
 
-    HTFormRequest upload(const char *enctype)
+    /// Submits a form with `file` chosen for upload; false when nothing is to be sent.
+    bool submit(const char *enctype, const std::string &file, HTFormRequest &request)
     {
         load({std::string("<form method=post action=/up enctype=") + enctype +
               "><input type=file name=f value=/etc/passwd><input type=submit name=s value=Go></form>"});
         FormField *f = field("f");
         EXPECT_EQ(f->value.view(), ""); // a page never chooses the file
-        HTSACopy(f->value, path);
+        HTSACopy(f->value, file);
+        return HText_SubmitForm(field("s"), request, std::string_view("s"), std::string_view("Go"));
+    }
+
+    HTFormRequest upload(const char *enctype)
+    {
         HTFormRequest request;
-        EXPECT_TRUE(HText_SubmitForm(field("s"), request, std::string_view("s"), std::string_view("Go")));
+        EXPECT_TRUE(submit(enctype, path, request));
         return request;
     }
 };
@@ -209,7 +215,9 @@ TEST_F(Upload, FileContentsGoByteForByte)
     std::string contents("a b\0\xff\r\nZORBEL7", 14);
     HTFormRequest multipart = upload("multipart/form-data");
     EXPECT_EQ(multipart.post_content_type, "multipart/form-data; boundary=ZORBELa");
-    std::string expected = "--ZORBELa\r\nContent-Disposition: form-data; name=\"f\"; filename=\"" + path +
+    // The file goes by its own name, without the directories it lies in.
+    std::string expected = "--ZORBELa\r\nContent-Disposition: form-data; name=\"f\"; filename=\"" +
+                           std::filesystem::path(path).filename().string() +
                            "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + contents +
                            "\r\n--ZORBELa\r\nContent-Disposition: form-data; name=\"s\"\r\nContent-Type: "
                            "text/plain; charset=us-ascii\r\n\r\nGo\r\n--ZORBELa--\r\n";
@@ -220,11 +228,19 @@ TEST_F(Upload, FileContentsGoByteForByte)
     EXPECT_EQ(*encoded.post_data, "f=a+b%00%FF%0D%0AZORBEL7&s=Go");
 }
 
-TEST_F(Upload, LocalFilesMayBeForbidden)
+TEST_F(Upload, AFileThatCannotBeReadSendsNothing)
 {
+    for (const char *enctype : {"multipart/form-data", "application/x-www-form-urlencoded"}) {
+        HTFormRequest request;
+        EXPECT_FALSE(submit(enctype, path + ".missing", request)) << enctype;
+        EXPECT_FALSE(request.post_data) << enctype;
+        EXPECT_TRUE(request.address.empty()) << enctype;
+    }
+    // Nor when local files may not be read at all.
     restriction::file_url = true;
-    HTFormRequest request = upload("application/x-www-form-urlencoded");
-    EXPECT_EQ(*request.post_data, "f=&s=Go");
+    HTFormRequest request;
+    EXPECT_FALSE(submit("application/x-www-form-urlencoded", path, request));
+    EXPECT_FALSE(request.post_data);
 }
 
 TEST(Base64, LinesOf76)

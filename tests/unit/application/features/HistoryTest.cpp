@@ -102,15 +102,21 @@ TEST_F(History, AFailedFetchKeepsTheForwardEntries)
     EXPECT_EQ(next.address.view(), "b");
 }
 
-TEST_F(History, ASingleEntryRecordsNoForwardEntryAndNextNeedsTwo)
+TEST_F(History, TheFirstStepBackCanBeUndone)
 {
-    ZBDocument shown = follow(doc("a"), doc("b"));
-    shown = back(shown);
+    ZBDocument b = doc("b");
+    ZBDocument shown = follow(doc("a"), b);
+    b.line = 7;
+    shown = back(b);
     EXPECT_EQ(shown.address.view(), "a");
     EXPECT_EQ(ZBhistory.top, 0);
-    EXPECT_EQ(ZBhistory.extra, 1);
+    EXPECT_EQ(ZBhistory.extra, 2);
     ZBDocument next;
-    EXPECT_FALSE(ZBhist_next(shown, next));
+    ASSERT_TRUE(ZBhist_next(shown, next));
+    EXPECT_EQ(next.address.view(), "b");
+    EXPECT_EQ(next.line, 7);
+    // The shown document alone is no next document.
+    EXPECT_FALSE(ZBhist_next(next, shown));
 }
 
 TEST_F(History, PopDropsForwardEntriesAndMovesTheTopOut)

@@ -65,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
     Names, DownloadLinks,
     testing::Values(LinkCase{"ZORBELDOWNLOAD://Method=-1/File=/tmp/t%20x.bin/SugFile=a%20b.bin", "/tmp/t x.bin",
                              "a-b.bin"},
-                    LinkCase{"ZORBELDOWNLOAD://Method=-1/File=/tmp/t/SugFile=..%252Fx", "/tmp/t", "..%2Fx"},
-                    LinkCase{"ZORBELDOWNLOAD://Method=-1/File=/tmp/t/SugFile=..%2Fx", "/tmp/t", "..-x"},
-                    LinkCase{"ZORBELDOWNLOAD://Method=-1/File=/tmp/t/SugFile=%7Crm%20-rf", "/tmp/t", "-rm--rf"},
+                    LinkCase{"ZORBELDOWNLOAD://Method=-1/File=/tmp/t/SugFile=..%252Fx", "/tmp/t", "_.%2Fx"},
+                    LinkCase{"ZORBELDOWNLOAD://Method=-1/File=/tmp/t/SugFile=..%2Fx", "/tmp/t", "_.-x"},
+                    LinkCase{"ZORBELDOWNLOAD://Method=-1/File=/tmp/t/SugFile=%7Crm%20-rf", "/tmp/t", "_rm--rf"},
                     LinkCase{"ZORBELDOWNLOAD://Method=-1/File=file://localhost/tmp/t", "/tmp/t", ""}));
 
 TEST(DownloadLinksSaveSpace, TheSaveDirectoryStaysAPath)
