@@ -68,9 +68,11 @@ def test_a_page_larger_than_memory_gives_the_out_of_memory_messages(binary, envi
     errors = result.stderr.decode(errors="replace")
     # The text model gives up older pages and then the transfer; what no pool serves ends the program, which says so.
     # Which comes first depends on where the heap runs out, so either may end a page of either kind.
-    assert result.returncode in (0, 255), f"status {result.returncode}\nstandard error: {errors}"
+    assert result.returncode in (1, 255), f"status {result.returncode}\nstandard error: {errors}"
     assert "Fatal error" not in errors
-    if result.returncode == 0:
+    if result.returncode == 1:
+        # A page cut short is no success, and the run says so.
+        assert "zorbel: the page is incomplete: " + endless + path in errors
         # With room for two more pool pages the transfer is stopped; with less, the display is given up first.
         assert ("Alert!: Memory exhausted, will interrupt transfer!" in errors
                 or "Alert!: Memory exhausted, display interrupted!" in errors), errors
