@@ -107,3 +107,49 @@ def test_every_way_out_restores_the_terminal_and_removes_the_temporary_files(ter
     assert drawn.rfind(b"\x1b[?1049l") > drawn.rfind(b"\x1b[?1049h"), "the screen the program found is back"
     modes = termios.tcgetattr(term.fd)[3]
     assert modes & termios.ECHO and modes & termios.ICANON, "the terminal echoes and edits lines again"
+
+
+class Hostile(http.server.BaseHTTPRequestHandler):
+    """Header lines without end, one header line without end, or a body shorter than announced."""
+
+    def do_GET(self):
+        self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n")
+        try:
+            if self.path == "/short":
+                self.wfile.write(b"Content-Length: 100000\r\n\r\n<p>Only the start of the page.\n")
+                return
+            if self.path == "/lines":
+                while True:
+                    self.wfile.write(b"X-Filler: more and more header lines\r\n" * 1000)
+            self.wfile.write(b"X-Filler: ")
+            while True:
+                self.wfile.write(b"a" * 65536)
+        except OSError:
+            pass
+
+    def log_message(self, *arguments):
+        pass
+
+
+@pytest.fixture
+def hostile():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Hostile)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    yield f"http://127.0.0.1:{server.server_address[1]}"
+    server.shutdown()
+
+
+@pytest.mark.parametrize("path", ["/lines", "/line"])
+def test_header_lines_without_end_fail_the_load(run, hostile, path):
+    result = run("-stderr", "-dump", hostile + path)
+    assert result.returncode == 1
+    assert "The server sent too many header lines; the response is refused." in result.stderr
+    assert "Can't access startfile" in result.stderr
+
+
+def test_a_page_cut_short_fails_the_dump_and_says_so(run, hostile):
+    result = run("-dump", hostile + "/short")
+    assert result.returncode == 1
+    assert "Only the start of the page." in result.stdout
+    assert result.stderr == f"zorbel: the page is incomplete: {hostile}/short\n"
