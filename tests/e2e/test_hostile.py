@@ -40,13 +40,18 @@ class Endless(http.server.BaseHTTPRequestHandler):
         pass
 
 
-@pytest.fixture
-def endless():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Endless)
+def endless_server(handler):
+    """For a fixture to yield from: the base address of a server whose answers may never end."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     yield f"http://127.0.0.1:{server.server_address[1]}"
     server.shutdown()
+
+
+@pytest.fixture
+def endless():
+    yield from endless_server(Endless)
 
 
 def sanitized(binary):
@@ -133,11 +138,7 @@ class Hostile(http.server.BaseHTTPRequestHandler):
 
 @pytest.fixture
 def hostile():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Hostile)
-    server.daemon_threads = True
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    yield f"http://127.0.0.1:{server.server_address[1]}"
-    server.shutdown()
+    yield from endless_server(Hostile)
 
 
 @pytest.mark.parametrize("path", ["/lines", "/line"])
