@@ -4,6 +4,7 @@
 #include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "base/Trace.h"
+#include "library/access/HTAccess.h"
 #include "library/markup/HTStyle.h"
 
 #include <algorithm>
@@ -462,6 +463,8 @@ void HText_endAppend(HText *text)
     ZB_TRACE("GridText: Entering HText_endAppend\n");
     split_line(text, 0);
     if (text->memory_state) {
+        // The transfer was stopped for want of memory: the page is cut short, whatever the load says.
+        HTAccess_loadIncomplete = true;
         finishOpenTable(text, true);
         ZBSimulatedSuspend(0);
         text->memory_state = 0;

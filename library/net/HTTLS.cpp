@@ -11,6 +11,7 @@
 #include "library/host/Requests.h"
 #include "library/net/TLSLibrary.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <ctime>
@@ -277,7 +278,13 @@ std::vector<HTCertName> HTSSLCertificateNames(X509 *certificate)
 const HTCertName *HTSSLMatchName(std::string_view serverName, const std::vector<HTCertName> &names)
 {
     std::optional<std::string> serverIP = ipText(serverName);
+    // The common name is a name of the host only in a certificate that lists no names of its own: otherwise a CA's
+    // check of the listed names would not cover it.
+    bool listsNames = std::any_of(names.begin(), names.end(),
+                                  [](const HTCertName &name) { return name.kind != HTCertName::CommonName; });
     for (const HTCertName &name : names) {
+        if (listsNames && name.kind == HTCertName::CommonName)
+            continue;
         std::string_view certified = bareName(name.text);
         ZB_TRACE("Matching\n\tssl_host  '%s'\n\tcert_host '%s'\n", serverName, certified);
         if (serverIP) {

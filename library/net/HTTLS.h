@@ -36,7 +36,7 @@ struct HTCertName {
 /// byte is left out: no host can match it.
 std::vector<HTCertName> HTSSLCertificateNames(X509 *certificate);
 /// The first name that `serverName` matches, or none. An IP address matches only an IP entry or a common name
-/// equal to it; a wildcard never matches an IP address.
+/// equal to it; a wildcard never matches an IP address. Common names count only when there is no DNS or IP entry.
 const HTCertName *HTSSLMatchName(std::string_view serverName, const std::vector<HTCertName> &names);
 /// The names as the question about a mismatch lists them: "CN<a>:SAN<DNS=b>:SAN<IP=c>".
 std::string HTSSLNameList(const std::vector<HTCertName> &names);

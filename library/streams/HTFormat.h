@@ -55,6 +55,8 @@ inline constexpr HTLoadStatus Forbidden = -403;
 inline constexpr HTLoadStatus Failed = -1;
 /// The connection was reset before any data came.
 inline constexpr HTLoadStatus ResetBeforeData = -2;
+/// The response broke a limit of its parser, which showed why; nothing of it is kept.
+inline constexpr HTLoadStatus Refused = -3;
 } // namespace load
 
 /// Media classes of presentations, one bit each; `setting::preferred_media_types` is a mask of them.

@@ -24,6 +24,9 @@ namespace {
 constexpr size_t maxValueLength = 5119;
 /// Longer than any name that is taken.
 constexpr size_t longestName = 32;
+/// The header part of a response, CRs included, and its lines: no real server comes near either.
+constexpr int64_t maxHeaderBytes = int64_t{1} << 20;
+constexpr int maxHeaderLines = 5000;
 
 class HTMIMEStream;
 using HeaderAction = void (*)(HTMIMEStream &parser, std::string &value);
@@ -106,6 +109,8 @@ public:
 
     HTBodyEnd bodyEnd() const override
     {
+        if (refused_)
+            return HTBodyEnd::Refused;
         if (inHeaders())
             return HTBodyEnd::Incomplete;
         if (chunked_)
@@ -139,6 +144,8 @@ private:
     {
         if (anchor_->counting_headers)
             ++anchor_->header_length;
+        if (++headerBytes_ > maxHeaderBytes || (c == '\n' && ++headerLines_ > maxHeaderLines))
+            return refuse();
         // CR is dropped in the header part, so that CR LF ends a line as LF does, also at the very start.
         if (c == '\r')
             return;
@@ -199,6 +206,16 @@ private:
             break;
         default: break;
         }
+    }
+
+    /// Header lines without end: the response is given up, its body unread.
+    void refuse()
+    {
+        refused_ = true;
+        state_ = State::Ignore;
+        anchor_->counting_headers = false;
+        anchor_->headers.push_back('\0');
+        ZBShowAlert(_("The server sent too many header lines; the response is refused."));
     }
 
     void startLine(char c)
@@ -307,8 +324,9 @@ private:
     const HeaderRow *header_ = nullptr;
     std::string name_, value_;
     HTFormat contentType_;
-    bool chunked_ = false, lastChunk_ = false, sawCR_ = false, lengthGiven_ = false;
-    int64_t chunkSize_ = 0, chunkLeft_ = 0, bodyBytes_ = 0;
+    bool chunked_ = false, lastChunk_ = false, sawCR_ = false, lengthGiven_ = false, refused_ = false;
+    int64_t chunkSize_ = 0, chunkLeft_ = 0, bodyBytes_ = 0, headerBytes_ = 0;
+    int headerLines_ = 0;
 };
 
 // Header actions.

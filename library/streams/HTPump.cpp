@@ -81,8 +81,16 @@ HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &s
         if (partial_display_active)
             HTFormat_partialDisplay();
     };
+    // A response that its parser refused is not read further.
+    auto refused = [&] {
+        HTStream_abort(sink);
+        source.close();
+        return load::Refused;
+    };
     if (!first.empty()) {
         pass(first);
+        if (announced() == HTBodyEnd::Refused)
+            return refused();
         // The whole body may have come with the status line: a kept-open connection sends no more.
         if (!HTFormat_errorStreamWritten && announced() == HTBodyEnd::Complete)
             return complete();
@@ -127,7 +135,10 @@ HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &s
             return load::Partial;
         }
         pass(std::string_view(HTFormat_inputBuffer.data(), static_cast<size_t>(n)));
-        if (announced() == HTBodyEnd::Complete)
+        HTBodyEnd end = announced();
+        if (end == HTBodyEnd::Refused)
+            return refused();
+        if (end == HTBodyEnd::Complete)
             return complete();
     }
 }

@@ -15,6 +15,8 @@ enum class HTBodyEnd {
     Incomplete,
     /// All the announced body has arrived: the pump stops reading.
     Complete,
+    /// The response broke one of the parser's limits, which it has said: the pump stops and the load fails.
+    Refused,
 };
 
 /// A stream owns its sink. It is ended once, by `free` (normal end) or `abort` (cancel), which end its sink the same

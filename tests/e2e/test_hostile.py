@@ -40,13 +40,18 @@ class Endless(http.server.BaseHTTPRequestHandler):
         pass
 
 
-@pytest.fixture
-def endless():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Endless)
+def endless_server(handler):
+    """For a fixture to yield from: the base address of a server whose answers may never end."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     yield f"http://127.0.0.1:{server.server_address[1]}"
     server.shutdown()
+
+
+@pytest.fixture
+def endless():
+    yield from endless_server(Endless)
 
 
 def sanitized(binary):
@@ -68,9 +73,11 @@ def test_a_page_larger_than_memory_gives_the_out_of_memory_messages(binary, envi
     errors = result.stderr.decode(errors="replace")
     # The text model gives up older pages and then the transfer; what no pool serves ends the program, which says so.
     # Which comes first depends on where the heap runs out, so either may end a page of either kind.
-    assert result.returncode in (0, 255), f"status {result.returncode}\nstandard error: {errors}"
+    assert result.returncode in (1, 255), f"status {result.returncode}\nstandard error: {errors}"
     assert "Fatal error" not in errors
-    if result.returncode == 0:
+    if result.returncode == 1:
+        # A page cut short is no success, and the run says so.
+        assert "zorbel: the page is incomplete: " + endless + path in errors
         # With room for two more pool pages the transfer is stopped; with less, the display is given up first.
         assert ("Alert!: Memory exhausted, will interrupt transfer!" in errors
                 or "Alert!: Memory exhausted, display interrupted!" in errors), errors
@@ -105,3 +112,45 @@ def test_every_way_out_restores_the_terminal_and_removes_the_temporary_files(ter
     assert drawn.rfind(b"\x1b[?1049l") > drawn.rfind(b"\x1b[?1049h"), "the screen the program found is back"
     modes = termios.tcgetattr(term.fd)[3]
     assert modes & termios.ECHO and modes & termios.ICANON, "the terminal echoes and edits lines again"
+
+
+class Hostile(http.server.BaseHTTPRequestHandler):
+    """Header lines without end, one header line without end, or a body shorter than announced."""
+
+    def do_GET(self):
+        self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n")
+        try:
+            if self.path == "/short":
+                self.wfile.write(b"Content-Length: 100000\r\n\r\n<p>Only the start of the page.\n")
+                return
+            if self.path == "/lines":
+                while True:
+                    self.wfile.write(b"X-Filler: more and more header lines\r\n" * 1000)
+            self.wfile.write(b"X-Filler: ")
+            while True:
+                self.wfile.write(b"a" * 65536)
+        except OSError:
+            pass
+
+    def log_message(self, *arguments):
+        pass
+
+
+@pytest.fixture
+def hostile():
+    yield from endless_server(Hostile)
+
+
+@pytest.mark.parametrize("path", ["/lines", "/line"])
+def test_header_lines_without_end_fail_the_load(run, hostile, path):
+    result = run("-stderr", "-dump", hostile + path)
+    assert result.returncode == 1
+    assert "The server sent too many header lines; the response is refused." in result.stderr
+    assert "Can't access startfile" in result.stderr
+
+
+def test_a_page_cut_short_fails_the_dump_and_says_so(run, hostile):
+    result = run("-dump", hostile + "/short")
+    assert result.returncode == 1
+    assert "Only the start of the page." in result.stdout
+    assert result.stderr == f"zorbel: the page is incomplete: {hostile}/short\n"

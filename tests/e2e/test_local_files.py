@@ -3,12 +3,13 @@ that a shell or a program would otherwise take apart."""
 import filecmp
 import os
 import stat
+import sys
 import urllib.parse
 
 import pytest
 
 from loopback import QuietHandler, serving
-from test_browsing import DOWN, LEFT, UP, highlighted, quit_program, ready, terminal  # noqa: F401  (the fixture)
+from test_browsing import DOWN, LEFT, UP, Terminal, highlighted, quit_program, ready, terminal  # noqa: F401  (the fixture)
 
 CTRL_U = "\x15"
 
@@ -669,4 +670,54 @@ def test_restricted_downloaders_are_left_out(terminal, binary_server, tmp_path):
     term.wait_text("Always")
     ready(term)
     assert "Ordinary" not in term.text()
+    quit_program(term)
+
+
+LIMITED = """import os, resource, signal, sys
+# As on a full disk: a write past the limit fails, and the program goes on.
+signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+os.execv(sys.argv[1], sys.argv[1:])
+"""
+
+
+def test_a_save_that_the_disk_cannot_hold_leaves_no_file(binary, environment, home, terminal, binary_server,
+                                                         tmp_path):
+    # The print's "Save to a local file" of a page larger than what may be written.
+    page = tmp_path / "long.html"
+    page.write_text("<title>Long</title><h1>Heading</h1><p><a href=long.html>Again</a><p>" + "Words to save. " * 120)
+    launcher = tmp_path / "limited.py"
+    launcher.write_text(LIMITED)
+    term = Terminal(sys.executable, [launcher, binary, page], environment | {"TERM": "xterm"}, home)
+    try:
+        term.wait_text("Heading")
+        ready(term)
+        term.send("p")
+        term.wait_text("Printing Options")
+        ready(term)
+        term.send("\r")
+        saved = tmp_path / "saved.txt"
+        answer(term, "Enter a filename:", str(saved))
+        term.wait_text("Cannot write to file.")
+        ready(term)
+        assert not saved.exists()
+        quit_program(term)
+    finally:
+        term.close()
+
+    # A download whose copy writes part of the file and fails.
+    partial = tmp_path / "partial-copy"
+    partial.write_text('#!/bin/sh\nhead -c 100 "$1" > "$2"\nexit 1\n')
+    partial.chmod(0o755)
+    term = terminal(config(tmp_path, f"COPY_PATH:{partial}"), binary_server + "/data.bin")
+    term.wait_text("D)ownload, or C)ancel")
+    term.send("d")
+    term.wait_text("Download Options")
+    ready(term)
+    choose(term, "Save to disk")
+    copy = tmp_path / "copy.bin"
+    answer(term, "Enter a filename:", str(copy))
+    term.wait_text("Cannot write to file.")
+    ready(term)
+    assert not copy.exists()
     quit_program(term)

@@ -1,8 +1,7 @@
 // Feeds any bytes to the readers of the files a user keeps or is given: configuration lines and include lines,
 // colour style lines, key descriptions of the key-map file, the settings file and the cookie file. The first byte
 // chooses the file. What the program writes back must read in as the same: the settings file and the cookie file
-// are written, read again and written once more, and the two texts must agree (a cookie file but for the domain's
-// leading dots and flag, which a round trip changes by design).
+// are written, read again and written once more, and the two texts must agree.
 #include "application/features/cookies/CookieFile.h"
 #include "application/features/cookies/Cookies.h"
 #include "application/startup/ConfigFile.h"
@@ -11,7 +10,6 @@
 #include "application/terminal/Styles.h"
 #include "library/Settings.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -83,21 +81,6 @@ void settingsFile(std::string_view text)
         std::abort();
 }
 
-/// A cookie file's text without what a round trip changes by design: the domain-given flag, which is written but not
-/// read (a leading dot of the domain gives it), and the leading dots of the domain, of which each reading takes one.
-std::string comparable(std::string_view text)
-{
-    std::string out;
-    for (std::string_view line : linesOf(text)) {
-        size_t first = line.find('\t');
-        std::string_view domain = line.substr(0, first);
-        domain.remove_prefix(std::min(domain.find_first_not_of('.'), domain.size()));
-        size_t second = first == std::string_view::npos ? first : line.find('\t', first + 1);
-        out.append(domain).append(second == std::string_view::npos ? "" : line.substr(second)).append("\n");
-    }
-    return out;
-}
-
 void cookieFile(std::string_view text)
 {
     ZBDumpMode = true;
@@ -114,7 +97,7 @@ void cookieFile(std::string_view text)
     };
     // Whatever was read is written so that it reads in as the same cookies.
     std::string written = load(text), again = load(written);
-    if (comparable(again) != comparable(written)) {
+    if (again != written) {
         if (std::getenv("FUZZ_SHOW"))
             std::fprintf(stderr, "written:\n%s\nread and written again:\n%s\n", written.c_str(), again.c_str());
         std::abort();

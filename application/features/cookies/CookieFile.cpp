@@ -63,20 +63,25 @@ ZBCookiePtr cookieFromLine(std::string_view line)
         }
         fields[i] = ZBSplitToken(cursor, "\t").substr(0, fieldWidth[i]);
     }
-    // The domain is written without its leading dot at the start of a line; one that would then begin a comment
-    // is no host's, and is not taken.
-    if (std::string_view(fields[DOMAIN]).substr(fields[DOMAIN].starts_with('.') ? 1 : 0).starts_with('#'))
+    // The domain is written without its leading dot at the start of a line; one that would then begin a comment,
+    // or that has a dot still in front, is no host's, and is not taken.
+    bool dotted = fields[DOMAIN].starts_with('.');
+    std::string ddomain = fields[DOMAIN].substr(dotted ? 1 : 0);
+    if (ddomain.empty() || ddomain.starts_with('#') || ddomain.starts_with('.'))
         return nullptr;
     auto cookie = std::make_unique<ZBCookieEntry>();
     cookie->id = HTSprintf("%p", static_cast<const void *>(cookie.get()));
-    cookie->domain = fields[DOMAIN];
-    cookie->ddomain = std::string_view(fields[DOMAIN]).starts_with('.') ? fields[DOMAIN].substr(1) : fields[DOMAIN];
+    // The flag says whether the server gave the domain: such a cookie goes to the domain's hosts as well, any
+    // other to its own host alone.
+    bool given = dotted || fields[DOMAIN_FLAG] == "TRUE";
+    cookie->domain = given ? "." + ddomain : ddomain;
+    cookie->ddomain = ddomain;
     cookie->path = fields[PATH];
     cookie->name = untilLineEnd(fields[NAME]);
     cookie->value = untilLineEnd(fields[VALUE]);
     cookie->quoted = unquote(cookie->value);
     cookie->flags = COOKIE_FLAG_EXPIRES_SET | COOKIE_FLAG_PATH_SET | COOKIE_FLAG_FROM_FILE;
-    if (fields[DOMAIN].starts_with('.'))
+    if (given)
         cookie->flags |= COOKIE_FLAG_DOMAIN_SET;
     if (!fields[SECURE].starts_with('F'))
         cookie->flags |= COOKIE_FLAG_SECURE;

@@ -13,7 +13,9 @@
 #include "library/address/HTParse.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <climits>
+#include <libpsl.h>
 
 using namespace std::string_view_literals;
 
@@ -477,6 +479,39 @@ bool domainAcceptable(const ZBCookieEntry &cookie, std::string_view host, const 
     return true;
 }
 
+/// A host given as an IPv4 or IPv6 address, which has no parent domain.
+bool isAddressHost(std::string_view host)
+{
+    std::string text(host);
+    unsigned char address[16];
+    return inet_pton(AF_INET, text.c_str(), address) == 1 || inet_pton(AF_INET6, text.c_str(), address) == 1;
+}
+
+/// A name under which anyone may register, such as "co.uk" or "github.io", from the list built into libpsl.
+bool isPublicSuffix(std::string_view domain)
+{
+    static const psl_ctx_t *list = psl_builtin();
+    return list && psl_is_public_suffix(list, lowerCopy(domain).c_str());
+}
+
+/// A Domain given by the server may widen a cookie to a parent domain of the host, but not to an address, nor to a
+/// public suffix: that would hand the cookie to other sites. Such a Domain that is the host itself leaves the cookie
+/// to that host alone. False to reject. (The host of a line of the cookie file is its domain, dot included.)
+bool domainWithinSite(ZBCookieEntry &cookie, std::string_view host)
+{
+    if (!cookie.has(COOKIE_FLAG_DOMAIN_SET))
+        return true;
+    std::string bare(host.substr(host.starts_with('.') ? 1 : 0));
+    bool address = isAddressHost(bare) || isAddressHost(cookie.ddomain);
+    if (!address && !isPublicSuffix(cookie.ddomain))
+        return true;
+    if (!equalsNoCase(cookie.ddomain, bare))
+        return false;
+    SetCookieDomain(cookie, bare);
+    cookie.flags &= ~COOKIE_FLAG_DOMAIN_SET;
+    return true;
+}
+
 } // namespace
 
 ZBCookieJar &ZBCookies()
@@ -571,7 +606,12 @@ void store_cookie(ZBCookiePtr cookie, std::string_view host, std::string_view pa
             return;
         askPath = !entry || entry->invcheck_bv == INVCHECK_QUERY;
     }
-    if (!domainAcceptable(*cookie, host, entry))
+    if (!domainWithinSite(*cookie, host)) {
+        ZB_TRACE("ZBCookie: domain %s refused for host %s\n", cookie->ddomain, host);
+        return;
+    }
+    // A cookie for its host alone needs no check of a domain.
+    if (cookie->has(COOKIE_FLAG_DOMAIN_SET) && !domainAcceptable(*cookie, host, entry))
         return;
     if (askPath && !ZBConfirmOrForced(
                        setting::force_cookie_prompt,

@@ -29,7 +29,9 @@
 #include "library/host/Requests.h"
 #include "library/streams/Settings.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,8 +90,12 @@ void saveToDisk(const ZBDownloadLink &link)
             return;
         ZB_TRACE("ZBDownload: filename is %s\n", path);
         ZBShowInfo(_("Saving..."));
+        struct stat before {};
+        bool existed = lstat(path.c_str(), &before) == 0;
         if (ZBCopyFile(link.file, path) == 0)
             ZBRelaxFileMode(path);
+        else if (!existed)
+            std::remove(path.c_str()); // what a failed copy made is no copy of the download
         ZBRememberFileName(*name);
         return;
     }

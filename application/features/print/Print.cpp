@@ -178,8 +178,9 @@ void saveToLocalFile(const Printed &d)
         if (pipe) {
             if (!closePipe(command))
                 ZBShowAlert(HTSprintf(_("The command failed: %s"), target.substr(1)));
-        } else {
-            ZBCloseOutputFile(stream);
+        } else if (!ZBCloseOutputFile(stream)) {
+            // A file cut short by a full disk is no copy of the page: it goes.
+            std::remove(target.c_str());
         }
         ZBRememberFileName(*name);
         return;

@@ -817,6 +817,8 @@ Next HTTPLoad::transfer(HTFormat format_in, std::string_view data)
     connection_.close();
     if (pumped == load::ResetBeforeData)
         return resetBeforeBody(stream, sinkGiven);
+    if (pumped == load::Refused)
+        return done(load::Failed);
     if (pumped != load::Failed && pumped != load::Interrupted)
         HTStream_free(stream);
     if (followingRedirection_)

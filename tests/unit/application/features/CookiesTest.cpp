@@ -193,6 +193,60 @@ TEST_F(Cookies, RequestHeaders)
     EXPECT_EQ(ZBCookieRequestHeader("v.org", "/x", 80, false), "$Version=\"1\"; a=\"1\"; $Path=\"/\"; b=2");
 }
 
+TEST_F(Cookies, NoCookieCrossesToAnotherSite)
+{
+    // Each cookie is set by the first address and must reach exactly the hosts listed of the three asked.
+    ScopedValue batch(ZBDumpMode, true);
+    struct Case {
+        std::string_view header;
+        std::string_view address;
+        std::vector<std::string_view> reached;
+    };
+    const std::vector<std::string_view> hosts[] = {{"a.co.uk", "b.co.uk", "co.uk"},
+                                                   {"a.github.io", "b.github.io", "github.io"},
+                                                   {"127.0.0.1", "10.0.0.1", "x.127.0.0.1"},
+                                                   {"h.example.com", "sub.h.example.com", "example.com"}};
+    const Case cases[][3] = {{
+                                 {"a=1; domain=.co.uk", "http://a.co.uk/", {}},
+                                 {"a=1; domain=a.co.uk", "http://a.co.uk/", {"a.co.uk"}},
+                                 {"a=1", "http://a.co.uk/", {"a.co.uk"}},
+                             },
+                             {
+                                 {"a=1; domain=github.io", "http://a.github.io/", {}},
+                                 // A public suffix that is the host itself keeps the cookie to that host.
+                                 {"a=1; domain=github.io", "http://github.io/", {"github.io"}},
+                                 {"a=1", "http://b.github.io/", {"b.github.io"}},
+                             },
+                             {
+                                 {"a=1; domain=.0.0.1", "http://127.0.0.1/", {}},
+                                 {"a=1; domain=127.0.0.1", "http://127.0.0.1/", {"127.0.0.1"}},
+                                 {"a=1", "http://127.0.0.1/", {"127.0.0.1"}},
+                             },
+                             {
+                                 {"a=1", "http://h.example.com/", {"h.example.com"}},
+                                 {"a=1; domain=h.example.com", "http://h.example.com/",
+                                  {"h.example.com", "sub.h.example.com"}},
+                                 {"a=1; domain=example.com", "http://h.example.com/",
+                                  {"h.example.com", "sub.h.example.com", "example.com"}},
+                             }};
+    for (size_t set = 0; set < std::size(cases); ++set) {
+        for (const Case &c : cases[set]) {
+            SetUp();
+            ZBSetCookie(c.header, "", c.address);
+            std::vector<std::string_view> reached;
+            for (std::string_view host : hosts[set])
+                if (ZBCookieRequestHeader(host, "/", 80, false))
+                    reached.push_back(host);
+            EXPECT_EQ(reached, c.reached) << c.header << " from " << c.address;
+        }
+    }
+    // A cookie for its host alone is written as one for an exact host, and read back as such.
+    SetUp();
+    ZBSetCookie("a=1; max-age=1000", "", "http://h.example.com/");
+    std::string text = ZBCookieFileText();
+    EXPECT_TRUE(text.starts_with("h.example.com\tFALSE\t/\t")) << text;
+}
+
 TEST_F(Cookies, IdleDomainsGoWhenAHeaderIsBuilt)
 {
     ZBSetCookie("a=1; max-age=1000", "", "http://h.org/");
@@ -242,10 +296,11 @@ TEST_F(Cookies, TheCookieFileKeepsLastingCookiesPastTheYear2038)
                         << "gone.org\tFALSE\t/\tFALSE\t1000\told\tv\n"
                         << "short.org\tFALSE\t/\n";
     ZBLoadCookies(path);
-    EXPECT_EQ(jar(), (Jar{"far.org name=quoted \\\"v / expires quoted", ".dot.org n2=plain /p secure expires"}));
+    // The flag, like a leading dot, says that the server gave the domain.
+    EXPECT_EQ(jar(), (Jar{".far.org name=quoted \\\"v / expires quoted", ".dot.org n2=plain /p secure expires"}));
     ZBSetCookie("session=1", "", "http://far.org/");
     ASSERT_TRUE(ZBStoreCookies(path));
-    EXPECT_EQ(readWholeFile(path), "far.org\tFALSE\t/\tFALSE\t4102444800\tname\t\"quoted \\\"v\"\n"
+    EXPECT_EQ(readWholeFile(path), "far.org\tTRUE\t/\tFALSE\t4102444800\tname\t\"quoted \\\"v\"\n"
                                    "dot.org\tTRUE\t/p\tTRUE\t4102444800\tn2\tplain\n");
 
     // Lines were read, so a jar without lasting cookies empties the file.
@@ -262,12 +317,12 @@ TEST_F(Cookies, TheCookieFileKeepsLastingCookiesPastTheYear2038)
 
 TEST_F(Cookies, EveryRoundTripKeepsTheCookiesOfAStrangeFile)
 {
-    // Each reading takes one leading dot off a domain and the written domain flag is not read back: the cookies,
-    // control characters and all, stay the same however often the file is saved and read. A value ends at a CR, as
-    // one from a server does, so that none reaches a request or the end of a written line; a domain that would be
-    // written as a comment is not taken.
+    // The cookies, control characters and all, stay the same however often the file is saved and read, and so does
+    // the file. A value ends at a CR, as one from a server does, so that none reaches a request or the end of a
+    // written line; a domain that would be written as a comment, or with a dot still in front, is not taken.
     std::string path = tempPath("strange-cookies");
-    constexpr char lines[] = "ex\x01\0\0\x03ample.com\tTRUE\t/\tFALSE\t2145916800\tsid\tabc\n"
+    constexpr char lines[] = "ex\x01\0\0\x03ample.com\tFALSE\t/\tFALSE\t2145916800\tsid\tabc\n"
+                             "\xe0\xe0.example.org\tTRUE\t/\xe0" "dir\tTRUE\t2145916800\tn\tv\n"
                              "..exa\x01\xff\0.org\tTRUE\t/dir\tTRUE\t2145916800\tn\tv\n"
                              "cr.org\tFALSE\t/\tFALSE\t2145916800\tname\x01\t\r\t\textra\n"
                              ".#comment.org\tTRUE\t/\tFALSE\t2145916800\tlost\tv\n";
@@ -275,16 +330,16 @@ TEST_F(Cookies, EveryRoundTripKeepsTheCookiesOfAStrangeFile)
     ZBLoadCookies(path);
     Jar first = jar();
     ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[1], ".\xe0\xe0.example.org n=v /\xe0" "dir secure expires");
     EXPECT_EQ(first[2], "cr.org name\x01= / expires");
+    ASSERT_TRUE(ZBStoreCookies(path));
+    std::optional<std::string> written = readWholeFile(path);
     for (int round = 0; round < 3; ++round) {
-        ASSERT_TRUE(ZBStoreCookies(path));
         ZBCookies() = ZBCookieJar();
         ZBLoadCookies(path);
-        Jar again = jar();
-        ASSERT_EQ(again.size(), 3u);
-        EXPECT_EQ(again[0], first[0]);
-        EXPECT_EQ(again[2], first[2]);
-        EXPECT_EQ(again[1].substr(again[1].find(' ')), first[1].substr(first[1].find(' '))) << "round " << round;
+        EXPECT_EQ(jar(), first) << "round " << round;
+        ASSERT_TRUE(ZBStoreCookies(path));
+        EXPECT_EQ(readWholeFile(path), written) << "round " << round;
     }
 }
 

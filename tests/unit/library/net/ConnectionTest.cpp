@@ -208,6 +208,12 @@ TEST(CertificateNames, Matching)
                    Case{"example.test", false}, Case{"127.0.0.1", true}, Case{"127.1.0.0", false},
                    Case{"10.0.0.1", false}, Case{"::1", false}})
         EXPECT_EQ(HTSSLMatchName(c.server, names) != nullptr, c.matches) << c.server;
+    // The common name stands for the host only where no DNS or IP entry is listed.
+    std::vector<HTCertName> withList = {{HTCertName::CommonName, "victim.test"}, {HTCertName::DNS, "other.test"}};
+    EXPECT_EQ(HTSSLMatchName("victim.test", withList), nullptr);
+    EXPECT_NE(HTSSLMatchName("other.test", withList), nullptr);
+    std::vector<HTCertName> nameOnly = {{HTCertName::CommonName, "victim.test"}};
+    EXPECT_NE(HTSSLMatchName("victim.test", nameOnly), nullptr);
     EXPECT_EQ(HTSSLServerName("https://user:pw@[::1]:8443/x"), "::1");
     EXPECT_EQ(HTSSLServerName("https://bank.test:x@evil.test/"), "evil.test");
 }

@@ -133,6 +133,26 @@ TEST_F(ResponseParser, LengthDecidesTheEnd)
     EXPECT_EQ(end, HTBodyEnd::Incomplete);
 }
 
+TEST_F(ResponseParser, HeaderPartWithoutEndIsRefused)
+{
+    // Many short lines, or one line of junk without end: either stops the response at its limit.
+    std::string manyLines, oneLine = "X-Junk: ";
+    for (int i = 0; i < 6000; ++i)
+        manyLines += "X-" + std::to_string(i) + ": 1\r\n";
+    oneLine.append(size_t{2} << 20, 'a');
+    for (const std::string &headers : {manyLines, oneLine}) {
+        EXPECT_EQ(parse(headers + "\r\nbody"), "");
+        EXPECT_EQ(end, HTBodyEnd::Refused);
+        EXPECT_LE(anchor->headers.size(), (size_t{1} << 20) + 1); // and its NUL
+    }
+    // Just under the limit of lines, the response is taken.
+    std::string lines;
+    for (int i = 0; i < 4990; ++i)
+        lines += "X-Line: 1\n";
+    EXPECT_EQ(parse(lines + "Content-Length: 4\n\nbody"), "body");
+    EXPECT_EQ(end, HTBodyEnd::Complete);
+}
+
 TEST_F(ResponseParser, UnknownCharsetLabelIsReadAsTheConfiguredOne)
 {
     setting::assume_unrec_charset = UCGetZBhndl_byMIME("iso-8859-2");
