@@ -80,7 +80,6 @@ int ZBPrevDocCommand(ZBLoopState &state)
         }
         if (ZBhistory.top == 1) {
             ZBShowInfo(_("Cancelled!!!"));
-            state.keep_message = true;
             state.old_key = -1;
             return ZBK_DO_NOTHING;
         }
@@ -102,10 +101,10 @@ int ZBPrevDocCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBNextDocCommand(ZBLoopState &state)
+int ZBNextDocCommand(ZBLoopState &)
 {
     if (!ZBhist_next(ZBshown_doc, ZBrequested_doc)) {
-        ZBUserMessageOnce(state, "No next document present");
+        ZBShowUserMsg(_("No next document present"));
         return ZBNoFurtherCommand;
     }
     ZBshown_doc.address.reset();
