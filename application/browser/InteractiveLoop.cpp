@@ -65,9 +65,6 @@
 
 namespace {
 
-/// A status message shown during the fetch stays on the screen for the turn.
-bool statusMessageShown = false;
-
 /// What a traversal keeps across turns: the host it stays on and the address it is fetching.
 struct Traversal {
     std::string host;
@@ -353,7 +350,6 @@ void fetchTurn(ZBLoopState &state)
         bool needed = ZBforce_reload || state.force_load || ZBDocumentsDiffer(ZBshown_doc, ZBrequested_doc);
         if (!needed)
             return;
-        statusMessageShown = false;
         bool download = startsWithNoCase(ZBrequested_doc.address.view(), "ZORBELDOWNLOAD:");
         prepareFetch(state);
         int target = -1;
@@ -421,17 +417,9 @@ int statusMode(int n)
     return n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field) && ZBfield_activated ? 2 : 0;
 }
 
-void showStatus(const ZBLoopState &state)
+void showStatus()
 {
     int n = ZBshown_doc.link;
-    if (state.keep_message)
-        return;
-    if (statusMessageShown) {
-        // The transfer's last message stays; the help lines of a new page are drawn all the same.
-        if (setting::default_user_mode == 0 && statusMode(n) != 2)
-            ZBShowNoviceHelp();
-        return;
-    }
     if (n >= 0 && n < screen_link_count)
         ZBShowPageStatus(screen_links[n].address.view(), screen_links[n].type, screen_links[n].form_field,
                          statusMode(n));
@@ -466,8 +454,8 @@ void writeCrawlPage(ZBLoopState &state)
     std::fclose(file);
 }
 
-/// Draws the page and its current link.
-void drawTurn(ZBLoopState &state)
+/// Draws the page, the status line of its current link (unless the last command's message is to stay) and the link.
+void drawTurn(ZBLoopState &state, bool keepMessage)
 {
     if (ZBRecentSizeChange()) {
         ZBResizeScreen();
@@ -540,9 +528,8 @@ void drawTurn(ZBLoopState &state)
     state.first_document = false;
     if (setting::checkmail && !restriction::mail)
         ZBCheckMail();
-    showStatus(state);
-    state.keep_message = false;
-    statusMessageShown = false;
+    if (!keepMessage)
+        showStatus();
     // A current text field that needs no activation is highlighted as any other link.
     ZBTextFieldsActive = ZBtextfields_need_activation;
     if (n >= 0 && n < screen_link_count && !(textField && ZBfield_activated))
@@ -771,11 +758,13 @@ int ZBRunInteractive()
     forceHtmlAtStart = setting::force_html;
     ZBLoopState state;
     state.previous_cmd = ZBK_DO_NOTHING;
+    // Whether the last command asked for its message to stay on the status line through the next turn.
+    bool keepMessage = false;
     while (!state.done) {
         fetchTurn(state);
         if (state.done)
             break;
-        drawTurn(state);
+        drawTurn(state, keepMessage);
         int cmd = readTurnKey(state);
         if (state.done)
             break;
@@ -784,7 +773,7 @@ int ZBRunInteractive()
         state.previous_cmd = state.cmd;
         if (cmd != ZBK_UP_LINK && cmd != ZBK_DOWN_LINK)
             state.goal_column = -1;
-        ZBRunCommand(state, cmd);
+        keepMessage = ZBRunCommand(state, cmd) == ZBKeepMessage;
     }
     return state.exit_status;
 }
@@ -812,8 +801,6 @@ bool ZBShowTopLine(int top)
 
 bool ZBTextFieldsNeedActivation() { return ZBtextfields_need_activation; }
 void ZBRequireTextFieldActivation() { ZBtextfields_need_activation = true; }
-
-void ZBSetStatusMessageShown() { statusMessageShown = true; }
 
 int64_t HTMainAnchor_contentLength() { return HTMainAnchor ? HTMainAnchor->content_length : -1; }
 

@@ -54,11 +54,13 @@ std::string ZBLinkStatusText(std::string_view prefix, std::string_view address, 
 
 void ZBShowPageStatus(std::string_view address, int type, const FormField *field, int mode)
 {
+    // Drawn as an ordinary message: -nostatus leaves the line empty.
     bool more = HTdocument_more_below();
     if (setting::default_user_mode == 0 && mode != 2)
         ZBShowNoviceHelp();
     if (ZBSourceViewActive()) {
-        statusline(_("Currently viewing document source.  Press '\\' to return to rendered version."));
+        ZBShowStatus(_("Currently viewing document source.  Press '\\' to return to rendered version."),
+                     ZBStatusKind::Ordinary);
     } else if (type == WWW_FORM_LINK_TYPE && field) {
         ZBFormFieldHelp(field, mode);
     } else if (setting::default_user_mode == 2 && screen_link_count > 0) {
@@ -72,18 +74,21 @@ void ZBShowPageStatus(std::string_view address, int type, const FormField *field
                 address.remove_prefix(hash);
         std::string line = ZBLinkStatusText(prefix, address, statusWidth(), setting::short_url);
         ZB_TRACE("lastline = %s\n", line);
-        statusline(line);
+        ZBShowStatus(line, ZBStatusKind::Ordinary);
     } else if (ZBIsIndex) {
         std::string key = ZBFirstKeyName(ZBK_INDEX_SEARCH);
-        statusline(HTSprintf(more ? _("--More--  This is a searchable index.  Use %s to search.")
-                                  : _("This is a searchable index.  Use %s to search."),
-                             key));
+        ZBShowStatus(HTSprintf(more ? _("--More--  This is a searchable index.  Use %s to search.")
+                                    : _("This is a searchable index.  Use %s to search."),
+                               key),
+                     ZBStatusKind::Ordinary);
     } else if (more) {
-        statusline(setting::default_user_mode == 0
-                       ? _("-- press space for next page --")
-                       : _("-- press space for more, use arrow keys to move, '?' for help, 'q' to quit."));
+        ZBShowStatus(setting::default_user_mode == 0
+                         ? _("-- press space for next page --")
+                         : _("-- press space for more, use arrow keys to move, '?' for help, 'q' to quit."),
+                     ZBStatusKind::Ordinary);
     } else {
-        statusline(_("Commands: Use arrow keys to move, '?' for help, 'q' to quit, '<-' to go back."));
+        ZBShowStatus(_("Commands: Use arrow keys to move, '?' for help, 'q' to quit, '<-' to go back."),
+                     ZBStatusKind::Ordinary);
     }
     if (!setting::show_cursor)
         ZBParkCursor(ZBMainWindow(), ZBlines - 1, statusWidth() - 1);

@@ -129,8 +129,7 @@ HTLoadStatus ZBCacheJarPage(std::string_view address, HTParentAnchor *anchor, HT
     }
     if (unsigned serial = requestedSerial(address)) {
         ZB_TRACE("ZORBELCACHE number is %d\n", serial);
-        ZBForceStatus = true;
-        ZBShowStatus(_("D)elete cached document or C)ancel? (d,c): "));
+        ZBShowStatus(_("D)elete cached document or C)ancel? (d,c): "), ZBStatusKind::Always);
         if (ZBReadUpperKey() == 'D' && !HText_discard(serial))
             ZBShowInfo(_("That document is no longer loaded."));
         return nothingNew(sink);

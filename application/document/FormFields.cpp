@@ -561,8 +561,7 @@ void HText_resetForm(FormField *form_field)
 {
     if (!form_field)
         return;
-    ZBForceStatus = true;
-    ZBShowStatus(_("Resetting form..."));
+    ZBShowStatus(_("Resetting form..."), ZBStatusKind::Always);
     forEachFieldOf(form_field->number, [](FormField &field) {
         switch (field.type) {
         case F_CHECKBOX_TYPE:

@@ -738,8 +738,7 @@ bool HText_SubmitForm(FormField *button, HTFormRequest &request, std::optional<s
         mail_form_submission(action.substr(7), subject, query, content_type);
         return false;
     }
-    ZBForceStatus = true;
-    ZBShowStatus(_("Submitting form..."));
+    ZBShowStatus(_("Submitting form..."), ZBStatusKind::Always);
     if (query.size() > 5 && startsWithNoCase(query, "file:"))
         query.resize(std::min(query.size(), query.find('?')));
     if (method == URL_POST_METHOD || multipart) {

@@ -16,8 +16,6 @@ void ZBWriteReferences(std::FILE *file, bool titles);
 /// Key codes of the arrows that recall earlier entries at a prompt.
 constexpr int ZBK_UPARROW = 256;
 constexpr int ZBK_DOWNARROW = 257;
-/// The next status message is shown even where status messages are suppressed.
-extern bool ZBForceStatus;
 
 #include <string_view>
 

@@ -41,7 +41,6 @@ std::optional<std::string> readQuery(std::string prompt, std::string query, std:
     bool recall = count >= 2 || (count == 1 && !from_address);
     int position = from_address ? 0 : count;
     for (;;) {
-        ZBForceStatus = true;
         int key = ZBPromptLine(prompt, query, recall);
         if (key < 0)
             return std::nullopt;
@@ -101,9 +100,6 @@ int do_www_search(HeapString &address)
 
 void status_message_arg(const char *format, std::string_view argument)
 {
-    if (!format) {
-        ZBForceStatus = false;
-        return;
-    }
-    ZBShowStatus(HTSprintf(format, argument));
+    if (format)
+        ZBShowStatus(HTSprintf(format, argument), ZBStatusKind::Ordinary);
 }

@@ -167,7 +167,7 @@ bool ZBCanCreateFile(std::string_view path)
         can = unlink(name.c_str()) == 0;
     }
     if (!can)
-        ZBShowStatus(_("Enter a new filename: "));
+        ZBShowStatus(_("Enter a new filename: "), ZBStatusKind::Ordinary);
     return can;
 }
 

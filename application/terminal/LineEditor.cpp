@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cctype>
 
-extern bool ZBForceStatus;
-
 namespace {
 
 std::string killBuffer;
@@ -34,8 +32,7 @@ void showLimit(bool show)
 {
     if (!show)
         return;
-    ZBForceStatus = true;
-    ZBShowStatus(_("Maximum length reached!  Delete text or move off field."));
+    ZBShowStatus(_("Maximum length reached!  Delete text or move off field."), ZBStatusKind::Always);
 }
 
 ZBCharMode mode() { return ZBDisplayCharMode(); }

@@ -19,19 +19,13 @@
 #include <cctype>
 #include <cstdio>
 
-bool ZBForceStatus = false;
-
 namespace {
 
 bool confirmationCancelled = false;
 
 std::string fill(const char *format, std::string_view argument) { return HTSprintf(format, argument); }
 
-void forced(std::string_view text)
-{
-    ZBForceStatus = true;
-    ZBShowStatus(text);
-}
+void forced(std::string_view text) { ZBShowStatus(text, ZBStatusKind::Always); }
 
 /// What an information or a user message does; a null text draws nothing, an empty one clears the line.
 template <class Pause> void showMessage(const char *traceFormat, std::optional<std::string_view> text, Pause pause)
@@ -50,9 +44,9 @@ template <class Pause> void showMessage(const char *traceFormat, std::optional<s
 
 } // namespace
 
-void ZBShowStatus(std::string_view text)
+void ZBShowStatus(std::string_view text, ZBStatusKind kind)
 {
-    if (ZBDumpMode || !(ZBForceStatus || !setting::nostatus))
+    if (ZBDumpMode || (kind == ZBStatusKind::Ordinary && setting::nostatus))
         return;
     statusline(text);
 }
@@ -92,11 +86,11 @@ void ZBShowUserMsgFmt(std::string_view format, std::string_view argument)
     ZBShowUserMsg(HTSprintf(format, argument));
 }
 
-void ZBShowProgress(std::string_view text)
+void ZBShowProgress(std::string_view text, ZBStatusKind kind)
 {
     ZB_TRACE("%s\n", text);
     ZBStoreMessage(text);
-    ZBShowStatus(text);
+    ZBShowStatus(text, kind);
     ZBSleepProgress();
 }
 
@@ -236,7 +230,6 @@ std::string ZBPromptString(std::string_view prompt, std::optional<std::string_vi
     std::string text(default_text.value_or(""));
     if (ZBDumpMode)
         return text;
-    ZBForceStatus = true;
     if (ZBPromptLine(prompt, text, false) < 0)
         return std::string(default_text.value_or(""));
     return text;
@@ -249,7 +242,6 @@ std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view>
         return std::string(default_text.value_or(""));
     }
     std::string text(default_text.value_or(""));
-    ZBForceStatus = true;
     statusline(prompt ? prompt : _("Password: "));
     // Typed without echo, and kept out of the trace and the recall list.
     if (ZBgetBString(text, true, 0, ZBRECALL_NONE) < 0)

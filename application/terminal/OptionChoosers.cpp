@@ -16,15 +16,9 @@
 #include <algorithm>
 #include <csignal>
 
-extern bool ZBForceStatus;
-
 namespace {
 
-void forcedStatus(std::string_view text)
-{
-    ZBForceStatus = true;
-    ZBShowStatus(text);
-}
+void forcedStatus(std::string_view text) { ZBShowStatus(text, ZBStatusKind::Always); }
 
 bool printable(int key) { return key >= ' ' && key < 0x7f; }
 

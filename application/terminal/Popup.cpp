@@ -21,8 +21,6 @@
 
 #include <algorithm>
 
-extern bool ZBForceStatus;
-
 namespace {
 
 int pageOf(const ZBPopupState &state, int entry) { return entry / std::max(state.rows, 1); }
@@ -317,11 +315,7 @@ void drawAll(PopupView &view)
     ZBParkCursor(view.window, view.state.current - view.state.first + 1, 1);
 }
 
-void showForced(std::string_view text)
-{
-    ZBForceStatus = true;
-    statusline(text);
-}
+void showForced(std::string_view text) { statusline(text); }
 
 void search(PopupView &view, bool again)
 {

@@ -22,8 +22,6 @@
 
 #include <algorithm>
 
-extern bool ZBForceStatus;
-
 namespace {
 
 HTList<std::string> generalList;
@@ -40,11 +38,7 @@ HTList<std::string> &completionList(int recall) { return ZBRecallListOf(recall =
 
 bool isArrow(int key) { return key == key::UPARROW || key == key::DNARROW; }
 
-void showPromptAgain(std::string_view text)
-{
-    ZBForceStatus = true;
-    statusline(text);
-}
+void showPromptAgain(std::string_view text) { statusline(text); }
 
 /// The state of one prompt between keys.
 struct PromptRun {

@@ -80,8 +80,7 @@ char ZBAskCookie(std::string_view server, std::string_view name, std::string_vie
         for (char c : prompt.substr(open))
             if (c >= 'A' && c <= 'Z')
                 letters += c;
-    ZBForceStatus = true;
-    ZBShowStatus(prompt);
+    ZBShowStatus(prompt, ZBStatusKind::Always);
     for (;;) {
         int key = ZBReadUpperKey();
         char answer = 0;

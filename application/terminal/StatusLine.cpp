@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <sys/time.h>
 
-extern bool ZBForceStatus;
 int ZBStyleNumberColourAttr(int number);
 
 namespace {
@@ -118,7 +117,6 @@ int ZBStatusRow()
 
 void statusline(std::string_view text)
 {
-    ZBForceStatus = false;
     if (!ZBCursesActive)
         return;
     int width = std::min(ZBUsableCols(), 1024) - 1;
@@ -338,6 +336,6 @@ void rateBAR(int64_t bytes, int64_t total)
     meter.rate = static_cast<int64_t>(static_cast<double>(bytes) / (now - meter.start));
     meter.message =
         ZBTransferMessage(bytes, total, meter.rate, static_cast<long>(now - meter.changed), mode, ZBUsableCols());
-    ZBShowStatus(meter.message);
+    ZBShowStatus(meter.message, ZBStatusKind::Ordinary);
     ZB_TRACE("%s\n", meter.message);
 }

@@ -305,11 +305,7 @@ void setupFieldEdit(ZBEditLine &edit, int link, const FormField *field, std::str
     ZBRefreshEdit(edit);
 }
 
-void showEditStatus(const char *text)
-{
-    ZBForceStatus = true;
-    ZBShowStatus(_(text));
-}
+void showEditStatus(const char *text) { ZBShowStatus(_(text), ZBStatusKind::Always); }
 
 /// PASTE: the clipboard's first line goes into the field; what follows goes back for the next field, and the edit
 /// then ends with Return (0 while it goes on).
@@ -663,5 +659,5 @@ void ZBFormFieldHelp(const FormField *field, int mode)
         text = HTSprintf(text.c_str(), field->name.view());
     else if (!help.extra.empty())
         text = HTSprintf(text.c_str(), help.extra);
-    ZBShowStatus(text);
+    ZBShowStatus(text, ZBStatusKind::Ordinary);
 }

@@ -370,7 +370,6 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
     }
     if (status > 0)
         internalError(status);
-    ZBSetStatusMessageShown();
     ZBShowProgress(HTSprintf("%s `%s'", _("Can't Access"), address));
     HTReportLoadError(nullptr, 500, _("Unable to access document."));
     return false;

@@ -28,16 +28,16 @@ using HTStreamPtr = std::unique_ptr<HTStream>;
 /// A message that stays a moment, for what went wrong.
 void ZBShowAlert(std::string_view message);
 void ZBShowInfo(std::string_view message);
+/// Whether a message is drawn where -nostatus hides the ordinary ones.
+enum class ZBStatusKind { Ordinary, Always };
 /// A message on the status line that stays until the next one.
-void ZBShowStatus(std::string_view message);
-/// The progress of a transfer.
-void ZBShowProgress(std::string_view message);
+void ZBShowStatus(std::string_view message, ZBStatusKind kind);
+/// The progress of a transfer: an ordinary message unless the caller says otherwise.
+void ZBShowProgress(std::string_view message, ZBStatusKind kind = ZBStatusKind::Ordinary);
 /// A yes-or-no question; true for yes.
 bool ZBConfirm(std::string_view question);
 /// The transfer meter: bytes so far and the expected total (0 or less when unknown).
 void rateBAR(int64_t total, int64_t limit);
-/// Marks that a status message was shown, so that the main loop leaves it on the screen.
-void ZBSetStatusMessageShown();
 /// Whether the user asked to interrupt the transfer; reads pending keys.
 bool ZBPollInterrupt();
 /// Starts the screen when it is needed for the next message.

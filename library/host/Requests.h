@@ -16,5 +16,3 @@ std::string HTdocument_address();
 int ZBScreenColumns();
 /// Whether -auth (or, with `proxy`, -pauth) gave credentials.
 bool ZBAuthOptionGiven(bool proxy);
-/// Status messages are shown even where ordinary ones are not (-nostatus).
-extern bool ZBForceStatus;

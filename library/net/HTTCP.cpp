@@ -178,8 +178,7 @@ int HTDoConnect(std::string_view address, std::string_view label, int defaultPor
         std::string hostPart = HTParse(address, "", PARSE_HOST);
         HTTrimUserPass(hostPart, false);
     }
-    ZBForceStatus = true;
-    ZBShowProgress(HTSprintf("%s%s", _("Looking up "), host));
+    ZBShowProgress(HTSprintf("%s%s", _("Looking up "), host), ZBStatusKind::Always);
     HTAddrInfo list;
     if (authority && !authority->host.empty()) {
         std::string target =

@@ -212,8 +212,8 @@ int HTSSLVerifyCallback(int preverify_ok, X509_STORE_CTX *store)
 {
     int error = X509_STORE_CTX_get_error(store);
     const char *text = X509_verify_cert_error_string(error);
-    ZBForceStatus = true;
-    ZBShowProgress(HTSprintf("SSL callback:%s, preverify_ok=%d, ssl_okay=%d", text, preverify_ok, ssl_okay));
+    ZBShowProgress(HTSprintf("SSL callback:%s, preverify_ok=%d, ssl_okay=%d", text, preverify_ok, ssl_okay),
+                   ZBStatusKind::Always);
     if (preverify_ok == 1 || ssl_okay || setting::force_ssl_prompt == 1)
         return 1;
     if (setting::force_ssl_prompt != 2 && confirmSSL(HTSSLFitError(text, ZBScreenColumns()))) {

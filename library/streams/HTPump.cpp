@@ -23,7 +23,6 @@ struct EndsPartialDisplay {
 
 HTLoadStatus interrupted(HTStreamPtr &sink, int64_t total)
 {
-    ZBSetStatusMessageShown();
     ZBShowProgress(_("Data transfer interrupted."));
     HTStream_abort(sink);
     return total > 0 ? load::Interrupted : load::Failed;
@@ -52,7 +51,6 @@ HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &s
         HTLoadStatus status = announced() == HTBodyEnd::Incomplete ? load::Partial : load::Loaded;
         if (anchor)
             anchor->actual_length = total;
-        ZBSetStatusMessageShown();
         ZBShowProgress(_("Data transfer complete"));
         source.close();
         return status;
@@ -71,7 +69,7 @@ HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &s
             bool redirection = anchor->content_type == "message/x-http-redirection";
             if (wasReadingHeaders && anchor->counting_headers) {
                 if (!redirection)
-                    ZBShowStatus(_("Reading headers..."));
+                    ZBShowStatus(_("Reading headers..."), ZBStatusKind::Ordinary);
             } else {
                 total += bodyPart(n, anchor->header_length - headerBefore);
                 if (!redirection)
@@ -155,7 +153,6 @@ template <class NextBlock> HTLoadStatus pumpBlocks(HTStream &sink, NextBlock nex
         if (partial_display_active && (!partialByLength || total != HTMainAnchor_contentLength()))
             HTFormat_partialDisplay();
         if (ZBPollInterrupt()) {
-            ZBSetStatusMessageShown();
             ZBShowProgress(_("Data transfer interrupted."));
             return total > 0 ? load::Interrupted : load::Failed;
         }

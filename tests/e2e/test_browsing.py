@@ -161,8 +161,7 @@ def highlighted(term):
 def ready(term):
     """Waits until the program reads keys again: the status line shows the page's help (or the current field's)
     and the current link is drawn. Keys typed while a page loads are read as interrupts."""
-    # After a download the transfer's last message stays on the status line in place of the page's help.
-    term.wait_for(lambda screen: screen.splitlines()[-3].startswith(("Commands:", "Data transfer complete", "("))
+    term.wait_for(lambda screen: screen.splitlines()[-3].startswith(("Commands:", "("))
                   and highlighted(term), "the page's status line and current link")
 
 

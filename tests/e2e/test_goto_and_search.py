@@ -292,8 +292,8 @@ def test_whereis_while_a_page_arrives_moves_the_part_shown(terminal):
             term.wait_for(lambda s: "held line 50" in s
                           and "held line 0" not in [row.strip() for row in s.splitlines()], "the page moved to the match")
             HeldPage.release.set()
-            term.wait_text("Data transfer complete")
             # The whole page is shown where the search moved it.
+            term.wait_text("the last line")
             assert "held line 50" in term.text()
             quit_program(term)
         finally:

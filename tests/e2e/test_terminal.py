@@ -331,13 +331,14 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def test_a_fetched_page_shows_the_help_lines_under_the_transfer_message(screen, served, tmp_path):
+def test_a_fetched_page_shows_its_status_line_above_the_help_lines(screen, served, tmp_path):
     (tmp_path / "page.html").write_text("<title>Fetched</title><p><a href=b.html>first link</a>", encoding="utf-8")
     term = screen(f"-zss={SHEET}", f"{served}/page.html")
     term.wait_text("first link")
-    # The transfer's last message stays on the status line, and the novice help lines are drawn below it.
-    term.wait_text("Data transfer complete")
+    # The page's status line is drawn over the transfer's last message, and the novice help lines below it.
+    term.wait_text("Commands: Use arrow keys to move")
     term.wait_text("Arrow keys: Up and Down to move.")
+    assert "Data transfer complete" not in term.text()
     quit_program(term)
 
 

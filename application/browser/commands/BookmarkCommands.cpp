@@ -64,8 +64,7 @@ int refuse(ZBLoopState &state, const char *message)
 
 int askKey(const char *question)
 {
-    ZBForceStatus = true;
-    ZBShowStatus(_(question));
+    ZBShowStatus(_(question), ZBStatusKind::Always);
     return ZBReadUpperKey();
 }
 
@@ -103,7 +102,6 @@ int ZBViewBookmarkCommand(ZBLoopState &state)
     if (!name) {
         if (ZBKeyNotYetAnswered(state)) {
             bookmark_status_message(_("Unable to open bookmark file, use 'a' to save a link first"));
-            state.keep_message = true;
             ZBSleepAlert();
         }
     }

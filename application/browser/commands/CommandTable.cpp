@@ -132,21 +132,21 @@ ZBCommandHandler ZBFindCommand(int code)
     return nullptr;
 }
 
-void ZBRunCommand(ZBLoopState &state, int code)
+int ZBRunCommand(ZBLoopState &state, int code)
 {
     // A handler hands on at most a few commands; the bound keeps a faulty table from looping.
     ZBreload_charset = -1;
-    for (int step = 0; step < 8 && code != ZBNoFurtherCommand && !state.done; ++step) {
+    for (int step = 0; step < 8 && code != ZBNoFurtherCommand && code != ZBKeepMessage && !state.done; ++step) {
         state.cmd = code;
         ZBCommandHandler run = ZBFindCommand(code);
         if (!run) {
             ZB_TRACE("Handling key as %s\n", "unknown");
             ZBShowInfo(_("Unknown or ambiguous command"));
-            state.keep_message = true;
-            return;
+            return ZBNoFurtherCommand;
         }
         code = run(state);
     }
+    return code == ZBKeepMessage ? ZBKeepMessage : ZBNoFurtherCommand;
 }
 
 bool ZBKeyNotYetAnswered(ZBLoopState &state)
@@ -162,5 +162,4 @@ void ZBUserMessageOnce(ZBLoopState &state, const char *message)
     if (!ZBKeyNotYetAnswered(state))
         return;
     ZBShowUserMsg(_(message));
-    state.keep_message = true;
 }

@@ -38,8 +38,6 @@ struct ZBLoopState {
     bool reload_after_failure = false;
     /// The shown document is pushed even when the history would skip it.
     bool push_force = false;
-    /// A command's message stays on the status line for this turn.
-    bool keep_message = false;
     /// After the next display the last link of the page becomes current.
     bool last_link_request = false;
     /// The requested link counts from the top of the document, not of the page.
@@ -61,8 +59,10 @@ struct ZBLoopState {
     std::string target;
 };
 
-/// A handler gives the command to run next in the same turn, or `ZBNoFurtherCommand`.
+/// A handler gives the command to run next in the same turn, or `ZBNoFurtherCommand`; `ZBKeepMessage` also ends
+/// the turn, and leaves the handler's message on the status line in place of the current link's status.
 constexpr int ZBNoFurtherCommand = -1;
+constexpr int ZBKeepMessage = -2;
 using ZBCommandHandler = int (*)(ZBLoopState &state);
 
 struct ZBCommand {
@@ -72,8 +72,8 @@ struct ZBCommand {
 
 /// The handler of a command code; null when the loop has none for it.
 ZBCommandHandler ZBFindCommand(int code);
-/// Runs a command and the commands it hands on.
-void ZBRunCommand(ZBLoopState &state, int code);
+/// Runs a command and the commands it hands on; the last handler's answer, `ZBNoFurtherCommand` or `ZBKeepMessage`.
+int ZBRunCommand(ZBLoopState &state, int code);
 
 /// Text fields need activation on the shown page before keys go to them; set from `textfields_need_activation`
 /// for every new page.
@@ -131,14 +131,14 @@ int ZBChangeLinkCommand(ZBLoopState &state);
 // forgets it before every command and after every fetch.
 /// The reload of the shown document: asks before POST content goes again, keeps a source view and a HEAD result
 /// what they are, and makes the loop fetch at the same line and link. False when the user said no.
-bool ZBReloadShownDocument(ZBLoopState &state);
+bool ZBReloadShownDocument();
 /// Output format: below 0 the page, above 0 its source (highlighted with -prettysrc), 0 undoes a switch to source.
 void ZBSetSourceView(int mode);
 /// After every fetch: the next one renders the page again, and a source view without an owner takes the owner of
 /// the page it shows (`shown`: a document was shown).
 void ZBEndViewSwitch(bool shown);
 /// HEAD for the document or the current link: 1 when the loop must now run `command`.
-int ZBHeadRequestCommand(ZBLoopState &state, int &command);
+int ZBHeadRequestCommand(int &command);
 /// 2 when the loop must now run `command`, 1 when the mouse link was invalid, else 0.
 int ZBDownloadCommand(ZBLoopState &state, int &command);
 /// Makes the link of the last mouse click current, drawn with `target` emphasised; -1 after an alert when the click

@@ -132,10 +132,9 @@ int ZBEditmapCommand(ZBLoopState &state) { return mapPage(state, "ZORBELEDITMAP:
 int ZBCookieJarCommand(ZBLoopState &state) { return jarPage(state, "ZORBELCOOKIE:", "ZORBELCOOKIE:/"); }
 int ZBCacheJarCommand(ZBLoopState &state) { return jarPage(state, "ZORBELCACHE:", "ZORBELCACHE:/"); }
 
-int ZBTraceToggleCommand(ZBLoopState &state)
+int ZBTraceToggleCommand(ZBLoopState &)
 {
     ZBToggleTrace();
-    state.keep_message = true;
     return ZBNoFurtherCommand;
 }
 
@@ -143,7 +142,6 @@ int ZBTraceLogCommand(ZBLoopState &state)
 {
     std::string address;
     if (ZBShowTraceLog(onOwnPage(TRACE_LOG_PAGE), state.trace_suspended, address) != ZBTraceLogRequest::Fetch) {
-        state.keep_message = true;
         return ZBNoFurtherCommand;
     }
     ZBRegisterInternalPage(address, TRACE_LOG_PAGE);
@@ -159,7 +157,6 @@ int ZBToolbarCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     if (!HTMainText || !HText_hasToolbar(HTMainText)) {
         ZBShowUserMsg(_("Document has no Toolbar links or Banner."));
-        state.keep_message = true;
         return ZBNoFurtherCommand;
     }
     std::string_view shown = ZBshown_doc.address.view();

@@ -19,7 +19,7 @@
 #include "library/access/Settings.h"
 #include "library/host/Host.h"
 
-int ZBQuitCommand(ZBLoopState &state)
+int ZBQuitCommand(ZBLoopState &)
 {
     bool defaultYes = setting::quit_default_yes;
     int answer = ZBConfirmWithDefault(_("Are you sure you want to quit?"), defaultYes ? 1 : 0);
@@ -27,7 +27,6 @@ int ZBQuitCommand(ZBLoopState &state)
     if (quit)
         return ZBK_ABORT;
     ZBShowInfo(_("Excellent!!!"));
-    state.keep_message = true;
     return ZBNoFurtherCommand;
 }
 

@@ -36,11 +36,7 @@ namespace {
 
 FormField *currentField() { return const_cast<FormField *>(ZBCurrentField()); }
 
-void info(ZBLoopState &state, const char *message)
-{
-    ZBShowInfo(_(message));
-    state.keep_message = true;
-}
+void info(const char *message) { ZBShowInfo(_(message)); }
 
 bool inTextArea(const FormField *field) { return field && field->type == F_TEXTAREA_TYPE; }
 
@@ -168,7 +164,7 @@ int ZBExternalEditField(ZBLoopState &state)
     }
     FormField *field = currentField();
     if (!ZBIsTextField(field)) {
-        info(state, "Not in a TEXTAREA; cannot use external editor.");
+        info("Not in a TEXTAREA; cannot use external editor.");
         return ZBNoFurtherCommand;
     }
     ZBStopCurses();
@@ -201,7 +197,7 @@ int ZBGrowTextAreaCommand(ZBLoopState &state)
 {
     FormField *field = currentField();
     if (!inTextArea(field)) {
-        info(state, "Not in a TEXTAREA; cannot use command.");
+        info("Not in a TEXTAREA; cannot use command.");
         return ZBNoFurtherCommand;
     }
     HText_ExpandTextarea(field, 5);
@@ -213,7 +209,7 @@ int ZBInsertFileCommand(ZBLoopState &state)
 {
     FormField *field = currentField();
     if (!inTextArea(field)) {
-        info(state, "Not in a TEXTAREA; cannot use command.");
+        info("Not in a TEXTAREA; cannot use command.");
         return ZBNoFurtherCommand;
     }
     const char *refusal = nullptr;
@@ -226,7 +222,7 @@ int ZBInsertFileCommand(ZBLoopState &state)
     if (refusal || !message.empty()) {
         if (ZBKeyNotYetAnswered(state)) {
             ZBShowUserMsg(refusal ? _(refusal) : message);
-            info(state, "File insert cancelled!!!");
+            info("File insert cancelled!!!");
         }
         return ZBNoFurtherCommand;
     }

@@ -50,11 +50,10 @@ HTList<std::string> &gotoList()
 
 bool isArrow(int key) { return key == key::UPARROW || key == key::DNARROW; }
 
-void cancelled(ZBLoopState &state, const std::string &saved)
+void cancelled(const std::string &saved)
 {
     gotoBuffer = saved;
     ZBShowInfo(_("Cancelled!!!"));
-    state.keep_message = true;
 }
 
 bool gotoRefused(ZBLoopState &state)
@@ -113,14 +112,13 @@ const GotoRestriction gotoRestrictions[] = {
 };
 
 /// Edits the goto buffer after `prompt`; false when the answer is empty or cancelled (then the buffer is restored).
-bool editAddress(ZBLoopState &state, std::string_view prompt, const std::string &saved, const std::string &shown)
+bool editAddress(std::string_view prompt, const std::string &saved, const std::string &shown)
 {
-    ZBForceStatus = true;
     int ended = ZBPromptLine(prompt, gotoBuffer, true);
     if (ended >= 0)
         ZBCleanURLBlanks(gotoBuffer);
     if (ended < 0 || gotoBuffer.empty() || gotoBuffer == shown) {
-        cancelled(state, saved);
+        cancelled(saved);
         return false;
     }
     return true;
@@ -164,12 +162,10 @@ bool ZBGotoTypedURL(ZBLoopState &state)
     for (const GotoRestriction &row : gotoRestrictions)
         if (*row.flag && buffer.starts_with(row.prefix)) {
             ZBShowUserMsg(HTSprintf(_("You are not allowed to goto \"%s\" URLs"), row.prefix));
-            state.keep_message = true;
             return false;
         }
     if (ZBFetchOptions.validate && !startsWithNoCase(buffer, "http:") && !startsWithNoCase(buffer, "https:")) {
         ZBShowUserMsg(_("Goto a non-http URL is disallowed!"));
-        state.keep_message = true;
         return false;
     }
     ZBDocument &req = ZBrequested_doc;
@@ -202,11 +198,10 @@ int ZBGotoCommand(ZBLoopState &state)
     bool fromBuffer = setting::gotobuffer && !gotoBuffer.empty();
     bool recall = fromBuffer ? n > 1 : n > 0;
     int index = fromBuffer ? 0 : -1;
-    ZBForceStatus = true;
     int ended = ZBPromptLine(_("URL to open: "), gotoBuffer, recall);
     for (;;) {
         if (ended < 0) {
-            cancelled(state, saved);
+            cancelled(saved);
             return ZBNoFurtherCommand;
         }
         ZBCleanURLBlanks(gotoBuffer);
@@ -225,7 +220,7 @@ int ZBGotoCommand(ZBLoopState &state)
         ended = ZBPromptLine(prompt, gotoBuffer, recall);
     }
     if (gotoBuffer.empty()) {
-        cancelled(state, saved);
+        cancelled(saved);
         return ZBNoFurtherCommand;
     }
     ZBGotoTypedURL(state);
@@ -245,7 +240,7 @@ int ZBEditCurrentAddressCommand(ZBLoopState &state)
     gotoBuffer = shown;
     if (ZBshown_doc.post_data)
         ZBShowAlert(_("Current document has POST data."));
-    if (editAddress(state, _("Edit this document's URL: "), saved, shown))
+    if (editAddress(_("Edit this document's URL: "), saved, shown))
         ZBGotoTypedURL(state);
     return ZBNoFurtherCommand;
 }
@@ -274,7 +269,7 @@ int ZBEditLinkAddressCommand(ZBLoopState &state)
     }
     std::string saved = gotoBuffer;
     gotoBuffer = address;
-    if (editAddress(state, _("Edit the current link's URL: "), saved, address))
+    if (editAddress(_("Edit the current link's URL: "), saved, address))
         ZBGotoTypedURL(state);
     return ZBNoFurtherCommand;
 }
@@ -321,7 +316,6 @@ int ZBPasteURLCommand(ZBLoopState &state)
 {
     if (restriction::goto_ && !ZBFetchOptions.validate) {
         ZBShowUserMsg(_("Goto a random URL is disallowed!"));
-        state.keep_message = true;
         return ZBNoFurtherCommand;
     }
     std::optional<std::string> text = ZBPasteFromClipboard();
@@ -333,7 +327,6 @@ int ZBPasteURLCommand(ZBLoopState &state)
     ZBEndPaste();
     if (!address) {
         ZBShowInfo(_("No URL in the clipboard."));
-        state.keep_message = true;
         return ZBNoFurtherCommand;
     }
     gotoBuffer = *address;
@@ -406,8 +399,6 @@ int findText(ZBLoopState &state, int direction)
                    screen_links[pos.link].row >= display_lines / 3;
     if (moved || (!found && had) || (found && !had) || nearTop || !sameText(old, state.target))
         state.refresh = true;
-    if (!found)
-        state.keep_message = true;
     return ZBNoFurtherCommand;
 }
 
@@ -417,11 +408,10 @@ int ZBWhereisCommand(ZBLoopState &state) { return findText(state, 0); }
 int ZBNextCommand(ZBLoopState &state) { return findText(state, 1); }
 int ZBPrevCommand(ZBLoopState &state) { return findText(state, -1); }
 
-int ZBCommandByNameCommand(ZBLoopState &state)
+int ZBCommandByNameCommand(ZBLoopState &)
 {
     gotoBuffer.clear();
-    ZBForceStatus = true;
-    ZBShowStatus(": ");
+    ZBShowStatus(": ", ZBStatusKind::Always);
     std::string answer;
     if (ZBgetBString(answer, false, 0, ZBRECALL_COMMANDS) < 0)
         return ZBK_UNMAPPED;
@@ -436,6 +426,5 @@ int ZBCommandByNameCommand(ZBLoopState &state)
     if (word.empty())
         return ZBK_UNMAPPED;
     ZBShowInfo(_("Unknown or ambiguous command"));
-    state.keep_message = true;
     return ZBNoFurtherCommand;
 }

@@ -98,7 +98,6 @@ int ZBPrevDocCommand(ZBLoopState &state)
         }
         if (ZBhistory.top == 1) {
             ZBShowInfo(_("Cancelled!!!"));
-            state.keep_message = true;
             state.old_key = -1;
             return ZBK_DO_NOTHING;
         }
@@ -120,7 +119,7 @@ int ZBPrevDocCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBNextDocCommand(ZBLoopState &state)
+int ZBNextDocCommand(ZBLoopState &)
 {
     if (ZBhistory.extra >= 2 && !mayGoForwardTo(ZBhistory.entries[static_cast<size_t>(ZBhistory.top + 1)].doc)) {
         ZBShowInfo(_("Cancelled!!!"));
@@ -128,7 +127,7 @@ int ZBNextDocCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     if (!ZBhist_next(ZBshown_doc, ZBrequested_doc)) {
-        ZBUserMessageOnce(state, "No next document present");
+        ZBShowUserMsg(_("No next document present"));
         return ZBNoFurtherCommand;
     }
     ZBshown_doc.address.reset();

@@ -26,8 +26,7 @@ std::optional<std::string> askParameter(int number)
     if (prompt.size() > 1023)
         prompt.resize(1023);
     std::string answer;
-    ZBForceStatus = true;
-    ZBShowStatus(prompt);
+    ZBShowStatus(prompt, ZBStatusKind::Always);
     if (ZBgetBString(answer, false, 0, ZBRECALL_NONE) < 0 || answer.empty()) {
         ZBShowInfo(_("Cancelled!!!"));
         return std::nullopt;
@@ -94,7 +93,6 @@ int ZBJumpCommand(ZBLoopState &state)
     std::optional<std::string> shortcut = ZBJumpToShortcut(state.key);
     if (!shortcut) {
         ZBfrom_jump_shortcut = false;
-        state.keep_message = true;
         return ZBNoFurtherCommand;
     }
     std::string address = HTParse(*shortcut, setting::startfile.view(), PARSE_ALL);
@@ -104,7 +102,6 @@ int ZBJumpCommand(ZBLoopState &state)
     else
         address = ZBRemoveBlanks(address);
     if (!check_JUMP_param(address)) {
-        state.keep_message = true;
         return ZBNoFurtherCommand;
     }
     ZBDocument &req = ZBrequested_doc;

@@ -265,7 +265,6 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
         ZBfield_activated = true;
         ZBShowPageStatus(link.address.view(), link.type, field, 2);
         ZBtextfields_need_activation = setting::textfields_need_activation;
-        state.keep_message = true;
         return ZBNoFurtherCommand;
     }
     if (submitKind) {

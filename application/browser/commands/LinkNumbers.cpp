@@ -24,8 +24,6 @@
 #include <algorithm>
 #include <cctype>
 
-extern bool ZBForceStatus;
-
 ZBLinkNumberAnswer ZBParseLinkNumber(std::string_view text)
 {
     ZBLinkNumberAnswer answer;
@@ -67,7 +65,6 @@ ZBPageChoice ZBChoosePage(const ZBLinkNumberAnswer &answer, int lines, int shown
 int follow_link_number(int first, int current, ZBChosenLink &chosen, int &number)
 {
     std::string answer = first > 0 ? std::string(1, static_cast<char>(first)) : std::string();
-    ZBForceStatus = true;
     statusline(_("Follow link (or goto link or page) number: "));
     if (ZBgetBString(answer, false, 120, ZBRECALL_NONE) < 0 || answer.empty()) {
         ZBShowInfo(_("Cancelled!!!"));
@@ -120,14 +117,8 @@ int runLinkNumber(ZBLoopState &state, int first)
     ZBChosenLink chosen;
     int number = 0;
     int result = follow_link_number(first, ZBshown_doc.link, chosen, number);
-    auto message = [&](std::string text) {
-        ZBShowInfo(text);
-        state.keep_message = true;
-    };
-    auto userMessage = [&](std::string text) {
-        ZBShowUserMsg(text);
-        state.keep_message = true;
-    };
+    auto message = [&](std::string text) { ZBShowInfo(text); };
+    auto userMessage = [&](std::string text) { ZBShowUserMsg(text); };
     switch (result) {
     case ZB_NUMBER_FOLLOW:
         ZBFollowLinkAddress(state, chosen.address, chosen.text, chosen.type, ZBK_ACTIVATE, true);
@@ -155,7 +146,7 @@ int runLinkNumber(ZBLoopState &state, int first)
         }
         break;
     case ZB_NUMBER_INVALID: userMessage(_("You have entered an invalid link number.")); break;
-    default: state.keep_message = true; break;
+    default: break;
     }
     return ZBNoFurtherCommand;
 }

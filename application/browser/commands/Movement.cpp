@@ -34,16 +34,12 @@ constexpr const char *atBeginning = "You are already at the beginning of this do
 int &current() { return ZBshown_doc.link; }
 int lines() { return display_lines > 0 ? display_lines : 1; }
 
-void info(ZBLoopState &state, const char *message)
-{
-    ZBShowInfo(_(message));
-    state.keep_message = true;
-}
+void info(const char *message) { ZBShowInfo(_(message)); }
 
-int scrollDown(ZBLoopState &state, int n)
+int scrollDown(int n)
 {
     if (!HTdocument_more_below()) {
-        info(state, atEnd);
+        info(atEnd);
         return ZBNoFurtherCommand;
     }
     ZBSetTopLine(ZBGetTopLine() + n);
@@ -60,7 +56,7 @@ int scrollUp(ZBLoopState &state, int n)
 {
     int top = ZBGetTopLine();
     if (top <= 1) {
-        info(state, atBeginning);
+        info(atBeginning);
         return ZBNoFurtherCommand;
     }
     if (top - n < 1)
@@ -111,7 +107,7 @@ bool ZBSetCurrentLink(int n)
     return true;
 }
 
-int ZBNextPageCommand(ZBLoopState &state)
+int ZBNextPageCommand(ZBLoopState &)
 {
     if (HTdocument_more_below()) {
         ZBSetTopLine(ZBGetTopLine() + lines());
@@ -119,12 +115,12 @@ int ZBNextPageCommand(ZBLoopState &state)
     } else if (current() < screen_link_count - 1) {
         ZBSetCurrentLink(screen_link_count - 1);
     } else {
-        info(state, atEnd);
+        info(atEnd);
     }
     return ZBNoFurtherCommand;
 }
 
-int ZBPrevPageCommand(ZBLoopState &state)
+int ZBPrevPageCommand(ZBLoopState &)
 {
     int top = ZBGetTopLine();
     if (top > 1) {
@@ -133,13 +129,13 @@ int ZBPrevPageCommand(ZBLoopState &state)
     } else if (current() > 0) {
         ZBSetCurrentLink(0);
     } else {
-        info(state, atBeginning);
+        info(atBeginning);
     }
     return ZBNoFurtherCommand;
 }
 
-int ZBDownTwoCommand(ZBLoopState &state) { return scrollDown(state, 2); }
-int ZBDownHalfCommand(ZBLoopState &state) { return scrollDown(state, lines() / 2); }
+int ZBDownTwoCommand(ZBLoopState &) { return scrollDown(2); }
+int ZBDownHalfCommand(ZBLoopState &) { return scrollDown(lines() / 2); }
 int ZBUpTwoCommand(ZBLoopState &state) { return scrollUp(state, 2); }
 int ZBUpHalfCommand(ZBLoopState &state) { return scrollUp(state, lines() / 2); }
 
@@ -187,7 +183,7 @@ int ZBNextLinkCommand(ZBLoopState &state)
         ZBSetTopLine(ZBGetTopLine() + lines());
         ZBrequested_doc.link = 0;
         break;
-    case ZBLinkStep::AtEdge: info(state, atEnd); break;
+    case ZBLinkStep::AtEdge: info(atEnd); break;
     }
     return ZBNoFurtherCommand;
 }
@@ -204,7 +200,7 @@ int ZBPrevLinkCommand(ZBLoopState &state)
         state.last_link_request = true;
         break;
     }
-    case ZBLinkStep::AtEdge: info(state, atBeginning); break;
+    case ZBLinkStep::AtEdge: info(atBeginning); break;
     }
     return ZBNoFurtherCommand;
 }
@@ -293,7 +289,7 @@ void pageDown()
 void onceForKey(ZBLoopState &state, const char *message)
 {
     if (ZBKeyNotYetAnswered(state))
-        info(state, message);
+        info(message);
 }
 
 /// The middle column of link n's first text piece.
@@ -386,9 +382,8 @@ int verticalLink(ZBLoopState &state, int direction)
         state.last_link_request = true;
     } else if (screen_link_count > 0) {
         ZBShowUserMsg(_(direction > 0 ? noneBelow : noneAbove));
-        state.keep_message = true;
     } else {
-        info(state, direction > 0 ? atEnd : atBeginning);
+        info(direction > 0 ? atEnd : atBeginning);
     }
     return ZBNoFurtherCommand;
 }
@@ -426,7 +421,6 @@ int shift(ZBLoopState &state, int direction)
 {
     if (!ZBwideLines) {
         ZBShowAlert(_("Shifting is disabled while line-wrap is in effect"));
-        state.keep_message = true;
         return ZBNoFurtherCommand;
     }
     int step = ZBShiftStep(ZBcols, state.repeat);
@@ -458,8 +452,7 @@ int ZBMoveToMouseLink(std::string_view target)
 
 int ZBChangeLinkCommand(ZBLoopState &state)
 {
-    if (ZBMoveToMouseLink(state.target) < 0)
-        state.keep_message = true;
+    ZBMoveToMouseLink(state.target);
     return ZBNoFurtherCommand;
 }
 
@@ -479,6 +472,6 @@ int ZBUnmappedCommand(ZBLoopState &state)
         ZBaddstr(HTSprintf("%d", state.key));
         ZBRefresh();
     }
-    state.keep_message = true;
-    return ZBNoFurtherCommand;
+    // The only message that stands through the next turn: the status line is not drawn over it.
+    return ZBKeepMessage;
 }

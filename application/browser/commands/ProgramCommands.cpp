@@ -165,7 +165,6 @@ int ZBClearAuthCommand(ZBLoopState &state)
 {
     if (!ZBKeyNotYetAnswered(state))
         return ZBNoFurtherCommand;
-    state.keep_message = true;
     if (!ZBConfirm(_("Clear all authorization info for this session?"))) {
         ZBShowUserMsg(_("Cancelled!!!"));
         return ZBNoFurtherCommand;
@@ -195,7 +194,7 @@ int ZBSpawnShellCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBPwdCommand(ZBLoopState &state)
+int ZBPwdCommand(ZBLoopState &)
 {
     int savedPause = setting::infosecs;
     bool savedNoPause = setting::no_pause;
@@ -205,18 +204,15 @@ int ZBPwdCommand(ZBLoopState &state)
     ZBShowInfo(ZBWorkingDirectory());
     setting::infosecs = savedPause;
     setting::no_pause = savedNoPause;
-    state.keep_message = true;
     return ZBNoFurtherCommand;
 }
 
-int ZBChdirCommand(ZBLoopState &state)
+int ZBChdirCommand(ZBLoopState &)
 {
-    state.keep_message = true;
     if (restriction::chdir) {
         ZBShowUserMsg(_("Changing working-directory is currently disabled."));
         return ZBNoFurtherCommand;
     }
-    ZBForceStatus = true;
     std::string answer = cdAnswer;
     if (ZBPromptLine(_("cd to:"), answer, false) < 0 || answer.empty()) {
         ZBShowInfo(_("Cancelled!!!"));

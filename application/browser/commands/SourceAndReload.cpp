@@ -47,19 +47,11 @@ namespace {
 /// The owner of a rendered page when the user switched to its source, for a source view that names none.
 HeapString savedOwner;
 
-void info(ZBLoopState &state, std::string_view message)
-{
-    ZBShowInfo(message);
-    state.keep_message = true;
-}
+void info(std::string_view message) { ZBShowInfo(message); }
 
-void cancelled(ZBLoopState &state) { info(state, _("Cancelled!!!")); }
+void cancelled() { info(_("Cancelled!!!")); }
 
-void userMessage(ZBLoopState &state, const char *message)
-{
-    ZBShowUserMsg(_(message));
-    state.keep_message = true;
-}
+void userMessage(const char *message) { ZBShowUserMsg(_(message)); }
 
 /// The loop fetches the requested document afresh, not from the loaded copy.
 void fetchAfresh() { ZBforce_reload = true; }
@@ -114,18 +106,18 @@ void ZBEndViewSwitch(bool shown)
     ZBreload_charset = -1;
 }
 
-int ZBReloadCommand(ZBLoopState &state)
+int ZBReloadCommand(ZBLoopState &)
 {
-    if (!ZBReloadShownDocument(state))
+    if (!ZBReloadShownDocument())
         return ZBNoFurtherCommand;
     HTAccess_forceReload = 2;
     return ZBNoFurtherCommand;
 }
 
-bool ZBReloadShownDocument(ZBLoopState &state)
+bool ZBReloadShownDocument()
 {
     if (postNotSafe(ZBshown_doc) && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
-        cancelled(state);
+        cancelled();
         return false;
     }
     if (HTdocument_is_source()) {
@@ -198,7 +190,7 @@ int ZBSourceCommand(ZBLoopState &state)
                            ? ZBConfirm(_("Document from Form with POST content.  Resubmit?"))
                            : ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), 1, 1);
             if (!yes) {
-                cancelled(state);
+                cancelled();
                 return ZBNoFurtherCommand;
             }
         }
@@ -256,69 +248,68 @@ void headOfDocument()
     }
 }
 
-bool documentUsesHTTP(ZBLoopState &state)
+bool documentUsesHTTP()
 {
     if (ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(ZBshown_doc.address.view())))
         return true;
-    userMessage(state, "Sorry, the document is not an http URL.");
+    userMessage("Sorry, the document is not an http URL.");
     return false;
 }
 
-bool confirmHeadOfPost(ZBLoopState &state, const char *question)
+bool confirmHeadOfPost(const char *question)
 {
     if (ZBConfirm(_(question)))
         return true;
-    cancelled(state);
+    cancelled();
     return false;
 }
 
 /// Whether the current link may be asked for with HEAD.
-bool linkTakesHead(ZBLoopState &state, const ScreenLink &link)
+bool linkTakesHead(const ScreenLink &link)
 {
     if (link.type != WWW_FORM_LINK_TYPE) {
         std::string_view address = link.address.view();
         if (address.starts_with("http") || address.starts_with("ZORBELIMGMAP:http") || ZBUsesHTTPHeaders(address) ||
             (link.type == WWW_INTERN_LINK_TYPE && ZBshown_doc.address.view().starts_with("http")))
             return true;
-        userMessage(state, "Sorry, the link is not an http URL.");
+        userMessage("Sorry, the link is not an http URL.");
         return false;
     }
     const FormField *field = link.form_field;
     if (field->disabled || field->readonly) {
-        userMessage(state, "Sorry, the ACTION for this form is disabled.");
+        userMessage("Sorry, the ACTION for this form is disabled.");
         return false;
     }
     std::string_view action = field->submit_action.view();
     bool fits = (!action.empty() && (action[0] == 'Z' || action[0] == 'z')) ? startsWithNoCase(action, "zorbelcgi:")
                                                                             : action.starts_with("http");
     if (!fits) {
-        userMessage(state, "Sorry, the ACTION for this form is not an http URL.");
+        userMessage("Sorry, the ACTION for this form is not an http URL.");
         return false;
     }
     return field->submit_method != URL_POST_METHOD ||
-           confirmHeadOfPost(state, "Form submit action is POST, HEAD may not be understood.  Proceed?");
+           confirmHeadOfPost("Form submit action is POST, HEAD may not be understood.  Proceed?");
 }
 
 } // namespace
 
-int ZBHeadRequestCommand(ZBLoopState &state, int &command)
+int ZBHeadRequestCommand(int &command)
 {
     const ScreenLink *link = currentLink();
     bool onLink = link && (link->type != WWW_FORM_LINK_TYPE || isSubmitField(link->form_field));
     if (onLink) {
-        ZBForceStatus = true;
-        ZBShowStatus(_("Send HEAD request for D)ocument or L)ink, or C)ancel? (d,l,c): "));
+        ZBShowStatus(_("Send HEAD request for D)ocument or L)ink, or C)ancel? (d,l,c): "), ZBStatusKind::Always);
         int key = ZBReadUpperKey();
         if (key == 'D') {
-            if (!documentUsesHTTP(state))
+            if (!documentUsesHTTP())
                 return 0;
             if (postNotSafe(ZBshown_doc) &&
-                !confirmHeadOfPost(state, "Document from POST action, HEAD may not be understood.  Proceed?"))
+                !confirmHeadOfPost("Document from POST action, HEAD may not be understood.  Proceed?"))
                 return 0;
             headOfDocument();
             return 0;
         }
-        if (key != 'L' || !linkTakesHead(state, *link))
+        if (key != 'L' || !linkTakesHead(*link))
             return 0;
         setting::head = true;
         fetchAfresh();
@@ -326,23 +317,22 @@ int ZBHeadRequestCommand(ZBLoopState &state, int &command)
         return 1;
     }
     if (postNotSafe(ZBshown_doc) &&
-        !confirmHeadOfPost(state, "Document from POST action, HEAD may not be understood.  Proceed?"))
+        !confirmHeadOfPost("Document from POST action, HEAD may not be understood.  Proceed?"))
         return 0;
     if (screen_link_count > 0) {
-        ZBForceStatus = true;
-        ZBShowStatus(_("Send HEAD request for D)ocument, or C)ancel? (d,c): "));
+        ZBShowStatus(_("Send HEAD request for D)ocument, or C)ancel? (d,c): "), ZBStatusKind::Always);
         if (ZBReadUpperKey() != 'D')
             return 0;
     }
-    if (documentUsesHTTP(state))
+    if (documentUsesHTTP())
         headOfDocument();
     return 0;
 }
 
-int ZBHeadCommand(ZBLoopState &state)
+int ZBHeadCommand(ZBLoopState &)
 {
     int command = ZBNoFurtherCommand;
-    return ZBHeadRequestCommand(state, command) == 1 ? command : ZBNoFurtherCommand;
+    return ZBHeadRequestCommand(command) == 1 ? command : ZBNoFurtherCommand;
 }
 
 namespace {
@@ -369,18 +359,18 @@ void requestDownload(std::string_view address)
 }
 
 /// A download of entry n of the history page.
-void downloadHistoryEntry(ZBLoopState &state, const ScreenLink &link)
+void downloadHistoryEntry(const ScreenLink &link)
 {
     std::string_view number = link.address.view().substr(11);
     int n = -1;
     std::from_chars(number.data(), number.data() + number.size(), n);
     if (n < 0 || n >= ZBhistory.top + ZBhistory.extra || n >= ZBhistory.capacity()) {
-        userMessage(state, "This special URL cannot be downloaded!");
+        userMessage("This special URL cannot be downloaded!");
         return;
     }
     const ZBDocument &entry = ZBhistory.entries[static_cast<size_t>(n)].doc;
     if (postNotSafe(entry) && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
-        cancelled(state);
+        cancelled();
         return;
     }
     ZBDocument &req = ZBrequested_doc;
@@ -454,19 +444,18 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
             ZBrequested_doc.internal_link = false;
         }
     } else if (onPage(HISTORY_PAGE) && startsWithNoCase(address, "ZORBELHIST:")) {
-        downloadHistoryEntry(state, *link);
+        downloadHistoryEntry(*link);
     } else if (address.starts_with("data:")) {
         if (ZBKeyNotYetAnswered(state))
             ZBShowAlert(_("Unsupported data: URL!  Use SHOWINFO, for now."));
     } else if (isSpecial(address)) {
-        userMessage(state, "This special URL cannot be downloaded!");
+        userMessage("This special URL cannot be downloaded!");
     } else if (startsWithNoCase(address, "mailto:")) {
-        userMessage(state, "You cannot download a mailto: link.");
+        userMessage("You cannot download a mailto: link.");
     } else if (setting::localhost && !ZBIsLocalHost(address) && !ZBIsLocalhostAlias(address)) {
-        userMessage(state, "Only files and servers on the local host can be accessed.");
+        userMessage("Only files and servers on the local host can be accessed.");
     } else if (!ZBLinkAllowedHere(address)) {
         // A download meets the checks of any followed link; the check said why not.
-        state.keep_message = true;
     } else {
         HTSACopy(ZBrequested_doc.address, address);
         bool leaves = setting::track_internal_links ? link->type != WWW_INTERN_LINK_TYPE
@@ -488,14 +477,13 @@ int ZBDownloadKeyCommand(ZBLoopState &state)
     return ZBDownloadCommand(state, command) == 2 ? command : ZBNoFurtherCommand;
 }
 
-int ZBToClipboardCommand(ZBLoopState &state)
+int ZBToClipboardCommand(ZBLoopState &)
 {
     const ScreenLink *link = currentLink();
     std::string address(ZBshown_doc.address.view());
     bool document = true;
     if (link && !link->address.empty() && link->type != WWW_FORM_LINK_TYPE) {
-        ZBForceStatus = true;
-        ZBShowStatus(_("Copy D)ocument's or L)ink's URL to clipboard or C)ancel?"));
+        ZBShowStatus(_("Copy D)ocument's or L)ink's URL to clipboard or C)ancel?"), ZBStatusKind::Always);
         int key = ZBReadUpperKey();
         if (key == 'C')
             return ZBNoFurtherCommand;
@@ -505,11 +493,11 @@ int ZBToClipboardCommand(ZBLoopState &state)
         }
     }
     if (address.empty())
-        info(state, _("Current URL is empty."));
+        info(_("Current URL is empty."));
     else if (ZBPasteToClipboard(address) != 0)
-        info(state, _("Copy to clipboard failed."));
+        info(_("Copy to clipboard failed."));
     else
-        info(state, document ? _("Document URL put to clipboard.") : _("Link URL put to clipboard."));
+        info(document ? _("Document URL put to clipboard.") : _("Link URL put to clipboard."));
     return ZBNoFurtherCommand;
 }
 
@@ -564,7 +552,6 @@ int ZBCommentCommand(ZBLoopState &state)
     }
     // The owner comes from the document: it meets the checks of any followed link.
     if (!ZBLinkAllowedHere(owner)) {
-        state.keep_message = true;
         return ZBNoFurtherCommand;
     }
     HTSACopy(ZBrequested_doc.address, owner);

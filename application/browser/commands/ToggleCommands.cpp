@@ -71,18 +71,12 @@ int rerenderOrReload(ZBLoopState &state)
 {
     if (rerender(state))
         return ZBNoFurtherCommand;
-    // The fetch shows its own progress, and the page's status after it.
-    state.keep_message = false;
     return ZBK_RELOAD;
 }
 
-/// A message stays on the status line unless a fetch follows, which shows its progress and then the page's status.
-void keepUnlessFetching(ZBLoopState &state) { state.keep_message = !ZBshown_doc.address.empty(); }
-
-int message(ZBLoopState &state, std::string_view text)
+int message(std::string_view text)
 {
     ZBShowUserMsg(text);
-    state.keep_message = true;
     return ZBNoFurtherCommand;
 }
 
@@ -97,12 +91,12 @@ constexpr std::array<int, 8> wrapTableCols = {0, 0, 12, 9, 8, 6, 4, 3};
 
 } // namespace
 
-int ZBChangeCenterCommand(ZBLoopState &state)
+int ZBChangeCenterCommand(ZBLoopState &)
 {
     setting::no_table_center = !setting::no_table_center;
     ZBShowInfo(setting::no_table_center ? _("TABLE center disable.") : _("TABLE center enable."));
     // Fetched again as a reload sets it up, without reloading past the caches.
-    ZBReloadShownDocument(state);
+    ZBReloadShownDocument();
     return ZBNoFurtherCommand;
 }
 
@@ -118,7 +112,6 @@ int ZBSwitchDTDCommand(ZBLoopState &state)
     HTMLDTD_select(!setting::tagsoup);
     ZBShowUserMsg(setting::tagsoup ? _("Now using TagSoup parsing of HTML.")
                                    : _("Now using SortaSGML parsing of HTML!"));
-    keepUnlessFetching(state);
     if (HTcan_reparse_document()) {
         if (sourceView)
             ZBSetSourceView(1);
@@ -133,7 +126,6 @@ int ZBSoftDquotesCommand(ZBLoopState &state)
     setupBeforeParserChange(1, 1);
     setting::soft_dquotes = !setting::soft_dquotes;
     ZBShowUserMsg(setting::soft_dquotes ? _("Soft double-quote parsing ON!") : _("Soft double-quote parsing OFF!"));
-    keepUnlessFetching(state);
     rerender(state);
     return ZBNoFurtherCommand;
 }
@@ -148,7 +140,6 @@ int ZBHistoricalCommand(ZBLoopState &state)
                                                  : (was ? N_("Historical comment parsing OFF (Valid is in effect)!")
                                                         : N_("Historical comment parsing ON (Valid is overridden)!"));
     ZBShowAlert(_(text));
-    keepUnlessFetching(state);
     rerender(state);
     return ZBNoFurtherCommand;
 }
@@ -165,7 +156,6 @@ int ZBMinimalCommand(ZBLoopState &state)
                            : (was ? N_("Minimal comment parsing OFF (Valid is in effect)!")
                                   : N_("Minimal comment parsing ON (and in effect)!"));
     ZBShowAlert(_(text));
-    keepUnlessFetching(state);
     rerender(state);
     return ZBNoFurtherCommand;
 }
@@ -173,10 +163,10 @@ int ZBMinimalCommand(ZBLoopState &state)
 int ZBRawToggleCommand(ZBLoopState &state)
 {
     if (std::optional<std::string_view> charset = HTdocument_charset(); charset && !charset->empty())
-        return message(state, _("charset for this document specified explicitly, sorry..."));
+        return message(_("charset for this document specified explicitly, sorry..."));
     ZBDefaultRawMode = !ZBDefaultRawMode;
-    message(state, ZBRawMode ? _("Raw 8-bit or CJK mode toggled OFF!  Reloading...")
-                             : _("Raw 8-bit or CJK mode toggled ON!  Reloading..."));
+    message(ZBRawMode ? _("Raw 8-bit or CJK mode toggled OFF!  Reloading...")
+                      : _("Raw 8-bit or CJK mode toggled ON!  Reloading..."));
     HTMLSetCharacterHandling(setting::character_set);
     return rerenderOrReload(state);
 }
@@ -184,17 +174,17 @@ int ZBRawToggleCommand(ZBLoopState &state)
 int ZBImageToggleCommand(ZBLoopState &state)
 {
     setting::make_links_for_all_images = !setting::make_links_for_all_images;
-    message(state, setting::make_links_for_all_images ? _("Links will be included for all images!  Reloading...")
-                                                      : _("Standard image handling restored!  Reloading..."));
+    message(setting::make_links_for_all_images ? _("Links will be included for all images!  Reloading...")
+                                               : _("Standard image handling restored!  Reloading..."));
     return rerenderOrReload(state);
 }
 
 int ZBInlineToggleCommand(ZBLoopState &state)
 {
     setting::make_pseudo_alts_for_inlines = !setting::make_pseudo_alts_for_inlines;
-    message(state, setting::make_pseudo_alts_for_inlines
-                       ? _("Pseudo_ALTs will be inserted for inlines without ALT strings!  Reloading...")
-                       : _("Inlines without an ALT string specified will be ignored!  Reloading..."));
+    message(setting::make_pseudo_alts_for_inlines
+                ? _("Pseudo_ALTs will be inserted for inlines without ALT strings!  Reloading...")
+                : _("Inlines without an ALT string specified will be ignored!  Reloading..."));
     return rerenderOrReload(state);
 }
 
@@ -218,9 +208,9 @@ int ZBLinewrapToggleCommand(ZBLoopState &state)
     state.refresh = true;
     if (choice == 0) {
         ZBPadShift = 0;
-        message(state, _("Linewrap ON!"));
+        message(_("Linewrap ON!"));
     } else {
-        message(state, _("Linewrap OFF!"));
+        message(_("Linewrap OFF!"));
     }
     return rerenderOrReload(state);
 }

@@ -124,8 +124,7 @@ void bookmark_status_message(std::string_view text)
     if (setting::multi_bookmark_support != 0 && setting::default_user_mode == 0 && ZBCursesActive) {
         int saved = ZBStatusLineRow;
         ZBStatusLineRow = ZBlines - 1;
-        ZBForceStatus = true;
-        ZBShowStatus(text);
+        ZBShowStatus(text, ZBStatusKind::Always);
         ZBStatusLineRow = saved;
         return;
     }
@@ -149,8 +148,7 @@ int select_sub_bookmark_menu()
     int screen = 0;
     for (;;) {
         drawMenuScreen(screen, screens, perScreen);
-        ZBForceStatus = true;
-        ZBShowStatus(_("Select destination or ^G to Cancel: "));
+        ZBShowStatus(_("Select destination or ^G to Cancel: "), ZBStatusKind::Always);
         int key = ZBReadCmdKey(ZBKEY_ANSWER);
         for (;;) {
             int slot = letterSlot(key);
@@ -159,8 +157,7 @@ int select_sub_bookmark_menu()
                     return slot;
                 bookmark_not_defined();
                 ZBSleepAlert();
-                ZBForceStatus = true;
-                ZBShowStatus(_("Select destination or ^G to Cancel: "));
+                ZBShowStatus(_("Select destination or ^G to Cancel: "), ZBStatusKind::Always);
                 key = ZBReadCmdKey(ZBKEY_ANSWER);
                 continue;
             }
@@ -184,8 +181,7 @@ int select_sub_bookmark_prompt()
     if (setting::multi_bookmark_support != 2 || setting::default_user_mode != 2)
         return select_sub_bookmark_menu();
     for (;;) {
-        ZBForceStatus = true;
-        ZBShowStatus(_("Select subbookmark, '=' for menu, or ^G to cancel: "));
+        ZBShowStatus(_("Select subbookmark, '=' for menu, or ^G to cancel: "), ZBStatusKind::Always);
         int key = ZBReadCmdKey(ZBKEY_ANSWER);
         if (key < 0 || cancels(key))
             return -2;

@@ -85,7 +85,6 @@ std::optional<std::string> askTitle(std::string_view suggested)
 {
     std::string title = ZBTrimAndCollapse(suggested);
     for (;;) {
-        ZBForceStatus = true;
         int key = ZBPromptLine(_("Title: "), title, false);
         if (key < 0 || title.empty())
             return std::nullopt;
@@ -193,8 +192,7 @@ void save_bookmark_link(std::string_view address, std::string_view title)
         std::string_view bare = name.starts_with('.') ? std::string_view(name).substr(1) : std::string_view(name);
         std::optional<std::string> shown = HTAnchor_address(HTMainAnchor);
         if (shown && !bare.empty() && shown->find(bare) != std::string::npos) {
-            ZBForceStatus = true;
-            ZBShowStatus(_("Reproduce L)ink in this bookmark file or C)ancel? (l,c): "));
+            ZBShowStatus(_("Reproduce L)ink in this bookmark file or C)ancel? (l,c): "), ZBStatusKind::Always);
             if (ZBReadUpperKey() != 'L')
                 return;
         }

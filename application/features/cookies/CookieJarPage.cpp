@@ -73,7 +73,8 @@ bool domainActions(ZBCookieDomain *domain)
 {
     bool hasCookies = !domain->cookie_list.empty();
     ZBShowStatus(hasCookies ? _("D)elete domain's cookies, set allow A)lways/P)rompt/neV)er, or C)ancel? ")
-                            : _("D)elete domain, set allow A)lways/P)rompt/neV)er, or C)ancel? "));
+                            : _("D)elete domain, set allow A)lways/P)rompt/neV)er, or C)ancel? "),
+                 ZBStatusKind::Ordinary);
     for (;;) {
         int key = ZBReadUpperKey();
         switch (key) {

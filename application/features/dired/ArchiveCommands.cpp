@@ -172,8 +172,7 @@ bool ZBDiredArchiveAction(std::string_view text)
         std::string message = static_cast<int>(archive->command.size()) < room
                                   ? HTSprintf(_("Executing %s "), archive->command)
                                   : std::string(_("Executing system command. This might take a while."));
-        ZBForceStatus = true;
-        ZBShowStatus(message);
+        ZBShowStatus(message, ZBStatusKind::Always);
         ZBStopCurses();
         std::printf("%s\r\n", message.c_str());
         int status = ZBSystem(archive->command);

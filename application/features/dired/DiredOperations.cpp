@@ -139,7 +139,6 @@ bool dired_name_unused(std::string_view path)
 
 bool dired_prompt_name(const char *prompt, std::string &name)
 {
-    ZBForceStatus = true;
     if (ZBPromptLine(prompt, name, false) < 0)
         return false;
     bool illegal =

@@ -134,7 +134,6 @@ int modify_tagged(std::string_view directory_address)
         return 0;
     ZB_TRACE("modify_tagged(%s)\n", directory_address);
     std::string answer;
-    ZBForceStatus = true;
     if (ZBPromptLine(_("Enter new location for tagged items: "), answer, false) < 0 || answer.empty())
         return 0;
     std::string destination = tagDestination(answer, directory_address);
@@ -158,8 +157,7 @@ int modify_tagged(std::string_view directory_address)
 
 int ZBDiredCreate(const ZBDocument &doc)
 {
-    ZBForceStatus = true;
-    ZBShowStatus(_("Create file or directory (f or d): "));
+    ZBShowStatus(_("Create file or directory (f or d): "), ZBStatusKind::Always);
     int key = ZBReadUpperKey();
     std::string directory = HTnameOfFile_WWW(doc.address.view(), false, true);
     if (key == 'F')
@@ -179,8 +177,7 @@ int ZBDiredModify(ZBDocument &doc, std::string &address)
     std::optional<std::string> path = currentLinkPath(doc);
     if (!path)
         return 0;
-    ZBForceStatus = true;
-    ZBShowStatus(_("Modify name, location, or permission (n, l, or p): "));
+    ZBShowStatus(_("Modify name, location, or permission (n, l, or p): "), ZBStatusKind::Always);
     int key = ZBReadUpperKey();
     if (key == 'N')
         return dired_rename_item(*path);

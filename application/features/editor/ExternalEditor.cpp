@@ -90,8 +90,7 @@ void ExtEditForm(std::string_view path, std::string_view line, const char *messa
 {
     std::string command = ZBEditorCommand(setting::editor.view(), editor_is_positionable(), line, path);
     if (message) {
-        ZBForceStatus = true;
-        ZBShowStatus(message);
+        ZBShowStatus(message, ZBStatusKind::Always);
     }
     ZB_TRACE("ZBEdit: %s\n", command);
     // Trace lines on the screen stay long enough to be read before the editor takes it.

@@ -32,11 +32,7 @@ bool plainEncoding(const HTAtom *encoding)
 
 } // namespace
 
-void ZBShowForcedStatus(const char *message)
-{
-    ZBForceStatus = true;
-    ZBShowStatus(_(message));
-}
+void ZBShowForcedStatus(const char *message) { ZBShowStatus(_(message), ZBStatusKind::Always); }
 
 ZBFilePromptResult ZBPromptFileName(std::string &buffer, ZBFilePromptState &state, bool quiet)
 {

@@ -46,7 +46,6 @@ bool askQuery(std::string &query)
     std::string answer;
     int position = -1;
     for (;;) {
-        ZBForceStatus = true;
         int ended = ZBPromptLine(prompt, answer, recall);
         if (ended < 0)
             break;

@@ -310,13 +310,14 @@ bool downloadWanted(HTParentAnchor *anchor)
 {
     std::string_view type = anchor->content_type;
     ZBShowStatus(type.empty() ? std::string(_("This file cannot be displayed on this terminal:  D)ownload, or C)ancel"))
-                              : HTSprintf(_("%s  D)ownload, or C)ancel"), type));
+                              : HTSprintf(_("%s  D)ownload, or C)ancel"), type),
+                 ZBStatusKind::Ordinary);
     for (;;) {
         int key = ZBReadUpperKey();
         if (key == 'D' && !ZBKeyIsInterrupt(key))
             return true;
         if (key == 'C' || key == 3 || key == 7 || ZBKeyIsInterrupt(key) || key < 0) {
-            ZBShowStatus(_("Cancelling file."));
+            ZBShowStatus(_("Cancelling file."), ZBStatusKind::Ordinary);
             return false;
         }
     }
@@ -375,7 +376,7 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
     writer->removeOnAbort_ = path;
     writer->endCommand_ = std::string(saveToFileMarker);
     writer->sink_ = std::move(sink);
-    ZBShowStatus(_("Retrieving file.  - PLEASE WAIT -"));
+    ZBShowStatus(_("Retrieving file.  - PLEASE WAIT -"), ZBStatusKind::Ordinary);
     writeSourceDecorations(file, anchor);
     return writer;
 }

@@ -36,7 +36,6 @@
 
 #include <cstdlib>
 
-extern bool ZBForceStatus;
 bool ZBColorsAvailable();
 
 namespace {
@@ -45,11 +44,7 @@ using namespace setting;
 
 constexpr int valueColumn = 36;
 
-void forcedStatus(std::string_view text)
-{
-    ZBForceStatus = true;
-    ZBShowStatus(text);
-}
+void forcedStatus(std::string_view text) { ZBShowStatus(text, ZBStatusKind::Always); }
 
 std::vector<std::string> list(std::initializer_list<const char *> texts)
 {
@@ -306,9 +301,9 @@ void editSetting(Menu &menu, SettingString &setting_text, int row)
 void editorItem(Menu &menu)
 {
     if (restriction::editor)
-        ZBShowStatus(_("The 'e'dit command is currently disabled."));
+        ZBShowStatus(_("The 'e'dit command is currently disabled."), ZBStatusKind::Ordinary);
     else if (editor_fixed)
-        ZBShowStatus(_("You are not allowed to change which editor to use!"));
+        ZBShowStatus(_("You are not allowed to change which editor to use!"), ZBStatusKind::Ordinary);
     else
         editSetting(menu, editor, 2);
 }
@@ -337,7 +332,7 @@ void displayItem(Menu &menu)
 void multiBookmarkItem(Menu &menu)
 {
     if (block_multi_bookmarks) {
-        ZBShowStatus(_("Multiple bookmark support is not available."));
+        ZBShowStatus(_("Multiple bookmark support is not available."), ZBStatusKind::Ordinary);
         return;
     }
     static const std::vector<std::string> names = {"OFF     ", "STANDARD", "ADVANCED"};
@@ -348,7 +343,7 @@ void multiBookmarkItem(Menu &menu)
 void bookmarkItem(Menu &menu)
 {
     if (restriction::bookmark) {
-        ZBShowStatus(_("You are not allowed to change the bookmark file!"));
+        ZBShowStatus(_("You are not allowed to change the bookmark file!"), ZBStatusKind::Ordinary);
         return;
     }
     if (multi_bookmark_support) {
@@ -376,7 +371,7 @@ void bookmarkItem(Menu &menu)
         menu.acceptedPending = true;
     } else {
         redrawValue(4, 51, orNone(bookmark_file));
-        ZBShowStatus(_("Use a filepath off your home directory!"));
+        ZBShowStatus(_("Use a filepath off your home directory!"), ZBStatusKind::Ordinary);
     }
 }
 
@@ -406,7 +401,7 @@ void applyRawMode()
 void assumedItem(Menu &menu)
 {
     if (!menu.a) {
-        ZBShowStatus(_("That key requires Advanced User mode."));
+        ZBShowStatus(_("That key requires Advanced User mode."), ZBStatusKind::Ordinary);
         return;
     }
     std::vector<std::string> names;
@@ -514,7 +509,7 @@ void emacsItem(Menu &menu) { flagItem(menu, 12, valueColumn, "emacs_keys"); }
 void dotFilesItem(Menu &menu)
 {
     if (no_dot_files)
-        ZBShowStatus(_("Access to dot files is disabled!"));
+        ZBShowStatus(_("Access to dot files is disabled!"), ZBStatusKind::Ordinary);
     else
         flagItem(menu, 12, 62, "show_dotfiles");
 }
@@ -558,7 +553,7 @@ void verboseImagesItem(Menu &menu)
 void userAgentItem(Menu &menu)
 {
     if (restriction::useragent) {
-        ZBShowStatus(_("Changing of the User-Agent string is disabled!"));
+        ZBShowStatus(_("Changing of the User-Agent string is disabled!"), ZBStatusKind::Ordinary);
         return;
     }
     int row = 19 + menu.a;

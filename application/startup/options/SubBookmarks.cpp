@@ -19,8 +19,6 @@
 #include "base/Translate.h"
 #include "library/Settings.h"
 
-extern bool ZBForceStatus;
-
 namespace {
 
 using namespace setting;
@@ -106,8 +104,7 @@ int edit(std::string &text, int row, int column)
 void editSlot(int slot)
 {
     int row = rowOf(slot);
-    ZBForceStatus = true;
-    ZBShowStatus(_("Hit RETURN to accept entered data."));
+    ZBShowStatus(_("Hit RETURN to accept entered data."), ZBStatusKind::Always);
     if (slot != 0) {
         std::string description(sub_bookmark_descriptions[slot].view());
         if (edit(description, row, 9) != -1 && !ZBOptionsInterrupt) {

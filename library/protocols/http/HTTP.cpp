@@ -436,8 +436,7 @@ Next HTTPLoad::send()
     std::optional<HTTPRequest> request = buildRequest();
     if (!request)
         return closeWith(load::NotLoaded);
-    ZBForceStatus = true;
-    ZBShowProgress(_("Sending HTTP request."));
+    ZBShowProgress(_("Sending HTTP request."), ZBStatusKind::Always);
     ZB_TRACE("Writing:\n%s----------------------------------\n", request->trace);
     if (!connection_.write(request->wire)) {
         if (isResetError(errno) && !post_ && !retried_)

@@ -22,12 +22,7 @@ NewsConnection &news()
     return state;
 }
 
-void forcedProgress(std::string_view message)
-{
-    ZBForceStatus = true;
-    ZBShowProgress(message);
-    ZBForceStatus = false;
-}
+void forcedProgress(std::string_view message) { ZBShowProgress(message, ZBStatusKind::Always); }
 
 /// The TLS connection over the open socket, with the server's name sent and checked against its certificate.
 bool news_startTLS(std::string_view connectAddress)

@@ -57,11 +57,21 @@ TEST(CommandTable, RunsHandlersAndTheCommandsTheyHandOn)
     ZBRunCommand(state, ZBK_ABORT);
     EXPECT_TRUE(state.done);
     EXPECT_EQ(state.exit_status, 0);
-    // A command the loop does not know leaves its message for the turn and nothing else.
+    // A command the loop does not know shows why and changes nothing.
     ZBLoopState unknown;
-    ZBRunCommand(unknown, ZBCommandCount + 5);
+    EXPECT_EQ(ZBRunCommand(unknown, ZBCommandCount + 5), ZBNoFurtherCommand);
     EXPECT_FALSE(unknown.done);
-    EXPECT_TRUE(unknown.keep_message);
+}
+
+TEST(CommandTable, OnlyAnUnmappedKeyKeepsItsMessageOnTheStatusLine)
+{
+    // The status line of the current link is drawn over every other message at the end of the turn, the refusals
+    // of an empty history among them.
+    ZBLoopState state;
+    for (int code : std::initializer_list<int>{ZBK_UNMAPPED, ZBK_INSTALL})
+        EXPECT_EQ(ZBRunCommand(state, code), ZBKeepMessage) << code;
+    for (int code : std::initializer_list<int>{ZBK_PREV_DOC, ZBK_NEXT_DOC, ZBCommandCount + 5})
+        EXPECT_EQ(ZBRunCommand(state, code), ZBNoFurtherCommand) << code;
 }
 
 TEST(CommandTable, ARefusalIsShownOncePerHeldKey)
@@ -70,10 +80,9 @@ TEST(CommandTable, ARefusalIsShownOncePerHeldKey)
     state.key = 'u';
     ZBUserMessageOnce(state, "You are already at the first document");
     EXPECT_EQ(state.old_key, 'u');
-    EXPECT_TRUE(state.keep_message);
-    state.keep_message = false;
-    ZBUserMessageOnce(state, "You are already at the first document");
-    EXPECT_FALSE(state.keep_message);
+    EXPECT_FALSE(ZBKeyNotYetAnswered(state)) << "the same key again is answered already";
+    state.key = 'x';
+    EXPECT_TRUE(ZBKeyNotYetAnswered(state));
 }
 
 TEST(PageStatus, LongAddressesAreCutOrShortenedInTheMiddle)
