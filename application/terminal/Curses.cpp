@@ -20,6 +20,7 @@
 #include "charsets/CellWidth.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
+#include "library/Settings.h"
 #include "library/host/Host.h"
 #include "library/host/Requests.h"
 
@@ -127,9 +128,12 @@ namespace {
 
 /// Control-C typed while the screen is up reaches the key reader as a key: it interrupts a transfer, cancels a prompt
 /// and asks whether to quit, and typed work is not lost to a signal. The terminal gets its interrupt key back when
-/// curses ends, and a SIGINT sent from elsewhere still goes to the handler.
+/// curses ends, and a SIGINT sent from elsewhere still goes to the handler. A traversal reads no keys to act on and
+/// keeps Control-C as its way to stop, recorded by the handler.
 void controlCAsKey()
 {
+    if (ZBTraversal)
+        return;
     struct termios modes = {};
     if (tcgetattr(0, &modes) != 0)
         return;

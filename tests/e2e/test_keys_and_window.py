@@ -27,6 +27,15 @@ def test_control_c_during_a_transfer_interrupts_it_and_keeps_the_partial_page(te
     quit_program(term)
 
 
+def test_control_c_still_stops_a_traversal_which_reads_no_keys(terminal, slow_server):
+    term = terminal("-traversal", slow_server.address)
+    wait_until(slow_server, "body awaited")
+    term.wait_text("First part of the page.")
+    term.send(CONTROL_C)
+    assert term.wait_exit() == 0
+    term.wait_text("Exiting via interrupt: 2")
+
+
 def test_control_c_cancels_a_prompt_and_a_question_and_asks_to_quit_at_the_key_prompt(terminal, tmp_path):
     page = tmp_path / "page.html"
     page.write_text("<title>Keys</title><h1>Control keys</h1><p>A <a href=other.html>link</a>.")
