@@ -47,6 +47,7 @@
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/Settings.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -346,6 +347,19 @@ int runInteractive()
     return status;
 }
 
+/// The screen is drawn on standard output. A run that needs it where standard output is no terminal (a script, a
+/// pipe, cron) says so and fails before a byte of the screen is written, instead of filling the file or pipe with
+/// escape sequences and ending as if it had worked.
+void requireTerminal()
+{
+    if (isatty(1))
+        return;
+    std::fprintf(stderr, "%s\n",
+                 _("zorbel: the screen needs a terminal, and standard output is none "
+                   "(use -dump to write a page there)"));
+    ZBExitRestoringSignals(1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -367,6 +381,7 @@ int main(int argc, char **argv)
     ZBInstallSignalHandlers();
     checkStartfile();
     if (!ZBDumpMode) {
+        requireTerminal();
         HTMLSRC_init_caches(false);
         ZBSetupTerminal(setting::term);
     }

@@ -20,15 +20,18 @@
 #include "charsets/CellWidth.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
+#include "library/Settings.h"
 #include "library/host/Host.h"
 #include "library/host/Requests.h"
 
 #include "application/terminal/Window.h"
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <termios.h>
+#include <utility>
 #include <unistd.h>
 
 int ZBCursesActive = 0;
@@ -123,9 +126,26 @@ void ZBReadScreenSize()
 
 namespace {
 
+/// Control-C typed while the screen is up reaches the key reader as a key: it interrupts a transfer, cancels a prompt
+/// and asks whether to quit, and typed work is not lost to a signal. The terminal gets its interrupt key back when
+/// curses ends, and a SIGINT sent from elsewhere still goes to the handler. A traversal reads no keys to act on and
+/// keeps Control-C as its way to stop, recorded by the handler.
+void controlCAsKey()
+{
+    if (ZBTraversal)
+        return;
+    struct termios modes = {};
+    if (tcgetattr(0, &modes) != 0)
+        return;
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    tcsetattr(0, TCSANOW, &modes);
+    def_prog_mode();
+}
+
 void cbreakMode()
 {
     cbreak();
+    controlCAsKey();
     std::signal(SIGINT, ZBInterruptHandler);
     noecho();
     keypad(mainWin(), TRUE);
@@ -410,8 +430,14 @@ void ZBSetDisplayLines()
 
 int ZBDisplayLines() { return display_lines; }
 
+namespace {
+/// The screen took a new size that the page on it was not drawn for yet.
+bool pageDrawnForOldSize = false;
+} // namespace
+
 void ZBResizeScreen()
 {
+    pageDrawnForOldSize = false;
     if (cursesInitialised) {
         resizeterm(ZBlines, ZBcols);
         if (usingPad())
@@ -419,6 +445,32 @@ void ZBResizeScreen()
     }
     ZBSetDisplayLines();
     ZBFreeCellStyles();
+}
+
+bool ZBFollowWindowSize()
+{
+    if (!ZBCursesActive || !cursesInitialised || (LINES == ZBlines && COLS == ZBcols))
+        return false;
+    // The rows below the page, at the old size and at the new, hold the status and help lines: what stood there is
+    // no longer where it belongs. The help lines are drawn at once; the status line comes with its next message.
+    int titleRows = setting::no_title ? 0 : 1;
+    int oldFirstBelowPage = display_lines + titleRows;
+    ZBResizeScreen();
+    for (int row = std::max(std::min(oldFirstBelowPage, display_lines + titleRows), 0); row < ZBlines; ++row) {
+        ZBMove(row, 0);
+        ZBClearToEOL();
+    }
+    if (setting::default_user_mode == 0)
+        ZBShowNoviceHelp();
+    ZBForceRepaint();
+    pageDrawnForOldSize = true;
+    return true;
+}
+
+bool ZBPageNeedsNewSize()
+{
+    ZBFollowWindowSize();
+    return std::exchange(pageDrawnForOldSize, false);
 }
 
 // Windows.

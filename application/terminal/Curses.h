@@ -106,6 +106,10 @@ void ZBReadScreenSize();
 /// After a change of the window's size: curses takes the new `ZBlines` and `ZBcols`, the page's rows are counted
 /// again and the cell cache is dropped; the caller redraws.
 void ZBResizeScreen();
+/// While the screen is up and the window has a size that curses was not told of (it changed during a transfer, where
+/// no key is read): curses takes it, the rows below the page are blanked and the whole screen is sent again at the
+/// next refresh. True when it did. The main loop still sees the change and renders the page anew.
+bool ZBFollowWindowSize();
 /// Recomputes `display_lines`: the screen less the status line, the title row and the two novice help lines.
 void ZBSetDisplayLines();
 /// The rows that show the document.

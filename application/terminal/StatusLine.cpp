@@ -119,6 +119,7 @@ void statusline(std::string_view text)
 {
     if (!ZBCursesActive)
         return;
+    ZBFollowWindowSize();
     int width = std::min(ZBUsableCols(), 1024) - 1;
     std::string line = ZBStatusLineText(text, width);
     int row = ZBStatusRow();

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +27,8 @@ struct HTAASetup {
     std::optional<SchemeParams> scheme_specifics;
     /// The user asked to try again with other credentials.
     bool retry = false;
+    /// The server refused the credentials last sent, and the user asked to try again.
+    bool refused = false;
 };
 
 struct HTAARealm {
@@ -185,6 +188,9 @@ std::optional<std::string> compose_auth_string(const Authority &authority, HTAAA
     if (!remembered) {
         if (authority.hasUser)
             takeCredentialsFromAddress(realm, authority);
+        // A refused password is not offered again: the user types the password anew, under the same user name.
+        if (std::exchange(setup->refused, false))
+            HTSACopy(realm.password, "");
         ZBPromptUserPassword(promptText(*setup, realm, proxy, viaProxy), realm.username, realm.password, proxy);
         if (!realm.username || !realm.password)
             return std::nullopt;
@@ -332,6 +338,7 @@ bool HTAA_shouldRetryWithAuth(std::string_view headers, bool proxy, HTAAReadMore
         current.setup->scheme_specifics = std::move(found.params);
         if (ZBConfirm(_("Authorization failed.  Retry?"))) {
             current.setup->retry = true;
+            current.setup->refused = true;
             return true;
         }
         current.setup = nullptr;

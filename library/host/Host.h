@@ -85,6 +85,8 @@ bool HText_isOtherMapDoc(HTParentAnchor *anchor, std::string_view address);
 int ZBGetTopLine();
 /// Redraws the page from line `top`; true when it drew.
 bool ZBShowTopLine(int top);
+/// The window took a new size since the page was last drawn: curses follows it now, and the page must be drawn again.
+bool ZBPageNeedsNewSize();
 /// The number of lines of the document being built.
 int HTdocument_line_count();
 /// The rows of the screen that show the document.

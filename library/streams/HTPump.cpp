@@ -314,12 +314,14 @@ HTLoadStatus HTParseMem(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *ancho
 
 void HTFormat_partialDisplay()
 {
+    // A page drawn for another window size is drawn again for this one, however much of it has come.
+    bool resized = ZBPageNeedsNewSize();
     int top = ZBGetTopLine();
     int lines = ZBDisplayLines();
-    if (top + lines - 1 <= partial_display_line_count)
+    if (!resized && top + lines - 1 <= partial_display_line_count)
         return;
     int needed = setting::partial_thres > 0 ? top + setting::partial_thres - 1 : top + lines - 1;
-    if (HTdocument_line_count() < needed)
+    if (!resized && HTdocument_line_count() < needed)
         return;
     if (ZBShowTopLine(top))
         partial_display_line_count = HTdocument_line_count();

@@ -1,4 +1,7 @@
 """Sending mail from a page on a terminal, through a stub mailer that keeps what it was given."""
+import os
+import signal
+
 import pytest
 
 from test_browsing import terminal  # noqa: F401 (a fixture)
@@ -108,7 +111,9 @@ def test_a_line_break_in_a_subject_from_the_page_never_adds_a_header_line(termin
     assert not any(line.startswith("Bcc:") for line in lines), lines
 
 
-def test_an_interrupt_while_composing_cancels_at_the_next_key(terminal, tmp_path, stub):
+@pytest.mark.parametrize("interrupt", ["signal", "Control-C"])
+def test_an_interrupt_while_composing_cancels(terminal, tmp_path, stub, interrupt):
+    """A SIGINT from outside cancels at the next key; Control-C typed on the screen is that key."""
     sent = tmp_path / "sent"
     config = mailer_config(stub, tmp_path, f"cat > {sent}\n")
     page = tmp_path / "page.html"
@@ -117,8 +122,11 @@ def test_an_interrupt_while_composing_cancels_at_the_next_key(terminal, tmp_path
     term.wait_text("Write")
     term.send("\r")
     term.wait_text("X-Personal_Name:")
-    term.send("\x03")
-    term.send("a")
+    if interrupt == "signal":
+        os.kill(term.pid, signal.SIGINT)
+        term.send("a")
+    else:
+        term.send("\x03")
     term.wait_text("Cancelled!!!")
     assert "X-Personal_Name: a" not in term.text()
     term.send("q")

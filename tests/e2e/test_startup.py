@@ -137,3 +137,26 @@ def test_configuration_lines_that_end_the_start(run, tmp_path, line, status, whe
     result = run(f"-cfg={config}")
     assert result.returncode == status
     assert message in getattr(result, where)
+
+
+@pytest.mark.parametrize("options", [[], ["-crawl", "-traversal"]])
+def test_a_run_that_needs_the_screen_without_a_terminal_says_so_and_fails(binary, environment, home, options):
+    """As from a script or cron: standard output a file or pipe, standard input nothing."""
+    from loopback import QuietHandler, serving
+    import subprocess
+
+    class Counting(QuietHandler):
+        requests = 0
+
+        def do_GET(self):
+            Counting.requests += 1
+            self.reply(b"<title>Served</title><p>A page.")
+
+    with serving(Counting) as base:
+        result = subprocess.run([str(binary), *options, base + "/"], capture_output=True, env=environment, cwd=home,
+                                stdin=subprocess.DEVNULL, timeout=30)
+    assert result.returncode == 1
+    assert result.stdout == b""
+    lines = result.stderr.decode().splitlines()
+    assert len(lines) == 1 and "needs a terminal" in lines[0]
+    assert Counting.requests == 0

@@ -269,6 +269,25 @@ def test_prompts_ask_for_credentials_hide_the_password_and_ask_about_cookies(scr
         assert f"->{secret} (" not in log
 
 
+def test_after_refused_credentials_the_password_prompt_starts_empty_and_the_user_name_stays(screen, guarded):
+    term = screen(f"-zss={SHEET}", guarded)
+    term.answer(("Username for 'vault' at server", "joe"), ("Password:", "wrong"))
+    term.wait_text("Authorization failed. Retry?")
+    term.send("y")
+    term.wait_text("Username for 'vault' at server")
+    term.wait_text("joe")
+    term.send("\r")
+    # The refused password is not offered again: what is typed now is the whole password.
+    term.wait_text("Password:")
+    term.pump(0.3)
+    assert term.row(term.find("Password:")[1]).rstrip() == "Password:"
+    term.send("p@ss\r")
+    term.wait_text("cookie: flavour=mint")
+    term.send("n")
+    term.wait_text("Inside the vault.")
+    quit_program(term)
+
+
 def test_a_mouse_click_on_a_link_follows_it(screen, pages):
     term = screen(f"-zss={SHEET}", "-use_mouse", pages / "page.html")
     term.wait_text("second link")
