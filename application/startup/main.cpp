@@ -349,10 +349,11 @@ int runInteractive()
 
 /// The screen is drawn on standard output. A run that needs it where standard output is no terminal (a script, a
 /// pipe, cron) says so and fails before a byte of the screen is written, instead of filling the file or pipe with
-/// escape sequences and ending as if it had worked.
+/// escape sequences and ending as if it had worked. A run that takes its keys from a command script was set up to
+/// draw wherever its caller sent it.
 void requireTerminal()
 {
-    if (isatty(1))
+    if (isatty(1) || !setting::cmd_script.empty())
         return;
     std::fprintf(stderr, "%s\n",
                  _("zorbel: the screen needs a terminal, and standard output is none "

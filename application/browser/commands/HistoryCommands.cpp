@@ -123,7 +123,6 @@ int ZBNextDocCommand(ZBLoopState &)
 {
     if (ZBhistory.extra >= 2 && !mayGoForwardTo(ZBhistory.entries[static_cast<size_t>(ZBhistory.top + 1)].doc)) {
         ZBShowInfo(_("Cancelled!!!"));
-        state.keep_message = true;
         return ZBNoFurtherCommand;
     }
     if (!ZBhist_next(ZBshown_doc, ZBrequested_doc)) {
