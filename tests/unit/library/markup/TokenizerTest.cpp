@@ -114,8 +114,10 @@ TEST_P(Strict, TagsAndAttributes)
          "<SPAN CLASS=a>x</SPAN><SPAN CLASS=b>y</SPAN><P CLASS=c>z</P>|free"},
         {"<span id=1>x</span><section id=2>y</section><span id=3>z</span>",
          "<SPAN ID=1>x</SPAN><SECTION ID=2>y</SECTION><SPAN ID=3>z</SPAN>|free"},
-        {"<input checked/>", "<INPUT CHECKED=>|free"},
-        {"<a href=x><a name>", "<A HREF=x></A><A NAME=></A>|free"},
+        // Without '=' an attribute has no value, or an empty one once an earlier tag gave it a value.
+        {"<input checked/>", "<INPUT CHECKED(null)>|free"},
+        {"<a href=x><a name>", "<A HREF=x></A><A NAME(null)></A>|free"},
+        {"<a name=x><a name>", "<A NAME=x></A><A NAME=></A>|free"},
         {"<foo bar=1>text</foo>", "text|free"},
         {"<URL:http://x/>", "<URL:http://x/>|free"},
         {"<em/stressed/ rest", "<EM>stressed</EM> rest|free"},
