@@ -4,6 +4,7 @@
 #include "base/HTString.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -313,7 +314,9 @@ std::string decodeQuoted(std::string_view text)
 
 } // namespace
 
-void HTmmdecode(HeapString &target, std::string_view text)
+std::string HTDecodeEncodedWords(std::string_view text,
+                                 const std::function<std::optional<std::string>(std::string_view charset,
+                                                                                std::string_view bytes)> &convert)
 {
     std::string out;
     out.reserve(text.size());
@@ -322,15 +325,25 @@ void HTmmdecode(HeapString &target, std::string_view text)
     size_t blanksFrom = 0;
     size_t i = 0;
     while (i < text.size()) {
-        std::string_view rest = text.substr(i);
-        bool base64 = startsWithNoCase(rest, "=?ISO-2022-JP?B?");
-        if (base64 || startsWithNoCase(rest, "=?ISO-2022-JP?Q?")) {
-            size_t begin = i + 16;
+        // "=?" charset "?" B or Q "?" encoded text "?=", for a charset that `convert` takes.
+        size_t mark = text.compare(i, 2, "=?") == 0 ? text.find('?', i + 2) : std::string_view::npos;
+        std::string_view charset;
+        bool base64 = false;
+        if (mark != std::string_view::npos && mark > i + 2 && mark + 2 < text.size() && text[mark + 2] == '?' &&
+            (ZBToLower(text[mark + 1]) == 'b' || ZBToLower(text[mark + 1]) == 'q')) {
+            charset = text.substr(i + 2, mark - i - 2);
+            base64 = ZBToLower(text[mark + 1]) == 'b';
+        }
+        if (!charset.empty() && charset.find_first_of(" \t") == std::string_view::npos &&
+            convert(charset, "")) {
+            size_t begin = mark + 3;
             size_t end = text.find("?=", begin);
             std::optional<std::string> decoded;
             if (end != std::string_view::npos) {
                 std::string_view encoded = text.substr(begin, end - begin);
                 decoded = base64 ? decodeBase64(encoded) : decodeQuoted(encoded);
+                if (decoded)
+                    decoded = convert(charset, *decoded);
             }
             if (decoded) {
                 if (afterWord)
@@ -353,7 +366,15 @@ void HTmmdecode(HeapString &target, std::string_view text)
         if (c != ' ' && c != '\t')
             afterWord = false;
     }
-    HTSACopy(target, out);
+    return out;
+}
+
+void HTmmdecode(HeapString &target, std::string_view text)
+{
+    // The bytes of an ISO-2022-JP word stay as they are, escape sequences and all.
+    HTSACopy(target, HTDecodeEncodedWords(text, [](std::string_view charset, std::string_view bytes) {
+                 return equalsNoCase(charset, "ISO-2022-JP") ? std::optional<std::string>(bytes) : std::nullopt;
+             }));
 }
 
 int HTrjis(HeapString &target, std::string_view text)

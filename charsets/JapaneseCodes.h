@@ -4,6 +4,8 @@
 
 #include "base/HeapString.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,12 @@ bool HTIsSJIS(std::string_view text);
 /// To ISO-2022-JP with "\033$B" and "\033(B".
 [[nodiscard]] std::string HTStrToJIS(std::string_view text);
 
+/// Decodes the MIME encoded words (B or Q) of `text` for which `convert`, given the word's charset and its decoded
+/// bytes, gives a text; `convert` is asked first with no bytes whether it takes the charset at all. Blanks between two
+/// decoded words go; a word of a charset taken but without its closing "?=", or not decodable, is kept as text.
+[[nodiscard]] std::string HTDecodeEncodedWords(
+    std::string_view text,
+    const std::function<std::optional<std::string>(std::string_view charset, std::string_view bytes)> &convert);
 /// Decodes the ISO-2022-JP MIME encoded words of `text` into `target`. Blanks between two encoded words go; a word
 /// without its closing "?=" is kept as text.
 void HTmmdecode(HeapString &target, std::string_view text);

@@ -119,38 +119,6 @@ size_t utf8CompletePrefix(std::string_view text)
     return cut ? start : text.size();
 }
 
-Utf8Decoder::Result Utf8Decoder::decode(unsigned char byte)
-{
-    auto invalid = [this] {
-        buffer[0] = '\xEF', buffer[1] = '\xBF', buffer[2] = '\xBD';
-        filled = 3;
-        expected = 0;
-        value = UC_REPLACEMENT;
-        return Invalid;
-    };
-    if (expected > 0) {
-        if (!isUtf8Continuation(byte))
-            return invalid();
-        buffer[filled++] = static_cast<char>(byte);
-        if (--expected > 0)
-            return Incomplete;
-        Utf8Char c = utf8Next(bytes(), 0);
-        if (!c.valid || c.length != static_cast<size_t>(filled))
-            return invalid();
-        value = c.value;
-        return Complete;
-    }
-    filled = 0;
-    if (byte < 0x80)
-        return Ascii;
-    int length = strictLength(byte);
-    if (!length)
-        return invalid();
-    expected = length - 1;
-    buffer[filled++] = static_cast<char>(byte);
-    return Incomplete;
-}
-
 int UCUtf8Encode(long u, char *buffer)
 {
     auto *p = reinterpret_cast<unsigned char *>(buffer);
@@ -258,4 +226,31 @@ UCUtf8Step UCUtf8DecodeByte(UCUtf8State &state, char &byte, long &u)
     if (value < 256)
         byte = static_cast<char>(value);
     return bad ? UTF8_BAD : UTF8_DONE;
+}
+
+Utf8Decoder::Result Utf8Decoder::decode(unsigned char byte)
+{
+    char c = static_cast<char>(byte);
+    long u = 0;
+    UCUtf8Step step = UCUtf8DecodeByte(state, c, u);
+    expected = state.expected;
+    if (step == UTF8_BAD) {
+        buffer[0] = '\xEF', buffer[1] = '\xBF', buffer[2] = '\xBD';
+        filled = 3;
+        value = UC_REPLACEMENT;
+        return Invalid;
+    }
+    if (byte < 0x80) {
+        filled = 0;
+        return Ascii;
+    }
+    // A byte that began a sequence is the first of the buffer.
+    if (step == UTF8_MORE && state.fill == 1)
+        filled = 0;
+    if (filled < static_cast<int>(sizeof buffer) - 1)
+        buffer[filled++] = static_cast<char>(byte);
+    if (step == UTF8_MORE)
+        return Incomplete;
+    value = static_cast<char32_t>(u);
+    return Complete;
 }

@@ -36,24 +36,6 @@ struct Utf8Char {
 /// The length of the longest prefix of `text` that does not cut a character in two.
 [[nodiscard]] size_t utf8CompletePrefix(std::string_view text);
 
-/// Reads well-formed UTF-8 a byte at a time, for the tokenizer and the plain-text presenter: malformed sequences
-/// (stray, overlong, surrogate, above U+10FFFF, cut short) come out as U+FFFD, as `utf8Next` judges them.
-struct Utf8Decoder {
-    /// The bytes of the sequence read so far.
-    char buffer[8] = {};
-    int filled = 0;
-    /// Continuation bytes still expected.
-    int expected = 0;
-    char32_t value = 0;
-
-    enum Result { Ascii, Incomplete, Complete, Invalid };
-    /// On Complete `value` holds the character and `buffer` its bytes; on Invalid `value` is U+FFFD and `buffer` holds
-    /// its bytes. A byte that cut a sequence short gives Invalid and is not taken: the caller reads it again.
-    Result decode(unsigned char byte);
-    std::string_view bytes() const { return {buffer, static_cast<size_t>(filled)}; }
-    void clear() { filled = expected = 0; }
-};
-
 // The translators' encoders and decoders, which also know the old five- and six-byte forms.
 
 /// Writes the UTF-8 bytes of `u` (128 or more) and a NUL into `buffer` (7 bytes) and returns 1; for `u` ≤ 0 writes
@@ -97,3 +79,27 @@ enum UCUtf8Step : int {
 /// Takes one byte of a UTF-8 stream. On the last byte of a sequence `u` receives the value (the direction marks
 /// U+200E and U+200F as 0, to be dropped) and a value below 256 is also written into `byte`.
 UCUtf8Step UCUtf8DecodeByte(UCUtf8State &state, char &byte, long &u);
+
+/// Reads UTF-8 input a byte at a time, for the tokenizer and the plain-text presenter, as `UCUtf8DecodeByte` judges
+/// it, keeping the bytes of the sequence being read.
+struct Utf8Decoder {
+    /// The bytes of the last sequence: as read when it was whole, EF BF BD when it was replaced.
+    char buffer[8] = {};
+    int filled = 0;
+    /// Continuation bytes still expected.
+    int expected = 0;
+    /// The character of the last sequence: U+FFFD when replaced, 0 for a direction mark, which is to be dropped.
+    char32_t value = 0;
+    UCUtf8State state;
+
+    enum Result { Ascii, Incomplete, Complete, Invalid };
+    /// An ASCII byte (which also drops an unfinished sequence), a sequence under way, a whole character, or a
+    /// malformed one now U+FFFD. A byte that is neither ASCII nor a continuation starts a new sequence.
+    Result decode(unsigned char byte);
+    std::string_view bytes() const { return {buffer, static_cast<size_t>(filled)}; }
+    void clear()
+    {
+        filled = expected = 0;
+        state = {};
+    }
+};

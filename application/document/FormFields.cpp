@@ -440,12 +440,14 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
         field->size = 0;
 
     bool button = field->type == F_SUBMIT_TYPE || field->type == F_RESET_TYPE || field->type == F_IMAGE_SUBMIT_TYPE;
-    if (name)
-        HTSACopy(field->name, *name);
-    else if (button)
-        HTSACopy(field->name, "");
-    else
-        ZB_TRACE("GridText: No name present in input field; it is shown and not submitted\n");
+    if (!name && !button) {
+        // Nothing could submit it: the field goes again, though the form still counts it.
+        ZB_TRACE("GridText: No name present in input field; not displaying\n");
+        text->field_store.pop_back();
+        text->anchor_store.pop_back();
+        return 0;
+    }
+    HTSACopy(field->name, name.value_or(""));
     field->name_cs = name_cs;
     linkAnchor(text, a);
 

@@ -107,9 +107,9 @@ int startINPUT(HTMLHandler &me, const ElementArgs &args, int &)
         bool was = me.in_underline;
         if (!was)
             HTML_add_char(me, LY_UNDERLINE_ON);
-        // Such a button only runs a script of the page, and scripts are not run: the reader is told so.
+        // Such a button only runs a script of the page, which is never run: the reader is told so.
         HTML_add_text(me, "[BUTTON Input]");
-        HTML_add_text(me, " (scripts are not run)");
+        HTML_add_text(me, " (not implemented)");
         if (!was)
             HTML_add_char(me, LY_UNDERLINE_OFF);
     }

@@ -35,6 +35,7 @@ int startHeading(HTMLHandler &me, const ElementArgs &args, int &pushed)
     if (me.inList() && isListTop(me.topElement())) {
         if (tagSoup()) {
             // Handled as a list header, which that table never pushes.
+            pushed = HTML_LH;
         } else {
             pushed = me.topElement();
             me.changeStyle(me.sp->style, false);

@@ -296,7 +296,8 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
 
     int depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
     bool marked = !ZBDumpMode; // class marks serve the colour styles, which a dump has none of
-    if (isEmptyElement(element)) {
+    // A start case may stand the element in for LH, which the tag-soup table makes EMPTY.
+    if (isEmptyElement(element) || (pushed == HTML_LH && isEmptyElement(HTML_LH))) {
         if (HTML_dtd.tags[element].has(TAG_STYLE_CONTAINER)) {
             if (marked)
                 class_marks.push_back({pathLength, slot, depth, number});

@@ -379,7 +379,7 @@ int ZBChoosePopupOption(const ZBPopupRequest &request)
     int current = given < 0 ? 0 : given;
     if (count < 2 || current >= count)
         return given;
-    bool numbering = numberingOn();
+    bool numbering = numberingOn() && !request.ownNumbers;
     int width = request.width;
     if (width < 1)
         for (int i = 0; i < count; ++i)

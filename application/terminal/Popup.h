@@ -24,6 +24,8 @@ struct ZBPopupRequest {
     bool readOnly = false;
     /// The popup is the mouse menu.
     bool mouse = false;
+    /// The entries already begin with their numbers: the popup adds none of its own.
+    bool ownNumbers = false;
     /// Set when the user cancelled, where the caller must tell a cancel from a choice.
     bool *cancelled = nullptr;
 };

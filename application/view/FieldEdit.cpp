@@ -130,7 +130,9 @@ int chooseOption(int link, FormField *field)
                                       .choices = choices,
                                       .width = field->size,
                                       .count = static_cast<int>(choices.size()),
-                                      .readOnly = locked(field)});
+                                      .readOnly = locked(field),
+                                      // Where fields are numbered, each option's text begins with its number.
+                                      .ownNumbers = true});
     if (!locked(field) && chosen >= 0 && chosen < static_cast<int>(choices.size())) {
         const FormOption &option = field->select_list[chosen];
         field->num_value = chosen;

@@ -175,7 +175,9 @@ private:
             case Utf8Decoder::Incomplete: return;
             case Utf8Decoder::Ascii: break;
             default:
-                U = utf_.value;
+                U = static_cast<int32_t>(utf_.value);
+                if (U == 0) // a direction mark decodes as nothing
+                    return utf_.clear();
                 whole = false;
                 c = U < 256 ? U : c;
             }

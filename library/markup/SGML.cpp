@@ -398,21 +398,17 @@ void SGMLParser::character(int c)
     if (T.input_utf8 && c < 0x80 && utf.expected == 0) {
         utf.filled = 0; // what the decoder does with ASCII between sequences
     } else if (T.input_utf8) {
-        bool midSequence = utf.expected > 0;
         switch (utf.decode(static_cast<unsigned char>(c))) {
         case Utf8Decoder::Incomplete: return;
         case Utf8Decoder::Ascii: break;
         case Utf8Decoder::Complete:
         case Utf8Decoder::Invalid:
-            ch.U = utf.value;
+            ch.U = static_cast<int32_t>(utf.value);
             ch.c = ch.U < 256 ? ch.U : c;
-            handle(ch);
+            // A direction mark decodes as nothing.
+            if (ch.U != 0)
+                handle(ch);
             utf.clear();
-            // A byte that cut a sequence short is read for itself.
-            if (midSequence && (c < 0x80 || (c >= 0xC2 && c < 0xF5)) && ch.U == 0xFFFD) {
-                --sgml_char_count;
-                character(c);
-            }
             return;
         }
     }
@@ -497,22 +493,22 @@ void SGMLParser::handleState(SGMLChar ch)
 
 namespace {
 
-/// The next character of an insertion text, a UTF-8 sequence when `utf8`.
-SGMLChar nextInserted(SGMLInput &input, bool utf8)
+/// The next character of an insertion text, a UTF-8 sequence when `utf8`; false for a direction mark, which decodes
+/// as nothing.
+bool nextInserted(SGMLInput &input, bool utf8, SGMLChar &next)
 {
     int c = byteOf(input.text[input.index++]);
+    next = {c, c, 0};
     if (!utf8 || c < 0x80)
-        return {c, c, 0};
+        return true;
     Utf8Decoder decoder;
-    decoder.decode(static_cast<unsigned char>(c));
-    while (decoder.expected > 0 && !input.exhausted()) {
-        auto result = decoder.decode(byteOf(input.text[input.index]));
-        if (result == Utf8Decoder::Invalid)
-            break;
-        ++input.index;
-    }
-    int32_t U = decoder.expected == 0 && decoder.filled > 1 ? decoder.value : 0xFFFD;
-    return {U < 256 ? static_cast<int>(U) : c, U, 0};
+    auto result = decoder.decode(static_cast<unsigned char>(c));
+    while (result == Utf8Decoder::Incomplete && !input.exhausted() &&
+           isUtf8Continuation(static_cast<unsigned char>(input.text[input.index])))
+        result = decoder.decode(byteOf(input.text[input.index++]));
+    auto U = result == Utf8Decoder::Complete ? static_cast<int32_t>(decoder.value) : 0xFFFD;
+    next = {U < 256 ? static_cast<int>(U) : c, U, 0};
+    return U != 0;
 }
 
 } // namespace
@@ -538,11 +534,13 @@ void SGMLParser::readInsertedText()
             handleState({c, c, 0});
         } else if (!includes.empty()) {
             SGMLInput &top = includes.back();
-            SGMLChar next = nextInserted(top, tag_charset == UCHandleUtf8 || T.from_unicode);
+            SGMLChar next;
+            bool shown = nextInserted(top, tag_charset == UCHandleUtf8 || T.from_unicode, next);
             if (top.exhausted())
                 includes.pop_back();
             utf.clear();
-            handleState(next);
+            if (shown)
+                handleState(next);
         } else if (!csi.exhausted()) {
             int c = byteOf(csi.text[csi.index++]);
             if (csi.exhausted())

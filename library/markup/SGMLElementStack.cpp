@@ -272,7 +272,7 @@ void SGML_startElement(SGMLParser &me)
     // Only the element's own attributes can have been given.
     for (int n = 0; n < me.given_count; ++n)
         if (int i = me.given[n]; i < t->number_of_attributes)
-            me.value_pointers[i] = me.value[i].c_str();
+            me.value_pointers[i] = me.valued[i] ? me.value[i].c_str() : nullptr;
     int r = me.target->start_element(number, me.present, me.value_pointers.data(), me.tag_charset, &me.include);
     for (int n = 0; n < me.given_count; ++n)
         me.value_pointers[me.given[n]] = nullptr;

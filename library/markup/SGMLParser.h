@@ -112,13 +112,21 @@ struct SGMLParser final : HTStream {
         std::fill(present, present + MAX_ATTRIBUTES, false);
         given_count = 0;
     }
-    /// Marks attribute `i` present, with an empty value.
+    /// Marks attribute `i` present without a value of its own: an empty value when an earlier tag gave attribute
+    /// `i` one, else none.
     void giveAttribute(int i)
     {
         if (!present[i])
             given[given_count++] = static_cast<unsigned char>(i);
         present[i] = true;
+        valued[i] = ever_valued[i];
         value[i].clear();
+    }
+    /// Gives attribute `i` of the tag being read the value `text`, whose room the token takes in exchange.
+    void setAttribute(int i, std::string &text)
+    {
+        value[i].swap(text);
+        valued[i] = ever_valued[i] = true;
     }
 
     const HTDTD &dtd;
@@ -144,6 +152,8 @@ struct SGMLParser final : HTStream {
     bool present[MAX_ATTRIBUTES] = {};
     /// The value of each attribute that `present` marks; the strings keep their room from one tag to the next.
     std::array<std::string, MAX_ATTRIBUTES> value;
+    /// Which of the present attributes have a value (perhaps empty); which attributes any tag gave one.
+    std::array<bool, MAX_ATTRIBUTES> valued{}, ever_valued{};
     /// The attributes that `present` marks, in the order given, so that a tag costs what it holds.
     std::array<unsigned char, MAX_ATTRIBUTES> given{};
     int given_count = 0;

@@ -196,7 +196,7 @@ void setAttrValue(SGMLParser &me, std::string_view quote)
         ZB_TRACE("SGML: attribute value is '%s'\n", me.string);
     }
     // The value takes the token's room, and the token the room of the value before.
-    me.value[me.current_attribute].swap(me.string);
+    me.setAttribute(me.current_attribute, me.string);
     me.string.clear();
     me.current_attribute = -1;
 }

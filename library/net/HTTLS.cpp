@@ -185,6 +185,10 @@ bool checkHost(SSL *handle, std::string_view serverName)
         std::string question =
             list.empty() ? HTSSLFitError(_("Can't find common name in certificate"), columns)
                          : HTSSLFitMessage(_("SSL error:host(%s)!=cert(%s)-Continue?"), serverName, list, columns);
+        // A batch run cannot ask, and refuses: the messages that it leaves on standard error say why.
+        if (ZBDumpMode && setting::force_ssl_prompt == 0)
+            ZBShowAlert(list.empty() ? std::string(_("Can't find common name in certificate"))
+                                     : HTSprintf(_("SSL error:host(%s)!=cert(%s)"), serverName, list));
         if (!confirmSSL(question))
             return false;
         ZBShowProgress(HTSprintf(_("UNVERIFIED connection to %s (cert=%s)"), serverName, list.empty() ? "NONE" : list));

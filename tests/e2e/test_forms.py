@@ -18,6 +18,8 @@ PAGES = {
              "<input type=password name=pw><input type=submit name=go value=Enter></form>",
     "/plain": "<title>Plain</title><form method=post enctype=text/plain action=/done><input name=user>"
               "<input type=submit name=go value=Enter></form>",
+    "/colours": "<title>Colours</title><form action=/done><select name=c><option>Red<option selected>Green"
+                "<option>Blue</select><input type=submit name=go value=Send></form>",
     "/multi": "<title>Upload</title><form method=post enctype=multipart/form-data action=/done>"
               "<input name=note><input type=submit name=go value=Send></form>",
     # One field of each kind; with -popup the selection shows as a list of radio buttons.
@@ -96,6 +98,22 @@ def test_a_numbered_field_is_edited_after_its_label(terminal, server):
     term.send("\r")
     term.wait_text("Received a query")
     assert urllib.parse.parse_qs(urllib.parse.urlsplit(Recorder.requests[-1][1]).query) == {"q": ["new"]}
+    quit_program(term)
+
+
+def test_a_numbered_select_popup_shows_each_option_number_once(terminal, server):
+    term = terminal("-number_fields", server + "/colours")
+    term.wait_text("[1][(2)__Green]")
+    term.send("\r")
+    term.wait_text("(3)__Blue")
+    assert "1: (1)" not in term.text() and "| (1)__Red" in term.text()
+    # The number chooses the option it shows.
+    term.send("3\r")
+    term.wait_text("[1][(3)__Blue_]")
+    term.send("\t\r")
+    term.wait_text("Received a query")
+    assert urllib.parse.parse_qs(urllib.parse.urlsplit(Recorder.requests[-1][1]).query) == {
+        "c": ["Blue"], "go": ["Send"]}
     quit_program(term)
 
 

@@ -50,7 +50,8 @@ class Handler(socketserver.StreamRequestHandler):
                 self.send(server.xgtitle)
             elif word == "LIST":
                 self.send("215 list follows")
-                for group in ("test.one First group", "comp.two Second", "#comment", "TEST.three Third"):
+                for group in ("test.one First group", "comp.two Second", "#comment", "TEST.three Third",
+                              "test.four =?UTF-8?Q?Gr=C3=BCn?= things"):
                     self.send(group)
                 self.send(".")
             elif word == "GROUP":
@@ -58,10 +59,10 @@ class Handler(socketserver.StreamRequestHandler):
             elif word == "HEAD":
                 number = line.split(" ")[1]
                 self.send(f"221 {number} <a{number}@example.org>")
-                self.wfile.write(HEADERS.replace("a1@", f"a{number}@").encode() + b".\r\n")
+                self.wfile.write(server.headers.replace("a1@", f"a{number}@").encode() + b".\r\n")
             elif word == "ARTICLE":
                 self.send("220 1 <a1@example.org>")
-                self.wfile.write((HEADERS + "\r\n" + BODY + ".\r\n").encode())
+                self.wfile.write((server.headers + "\r\n" + BODY + ".\r\n").encode())
             elif word == "POST":
                 self.send("340 send it")
                 for article_line in self.rfile:
@@ -82,6 +83,7 @@ def nntp():
     server.seen, server.connections = [], 0
     server.greeting, server.xgtitle, server.login, server.last = "200 ready", "500 what", False, 1
     server.stubborn, server.drop_on, server.gateway = False, None, False
+    server.headers = HEADERS
     threading.Thread(target=server.serve_forever, daemon=True).start()
     yield server
     server.shutdown()
@@ -104,6 +106,22 @@ def test_group_list_falls_back_to_the_full_list_and_filters_it(run, nntp):
     assert "test.one" in out and "TEST.three" in out and "First group" in out
     assert "comp.two" not in out and "#comment" not in out
     assert "No matches for: nomatch.*" in dump(run, base(nntp) + "nomatch.*")
+
+
+def test_encoded_words_of_any_known_charset_are_decoded_for_the_display(run, nntp, binary, environment, home):
+    nntp.headers = HEADERS.replace("Subject: Hello there", "Subject: Unicode subject =?UTF-8?B?w6nDqMOg?=").replace(
+        "From: Ann Example", "From: =?iso-8859-1?q?J=F6rg?= =?ISO-8859-1?Q?_M=FCller?=")
+    listing = dump(run, "-display_charset=utf-8", base(nntp) + "test.one")
+    assert '"Unicode subject \u00e9\u00e8\u00e0"' in listing and "J\u00f6rg M\u00fcller" in listing
+    article = dump(run, "-display_charset=utf-8", base(nntp) + "a1@example.org")
+    assert "Unicode subject \u00e9\u00e8\u00e0" in article and "J\u00f6rg M\u00fcller" in article
+    # Into another display charset; a charset that nobody knows is left as written.
+    nntp.headers = HEADERS.replace("Subject: Hello there", "Subject: =?UTF-8?B?w6k=?= =?x-none?Q?ab?=")
+    latin1 = subprocess.run([str(binary), "-dump", "-display_charset=iso-8859-1", base(nntp) + "a1@example.org"],
+                            capture_output=True, env=environment, cwd=home, timeout=20).stdout
+    assert b"\xe9 =?x-none?Q?ab?=" in latin1
+    groups = dump(run, "-display_charset=utf-8", base(nntp) + "test.*")
+    assert "Gr\u00fcn things" in groups
 
 
 def test_article_list_with_chunks_and_posting_link(run, nntp):

@@ -274,8 +274,10 @@ def test_ftp_login_with_a_user_and_a_refused_one(ftp, source, run):
     server.commands.clear()
     result = run("-dump", address(server, "/pub/hello.txt").replace("//", "//ann:wrong@", 1))
     assert result.returncode != 0
-    # A refused login is not tried again in the other mode.
-    assert server.commands == ["USER ann", "PASS wrong"]
+    # A refused login fails the load, which is tried once more in the other mode, and then cannot be accessed.
+    assert server.commands == ["USER ann", "PASS wrong"] * 2
+    assert "Login failed: 530 Login incorrect." in result.stderr
+    assert "Can't Access" in result.stderr and "Unable to access document." in result.stderr
 
 
 def test_ftp_data_connection_goes_to_the_server_whatever_pasv_says(ftp, source):

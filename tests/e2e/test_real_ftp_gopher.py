@@ -87,16 +87,17 @@ def test_ftp_binary_file_byte_for_byte_anonymous_and_with_a_login(source, ftpd, 
     assert ("<- EPSV" in tail or "<- PASV" in tail) == (mode == "passive")
 
 
-def test_ftp_refused_login_fails_once_and_the_next_load_works(run, ftpd):
+def test_ftp_refused_login_is_tried_in_both_modes_and_the_next_load_works(run, ftpd):
     before = ftpd.log.read_text().count("USER 'ann' failed login")
     result = run("-dump", ftp(ftpd, "/secret.txt", "ann:wrong@"))
     assert result.returncode != 0
     assert "For ann only" not in result.stdout
-    # The server answers the refusal before it logs it.
-    failed = ftpd.wait_log(lambda log: log.count("USER 'ann' failed login") > before, "the refused login")
-    assert failed.count("USER 'ann' failed login") == before + 1
+    assert "Can't Access" in result.stderr
+    # The server answers the refusal before it logs it; the load is tried once more in the other passive mode.
+    failed = ftpd.wait_log(lambda log: log.count("USER 'ann' failed login") > before + 1, "the refused logins")
+    assert failed.count("USER 'ann' failed login") == before + 2
     assert "Read me over FTP" in run("-dump", ftp(ftpd, "/pub/read%20me.txt")).stdout
-    assert ftpd.log.read_text().count("USER 'ann' failed login") == before + 1
+    assert ftpd.log.read_text().count("USER 'ann' failed login") == before + 2
 
 
 def test_ftp_missing_file_is_an_error(run, ftpd):

@@ -89,6 +89,13 @@ def test_https_trusts_the_system_store_and_refuses_a_stranger(run, environment, 
     assert len(secure.seen) == seen
 
 
+def test_https_batch_run_says_why_a_certificate_for_another_name_is_refused(run, environment, secure):
+    environment["SSL_CERT_FILE"] = str(secure.certificate)
+    result = run("-dump", f"https://localhost:{secure.server_address[1]}/doc.txt")
+    assert "Hello from loopback" not in result.stdout
+    assert "SSL error:host(localhost)!=cert(" in result.stderr and "127.0.0.1" in result.stderr
+
+
 def test_the_tls_library_is_loaded_for_the_first_secure_load_only(run, environment, plain, secure):
     environment["LD_DEBUG"] = "files"
     result = run("-dump", address(plain, "/doc.txt"))

@@ -50,6 +50,10 @@ void listAnchor(PageWriter &page, TextAnchor &a, int mode, std::unordered_set<in
         doc.internal_link = true;
     std::string address = HTAnchor_address(dest).value_or("");
     std::string title = mode == 1 ? std::string(HTAnchor_title(HTAnchor_parent(dest))) : "";
+    // A link of a relation such as "next" is titled by the relation.
+    constexpr std::string_view relation = "RelTitle: ";
+    if (mode == 1 && a.anchor->type && a.anchor->type->name.starts_with(relation))
+        title = "(" + a.anchor->type->name.substr(relation.size()) + ")";
     page.markup("<li><a href=\"").address(address).markup("\"");
     if (internal)
         page.markup(" TYPE=\"internal link\"");

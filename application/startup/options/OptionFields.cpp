@@ -196,9 +196,10 @@ void writeAssumedCharsets(PageWriter &page, const OptionField &field, const Form
 void writeShowColor(PageWriter &page, const OptionField &field, const FormContext &context, bool disabled)
 {
     if (restriction::option_save) {
-        int mode = color_mode == 0 ? 1 : color_mode == 3 ? 2 : color_mode;
+        // Only off (modes 0 and 1) and on (modes 2 and 3) are offered: the current one is marked.
+        bool on = color_mode >= 2;
         writeSelectHead(page, field.name, !(context.forms && ZBCanShowColor));
-        ZBWriteEnumOptions(page, mode, onOff);
+        ZBWriteEnumOptions(page, on ? 1 : 0, onOff);
     } else {
         showColors[3].label = ZBCanShowColor ? N_("ALWAYS") : N_("Always try");
         showColors[2].submit = ZBCanShowColor ? "ON" : nullptr;

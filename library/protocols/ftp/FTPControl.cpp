@@ -314,10 +314,10 @@ int get_connection(FTPSession &session)
         return interrupted(session);
     if (reply != 2) {
         ZB_TRACE("HTFTP: Login fail: %s\n", session.reply.c_str());
-        // A refused login is reported once and not tried again in the other mode.
+        // A refused login fails the load like any other failure, so that the other mode is tried too.
         ZBShowAlert(HTSprintf(_("Login failed: %s"), session.reply));
         close_connection(session);
-        return load::NotLoaded;
+        return load::Failed;
     }
     identify(session);
     return session.control.isOpen() ? 0 : load::Failed;

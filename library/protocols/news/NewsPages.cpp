@@ -7,6 +7,9 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "charsets/JapaneseCodes.h"
+#include "charsets/Settings.h"
+#include "charsets/UCRegistry.h"
+#include "charsets/ZBCharUtils.h"
 #include "library/Settings.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/HTMLElements.h"
@@ -186,7 +189,7 @@ HTLoadStatus NewsLoad::groupList(std::string_view pattern)
         endLine(HTML_DT);
         if (cut + 1 < line.size()) {
             start(HTML_DD);
-            text(std::string_view(line).substr(cut + 1));
+            text(decodedHeader(std::string_view(line).substr(cut + 1)));
             end(HTML_DD);
         }
     }
@@ -202,8 +205,23 @@ HTLoadStatus NewsLoad::groupList(std::string_view pattern)
 
 std::string decodedHeader(std::string_view value)
 {
+    // Encoded words of any charset the registry knows are written in the display charset; ISO-2022-JP ones are left
+    // for the Japanese decoder, which keeps their escape sequences.
+    std::string display = HTDecodeEncodedWords(value, [](std::string_view charset, std::string_view bytes) {
+        charset = charset.substr(0, charset.find('*')); // a language tag may follow
+        UCHandle from = equalsNoCase(charset, "ISO-2022-JP") ? -1 : UCGetZBhndl_byMIME(charset);
+        std::optional<std::string> text;
+        if (from < 0)
+            return text;
+        text = std::string(bytes);
+        UCTranslateFlags flags;
+        flags.plain_space = true;
+        if (!ZBUCFullyTranslateString(*text, from, setting::character_set, flags))
+            text.reset();
+        return text;
+    });
     HeapString once, twice;
-    HTmmdecode(once, value);
+    HTmmdecode(once, display);
     HTrjis(twice, once.view());
     std::string result(twice.view());
     while (!result.empty() && result.back() == '\n')

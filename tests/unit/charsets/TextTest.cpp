@@ -48,23 +48,6 @@ TEST(Utf8, StrictDecoding)
     EXPECT_EQ(utf8CompletePrefix("ab\xE2\x82"), 2u);
     EXPECT_EQ(utf8CompletePrefix("ab\xE2\x82\xAC"), 5u);
 
-    // The byte-at-a-time reader judges as utf8Next does; the byte that cuts a sequence short is left to read again.
-    auto read = [](std::string_view bytes) {
-        Utf8Decoder decoder;
-        std::string results;
-        for (char byte : bytes) {
-            Utf8Decoder::Result result = decoder.decode(static_cast<unsigned char>(byte));
-            results += "AICX"[result];
-            if (result == Utf8Decoder::Complete || result == Utf8Decoder::Invalid)
-                results += decoder.value == UC_REPLACEMENT ? "?" : utf8Of(decoder.value);
-        }
-        return results;
-    };
-    EXPECT_EQ(read("a\xC3\xA9"), "AIC\xC3\xA9");
-    EXPECT_EQ(read("\xE0\x80\xAF"), "IIX?");
-    EXPECT_EQ(read("\xED\xA0\x80"), "IIX?");
-    EXPECT_EQ(read("\xC3<"), "IX?");
-    EXPECT_EQ(read("\x80\xFF"), "X?X?");
 }
 
 TEST(Utf8, TranslatorCodecs)
@@ -102,6 +85,26 @@ TEST(Utf8, TranslatorCodecs)
     EXPECT_EQ(decode("\xE2\x80\x8E"), std::pair(std::string("220"), 0L));
     EXPECT_EQ(decode("\xC3\xC3\xA9"), std::pair(std::string("220"), 0xE9L));
     EXPECT_EQ(decode("\xBF"), std::pair(std::string("1"), -1L));
+
+    // The input readers' decoder judges as UCUtf8DecodeByte does and keeps the bytes of what it read.
+    auto read = [](std::string_view bytes) {
+        Utf8Decoder decoder;
+        std::string results;
+        for (char byte : bytes) {
+            Utf8Decoder::Result result = decoder.decode(static_cast<unsigned char>(byte));
+            results += "AICX"[result];
+            if (result == Utf8Decoder::Complete || result == Utf8Decoder::Invalid)
+                results += "[" + std::string(decoder.bytes()) + "]";
+        }
+        return results;
+    };
+    EXPECT_EQ(read("a\xC3\xA9"), "AIC[\xC3\xA9]");
+    EXPECT_EQ(read("\xC0\xBC" "b"), "IX[\xEF\xBF\xBD]A");
+    EXPECT_EQ(read("\xEF\xBF\xBE"), "IIX[\xEF\xBF\xBD]");
+    EXPECT_EQ(read("\xED\xA0\x80"), "IIX[\xEF\xBF\xBD]");
+    EXPECT_EQ(read("\xC3<"), "IA");
+    EXPECT_EQ(read("\xE2\xC3\xA9"), "IIC[\xC3\xA9]");
+    EXPECT_EQ(read("\x80\xFF"), "X[\xEF\xBF\xBD]X[\xEF\xBF\xBD]");
 }
 
 TEST(CellWidth, WidthsOfCharactersAndTexts)

@@ -248,16 +248,24 @@ TEST_F(Layout, AFormsOnlyFieldSubmitsOnReturnAndKeepsItsType)
     EXPECT_EQ(pw->submit_action, "http://a.test/login");
 }
 
-TEST_F(Layout, AFileFieldStartsEmptyAndAnUnnamedFieldIsShown)
+TEST_F(Layout, AFileFieldStartsEmptyAndAnUnnamedFieldIsDropped)
 {
     HText_beginForm("", "", "", "", "");
     FormField *file = field(text, input("file", "f", "/etc/passwd"), ' ');
-    FormField *unnamed = field(text, input("text", std::nullopt, "v"));
+    InputFieldData unnamed = input("text", std::nullopt, "v");
+    EXPECT_EQ(HText_beginInput(text, false, unnamed), 0);
+    EXPECT_EQ(text->last_anchor->input_field, file);
+    // Buttons need no name to be pressed: they take an empty one.
+    FormField *submit = field(text, input("submit", std::nullopt, ""));
+    FormField *reset = field(text, input("reset", std::nullopt, ""));
     endForm(text);
     EXPECT_EQ(file->value, "");
     EXPECT_EQ(file->orig_value, "");
-    EXPECT_FALSE(unnamed->name);
-    EXPECT_EQ(unnamed->value, "v");
+    EXPECT_EQ(text->field_store.size(), 3u);
+    for (FormField *button : {submit, reset}) {
+        ASSERT_TRUE(button->name);
+        EXPECT_EQ(button->name.view(), "");
+    }
 }
 
 TEST_F(Layout, MailtoActionsTakeTheMailMethodWhateverTheCase)

@@ -55,9 +55,9 @@ struct WithPage : testing::Test {
         setting::hiddenlinks = HIDDENLINKS_SEPARATE;
     }
 
-    void link(std::string_view label, std::string_view href)
+    void link(std::string_view label, std::string_view href, const HTAtom *type = nullptr)
     {
-        HTChildAnchor *child = HTAnchor_findChildAndLink(page, "", href, nullptr);
+        HTChildAnchor *child = HTAnchor_findChildAndLink(page, "", href, type);
         int number = HText_beginAnchor(text, false, child);
         HText_addString(text, label);
         HText_endAnchor(text, number);
@@ -202,6 +202,26 @@ TEST_F(WithPage, TheListPageEscapesWhatTheDocumentGave)
     EXPECT_EQ(page.find("<b>Title"), std::string::npos) << page;
     EXPECT_NE(page.find("&lt;b&gt;Title&lt;/b&gt;</a>"), std::string::npos) << page;
     EXPECT_NE(page.find("References in http://page.test/index<p>"), std::string::npos) << page;
+    std::remove(path.c_str());
+    rmdir(folder);
+}
+
+TEST_F(WithPage, TheListPageTitlesARelationLinkByItsRelation)
+{
+    char folder[] = "/tmp/listpage-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    ZBSetTempDirectory(std::string(folder) + "/");
+    link("#", "http://a.test/2", HTAtom_for("RelTitle: next"));
+    HTAnchor_setTitle(HTAnchor_findSimpleAddress("http://a.test/2"), "Chapter two");
+    link("two", "http://a.test/2#s");
+    finish();
+    ZBDocument doc;
+    ASSERT_EQ(ZBAddressListPage(doc, 1), 0);
+    std::string path(doc.address.view().substr(std::string_view("file://localhost").size()));
+    std::ifstream file(path);
+    std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(page.find(">(next)</a>"), std::string::npos) << page;
+    EXPECT_NE(page.find(">in Chapter two - s</a>"), std::string::npos) << page;
     std::remove(path.c_str());
     rmdir(folder);
 }

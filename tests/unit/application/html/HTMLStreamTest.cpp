@@ -215,6 +215,17 @@ TEST_F(Render, HeadingInsideAListItemIsAListHeader)
     EXPECT_THAT(out, HasSubstr("Header more\n"));
 }
 
+// Both element tables put a list's header at the list's own indent, and the heading after the list is a heading again.
+TEST_F(Render, HeadingInsideAListItemKeepsTheListIndentWithEitherTable)
+{
+    for (int strict : {1, 0}) {
+        HTMLDTD_select(strict);
+        std::string out = render("<ul><li>one<h2>head</h2></ul><h2>real</h2>");
+        HTMLDTD_select(1);
+        EXPECT_EQ(out, "     * one\n    head\n\nreal\n") << (strict ? "strict" : "tag soup");
+    }
+}
+
 TEST_F(Render, BlocksWithLabels)
 {
     std::string out = squeezed(render("<fn>foot</fn><note role=warning>careful</note><note>plain</note>"

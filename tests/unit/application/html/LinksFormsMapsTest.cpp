@@ -230,7 +230,7 @@ TEST_F(Links, InputFields)
                              "<input value=nameless size=-3>"
                              "<input type=submit><input type=reset value=Clear></form>");
     std::vector<FormField *> f = fields();
-    ASSERT_EQ(f.size(), 9u);
+    ASSERT_EQ(f.size(), 8u);
     EXPECT_EQ(f[0]->value.view(), "two words");
     EXPECT_EQ(f[0]->size, 12);
     EXPECT_EQ(f[1]->type, F_HIDDEN_TYPE);
@@ -240,10 +240,11 @@ TEST_F(Links, InputFields)
     EXPECT_EQ(f[3]->num_value, 0);
     EXPECT_EQ(f[5]->type, F_FILE_TYPE);
     EXPECT_EQ(f[5]->value.view(), "");
-    // A field without a name is shown and never submitted.
-    EXPECT_FALSE(f[6]->name);
-    EXPECT_EQ(f[6]->size, 20);
+    // A field without a name is dropped; a submit button without one takes an empty name.
+    EXPECT_EQ(f[6]->type, F_SUBMIT_TYPE);
+    EXPECT_EQ(f[6]->name.view(), "");
     EXPECT_THAT(out, HasSubstr("two words___ [X] ( ) (*)"));
+    EXPECT_THAT(out, Not(HasSubstr("nameless")));
     EXPECT_THAT(out, HasSubstr("Submit Clear"));
 }
 
@@ -258,7 +259,7 @@ TEST_F(Links, ImageButtonsAndButtons)
     EXPECT_THAT(out, HasSubstr("(Submit)"));
     // A button for a script says why it does nothing.
     EXPECT_THAT(render("<form><input type=button value=Calc></form>"),
-                HasSubstr("[BUTTON Input] (scripts are not run)"));
+                HasSubstr("[BUTTON Input] (not implemented)"));
 }
 
 TEST_F(Links, SelectLists)

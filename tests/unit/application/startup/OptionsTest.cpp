@@ -10,6 +10,8 @@
 #include "library/Settings.h"
 #include "library/markup/Settings.h"
 
+#include "base/ScopeGuards.h"
+
 #include "../../PrivateDirectory.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,26 @@ TEST(Options, SessionIsLockedUnderSaveRestrictions)
     ZBPostEffects effects;
     ZBApplyOptionPair({"session_file", "new.session"}, effects);
     EXPECT_EQ(setting::session_file, "new.session");
+}
+
+TEST(Options, ShowColorUnderTheSaveRestrictionMarksTheCurrentMode)
+{
+    ScopedValue<bool> restricted(restriction::option_save, true);
+    ScopedValue<int> mode(setting::color_mode, 0);
+    ScopedValue<bool> colour(ZBCanShowColor, true);
+    for (int current : {0, 1, 2, 3}) {
+        setting::color_mode = current;
+        std::string page = ZBOptionsFormPage(true, "1", 80);
+        size_t at = page.find("<select name=\"show_color\"");
+        ASSERT_NE(at, std::string::npos);
+        std::string select = page.substr(at, page.find("</select>", at) - at);
+        std::string marked = current >= 2 ? "ON" : "OFF";
+        EXPECT_NE(select.find("<option value=\"" + marked + "\" selected>"), std::string::npos) << select;
+        // The form sent back unchanged keeps the colour as it was.
+        ZBPostEffects effects;
+        ZBApplyOptionPair({"show_color", marked}, effects);
+        EXPECT_EQ(setting::color_mode >= 2, current >= 2) << current;
+    }
 }
 
 TEST(Options, BookmarkFileStaysInsideTheHomeDirectory)

@@ -61,7 +61,15 @@ TEST_F(Regenerator, AttributeQuoting)
 {
     EXPECT_EQ(regenerate("<a title='say \"hi\"'>"), "<A TITLE='say \"hi\"'></A>\n|free");
     EXPECT_EQ(regenerate("<a title=\"it's &#34;\">"), "<A TITLE=\"it's &#34;\"></A>\n|free");
-    EXPECT_EQ(regenerate("<a name=n href>"), "<A HREF=\"\" NAME=\"n\"></A>\n|free");
+}
+
+// An attribute without '=' has no value, unless an earlier tag of the same document gave that attribute one: then it
+// is present with an empty value.
+TEST_F(Regenerator, AttributeWithoutAValue)
+{
+    EXPECT_EQ(regenerate("<a name=n href>"), "<A HREF NAME=\"n\"></A>\n|free");
+    EXPECT_EQ(regenerate("<hr noshade>"), "<HR NOSHADE>\n|free");
+    EXPECT_EQ(regenerate("<hr noshade=x><hr noshade>"), "<HR NOSHADE=\"x\"><HR NOSHADE=\"\">\n|free");
 }
 
 TEST_F(Regenerator, LinesBreakAtTheBestPlace)

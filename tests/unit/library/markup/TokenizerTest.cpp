@@ -114,8 +114,10 @@ TEST_P(Strict, TagsAndAttributes)
          "<SPAN CLASS=a>x</SPAN><SPAN CLASS=b>y</SPAN><P CLASS=c>z</P>|free"},
         {"<span id=1>x</span><section id=2>y</section><span id=3>z</span>",
          "<SPAN ID=1>x</SPAN><SECTION ID=2>y</SECTION><SPAN ID=3>z</SPAN>|free"},
-        {"<input checked/>", "<INPUT CHECKED=>|free"},
-        {"<a href=x><a name>", "<A HREF=x></A><A NAME=></A>|free"},
+        // Without '=' an attribute has no value, or an empty one once an earlier tag gave it a value.
+        {"<input checked/>", "<INPUT CHECKED(null)>|free"},
+        {"<a href=x><a name>", "<A HREF=x></A><A NAME(null)></A>|free"},
+        {"<a name=x><a name>", "<A NAME=x></A><A NAME=></A>|free"},
         {"<foo bar=1>text</foo>", "text|free"},
         {"<URL:http://x/>", "<URL:http://x/>|free"},
         {"<em/stressed/ rest", "<EM>stressed</EM> rest|free"},
@@ -241,8 +243,12 @@ TEST_P(Strict, Charsets)
          "a\xE4\xB8\x80"
          "b",
          "ab|free"},
-        // A broken sequence is one replacement character; the byte that broke it is read for itself.
-        {UCHandleUtf8, UCHandleUtf8, "\xC3<b>", "\xEF\xBF\xBD<B></B>|free"},
+        // A sequence cut short by ASCII is dropped; an overlong pair is one replacement character, and reading goes on
+        // after it; the noncharacters U+FFFE and U+FFFF are replaced; a direction mark is dropped.
+        {UCHandleUtf8, UCHandleUtf8, "\xC3<b>", "<B></B>|free"},
+        {UCHandleUtf8, UCHandleUtf8, "a\xC0\xBC" "b", "a\xEF\xBF\xBD" "b|free"},
+        {UCHandleUtf8, UCHandleUtf8, "\xEF\xBF\xBE\xEF\xBF\xBF!", "\xEF\xBF\xBD\xEF\xBF\xBD!|free"},
+        {UCHandleUtf8, UCHandleUtf8, "a\xE2\x80\x8E" "b\xE2\x82\xC3\xA9", "ab\xC3\xA9|free"},
         {UCHandleUtf8, UCHandleUtf8, "<a title=\"\xC3\xA9\">", "<A TITLE=\xC3\xA9></A>|free"},
         // The content of a CDATA section is translated as other text is.
         {UCHandleLatin1, UCHandleUtf8, "<![CDATA[\xE9]]>", "\xC3\xA9|free"},
