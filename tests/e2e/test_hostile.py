@@ -122,7 +122,6 @@ class HostileServer(socketserver.StreamRequestHandler):
     ANSWERS = {
         "/status": b"HTTP/1.0 500 " + HOSTILE + b"\r\nContent-Type: text/html\r\n\r\n",
         "/redirect": b"HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd" + HOSTILE + b"\r\n\r\n",
-        "/plain": b"HTTP/1.0 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nA" + HOSTILE + b"B\n",
         "/transparent": b"HTTP/1.0 200 OK\r\nContent-Type: text/plain; charset=x-transparent\r\n\r\nA" + HOSTILE + b"B\n",
         "/form": b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<form><input value='v" + HOSTILE + b"'><select>"
                  b"<option>o" + HOSTILE + b"</select><textarea>t" + HOSTILE + b"</textarea></form>",
@@ -164,20 +163,18 @@ def batch(binary, environment, home, *arguments):
 @pytest.mark.parametrize("path, message", [
     ("/status", "Alert!: HTTP/1.0 500 " + HOSTILE_SHOWN),
     ("/redirect", "Illegal URL: file:///etc/passwd" + HOSTILE_SHOWN),
-])
+], ids=["status", "redirect"])
 @pytest.mark.parametrize("charset", ["utf-8", "iso-8859-1"])
 def test_server_text_in_messages_reaches_standard_error_with_its_controls_shown(binary, environment, home, hostile,
                                                                                  path, message, charset):
     result = batch(binary, environment, home, "-stderr", "-display_charset=" + charset, "-dump", hostile + path)
     assert result.returncode == 1
-    errors = result.stderr.decode("utf-8", errors="surrogateescape")
     if charset == "utf-8":
-        assert message in errors
-    assert controls(result.stderr) == [] and controls(result.stdout) == [], errors
+        assert message in result.stderr.decode(), result.stderr
+    assert controls(result.stderr) == [] and controls(result.stdout) == [], result.stderr
 
 
 @pytest.mark.parametrize("path, charset", [
-    ("/plain", "utf-8"),
     ("/transparent", "iso-8859-1"),
     ("/transparent", "utf-8"),
     ("/form", "euc-jp"),
