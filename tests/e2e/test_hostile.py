@@ -2,7 +2,6 @@
 or loses a file."""
 import http.server
 import os
-import pty
 import resource
 import signal
 import socketserver
@@ -196,47 +195,33 @@ def test_a_directory_listing_shows_no_control_of_a_file_name(binary, environment
     assert controls(result.stdout) == [], result.stdout
 
 
-def on_terminal(command, environment, cwd):
-    """Runs a command on a pseudo-terminal of its own and gives everything it wrote there and its status."""
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.chdir(cwd)
-        os.execve(command[0], command, environment)
+def written_to(term):
+    """Everything that the program on the terminal writes from now until it ends, and its status."""
     written = bytearray()
-    while True:
-        try:
-            data = os.read(fd, 65536)
-        except OSError:
+    feed = term.stream.feed
+    term.stream.feed = lambda data: (written.extend(data), feed(data))
+    status = term.wait_exit()
+    for _ in range(100):  # what it wrote last, until the terminal says it is closed
+        if not term.pump(0.1):
             break
-        if not data:
-            break
-        written.extend(data)
-    os.close(fd)
-    return bytes(written), os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
+    return bytes(written), status
 
 
-def test_a_binary_body_is_dumped_to_a_file_but_not_to_a_terminal(binary, environment, home, hostile):
-    written, status = on_terminal([str(binary), "-dump", hostile + "/binary"], environment, home)
+def test_a_binary_body_is_dumped_to_a_file_but_not_to_a_terminal(binary, environment, home, terminal, hostile):
+    written, status = written_to(terminal("-dump", hostile + "/binary"))
     assert status == 1
-    assert b"BIN" not in written and controls(written.replace(b"\r\n", b"\n")) == [], written
     assert (b"zorbel: " + (hostile + "/binary").encode() + b" (application/octet-stream) is not text and was not "
             b"written to the terminal; redirect standard output to keep it.\r\n") == written
     # Redirected, or asked for as the source, it comes byte for byte.
     result = batch(binary, environment, home, "-dump", hostile + "/binary")
     assert (result.returncode, result.stdout, result.stderr) == (0, b"BIN" + HOSTILE, b"")
-    written, status = on_terminal([str(binary), "-source", hostile + "/binary"], environment, home)
+    written, status = written_to(terminal("-source", hostile + "/binary"))
     assert (status, written) == (0, b"BIN" + HOSTILE)
 
 
 def test_the_messages_shown_before_a_failed_start_reach_the_terminal_with_their_controls_shown(terminal, hostile):
-    term = terminal(hostile + "/redirect")
-    drawn = bytearray()
-    feed = term.stream.feed
-    term.stream.feed = lambda data: (drawn.extend(data), feed(data))
-    assert term.wait_exit() == 1
-    for _ in range(100):
-        if not term.pump(0.1):
-            break
+    drawn, status = written_to(terminal(hostile + "/redirect"))
+    assert status == 1
     # The screen's own sequences come before it is shut; what follows is the report alone.
     shut = drawn.rfind(b"\x1b[?1049l")
     report = drawn[drawn.index(b"\n", shut) + 1:]
