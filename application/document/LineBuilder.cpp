@@ -223,14 +223,14 @@ std::optional<int> tabTarget(const HText *text, int column)
 
 void HText_appendCharacter(HText *text, unsigned char c)
 {
+    if (c == 127)
+        return;
     if (ZBCJKKind != NOCJK) {
         if (takeCjkByte(text, c))
             return;
     } else if (c == 27) {
         return;
     }
-    if (c == 127)
-        return;
     if (text->T.output_utf8 && c >= 0x80) {
         collectUtf8(text, c);
         return;
