@@ -236,8 +236,8 @@ void HText_appendCharacter(HText *text, unsigned char c)
         return;
     }
     builder.pending_need = builder.pending_have = 0;
-    if (c >= 0x80 && ZBCJKKind == NOCJK && (text->T.pass_all ? c < 0xA0 && droppedRawControl(text, c)
-                                                               : c < text->lowest_8bit_shown))
+    if (c >= 0x80 && ZBCJKKind == NOCJK &&
+        (text->T.pass_all ? c < 0xA0 && droppedRawControl(text, c) : c < text->lowest_8bit_shown))
         return;
     if (isEmphasisOrHyphen(c)) {
         acceptMarker(text, c);
