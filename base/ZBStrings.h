@@ -201,6 +201,12 @@ constexpr bool isUtf8Continuation(char c) { return (byteOf(c) & 0xC0) == 0x80; }
 /// The marker bytes of a rendered line that switch styles and take no column.
 constexpr bool isStyleByte(char c) { return c >= 3 && c <= 8; }
 
+/// A text as it may be written to the terminal outside the screen (standard error, or standard output once the
+/// screen is shut): each C0 control but TAB, and DEL, is shown as `^X` (ESC as `^[`, DEL as `^?`), and each C1
+/// control as `\xHH` (CSI as `\x9B`), whether it comes as a UTF-8 character or, on a display that is not UTF-8, as a
+/// raw byte; on a UTF-8 display a byte from 0x80 to 0x9F that belongs to no character is a raw byte too. Every
+/// message that leaves the screen goes through this one function.
+[[nodiscard]] std::string ZBVisibleControls(std::string_view text, ZBCharMode mode = ZBDisplayCharMode());
 /// How many characters the first `n` bytes hold.
 int ZBCharCount(std::string_view text, int n, ZBCharMode mode = ZBDisplayCharMode());
 /// Where character `k` (from 0) begins; the length when there are fewer.

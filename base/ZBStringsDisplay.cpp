@@ -320,3 +320,66 @@ std::optional<ZBLineMatch> ZBFindInLineNoCaseCols(std::string_view line, std::st
     ZBCharMode mode = ZBDisplayCharMode();
     return findInLine(line, target, ignoringCase, {utf8, pairs_count_two, mode.cjk}, mode.utf8);
 }
+
+namespace {
+
+void appendVisibleControl(std::string &out, unsigned char c)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    if (c < 0x80) {
+        out += '^';
+        out += static_cast<char>(c ^ 0x40);
+    } else {
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+}
+
+/// The length of the well-formed UTF-8 character at `at` (no overlong form, surrogate or value past U+10FFFF), or 0.
+size_t utf8CharacterAt(std::string_view text, size_t at)
+{
+    auto lead = byteOf(text[at]);
+    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead < 0xC2 || lead > 0xF4 || text.size() - at < length)
+        return 0;
+    auto second = byteOf(text[at + 1]);
+    unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (second < low || second > high)
+        return 0;
+    for (size_t k = 2; k < length; ++k)
+        if (!isUtf8Continuation(text[at + k]))
+            return 0;
+    return length;
+}
+
+} // namespace
+
+std::string ZBVisibleControls(std::string_view text, ZBCharMode mode)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        auto c = byteOf(text[i]);
+        size_t length = 1;
+        if (c >= 0x80 && mode.utf8) {
+            length = utf8CharacterAt(text, i);
+            if (length == 2 && c == 0xC2 && byteOf(text[i + 1]) < 0xA0) {
+                appendVisibleControl(out, byteOf(text[i + 1]));
+                i += 2;
+                continue;
+            }
+            length = std::max<size_t>(length, 1);
+        } else if (c >= 0x80 && mode.cjk && i + 1 < text.size() && byteOf(text[i + 1]) >= 0x40 &&
+                   byteOf(text[i + 1]) != 0x7F) {
+            length = 2; // a double-byte character, whose bytes are not controls on a CJK display
+        }
+        if (length == 1 && ((c < ' ' && c != '\t') || (c >= 0x7F && c < 0xA0)))
+            appendVisibleControl(out, c);
+        else
+            out.append(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}

@@ -181,7 +181,7 @@ void ZBStartFileFailure(int code, bool with_messages)
     std::string text;
     if (code == 0) {
         std::string_view start = contains(block, _("Can't Access")) ? "" : setting::startfile.view();
-        text = HTSprintf("%s\n%s %s\n", block, _("zorbel: Can't access startfile"), start);
+        text = HTSprintf("%s\n%s %s\n", block, _("zorbel: Can't access startfile"), ZBVisibleControls(start));
     } else {
         text = HTSprintf("%s\n%s\n%s\n", block,
                          _("zorbel: Start file could not be found or is not text/html or text/plain"),

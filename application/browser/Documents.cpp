@@ -167,6 +167,6 @@ bool ZBRedirectionAllowed(std::string_view from, std::string &to)
     if (ZBCursesActive)
         ZBShowUserMsg(HTSprintf(_("Illegal URL: %s"), to));
     else
-        HTFprintf(stderr, "%s\n", HTSprintf(_("Illegal URL: %s"), to));
+        HTFprintf(stderr, "%s\n", ZBVisibleControls(HTSprintf(_("Illegal URL: %s"), to)));
     return false;
 }

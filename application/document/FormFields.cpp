@@ -112,17 +112,16 @@ template <class Action> void forEachFieldOf(int number, Action action)
             action(field);
 }
 
-/// Text from a page in CJK mode, in the display's Japanese code; without one its escape bytes go.
+/// Text from a page in CJK mode, in the display's Japanese code. What the conversion leaves of ESC and the other
+/// controls, TAB apart, goes, as it would from the page's text.
 std::string inDisplayCode(std::string_view text)
 {
     if (ZBCJKKind == NOCJK)
         return std::string(text);
-    if (setting::kanji_code == EUC)
-        return HTStrToEUC(text);
-    if (setting::kanji_code == SJIS)
-        return HTStrToSJIS(text);
-    std::string out(text);
-    std::erase(out, '\x1b');
+    std::string out = setting::kanji_code == EUC    ? HTStrToEUC(text)
+                      : setting::kanji_code == SJIS ? HTStrToSJIS(text)
+                                                    : std::string(text);
+    std::erase_if(out, [](char c) { return byteOf(c) < ' ' && c != '\t'; });
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "application/document/Settings.h"
 #include "base/HTAtom.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "library/access/HTAccess.h"
 #include "library/markup/HTStyle.h"
 
@@ -156,7 +157,22 @@ std::optional<int> tabTarget(const HText *text, int column)
         appendRaw(text, " ");
 }
 
-/// Completes or starts a UTF-8 character; a character is stored once all its bytes are here.
+/// Whether a byte of a page that passes its bytes as they are is a C1 control, which the terminal would obey: a raw
+/// byte from 0x80 to 0x9F on a display that does not show those, or the second byte of U+0080 to U+009F on a UTF-8
+/// display, whose first byte is then taken back.
+[[gnu::noinline]] bool droppedRawControl(HText *text, unsigned char c)
+{
+    if (c < text->lowest_8bit_shown)
+        return true;
+    HTLine *line = lastOf(text);
+    if (!ZBDisplayCharMode().utf8 || line->size == 0 || byteOf(line->data[line->size - 1]) != 0xC2)
+        return false;
+    line->data[--line->size] = '\0';
+    return true;
+}
+
+/// Completes or starts a UTF-8 character; a character is stored once all its bytes are here. The C1 controls,
+/// U+0080 to U+009F, are dropped as the tokenizer drops them from ordinary text.
 [[gnu::noinline]] void collectUtf8(HText *text, unsigned char c)
 {
     if (isUtf8Continuation(c)) {
@@ -167,6 +183,8 @@ std::optional<int> tabTarget(const HText *text, int column)
             return;
         std::string_view character(builder.pending, builder.pending_have);
         builder.pending_need = builder.pending_have = 0;
+        if (byteOf(character[0]) == 0xC2 && byteOf(character[1]) < 0xA0)
+            return;
         appendUnit(text, character, displayedColumns(character, {.utf8 = true}));
         return;
     }
@@ -205,6 +223,8 @@ std::optional<int> tabTarget(const HText *text, int column)
 
 void HText_appendCharacter(HText *text, unsigned char c)
 {
+    if (c == 127)
+        return;
     if (ZBCJKKind != NOCJK) {
         if (takeCjkByte(text, c))
             return;
@@ -216,7 +236,8 @@ void HText_appendCharacter(HText *text, unsigned char c)
         return;
     }
     builder.pending_need = builder.pending_have = 0;
-    if (c >= 0x80 && ZBCJKKind == NOCJK && !text->T.pass_all && c < text->lowest_8bit_shown)
+    if (c >= 0x80 && ZBCJKKind == NOCJK &&
+        (text->T.pass_all ? c < 0xA0 && droppedRawControl(text, c) : c < text->lowest_8bit_shown))
         return;
     if (isEmphasisOrHyphen(c)) {
         acceptMarker(text, c);

@@ -12,8 +12,10 @@
 #include "application/terminal/Styles.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
+#include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
+#include "base/ZBStrings.h"
 #include "charsets/UCRegistry.h"
 #include "library/Settings.h"
 #include "library/address/HTAnchor.h"
@@ -478,8 +480,10 @@ bool HTMLHandler::badHtmlWanted()
 
 void HTMLHandler::badHtmlMessage(std::string_view message)
 {
-    if (ZBDumpMode && setting::bad_html_to_stderr)
-        std::fprintf(stderr, "%.*s", static_cast<int>(message.size()), message.data());
+    if (ZBDumpMode && setting::bad_html_to_stderr) {
+        std::string_view line = message.substr(0, message.find_last_not_of('\n') + 1);
+        HTFprintf(stderr, "%s%s", ZBVisibleControls(line), message.substr(line.size()));
+    }
     if (setting::bad_html >= 1 && setting::bad_html <= 3)
         ZB_TRACE("%.*s", static_cast<int>(message.size()), message.data());
     // "message": kept among the recent status-line messages, without showing it.

@@ -62,7 +62,7 @@ void ZBShowAlert(std::string_view text)
     ZBStoreMessage(alert);
     if (ZBDumpMode && setting::bad_html_to_stderr) {
         std::fflush(stdout);
-        HTFprintf(stderr, "%s\n", alert);
+        HTFprintf(stderr, "%s\n", ZBVisibleControls(alert));
     }
     ZBSleepAlert();
 }
@@ -103,9 +103,9 @@ void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view tex
     }
     std::FILE *out = setting::trace ? stdout : stderr;
     if (prefix)
-        HTFprintf(out, "%s %s!\n", *prefix, text);
+        HTFprintf(out, "%s %s!\n", ZBVisibleControls(*prefix), ZBVisibleControls(text));
     else
-        HTFprintf(out, "%s\n", alert);
+        HTFprintf(out, "%s\n", ZBVisibleControls(alert));
     std::fflush(stdout);
     ZBStoreMessage(alert);
     ZBSleepAlert();

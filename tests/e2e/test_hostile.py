@@ -4,6 +4,7 @@ import http.server
 import os
 import resource
 import signal
+import socketserver
 import subprocess
 import termios
 import threading
@@ -136,21 +137,143 @@ class Hostile(http.server.BaseHTTPRequestHandler):
         pass
 
 
+# Server text that would set the terminal's title, wipe its screen and scrollback, leave a false red prompt and then
+# do the same through C1 controls, as UTF-8 characters and as raw bytes.
+HOSTILE = b"\x1b]0;owned\x07\x1b[2J\x1b[3J\x1b[31mPassword: \xc2\x9b2J\xc2\x9d0;t\x07\x9b3J\x7f"
+# How the messages show it.
+HOSTILE_SHOWN = r"^[]0;owned^G^[[2J^[[3J^[[31mPassword: \x9B2J\x9D0;t^G\x9B3J^?"
+
+
+class HostileServer(socketserver.StreamRequestHandler):
+    """Puts the hostile text where each kind of page or message takes it from."""
+
+    ANSWERS = {
+        "/status": b"HTTP/1.0 500 " + HOSTILE + b"\r\nContent-Type: text/html\r\n\r\n",
+        "/redirect": b"HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd" + HOSTILE + b"\r\n\r\n",
+        "/transparent": b"HTTP/1.0 200 OK\r\nContent-Type: text/plain; charset=x-transparent\r\n\r\nA" + HOSTILE + b"B\n",
+        "/form": b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<form><input value='v" + HOSTILE + b"'><select>"
+                 b"<option>o" + HOSTILE + b"</select><textarea>t" + HOSTILE + b"</textarea></form>",
+        "/binary": b"HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\nBIN" + HOSTILE,
+    }
+
+    def handle(self):
+        request = self.rfile.readline().split()
+        while self.rfile.readline() not in (b"\r\n", b"\n", b""):
+            pass
+        self.wfile.write(self.ANSWERS[request[1].decode()])
+
+
 @pytest.fixture
 def hostile():
+    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), HostileServer)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    yield f"http://127.0.0.1:{server.server_address[1]}"
+    server.shutdown()
+    server.server_close()
+
+
+def controls(data, c1=True):
+    """The control characters in bytes meant for a terminal: C0 but TAB and LF, DEL, and unless `c1` is false (for a
+    CJK display, whose pairs use those bytes) C1 as UTF-8 characters or as raw bytes."""
+    if not c1:
+        return [byte for byte in data if byte < 0x20 and byte not in b"\t\n"]
+    text = data.decode("utf-8", errors="surrogateescape")
+    return [c for c in text if (ord(c) < 0x20 and c not in "\t\n") or 0x7F <= ord(c) < 0xA0
+            or 0xDC80 <= ord(c) < 0xDCA0]
+
+
+def batch(binary, environment, home, *arguments):
+    return subprocess.run([binary, *arguments], capture_output=True, env=environment, cwd=home,
+                          stdin=subprocess.DEVNULL, timeout=TIMEOUT)
+
+
+@pytest.mark.parametrize("path, message", [
+    ("/status", "Alert!: HTTP/1.0 500 " + HOSTILE_SHOWN),
+    ("/redirect", "Illegal URL: file:///etc/passwd" + HOSTILE_SHOWN),
+], ids=["status", "redirect"])
+@pytest.mark.parametrize("charset", ["utf-8", "iso-8859-1"])
+def test_server_text_in_messages_reaches_standard_error_with_its_controls_shown(binary, environment, home, hostile,
+                                                                                 path, message, charset):
+    result = batch(binary, environment, home, "-stderr", "-display_charset=" + charset, "-dump", hostile + path)
+    assert result.returncode == 1
+    if charset == "utf-8":
+        assert message in result.stderr.decode(), result.stderr
+    assert controls(result.stderr) == [] and controls(result.stdout) == [], result.stderr
+
+
+@pytest.mark.parametrize("path, charset", [
+    ("/transparent", "iso-8859-1"),
+    ("/transparent", "utf-8"),
+    ("/form", "euc-jp"),
+    ("/form", "shift_jis"),
+])
+def test_no_control_of_a_page_reaches_its_dump(binary, environment, home, hostile, path, charset):
+    result = batch(binary, environment, home, "-display_charset=" + charset, "-dump", hostile + path)
+    assert result.returncode == 0, result.stderr
+    assert controls(result.stdout, c1=charset in ("utf-8", "iso-8859-1")) == [], result.stdout
+    assert b"Password: " in result.stdout
+
+
+def test_a_directory_listing_shows_no_control_of_a_file_name(binary, environment, home, tmp_path):
+    folder = tmp_path / "listed"
+    folder.mkdir()
+    (folder / os.fsdecode(b"name\xc2\x9b2J\x7f\x9d0;x")).write_text("")
+    result = batch(binary, environment, home, "-display_charset=utf-8", "-dump", folder)
+    assert b"name" in result.stdout
+    assert controls(result.stdout) == [], result.stdout
+
+
+def written_to(term):
+    """Everything that the program on the terminal writes from now until it ends, and its status."""
+    written = bytearray()
+    feed = term.stream.feed
+    term.stream.feed = lambda data: (written.extend(data), feed(data))
+    status = term.wait_exit()
+    for _ in range(100):  # what it wrote last, until the terminal says it is closed
+        if not term.pump(0.1):
+            break
+    return bytes(written), status
+
+
+def test_a_binary_body_is_dumped_to_a_file_but_not_to_a_terminal(binary, environment, home, terminal, hostile):
+    written, status = written_to(terminal("-dump", hostile + "/binary"))
+    assert status == 1
+    assert (b"zorbel: " + (hostile + "/binary").encode() + b" (application/octet-stream) is not text and was not "
+            b"written to the terminal; redirect standard output to keep it.\r\n") == written
+    # Redirected, or asked for as the source, it comes byte for byte.
+    result = batch(binary, environment, home, "-dump", hostile + "/binary")
+    assert (result.returncode, result.stdout, result.stderr) == (0, b"BIN" + HOSTILE, b"")
+    written, status = written_to(terminal("-source", hostile + "/binary"))
+    assert (status, written) == (0, b"BIN" + HOSTILE)
+
+
+def test_the_messages_shown_before_a_failed_start_reach_the_terminal_with_their_controls_shown(terminal, hostile):
+    drawn, status = written_to(terminal(hostile + "/redirect"))
+    assert status == 1
+    # The screen's own sequences come before it is shut; what follows is the report alone.
+    shut = drawn.rfind(b"\x1b[?1049l")
+    report = drawn[drawn.index(b"\n", shut) + 1:]
+    assert b"Illegal URL: file:///etc/passwd" + HOSTILE_SHOWN.encode() in report
+    assert controls(report.replace(b"\r\n", b"\n")) == [], bytes(report)
+    assert b"owned\x07" not in drawn and b"\x1b[3J" not in drawn and b"\x9b" not in drawn
+
+
+@pytest.fixture
+def cut_short():
     yield from endless_server(Hostile)
 
 
 @pytest.mark.parametrize("path", ["/lines", "/line"])
-def test_header_lines_without_end_fail_the_load(run, hostile, path):
-    result = run("-stderr", "-dump", hostile + path)
+def test_header_lines_without_end_fail_the_load(run, cut_short, path):
+    result = run("-stderr", "-dump", cut_short + path)
     assert result.returncode == 1
     assert "The server sent too many header lines; the response is refused." in result.stderr
     assert "Can't access startfile" in result.stderr
 
 
-def test_a_page_cut_short_fails_the_dump_and_says_so(run, hostile):
-    result = run("-dump", hostile + "/short")
+def test_a_page_cut_short_fails_the_dump_and_says_so(run, cut_short):
+    result = run("-dump", cut_short + "/short")
     assert result.returncode == 1
     assert "Only the start of the page." in result.stdout
-    assert result.stderr == f"zorbel: the page is incomplete: {hostile}/short\n"
+    assert result.stderr == f"zorbel: the page is incomplete: {cut_short}/short\n"

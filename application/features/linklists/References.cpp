@@ -30,8 +30,27 @@ int escapedByte(std::string_view text, size_t at)
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
-/// Whether a decoded character may stand in a reference as it is: no C0 or C1 control, no DEL.
-bool printable(char32_t u) { return u >= 0x20 && u != 0x7F && !(u >= 0x80 && u < 0xA0); }
+/// The Unicode format characters (category Cf), as ranges: the bidirectional controls among them would show an
+/// address out of order, and the others are invisible.
+constexpr std::pair<char32_t, char32_t> formatCharacters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool isFormatCharacter(char32_t u)
+{
+    return std::any_of(std::begin(formatCharacters), std::end(formatCharacters),
+                       [u](auto range) { return u >= range.first && u <= range.second; });
+}
+
+/// Whether a decoded character may stand in a reference as it is: no C0 or C1 control, no DEL, no format character.
+bool printable(char32_t u)
+{
+    return u >= 0x20 && u != 0x7F && !(u >= 0x80 && u < 0xA0) && (u < 0xAD || !isFormatCharacter(u));
+}
 
 bool displayIsUtf8()
 {

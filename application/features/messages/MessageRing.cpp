@@ -2,6 +2,7 @@
 #include "application/features/messages/MessageRing.h"
 
 #include "application/Settings.h"
+#include "base/ZBStrings.h"
 
 #include <algorithm>
 #include <vector>
@@ -52,6 +53,6 @@ std::string ZBMessageRingText()
         return "";
     std::string text = "\n";
     for (const std::string &message : ZBStoredMessages())
-        text += message + "\n";
+        text += ZBVisibleControls(message) + "\n";
     return text;
 }

@@ -10,7 +10,8 @@
 // `ZBStoreMessage` (application/terminal/Host.h): stores a copy, overwriting the oldest once the ring is full.
 /// Stores a message, overwriting the oldest once the ring is full.
 void ZBMessageRingAdd(std::string text);
-/// A newline and every stored message, oldest first, each followed by a newline; empty when none was stored.
+/// A newline and every stored message, oldest first, each followed by a newline; empty when none was stored. It is
+/// written to the terminal, so the controls of each message are made visible (`ZBVisibleControls`).
 std::string ZBMessageRingText();
 /// The HTML of the messages page: the stored messages newest first, numbered down to 1.
 std::string ZBMessagesPageText();

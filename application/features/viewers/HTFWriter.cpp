@@ -305,6 +305,23 @@ void writeSourceDecorations(std::FILE *file, HTParentAnchor *anchor)
     writeBytes(file, head);
 }
 
+/// A dump writes a body that is not rendered as it came, for a script to keep; a terminal would take its bytes as
+/// commands, so there it is left out with a line on standard error, and the run fails. The source of a document is
+/// still written, having been asked for by name.
+[[noreturn]] void withholdFromTerminal(HTParentAnchor *anchor)
+{
+    std::string_view type = anchor ? std::string_view(anchor->content_type) : "";
+    std::string_view address = anchor ? anchor->address() : "";
+    HTFprintf(stderr, "%s\n",
+              ZBVisibleControls(HTSprintf(_("zorbel: %s (%s) is not text and was not written to the terminal; "
+                                            "redirect standard output to keep it."),
+                                          address, type.empty() ? std::string_view(_("unknown type")) : type)));
+    if (anchor && anchor->local_copy_file)
+        ZBRemoveTemp(anchor->local_copy_file);
+    ZBStoreCookiesAtExit();
+    ZBExitRestoringSignals(1);
+}
+
 /// Asks whether a document that cannot be shown is to be downloaded.
 bool downloadWanted(HTParentAnchor *anchor)
 {
@@ -336,6 +353,8 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
 {
     bool download = HTAccess_outputFormat == WWW_DOWNLOAD();
     if (ZBDumpMode) {
+        if (record.rep_out == WWW_PRESENT() && isatty(STDOUT_FILENO))
+            withholdFromTerminal(anchor);
         auto writer = writerFor(stdout, record, anchor);
         if (download && anchor)
             writeSourceDecorations(stdout, anchor);

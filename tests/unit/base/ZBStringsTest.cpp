@@ -152,3 +152,28 @@ TEST(ZBStrings, FindingAnyOfASet)
         EXPECT_EQ(findAnyOf(c.text, c.set), c.text.find_first_of(c.set)) << c.text;
     }
 }
+
+TEST(ZBStrings, ControlsAreMadeVisibleForTheTerminal)
+{
+    struct Case {
+        std::string_view text;
+        ZBCharMode mode;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        // An OSC title, a screen wipe and a bell; TAB stays, CR and LF may not move the cursor either.
+        {"500 \x1b]0;x\x07\x1b[2J\tok\r\n", utf8, "500 ^[]0;x^G^[[2J\tok^M^J"},
+        {std::string_view("a\0b\x7f", 4), bytes, "a^@b^?"},
+        // C1 controls as UTF-8 characters, beside characters whose bytes run through 0x80 to 0x9F.
+        {"\xC2\x9B[2J \xC2\x9D]0;x \xC2\xA0 \xC3\x9B \xE2\x80\xAE \xF0\x9F\x98\x80", utf8,
+         "\\x9B[2J \\x9D]0;x \xC2\xA0 \xC3\x9B \xE2\x80\xAE \xF0\x9F\x98\x80"},
+        // Bytes that make no character: a stray continuation, a cut sequence, an overlong ESC.
+        {"\x9B[2J \xE2\x80 \xC0\x9B \xE0\x80\x9B \xC3", utf8, "\\x9B[2J \xE2\\x80 \xC0\\x9B \xE0\\x80\\x9B \xC3"},
+        // An 8-bit display takes the raw byte as the control; its letters stay.
+        {"\x9B[2J \xC2\x9B \xE9", bytes, "\\x9B[2J \xC2\\x9B \xE9"},
+        // A CJK display keeps its pairs whole, but not a lone high byte before a control.
+        {"\x93\xFA\x96\x7B \x9B\x1b", shiftJis, "\x93\xFA\x96\x7B \\x9B^["},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ZBVisibleControls(c.text, c.mode), c.shown) << c.text;
+}

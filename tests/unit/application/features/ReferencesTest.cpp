@@ -116,6 +116,10 @@ TEST(ReferenceText, EscapesThatCouldForgeTheOutputStayEscaped)
         {"http://a.test/x%0A%0D   1. http://evil.test/", "http://a.test/x%0A%0D   1. http://evil.test/"},
         {"http://a.test/%C2%9B", "http://a.test/%C2%9B"},
         {"http://a.test/%7F", "http://a.test/%7F"},
+        // A right-to-left override would show the rest of the line backwards; other format characters are unseen.
+        {"http://a.test/%E2%80%AEgpj.exe", "http://a.test/%E2%80%AEgpj.exe"},
+        {"http://a.test/a%E2%81%A6b%E2%80%8Bc%C2%AD", "http://a.test/a%E2%81%A6b%E2%80%8Bc%C2%AD"},
+        {"http://a.test/%F3%A0%80%81%C2%AE", "http://a.test/%F3%A0%80%81®"},
         {"http://a.test/%FF%C3", "http://a.test/%FF%C3"},
         {"http://a.test/%C3%A9%C3", "http://a.test/é%C3"},
         {"http://a.test/100%", "http://a.test/100%"},
