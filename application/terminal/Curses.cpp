@@ -127,15 +127,15 @@ void ZBReadScreenSize()
 
 namespace {
 
-/// Control-C typed while the screen is up reaches the key reader as a key: it interrupts a transfer, cancels a prompt
-/// and asks whether to quit, and typed work is not lost to a signal. The terminal gets its interrupt key back when
-/// curses ends, and a SIGINT sent from elsewhere still goes to the handler. A traversal reads no keys to act on and
-/// keeps Control-C as its way to stop, recorded by the handler.
 /// The terminal's own interrupt key while the screen takes Control-C as a key. Curses puts the terminal back only where
 /// it draws: when the screen goes elsewhere (a command script's run with its output sent to a file), the key is
 /// given back here.
 std::optional<cc_t> terminalInterruptKey;
 
+/// Control-C typed while the screen is up reaches the key reader as a key: it interrupts a transfer, cancels a prompt
+/// and asks whether to quit, and typed work is not lost to a signal. The terminal gets its interrupt key back when
+/// curses ends, and a SIGINT sent from elsewhere still goes to the handler. A traversal reads no keys to act on and
+/// keeps Control-C as its way to stop, recorded by the handler.
 void controlCAsKey()
 {
     if (ZBTraversal)
@@ -150,6 +150,7 @@ void controlCAsKey()
     def_prog_mode();
 }
 
+/// Gives the terminal its interrupt key back, when the screen had taken it.
 void interruptKeyBack()
 {
     if (!terminalInterruptKey)
