@@ -42,8 +42,9 @@ bool isSpecial(const HTDocAddress &request)
 
 bool matches(const HTParentAnchor0 &core, const HTDocAddress &request)
 {
+    // A link's destination answers as the empty record it stands for, which is made only when first asked for.
     if (!core.info)
-        return !isSpecial(request);
+        return core.link_destination ? !request.post_data && !request.head_request : !isSpecial(request);
     const HTParentAnchor &info = *core.info;
     bool samePost = info.post_data ? request.post_data && *info.post_data == *request.post_data : !request.post_data;
     return samePost && info.head_request == request.head_request;

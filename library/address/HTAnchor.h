@@ -70,6 +70,8 @@ struct HTParentAnchor0 : HTAnchor {
     HTChildSources sources;
     /// Set while the anchor is deleted or loaded: a guarded anchor is never deleted.
     bool guarded = false;
+    /// The destination of a link: look-ups take it as having an empty information record before it has one.
+    bool link_destination = false;
     /// The other cores of the same address, newest first.
     HTListNode<HTParentAnchor0> sameAddress;
 };
