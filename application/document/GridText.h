@@ -57,16 +57,18 @@ struct StyleChange {
     uint16_t style = 0;
 };
 
-/// One line. Finished lines live in the document's pool and are never freed one by one.
+/// One line. Finished lines live in the document's pool and are never freed one by one; a page has hundreds of
+/// thousands, so the small members share one word.
 struct HTLine {
     uint16_t offset = 0;           ///< leading blank columns not stored in the data
     uint16_t size = 0;             ///< bytes of data
+    uint16_t numstyles = 0;        ///< colour-style changes at `styles`
     StyleChange *styles = nullptr; ///< `numstyles` colour-style changes
-    uint16_t numstyles = 0;
-    char *data = nullptr; ///< `size` bytes and a NUL
+    char *data = nullptr;          ///< `size` bytes and a NUL
 
     std::string_view text() const { return {data, size}; }
 };
+static_assert(sizeof(HTLine) <= 24, "a line's record stays small");
 
 // ---------------------------------------------------------------------------------------------------------------
 // Anchors and fields

@@ -143,16 +143,21 @@ void carryStyles(HTLine *finished, HTLine *next, int end_column, int moved_from_
 /// A pool copy of a line with its style changes.
 HTLine *storeLine(HText *text, const HTLine *line)
 {
-    // The record and its data in one block: one allocation for each line.
-    auto *stored = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine) + line->size + 20u, "split_line_2"));
+    // The record, its data and its style changes in one block: one allocation for each line. A finished line never
+    // grows in place.
+    size_t styles_at = (sizeof(HTLine) + line->size + 1u + alignof(StyleChange) - 1) / alignof(StyleChange) *
+                       alignof(StyleChange);
+    size_t size = styles_at + line->numstyles * sizeof(StyleChange);
+    auto *block = static_cast<char *>(text->pool.allocate(size, "split_line_2"));
+    auto *stored = reinterpret_cast<HTLine *>(block);
     *stored = *line;
-    char *data = reinterpret_cast<char *>(stored + 1);
+    char *data = block + sizeof(HTLine);
     std::memcpy(data, line->data, line->size);
     data[line->size] = '\0';
     stored->data = data;
     stored->styles = nullptr;
     if (line->numstyles) {
-        stored->styles = static_cast<StyleChange *>(text->pool.allocate(line->numstyles * sizeof(StyleChange)));
+        stored->styles = reinterpret_cast<StyleChange *>(block + styles_at);
         std::copy(line->styles, line->styles + line->numstyles, stored->styles);
     }
     return stored;
