@@ -43,8 +43,8 @@ protected:
     {
         std::vector<std::string> out;
         for (TextAnchor *a = HTMainText ? HTMainText->first_anchor : nullptr; a; a = a->next)
-            if (a->anchor && a->anchor->dest)
-                out.push_back(HTAnchor_address(a->anchor->dest).value_or(""));
+            if (HTAnchor_hasLink(a->anchor))
+                out.push_back(HTAnchor_linkAddress(a->anchor).value_or(""));
         return out;
     }
 
