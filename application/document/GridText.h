@@ -58,17 +58,24 @@ struct StyleChange {
 };
 
 /// One line. Finished lines live in the document's pool and are never freed one by one; a page has hundreds of
-/// thousands, so the small members share one word.
+/// thousands, so a line's record is its data's address and four small numbers. Its style changes follow its data.
 struct HTLine {
-    uint16_t offset = 0;           ///< leading blank columns not stored in the data
-    uint16_t size = 0;             ///< bytes of data
-    uint16_t numstyles = 0;        ///< colour-style changes at `styles`
-    StyleChange *styles = nullptr; ///< `numstyles` colour-style changes
-    char *data = nullptr;          ///< `size` bytes and a NUL
+    uint16_t offset = 0;    ///< leading blank columns not stored in the data
+    uint16_t size = 0;      ///< bytes of data
+    uint16_t numstyles = 0; ///< colour-style changes at `styles()`
+    uint16_t styles_at = 0; ///< where the style changes start, in bytes from `data`
+    char *data = nullptr;   ///< `size` bytes and a NUL
 
     std::string_view text() const { return {data, size}; }
+    /// The `numstyles` colour-style changes.
+    StyleChange *styles() const { return reinterpret_cast<StyleChange *>(data + styles_at); }
+    /// The style changes are at `styles`, which lies after the data and less than 64 KiB from it.
+    void setStyles(StyleChange *styles)
+    {
+        styles_at = static_cast<uint16_t>(reinterpret_cast<char *>(styles) - data);
+    }
 };
-static_assert(sizeof(HTLine) <= 24, "a line's record stays small");
+static_assert(sizeof(HTLine) <= 16, "a line's record stays small");
 
 // ---------------------------------------------------------------------------------------------------------------
 // Anchors and fields
@@ -429,6 +436,9 @@ bool HText_isLoadedPostDoc(std::string_view address, const std::optional<std::st
 std::unique_ptr<uint32_t[]> HText_newPoolPage();
 /// Memory that lives as long as the document.
 void *HText_poolAlloc(HText *text, size_t n);
+/// Gives `line` new data in the pool, room for `capacity` bytes, followed by a copy of its style changes; the data
+/// itself is not copied.
+char *HText_newLineData(HText *text, HTLine *line, size_t capacity);
 /// Marks the fields of the form being built as disabled.
 void HText_disableCurrentForm();
 /// The largest number of loaded documents (the -cache option); below 2 counts as 2.

@@ -96,11 +96,11 @@ void carryStyles(HTLine *finished, HTLine *next, int end_column, int moved_from_
     int nkept = 0;
     std::vector<StyleChange> open;
     for (int i = 0; i < finished->numstyles; ++i) {
-        StyleChange change = finished->styles[i];
+        StyleChange change = finished->styles()[i];
         if (change.column >= end_column) {
             if (next->numstyles < MAX_STYLES_ON_LINE) {
                 change.column = static_cast<uint16_t>(std::max(0, change.column - moved_from_column));
-                next->styles[next->numstyles++] = change;
+                next->styles()[next->numstyles++] = change;
             } else {
                 ZB_TRACE("BUG: style overflow before split_line.\n");
             }
@@ -133,10 +133,10 @@ void carryStyles(HTLine *finished, HTLine *next, int end_column, int moved_from_
         ZB_TRACE("BUG: style overflow after split_line.\n");
         reopened.resize(std::max(room, 0));
     }
-    std::memmove(next->styles + reopened.size(), next->styles, next->numstyles * sizeof(StyleChange));
-    std::copy(reopened.begin(), reopened.end(), next->styles);
+    std::memmove(next->styles() + reopened.size(), next->styles(), next->numstyles * sizeof(StyleChange));
+    std::copy(reopened.begin(), reopened.end(), next->styles());
     next->numstyles = static_cast<uint16_t>(next->numstyles + reopened.size());
-    std::copy(kept, kept + nkept, finished->styles);
+    std::copy(kept, kept + nkept, finished->styles());
     finished->numstyles = static_cast<uint16_t>(nkept);
 }
 
@@ -155,11 +155,8 @@ HTLine *storeLine(HText *text, const HTLine *line)
     std::memcpy(data, line->data, line->size);
     data[line->size] = '\0';
     stored->data = data;
-    stored->styles = nullptr;
-    if (line->numstyles) {
-        stored->styles = reinterpret_cast<StyleChange *>(block + styles_at);
-        std::copy(line->styles, line->styles + line->numstyles, stored->styles);
-    }
+    stored->setStyles(reinterpret_cast<StyleChange *>(block + styles_at));
+    std::copy(line->styles(), line->styles() + line->numstyles, stored->styles());
     return stored;
 }
 
@@ -357,7 +354,8 @@ void split_line(HText *text, unsigned split)
     builder.utf8_extra_count = 0;
     HTLineBuffer &other = text->line_buffers[1 - text->current_buffer];
     HTLine *next = &other.line;
-    *next = HTLine{.styles = other.styles, .data = other.data};
+    *next = HTLine{.data = other.data};
+    next->setStyles(other.styles);
     next->data[0] = '\0';
     text->last_char = ' ';
 

@@ -57,10 +57,8 @@ int increment_tagged_htline(HText *text, int number, int old_number, int new_num
     if (data.size() >= 2 * MAX_LINE - 2)
         return 0;
     int delta = static_cast<int>(new_label.size()) - static_cast<int>(old_label.size());
-    if (delta > 0 || line->data == nullptr) {
-        auto *bytes = static_cast<char *>(HText_poolAlloc(text, data.size() + 1));
-        line->data = bytes;
-    }
+    if (delta > 0 || line->data == nullptr)
+        HText_newLineData(text, line, data.size() + 1);
     std::memcpy(line->data, data.data(), data.size());
     line->data[data.size()] = '\0';
     line->size = static_cast<uint16_t>(data.size());
@@ -87,7 +85,7 @@ TextAnchor *insert_new_textarea_anchor(HText *text, TextAnchor *after)
     HTLine *old_line = text->lines[number];
     auto *line = static_cast<HTLine *>(HText_poolAlloc(text, sizeof(HTLine)));
     *line = *old_line;
-    line->data = static_cast<char *>(HText_poolAlloc(text, MAX_LINE + 20));
+    HText_newLineData(text, line, MAX_LINE + 20);
     std::memcpy(line->data, old_line->data, old_line->size);
     line->data[old_line->size] = '\0';
     text->lines.insert(text->lines.begin() + number + 1, line);

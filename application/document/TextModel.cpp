@@ -140,7 +140,8 @@ bool isLinkListPage(std::string_view address)
 void setUpFirstLine(HText *text)
 {
     HTLineBuffer &buffer = text->line_buffers[0];
-    buffer.line = HTLine{.styles = buffer.styles, .data = buffer.data};
+    buffer.line = HTLine{.data = buffer.data};
+    buffer.line.setStyles(buffer.styles);
     buffer.data[0] = '\0';
     text->current_buffer = 0;
     text->lines.assign(1, &buffer.line);
@@ -350,6 +351,17 @@ bool HText_isLoadedPostDoc(std::string_view address, const std::optional<std::st
 }
 
 void *HText_poolAlloc(HText *text, size_t n) { return text->pool.allocate(n); }
+
+char *HText_newLineData(HText *text, HTLine *line, size_t capacity)
+{
+    size_t styles_at = (capacity + alignof(StyleChange) - 1) / alignof(StyleChange) * alignof(StyleChange);
+    auto *data = static_cast<char *>(text->pool.allocate(styles_at + line->numstyles * sizeof(StyleChange)));
+    auto *styles = reinterpret_cast<StyleChange *>(data + styles_at);
+    std::copy(line->styles(), line->styles() + line->numstyles, styles);
+    line->data = data;
+    line->setStyles(styles);
+    return data;
+}
 
 void HText_disableCurrentForm()
 {
