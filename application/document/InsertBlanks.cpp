@@ -68,16 +68,13 @@ HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAncho
     bool is_last = text->lines.back() == line;
     if (is_last) {
         HTLineBuffer &other = text->line_buffers[1 - text->current_buffer];
-        rebuilt = &other.line;
+        rebuilt = other.reset();
         *rebuilt = *line;
-        rebuilt->data = other.data;
         rebuilt->setStyles(other.styles);
         std::copy(line->styles(), line->styles() + line->numstyles, other.styles);
         text->current_buffer = 1 - text->current_buffer;
     } else {
-        rebuilt = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine), "split_line_4"));
-        *rebuilt = *line;
-        HText_newLineData(text, rebuilt, out.size() + 1);
+        rebuilt = HText_newLine(text, *line, out.size() + 1);
     }
     std::memcpy(rebuilt->data, out.data(), out.size());
     rebuilt->data[out.size()] = '\0';

@@ -140,23 +140,12 @@ void carryStyles(HTLine *finished, HTLine *next, int end_column, int moved_from_
     finished->numstyles = static_cast<uint16_t>(nkept);
 }
 
-/// A pool copy of a line with its style changes.
+/// A pool copy of a line with its style changes. A finished line never grows in place.
 HTLine *storeLine(HText *text, const HTLine *line)
 {
-    // The record, its data and its style changes in one block: one allocation for each line. A finished line never
-    // grows in place.
-    size_t styles_at = (sizeof(HTLine) + line->size + 1u + alignof(StyleChange) - 1) / alignof(StyleChange) *
-                       alignof(StyleChange);
-    size_t size = styles_at + line->numstyles * sizeof(StyleChange);
-    auto *block = static_cast<char *>(text->pool.allocate(size, "split_line_2"));
-    auto *stored = reinterpret_cast<HTLine *>(block);
-    *stored = *line;
-    char *data = block + sizeof(HTLine);
-    std::memcpy(data, line->data, line->size);
-    data[line->size] = '\0';
-    stored->data = data;
-    stored->setStyles(reinterpret_cast<StyleChange *>(block + styles_at));
-    std::copy(line->styles(), line->styles() + line->numstyles, stored->styles());
+    HTLine *stored = HText_newLine(text, *line, line->size + 1u);
+    std::memcpy(stored->data, line->data, line->size);
+    stored->data[line->size] = '\0';
     return stored;
 }
 
@@ -353,10 +342,7 @@ void split_line(HText *text, unsigned split)
     builder.marker_count = 0;
     builder.utf8_extra_count = 0;
     HTLineBuffer &other = text->line_buffers[1 - text->current_buffer];
-    HTLine *next = &other.line;
-    *next = HTLine{.data = other.data};
-    next->setStyles(other.styles);
-    next->data[0] = '\0';
+    HTLine *next = other.reset();
     text->last_char = ' ';
 
     markFirst(line);

@@ -632,7 +632,7 @@ bool HText_findTargetInLine(HText *text, int n, bool utf8, int column_limit, std
     if (!text || n < 0 || n > text->Lines || target.empty())
         return false;
     HTLine *line = HText_line(text, n);
-    if (!line || !line->data)
+    if (!line)
         return false;
     auto match = setting::case_sensitive_searching ? ZBFindInLineCols(line->text(), target, utf8, true)
                                                    : ZBFindInLineNoCaseCols(line->text(), target, utf8, true);
