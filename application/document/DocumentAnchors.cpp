@@ -49,10 +49,7 @@ public:
 
     std::optional<std::string> destination(HTChildAnchor *child) override { return HTAnchor_linkAddress(child); }
     bool hasDestination(HTChildAnchor *child) override { return HTAnchor_hasLink(child); }
-    std::string destinationDocument(HTChildAnchor *child) override
-    {
-        return std::string(HTAnchor_linkDocument(child));
-    }
+    std::string destinationDocument(HTChildAnchor *child) override { return std::string(HTAnchor_linkDocument(child)); }
     std::string name(HTChildAnchor *child) override { return child ? std::string(child->name.view()) : ""; }
     bool isInternalLink(HTChildAnchor *child) override { return child && child->type == HTInternalLink(); }
     bool isServerSideImageMap(HTChildAnchor *child) override

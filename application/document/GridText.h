@@ -72,10 +72,7 @@ struct HTLine {
     StyleChange *styles() { return reinterpret_cast<StyleChange *>(data + styles_at); }
     const StyleChange *styles() const { return reinterpret_cast<const StyleChange *>(data + styles_at); }
     /// The style changes are at `styles`, which lies after the data and less than 64 KiB from it.
-    void setStyles(StyleChange *styles)
-    {
-        styles_at = static_cast<uint16_t>(reinterpret_cast<char *>(styles) - data);
-    }
+    void setStyles(StyleChange *styles) { styles_at = static_cast<uint16_t>(reinterpret_cast<char *>(styles) - data); }
 };
 static_assert(sizeof(HTLine) == 8, "a line's record stays small");
 

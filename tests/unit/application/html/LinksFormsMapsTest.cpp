@@ -84,6 +84,20 @@ TEST_F(Links, AnchorsLinkToTheirDestinationsAndNameTheirPlace)
     EXPECT_TRUE(HTAnchor_findNamedChild(core, "x"));
 }
 
+// A plain link makes no anchor for its destination while the page is read; one that tells of its destination does.
+TEST_F(Links, OnlyALinkThatTellsOfItsDestinationMakesItsAnchorAtOnce)
+{
+    render("<p><a href=\"plain.html\">plain</a> <a href=\"titled.html\" title=\"Titled page\">titled</a>");
+    TextAnchor *plain = HTMainText->first_anchor;
+    ASSERT_TRUE(plain && plain->next);
+    TextAnchor *titled = plain->next;
+    EXPECT_TRUE(HTAnchor_linkPending(plain->anchor));
+    EXPECT_FALSE(HTAnchor_linkPending(titled->anchor));
+    EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress("http://example.test/dir/titled.html")), "Titled page");
+    EXPECT_EQ(HTAnchor_followLink(plain->anchor),
+              HTAnchor_findSimpleAddress("http://example.test/dir/plain.html")->core());
+}
+
 TEST_F(Links, LeadingParentSegmentsDependOnTheScheme)
 {
     load({"<a href=\"/foo/../x.html\">x</a>"}, "ftp://ftp.example.test/pub/dir/");

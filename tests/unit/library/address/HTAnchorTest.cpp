@@ -103,7 +103,8 @@ TEST(HTAnchor, Links)
 
     page->base_from_document = true;
     HTSACopy(page->content_base, "http://base.test/b/");
-    EXPECT_EQ(HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "x", nullptr))->parent->address, "http://base.test/b/x");
+    EXPECT_EQ(HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "x", nullptr))->parent->address,
+              "http://base.test/b/x");
 
     HTChildAnchor *named = HTAnchor_findChildAndLink(page, "n", "one", nullptr);
     EXPECT_EQ(HTAnchor_findChildAndLink(page, "n", "one", nullptr), named);
@@ -175,7 +176,8 @@ TEST(HTAnchor, LinksToOneDocumentShareItsCore)
 
     page->base_from_document = true;
     HTSACopy(page->content_base, "http://base.test/");
-    EXPECT_EQ(HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "doc#one", nullptr))->parent->address, "http://base.test/doc");
+    EXPECT_EQ(HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "doc#one", nullptr))->parent->address,
+              "http://base.test/doc");
     HTAnchor_unlinkChildren(page);
     HTAnchor_setDocument(page, nullptr);
 }
@@ -197,7 +199,8 @@ TEST(HTAnchor, ADocumentThatIsLinkedToStays)
     int text;
     HTParentAnchor *page = HTAnchor_findSimpleAddress("http://keep.test/page");
     HTAnchor_setDocument(page, fakeText(text));
-    HTParentAnchor *target = HTAnchor_parent(HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "target", nullptr)));
+    HTParentAnchor *target =
+        HTAnchor_parent(HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "target", nullptr)));
     HTAnchor_setTitle(target, "remembered");
 
     EXPECT_FALSE(HTAnchor_delete(page->core()));
