@@ -392,14 +392,15 @@ const char *pendingAddress(HTParentAnchor &info, std::string_view href)
 /// Makes the core of a pending link's destination.
 HTAnchor *resolve(const HTChildAnchor *child)
 {
-    if (!child->pending)
+    const char *address = child->pending();
+    if (!address)
         return child->dest;
     // Making the anchor changes nothing that a reader of the link sees.
     auto &link = const_cast<HTChildAnchor &>(*child);
-    HTParentAnchor0 *core = HTParentAnchor0_new({.address = link.pending});
-    if (link.pending[-1])
+    HTParentAnchor0 *core = HTParentAnchor0_new({.address = address});
+    if (address[-1])
         core->link_destination = true;
-    link.pending = nullptr;
+    link.sourceNode = {};
     link.dest = core;
     if (core != link.parent)
         core->sources.link(link);
@@ -466,7 +467,7 @@ HTChildAnchor *HTAnchor_findChildAndLink(HTParentAnchor *info, std::string_view 
     if (tag.empty() && !internal && fragment.empty() && !href.starts_with('#')) {
         if (const char *address = pendingAddress(*info, href)) {
             ZB_TRACE("Linking child %p to `%s'\n", child, address);
-            child->pending = address;
+            child->pending_address = address;
             child->type = linkType;
             return child;
         }
@@ -503,14 +504,14 @@ HTAnchor *HTAnchor_followTypedLink(const HTChildAnchor *child, const HTAtom *typ
     return child && child->type == type ? resolve(child) : nullptr;
 }
 
-bool HTAnchor_hasLink(const HTChildAnchor *child) { return child && (child->pending || child->dest); }
+bool HTAnchor_hasLink(const HTChildAnchor *child) { return child && (child->pending() || child->dest); }
 
-bool HTAnchor_linkPending(const HTChildAnchor *child) { return child && child->pending; }
+bool HTAnchor_linkPending(const HTChildAnchor *child) { return child && child->pending(); }
 
 std::optional<std::string> HTAnchor_linkAddress(const HTChildAnchor *child)
 {
-    if (child && child->pending)
-        return std::string(child->pending);
+    if (child && child->pending())
+        return std::string(child->pending());
     return HTAnchor_address(child ? child->dest : nullptr);
 }
 
@@ -518,26 +519,26 @@ std::string_view HTAnchor_linkDocument(const HTChildAnchor *child)
 {
     if (!child)
         return {};
-    if (child->pending)
-        return child->pending;
+    if (child->pending())
+        return child->pending();
     return child->dest ? std::string_view(child->dest->parent->address) : std::string_view();
 }
 
 void HTAnchor_appendLinkShortAddress(std::string &out, const HTChildAnchor &child)
 {
-    if (!child.pending) {
+    if (!child.pending()) {
         HTAnchor_appendShortAddress(out, *child.dest);
         return;
     }
-    appendShortDocument(out, child.pending);
+    appendShortDocument(out, child.pending());
 }
 
 void HTAnchor_markLinkDestination(HTChildAnchor *child)
 {
     if (!child)
         return;
-    if (child->pending)
-        const_cast<char &>(child->pending[-1]) = 1;
+    if (child->pending())
+        const_cast<char &>(child->pending()[-1]) = 1;
     else if (child->dest)
         child->dest->parent->link_destination = true;
 }

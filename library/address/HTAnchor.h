@@ -46,15 +46,21 @@ struct HTDocAddress {
 struct HTChildAnchor : HTAnchor {
     /// The fragment name; unset for an unnamed child.
     HeapString name;
-    /// A core or a named child of the target document; null when not linked, or while `pending`.
+    /// A core or a named child of the target document; null when not linked, or while pending.
     HTAnchor *dest = nullptr;
-    /// The address of a plain link whose destination's core is not made yet: it is made when the link is first
-    /// followed. It lives in the document's `HTLinkAddresses`.
-    const char *pending = nullptr;
     /// Null for none; the atom "internal link" marks a link inside the same document.
     const HTAtom *type = nullptr;
-    /// The links in the destination core's list of sources.
-    HTListNode<HTChildAnchor> sourceNode;
+    /// A child is in a list of sources only once it has a destination, so the two share their room.
+    union {
+        /// With `dest`: the links in the destination core's list of sources.
+        HTListNode<HTChildAnchor> sourceNode{};
+        /// Without `dest`: the address of a plain link whose destination's core is made when the link is first
+        /// followed, or null. It lives in the document's `HTLinkAddresses`.
+        const char *pending_address;
+    };
+
+    /// The address of a destination not made yet; null for none.
+    const char *pending() const { return dest ? nullptr : pending_address; }
 };
 
 /// The named children of a document, by name; each key views its child's own name.
