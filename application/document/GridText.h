@@ -293,7 +293,6 @@ struct HTLineBuffer {
     alignas(HTLine) char storage[sizeof(HTLine) + MAX_LINE + 6] = {};
     StyleChange styles[MAX_STYLES_ON_LINE] = {};
 
-    HTLine &line() { return *reinterpret_cast<HTLine *>(storage); }
     /// Empties the line, whose style changes are the buffer's own.
     HTLine *reset()
     {

@@ -466,7 +466,6 @@ HTChildAnchor *HTAnchor_findChildAndLink(HTParentAnchor *info, std::string_view 
     // A plain link to another document waits for its core until something asks for it.
     if (tag.empty() && !internal && fragment.empty() && !href.starts_with('#')) {
         if (const char *address = pendingAddress(*info, href)) {
-            ZB_TRACE("Linking child %p to `%s'\n", child, address);
             child->pending_address = address;
             child->type = linkType;
             return child;
