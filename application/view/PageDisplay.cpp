@@ -53,8 +53,8 @@ size_t charBytes(std::string_view data, size_t i, bool utf8)
 
 void applyStyleChanges(const HTLine *line, int &next, int chars)
 {
-    while (next < line->numstyles && line->styles[next].column <= chars) {
-        const StyleChange &change = line->styles[next++];
+    while (next < line->numstyles && line->styles()[next].column <= chars) {
+        const StyleChange &change = line->styles()[next++];
         ZBSetWindowStyle(change.style, change.start ? ZBSTACK_ON : ZBSTACK_OFF);
     }
 }
@@ -62,7 +62,7 @@ void applyStyleChanges(const HTLine *line, int &next, int chars)
 void applyRemainingStyles(const HTLine *line, int next)
 {
     for (; next < line->numstyles; ++next)
-        ZBSetWindowStyle(line->styles[next].style, line->styles[next].start ? ZBSTACK_ON : ZBSTACK_OFF);
+        ZBSetWindowStyle(line->styles()[next].style, line->styles()[next].start ? ZBSTACK_ON : ZBSTACK_OFF);
 }
 
 /// Writes the bytes of a line from `from` at the cursor, in the line's styles, until the column limit or `to`.
@@ -596,7 +596,7 @@ int HText_styleChangeColumn(HText *text, const HTLine *line, int i)
 {
     if (!line || i < 0 || i >= line->numstyles)
         return line ? line->offset : 0;
-    int target = line->styles[i].column;
+    int target = line->styles()[i].column;
     return walkLine(line, isUtf8(text), [target](int chars, int) { return chars < target; }).column;
 }
 
@@ -632,7 +632,7 @@ bool HText_findTargetInLine(HText *text, int n, bool utf8, int column_limit, std
     if (!text || n < 0 || n > text->Lines || target.empty())
         return false;
     HTLine *line = HText_line(text, n);
-    if (!line || !line->data)
+    if (!line)
         return false;
     auto match = setting::case_sensitive_searching ? ZBFindInLineCols(line->text(), target, utf8, true)
                                                    : ZBFindInLineNoCaseCols(line->text(), target, utf8, true);
