@@ -80,6 +80,29 @@ def test_search_finds_the_text_on_later_pages_and_next_goes_on(terminal, long_pa
     quit_program(term)
 
 
+def test_search_on_a_utf8_display_folds_case_and_marks_the_whole_match(terminal, site):
+    page = site / "folded.html"
+    page.write_text('<meta charset="utf-8"><title>Folded</title><p>Un caf\u00e9 noir.<p>\u041f\u0440\u0438\u0432\u0435\u0442 '
+                    "mir.<p>On the \u212aelvin scale.", encoding="utf-8")
+    term = terminal(page)
+    term.wait_text("scale.")
+
+    def marked(row_text):
+        """The marked characters of the row that holds `row_text`."""
+        row = next(n for n, line in enumerate(term.screen.display) if row_text in line)
+        cells = term.screen.buffer[row]
+        return "".join(cells[x].data for x in sorted(cells) if cells[x].reverse or cells[x].bold)
+
+    # Each query is found in its other case, and all of what it matched is marked, also where the two differ in
+    # length (the Kelvin sign takes three bytes, the k one).
+    for query, row_text, shown in (("CAF\u00c9", "noir", "caf\u00e9"), ("\u041f\u0420\u0418\u0412\u0415\u0422", "mir", "\u041f\u0440\u0438\u0432\u0435\u0442"),
+                                   ("kelvin", "scale", "\u212aelvin")):
+        whereis(term, query)
+        term.wait_for(lambda s: shown in marked(row_text), f"{shown} marked")
+        assert f"'{query}' not found!" not in term.text()
+    quit_program(term)
+
+
 def test_fragments_move_the_page_and_going_back_does_not(terminal, site):
     filler = "".join(f"<p>Line {n} of filler." for n in range(1, 60))
     (site / "frag.html").write_text(f"<title>Fragments</title><p><a href=b.html>to bravo</a> <a href=#far>to the far "
