@@ -172,19 +172,11 @@ void emphasiseTargets(HText *text, const HTLine *line, int row, std::string_view
         size_t start = from + match->offset;
         int before = static_cast<int>(ZBTextWidth(data.substr(0, start), {.utf8 = utf8, .markers = true}));
         // Write the match's characters again, marker bytes skipped.
-        size_t end = start;
-        size_t wanted = target.size();
+        size_t end = from + match->end;
         std::string shown;
-        while (end < data.size() && wanted > 0) {
-            if (isStyleByte(data[end])) {
-                ++end;
-                continue;
-            }
-            size_t n = charBytes(data, end, utf8);
-            shown.append(data.substr(end, n));
-            wanted -= std::min(wanted, n);
-            end += n;
-        }
+        for (size_t at = start; at < end; ++at)
+            if (!isStyleByte(data[at]))
+                shown += data[at];
         int width = static_cast<int>(ZBTextWidth(shown, {.utf8 = utf8, .markers = true}));
         if (line->offset + before + width > limit)
             return;
