@@ -124,8 +124,12 @@ private:
     bool failed_ = false;
 };
 
-/// The limit as the messages name it.
-std::string unpackedLimitText() { return HTSprintf("%d GiB", ZBUnpackedLimit >> 30); }
+/// What a document that unpacks past the limit is told: it is kept as far as the limit, as after an interrupted
+/// transfer, and its load counts as incomplete.
+void sayCutShort()
+{
+    ZBShowAlert(HTSprintf(_("The document unpacks to more than %d GiB; the rest is left out."), ZBUnpackedLimit >> 30));
+}
 
 void FileWriterStream::runViewer(const std::string &command)
 {
@@ -149,14 +153,14 @@ void FileWriterStream::HTFWriter_gunzipSaved()
         return;
     }
     ZBCloseTempFP(made);
-    switch (ZBUnpackToFile(HTBuildCommand("%s < %s", {Unquoted{gunzip}, saved}), unpacked)) {
-    case ZBUnpacked::Failed: ZB_TRACE("HTFWriter: could not unpack %s\n", saved); return;
-    case ZBUnpacked::CutShort:
-        // A file that is whole but packed is worth more than the start of its contents.
-        unlink(unpacked.c_str());
-        ZBShowAlert(HTSprintf(_("The file unpacks to more than %s; it is saved packed."), unpackedLimitText()));
+    ZBUnpacked result = ZBUnpackToFile(HTBuildCommand("%s < %s", {Unquoted{gunzip}, saved}), unpacked);
+    if (result == ZBUnpacked::Failed) {
+        ZB_TRACE("HTFWriter: could not unpack %s\n", saved);
         return;
-    case ZBUnpacked::Whole: break;
+    }
+    if (result == ZBUnpacked::CutShort) {
+        HTAccess_loadIncomplete = true;
+        sayCutShort();
     }
     if (std::rename(unpacked.c_str(), saved.c_str()) != 0) {
         unlink(unpacked.c_str());
@@ -189,22 +193,25 @@ bool FileWriterStream::finishCompressed()
     }
     unlink(compressed.c_str());
     ZBRenamedTemp(compressed, name);
-    // The start of the document is shown, as after an interrupted transfer, and the load counts as incomplete.
-    if (unpacked == ZBUnpacked::CutShort) {
+    bool cutShort = unpacked == ZBUnpacked::CutShort;
+    if (cutShort)
         HTAccess_loadIncomplete = true;
-        ZBShowAlert(HTSprintf(_("The document unpacks to more than %s; the rest is left out."), unpackedLimitText()));
-    }
     HTSACopy(anchor_->local_copy_file, name);
     HTSACopy(anchor_->content_encoding, "binary");
     std::string url = ZBFileURLFromPath(name);
     if (!ZBDumpMode)
         ZBStoreMessage(HTSprintf(_("Using %s"), url));
     if (viewer_) {
+        if (cutShort)
+            sayCutShort();
         runViewer(HTInit_expandCommand(*viewer_, name, anchor_->content_type_params.view()));
         return false;
     }
     HTAnchor_copyUCInfoStage(anchor_, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
     HTLoadFile(url, anchor_, output_, std::move(sink_));
+    // Said once the page is in, so that the reading of the file does not hide it.
+    if (cutShort)
+        sayCutShort();
     if (!(ZBDumpMode && output_ == WWW_PRESENT()))
         return false;
     // A batch run goes on to write the page just rendered.
