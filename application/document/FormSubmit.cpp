@@ -19,6 +19,7 @@
 #include "library/streams/HTFileTypes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -649,6 +650,11 @@ bool HText_readUploadFile(std::string_view name, HTByteString &data)
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
         data.append(buffer, n);
+    // A file that opens but cannot be read (a directory, say) is no more sent than one that does not open.
+    if (std::ferror(file.get())) {
+        ZBShowAlert(_("Can't open file for uploading"));
+        return false;
+    }
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
+#include "library/host/Host.h"
+#include "library/streams/HTMIME.h"
 
 namespace {
 
@@ -47,8 +49,12 @@ std::string_view takeValue(std::string_view &cursor)
 
 struct LineReader {
     bool active = false;
+    /// The header lines ran past the limits of a response's header part: the reply is not read further.
+    bool refused = false;
     std::string buffer;
     size_t position = 0;
+    int64_t taken = 0;
+    int lines = 0;
     HTAAReadMore readMore;
 
     /// More bytes at the end of the buffer; false at the end of the reply or on an error.
@@ -127,9 +133,14 @@ void HTAA_setupReader(std::string_view data, HTAAReadMore readMore)
     reader.buffer.assign(data);
     reader.buffer.reserve(1024);
     reader.position = 0;
+    reader.taken = 0;
+    reader.lines = 0;
+    reader.refused = false;
     reader.readMore = std::move(readMore);
     reader.active = true;
 }
+
+bool HTAA_readerRefused() { return reader.refused; }
 
 std::optional<std::string> HTAA_getUnfoldedLine()
 {
@@ -146,6 +157,12 @@ std::optional<std::string> HTAA_getUnfoldedLine()
         }
         char c = reader.buffer[reader.position++];
         collected = true;
+        if (++reader.taken > HTMIME_maxHeaderBytes || (c == '\n' && ++reader.lines > HTMIME_maxHeaderLines)) {
+            reader.active = false;
+            reader.refused = true;
+            ZBShowAlert(HTMIME_tooManyHeaderLines());
+            return std::nullopt;
+        }
         if (c != '\n') {
             line += c;
             continue;

@@ -42,3 +42,6 @@ void HTAA_setupReader(std::string_view data, HTAAReadMore readMore = {});
 /// The next header line with its continuation lines joined and its line end removed; an empty line comes back empty.
 /// None when the reader is not set up or the reply is used up.
 std::optional<std::string> HTAA_getUnfoldedLine();
+/// Whether the reader gave up on header lines past the limits of a response's header part (it said so); the reply
+/// is then refused.
+bool HTAA_readerRefused();

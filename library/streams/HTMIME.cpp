@@ -24,9 +24,6 @@ namespace {
 constexpr size_t maxValueLength = 5119;
 /// Longer than any name that is taken.
 constexpr size_t longestName = 32;
-/// The header part of a response, CRs included, and its lines: no real server comes near either.
-constexpr int64_t maxHeaderBytes = int64_t{1} << 20;
-constexpr int maxHeaderLines = 5000;
 
 class HTMIMEStream;
 using HeaderAction = void (*)(HTMIMEStream &parser, std::string &value);
@@ -144,7 +141,7 @@ private:
     {
         if (anchor_->counting_headers)
             ++anchor_->header_length;
-        if (++headerBytes_ > maxHeaderBytes || (c == '\n' && ++headerLines_ > maxHeaderLines))
+        if (++headerBytes_ > HTMIME_maxHeaderBytes || (c == '\n' && ++headerLines_ > HTMIME_maxHeaderLines))
             return refuse();
         // CR is dropped in the header part, so that CR LF ends a line as LF does, also at the very start.
         if (c == '\r')
@@ -215,7 +212,7 @@ private:
         state_ = State::Ignore;
         anchor_->counting_headers = false;
         anchor_->headers.push_back('\0');
-        ZBShowAlert(_("The server sent too many header lines; the response is refused."));
+        ZBShowAlert(HTMIME_tooManyHeaderLines());
     }
 
     void startLine(char c)
@@ -680,6 +677,8 @@ std::string HTMIME_refreshLine(std::string_view seconds, std::string_view addres
     line.link(address, address).markup("<br>");
     return line.take();
 }
+
+const char *HTMIME_tooManyHeaderLines() { return _("The server sent too many header lines; the response is refused."); }
 
 void HTMIME_unquote(std::string &text)
 {

@@ -5,10 +5,18 @@
 
 #include "library/streams/HTFormat.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 struct HTParentAnchor;
+
+/// The header part of a response, CRs included, and its lines: no real server comes near either. A response past
+/// them is refused, whichever reader takes its header lines.
+inline constexpr int64_t HTMIME_maxHeaderBytes = int64_t{1} << 20;
+inline constexpr int HTMIME_maxHeaderLines = 5000;
+/// What the user is told of a response refused for its header lines.
+const char *HTMIME_tooManyHeaderLines();
 
 /// The parser for the record's output format; the anchor is reset for a new response.
 HTStreamPtr HTMIMEConvert(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);

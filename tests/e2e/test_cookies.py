@@ -41,7 +41,7 @@ def jar(tmp_path):
 def test_lasting_cookies_come_back_in_the_next_run_and_secure_ones_never_travel_plain(run, server, jar):
     path, options = jar
     assert run(*options, "-dump", f"http://{server}/set").returncode == 0
-    lines = path.read_text().splitlines()
+    lines = [line for line in path.read_text().splitlines() if not line.startswith("#")]
     # The host is the one connected to, never the user part of the address.
     assert len(lines) == 1 and lines[0].startswith("127.0.0.1\t") and lines[0].endswith("\tkept\tyes")
     result = run(*options, "-dump", f"http://{server}/echo")
@@ -55,7 +55,7 @@ def test_credentials_of_the_address_are_decoded_and_kept_to_their_host(run, serv
     assert "Path /secret/doc" in result.stdout
     assert "Path /secret/doc" not in run("-dump", f"http://joe:wrong@{server}/secret/doc").stdout
     run(*options, "-dump", f"http://bank:x@{server}/set")
-    assert path.read_text().startswith("127.0.0.1\t")
+    assert path.read_text().splitlines()[1].startswith("127.0.0.1\t")
 
 
 def test_the_jar_page_shows_server_text_as_text(run, jar):

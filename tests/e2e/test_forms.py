@@ -8,7 +8,7 @@ import urllib.parse
 import pytest
 
 from loopback import QuietHandler, serving
-from test_browsing import DOWN, LEFT, quit_program, terminal  # noqa: F401  (the fixture)
+from test_browsing import DOWN, LEFT, quit_program, ready, terminal  # noqa: F401  (the fixture)
 
 PAGES = {
     "/start": "<title>Start</title><a href=/post>to the login</a>",
@@ -266,7 +266,7 @@ def test_an_image_map_without_areas_on_a_post_result_leads_back_to_it(terminal, 
     term.wait_text("x___")
     term.send("\r")
     term.wait_text("Posted result")
-    term.wait_text("Data transfer complete")
+    ready(term)
     term.send("\r")  # the picture's map
     term.wait_text("Commands: Use arrow keys")
     time.sleep(0.5)

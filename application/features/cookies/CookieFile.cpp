@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,11 @@ namespace {
 int cookie_file_lines = 0;
 
 int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+/// The first line of a file that this program writes. The second column of such a file says whether the server gave
+/// the cookie's domain, and a cookie whose domain it did not give is its host's alone. A file without this line was
+/// written before that column was kept: each of its cookies goes to its domain's hosts, as it always did.
+constexpr std::string_view hostOnlyHeading = "# Cookies. FALSE in the second column keeps a cookie to its own host.";
 
 /// Fields of a cookie file line and how much of each is kept.
 enum Field { DOMAIN, DOMAIN_FLAG, PATH, SECURE, EXPIRES, NAME, VALUE, FIELDS };
@@ -49,7 +55,8 @@ std::string untilLineEnd(const std::string &field)
 }
 
 /// A cookie from one line of the file; none for a line with too few fields or a domain that cannot be written back.
-ZBCookiePtr cookieFromLine(std::string_view line)
+/// `flagKept`: the file keeps the flag column (it has the heading).
+ZBCookiePtr cookieFromLine(std::string_view line, bool flagKept)
 {
     std::string text(line);
     text += '\t';
@@ -73,7 +80,7 @@ ZBCookiePtr cookieFromLine(std::string_view line)
     cookie->id = HTSprintf("%p", static_cast<const void *>(cookie.get()));
     // The flag says whether the server gave the domain: such a cookie goes to the domain's hosts as well, any
     // other to its own host alone.
-    bool given = dotted || fields[DOMAIN_FLAG] == "TRUE";
+    bool given = dotted || !flagKept || fields[DOMAIN_FLAG] == "TRUE";
     cookie->domain = given ? "." + ddomain : ddomain;
     cookie->ddomain = ddomain;
     cookie->path = fields[PATH];
@@ -104,13 +111,16 @@ void ZBLoadCookies(std::string_view path)
         return;
     cookie_file_lines = 0;
     std::string line;
+    bool flagKept = false, first = true;
     while (ZBReadWholeLine(line, file.get())) {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
             line.pop_back();
+        if (std::exchange(first, false) && line == hostOnlyHeading)
+            flagKept = true;
         if (line.empty() || line.starts_with('#'))
             continue;
         ++cookie_file_lines;
-        ZBCookiePtr cookie = cookieFromLine(line);
+        ZBCookiePtr cookie = cookieFromLine(line, flagKept);
         if (!cookie) {
             ZB_TRACE("*** wrong format: not enough tokens, ignoring line!\n");
             continue;
@@ -135,7 +145,7 @@ std::string ZBCookieFileText()
                           cookie->name, cookie->quoted ? "\"" : "", cookie->value, cookie->quoted ? "\"" : "");
         }
     }
-    return text;
+    return text.empty() ? text : std::string(hostOnlyHeading) + "\n" + text;
 }
 
 bool ZBStoreCookies(std::string_view path)

@@ -8,6 +8,7 @@
 #include "base/Translate.h"
 #include "library/Settings.h"
 #include "library/access/HTAABrow.h"
+#include "library/access/HTAAUtil.h"
 #include "library/access/HTAccess.h"
 #include "library/access/RequestState.h"
 #include "library/address/Authority.h"
@@ -717,6 +718,8 @@ Next HTTPLoad::unauthorized()
         }
         return Next::Reconnect;
     }
+    if (HTAA_readerRefused())
+        return closeWith(load::Failed);
     if (ZBTraversal || ZBDumpMode) {
         serverDeclined_ = ZBDumpMode;
         ZBShowAlert(_("Can't retry with authorization!  Contact the server's WebMaster."));
@@ -744,6 +747,8 @@ Next HTTPLoad::proxyUnauthorized()
         ZBShowProgress(_("Retrying with proxy authorization information."));
         return Next::Reconnect;
     }
+    if (HTAA_readerRefused())
+        return closeWith(load::Failed);
     if (ZBTraversal || ZBDumpMode) {
         proxyDeclined_ = ZBDumpMode;
         ZBShowAlert(_("Can't retry with proxy authorization!  Contact the server's WebMaster."));

@@ -230,12 +230,15 @@ TEST_F(Upload, FileContentsGoByteForByte)
 
 TEST_F(Upload, AFileThatCannotBeReadSendsNothing)
 {
-    for (const char *enctype : {"multipart/form-data", "application/x-www-form-urlencoded"}) {
-        HTFormRequest request;
-        EXPECT_FALSE(submit(enctype, path + ".missing", request)) << enctype;
-        EXPECT_FALSE(request.post_data) << enctype;
-        EXPECT_TRUE(request.address.empty()) << enctype;
-    }
+    // One that is not there, and one that opens but cannot be read.
+    std::string directory = std::filesystem::temp_directory_path().string();
+    for (const std::string &file : {path + ".missing", directory})
+        for (const char *enctype : {"multipart/form-data", "application/x-www-form-urlencoded"}) {
+            HTFormRequest request;
+            EXPECT_FALSE(submit(enctype, file, request)) << enctype << " " << file;
+            EXPECT_FALSE(request.post_data) << enctype << " " << file;
+            EXPECT_TRUE(request.address.empty()) << enctype << " " << file;
+        }
     // Nor when local files may not be read at all.
     restriction::file_url = true;
     HTFormRequest request;

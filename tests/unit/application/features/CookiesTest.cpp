@@ -18,6 +18,9 @@ using namespace std::string_view_literals;
 
 namespace {
 
+/// The first line of a cookie file that the program writes.
+const std::string heading = "# Cookies. FALSE in the second column keeps a cookie to its own host.\n";
+
 /// Every cookie of the jar as "domain name=value path" and its marks.
 std::vector<std::string> jar()
 {
@@ -244,7 +247,7 @@ TEST_F(Cookies, NoCookieCrossesToAnotherSite)
     SetUp();
     ZBSetCookie("a=1; max-age=1000", "", "http://h.example.com/");
     std::string text = ZBCookieFileText();
-    EXPECT_TRUE(text.starts_with("h.example.com\tFALSE\t/\t")) << text;
+    EXPECT_TRUE(text.starts_with(heading + "h.example.com\tFALSE\t/\t")) << text;
 }
 
 TEST_F(Cookies, IdleDomainsGoWhenAHeaderIsBuilt)
@@ -284,7 +287,7 @@ TEST_F(Cookies, NoFileIsMadeForSessionCookies)
     // A date after 2038 from a server is written as it is.
     ZBSetCookie("far=1; expires=Fri, 01-Jan-2100 00:00:00 GMT", "", "http://far.org/");
     ASSERT_TRUE(ZBStoreCookies(path));
-    EXPECT_EQ(readWholeFile(path), "far.org\tFALSE\t/\tFALSE\t4102444800\tfar\t1\n");
+    EXPECT_EQ(readWholeFile(path), heading + "far.org\tFALSE\t/\tFALSE\t4102444800\tfar\t1\n");
 }
 
 TEST_F(Cookies, TheCookieFileKeepsLastingCookiesPastTheYear2038)
@@ -300,8 +303,8 @@ TEST_F(Cookies, TheCookieFileKeepsLastingCookiesPastTheYear2038)
     EXPECT_EQ(jar(), (Jar{".far.org name=quoted \\\"v / expires quoted", ".dot.org n2=plain /p secure expires"}));
     ZBSetCookie("session=1", "", "http://far.org/");
     ASSERT_TRUE(ZBStoreCookies(path));
-    EXPECT_EQ(readWholeFile(path), "far.org\tTRUE\t/\tFALSE\t4102444800\tname\t\"quoted \\\"v\"\n"
-                                   "dot.org\tTRUE\t/p\tTRUE\t4102444800\tn2\tplain\n");
+    EXPECT_EQ(readWholeFile(path), heading + "far.org\tTRUE\t/\tFALSE\t4102444800\tname\t\"quoted \\\"v\"\n"
+                                             "dot.org\tTRUE\t/p\tTRUE\t4102444800\tn2\tplain\n");
 
     // Lines were read, so a jar without lasting cookies empties the file.
     ZBCookies() = ZBCookieJar();
@@ -321,7 +324,8 @@ TEST_F(Cookies, EveryRoundTripKeepsTheCookiesOfAStrangeFile)
     // the file. A value ends at a CR, as one from a server does, so that none reaches a request or the end of a
     // written line; a domain that would be written as a comment, or with a dot still in front, is not taken.
     std::string path = tempPath("strange-cookies");
-    constexpr char lines[] = "ex\x01\0\0\x03ample.com\tFALSE\t/\tFALSE\t2145916800\tsid\tabc\n"
+    constexpr char lines[] = "# Cookies. FALSE in the second column keeps a cookie to its own host.\n"
+                             "ex\x01\0\0\x03ample.com\tFALSE\t/\tFALSE\t2145916800\tsid\tabc\n"
                              "\xe0\xe0.example.org\tTRUE\t/\xe0" "dir\tTRUE\t2145916800\tn\tv\n"
                              "..exa\x01\xff\0.org\tTRUE\t/dir\tTRUE\t2145916800\tn\tv\n"
                              "cr.org\tFALSE\t/\tFALSE\t2145916800\tname\x01\t\r\t\textra\n"
@@ -340,6 +344,24 @@ TEST_F(Cookies, EveryRoundTripKeepsTheCookiesOfAStrangeFile)
         EXPECT_EQ(jar(), first) << "round " << round;
         ASSERT_TRUE(ZBStoreCookies(path));
         EXPECT_EQ(readWholeFile(path), written) << "round " << round;
+    }
+}
+
+TEST_F(Cookies, OnlyAFileWithTheHeadingKeepsACookieToItsHost)
+{
+    // A file written before host-only cookies has FALSE in the flag column for cookies that went to the domain's
+    // hosts, and they still do; in a file with the heading, FALSE keeps the cookie to its host.
+    struct Case {
+        std::string head;
+        bool sub_reached;
+    } cases[] = {{"", true}, {heading, false}};
+    for (const Case &c : cases) {
+        SetUp();
+        std::string path = tempPath("cookies");
+        std::ofstream(path) << c.head << "h.org\tFALSE\t/\tFALSE\t4102444800\tn\tv\n";
+        ZBLoadCookies(path);
+        EXPECT_EQ(ZBCookieRequestHeader("h.org", "/", 80, false), "n=v") << c.head;
+        EXPECT_EQ(ZBCookieRequestHeader("www.h.org", "/", 80, false).has_value(), c.sub_reached) << c.head;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "library/access/HTAABrow.h"
 #include "library/access/HTAAUtil.h"
 #include "library/address/Authority.h"
+#include "library/streams/HTMIME.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,28 @@ TEST(HeaderReader, JoinsFoldedLinesAndReadsMoreWhenItRunsOut)
     EXPECT_EQ(HTAA_getUnfoldedLine(), "");
     EXPECT_EQ(HTAA_getUnfoldedLine(), " body");
     EXPECT_FALSE(HTAA_getUnfoldedLine());
+    EXPECT_FALSE(HTAA_readerRefused());
+}
+
+TEST(HeaderReader, StopsAtTheLimitsOfAHeaderPart)
+{
+    // A server that sends header lines, or one folded line, without end: the reader gives up instead of growing.
+    for (std::string_view unit : {"X: 1\r\n", " more"}) {
+        long served = 0;
+        HTAA_setupReader("Y: 0\r\n", [&](char *buffer, size_t size) -> long {
+            size_t n = size - size % unit.size();
+            for (size_t at = 0; at < n; at += unit.size())
+                std::copy(unit.begin(), unit.end(), buffer + at);
+            served += static_cast<long>(n);
+            return static_cast<long>(n);
+        });
+        int lines = 0;
+        while (HTAA_getUnfoldedLine())
+            ++lines;
+        EXPECT_TRUE(HTAA_readerRefused()) << unit;
+        EXPECT_LE(lines, HTMIME_maxHeaderLines) << unit;
+        EXPECT_LT(served, 2 * HTMIME_maxHeaderBytes) << unit;
+    }
 }
 
 Authority authority(std::string_view hostPart) { return *parseAuthority(hostPart); }
