@@ -228,8 +228,8 @@ bool FileWriterStream::finishCompressed()
     if (HTAccess_loadIncomplete && anchor_)
         HTAccess_reportIncomplete(anchor_->address());
     // As a dump does: a document that did not come whole, or an error page of the server, fails the run.
-    ZBExitRestoringSignals(failed_ || HTFormat_outputFailed || HTAccess_loadIncomplete || HTLastReplyStatus > 399 ? 1
-                                                                                                                : 0);
+    bool failed = failed_ || HTFormat_outputFailed || HTAccess_loadIncomplete || HTLastReplyStatus > 399;
+    ZBExitRestoringSignals(failed ? 1 : 0);
 }
 
 void FileWriterStream::free()
