@@ -12,7 +12,7 @@
 
 #include <array>
 
-// The handlers, by the file of their theme; this table is their only caller.
+// The handlers, by the file of their theme; the loop runs them only through the table below.
 // BookmarkCommands.cpp
 int ZBViewBookmarkCommand(ZBLoopState &state);
 int ZBAddBookmarkCommand(ZBLoopState &state);
