@@ -69,6 +69,8 @@ inline HTFormat HTAccess_outputFormat = nullptr;
 inline HTStreamPtr (*HTAccess_outputSink)() = nullptr;
 /// Set when a load ended with part of the document only; a batch run then ends with status 1.
 inline bool HTAccess_loadIncomplete = false;
+/// Says on standard error that the page of `address` came in part only.
+void HTAccess_reportIncomplete(std::string_view address);
 
 // State of the main loop that the dispatcher reads and changes.
 /// Fetch again; cleared by the dispatcher.
