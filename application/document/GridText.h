@@ -140,10 +140,23 @@ struct TextAnchor {
     bool show_anchor : 1 = false;        ///< the anchor has visible text
     bool inUnderline : 1 = false;        ///< it began inside underlined text
     bool took_shared_number : 1 = false; ///< with unique_urls, its label took a new shared number
+    bool plain_link : 1 = false;         ///< a plain link whose child anchor is not made yet: see `address`
     FormField *input_field = nullptr;
-    HightextPieces hightext_extra;   ///< pieces on the lines after the first
-    const char *hightext = nullptr;  ///< the visible text on the first line, in the pool
-    HTChildAnchor *anchor = nullptr; ///< the link source in the anchor module
+    HightextPieces hightext_extra;  ///< pieces on the lines after the first
+    const char *hightext = nullptr; ///< the visible text on the first line, in the pool
+    /// Most links are never followed, so a plain link holds only its address until something asks for its child
+    /// (`HText_linkChild`).
+    union {
+        HTChildAnchor *anchor = nullptr; ///< the link source in the anchor module, once made
+        const char *address;             ///< with `plain_link`: the address, in the document's record
+    };
+
+    /// The link source if it is made, else null.
+    HTChildAnchor *madeChild() const { return plain_link ? nullptr : anchor; }
+    /// The address of a plain link without a child, else null.
+    const char *plainAddress() const { return plain_link ? address : nullptr; }
+    /// Whether the anchor is a link source at all.
+    bool isLink() const { return plain_link || anchor; }
 };
 static_assert(sizeof(TextAnchor) <= 64, "an anchor stays small");
 
@@ -519,6 +532,11 @@ HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAncho
 
 /// Begins a link at the current position; returns its number, 0 when it is no numbered link.
 int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child);
+/// Begins a plain link to `address` (from `HTAnchor_plainLinkAddress`), whose child anchor is made when first needed.
+/// Returns its number; `*made` is set to the text anchor.
+int HText_beginPlainLink(HText *text, bool underline, const char *address, TextAnchor **made);
+/// The link source of `a`, an anchor of `text`, made now for a plain link; null for an anchor that is no link.
+HTChildAnchor *HText_linkChild(const HText *text, TextAnchor &a);
 /// Ends the link with `number` (or the last one when 0 or not found).
 void HText_endAnchor(HText *text, int number);
 /// Whether the open link has no visible text so far.

@@ -6,6 +6,7 @@
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
+#include "library/address/HTAnchor.h"
 #include "library/markup/SGML.h"
 
 #include <algorithm>
@@ -28,12 +29,23 @@ TextAnchor *newAnchor(HText *text)
     return a;
 }
 
+/// The full address that the link leads to, none when it is no link.
+std::optional<std::string> linkAddress(const TextAnchor *a)
+{
+    if (const char *address = a->plainAddress())
+        return std::string(address);
+    return a->anchor ? documentAnchors().destination(a->anchor) : std::nullopt;
+}
+
 /// What links that share a number have in common: the destination document and the source name.
 std::string sharingKey(const TextAnchor *a)
 {
     DocumentAnchors &anchors = documentAnchors();
     std::string key;
-    if (a->anchor) {
+    if (const char *address = a->plainAddress()) {
+        key = address;
+        key += '\0';
+    } else if (a->anchor) {
         key = anchors.destinationDocument(a->anchor);
         key += '\0';
         key += anchors.name(a->anchor);
@@ -89,8 +101,8 @@ void writeLabel(HText *text, TextAnchor *a, bool before)
     char previous = line->size ? line->data[line->size - 1] : ' ';
     std::optional<std::string> address;
     char label[16];
-    if (setting::list_inline && a->anchor)
-        address = documentAnchors().destination(a->anchor);
+    if (setting::list_inline)
+        address = linkAddress(a);
     if (address && !address->empty())
         HText_addString(text, "[" + *address + "]");
     else
@@ -149,7 +161,7 @@ void removeLabelBefore(HText *text, TextAnchor *a)
 
 void recordHiddenLink(HText *text, TextAnchor *a)
 {
-    std::optional<std::string> address = a->anchor ? documentAnchors().destination(a->anchor) : std::nullopt;
+    std::optional<std::string> address = linkAddress(a);
     if (!address)
         return;
     if (text->hiddenlinks == HIDDENLINKS_IGNORE && !text->hidden_links.empty())
@@ -215,9 +227,9 @@ int examineEnd(HText *text, int number, bool finishing)
         // link is the previous link's, or the page's own text.
         bool own_label_before = setting::number_links_on_left && labelled(text, a);
         if (own_label_before && (text->hiddenlinks != HIDDENLINKS_MERGE ||
-                                 (setting::no_ismap_if_usemap && a->anchor &&
+                                 (setting::no_ismap_if_usemap && a->isLink() &&
                                   !(text->node_anchor && documentAnchors().hasBookmark(text->node_anchor)) &&
-                                  documentAnchors().isServerSideImageMap(a->anchor))))
+                                  documentAnchors().isServerSideImageMap(HText_linkChild(text, *a)))))
             removeLabelBefore(text, a);
         a->extent = 0;
         // A merged hidden link shows its label alone, so that it can still be chosen.
@@ -361,6 +373,36 @@ int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child)
     if (setting::number_links_on_left)
         writeLabel(text, a, true);
     return a->number;
+}
+
+int HText_beginPlainLink(HText *text, bool underline, const char *address, TextAnchor **made)
+{
+    if (!text)
+        return 0;
+    TextAnchor *a = newAnchor(text);
+    a->sgml_offset = SGML_charCount();
+    a->inUnderline = underline;
+    a->plain_link = true;
+    a->address = address;
+    a->number = ++text->last_anchor_number;
+    text->anchor_by_number.add(a->number, a);
+    if (setting::number_links_on_left)
+        writeLabel(text, a, true);
+    if (made)
+        *made = a;
+    return a->number;
+}
+
+HTChildAnchor *HText_linkChild(const HText *text, TextAnchor &a)
+{
+    if (a.plain_link) {
+        HTChildAnchor *child = HTAnchor_plainLinkChild(text->node_anchor, a.address);
+        if (!child)
+            return nullptr;
+        a.plain_link = false;
+        a.anchor = child;
+    }
+    return a.anchor;
 }
 
 void HText_endAnchor(HText *text, int number)

@@ -216,7 +216,8 @@ int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out)
         }
         const char *piece = HText_hightextPiece(a, 0);
         out.hightext = piece ? std::string(ZBSkipSpace(piece)) : std::string();
-        HTAnchor *dest = a->anchor ? HTAnchor_followLink(a->anchor) : nullptr;
+        HTChildAnchor *child = HText_linkChild(text, *a);
+        HTAnchor *dest = child ? HTAnchor_followLink(child) : nullptr;
         out.has_address = dest != nullptr;
         if (ZBTraversal) {
             out.address = dest ? HTAnchor_address(HTAnchor_parent(dest)).value_or("") : "";
@@ -243,7 +244,8 @@ bool FindPound(std::string_view name)
     if (!HTMainText)
         return false;
     for (TextAnchor *a = HTMainText->first_anchor; a; a = a->next) {
-        if (!a->anchor || !a->anchor->name || a->anchor->name.view() != name)
+        HTChildAnchor *child = a->madeChild();
+        if (!child || !child->name || child->name.view() != name)
             continue;
         ZBtarget_line = a->line_num + 1;
         ZB_TRACE("FindPound: Selecting anchor [%d] at line %d\n", a->number, ZBtarget_line);
@@ -259,7 +261,7 @@ bool HText_selectAnchor(HText *text, HTChildAnchor *child)
     if (!text)
         return false;
     TextAnchor *a = text->first_anchor;
-    while (a && a->anchor != child)
+    while (a && a->madeChild() != child)
         a = a->next;
     if (!a) {
         ZB_TRACE("HText: No such anchor in this text!\n");
@@ -387,7 +389,7 @@ HTChildAnchor *HText_childAnchorOfLink(int n, const TextAnchor *&cursor)
     for (; a; a = a->next)
         if (a->number == n) {
             cursor = a;
-            return a->anchor;
+            return HText_linkChild(HTMainText, const_cast<TextAnchor &>(*a));
         }
     return nullptr;
 }

@@ -409,7 +409,8 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
             link.sgml_offset = a->sgml_offset;
             link.anchor_number = a->number;
             link.anchor_line = a->line_num;
-            HTAnchor *dest = a->anchor ? HTAnchor_followLink(a->anchor) : nullptr;
+            HTChildAnchor *child = HText_linkChild(text, *a);
+            HTAnchor *dest = child ? HTAnchor_followLink(child) : nullptr;
             bool internal = false;
             link.address.reset();
             if (ZBTraversal) {

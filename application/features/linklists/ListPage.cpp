@@ -41,7 +41,7 @@ void listAnchor(PageWriter &page, TextAnchor &a, int mode, std::unordered_set<in
                 .markup("</em>\n");
         return;
     }
-    HTAnchor *dest = ZBLinkDestination(a);
+    HTAnchor *dest = ZBLinkDestination(HTMainText, a);
     // A link without a number is a hidden one, listed with the hidden links.
     if (!dest || a.number <= 0 || !listed.insert(HText_displayNumber(&a)).second)
         return;
