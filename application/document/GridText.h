@@ -93,38 +93,6 @@ struct HightextPiece {
     int16_t column = 0;         ///< screen column
 };
 
-/// The pieces of an anchor's visible text on the lines after its first. Most anchors have none, and a page may have
-/// tens of thousands of anchors, so the list takes a pointer's room until it has a piece.
-class HightextPieces {
-public:
-    HightextPieces() = default;
-    HightextPieces(const HightextPieces &other)
-        : pieces_(other.pieces_ ? std::make_unique<std::vector<HightextPiece>>(*other.pieces_) : nullptr)
-    {
-    }
-    HightextPieces &operator=(const HightextPieces &other)
-    {
-        if (this != &other)
-            pieces_ = other.pieces_ ? std::make_unique<std::vector<HightextPiece>>(*other.pieces_) : nullptr;
-        return *this;
-    }
-    HightextPieces(HightextPieces &&) = default;
-    HightextPieces &operator=(HightextPieces &&) = default;
-
-    void push_back(const HightextPiece &piece)
-    {
-        if (!pieces_)
-            pieces_ = std::make_unique<std::vector<HightextPiece>>();
-        pieces_->push_back(piece);
-    }
-    void clear() { pieces_.reset(); }
-    size_t size() const { return pieces_ ? pieces_->size() : 0; }
-    const HightextPiece &operator[](size_t k) const { return (*pieces_)[k]; }
-
-private:
-    std::unique_ptr<std::vector<HightextPiece>> pieces_;
-};
-
 /// A link or a form field of a document, in creation order. A page may have tens of thousands, so the small
 /// members are packed together.
 struct TextAnchor {
@@ -142,8 +110,9 @@ struct TextAnchor {
     bool took_shared_number : 1 = false; ///< with unique_urls, its label took a new shared number
     bool plain_link : 1 = false;         ///< a plain link whose child anchor is not made yet: see `address`
     FormField *input_field = nullptr;
-    HightextPieces hightext_extra;  ///< pieces on the lines after the first
-    const char *hightext = nullptr; ///< the visible text on the first line, in the pool
+    /// The visible text on the first line, in the pool; with more pieces than one, a pointer to the others (each a
+    /// `HightextPiece`) lies in the pool just before it.
+    const char *hightext = nullptr;
     /// Most links are never followed, so a plain link holds only its address until something asks for its child
     /// (`HText_linkChild`).
     union {
@@ -158,7 +127,7 @@ struct TextAnchor {
     /// Whether the anchor is a link source at all.
     bool isLink() const { return plain_link || anchor; }
 };
-static_assert(sizeof(TextAnchor) <= 64, "an anchor stays small");
+static_assert(sizeof(TextAnchor) <= 56, "an anchor stays small");
 
 /// The first anchor with each link number. Numbers count up from 1, so a slot for each is smaller than a hash map.
 class AnchorsByNumber {

@@ -247,10 +247,32 @@ int examineEnd(HText *text, int number, bool finishing)
     return 0;
 }
 
-void addPiece(HText *text, TextAnchor *a, std::string_view piece, int column)
+/// The pieces of the anchor's visible text after the first, `hightext_count - 1` of them.
+const HightextPiece *laterPieces(const TextAnchor *a)
 {
-    a->hightext_extra.push_back({text->pool.copy(piece), static_cast<int16_t>(column)});
-    ++a->hightext_count;
+    const HightextPiece *pieces = nullptr;
+    if (a->hightext_count > 1)
+        std::memcpy(&pieces, a->hightext - sizeof(pieces), sizeof(pieces));
+    return pieces;
+}
+
+/// Gives the anchor its visible text: `first` on its first line and the pieces `later` after it. The pieces after
+/// the first are rare, so the anchor holds only the first: a pointer to the others goes in the pool just before it.
+void setHightext(HText *text, TextAnchor *a, std::string_view first, const std::vector<HightextPiece> &later)
+{
+    a->hightext_count = static_cast<int16_t>(1 + later.size());
+    if (later.empty()) {
+        a->hightext = text->pool.copy(first);
+        return;
+    }
+    auto *pieces = static_cast<HightextPiece *>(
+        text->pool.allocateBytes(later.size() * sizeof(HightextPiece), alignof(HightextPiece)));
+    std::copy(later.begin(), later.end(), pieces);
+    char *block = static_cast<char *>(text->pool.allocateBytes(sizeof(pieces) + first.size() + 1, 1));
+    std::memcpy(block, &pieces, sizeof(pieces));
+    std::memcpy(block + sizeof(pieces), first.data(), first.size());
+    block[sizeof(pieces) + first.size()] = '\0';
+    a->hightext = block + sizeof(pieces);
 }
 
 std::string withoutMarkers(std::string_view bytes)
@@ -264,14 +286,15 @@ std::string withoutMarkers(std::string_view bytes)
 
 /// A copy in the pool of `bytes` without markers, and for a link without trailing blanks. Most anchors' text holds
 /// no marker, and is copied as it stands.
-const char *poolPiece(HText *text, std::string_view bytes, bool is_link)
+void setFirstPiece(HText *text, TextAnchor *a, std::string_view bytes, bool is_link,
+                   const std::vector<HightextPiece> &later)
 {
     std::string filtered;
     if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return isMarkerByte(byteOf(c)); })) {
         filtered = withoutMarkers(bytes);
         bytes = filtered;
     }
-    return text->pool.copy(is_link ? ZBTrimTrailing(bytes) : bytes);
+    setHightext(text, a, is_link ? ZBTrimTrailing(bytes) : bytes, later);
 }
 
 /// Fixes one anchor's screen column and visible text. False when the lines it needs are not all there yet.
@@ -283,7 +306,6 @@ bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
         a->line_num = line_num;
         a->column = column;
         a->extent = extent;
-        a->hightext_extra.clear();
         a->hightext_count = 0;
         return false;
     };
@@ -309,8 +331,7 @@ bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
         return not_yet();
     HTLine *line = text->lines[std::min(a->line_num, text->Lines)];
     int first = std::min<int>(a->extent, line->size - a->column);
-    a->hightext_extra.clear();
-    a->hightext_count = 1;
+    std::vector<HightextPiece> later;
     int missing = a->extent - first;
     for (int n = a->line_num + 1; missing > 0 && n <= text->Lines; ++n) {
         if (!final && n >= stop_line)
@@ -323,11 +344,11 @@ bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
         if (is_link)
             extra = std::string(ZBTrimTrailing(extra));
         if (!extra.empty() || missing > 0)
-            addPiece(text, a, extra, next->offset + shift);
+            later.push_back({text->pool.copy(extra), static_cast<int16_t>(next->offset + shift)});
         if (next->size == 0 && part.empty())
             break;
     }
-    a->hightext = poolPiece(text, std::string_view(line->data + a->column, first), is_link);
+    setFirstPiece(text, a, std::string_view(line->data + a->column, first), is_link, later);
     a->column = static_cast<int16_t>(line->offset + columnOfByte(line->text(), a->column, measureOf(text)));
     ZB_TRACE("GridText:     add link on line %d col %d [%d] %s\n", a->line_num, a->column, a->number,
              "in HText_trimHightext");
@@ -473,8 +494,12 @@ void HText_trimHightext(HText *text, bool final, int stop_line)
 
 void HText_appendHightextPiece(TextAnchor *anchor, std::string_view piece, int column)
 {
-    if (anchor && HTMainText)
-        addPiece(HTMainText, anchor, piece, column);
+    if (!anchor || !HTMainText || !anchor->hightext)
+        return;
+    const HightextPiece *pieces = laterPieces(anchor);
+    std::vector<HightextPiece> later(pieces, pieces + (anchor->hightext_count - 1));
+    later.push_back({HTMainText->pool.copy(piece), static_cast<int16_t>(column)});
+    setHightext(HTMainText, anchor, anchor->hightext, later);
 }
 
 namespace {
@@ -487,7 +512,7 @@ const char *rawPiece(const TextAnchor *anchor, int k, int &column)
         column = anchor->column;
         return anchor->hightext ? anchor->hightext : "";
     }
-    const HightextPiece &piece = anchor->hightext_extra[k - 1];
+    const HightextPiece &piece = laterPieces(anchor)[k - 1];
     column = piece.column;
     return piece.text;
 }

@@ -83,7 +83,6 @@ void HText_copyHightext(TextAnchor *to, const TextAnchor *from)
 {
     to->hightext = from->hightext;
     to->hightext_count = from->hightext_count;
-    to->hightext_extra = from->hightext_extra;
 }
 
 /// A new line after the anchor's line holding a copy of it, with a clone of the anchor and its field.
