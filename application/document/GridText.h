@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -109,51 +110,133 @@ struct TextAnchor {
     bool inUnderline : 1 = false;        ///< it began inside underlined text
     bool took_shared_number : 1 = false; ///< with unique_urls, its label took a new shared number
     bool plain_link : 1 = false;         ///< a plain link whose child anchor is not made yet: see `address`
-    FormField *input_field = nullptr;
     /// The visible text on the first line, in the pool; with more pieces than one, a pointer to the others (each a
     /// `HightextPiece`) lies in the pool just before it.
     const char *hightext = nullptr;
-    /// Most links are never followed, so a plain link holds only its address until something asks for its child
-    /// (`HText_linkChild`).
+    /// A field has no link source, and most links are never followed, so a plain link holds only its address until
+    /// something asks for its child (`HText_linkChild`): the three share their room.
     union {
-        HTChildAnchor *anchor = nullptr; ///< the link source in the anchor module, once made
-        const char *address;             ///< with `plain_link`: the address, in the document's record
+        HTChildAnchor *link_child = nullptr; ///< the link source in the anchor module, once made
+        const char *address;                 ///< with `plain_link`: the address, in the document's record
+        FormField *input_field;              ///< for an `INPUT_ANCHOR`: its field
     };
 
+    /// The field of a form-field anchor, else null.
+    FormField *field() const { return link_type == INPUT_ANCHOR ? input_field : nullptr; }
+    /// Makes the anchor the form field's.
+    void setField(FormField *made)
+    {
+        link_type = INPUT_ANCHOR;
+        plain_link = false;
+        input_field = made;
+    }
     /// The link source if it is made, else null.
-    HTChildAnchor *madeChild() const { return plain_link ? nullptr : anchor; }
+    HTChildAnchor *madeChild() const { return plain_link || link_type == INPUT_ANCHOR ? nullptr : link_child; }
     /// The address of a plain link without a child, else null.
     const char *plainAddress() const { return plain_link ? address : nullptr; }
     /// Whether the anchor is a link source at all.
-    bool isLink() const { return plain_link || anchor; }
+    bool isLink() const { return plain_link || madeChild(); }
 };
-static_assert(sizeof(TextAnchor) <= 56, "an anchor stays small");
+static_assert(sizeof(TextAnchor) <= 48, "an anchor stays small");
 
-/// The first anchor with each link number. Numbers count up from 1, so a slot for each is smaller than a hash map.
+/// Records that stay where they are made, in blocks of `BLOCK`: a page of many has no room to spare, and nothing is
+/// copied as it grows. Only the newest record may be taken back.
+template <class T, size_t BLOCK> class StableStore {
+public:
+    StableStore() = default;
+    StableStore(const StableStore &) = delete;
+    StableStore &operator=(const StableStore &) = delete;
+    ~StableStore() { clear(); }
+
+    T &emplace_back()
+    {
+        if (size_ == blocks_.size() * BLOCK)
+            blocks_.emplace_back(static_cast<T *>(::operator new(sizeof(T) * BLOCK)));
+        T *made = new (blocks_[size_ / BLOCK].get() + size_ % BLOCK) T();
+        ++size_;
+        return *made;
+    }
+    void pop_back()
+    {
+        --size_;
+        (blocks_[size_ / BLOCK].get() + size_ % BLOCK)->~T();
+    }
+    size_t size() const { return size_; }
+    T &operator[](size_t k) const { return blocks_[k / BLOCK].get()[k % BLOCK]; }
+    /// The place of `record`, one of the store's: looked for from the newest block, where it nearly always is.
+    size_t indexOf(const T *record) const
+    {
+        for (size_t block = blocks_.size(); block-- > 0;) {
+            const T *first = blocks_[block].get();
+            if (!std::less<const T *>()(record, first) && std::less<const T *>()(record, first + BLOCK))
+                return block * BLOCK + static_cast<size_t>(record - first);
+        }
+        return size_;
+    }
+    void clear()
+    {
+        while (size_ > 0)
+            pop_back();
+        blocks_.clear();
+    }
+
+private:
+    struct Free {
+        void operator()(T *block) const { ::operator delete(block); }
+    };
+    std::vector<std::unique_ptr<T, Free>> blocks_;
+    size_t size_ = 0;
+};
+
+/// The anchors of a document, in the order they were made.
+using TextAnchorStore = StableStore<TextAnchor, 512>;
+
+/// The first anchor with each link number. Numbers count up from 1, so a slot for each is smaller than a hash map;
+/// a slot holds the anchor's place in the document's store, and the slots come in blocks, so that a page of many
+/// links has no room to spare and nothing is copied as it grows.
 class AnchorsByNumber {
 public:
+    explicit AnchorsByNumber(TextAnchorStore &store) : store_(store) {}
+
     /// The anchor with number `n`, or none.
-    TextAnchor *find(int n) const { return n > 0 && static_cast<size_t>(n) < slots_.size() ? slots_[n] : nullptr; }
-    /// Records `a` for `n` unless an anchor has that number already.
+    TextAnchor *find(int n) const
+    {
+        uint32_t place = slot(n);
+        return place ? &store_[place - 1] : nullptr;
+    }
+    /// Records `a`, one of the store's, for `n` unless an anchor has that number already.
     void add(int n, TextAnchor *a)
     {
         if (n <= 0)
             return;
-        if (static_cast<size_t>(n) >= slots_.size())
-            slots_.resize(std::max(static_cast<size_t>(n) + 1, slots_.size() * 2), nullptr);
-        if (!slots_[n])
-            slots_[n] = a;
+        size_t block = static_cast<size_t>(n) / BLOCK;
+        while (block >= blocks_.size())
+            blocks_.push_back(std::make_unique<uint32_t[]>(BLOCK));
+        uint32_t &place = blocks_[block][static_cast<size_t>(n) % BLOCK];
+        size_t k = store_.indexOf(a);
+        if (!place && k < store_.size())
+            place = static_cast<uint32_t>(k + 1);
     }
     /// Forgets `a` as the anchor of `n`.
     void remove(int n, const TextAnchor *a)
     {
         if (find(n) == a)
-            slots_[n] = nullptr;
+            blocks_[static_cast<size_t>(n) / BLOCK][static_cast<size_t>(n) % BLOCK] = 0;
     }
-    void clear() { slots_.clear(); }
+    void clear() { blocks_.clear(); }
 
 private:
-    std::vector<TextAnchor *> slots_;
+    static constexpr size_t BLOCK = 1024;
+    uint32_t slot(int n) const
+    {
+        if (n <= 0)
+            return 0;
+        size_t block = static_cast<size_t>(n) / BLOCK;
+        return block < blocks_.size() ? blocks_[block][static_cast<size_t>(n) % BLOCK] : 0;
+    }
+    TextAnchorStore &store_;
+    /// The place in the store of each number's anchor, from 1; 0 for none.
+    std::vector<std::unique_ptr<uint32_t[]>> blocks_;
 };
 
 /// Field types, in the numbers that stored forms and the submission use.
@@ -364,10 +447,10 @@ struct HText {
     int current_buffer = 0;
 
     // Storage for anchors and fields; their addresses stay put.
-    std::deque<TextAnchor> anchor_store;
+    TextAnchorStore anchor_store;
     std::deque<FormField> field_store;
     /// The first anchor with each link number, for ending an anchor by its number.
-    AnchorsByNumber anchor_by_number;
+    AnchorsByNumber anchor_by_number{anchor_store};
     /// unique_urls: the display number of each destination and link name.
     std::unordered_map<std::string, int> number_by_destination;
     /// Radio buttons of each group (form number and name), in document order, and the one checked at load time.

@@ -34,7 +34,7 @@ std::optional<std::string> linkAddress(const TextAnchor *a)
 {
     if (const char *address = a->plainAddress())
         return std::string(address);
-    return a->anchor ? documentAnchors().destination(a->anchor) : std::nullopt;
+    return a->madeChild() ? documentAnchors().destination(a->madeChild()) : std::nullopt;
 }
 
 /// What links that share a number have in common: the destination document and the source name.
@@ -45,10 +45,10 @@ std::string sharingKey(const TextAnchor *a)
     if (const char *address = a->plainAddress()) {
         key = address;
         key += '\0';
-    } else if (a->anchor) {
-        key = anchors.destinationDocument(a->anchor);
+    } else if (a->madeChild()) {
+        key = anchors.destinationDocument(a->madeChild());
         key += '\0';
-        key += anchors.name(a->anchor);
+        key += anchors.name(a->madeChild());
     }
     return key;
 }
@@ -381,7 +381,7 @@ int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child)
     TextAnchor *a = newAnchor(text);
     a->sgml_offset = SGML_charCount();
     a->inUnderline = underline;
-    a->anchor = child;
+    a->link_child = child;
     DocumentAnchors &anchors = documentAnchors();
     if (child && setting::track_internal_links && anchors.isInternalLink(child)) {
         a->number = ++text->last_anchor_number;
@@ -421,9 +421,9 @@ HTChildAnchor *HText_linkChild(const HText *text, TextAnchor &a)
         if (!child)
             return nullptr;
         a.plain_link = false;
-        a.anchor = child;
+        a.link_child = child;
     }
-    return a.anchor;
+    return a.madeChild();
 }
 
 void HText_endAnchor(HText *text, int number)
@@ -547,8 +547,8 @@ bool HText_anchorContains(const TextAnchor *anchor, std::string_view string)
     for (int k = 0; k < std::min<int>(anchor->hightext_count, 10); ++k)
         if (const char *piece = HText_hightextPiece(anchor, k))
             joined += piece;
-    if (joined.empty() && anchor->input_field)
-        joined = anchor->input_field->value.view();
+    if (joined.empty() && anchor->field())
+        joined = anchor->field()->value.view();
     if (setting::case_sensitive_searching)
         return contains(joined, string);
     return ZBDisplayCharMode().utf8 ? ZBFindInLineNoCase(joined, string).has_value() : containsNoCase(joined, string);

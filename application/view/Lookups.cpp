@@ -26,12 +26,12 @@ bool isVisible(const TextAnchor *a)
         return false;
     if (a->link_type == HYPERTEXT_ANCHOR || a->link_type == INTERNAL_LINK_ANCHOR)
         return true;
-    return a->link_type == INPUT_ANCHOR && a->input_field && a->input_field->type != F_HIDDEN_TYPE;
+    return a->link_type == INPUT_ANCHOR && a->field() && a->field()->type != F_HIDDEN_TYPE;
 }
 
 bool isVisibleField(const TextAnchor *a)
 {
-    return a->link_type == INPUT_ANCHOR && a->input_field && a->input_field->type != F_HIDDEN_TYPE;
+    return a->link_type == INPUT_ANCHOR && a->field() && a->field()->type != F_HIDDEN_TYPE;
 }
 
 TextAnchor *anchorNumbered(HText *text, int n)
@@ -223,8 +223,8 @@ int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out)
             out.address = dest ? HTAnchor_address(HTAnchor_parent(dest)).value_or("") : "";
             return LINK_ADDRESS;
         }
-        if (setting::track_internal_links && a->link_type == INTERNAL_LINK_ANCHOR && a->anchor) {
-            HTAnchor *typed = HTAnchor_followTypedLink(a->anchor, HTInternalLink());
+        if (setting::track_internal_links && a->link_type == INTERNAL_LINK_ANCHOR && a->madeChild()) {
+            HTAnchor *typed = HTAnchor_followTypedLink(a->madeChild(), HTInternalLink());
             if (typed && typed == dest) {
                 out.address = HTAnchor_address(typed).value_or("");
                 return LINK_INTERNAL;
@@ -398,8 +398,8 @@ std::optional<std::string> HText_fieldTypeOfLink(int n, std::string &out)
 {
     HText *text = HTMainText;
     TextAnchor *a = anchorNumbered(text, n);
-    if (a && a->link_type == INPUT_ANCHOR && a->input_field) {
-        out = HText_fieldTypeName(a->input_field->type);
+    if (a && a->link_type == INPUT_ANCHOR && a->field()) {
+        out = HText_fieldTypeName(a->field()->type);
         return out;
     }
     if (text && text->first_anchor && n > 0 && !a)
@@ -416,14 +416,14 @@ bool HText_nextInSameField(int current, int direction)
     // The walk starts at the field's line, so that it costs the same anywhere in a long document.
     TextAnchor *previous = ZBLastAnchorBefore(HTMainText, link.anchor_line);
     for (TextAnchor *a = ZBFirstAnchorFrom(HTMainText, link.anchor_line); a; previous = a, a = a->next) {
-        if (link.anchor_number && a->number >= link.anchor_number && a->input_field != link.form_field)
+        if (link.anchor_number && a->number >= link.anchor_number && a->field() != link.form_field)
             return false;
-        if (a->link_type != INPUT_ANCHOR || a->input_field != link.form_field)
+        if (a->link_type != INPUT_ANCHOR || a->field() != link.form_field)
             continue;
         TextAnchor *other = direction < 0 ? previous : a->next;
         if (!other)
             return false;
-        return HText_sameField(a->number, a->input_field, other->number, other->input_field, true);
+        return HText_sameField(a->number, a->field(), other->number, other->field(), true);
     }
     return false;
 }
@@ -475,7 +475,7 @@ int HText_findAdjacentLink(int current, int &top, int *index, int direction, boo
     if (link)
         from = std::min(from, link->anchor_line);
     auto sameGroup = [merge](const TextAnchor *a, const TextAnchor *b) {
-        return HText_sameField(a->number, a->input_field, b->number, b->input_field, merge);
+        return HText_sameField(a->number, a->field(), b->number, b->field(), merge);
     };
     TextAnchor *start = ZBLinkWalkStart(text, from - display_lines - 1, lastLine, sameGroup);
     for (TextAnchor *a = start; a && !chosen; a = a->next) {
@@ -488,7 +488,7 @@ int HText_findAdjacentLink(int current, int &top, int *index, int direction, boo
         }
         ++position;
         if (group.first &&
-            HText_sameField(group.first->number, group.first->input_field, a->number, a->input_field, merge)) {
+            HText_sameField(group.first->number, group.first->field(), a->number, a->field(), merge)) {
             ++group.size;
         } else {
             previous = group;
@@ -502,7 +502,7 @@ int HText_findAdjacentLink(int current, int &top, int *index, int direction, boo
         }
         if (haveCurrent) {
             if (!currentIsGroup &&
-                HText_sameField(link->anchor_number, link->form_field, a->number, a->input_field, merge)) {
+                HText_sameField(link->anchor_number, link->form_field, a->number, a->field(), merge)) {
                 currentIsGroup = true;
                 if (direction < 0) {
                     if (!previous.first)

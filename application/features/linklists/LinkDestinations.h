@@ -19,7 +19,7 @@ inline bool ZBHasLinkDestination(const HText *text, TextAnchor &a)
 {
     if (a.plainAddress())
         return true;
-    return a.anchor && (HTAnchor_linkPending(a.anchor) || ZBLinkDestination(text, a));
+    return a.madeChild() && (HTAnchor_linkPending(a.madeChild()) || ZBLinkDestination(text, a));
 }
 
 /// Whether the destination is a fragment inside its document rather than the document itself.

@@ -184,7 +184,7 @@ struct ReferenceWriter {
         if (const char *plain = a.plainAddress())
             HTAnchor_appendPlainLinkShortAddress(pending, plain);
         else
-            HTAnchor_appendLinkShortAddress(pending, *a.anchor);
+            HTAnchor_appendLinkShortAddress(pending, *a.madeChild());
         if (utf8 && pending.find('%', start) != std::string::npos) {
             address.assign(pending, start);
             pending.resize(start);
@@ -195,11 +195,11 @@ struct ReferenceWriter {
 
     void field(const TextAnchor &a)
     {
-        if (!fields || !a.input_field)
+        if (!fields || !a.field())
             return;
         last_number = std::max(last_number, a.number);
         flush();
-        HTFprintf(file, "%4d. form field = %s\n", a.number, HText_fieldTypeName(a.input_field->type));
+        HTFprintf(file, "%4d. form field = %s\n", a.number, HText_fieldTypeName(a.field()->type));
     }
 
     void hidden(const HText &text, bool after_visible)

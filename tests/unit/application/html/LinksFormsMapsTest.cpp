@@ -45,8 +45,8 @@ protected:
         for (TextAnchor *a = HTMainText ? HTMainText->first_anchor : nullptr; a; a = a->next)
             if (const char *plain = a->plainAddress())
                 out.push_back(plain);
-            else if (HTAnchor_hasLink(a->anchor))
-                out.push_back(HTAnchor_linkAddress(a->anchor).value_or(""));
+            else if (HTAnchor_hasLink(a->madeChild()))
+                out.push_back(HTAnchor_linkAddress(a->madeChild()).value_or(""));
         return out;
     }
 
@@ -55,8 +55,8 @@ protected:
     {
         std::vector<FormField *> out;
         for (TextAnchor *a = HTMainText ? HTMainText->first_anchor : nullptr; a; a = a->next)
-            if (a->input_field)
-                out.push_back(a->input_field);
+            if (a->field())
+                out.push_back(a->field());
         return out;
     }
 
@@ -99,7 +99,7 @@ TEST_F(Links, OnlyALinkThatTellsOfItsDestinationMakesItsAnchorAtOnce)
     EXPECT_EQ(std::string(plain->plainAddress()), "http://example.test/dir/plain.html");
     EXPECT_EQ(plain->madeChild(), nullptr);
     EXPECT_EQ(anchor->unnamed_children.size(), 1u);
-    EXPECT_FALSE(HTAnchor_linkPending(titled->anchor));
+    EXPECT_FALSE(HTAnchor_linkPending(titled->madeChild()));
     EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress("http://example.test/dir/titled.html")), "Titled page");
 
     HTChildAnchor *child = HText_linkChild(HTMainText, *plain);
