@@ -374,41 +374,51 @@ void linkAnchor(HText *text, TextAnchor *a)
     text->last_anchor = a;
 }
 
-int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child)
+namespace {
+
+/// A new link anchor at the current position; `link` gives it its destination and its number.
+template <class Link> TextAnchor *beginLink(HText *text, bool underline, Link link)
 {
-    if (!text)
-        return 0;
     TextAnchor *a = newAnchor(text);
     a->sgml_offset = SGML_charCount();
     a->inUnderline = underline;
-    a->link_child = child;
-    DocumentAnchors &anchors = documentAnchors();
-    if (child && setting::track_internal_links && anchors.isInternalLink(child)) {
-        a->number = ++text->last_anchor_number;
-        a->link_type = INTERNAL_LINK_ANCHOR;
-    } else if (child && anchors.hasDestination(child)) {
-        a->number = ++text->last_anchor_number;
-    }
+    link(*a);
     if (a->number)
         text->anchor_by_number.add(a->number, a);
     if (setting::number_links_on_left)
         writeLabel(text, a, true);
-    return a->number;
+    return a;
+}
+
+} // namespace
+
+int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child)
+{
+    if (!text)
+        return 0;
+    return beginLink(text, underline,
+                     [&](TextAnchor &a) {
+                         a.link_child = child;
+                         DocumentAnchors &anchors = documentAnchors();
+                         if (child && setting::track_internal_links && anchors.isInternalLink(child)) {
+                             a.number = ++text->last_anchor_number;
+                             a.link_type = INTERNAL_LINK_ANCHOR;
+                         } else if (child && anchors.hasDestination(child)) {
+                             a.number = ++text->last_anchor_number;
+                         }
+                     })
+        ->number;
 }
 
 int HText_beginPlainLink(HText *text, bool underline, const char *address, TextAnchor **made)
 {
     if (!text)
         return 0;
-    TextAnchor *a = newAnchor(text);
-    a->sgml_offset = SGML_charCount();
-    a->inUnderline = underline;
-    a->plain_link = true;
-    a->address = address;
-    a->number = ++text->last_anchor_number;
-    text->anchor_by_number.add(a->number, a);
-    if (setting::number_links_on_left)
-        writeLabel(text, a, true);
+    TextAnchor *a = beginLink(text, underline, [&](TextAnchor &link) {
+        link.plain_link = true;
+        link.address = address;
+        link.number = ++text->last_anchor_number;
+    });
     if (made)
         *made = a;
     return a->number;

@@ -487,8 +487,7 @@ int HText_findAdjacentLink(int current, int &top, int *index, int direction, boo
             position = 0;
         }
         ++position;
-        if (group.first &&
-            HText_sameField(group.first->number, group.first->field(), a->number, a->field(), merge)) {
+        if (group.first && HText_sameField(group.first->number, group.first->field(), a->number, a->field(), merge)) {
             ++group.size;
         } else {
             previous = group;

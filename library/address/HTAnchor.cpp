@@ -278,8 +278,9 @@ private:
             if (const char *pending = child.pending())
                 waiting_->emplace(pending, Waiting{&info, nullptr, &child});
         if (info.link_addresses)
-            info.link_addresses->forEachAddress(
-                [&](const char *address) { waiting_->emplace(address, Waiting{&info, address, nullptr}); });
+            info.link_addresses->forEachAddress([&](const char *address) {
+                waiting_->emplace(address, Waiting{&info, address, nullptr});
+            });
     }
 
     /// A link that waits for its destination: its child, or the document and the address of one that has none.

@@ -284,8 +284,7 @@ TEST_F(Links, ImageButtonsAndButtons)
     EXPECT_THAT(out, HasSubstr("(Reset)"));
     EXPECT_THAT(out, HasSubstr("(Submit)"));
     // A button for a script says why it does nothing.
-    EXPECT_THAT(render("<form><input type=button value=Calc></form>"),
-                HasSubstr("[BUTTON Input] (not implemented)"));
+    EXPECT_THAT(render("<form><input type=button value=Calc></form>"), HasSubstr("[BUTTON Input] (not implemented)"));
 }
 
 TEST_F(Links, SelectLists)
