@@ -166,6 +166,8 @@ public:
     /// The place of `record`, one of the store's: looked for from the newest block, where it nearly always is.
     size_t indexOf(const T *record) const
     {
+        if (size_ > 0 && record == &(*this)[size_ - 1])
+            return size_ - 1;
         for (size_t block = blocks_.size(); block-- > 0;) {
             const T *first = blocks_[block].get();
             if (!std::less<const T *>()(record, first) && std::less<const T *>()(record, first + BLOCK))

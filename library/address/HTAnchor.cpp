@@ -560,7 +560,8 @@ HTChildAnchor *HTAnchor_findChildAndLink(HTParentAnchor *info, std::string_view 
 
 const char *HTAnchor_plainLinkAddress(HTParentAnchor *info, std::string_view href)
 {
-    if (!info || href.empty() || href.starts_with('#') || !HTFindFragment(href).empty())
+    // An address with a '#' anywhere is left to the full look-up, which tells a fragment from the rest.
+    if (!info || href.empty() || href.find('#') != std::string_view::npos)
         return nullptr;
     return pendingAddress(*info, href);
 }
