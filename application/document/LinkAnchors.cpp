@@ -248,7 +248,7 @@ int examineEnd(HText *text, int number, bool finishing)
 }
 
 /// The pieces of the anchor's visible text after the first, `hightext_count - 1` of them.
-const HightextPiece *laterPieces(const TextAnchor *a)
+const HightextPiece *hightext_extra(const TextAnchor *a)
 {
     const HightextPiece *pieces = nullptr;
     if (a->hightext_count > 1)
@@ -506,7 +506,7 @@ void HText_appendHightextPiece(TextAnchor *anchor, std::string_view piece, int c
 {
     if (!anchor || !HTMainText || !anchor->hightext)
         return;
-    const HightextPiece *pieces = laterPieces(anchor);
+    const HightextPiece *pieces = hightext_extra(anchor);
     std::vector<HightextPiece> later(pieces, pieces + (anchor->hightext_count - 1));
     later.push_back({HTMainText->pool.copy(piece), static_cast<int16_t>(column)});
     setHightext(HTMainText, anchor, anchor->hightext, later);
@@ -522,7 +522,7 @@ const char *rawPiece(const TextAnchor *anchor, int k, int &column)
         column = anchor->column;
         return anchor->hightext ? anchor->hightext : "";
     }
-    const HightextPiece &piece = laterPieces(anchor)[k - 1];
+    const HightextPiece &piece = hightext_extra(anchor)[k - 1];
     column = piece.column;
     return piece.text;
 }
