@@ -314,7 +314,10 @@ def bomb():
     yield from endless_server(Bomb)
 
 
-def test_a_packed_page_stops_at_the_limit_and_fails_the_dump(run, bomb):
+def test_a_packed_page_stops_at_the_limit_and_fails_the_dump(binary, run, bomb):
+    if sanitized(binary):
+        # Laying out the 1 GiB takes the sanitized build most of a minute; the source test below unpacks it there.
+        pytest.skip("the sanitized build lays out a gigabyte too slowly")
     result = run("-dump", bomb + "/page", timeout=120)
     assert result.returncode == 1
     assert "Start of the bomb." in result.stdout
