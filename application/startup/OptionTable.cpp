@@ -81,8 +81,7 @@ constexpr OptionRow fromSetting(const SettingRow &row)
     case SettingKind::Number:
     case SettingKind::Seconds:
     case SettingKind::Choice: option.number = row.number; break;
-    case SettingKind::Text:
-    case SettingKind::CommaList: option.text = row.text; break;
+    case SettingKind::Text: option.text = row.text; break;
     case SettingKind::TextPointer: option.pointer = row.pointer; break;
     case SettingKind::TextObject: break;
     }
