@@ -339,7 +339,8 @@ int backAtStart(ZBEditLine &edit, const FormField *field, const std::string &sta
 {
     if (!setting::leftarrow_in_textfield_prompt && edit.buffer == start)
         return ch;
-    if (ZBConfirmWithDefault(_("Do you want to go back to the previous document?"), 0))
+    if (ZBConfirmWithDefault(_("Do you want to go back to the previous document?"), ZBDefaultAnswer::No) ==
+        ZBAnswer::Yes)
         return ch;
     showEditStatus(locked(field) ? locked_text : enter_text);
     ZBRefreshEdit(edit);

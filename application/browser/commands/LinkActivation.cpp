@@ -134,8 +134,9 @@ bool listPagePostDeclined(int command)
         return false;
     }
     bool loaded = HText_isLoadedPostDoc(ZBrequested_doc.address.view(), ZBrequested_doc.post_data, false);
-    int answer = setting::always_resubmit_posts && loaded ? 1 : 2;
-    if (!ZBConfirmPostResubmit(ZBrequested_doc.address.view(), ZBrequested_doc.title.view(), answer, 2)) {
+    ZBPresetAnswer answer = setting::always_resubmit_posts && loaded ? ZBPresetAnswer::Yes : ZBPresetAnswer::Ask;
+    if (!ZBConfirmPostResubmit(ZBrequested_doc.address.view(), ZBrequested_doc.title.view(), answer,
+                               ZBPresetAnswer::Ask)) {
         if (ZBConfirmCancelled()) {
             ZBSetRequestedToShown();
             ZBShowInfo(_("Cancelled!!!"));
