@@ -673,9 +673,9 @@ Next HTTPLoad::afterRedirection(HTLoadStatus pumped)
     ZBShowProgress(shownLine(std::string_view(reply_).substr(0, lineLength_)));
     if (post_ && status_ != 302 && status_ != 303) {
         switch (ZBConfirmPostRedirect(HTAccess_redirectionLocation.view(), status_)) {
-        case 0: HTAccess_redirectionLocation.reset(); return done(load::NoData);
-        case 1: ZBkeep_post_on_redirect = true; break;
-        default: break;
+        case ZBPostRedirect::Cancel: HTAccess_redirectionLocation.reset(); return done(load::NoData);
+        case ZBPostRedirect::Proceed: ZBkeep_post_on_redirect = true; break;
+        case ZBPostRedirect::UseGet: break;
         }
     }
     return done(load::Redirecting);
