@@ -121,7 +121,7 @@ int ZBPrevDocCommand(ZBLoopState &state)
 
 int ZBNextDocCommand(ZBLoopState &)
 {
-    if (ZBhistory.extra >= 2 && !mayGoForwardTo(ZBhistory.entries[static_cast<size_t>(ZBhistory.top + 1)].doc)) {
+    if (ZBhistory.extra >= 2 && !mayGoForwardTo(ZBhistory.entries[static_cast<size_t>(ZBhistory.top) + 1].doc)) {
         ZBShowInfo(_("Cancelled!!!"));
         return ZBNoFurtherCommand;
     }
