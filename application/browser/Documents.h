@@ -7,6 +7,7 @@
 #include "application/features/viewers/HTFWriter.h"
 #include "application/html/Host.h"
 #include "base/HeapString.h"
+#include "library/streams/LoadState.h"
 
 #include <optional>
 #include <string>
@@ -50,11 +51,16 @@ inline ZBFetchChoices ZBFetchOptions;
 inline ZBDocument ZBshown_doc;
 inline ZBDocument ZBrequested_doc;
 
-// One-shot flags of a request, read and cleared by the dispatcher and the main loop.
-/// The request overrides the checks of -validate and -realm (a page the loop generated itself).
-inline bool ZBrealm_override = false;
-/// The address came from a jump shortcut.
-inline bool ZBfrom_jump_shortcut = false;
+/// What one fetch asks for: the load's request and what only the fetch dispatcher and the main loop read. Its
+/// one-shot flags are read and cleared by the dispatcher and the main loop.
+struct FetchRequest : LoadRequest {
+    /// The request overrides the checks of -validate and -realm (a page the loop generated itself).
+    bool realm_override = false;
+    /// The address came from a jump shortcut.
+    bool from_jump_shortcut = false;
+};
+/// The request of the fetch under way.
+inline FetchRequest ZBfetch_request;
 // `ZBtarget_line` (application/view/Lookups.h): the line a fragment look-up or a search found, for the top line.
 /// A download was cancelled; cleared at the start of every fetch.
 inline bool ZBCancelDownload = false;

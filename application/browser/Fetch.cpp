@@ -28,11 +28,12 @@
 #include "base/ZBStrings.h"
 #include "library/Settings.h"
 #include "library/access/HTAccess.h"
-#include "library/access/RequestState.h"
 #include "library/access/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
-#include "library/streams/Redirection.h"
+#include "library/streams/LoadState.h"
+
+LoadRequest &HTLoad_request = ZBfetch_request;
 
 namespace {
 
@@ -92,7 +93,7 @@ Step realmCheck(std::string_view address, int code, const ZBDocument &doc);
 /// Under -validate only http, https and a few pages of the program's own pass.
 Step validationCheck(std::string_view address, int code, const ZBDocument &doc)
 {
-    if (!ZBFetchOptions.validate || ZBrealm_override)
+    if (!ZBFetchOptions.validate || ZBfetch_request.realm_override)
         return goOn;
     if (isOneOf(code, {HTTP_URL_TYPE, HTTPS_URL_TYPE, ZORBELCACHE_URL_TYPE, ZORBELEDITMAP_URL_TYPE, ZORBELHIST_URL_TYPE,
                        ZORBELIMGMAP_URL_TYPE, ZORBELKEYMAP_URL_TYPE, ZORBELMESSAGES_URL_TYPE}))
@@ -125,12 +126,12 @@ Step realmCheck(std::string_view address, int code, const ZBDocument &doc)
         return code == HTTP_URL_TYPE || code == HTTPS_URL_TYPE || code == ZORBELIMGMAP_URL_TYPE
                    ? goOn
                    : Step(ZB_FETCH_NOTHING_NEW);
-    if (!setting::realm || ZBrealm_override || ZBfrom_jump_shortcut)
+    if (!setting::realm || ZBfetch_request.realm_override || ZBfetch_request.from_jump_shortcut)
         return goOn;
     if (startsWithNonEmpty(address, ZBrealm_prefixes.start) || !subjectToRealm(code) || doc.bookmark)
         return goOn;
     bool program = isOneOf(code, {ZORBELCGI_URL_TYPE, ZORBELEXEC_URL_TYPE, ZORBELPROG_URL_TYPE});
-    if (program && !ZBuser_specified_url)
+    if (program && !HTLoad_request.user_specified_url)
         return goOn;
     if (underHelp(address) || startsWithNonEmpty(address, ZBrealm_prefixes.list_page) ||
         startsWithNonEmpty(address, ZBrealm_prefixes.jump_target))
@@ -182,14 +183,14 @@ Step programPage(ZBDocument &doc, int code)
 
 void chooseReferer()
 {
-    ZBrequest_referer.reset();
+    HTLoad_request.request_referer.reset();
     std::string here = loadedAddress();
-    if (setting::no_referer_header || ZBno_referer_for_this)
+    if (setting::no_referer_header || HTLoad_request.no_referer_for_this)
         return;
     if (std::optional<std::string> referer = ZBRefererFor(here))
-        HTSACopy(ZBrequest_referer, *referer);
+        HTSACopy(HTLoad_request.request_referer, *referer);
     else
-        ZBno_referer_for_this = true;
+        HTLoad_request.no_referer_for_this = true;
 }
 
 Step composeMail(ZBDocument &doc)
@@ -201,7 +202,7 @@ Step composeMail(ZBDocument &doc)
     std::string_view address = doc.address.view();
     std::string to(address.substr(address.find(':') + 1));
     std::string subject(HTAnchor_title(HTAnchor_findSimpleAddress(address)));
-    bool fromPage = HTMainAnchor && !ZBuser_specified_url;
+    bool fromPage = HTMainAnchor && !HTLoad_request.user_specified_url;
     if (subject.empty() && fromPage) {
         subject = HTAnchor_subject(HTMainAnchor);
         if (!subject.empty() && !startsWithNoCase(subject, "Re:"))
@@ -387,7 +388,7 @@ Step firstChecks(ZBDocument &doc, int &code)
     }
     if (Step checked = validationCheck(address, code, doc))
         return checked;
-    if (ZBFetchOptions.validate && !ZBrealm_override)
+    if (ZBFetchOptions.validate && !ZBfetch_request.realm_override)
         return goOn;
     return realmCheck(address, code, doc);
 }
@@ -414,7 +415,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
         doc.bookmark.reset();
         doc.isHEAD = false;
         doc.safe = false;
-        HTAccess_outputFormat = WWW_PRESENT();
+        HTLoad_request.outputFormat = WWW_PRESENT();
         return shownOrNotFound(ZBLoadRequest(doc));
     }
     std::string_view address = doc.address.view();
@@ -440,10 +441,10 @@ enum class Turn { Again, Done };
 /// What became of a load that failed: a redirection to follow, or the end.
 std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
 {
-    if (!HTAccess_pendingRedirection)
-        return {Turn::Done, ZBno_new_data ? ZB_FETCH_NOTHING_NEW : ZB_FETCH_NOT_FOUND};
-    std::string target(HTAccess_pendingRedirection.view());
-    HTAccess_pendingRedirection.reset();
+    if (!HTLoad_outcome.pendingRedirection)
+        return {Turn::Done, HTLoad_outcome.no_new_data ? ZB_FETCH_NOTHING_NEW : ZB_FETCH_NOT_FOUND};
+    std::string target(HTLoad_outcome.pendingRedirection.view());
+    HTLoad_outcome.pendingRedirection.reset();
     if (!ZBRedirectionAllowed(doc.address.view(), target))
         return {Turn::Done, ZB_FETCH_NOTHING_NEW};
     std::string_view old = doc.address.view();
@@ -456,7 +457,7 @@ std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
     status_message_arg(_("Using %s"), target);
     HTSACopy(doc.address, target);
     HTSACopy(doc.title, _("A URL specified by redirection"));
-    if (!ZBkeep_post_on_redirect && !std::exchange(HTAccess_redirectWithPost, false))
+    if (!HTLoad_outcome.keep_post_on_redirect && !std::exchange(HTLoad_outcome.redirectWithPost, false))
         ZBClearPostData(doc);
     return {Turn::Again, ZB_FETCH_NOTHING_NEW};
 }
@@ -465,11 +466,11 @@ std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
 std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
 {
     auto done = [](ZBFetchResult result) { return std::pair{Turn::Done, result}; };
-    ZBpermit_redirection = false;
+    HTLoad_request.permit_redirection = false;
     ZBdownload_file.reset();
-    ZBno_new_data = false;
-    ZBkeep_post_on_redirect = false;
-    HTAccess_redirectWithPost = false;
+    HTLoad_outcome.no_new_data = false;
+    HTLoad_outcome.keep_post_on_redirect = false;
+    HTLoad_outcome.redirectWithPost = false;
     ZB_TRACE("getfile: getting %s\n\n", doc.address);
 
     int code = NOT_A_URL_TYPE;
@@ -489,7 +490,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
         if (!ZBHistoryJump(doc) || !doc.address)
             return done(ZB_FETCH_NOT_FOUND);
         if (setting::track_internal_links && doc.internal_link && !setting::reload)
-            ZBinternal_jump = true;
+            HTLoad_request.internal_jump = true;
         ZBDiredMode = false;
         return done(shownOrNotFound(ZBLoadRequest(doc)));
     }

@@ -13,9 +13,9 @@
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "charsets/PageWriter.h"
-#include "library/access/RequestState.h"
 #include "library/address/HTAnchor.h"
 #include "library/streams/HTStream.h"
+#include "library/streams/LoadState.h"
 
 #include <charconv>
 
@@ -25,7 +25,7 @@ constexpr std::string_view jarScheme = "ZORBELCACHE:";
 
 HTLoadStatus nothingNew(HTStreamPtr &sink)
 {
-    ZBno_new_data = true;
+    HTLoad_outcome.no_new_data = true;
     HTStream_abort(sink);
     return load::NoData;
 }

@@ -84,7 +84,7 @@ int do_www_search(HeapString &address)
         ZBShowInfo(_("Cancelled!!!"));
         return 3;
     }
-    if (!ZBforce_reload && *wanted == previous) {
+    if (!HTLoad_request.force_reload && *wanted == previous) {
         ZBShowUserMsg(_("Use Control-R to resubmit the current query."));
         return 3;
     }

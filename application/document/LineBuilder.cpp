@@ -370,7 +370,7 @@ void appendRaw(HText *text, std::string_view bytes)
     line->data[line->size] = '\0';
 }
 
-bool outputIsSource() { return HTAccess_outputFormat && HTAccess_outputFormat == HTAtom_for("www/source"); }
+bool outputIsSource() { return HTLoad_request.outputFormat && HTLoad_request.outputFormat == HTAtom_for("www/source"); }
 
 void resetLineBuilder()
 {

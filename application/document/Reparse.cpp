@@ -149,11 +149,11 @@ bool HTdocument_settings_changed()
 HTFormat HTreparse_prepare_format()
 {
     HTFormat source = WWW_SOURCE();
-    if (HTAccess_outputFormat != source)
+    if (HTLoad_request.outputFormat != source)
         if (HTParentAnchor *record = currentRecord())
             record->charset_stages.reset();
     // A rebuild for changed settings keeps the view: only a source view asked for renders source.
-    return HTAccess_outputFormat ? HTAccess_outputFormat : WWW_PRESENT();
+    return HTLoad_request.outputFormat ? HTLoad_request.outputFormat : WWW_PRESENT();
 }
 
 bool HTreparse_document()

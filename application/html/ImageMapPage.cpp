@@ -25,15 +25,15 @@ constexpr std::string_view prefix = "ZORBELIMGMAP:";
 
 /// The state that a load made from here changes, put back however the page ends.
 struct SavedLoadState {
-    bool reloading = ZBforce_reload;
-    int force_reload = HTAccess_forceReload;
-    HTFormat output_format = HTAccess_outputFormat;
+    bool reloading = HTLoad_request.force_reload;
+    int force_reload = HTLoad_request.forceReload;
+    HTFormat output_format = HTLoad_request.outputFormat;
 
     void restore() const
     {
-        ZBforce_reload = reloading;
-        HTAccess_forceReload = force_reload;
-        HTAccess_outputFormat = output_format;
+        HTLoad_request.force_reload = reloading;
+        HTLoad_request.forceReload = force_reload;
+        HTLoad_request.outputFormat = output_format;
     }
     ~SavedLoadState() { restore(); }
 };
@@ -47,9 +47,9 @@ HTLoadStatus refuse(std::string_view message)
 /// Reads the maps of the document: nothing of it is shown.
 bool loadForMaps(const HTDocAddress &request, const SavedLoadState &saved)
 {
-    ZBforce_reload = true;
-    HTAccess_forceReload = 1;
-    HTAccess_outputFormat = WWW_PRESENT();
+    HTLoad_request.force_reload = true;
+    HTLoad_request.forceReload = 1;
+    HTLoad_request.outputFormat = WWW_PRESENT();
     setting::image_maps_only = true;
     bool loaded = HTAccess_loadAbsolute(request);
     setting::image_maps_only = false;
@@ -136,10 +136,12 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
     ZBImageMap *map = maps ? maps->find(map_address) : nullptr;
     bool post = request.post_data != nullptr;
     bool loaded_copy = post && HText_isLoadedPostDoc(document_address, *request.post_data, false);
-    bool redirect_ok = !post || request.safe || (loaded_copy && (ZBinternal_jump || ZBuse_cached_copy));
+    bool redirect_ok =
+        !post || request.safe || (loaded_copy && (HTLoad_request.internal_jump || HTLoad_request.use_cached_copy));
     if (!map || (map->areas.empty() && !redirect_ok)) {
         if (post && !request.safe &&
-            ((loaded_copy && !ZBforce_reload) || !ZBConfirm("Document from Form with POST content.  Resubmit?")))
+            ((loaded_copy && !HTLoad_request.force_reload) ||
+             !ZBConfirm("Document from Form with POST content.  Resubmit?")))
             return refuse("Image map from POST response not available!");
         if (!loadForMaps(request, saved))
             return refuse("Client-side image MAP is not accessible!");
@@ -152,8 +154,8 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
     }
 
     if (map->areas.empty()) {
-        HTSACopy(HTAccess_redirectionLocation, document_address);
-        HTAccess_redirectWithPost = post;
+        HTSACopy(HTLoad_outcome.redirectionLocation, document_address);
+        HTLoad_outcome.redirectWithPost = post;
         return load::Redirecting;
     }
 

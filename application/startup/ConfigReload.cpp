@@ -23,10 +23,10 @@
 #include "charsets/PageWriter.h"
 #include "library/Settings.h"
 #include "library/access/HTAccess.h"
-#include "library/access/RequestState.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
+#include "library/streams/LoadState.h"
 
 #include <unistd.h>
 
@@ -203,7 +203,7 @@ std::optional<std::string> reusable(CachedPage &page)
 {
     if (page.address.empty())
         return std::nullopt;
-    if ((ZBforce_reload && HTAccess_forceReload) || access(page.path.c_str(), R_OK) != 0) {
+    if ((HTLoad_request.force_reload && HTLoad_request.forceReload) || access(page.path.c_str(), R_OK) != 0) {
         page.address.clear();
         return std::nullopt;
     }
@@ -217,7 +217,7 @@ std::optional<std::string> writePage(CachedPage &page, const char *title, int ki
     if (!file)
         return std::nullopt;
     page.address = ZBFileURLFromPath(page.path);
-    ZBforce_reload = true;
+    HTLoad_request.force_reload = true;
     ZBStartInternalPageTitled(file, _(title), std::nullopt);
     writeBody(file);
     ZBFinishInternalPage(file);

@@ -251,9 +251,9 @@ void chooseNumbering()
 void applyLateChoices()
 {
     if (!ZBCommandLine.output_format.empty())
-        HTAccess_outputFormat = HTAtom_for(ZBCommandLine.output_format);
+        HTLoad_request.outputFormat = HTAtom_for(ZBCommandLine.output_format);
     if (setting::reload)
-        HTAccess_forceReload = 1;
+        HTLoad_request.forceReload = 1;
     if (setting::preparsed)
         HTPreparsedFormatInit();
     chooseNumbering();

@@ -61,7 +61,7 @@ bool mailRestricted(const FormField *field) { return field->submit_method == URL
 
 void clearReload()
 {
-    ZBforce_reload = false;
+    HTLoad_request.force_reload = false;
     setting::reload = false;
 }
 
@@ -77,7 +77,7 @@ int submit(FormField *field, HTFormRequest &request, bool &refresh)
 void markNoCache(const FormField *field)
 {
     if (field->no_cache && field->submit_method != URL_MAIL_METHOD) {
-        ZBforce_reload = true;
+        HTLoad_request.force_reload = true;
         setting::reload = true;
     }
 }

@@ -53,8 +53,8 @@ bool redirectionLimitReached()
 
 void endRedirection()
 {
-    HTAccess_redirectionLocation.reset();
-    HTAccess_permanentRedirection = false;
+    HTLoad_outcome.redirectionLocation.reset();
+    HTLoad_outcome.permanentRedirection = false;
 }
 
 /// Shows the rendered copy again.
@@ -72,14 +72,14 @@ enum class Decision { Reuse, Reload };
 
 Decision reuseOrReload(std::string_view address, HTParentAnchor *anchor, HText *doc)
 {
-    if (HTAccess_forceReload == 2)
+    if (HTLoad_request.forceReload == 2)
         return Decision::Reload;
-    if (ZBuse_cached_copy)
+    if (HTLoad_request.use_cached_copy)
         return Decision::Reuse;
     bool noCache = HText_isNoCache(doc);
     if (!setting::track_internal_links)
         return noCache && HText_isOtherMapDoc(anchor, address) ? Decision::Reload : Decision::Reuse;
-    if (!ZBinternal_jump && noCache)
+    if (!HTLoad_request.internal_jump && noCache)
         return Decision::Reload;
     return startsWithNoCase(address, "ZORBELIMGMAP:") ? Decision::Reload : Decision::Reuse;
 }
@@ -88,7 +88,7 @@ void prepareReload(HTParentAnchor *anchor, HText *doc, bool wasReloading)
 {
     if (doc && HText_hasChangedFields(doc))
         ZBShowAlert(_("Reloading document.  Any form entries will be lost!"));
-    ZBforce_reload = false;
+    HTLoad_request.force_reload = false;
     // The POST data stays: a reload that the user confirms posts the same data again.
     if (wasReloading)
         anchor->title.reset();
@@ -230,18 +230,18 @@ std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor)
         return std::nullopt;
     while (anchor->physical.view().starts_with("Location=")) {
         if (++HTAccess_redirectionCount > redirectionLimit) {
-            HTAccess_pendingRedirection.reset();
+            HTLoad_outcome.pendingRedirection.reset();
             return redirectionLimitReached();
         }
-        HTSACopy(HTAccess_pendingRedirection, anchor->physical.view().substr(9));
+        HTSACopy(HTLoad_outcome.pendingRedirection, anchor->physical.view().substr(9));
         HTParentAnchor *old = anchor;
-        anchor = HTAnchor_findAddress({.address = HTAccess_pendingRedirection.view(),
+        anchor = HTAnchor_findAddress({.address = HTLoad_outcome.pendingRedirection.view(),
                                        .bookmark = old->bookmark.view(),
                                        .head_request = old->head_request,
                                        .safe = old->safe});
     }
-    if (HTAccess_pendingRedirection) {
-        HTAccess_redirectionLocation.reset();
+    if (HTLoad_outcome.pendingRedirection) {
+        HTLoad_outcome.redirectionLocation.reset();
         return false;
     }
     return std::nullopt;
@@ -254,12 +254,12 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
     HTAccess_usingProxy = false;
     std::optional<std::string> translated = HTTranslateByRules(address);
     std::string physical;
-    if (HTAccess_forceReload) {
+    if (HTLoad_request.forceReload) {
         anchor->charset.reset();
         anchor->charset_stages.reset();
     }
     if (!translated) {
-        if (HTAccess_redirectionLocation) {
+        if (HTLoad_outcome.redirectionLocation) {
             status = load::Redirecting;
         } else {
             ZBEnsureCurses("show alert:");
@@ -308,13 +308,13 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
         return false;
     // CJK mode belongs to the display; the page before may have switched it off for itself.
     ZBResetCJKKind();
-    HTAccess_pendingRedirection.reset();
-    HTAccess_permanentRedirection = false;
+    HTLoad_outcome.pendingRedirection.reset();
+    HTLoad_outcome.permanentRedirection = false;
     if (HTAccess_redirectionCount > redirectionLimit)
         return redirectionLimitReached();
 
     HText *doc = HTAnchor_document(anchor);
-    if (ZBinternal_jump && !doc && !ZBforce_reload && anchor->post_data && !anchor->safe &&
+    if (HTLoad_request.internal_jump && !doc && !HTLoad_request.force_reload && anchor->post_data && !anchor->safe &&
         !startsWithNoCase(address, "ZORBELIMGMAP:") &&
         !ZBConfirm(_("Document with POST content not found in cache.  Resubmit?")))
         return false;
@@ -324,9 +324,9 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
 
     doc = HTAnchor_document(anchor);
     bool reloading = false;
-    if (!doc || ZBforce_reload) {
-        reloading = ZBforce_reload;
-        prepareReload(anchor, doc, ZBforce_reload);
+    if (!doc || HTLoad_request.force_reload) {
+        reloading = HTLoad_request.force_reload;
+        prepareReload(anchor, doc, HTLoad_request.force_reload);
     } else if (reuseOrReload(address, anchor, doc) == Decision::Reuse) {
         return reuse(anchor, doc);
     } else {
@@ -343,15 +343,15 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
     }
     if (status == load::Redirecting) {
         ++HTAccess_redirectionCount;
-        if (HTAccess_redirectionLocation == address) {
+        if (HTLoad_outcome.redirectionLocation == address) {
             endRedirection();
             return true;
         }
-        if (HTAccess_permanentRedirection)
-            HTAnchor_setPhysical(anchor, "Location=" + std::string(HTAccess_redirectionLocation.view()));
-        HTAccess_pendingRedirection = HTAccess_redirectionLocation;
+        if (HTLoad_outcome.permanentRedirection)
+            HTAnchor_setPhysical(anchor, "Location=" + std::string(HTLoad_outcome.redirectionLocation.view()));
+        HTLoad_outcome.pendingRedirection = HTLoad_outcome.redirectionLocation;
         if (reloading)
-            ZBforce_reload = true;
+            HTLoad_request.force_reload = true;
         endRedirection();
         return false;
     }
@@ -361,7 +361,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
     case load::Loaded: return true;
     case load::Partial:
         ZBShowAlert(_("Loading incomplete."));
-        HTAccess_loadIncomplete = true;
+        HTLoad_outcome.loadIncomplete = true;
         return true;
     case load::NoData:
     case load::NotLoaded:
@@ -380,7 +380,8 @@ bool HTAccess_loadAbsolute(const HTDocAddress &request)
     HTParentAnchor *anchor = HTAnchor_findAddress(request);
     HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
     bool loaded = HTAccess_loadDocument(request.address, anchor,
-                                        HTAccess_outputFormat ? HTAccess_outputFormat : WWW_PRESENT(), std::move(sink));
+                                        HTLoad_request.outputFormat ? HTLoad_request.outputFormat : WWW_PRESENT(),
+                                        std::move(sink));
     if (!loaded && anchor)
         HTAnchor_delete(anchor->core());
     return loaded;
@@ -410,7 +411,8 @@ bool HTAccess_loadAnchor(HTAnchor *anchor)
     if (HText *doc = HTAnchor_document(parent))
         return show(doc);
     HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
-    if (!HTAccess_loadDocument(parent->address(), parent, HTAccess_outputFormat ? HTAccess_outputFormat : WWW_PRESENT(),
+    if (!HTAccess_loadDocument(parent->address(), parent,
+                               HTLoad_request.outputFormat ? HTLoad_request.outputFormat : WWW_PRESENT(),
                                std::move(sink)))
         return false;
     if (child)

@@ -5,7 +5,7 @@
 
 #include "base/HeapString.h"
 #include "library/streams/HTFormat.h"
-#include "library/streams/Redirection.h"
+#include "library/streams/LoadState.h"
 
 #include <string_view>
 
@@ -57,25 +57,10 @@ int ZBUCPopAssumed();
 
 /// Redirections followed in the current chain; a load that starts with more than ten is refused.
 inline int HTAccess_redirectionCount = 0;
-/// The address the caller must fetch next.
-inline HeapString HTAccess_pendingRedirection;
-/// 0 off; 1 from the "-reload" option; 2 set by the RELOAD command.
-inline int HTAccess_forceReload = 0;
 /// The current load goes through a proxy.
 inline bool HTAccess_usingProxy = false;
-/// The output format of the batch modes; null means "www/present".
-inline HTFormat HTAccess_outputFormat = nullptr;
 /// Makes the sink of the batch modes for each load; null for none.
 inline HTStreamPtr (*HTAccess_outputSink)() = nullptr;
-/// Set when a load ended with part of the document only; a batch run then ends with status 1.
-inline bool HTAccess_loadIncomplete = false;
 
-// State of the main loop that the dispatcher reads and changes.
-/// Fetch again; cleared by the dispatcher.
-inline bool ZBforce_reload = false;
-/// Reuse a loaded copy without further tests.
-inline bool ZBuse_cached_copy = false;
-/// The request follows a link inside a document already seen.
-inline bool ZBinternal_jump = false;
 /// The current document is a directory-editing view.
 inline bool ZBDiredMode = false;

@@ -11,7 +11,7 @@
 #include "library/host/Host.h"
 #include "library/streams/HTFileTypes.h"
 #include "library/streams/HTFormat.h"
-#include "library/streams/Redirection.h"
+#include "library/streams/LoadState.h"
 
 #include <cstdio>
 #include <vector>
@@ -269,7 +269,7 @@ bool conditionHolds(const HTRuleEntry &rule)
     if (*rule.cond == "redirected") {
         holds = HTAccess_redirectionCount > 0;
     } else if (*rule.cond == "userspec") {
-        holds = ZBuser_specified_url;
+        holds = HTLoad_request.user_specified_url;
     } else {
         ZB_TRACE("....... rule ignored, unrecognized `%s %s'!\n", *rule.cond_op, *rule.cond);
         return false;
@@ -426,10 +426,10 @@ std::optional<std::string> HTTranslateByRules(std::string_view original)
             if (!rule.equiv)
                 break;
             std::string target = mapped(rule, address, *matched);
-            HTSACopy(HTAccess_redirectionLocation, target);
-            ZBpermit_redirection = marks.permitRedirection;
+            HTSACopy(HTLoad_outcome.redirectionLocation, target);
+            HTLoad_request.permit_redirection = marks.permitRedirection;
             if (rule.op == HTRuleOp::RedirectPerm) {
-                HTAccess_permanentRedirection = true;
+                HTLoad_outcome.permanentRedirection = true;
                 ZB_TRACE("HTRule: ...and redirect like 301 to `%s'\n", target);
             } else {
                 ZB_TRACE("HTRule: ...and redirect to `%s'\n", target);

@@ -135,7 +135,7 @@ ZBCommandHandler ZBFindCommand(int code)
 int ZBRunCommand(ZBLoopState &state, int code)
 {
     // A handler hands on at most a few commands; the bound keeps a faulty table from looping.
-    ZBreload_charset = -1;
+    HTLoad_request.reload_charset = -1;
     for (int step = 0; step < 8 && code != ZBNoFurtherCommand && code != ZBKeepMessage && !state.done; ++step) {
         state.cmd = code;
         ZBCommandHandler run = ZBFindCommand(code);

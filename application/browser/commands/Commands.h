@@ -127,8 +127,8 @@ int ZBToClipboardCommand(ZBLoopState &state);
 int ZBCommentCommand(ZBLoopState &state);
 int ZBChangeLinkCommand(ZBLoopState &state);
 
-// The charset of a source view being reloaded waits for the next local file read in `ZBreload_charset`; the loop
-// forgets it before every command and after every fetch.
+// The charset of a source view being reloaded waits for the next local file read in `HTLoad_request.reload_charset`;
+// the loop forgets it before every command and after every fetch.
 /// The reload of the shown document: asks before POST content goes again, keeps a source view and a HEAD result
 /// what they are, and makes the loop fetch at the same line and link. False when the user said no.
 bool ZBReloadShownDocument();

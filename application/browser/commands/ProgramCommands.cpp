@@ -115,7 +115,7 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
         HText_setNoCache(HTMainText);
     ZBrequested_doc.line = ZBshown_doc.line;
     ZBrequested_doc.link = ZBshown_doc.link;
-    ZBforce_reload = true;
+    HTLoad_request.force_reload = true;
     ZBshown_doc.address.reset();
 }
 
@@ -146,9 +146,9 @@ int ZBOptionsCommand(ZBLoopState &state)
         ZBrequested_doc.internal_link = false;
         ZBrequested_doc.isHEAD = false;
         ZBrequested_doc.safe = false;
-        ZBforce_reload = true;
+        HTLoad_request.force_reload = true;
         if (ZBFetchOptions.validate || setting::realm)
-            ZBrealm_override = true;
+            ZBfetch_request.realm_override = true;
         state.force_load = true;
         return ZBNoFurtherCommand;
     }

@@ -9,9 +9,9 @@
 #include "base/Printf.h"
 #include "base/Translate.h"
 #include "charsets/PageWriter.h"
-#include "library/access/RequestState.h"
 #include "library/address/HTParse.h"
 #include "library/streams/HTStream.h"
+#include "library/streams/LoadState.h"
 
 #include <algorithm>
 #include <ctime>
@@ -29,7 +29,7 @@ void progress(std::string_view message)
 /// An action was carried out, or there is nothing to show: the dispatcher counts it as nothing new.
 HTLoadStatus nothingNew(HTStreamPtr &sink)
 {
-    ZBno_new_data = true;
+    HTLoad_outcome.no_new_data = true;
     HTStream_abort(sink);
     return load::NoData;
 }

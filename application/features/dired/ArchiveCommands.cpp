@@ -177,7 +177,7 @@ bool ZBDiredArchiveAction(std::string_view text)
         std::printf("%s\r\n", message.c_str());
         int status = ZBSystem(archive->command);
         ZBStartCurses();
-        ZBforce_reload = true;
+        HTLoad_request.force_reload = true;
         if (status != 0)
             ZBShowAlert(HTSprintf(_("The command failed: %s"), archive->command));
         return true;

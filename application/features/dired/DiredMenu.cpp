@@ -268,6 +268,6 @@ int ZBDiredMenuPage(const ZBDocument &doc, std::string &address)
     }
     ZBCompleteInternalPage(file, page.page());
     setting::force_html = true;
-    ZBforce_reload = true;
+    HTLoad_request.force_reload = true;
     return 0;
 }

@@ -106,7 +106,7 @@ bool local_dired(ZBDocument &doc)
             return false;
     }
     if (outcome.result > 0)
-        ZBforce_reload = true;
+        HTLoad_request.force_reload = true;
     ZBpop(doc);
     return !doc.address.empty();
 }

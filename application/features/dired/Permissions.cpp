@@ -117,7 +117,7 @@ int writePermitForm(std::string_view item, std::string &address)
     writeForm(file, path, status);
     ZBCloseOutputFile(file);
     setting::force_html = true;
-    ZBforce_reload = true;
+    HTLoad_request.force_reload = true;
     return -99;
 }
 
@@ -177,7 +177,7 @@ int applyPermitForm(std::string_view submitted)
     }
     if (!done)
         return -1;
-    ZBforce_reload = true;
+    HTLoad_request.force_reload = true;
     return 1;
 }
 

@@ -193,7 +193,7 @@ int ZBDownloadOptionsPage(std::string &address, std::string_view file, std::stri
     std::string downloaded = address;
     address = ZBFileURLFromPath(pagePath);
     currentFile() = std::string(file.substr(0, 255));
-    ZBforce_reload = true;
+    HTLoad_request.force_reload = true;
     setting::force_html = true;
 
     ZBStartInternalPageTitled(page, _("Download Options"), std::string_view("Zorbel_users_guide.html#RemoteSource"));

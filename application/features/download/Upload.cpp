@@ -99,7 +99,7 @@ int ZBUploadOptionsPage(std::string &address, std::string_view directory_address
     html.markup("</pre>\n");
     ZBCompleteInternalPage(page, html.page());
     setting::force_html = true;
-    ZBforce_reload = true;
+    HTLoad_request.force_reload = true;
     return 0;
 }
 

@@ -318,7 +318,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
     }
     // The group listing the posting started from is read again, to show the new article.
     if (!followup)
-        ZBforce_reload = true;
+        HTLoad_request.force_reload = true;
     ZBShowProgress(_("Posting to newsgroup(s)..."));
     return article.finish();
 }

@@ -79,6 +79,6 @@ int ZBPrintOptionsPage(std::string &address, std::string_view document, int line
     page.markup("</pre>\n");
     ZBCompleteInternalPage(file, page.page());
     setting::force_html = true;
-    ZBforce_reload = true;
+    HTLoad_request.force_reload = true;
     return 0;
 }

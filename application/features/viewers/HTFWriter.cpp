@@ -15,12 +15,12 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "library/access/HTAccess.h"
-#include "library/access/RequestState.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
 #include "library/protocols/file/HTFile.h"
+#include "library/streams/LoadState.h"
 
 #include <cerrno>
 #include <cstring>
@@ -81,7 +81,7 @@ private:
         if (failed_)
             return;
         failed_ = true;
-        HTFormat_outputFailed = true;
+        HTLoad_outcome.outputFailed = true;
         ZBShowAlert(HTSprintf("%.60s: %.60s: %.60s", "HTFWriter_write", className(), std::strerror(errno)));
     }
 
@@ -173,7 +173,7 @@ bool FileWriterStream::finishCompressed()
         unlink(name.c_str());
         ZBRemoveTemp(compressed);
         anchor_->local_copy_file.reset();
-        HTFormat_outputFailed = true;
+        HTLoad_outcome.outputFailed = true;
         return false;
     }
     ZBRenamedTemp(compressed, name);
@@ -202,7 +202,7 @@ bool FileWriterStream::finishCompressed()
         ZBRemoveTemp(anchor_->local_copy_file);
     ZBStoreCookiesAtExit();
     // As a dump does: a document that did not come whole, or an error page of the server, fails the run.
-    ZBExitRestoringSignals(failed_ || HTFormat_outputFailed || HTLastReplyStatus > 399 ? 1 : 0);
+    ZBExitRestoringSignals(failed_ || HTLoad_outcome.outputFailed || HTLoad_outcome.LastReplyStatus > 399 ? 1 : 0);
 }
 
 void FileWriterStream::free()
@@ -351,7 +351,7 @@ HTStreamPtr HTFWriter_new(std::FILE *file)
 
 HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
-    bool download = HTAccess_outputFormat == WWW_DOWNLOAD();
+    bool download = HTLoad_request.outputFormat == WWW_DOWNLOAD();
     if (ZBDumpMode) {
         if (record.rep_out == WWW_PRESENT() && isatty(STDOUT_FILENO))
             withholdFromTerminal(anchor);
@@ -362,20 +362,20 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
     }
     if (!anchor)
         return nullptr;
-    HTFormat_errorStreamWritten = false;
+    HTLoad_outcome.errorStreamWritten = false;
     if (!download) {
         if (ZBTraversal) {
-            HTFormat_errorStreamWritten = true;
+            HTLoad_outcome.errorStreamWritten = true;
             ZBtraversal_skipped_file = true;
             return nullptr;
         }
         if (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled) {
             ZBShowAlert(_("This file cannot be displayed on this terminal."));
-            HTFormat_errorStreamWritten = true;
+            HTLoad_outcome.errorStreamWritten = true;
             return nullptr;
         }
         if (!downloadWanted(anchor)) {
-            HTFormat_errorStreamWritten = true;
+            HTLoad_outcome.errorStreamWritten = true;
             return nullptr;
         }
     }
@@ -455,7 +455,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
                 unpack = std::string(program) + programs[kind].second;
     }
     std::string_view type = anchor->content_type;
-    bool wanted = viewer && unpack && !contains(type, ';') && HTAccess_outputFormat != WWW_DOWNLOAD() &&
+    bool wanted = viewer && unpack && !contains(type, ';') && HTLoad_request.outputFormat != WWW_DOWNLOAD() &&
                   record.rep_out != WWW_DOWNLOAD() && (!ZBTraversal || type == "text/html" || type == "text/plain");
     if (!wanted) {
         std::string_view encoding = anchor->content_encoding;

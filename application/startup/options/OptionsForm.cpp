@@ -145,14 +145,14 @@ void saveOptions()
 bool returnToDocument(ZBDocument &doc)
 {
     ZBpop(doc);
-    ZBforce_reload = false;
-    ZBuse_cached_copy = true;
+    HTLoad_request.force_reload = false;
+    HTLoad_request.use_cached_copy = true;
     if (!ZBLoadRequest(doc))
         return false;
     HTuncache();
     ZBpop(doc);
-    ZBuse_cached_copy = true;
-    ZBforce_reload = false;
+    HTLoad_request.use_cached_copy = true;
+    HTLoad_request.force_reload = false;
     return ZBLoadRequest(doc);
 }
 
@@ -181,8 +181,8 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
     }
     doc.isHEAD = HTdocument_is_head();
     HTuncache();
-    ZBuse_cached_copy = false;
-    ZBforce_reload = true;
+    HTLoad_request.use_cached_copy = false;
+    HTLoad_request.force_reload = true;
     ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
     return ZBLoadRequest(doc) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
@@ -228,7 +228,7 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
     ZBFinishInternalPage(file);
     ZBCloseOutputFile(file);
     setting::force_html = true;
-    ZBforce_reload = true;
+    HTLoad_request.force_reload = true;
     if (!ZBLoadRequest(doc))
         return ZB_FETCH_NOT_FOUND;
     ZBRegisterInternalPage(doc.address.view(), OPTIONS_PAGE);

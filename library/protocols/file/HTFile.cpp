@@ -286,8 +286,8 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
         std::string path = HTParse(address, "", PARSE_PATH | PARSE_PUNCTUATION);
         format = HTFile_formatOfName(path, &encoding);
         int handle = localCharsetHandle();
-        if (ZBreload_charset >= 0)
-            handle = std::exchange(ZBreload_charset, -1);
+        if (HTLoad_request.reload_charset >= 0)
+            handle = std::exchange(HTLoad_request.reload_charset, -1);
         format = HTCharsetFormat(format, info, handle);
     }
 

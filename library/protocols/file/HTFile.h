@@ -88,6 +88,3 @@ const char *HTGetProgramPath(int slot);
 void HTSetProgramPath(int slot, std::string_view path);
 /// Every slot back to its built-in default.
 void HTInitProgramPaths();
-
-/// A charset handle that the main loop sets for the next local load only (-1: none).
-inline int ZBreload_charset = -1;

@@ -22,8 +22,8 @@ protected:
     {
         ZBhistory = ZBHistoryStack{};
         ZBAllocHistory(8);
-        ZBforce_reload = false;
-        ZBuse_cached_copy = false;
+        HTLoad_request.force_reload = false;
+        HTLoad_request.use_cached_copy = false;
     }
 
     static std::string addressAt(int i) { return std::string(ZBhistory.entries[static_cast<size_t>(i)].doc.address); }

@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         setting::source_cache = 0;
-        HTAccess_outputFormat = nullptr;
+        HTLoad_request.outputFormat = nullptr;
         Render::TearDown();
     }
 
@@ -48,16 +48,16 @@ TEST_F(Reparse, SourceAndBackFromTheKeptCopyAndAFormatChangeKeepsTheView)
     ASSERT_TRUE(HTcan_reparse_document());
     EXPECT_NE(dumped().find("Heading"), std::string::npos);
 
-    HTAccess_outputFormat = WWW_SOURCE();
+    HTLoad_request.outputFormat = WWW_SOURCE();
     ASSERT_TRUE(HTreparse_document());
     EXPECT_TRUE(HTMainText->source);
     EXPECT_NE(dumped().find("<h1>Heading</h1>"), std::string::npos);
 
-    HTAccess_outputFormat = WWW_PRESENT();
+    HTLoad_request.outputFormat = WWW_PRESENT();
     ASSERT_TRUE(HTreparse_document());
     EXPECT_FALSE(HTMainText->source);
     // A rebuild for changed settings, with no view asked for, renders the page again, never its source.
-    HTAccess_outputFormat = nullptr;
+    HTLoad_request.outputFormat = nullptr;
     ASSERT_TRUE(HTreparse_document());
     EXPECT_FALSE(HTMainText->source);
     std::string page = dumped();

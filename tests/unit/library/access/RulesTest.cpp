@@ -3,7 +3,7 @@
 #include "library/access/HTAccess.h"
 #include "library/access/HTRules.h"
 #include "library/streams/HTFileTypes.h"
-#include "library/streams/Redirection.h"
+#include "library/streams/LoadState.h"
 
 #include "tests/unit/PrivateDirectory.h"
 
@@ -22,10 +22,10 @@ protected:
     {
         HTClearRules();
         HTAccess_redirectionCount = 0;
-        HTAccess_redirectionLocation.reset();
-        HTAccess_permanentRedirection = false;
-        ZBuser_specified_url = false;
-        ZBpermit_redirection = false;
+        HTLoad_outcome.redirectionLocation.reset();
+        HTLoad_outcome.permanentRedirection = false;
+        HTLoad_request.user_specified_url = false;
+        HTLoad_request.permit_redirection = false;
     }
     void rules(std::initializer_list<std::string_view> lines)
     {
@@ -70,7 +70,7 @@ TEST_F(Rules, ConditionsFollowTheLoad)
 {
     rules({"fail * if r", "fail /typed unless userspecified"});
     EXPECT_EQ(HTTranslateByRules("/typed"), std::nullopt);
-    ZBuser_specified_url = true;
+    HTLoad_request.user_specified_url = true;
     EXPECT_EQ(HTTranslateByRules("/typed"), "/typed");
     HTAccess_redirectionCount = 1;
     EXPECT_EQ(HTTranslateByRules("/typed"), std::nullopt);
@@ -80,16 +80,16 @@ TEST_F(Rules, RedirectionsGoToTheDispatcher)
 {
     rules({"permitredirection /old/*", "redirect 301 /old/* /new/*"});
     EXPECT_EQ(HTTranslateByRules("/old/page"), std::nullopt);
-    EXPECT_EQ(HTAccess_redirectionLocation, "/new/page");
-    EXPECT_TRUE(HTAccess_permanentRedirection);
-    EXPECT_TRUE(ZBpermit_redirection);
+    EXPECT_EQ(HTLoad_outcome.redirectionLocation, "/new/page");
+    EXPECT_TRUE(HTLoad_outcome.permanentRedirection);
+    EXPECT_TRUE(HTLoad_request.permit_redirection);
 
     SetUp();
     rules({"redirect /t /u if redirected", "redirect /t /v"});
     EXPECT_EQ(HTTranslateByRules("/t"), std::nullopt);
-    EXPECT_EQ(HTAccess_redirectionLocation, "/v");
-    EXPECT_FALSE(HTAccess_permanentRedirection);
-    EXPECT_FALSE(ZBpermit_redirection);
+    EXPECT_EQ(HTLoad_outcome.redirectionLocation, "/v");
+    EXPECT_FALSE(HTLoad_outcome.permanentRedirection);
+    EXPECT_FALSE(HTLoad_request.permit_redirection);
 }
 
 TEST_F(Rules, RefusedLines)
