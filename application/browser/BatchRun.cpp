@@ -90,7 +90,7 @@ void ZBRequestStartFile()
 
 void ZBApplyRequestOptions()
 {
-    if (setting::head && ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(ZBrequested_doc.address.view())))
+    if (ZBfetch_request.head && ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(ZBrequested_doc.address.view())))
         ZBrequested_doc.isHEAD = true;
     std::string_view requested = ZBrequested_doc.address.view();
     if (ZBFetchOptions.validate && setting::startfile_ok &&
@@ -141,8 +141,8 @@ void ZBTakeShownRecord()
     HTLoad_request.user_specified_url = false;
     HTLoad_request.no_referer_for_this = false;
     ZBfetch_request.realm_override = false;
-    setting::reload = false;
-    setting::head = false;
+    HTLoad_request.reload = false;
+    ZBfetch_request.head = false;
 }
 
 int ZBGetTopLine() { return topLine; }
@@ -216,12 +216,11 @@ int ZBRunBatch(const std::vector<std::string> &addresses)
         ZBcols = setting::width;
     int status = 0;
     bool incomplete = false;
-    // -head asks for the headers of every document named, although each fetch spends it as on the screen.
-    const bool head = setting::head;
     // -book stands in for the start file, the last document.
     const bool book = setting::book;
     for (size_t i = 0; i < addresses.size(); ++i) {
-        setting::head = head;
+        // -head asks for the headers of every document named, although each fetch spends it as on the screen.
+        ZBfetch_request.head = setting::head;
         setting::book = book && i + 1 == addresses.size();
         HTSACopy(setting::startfile, addresses[i]);
         ZB_TRACE("dumping %d:%d %s\n", addresses.size() - i, addresses.size(), addresses[i]);

@@ -58,6 +58,8 @@ struct FetchRequest : LoadRequest {
     bool realm_override = false;
     /// The address came from a jump shortcut.
     bool from_jump_shortcut = false;
+    /// Ask for the headers of the document only (HEAD); "-head" sets it for the first document named.
+    bool head = false;
 };
 /// The request of the fetch under way.
 inline FetchRequest ZBfetch_request;

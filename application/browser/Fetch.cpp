@@ -489,7 +489,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
     if (code == ZORBELHIST_URL_TYPE) {
         if (!ZBHistoryJump(doc) || !doc.address)
             return done(ZB_FETCH_NOT_FOUND);
-        if (setting::track_internal_links && doc.internal_link && !setting::reload)
+        if (setting::track_internal_links && doc.internal_link && !HTLoad_request.reload)
             HTLoad_request.internal_jump = true;
         ZBDiredMode = false;
         return done(shownOrNotFound(ZBLoadRequest(doc)));

@@ -95,9 +95,9 @@ void prepareFetch(ZBLoopState &state)
         ZBpushIfWanted(ZBshown_doc, state.push_force);
     }
     ZBApplyRequestOptions();
-    if (setting::head) {
+    if (ZBfetch_request.head) {
         // -head applies to one request only.
-        setting::head = false;
+        ZBfetch_request.head = false;
         state.in_document = false;
     }
     // The trace log reached another way than by its command (back through the history, say) is read without
@@ -234,7 +234,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     ZBrequested_doc.address.reset();
     ZBrequested_doc.bookmark.reset();
     ZBfetch_request.from_jump_shortcut = false;
-    setting::reload = false;
+    HTLoad_request.reload = false;
     ZBfetch_request.realm_override = false;
     setting::force_html = false;
     ZBtraversal_skipped_file = false;
@@ -381,7 +381,7 @@ void fetchTurn(ZBLoopState &state)
             ZBSetTopLine(ZBshown_doc.line);
             keptLink = ZBshown_doc.link;
         }
-        if (!state.returning && !setting::reload && target >= 0) {
+        if (!state.returning && !HTLoad_request.reload && target >= 0) {
             ZBSetTopLine(target);
             ZBrequested_doc.link = -1;
         } else {
@@ -728,7 +728,7 @@ bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request)
     if (!ZBFormActionAllowed(request.address)) {
         HTLoad_request.outputFormat = WWW_PRESENT();
         HTLoad_request.force_reload = false;
-        setting::reload = false;
+        HTLoad_request.reload = false;
         return false;
     }
     HTSACopy(ZBrequested_doc.address, request.address);

@@ -252,6 +252,9 @@ void applyLateChoices()
 {
     if (!ZBCommandLine.output_format.empty())
         HTLoad_request.outputFormat = HTAtom_for(ZBCommandLine.output_format);
+    // -head and -reload are for the first document.
+    ZBfetch_request.head = setting::head;
+    HTLoad_request.reload = setting::reload;
     if (setting::reload)
         HTLoad_request.forceReload = 1;
     if (setting::preparsed)

@@ -62,7 +62,7 @@ bool mailRestricted(const FormField *field) { return field->submit_method == URL
 void clearReload()
 {
     HTLoad_request.force_reload = false;
-    setting::reload = false;
+    HTLoad_request.reload = false;
 }
 
 int submit(FormField *field, HTFormRequest &request, bool &refresh)
@@ -78,7 +78,7 @@ void markNoCache(const FormField *field)
 {
     if (field->no_cache && field->submit_method != URL_MAIL_METHOD) {
         HTLoad_request.force_reload = true;
-        setting::reload = true;
+        HTLoad_request.reload = true;
     }
 }
 

@@ -27,6 +27,9 @@ struct LoadRequest {
     bool permit_redirection = false;
     /// A charset handle for the next local load only (-1: none).
     int reload_charset = -1;
+    /// The main loop fetches afresh: the "-reload" option for the first document, or the RELOAD command. A fragment
+    /// then does not move the page, and a step back through the history is no internal jump.
+    bool reload = false;
 };
 
 /// What one load brought back, besides its status.

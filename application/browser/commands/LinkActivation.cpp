@@ -121,7 +121,7 @@ int refused()
 {
     HTLoad_request.outputFormat = WWW_PRESENT();
     HTLoad_request.force_reload = false;
-    setting::reload = false;
+    HTLoad_request.reload = false;
     return ZBNoFurtherCommand;
 }
 
@@ -181,7 +181,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
                          bool by_number)
 {
     if (!ZBLinkAllowedHere(address)) {
-        setting::reload = false;
+        HTLoad_request.reload = false;
         refused();
         return false;
     }
@@ -338,7 +338,7 @@ int ZBActivateLink(ZBLoopState &state, int command, int typed)
 {
     if (ZBMoveToMouseLink(state.target) < 0) {
         HTLoad_request.force_reload = false;
-        setting::reload = false;
+        HTLoad_request.reload = false;
         return ZBNoFurtherCommand;
     }
     int n = current();
@@ -366,7 +366,7 @@ int ZBNoCacheCommand(ZBLoopState &state)
     }
     if (screen_link_count > 0) {
         HTLoad_request.force_reload = true;
-        setting::reload = true;
+        HTLoad_request.reload = true;
         HTLoad_request.forceReload = 1;
     }
     return ZBActivateLink(state, ZBK_NOCACHE, ZBK_NOCACHE);

@@ -96,10 +96,10 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
     }
     HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
     if (headersChanged)
-        setting::reload = true;
+        HTLoad_request.reload = true;
     if (HTdocument_is_source())
         ZBSetSourceView(1);
-    if (!setting::reload) {
+    if (!HTLoad_request.reload) {
         if (HTreparse_document()) {
             state.refresh = true;
             return;
@@ -110,7 +110,7 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
             return;
         }
     }
-    setting::head = HTdocument_is_head();
+    ZBfetch_request.head = HTdocument_is_head();
     if (HTMainText)
         HText_setNoCache(HTMainText);
     ZBrequested_doc.line = ZBshown_doc.line;

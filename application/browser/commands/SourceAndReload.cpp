@@ -124,7 +124,7 @@ bool ZBReloadShownDocument()
         HTLoad_request.reload_charset = HTdocument_charset_handle();
         ZBSetSourceView(1);
     }
-    setting::head = HTdocument_is_head();
+    ZBfetch_request.head = HTdocument_is_head();
     if (HTMainText)
         HText_setNoCache(HTMainText);
     ZBrequested_doc.line = ZBshown_doc.line;
@@ -237,7 +237,7 @@ namespace {
 /// The request for the shown document with HEAD.
 void headOfDocument()
 {
-    setting::head = true;
+    ZBfetch_request.head = true;
     fetchAfresh();
     HTSACopy(ZBrequested_doc.title, ZBshown_doc.title.view());
     if (HTdocument_is_head()) {
@@ -311,7 +311,7 @@ int ZBHeadRequestCommand(int &command)
         }
         if (key != 'L' || !linkTakesHead(*link))
             return 0;
-        setting::head = true;
+        ZBfetch_request.head = true;
         fetchAfresh();
         command = ZBK_ACTIVATE;
         return 1;

@@ -158,16 +158,16 @@ bool returnToDocument(ZBDocument &doc)
 
 ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
 {
-    setting::reload = false;
+    HTLoad_request.reload = false;
     if (reload && (doc.address.view().starts_with("http") || startsWithNoCase(doc.address.view(), "zorbelcgi:")))
-        setting::reload = true;
-    if (!re_render && !setting::reload)
+        HTLoad_request.reload = true;
+    if (!re_render && !HTLoad_request.reload)
         return ZB_FETCH_SHOWN;
     bool sourceView = HTdocument_is_source();
     if (sourceView)
         ZBSetSourceView(1);
     // A change the server need not see is rendered again from the kept source, without fetching.
-    if (!setting::reload && HTcan_reparse_document()) {
+    if (!HTLoad_request.reload && HTcan_reparse_document()) {
         if (!HTreparse_document())
             ZBSetSourceView(0);
         ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
