@@ -160,8 +160,7 @@ int mainloop()
         HTLoad_request.request_referer.reset();
         // Each document of the command line stands on its own: no link led to it from the one dumped before.
         HTLoad_request.no_referer_for_this = true;
-        int target = -1;
-        ZBFetchResult result = getfile(ZBrequested_doc, &target);
+        ZBFetchResult result = getfile(ZBrequested_doc, ZBfetch_request).result;
         if (result == ZB_FETCH_NOT_FOUND) {
             ZBStartFileFailure(0, true);
             return 1;

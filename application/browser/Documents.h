@@ -18,7 +18,7 @@ bool ZBDocumentsDiffer(const ZBDocument &a, const ZBDocument &b);
 /// The same, with an image-map prefix skipped on either side, and b only a fragment counting as the same document.
 bool ZBDocumentsDifferImgmap(const ZBDocument &a, const ZBDocument &b);
 
-/// What `getfile` made of a request.
+/// How a fetch ended.
 enum ZBFetchResult : int {
     /// The request failed; the caller goes back to the previous document.
     ZB_FETCH_NOT_FOUND = 0,
@@ -28,9 +28,28 @@ enum ZBFetchResult : int {
     ZB_FETCH_NOTHING_NEW = 3,
 };
 
-/// Fetches the requested document. May rewrite `doc`; `*target_line` (set to -1 by the caller) receives the line of
-/// a fragment found in the document already loaded.
-ZBFetchResult getfile(ZBDocument &doc, int *target_line);
+/// What one fetch asks for: the load's request and what only the fetch dispatcher and the main loop read. Its
+/// one-shot flags are read and cleared by the dispatcher and the main loop.
+struct FetchRequest : LoadRequest {
+    /// The request overrides the checks of -validate and -realm (a page the loop generated itself).
+    bool realm_override = false;
+    /// The address came from a jump shortcut.
+    bool from_jump_shortcut = false;
+    /// Ask for the headers of the document only (HEAD); "-head" sets it for the first document named.
+    bool head = false;
+};
+/// The request of the fetch under way.
+inline FetchRequest ZBfetch_request;
+
+/// What `getfile` made of a request.
+struct FetchOutcome {
+    ZBFetchResult result = ZB_FETCH_NOT_FOUND;
+    /// The line of a fragment found in the document already loaded; -1 for none.
+    int target_line = -1;
+};
+
+/// Fetches the requested document. May rewrite `doc`, and spends the one-shot flags of `request`.
+FetchOutcome getfile(ZBDocument &doc, FetchRequest &request);
 
 // `ZBRequestAllowed` and `ZBrequested_title` (application/html/Host.h): the checks of every request, for pages that
 // lead to others, and the title of the link that led to the current request.
@@ -51,18 +70,6 @@ inline ZBFetchChoices ZBFetchOptions;
 inline ZBDocument ZBshown_doc;
 inline ZBDocument ZBrequested_doc;
 
-/// What one fetch asks for: the load's request and what only the fetch dispatcher and the main loop read. Its
-/// one-shot flags are read and cleared by the dispatcher and the main loop.
-struct FetchRequest : LoadRequest {
-    /// The request overrides the checks of -validate and -realm (a page the loop generated itself).
-    bool realm_override = false;
-    /// The address came from a jump shortcut.
-    bool from_jump_shortcut = false;
-    /// Ask for the headers of the document only (HEAD); "-head" sets it for the first document named.
-    bool head = false;
-};
-/// The request of the fetch under way.
-inline FetchRequest ZBfetch_request;
 // `ZBtarget_line` (application/view/Lookups.h): the line a fragment look-up or a search found, for the top line.
 /// A download was cancelled; cleared at the start of every fetch.
 inline bool ZBCancelDownload = false;

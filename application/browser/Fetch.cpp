@@ -88,22 +88,22 @@ bool isOneOf(int code, std::initializer_list<int> codes)
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-Step realmCheck(std::string_view address, int code, const ZBDocument &doc);
+Step realmCheck(std::string_view address, int code, const ZBDocument &doc, const FetchRequest &request);
 
 /// Under -validate only http, https and a few pages of the program's own pass.
-Step validationCheck(std::string_view address, int code, const ZBDocument &doc)
+Step validationCheck(std::string_view address, int code, const ZBDocument &doc, const FetchRequest &request)
 {
-    if (!ZBFetchOptions.validate || ZBfetch_request.realm_override)
+    if (!ZBFetchOptions.validate || request.realm_override)
         return goOn;
     if (isOneOf(code, {HTTP_URL_TYPE, HTTPS_URL_TYPE, ZORBELCACHE_URL_TYPE, ZORBELEDITMAP_URL_TYPE, ZORBELHIST_URL_TYPE,
                        ZORBELIMGMAP_URL_TYPE, ZORBELKEYMAP_URL_TYPE, ZORBELMESSAGES_URL_TYPE}))
-        return realmCheck(address, code, doc);
+        return realmCheck(address, code, doc, request);
     bool cookieJar = code == ZORBELCOOKIE_URL_TYPE;
     bool postedOptions = code == ZORBELOPTIONS_URL_TYPE && doc.post_data;
     if (cookieJar || postedOptions) {
         if (ZBTraversal)
             return ZB_FETCH_NOTHING_NEW;
-        return setting::realm ? realmCheck(address, code, doc) : goOn;
+        return setting::realm ? realmCheck(address, code, doc, request) : goOn;
     }
     if (underHelp(address) || underRememberedPages(address))
         return goOn;
@@ -120,18 +120,18 @@ bool subjectToRealm(int code)
     }
 }
 
-Step realmCheck(std::string_view address, int code, const ZBDocument &doc)
+Step realmCheck(std::string_view address, int code, const ZBDocument &doc, const FetchRequest &request)
 {
     if (ZBTraversal)
         return code == HTTP_URL_TYPE || code == HTTPS_URL_TYPE || code == ZORBELIMGMAP_URL_TYPE
                    ? goOn
                    : Step(ZB_FETCH_NOTHING_NEW);
-    if (!setting::realm || ZBfetch_request.realm_override || ZBfetch_request.from_jump_shortcut)
+    if (!setting::realm || request.realm_override || request.from_jump_shortcut)
         return goOn;
     if (startsWithNonEmpty(address, ZBrealm_prefixes.start) || !subjectToRealm(code) || doc.bookmark)
         return goOn;
     bool program = isOneOf(code, {ZORBELCGI_URL_TYPE, ZORBELEXEC_URL_TYPE, ZORBELPROG_URL_TYPE});
-    if (program && !HTLoad_request.user_specified_url)
+    if (program && !request.user_specified_url)
         return goOn;
     if (underHelp(address) || startsWithNonEmpty(address, ZBrealm_prefixes.list_page) ||
         startsWithNonEmpty(address, ZBrealm_prefixes.jump_target))
@@ -181,19 +181,19 @@ Step programPage(ZBDocument &doc, int code)
     }
 }
 
-void chooseReferer()
+void chooseReferer(FetchRequest &request)
 {
-    HTLoad_request.request_referer.reset();
+    request.request_referer.reset();
     std::string here = loadedAddress();
-    if (setting::no_referer_header || HTLoad_request.no_referer_for_this)
+    if (setting::no_referer_header || request.no_referer_for_this)
         return;
     if (std::optional<std::string> referer = ZBRefererFor(here))
-        HTSACopy(HTLoad_request.request_referer, *referer);
+        HTSACopy(request.request_referer, *referer);
     else
-        HTLoad_request.no_referer_for_this = true;
+        request.no_referer_for_this = true;
 }
 
-Step composeMail(ZBDocument &doc)
+Step composeMail(ZBDocument &doc, const FetchRequest &request)
 {
     if (restriction::mail)
         return refuse("Mail access is disabled!");
@@ -202,7 +202,7 @@ Step composeMail(ZBDocument &doc)
     std::string_view address = doc.address.view();
     std::string to(address.substr(address.find(':') + 1));
     std::string subject(HTAnchor_title(HTAnchor_findSimpleAddress(address)));
-    bool fromPage = HTMainAnchor && !HTLoad_request.user_specified_url;
+    bool fromPage = HTMainAnchor && !request.user_specified_url;
     if (subject.empty() && fromPage) {
         subject = HTAnchor_subject(HTMainAnchor);
         if (!subject.empty() && !startsWithNoCase(subject, "Re:"))
@@ -372,7 +372,7 @@ void rewriteBibp(ZBDocument &doc)
 }
 
 /// The port, the kind of address, -validate and -realm, which every request meets first.
-Step firstChecks(ZBDocument &doc, int &code)
+Step firstChecks(ZBDocument &doc, int &code, const FetchRequest &request)
 {
     if (std::optional<std::string> refusal = ZBPortRefusal(doc.address.view())) {
         ZBShowAlert(*refusal);
@@ -386,15 +386,15 @@ Step firstChecks(ZBDocument &doc, int &code)
         ZBShowUserMsg(HTSprintf(_("Badly formed address %s"), address));
         return ZB_FETCH_NOTHING_NEW;
     }
-    if (Step checked = validationCheck(address, code, doc))
+    if (Step checked = validationCheck(address, code, doc, request))
         return checked;
-    if (ZBFetchOptions.validate && !ZBfetch_request.realm_override)
+    if (ZBFetchOptions.validate && !request.realm_override)
         return goOn;
-    return realmCheck(address, code, doc);
+    return realmCheck(address, code, doc, request);
 }
 
 /// What became of a load that succeeded.
-ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
+ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line)
 {
     if (ZBdownload_file) {
         // The name comes from the document just downloaded, not from the page on the screen.
@@ -415,7 +415,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
         doc.bookmark.reset();
         doc.isHEAD = false;
         doc.safe = false;
-        HTLoad_request.outputFormat = WWW_PRESENT();
+        request.outputFormat = WWW_PRESENT();
         return shownOrNotFound(ZBLoadRequest(doc));
     }
     std::string_view address = doc.address.view();
@@ -423,7 +423,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
         if (!HTMainText)
             return ZB_FETCH_NOTHING_NEW;
         if (FindPound(address.substr(hash + 1))) {
-            *target_line = std::exchange(ZBtarget_line, -1);
+            target_line = std::exchange(ZBtarget_line, -1);
             doc.link = -1;
         }
         return ZB_FETCH_SHOWN;
@@ -463,10 +463,10 @@ std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
 }
 
 /// One turn of the dispatcher's loop.
-std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
+std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request, int &target_line)
 {
     auto done = [](ZBFetchResult result) { return std::pair{Turn::Done, result}; };
-    HTLoad_request.permit_redirection = false;
+    request.permit_redirection = false;
     ZBdownload_file.reset();
     HTLoad_outcome.no_new_data = false;
     HTLoad_outcome.keep_post_on_redirect = false;
@@ -474,7 +474,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
     ZB_TRACE("getfile: getting %s\n\n", doc.address);
 
     int code = NOT_A_URL_TYPE;
-    if (Step refused = firstChecks(doc, code))
+    if (Step refused = firstChecks(doc, code, request))
         return done(*refused);
     std::string address(doc.address.view());
     if (doc.post_data && !acceptsPost(address, code)) {
@@ -485,19 +485,19 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
     if (Step page = programPage(doc, code))
         return done(*page);
 
-    chooseReferer();
+    chooseReferer(request);
     if (code == ZORBELHIST_URL_TYPE) {
         if (!ZBHistoryJump(doc) || !doc.address)
             return done(ZB_FETCH_NOT_FOUND);
-        if (setting::track_internal_links && doc.internal_link && !HTLoad_request.reload)
-            HTLoad_request.internal_jump = true;
+        if (setting::track_internal_links && doc.internal_link && !request.reload)
+            request.internal_jump = true;
         ZBDiredMode = false;
         return done(shownOrNotFound(ZBLoadRequest(doc)));
     }
     if (code == ZORBELEXEC_URL_TYPE || code == ZORBELPROG_URL_TYPE)
         return done(refuse("Execution capabilities are not compiled into this version."));
     if (code == MAILTO_URL_TYPE)
-        return done(*composeMail(doc));
+        return done(*composeMail(doc, request));
     if (Step refused = localHostCheck(doc.address.view(), code))
         return done(*refused);
     if (Step refused = accessCheck(code))
@@ -529,13 +529,13 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
     tracePause();
     status_message_arg(_("Getting %s"), doc.address.view());
     if (ZBLoadRequest(doc))
-        return done(afterLoad(doc, target_line));
+        return done(afterLoad(doc, request, target_line));
     return afterFailure(doc);
 }
 
 } // namespace
 
-ZBFetchResult getfile(ZBDocument &doc, int *target_line)
+FetchOutcome getfile(ZBDocument &doc, FetchRequest &request)
 {
     if (ZBCancelDownload) {
         ZB_TRACE("getfile:    resetting ZBCancelDownload to FALSE\n");
@@ -543,10 +543,13 @@ ZBFetchResult getfile(ZBDocument &doc, int *target_line)
     }
     ZBSimulatedSuspend(0);
     HTAccess_redirectionCount = 0;
+    FetchOutcome outcome;
     for (;;) {
-        auto [turn, result] = fetchOnce(doc, target_line);
-        if (turn == Turn::Done)
-            return result;
+        auto [turn, result] = fetchOnce(doc, request, outcome.target_line);
+        if (turn == Turn::Done) {
+            outcome.result = result;
+            return outcome;
+        }
     }
 }
 
@@ -555,7 +558,7 @@ bool ZBRequestAllowed(std::string_view address)
     ZBDocument doc;
     HTSACopy(doc.address, address);
     int code = NOT_A_URL_TYPE;
-    return !firstChecks(doc, code) && !localHostCheck(doc.address.view(), code) && !accessCheck(code);
+    return !firstChecks(doc, code, ZBfetch_request) && !localHostCheck(doc.address.view(), code) && !accessCheck(code);
 }
 
 std::string ZBrequested_title() { return std::string(ZBrequested_doc.title.view()); }

@@ -369,7 +369,9 @@ void fetchTurn(ZBLoopState &state)
             }
             keptLink = ZBrequested_doc.link;
             bool reloadAsked = HTLoad_request.force_reload;
-            result = getfile(ZBrequested_doc, &target);
+            FetchOutcome fetched = getfile(ZBrequested_doc, ZBfetch_request);
+            result = fetched.result;
+            target = fetched.target_line;
             // The load itself asked for a fresh copy of what comes next (a news posting, so that the group
             // listing is read again); one the command asked for was spent on this load.
             state.reload_after_failure = HTLoad_request.force_reload && !reloadAsked;
