@@ -251,6 +251,7 @@ long ZBUnicodeToLower(long u);
 
 struct ZBLineMatch {
     size_t offset;   ///< where the match begins in the line
+    size_t end = 0;  ///< where it ends; with case folded it may hold more or fewer bytes than the target
     int before = 0;  ///< characters of the line before it
     int through = 0; ///< characters of the line up to its end
 };

@@ -138,7 +138,8 @@ std::optional<ZBLineMatch> findInLine(std::string_view line, std::string_view ta
         if (!folded || !isUtf8Continuation(line[at]))
             end = matchAt(line, at, target, same, counter, folded);
         if (end)
-            return ZBLineMatch{.offset = at, .before = before, .through = before + counter.count(line, at, *end)};
+            return ZBLineMatch{
+                .offset = at, .end = *end, .before = before, .through = before + counter.count(line, at, *end)};
         auto [length, width] = counter.step(line, at);
         at += length;
         before += width;

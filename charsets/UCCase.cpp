@@ -3,6 +3,7 @@
 #include "base/Host.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -37,7 +38,13 @@ char32_t UCToLower(char32_t u) { return u < 0x80 ? (u >= 'A' && u <= 'Z' ? u + 3
 
 char32_t ZBFoldCase(char32_t u)
 {
-    if (u < 0x80)
-        return u >= 'A' && u <= 'Z' ? u + 32 : u;
-    return mapped(foldRuns, u);
+    // Search compares a character at every place of the page: the scripts written in two bytes of UTF-8 (Latin,
+    // Greek, Cyrillic and their neighbours) are looked up at once.
+    static const std::array<char32_t, 0x800> twoByteFolds = [] {
+        std::array<char32_t, 0x800> folds{};
+        for (char32_t c = 0; c < folds.size(); ++c)
+            folds[c] = c >= 'A' && c <= 'Z' ? c + 32 : mapped(foldRuns, c);
+        return folds;
+    }();
+    return u < twoByteFolds.size() ? twoByteFolds[u] : mapped(foldRuns, u);
 }

@@ -227,7 +227,7 @@ int ZBRunBatch(const std::vector<std::string> &addresses)
         status = mainloop();
         // A page cut short is written as far as it came, and the run says so: its output is not the whole page.
         if (HTLoad_outcome.loadIncomplete)
-            HTFprintf(stderr, "%s\n", HTSprintf(_("zorbel: the page is incomplete: %s"), addresses[i]));
+            HTAccess_reportIncomplete(addresses[i]);
         incomplete = incomplete || HTLoad_outcome.loadIncomplete;
         if (i + 1 < addresses.size())
             std::fputc('\n', stdout);

@@ -47,17 +47,9 @@ public:
         return HTAnchor_delete(anchor->parent);
     }
 
-    std::optional<std::string> destination(HTChildAnchor *child) override
-    {
-        HTAnchor *dest = HTAnchor_followLink(child);
-        return dest ? HTAnchor_address(dest) : std::nullopt;
-    }
-    bool hasDestination(HTChildAnchor *child) override { return HTAnchor_followLink(child) != nullptr; }
-    std::string destinationDocument(HTChildAnchor *child) override
-    {
-        HTAnchor *dest = HTAnchor_followLink(child);
-        return dest ? dest->parent->address : std::string();
-    }
+    std::optional<std::string> destination(HTChildAnchor *child) override { return HTAnchor_linkAddress(child); }
+    bool hasDestination(HTChildAnchor *child) override { return HTAnchor_hasLink(child); }
+    std::string destinationDocument(HTChildAnchor *child) override { return std::string(HTAnchor_linkDocument(child)); }
     std::string name(HTChildAnchor *child) override { return child ? std::string(child->name.view()) : ""; }
     bool isInternalLink(HTChildAnchor *child) override { return child && child->type == HTInternalLink(); }
     bool isServerSideImageMap(HTChildAnchor *child) override

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,16 +58,23 @@ struct StyleChange {
     uint16_t style = 0;
 };
 
-/// One line. Finished lines live in the document's pool and are never freed one by one.
+/// One line. Finished lines live in the document's pool and are never freed one by one; a page has hundreds of
+/// thousands, so a line is four small numbers followed by its data, and then by its style changes.
 struct HTLine {
-    uint16_t offset = 0;           ///< leading blank columns not stored in the data
-    uint16_t size = 0;             ///< bytes of data
-    StyleChange *styles = nullptr; ///< `numstyles` colour-style changes
-    uint16_t numstyles = 0;
-    char *data = nullptr; ///< `size` bytes and a NUL
+    uint16_t offset = 0;    ///< leading blank columns not stored in the data
+    uint16_t size = 0;      ///< bytes of data
+    uint16_t numstyles = 0; ///< colour-style changes at `styles()`
+    uint16_t styles_at = 0; ///< where the style changes start, in bytes from `data`
+    char data[];            ///< `size` bytes and a NUL
 
     std::string_view text() const { return {data, size}; }
+    /// The `numstyles` colour-style changes.
+    StyleChange *styles() { return reinterpret_cast<StyleChange *>(data + styles_at); }
+    const StyleChange *styles() const { return reinterpret_cast<const StyleChange *>(data + styles_at); }
+    /// The style changes are at `styles`, which lies after the data and less than 64 KiB from it.
+    void setStyles(StyleChange *styles) { styles_at = static_cast<uint16_t>(reinterpret_cast<char *>(styles) - data); }
 };
+static_assert(sizeof(HTLine) == 8, "a line's record stays small");
 
 // ---------------------------------------------------------------------------------------------------------------
 // Anchors and fields
@@ -282,9 +290,17 @@ enum HiddenLinks : int { HIDDENLINKS_MERGE = 0, HIDDENLINKS_SEPARATE = 1, HIDDEN
 
 /// A line being built, with room for the longest line and its style changes.
 struct HTLineBuffer {
-    HTLine line;
-    char data[MAX_LINE + 6] = {};
+    alignas(HTLine) char storage[sizeof(HTLine) + MAX_LINE + 6] = {};
     StyleChange styles[MAX_STYLES_ON_LINE] = {};
+
+    /// Empties the line, whose style changes are the buffer's own.
+    HTLine *reset()
+    {
+        auto *line = new (storage) HTLine{};
+        line->setStyles(styles);
+        line->data[0] = '\0';
+        return line;
+    }
 };
 
 /// The page pool: blocks of lines and their strings, freed only with the document.
@@ -295,6 +311,9 @@ public:
     size_t pageCount() const { return pages_.size(); }
     /// Cells of 4 bytes used on the newest page.
     size_t usedCells() const { return used_; }
+    /// `n` bytes at a multiple of `align`, packed with the other blocks of this kind on pages of their own: text
+    /// takes no more room than it needs.
+    void *allocateBytes(size_t n, size_t align, const char *label = "ALLOC_IN_POOL");
     /// A copy of `text` with a NUL.
     const char *copy(std::string_view text);
 
@@ -303,6 +322,8 @@ public:
 private:
     std::vector<std::unique_ptr<uint32_t[]>> pages_;
     size_t used_ = CELLS;
+    char *bytes_page_ = nullptr; ///< the page that `allocateBytes` fills
+    size_t bytes_used_ = 0;
 };
 
 struct HText {
@@ -427,6 +448,9 @@ bool HText_isLoadedPostDoc(std::string_view address, const std::optional<std::st
 std::unique_ptr<uint32_t[]> HText_newPoolPage();
 /// Memory that lives as long as the document.
 void *HText_poolAlloc(HText *text, size_t n);
+/// A new line in the pool with the numbers and style changes of `like` and room for `capacity` bytes of data, which
+/// are not copied.
+HTLine *HText_newLine(HText *text, const HTLine &like, size_t capacity);
 /// Marks the fields of the form being built as disabled.
 void HText_disableCurrentForm();
 /// The largest number of loaded documents (the -cache option); below 2 counts as 2.

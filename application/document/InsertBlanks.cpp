@@ -68,20 +68,13 @@ HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAncho
     bool is_last = text->lines.back() == line;
     if (is_last) {
         HTLineBuffer &other = text->line_buffers[1 - text->current_buffer];
-        rebuilt = &other.line;
+        rebuilt = other.reset();
         *rebuilt = *line;
-        rebuilt->data = other.data;
-        rebuilt->styles = other.styles;
-        std::copy(line->styles, line->styles + line->numstyles, other.styles);
+        rebuilt->setStyles(other.styles);
+        std::copy(line->styles(), line->styles() + line->numstyles, other.styles);
         text->current_buffer = 1 - text->current_buffer;
     } else {
-        rebuilt = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine), "split_line_4"));
-        *rebuilt = *line;
-        rebuilt->data = static_cast<char *>(text->pool.allocate(out.size() + 20));
-        if (line->numstyles) {
-            rebuilt->styles = static_cast<StyleChange *>(text->pool.allocate(line->numstyles * sizeof(StyleChange)));
-            std::copy(line->styles, line->styles + line->numstyles, rebuilt->styles);
-        }
+        rebuilt = HText_newLine(text, *line, out.size() + 1);
     }
     std::memcpy(rebuilt->data, out.data(), out.size());
     rebuilt->data[out.size()] = '\0';
@@ -109,7 +102,7 @@ HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAncho
 
     // Style changes move right with the text before them.
     for (int s = 0; s < rebuilt->numstyles; ++s) {
-        StyleChange &change = rebuilt->styles[s];
+        StyleChange &change = rebuilt->styles()[s];
         int moved = 0;
         for (int k = 0; k < n; ++k)
             if (oldpos[k] <= change.column)

@@ -407,7 +407,7 @@ void HText_addStyleChange(HText *text, int style, bool start)
     HTLine *line = lastOf(text);
     int column = std::max(0, line->size - builder.marker_count);
     if (!start && line->numstyles > 0) {
-        StyleChange &last = line->styles[line->numstyles - 1];
+        StyleChange &last = line->styles()[line->numstyles - 1];
         if (last.start && last.style == style && last.column == column) {
             --line->numstyles;
             return;
@@ -415,7 +415,7 @@ void HText_addStyleChange(HText *text, int style, bool start)
     }
     if (line->numstyles >= MAX_STYLES_ON_LINE)
         return;
-    line->styles[line->numstyles++] = {static_cast<uint16_t>(column), start, static_cast<uint16_t>(style)};
+    line->styles()[line->numstyles++] = {static_cast<uint16_t>(column), start, static_cast<uint16_t>(style)};
 }
 
 void HText_beginAppend(HText *text)

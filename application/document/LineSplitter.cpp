@@ -97,11 +97,11 @@ void carryStyles(HTLine *finished, HTLine *next, int end_column, int moved_from_
     int nkept = 0;
     std::vector<StyleChange> open;
     for (int i = 0; i < finished->numstyles; ++i) {
-        StyleChange change = finished->styles[i];
+        StyleChange change = finished->styles()[i];
         if (change.column >= end_column) {
             if (next->numstyles < MAX_STYLES_ON_LINE) {
                 change.column = static_cast<uint16_t>(std::max(0, change.column - moved_from_column));
-                next->styles[next->numstyles++] = change;
+                next->styles()[next->numstyles++] = change;
             } else {
                 ZB_TRACE("BUG: style overflow before split_line.\n");
             }
@@ -134,28 +134,19 @@ void carryStyles(HTLine *finished, HTLine *next, int end_column, int moved_from_
         ZB_TRACE("BUG: style overflow after split_line.\n");
         reopened.resize(std::max(room, 0));
     }
-    std::memmove(next->styles + reopened.size(), next->styles, next->numstyles * sizeof(StyleChange));
-    std::copy(reopened.begin(), reopened.end(), next->styles);
+    std::memmove(next->styles() + reopened.size(), next->styles(), next->numstyles * sizeof(StyleChange));
+    std::copy(reopened.begin(), reopened.end(), next->styles());
     next->numstyles = static_cast<uint16_t>(next->numstyles + reopened.size());
-    std::copy(kept, kept + nkept, finished->styles);
+    std::copy(kept, kept + nkept, finished->styles());
     finished->numstyles = static_cast<uint16_t>(nkept);
 }
 
-/// A pool copy of a line with its style changes.
+/// A pool copy of a line with its style changes. A finished line never grows in place.
 HTLine *storeLine(HText *text, const HTLine *line)
 {
-    // The record and its data in one block: one allocation for each line.
-    auto *stored = static_cast<HTLine *>(text->pool.allocate(sizeof(HTLine) + line->size + 20u, "split_line_2"));
-    *stored = *line;
-    char *data = reinterpret_cast<char *>(stored + 1);
-    std::memcpy(data, line->data, line->size);
-    data[line->size] = '\0';
-    stored->data = data;
-    stored->styles = nullptr;
-    if (line->numstyles) {
-        stored->styles = static_cast<StyleChange *>(text->pool.allocate(line->numstyles * sizeof(StyleChange)));
-        std::copy(line->styles, line->styles + line->numstyles, stored->styles);
-    }
+    HTLine *stored = HText_newLine(text, *line, line->size + 1u);
+    std::memcpy(stored->data, line->data, line->size);
+    stored->data[line->size] = '\0';
     return stored;
 }
 
@@ -352,9 +343,7 @@ void split_line(HText *text, unsigned split)
     builder.marker_count = 0;
     builder.utf8_extra_count = 0;
     HTLineBuffer &other = text->line_buffers[1 - text->current_buffer];
-    HTLine *next = &other.line;
-    *next = HTLine{.styles = other.styles, .data = other.data};
-    next->data[0] = '\0';
+    HTLine *next = other.reset();
     text->last_char = ' ';
 
     markFirst(line);

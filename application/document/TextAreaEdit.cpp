@@ -57,9 +57,15 @@ int increment_tagged_htline(HText *text, int number, int old_number, int new_num
     if (data.size() >= 2 * MAX_LINE - 2)
         return 0;
     int delta = static_cast<int>(new_label.size()) - static_cast<int>(old_label.size());
-    if (delta > 0 || line->data == nullptr) {
-        auto *bytes = static_cast<char *>(HText_poolAlloc(text, data.size() + 1));
-        line->data = bytes;
+    if (delta > 0) {
+        // The line grows: a new one takes its place.
+        HTLine *grown = HText_newLine(text, *line, data.size() + 1);
+        text->lines[number] = grown;
+        if (text->top_line == line)
+            text->top_line = grown;
+        if (text->next_line == line)
+            text->next_line = grown;
+        line = grown;
     }
     std::memcpy(line->data, data.data(), data.size());
     line->data[data.size()] = '\0';
@@ -85,9 +91,7 @@ TextAnchor *insert_new_textarea_anchor(HText *text, TextAnchor *after)
 {
     int number = after->line_num;
     HTLine *old_line = text->lines[number];
-    auto *line = static_cast<HTLine *>(HText_poolAlloc(text, sizeof(HTLine)));
-    *line = *old_line;
-    line->data = static_cast<char *>(HText_poolAlloc(text, MAX_LINE + 20));
+    HTLine *line = HText_newLine(text, *old_line, MAX_LINE + 20);
     std::memcpy(line->data, old_line->data, old_line->size);
     line->data[old_line->size] = '\0';
     text->lines.insert(text->lines.begin() + number + 1, line);

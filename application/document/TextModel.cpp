@@ -140,10 +140,9 @@ bool isLinkListPage(std::string_view address)
 void setUpFirstLine(HText *text)
 {
     HTLineBuffer &buffer = text->line_buffers[0];
-    buffer.line = HTLine{.styles = buffer.styles, .data = buffer.data};
-    buffer.data[0] = '\0';
+    HTLine *line = buffer.reset();
     text->current_buffer = 0;
-    text->lines.assign(1, &buffer.line);
+    text->lines.assign(1, line);
 }
 
 } // namespace
@@ -172,9 +171,29 @@ void *HTextPool::allocate(size_t n, const char *label)
     return block;
 }
 
+void *HTextPool::allocateBytes(size_t n, size_t align, const char *label)
+{
+    constexpr size_t page_bytes = CELLS * CELL;
+    // A large block would leave much of a page unused.
+    if (n > page_bytes / 4)
+        return allocate(n, label);
+    size_t at = (bytes_used_ + align - 1) / align * align;
+    if (!bytes_page_ || at + n > page_bytes) {
+        auto page = HText_newPoolPage();
+        if (!page)
+            ZBOutOfMemory("GridText", label);
+        bytes_page_ = reinterpret_cast<char *>(page.get());
+        // The newest page stays last, for `allocate`.
+        pages_.insert(pages_.end() - (pages_.empty() ? 0 : 1), std::move(page));
+        at = 0;
+    }
+    bytes_used_ = at + n;
+    return bytes_page_ + at;
+}
+
 const char *HTextPool::copy(std::string_view text)
 {
-    char *block = static_cast<char *>(allocate(text.size() + 1));
+    char *block = static_cast<char *>(allocateBytes(text.size() + 1, 1));
     std::memcpy(block, text.data(), text.size());
     block[text.size()] = '\0';
     return block;
@@ -350,6 +369,19 @@ bool HText_isLoadedPostDoc(std::string_view address, const std::optional<std::st
 }
 
 void *HText_poolAlloc(HText *text, size_t n) { return text->pool.allocate(n); }
+
+HTLine *HText_newLine(HText *text, const HTLine &like, size_t capacity)
+{
+    static_assert(alignof(StyleChange) == alignof(HTLine));
+    size_t styles_at = (capacity + alignof(StyleChange) - 1) / alignof(StyleChange) * alignof(StyleChange);
+    void *block = text->pool.allocateBytes(sizeof(HTLine) + styles_at + like.numstyles * sizeof(StyleChange),
+                                           alignof(HTLine), "split_line_2");
+    auto *line = new (block) HTLine{.offset = like.offset, .size = like.size, .numstyles = like.numstyles};
+    auto *styles = reinterpret_cast<StyleChange *>(line->data + styles_at);
+    std::copy(like.styles(), like.styles() + like.numstyles, styles);
+    line->setStyles(styles);
+    return line;
+}
 
 void HText_disableCurrentForm()
 {

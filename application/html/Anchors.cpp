@@ -250,9 +250,14 @@ bool typedInternalAllowed(const HTMLHandler &me)
 /// TITLE, CHARSET and ISMAP tell things about the destination document.
 void describeDestination(HTMLHandler &me, const ElementArgs &args)
 {
-    HTParentAnchor *dest = HTAnchor_parent(HTAnchor_followLink(me.link.CurrentA));
-    if (!dest)
+    if (!HTAnchor_hasLink(me.link.CurrentA))
         return;
+    // Most links say nothing of their destination, whose anchor is then made only when something asks for it.
+    if (!args.has(HTML_A_TITLE) && !args.has(HTML_A_CHARSET) && !args.has(HTML_A_ISMAP)) {
+        HTAnchor_markLinkDestination(me.link.CurrentA);
+        return;
+    }
+    HTParentAnchor *dest = HTAnchor_parent(HTAnchor_followLink(me.link.CurrentA));
     if (auto title = args.get(HTML_A_TITLE)) {
         std::string shown = HTML_display_value(me, *title, me.tag_charset);
         if (!shown.empty() && HTAnchor_title(dest).empty())

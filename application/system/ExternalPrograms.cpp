@@ -242,8 +242,17 @@ ZBCommandPipe ZBOpenCommandPipe(std::string_view command, bool forWrite)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, childEnd, forWrite ? 0 : 1);
+    // The program ignores broken pipes; the command does not, so that it ends when its reader stops reading.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     ZBCommandPipe pipe;
-    int failure = startShell(pipe.child, std::string(command), &actions, nullptr);
+    int failure = startShell(pipe.child, std::string(command), &actions, &attributes);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(childEnd);
     if (failure == 0)

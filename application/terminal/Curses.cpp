@@ -29,6 +29,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <utility>
@@ -126,6 +127,11 @@ void ZBReadScreenSize()
 
 namespace {
 
+/// The terminal's own interrupt key while the screen takes Control-C as a key. Curses puts the terminal back only where
+/// it draws: when the screen goes elsewhere (a command script's run with its output sent to a file), the key is
+/// given back here.
+std::optional<cc_t> terminalInterruptKey;
+
 /// Control-C typed while the screen is up reaches the key reader as a key: it interrupts a transfer, cancels a prompt
 /// and asks whether to quit, and typed work is not lost to a signal. The terminal gets its interrupt key back when
 /// curses ends, and a SIGINT sent from elsewhere still goes to the handler. A traversal reads no keys to act on and
@@ -137,9 +143,24 @@ void controlCAsKey()
     struct termios modes = {};
     if (tcgetattr(0, &modes) != 0)
         return;
+    if (!terminalInterruptKey)
+        terminalInterruptKey = modes.c_cc[VINTR];
     modes.c_cc[VINTR] = _POSIX_VDISABLE;
     tcsetattr(0, TCSANOW, &modes);
     def_prog_mode();
+}
+
+/// Gives the terminal its interrupt key back, when the screen had taken it.
+void interruptKeyBack()
+{
+    if (!terminalInterruptKey)
+        return;
+    struct termios modes = {};
+    if (tcgetattr(0, &modes) == 0 && modes.c_cc[VINTR] != *terminalInterruptKey) {
+        modes.c_cc[VINTR] = *terminalInterruptKey;
+        tcsetattr(0, TCSANOW, &modes);
+    }
+    terminalInterruptKey.reset();
 }
 
 void cbreakMode()
@@ -245,6 +266,7 @@ void stop_curses()
         if (theScreen || cursesInitialised)
             endwin();
     }
+    interruptKeyBack();
     std::fflush(stdout);
     std::fflush(stderr);
     ZBCursesActive = 0;

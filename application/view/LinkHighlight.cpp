@@ -88,10 +88,7 @@ void emphasiseInLink(int n, std::string_view target)
             size_t start = consumed + match->offset;
             std::string_view whole = piece;
             int at = column + static_cast<int>(ZBTextWidth(whole.substr(0, start), {.utf8 = utf8, .markers = true}));
-            size_t length = std::min(target.size(), whole.size() - start);
-            // A match always ends on a whole character.
-            while (start + length < whole.size() && isUtf8Continuation(whole[start + length]))
-                ++length;
+            size_t length = match->end - match->offset;
             std::string_view shown = whole.substr(start, length);
             if (at + static_cast<int>(ZBTextWidth(shown, {.utf8 = utf8, .markers = true})) > end)
                 break;

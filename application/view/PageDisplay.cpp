@@ -53,8 +53,8 @@ size_t charBytes(std::string_view data, size_t i, bool utf8)
 
 void applyStyleChanges(const HTLine *line, int &next, int chars)
 {
-    while (next < line->numstyles && line->styles[next].column <= chars) {
-        const StyleChange &change = line->styles[next++];
+    while (next < line->numstyles && line->styles()[next].column <= chars) {
+        const StyleChange &change = line->styles()[next++];
         ZBSetWindowStyle(change.style, change.start ? ZBSTACK_ON : ZBSTACK_OFF);
     }
 }
@@ -62,7 +62,7 @@ void applyStyleChanges(const HTLine *line, int &next, int chars)
 void applyRemainingStyles(const HTLine *line, int next)
 {
     for (; next < line->numstyles; ++next)
-        ZBSetWindowStyle(line->styles[next].style, line->styles[next].start ? ZBSTACK_ON : ZBSTACK_OFF);
+        ZBSetWindowStyle(line->styles()[next].style, line->styles()[next].start ? ZBSTACK_ON : ZBSTACK_OFF);
 }
 
 /// Writes the bytes of a line from `from` at the cursor, in the line's styles, until the column limit or `to`.
@@ -172,19 +172,11 @@ void emphasiseTargets(HText *text, const HTLine *line, int row, std::string_view
         size_t start = from + match->offset;
         int before = static_cast<int>(ZBTextWidth(data.substr(0, start), {.utf8 = utf8, .markers = true}));
         // Write the match's characters again, marker bytes skipped.
-        size_t end = start;
-        size_t wanted = target.size();
+        size_t end = from + match->end;
         std::string shown;
-        while (end < data.size() && wanted > 0) {
-            if (isStyleByte(data[end])) {
-                ++end;
-                continue;
-            }
-            size_t n = charBytes(data, end, utf8);
-            shown.append(data.substr(end, n));
-            wanted -= std::min(wanted, n);
-            end += n;
-        }
+        for (size_t at = start; at < end; ++at)
+            if (!isStyleByte(data[at]))
+                shown += data[at];
         int width = static_cast<int>(ZBTextWidth(shown, {.utf8 = utf8, .markers = true}));
         if (line->offset + before + width > limit)
             return;
@@ -596,7 +588,7 @@ int HText_styleChangeColumn(HText *text, const HTLine *line, int i)
 {
     if (!line || i < 0 || i >= line->numstyles)
         return line ? line->offset : 0;
-    int target = line->styles[i].column;
+    int target = line->styles()[i].column;
     return walkLine(line, isUtf8(text), [target](int chars, int) { return chars < target; }).column;
 }
 
@@ -632,7 +624,7 @@ bool HText_findTargetInLine(HText *text, int n, bool utf8, int column_limit, std
     if (!text || n < 0 || n > text->Lines || target.empty())
         return false;
     HTLine *line = HText_line(text, n);
-    if (!line || !line->data)
+    if (!line)
         return false;
     auto match = setting::case_sensitive_searching ? ZBFindInLineCols(line->text(), target, utf8, true)
                                                    : ZBFindInLineNoCaseCols(line->text(), target, utf8, true);

@@ -2,6 +2,7 @@
 #include "library/access/HTAccess.h"
 
 #include "base/HTString.h"
+#include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
@@ -373,6 +374,11 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
     ZBShowProgress(HTSprintf("%s `%s'", _("Can't Access"), address));
     HTReportLoadError(nullptr, 500, _("Unable to access document."));
     return false;
+}
+
+void HTAccess_reportIncomplete(std::string_view address)
+{
+    HTFprintf(stderr, "%s\n", ZBVisibleControls(HTSprintf(_("zorbel: the page is incomplete: %s"), address)));
 }
 
 bool HTAccess_loadAbsolute(const HTDocAddress &request)

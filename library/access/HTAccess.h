@@ -61,6 +61,8 @@ inline int HTAccess_redirectionCount = 0;
 inline bool HTAccess_usingProxy = false;
 /// Makes the sink of the batch modes for each load; null for none.
 inline HTStreamPtr (*HTAccess_outputSink)() = nullptr;
+/// Says on standard error that the page of `address` came in part only.
+void HTAccess_reportIncomplete(std::string_view address);
 
 /// The current document is a directory-editing view.
 inline bool ZBDiredMode = false;

@@ -6,7 +6,9 @@
 #include "library/address/HTParse.h"
 #include "library/address/Settings.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -42,8 +44,9 @@ bool isSpecial(const HTDocAddress &request)
 
 bool matches(const HTParentAnchor0 &core, const HTDocAddress &request)
 {
+    // A link's destination answers as the empty record it stands for, which is made only when first asked for.
     if (!core.info)
-        return !isSpecial(request);
+        return core.link_destination ? !request.post_data && !request.head_request : !isSpecial(request);
     const HTParentAnchor &info = *core.info;
     bool samePost = info.post_data ? request.post_data && *info.post_data == *request.post_data : !request.post_data;
     return samePost && info.head_request == request.head_request;
@@ -242,6 +245,7 @@ void freeUnnamedChildren(HTParentAnchor *info)
         if (child.dest)
             deletion.detach(child);
     info->unnamed_children.clear();
+    info->link_addresses.reset();
     deletion.run(nullptr);
 }
 
@@ -278,6 +282,15 @@ HTParentAnchor0 *linkTarget(const HTParentAnchor &info, std::string_view href, s
 }
 
 /// The name of a named child; none for a core, an information record or an unnamed child.
+void appendShortDocument(std::string &out, std::string_view document)
+{
+    constexpr std::string_view localhost = "file://localhost/";
+    if (document.starts_with(localhost))
+        out.append("file:///").append(document.substr(localhost.size()));
+    else
+        out.append(document);
+}
+
 std::optional<std::string_view> childName(const HTAnchor &anchor)
 {
     bool isChild = &anchor != anchor.parent && &anchor != anchor.parent->info.get();
@@ -357,6 +370,86 @@ HTChildAnchor *HTAnchor_addChild(HTParentAnchor *info)
     return &child;
 }
 
+namespace {
+
+/// The address that a plain link of the document leads to, kept in the document's record; null when its core must
+/// be made now: while tracing, so that the trace shows each step, and for an address too long to parse.
+const char *pendingAddress(HTParentAnchor &info, std::string_view href)
+{
+    if (setting::trace)
+        return nullptr;
+    bool fromBase = info.base_from_document && !info.content_base.empty();
+    std::string_view base = fromBase ? info.content_base.view() : info.address();
+    if (!HTParseFits(href, base))
+        return nullptr;
+    if (!info.link_addresses)
+        info.link_addresses = std::make_unique<HTLinkAddresses>();
+    if (const char *known = info.link_addresses->find(base, href))
+        return known;
+    return info.link_addresses->add(href, HTParse(href, base, PARSE_ALL_WITHOUT_ANCHOR));
+}
+
+/// Makes the core of a pending link's destination.
+HTAnchor *resolve(const HTChildAnchor *child)
+{
+    const char *address = child->pending();
+    if (!address)
+        return child->dest;
+    // Making the anchor changes nothing that a reader of the link sees.
+    auto &link = const_cast<HTChildAnchor &>(*child);
+    HTParentAnchor0 *core = HTParentAnchor0_new({.address = address});
+    if (address[-1])
+        core->link_destination = true;
+    link.sourceNode = {};
+    link.dest = core;
+    if (core != link.parent)
+        core->sources.link(link);
+    return core;
+}
+
+} // namespace
+
+const char *HTLinkAddresses::find(std::string_view base, std::string_view href)
+{
+    if (base != base_) {
+        base_ = base;
+        if (recent_)
+            std::fill(recent_.get(), recent_.get() + SLOTS, Recent{});
+        return nullptr;
+    }
+    if (!recent_)
+        return nullptr;
+    const Recent &slot = recent_[std::hash<std::string_view>{}(href) % SLOTS];
+    return slot.address && slot.href == href ? slot.address : nullptr;
+}
+
+char *HTLinkAddresses::keep(std::string_view text, size_t before)
+{
+    size_t n = before + text.size() + 1;
+    if (used_ + n > BLOCK || blocks_.empty()) {
+        blocks_.push_back(std::make_unique<char[]>(std::max(n, BLOCK)));
+        used_ = 0;
+    }
+    char *block = blocks_.back().get() + used_;
+    used_ += n;
+    std::memset(block, 0, before);
+    std::memcpy(block + before, text.data(), text.size());
+    block[before + text.size()] = '\0';
+    return block + before;
+}
+
+const char *HTLinkAddresses::add(std::string_view href, std::string_view address)
+{
+    const char *kept = keep(address, 1);
+    if (!recent_)
+        recent_ = std::make_unique<Recent[]>(SLOTS);
+    // Most links are the end of their own address, which then serves as their key as well.
+    std::string_view key = address.ends_with(href) ? std::string_view(kept + address.size() - href.size(), href.size())
+                                                   : std::string_view(keep(href, 0), href.size());
+    recent_[std::hash<std::string_view>{}(href) % SLOTS] = {key, kept};
+    return kept;
+}
+
 HTChildAnchor *HTAnchor_findChildAndLink(HTParentAnchor *info, std::string_view tag, std::string_view href,
                                          const HTAtom *linkType)
 {
@@ -370,6 +463,14 @@ HTChildAnchor *HTAnchor_findChildAndLink(HTParentAnchor *info, std::string_view 
         return child;
 
     std::string_view fragment = href.starts_with('#') ? href.substr(1) : HTFindFragment(href);
+    // A plain link to another document waits for its core until something asks for it.
+    if (tag.empty() && !internal && fragment.empty() && !href.starts_with('#')) {
+        if (const char *address = pendingAddress(*info, href)) {
+            child->pending_address = address;
+            child->type = linkType;
+            return child;
+        }
+    }
     HTParentAnchor0 *target =
         internal && href.starts_with('#') ? info->parent : linkTarget(*info, href, fragment, internal);
     HTAnchor *dest = destinationIn(target, fragment);
@@ -395,11 +496,50 @@ HTChildAnchor *HTAnchor_findChildAndLink(HTParentAnchor *info, std::string_view 
     return child;
 }
 
-HTAnchor *HTAnchor_followLink(const HTChildAnchor *child) { return child ? child->dest : nullptr; }
+HTAnchor *HTAnchor_followLink(const HTChildAnchor *child) { return child ? resolve(child) : nullptr; }
 
 HTAnchor *HTAnchor_followTypedLink(const HTChildAnchor *child, const HTAtom *type)
 {
-    return child && child->type == type ? child->dest : nullptr;
+    return child && child->type == type ? resolve(child) : nullptr;
+}
+
+bool HTAnchor_hasLink(const HTChildAnchor *child) { return child && (child->pending() || child->dest); }
+
+bool HTAnchor_linkPending(const HTChildAnchor *child) { return child && child->pending(); }
+
+std::optional<std::string> HTAnchor_linkAddress(const HTChildAnchor *child)
+{
+    if (child && child->pending())
+        return std::string(child->pending());
+    return HTAnchor_address(child ? child->dest : nullptr);
+}
+
+std::string_view HTAnchor_linkDocument(const HTChildAnchor *child)
+{
+    if (!child)
+        return {};
+    if (child->pending())
+        return child->pending();
+    return child->dest ? std::string_view(child->dest->parent->address) : std::string_view();
+}
+
+void HTAnchor_appendLinkShortAddress(std::string &out, const HTChildAnchor &child)
+{
+    if (!child.pending()) {
+        HTAnchor_appendShortAddress(out, *child.dest);
+        return;
+    }
+    appendShortDocument(out, child.pending());
+}
+
+void HTAnchor_markLinkDestination(HTChildAnchor *child)
+{
+    if (!child)
+        return;
+    if (child->pending())
+        const_cast<char &>(child->pending()[-1]) = 1;
+    else if (child->dest)
+        child->dest->parent->link_destination = true;
 }
 
 HTList<const HTAtom *> &HTAnchor_methods(HTParentAnchor *info)
@@ -448,12 +588,7 @@ std::optional<std::string> HTAnchor_shortAddress(const HTAnchor *anchor)
 
 void HTAnchor_appendShortAddress(std::string &out, const HTAnchor &anchor)
 {
-    std::string_view document = anchor.parent->address;
-    constexpr std::string_view localhost = "file://localhost/";
-    if (document.starts_with(localhost))
-        out.append("file:///").append(document.substr(localhost.size()));
-    else
-        out.append(document);
+    appendShortDocument(out, anchor.parent->address);
     if (std::optional<std::string_view> name = childName(anchor))
         out.append(1, '#').append(*name);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct HTParentAnchor0;
 struct HTParentAnchor;
@@ -45,12 +46,21 @@ struct HTDocAddress {
 struct HTChildAnchor : HTAnchor {
     /// The fragment name; unset for an unnamed child.
     HeapString name;
-    /// A core or a named child of the target document; null when not linked.
+    /// A core or a named child of the target document; null when not linked, or while pending.
     HTAnchor *dest = nullptr;
     /// Null for none; the atom "internal link" marks a link inside the same document.
     const HTAtom *type = nullptr;
-    /// The links in the destination core's list of sources.
-    HTListNode<HTChildAnchor> sourceNode;
+    /// A child is in a list of sources only once it has a destination, so the two share their room.
+    union {
+        /// With `dest`: the links in the destination core's list of sources.
+        HTListNode<HTChildAnchor> sourceNode{};
+        /// Without `dest`: the address of a plain link whose destination's core is made when the link is first
+        /// followed, or null. It lives in the document's `HTLinkAddresses`.
+        const char *pending_address;
+    };
+
+    /// The address of a destination not made yet; null for none.
+    const char *pending() const { return dest ? nullptr : pending_address; }
 };
 
 /// The named children of a document, by name; each key views its child's own name.
@@ -70,8 +80,34 @@ struct HTParentAnchor0 : HTAnchor {
     HTChildSources sources;
     /// Set while the anchor is deleted or loaded: a guarded anchor is never deleted.
     bool guarded = false;
+    /// The destination of a link: look-ups take it as having an empty information record before it has one.
+    bool link_destination = false;
     /// The other cores of the same address, newest first.
     HTListNode<HTParentAnchor0> sameAddress;
+};
+
+/// The addresses that the plain links of one document lead to, kept until their cores are made: one copy for each
+/// address, and one more only when a link to it comes back after many others. Each address is preceded by a byte
+/// that tells whether its core answers look-ups as an empty information record (see `link_destination`).
+class HTLinkAddresses {
+public:
+    /// The address that `href` made against `base` when it came recently, else null.
+    const char *find(std::string_view base, std::string_view href);
+    /// Keeps `address` as the one that `href` makes against the base of the last `find`.
+    const char *add(std::string_view href, std::string_view address);
+
+private:
+    static constexpr size_t BLOCK = 64 * 1024;
+    static constexpr size_t SLOTS = 512;
+    struct Recent {
+        std::string_view href; ///< in the blocks
+        const char *address = nullptr;
+    };
+    char *keep(std::string_view text, size_t before);
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t used_ = BLOCK;
+    std::string base_;
+    std::unique_ptr<Recent[]> recent_;
 };
 
 /// One charset stage of a document: the charset it travels in through one step of its processing.
@@ -101,6 +137,8 @@ struct HTParentAnchor : HTAnchor {
     /// The unnamed children of the rendered document, newest at the back. They belong to it: they are freed when it is
     /// replaced or detached, or with the record.
     std::deque<HTChildAnchor> unnamed_children;
+    /// The addresses of those children whose destination is not made yet.
+    std::unique_ptr<HTLinkAddresses> link_addresses;
     /// The text model showing this document.
     HText *text = nullptr;
 
@@ -192,9 +230,22 @@ HTChildAnchor *HTAnchor_findChildAndLink(HTParentAnchor *info, std::string_view 
 /// The atom of links inside one document.
 const HTAtom *HTInternalLink();
 
+/// The destination, its core made if it was still pending; null for a child that links nowhere.
 HTAnchor *HTAnchor_followLink(const HTChildAnchor *child);
 /// The destination when the link is of that type, else null.
 HTAnchor *HTAnchor_followTypedLink(const HTChildAnchor *child, const HTAtom *type);
+/// Whether the child links somewhere. These readers of a link's destination make no anchor for it.
+bool HTAnchor_hasLink(const HTChildAnchor *child);
+/// Whether the destination's core is not made yet.
+bool HTAnchor_linkPending(const HTChildAnchor *child);
+/// The destination's address, with "#name" for a named child; unset when it links nowhere.
+std::optional<std::string> HTAnchor_linkAddress(const HTChildAnchor *child);
+/// The address of the destination's document; empty when it links nowhere.
+std::string_view HTAnchor_linkDocument(const HTChildAnchor *child);
+/// Appends the short address of the destination, which must exist.
+void HTAnchor_appendLinkShortAddress(std::string &out, const HTChildAnchor &child);
+/// The destination answers look-ups as if it had an empty information record (it is a link's destination).
+void HTAnchor_markLinkDestination(HTChildAnchor *child);
 
 /// The methods allowed on the document, made empty on first use.
 HTList<const HTAtom *> &HTAnchor_methods(HTParentAnchor *info);

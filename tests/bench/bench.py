@@ -9,6 +9,7 @@ measured in this run: times are compared only with other times of the same run.
 import argparse
 import os
 import pty
+import random
 import re
 import select
 import shutil
@@ -111,6 +112,45 @@ class Bench:
         limit = 5 * MIB + 4 * size
         self.rows.append(Row(f"{label}: peak memory beyond the libraries", f"{own / MIB:.1f} MiB "
                              f"({memory / MIB:.1f} MiB in all)", f"{limit / MIB:.1f} MiB", own <= limit))
+
+    # Large generated pages: memory for each byte of the page, and time next to gzip.
+
+    def large_pages(self):
+        sizes = (1, 4) if self.quick else (6, 24, 96)
+        for megabytes in sizes:
+            path = self.scratch / f"large-{megabytes}.html"
+            write_large_page(path, megabytes * 1000 * 1000)
+            size = path.stat().st_size
+            label = f"generated page of {megabytes} MB"
+            repeat = 1 if self.quick or megabytes > 24 else 3
+            ours, memory = best(self.dump(path), self.env, repeat)
+            gzip, _ = best(["gzip", "-6", "-c", path], self.env, repeat)
+            factor = ours / gzip if gzip else float("inf")
+            self.rows.append(Row(f"{label}, -dump: time", f"{ours * 1000:.0f} ms, {factor:.2f} × gzip "
+                                 f"({gzip * 1000:.0f} ms)", "0.6 × gzip -6", factor <= 0.6))
+            own = memory - self.baseline_memory()
+            self.rows.append(Row(f"{label}, -dump: peak memory beyond the libraries",
+                                 f"{own / MIB:.1f} MiB, {own / size:.2f} a byte", "2 a byte", own <= 2 * size))
+            # On the screen with the shipped configuration, whose source cache keeps a copy in memory.
+            script = self.scratch / "quit.txt"
+            script.write_text("key q\nkey y\n")
+            _, memory = best([self.binary, "-cfg", ROOT / "data" / "zorbel.cfg", "-cmd_script", script, path],
+                             self.env, 1)
+            own = memory - self.baseline_memory()
+            self.rows.append(Row(f"{label}, on the screen: peak memory beyond the libraries",
+                                 f"{own / MIB:.1f} MiB, {own / size:.2f} a byte", "3 a byte", own <= 3 * size))
+            path.unlink()
+        count = 10000 if self.quick else 100000
+        path = self.scratch / "distinct-links.html"
+        addresses = [f"https://example.org/docs/page{i}.html" for i in range(count)]
+        path.write_text("<html><head><title>Links</title></head><body>\n"
+                        + "".join(f'<a href="{a}">{i}</a>\n' for i, a in enumerate(addresses)) + "</body></html>\n")
+        ours, memory = best(self.dump(path), self.env, 1 if self.quick else 3)
+        own = memory - self.baseline_memory()
+        each = (own - sum(map(len, addresses))) / count
+        self.rows.append(Row(f"{count:,} distinct links, -dump: memory for each beyond its address",
+                             f"{each:.0f} bytes ({own / MIB:.1f} MiB, {ours * 1000:.0f} ms)", "120 bytes",
+                             each <= 120))
 
     # Start-up against a program that does nothing with the same libraries.
 
@@ -326,6 +366,25 @@ http {{ access_log off; sendfile on; types {{ text/html html; }}
         return "\n".join(lines)
 
 
+def write_large_page(path, size):
+    """A page of paragraphs of 30 words, each with a link of its own and a bold word, up to `size` bytes. The words
+    come from a fixed vocabulary in a fixed pseudo-random order, so that every run makes the same page."""
+    rng = random.Random(1)
+    letters = "etaoinshrdlcumwfgypbvkjxqz"
+    vocabulary = ["".join(rng.choice(letters[:20] if k else letters) for k in range(rng.randint(2, 9)))
+                  for _ in range(5000)]
+    with open(path, "w") as out:
+        written = out.write("<html><head><title>Generated</title></head><body>\n")
+        i = 0
+        while written < size:
+            words = [rng.choice(vocabulary) for _ in range(30)]
+            words[5] = f'<a href="/part{i // 1000}/page{i}.html">{words[5]}</a>'
+            words[17] = f"<b>{words[17]}</b>"
+            written += out.write("<p>" + " ".join(words) + "</p>\n")
+            i += 1
+        out.write("</body></html>\n")
+
+
 def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
@@ -403,6 +462,7 @@ def main():
         bench.real_page("python-django-doc querysets.html",
                         "python-django-doc/html/ref/models/querysets.html", 100, 1.0)
         bench.real_page("cmake-doc genindex.html", "cmake-data/html/genindex.html", 200, 2.5)
+        bench.large_pages()
         bench.startup()
         bench.growth()
         bench.source(options.nginx)

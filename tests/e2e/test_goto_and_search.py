@@ -1,6 +1,7 @@
 """Going to typed addresses and jump shortcuts, searching the page, and the source view, on a real terminal."""
 import http.server
 import threading
+import time
 import urllib.parse
 
 import pytest
@@ -77,6 +78,29 @@ def test_search_finds_the_text_on_later_pages_and_next_goes_on(terminal, long_pa
     term.wait_text("Line 40 of filler. A needle here.")
     whereis(term, "haystack")
     term.wait_text("'haystack' not found!")
+    quit_program(term)
+
+
+def test_search_on_a_utf8_display_folds_case_and_marks_the_whole_match(terminal, site):
+    page = site / "folded.html"
+    page.write_text('<meta charset="utf-8"><title>Folded</title><p>Un café noir.<p>Привет mir.'
+                    "<p>On the \u212aelvin scale.", encoding="utf-8")
+    term = terminal(page)
+    term.wait_text("scale.")
+
+    def marked(row_text):
+        """The marked characters of the row that holds `row_text`."""
+        row = next(n for n, line in enumerate(term.screen.display) if row_text in line)
+        cells = term.screen.buffer[row]
+        return "".join(cells[x].data for x in sorted(cells) if cells[x].reverse or cells[x].bold)
+
+    # Each query is found in its other case, and all of what it matched is marked, also where the two differ in
+    # length (the Kelvin sign takes three bytes, the k one).
+    for query, row_text, shown in (("CAFÉ", "noir", "café"), ("ПРИВЕТ", "mir", "Привет"),
+                                   ("kelvin", "scale", "\u212aelvin")):
+        whereis(term, query)
+        term.wait_for(lambda s: shown in marked(row_text), f"{shown} marked")
+        assert f"'{query}' not found!" not in term.text()
     quit_program(term)
 
 
@@ -272,14 +296,17 @@ class HeldPage(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    first = b"<title>Held</title>" + b"".join(b"<p>held line %d\n" % n for n in range(60))
+    rest = b"<p>the last line\n"
+
     def do_GET(self):
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
         self.end_headers()
-        self.wfile.write(b"<title>Held</title>" + b"".join(b"<p>held line %d\n" % n for n in range(60)))
+        self.wfile.write(self.first)
         self.wfile.flush()
-        HeldPage.release.wait(20)
-        self.wfile.write(b"<p>the last line\n")
+        type(self).release.wait(20)
+        self.wfile.write(self.rest)
 
 
 def test_whereis_while_a_page_arrives_moves_the_part_shown(terminal):
@@ -298,3 +325,34 @@ def test_whereis_while_a_page_arrives_moves_the_part_shown(terminal):
             quit_program(term)
         finally:
             HeldPage.release.set()
+
+
+class HeldLink(HeldPage):
+    """A long page held right after its last link, which begins at the end of a line and has its text two lines
+    further down, on the line that is still open."""
+    release = threading.Event()
+    first = (b"<title>Held</title>" + b"".join(b"held line %d<br>" % n for n in range(30))
+             + b'x<a href="c"><br>&nbsp;<br>far link</a>')
+    rest = b" tail\n"
+
+
+def test_a_link_shown_while_its_line_is_open_is_marked_at_that_line_s_indent(terminal):
+    HeldLink.release.clear()
+    with serving(HeldLink) as base:
+        try:
+            term = terminal(f"{base}/")
+            term.wait_text("held line 0")
+            # Control-E: the end of the page, while the rest of it has not come.
+            term.send("\x05")
+            term.wait_text("held line 29")
+            HeldLink.release.set()
+            # The end of the page again, once the rest has come and the link's line is finished.
+            end = time.monotonic() + 20
+            while "tail" not in term.text() and time.monotonic() < end:
+                term.send("\x05")
+                term.pump(0.2)
+            term.wait_for(lambda s: "   far link tail" in [row.rstrip() for row in s.splitlines()],
+                          "the link at its indent, its text whole")
+            quit_program(term)
+        finally:
+            HeldLink.release.set()

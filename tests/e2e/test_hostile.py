@@ -1,5 +1,6 @@
 """What strangers' pages and a hostile machine do to the program: it answers with its own messages and never crashes
 or loses a file."""
+import gzip
 import http.server
 import os
 import resource
@@ -277,3 +278,55 @@ def test_a_page_cut_short_fails_the_dump_and_says_so(run, cut_short):
     assert result.returncode == 1
     assert "Only the start of the page." in result.stdout
     assert result.stderr == f"zorbel: the page is incomplete: {cut_short}/short\n"
+
+
+# A body of about 1 MB that unpacks to somewhat more than the 1 GiB that a packed body may unpack to: a start that
+# shows, then gzip members of 1 MiB of zeros, which the unpacking program joins into one document.
+UNPACKED_LIMIT = 1 << 30
+BOMB = gzip.compress(b"<p>Start of the bomb.\n") + gzip.compress(bytes(1 << 20), 9) * 1030
+
+
+class Bomb(http.server.BaseHTTPRequestHandler):
+    """A page sent gzipped that unpacks to more than any page should."""
+
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(BOMB)))
+        self.end_headers()
+        try:
+            self.wfile.write(BOMB)
+        except OSError:
+            pass
+
+    def log_message(self, *arguments):
+        pass
+
+
+@pytest.fixture
+def bomb():
+    yield from endless_server(Bomb)
+
+
+def test_a_packed_page_stops_at_the_limit_and_fails_the_dump(run, bomb):
+    result = run("-dump", bomb + "/page", timeout=120)
+    assert result.returncode == 1
+    assert "Start of the bomb." in result.stdout
+    assert result.stderr == f"zorbel: the page is incomplete: {bomb}/page\n"
+    # Neither the unpacked file nor the page holds more than the limit in memory.
+    assert resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss < 300 << 10
+
+
+def test_the_source_of_a_packed_page_stops_at_the_limit(binary, environment, home, bomb):
+    program = subprocess.Popen([binary, "-source", bomb + "/page"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               stdin=subprocess.DEVNULL, env=environment, cwd=home)
+    start, size = b"", 0
+    while block := program.stdout.read(1 << 20):
+        start = start or block[:100]
+        size += len(block)
+    errors = program.stderr.read().decode()
+    assert program.wait(timeout=120) == 1
+    assert start.startswith(b"<p>Start of the bomb.\n")
+    assert size == UNPACKED_LIMIT
+    assert errors == f"zorbel: the page is incomplete: {bomb}/page\n"

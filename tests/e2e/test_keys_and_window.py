@@ -100,3 +100,28 @@ def test_a_new_window_size_during_a_transfer_is_drawn_at_the_next_partial_displa
         if y != status_row:
             assert "Read " not in term.row(y) and "bytes/sec" not in term.row(y), term.text()
     assert "Paragraph 0 of" in term.text()
+
+
+def test_the_terminal_gets_its_interrupt_key_back_after_a_scripted_run_that_drew_elsewhere(binary, environment, home,
+                                                                                          tmp_path):
+    """Keys from a command script, the screen sent to a file: the terminal on standard input is left as it was."""
+    import subprocess
+    import termios
+
+    page = tmp_path / "page.html"
+    page.write_text("<title>Scripted</title><p>A page.")
+    script = tmp_path / "keys"
+    script.write_text("key q\nkey y\n")
+    leader, follower = os.openpty()
+    try:
+        before = termios.tcgetattr(follower)
+        with open(tmp_path / "screen", "wb") as screen_file:
+            result = subprocess.run([str(binary), f"-cmd_script={script}", str(page)], stdin=follower,
+                                    stdout=screen_file, stderr=subprocess.STDOUT, env=environment, cwd=home,
+                                    timeout=30)
+        assert result.returncode == 0
+        after = termios.tcgetattr(follower)
+        assert after[6][termios.VINTR] == before[6][termios.VINTR]
+    finally:
+        os.close(leader)
+        os.close(follower)

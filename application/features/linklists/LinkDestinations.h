@@ -13,6 +13,12 @@ inline HTAnchor *ZBLinkDestination(const TextAnchor &a)
     return dest == a.anchor ? nullptr : dest;
 }
 
+/// Whether the link anchor has a destination other than itself; its destination's anchor is not made for this.
+inline bool ZBHasLinkDestination(const TextAnchor &a)
+{
+    return a.anchor && (HTAnchor_linkPending(a.anchor) || ZBLinkDestination(a));
+}
+
 /// Whether the destination is a fragment inside its document rather than the document itself.
 inline bool ZBIsFragmentDestination(HTAnchor *dest)
 {

@@ -156,9 +156,8 @@ struct ReferenceWriter {
 
     void link(TextAnchor &a)
     {
-        HTAnchor *dest = ZBLinkDestination(a);
         // A link without a number is a hidden one, which the list of hidden links names.
-        if (!dest || a.number <= 0)
+        if (a.number <= 0 || !ZBHasLinkDestination(a))
             return;
         if (numbered) {
             int number = HText_displayNumber(&a);
@@ -167,15 +166,17 @@ struct ReferenceWriter {
             last_number = std::max(last_number, number);
             startNumbered(number);
         }
-        std::string_view title = titles ? HTAnchor_title(HTAnchor_parent(dest)) : "";
-        if (!title.empty()) {
-            flush();
-            HTFprintf(file, "%s%s\n", ZBIsFragmentDestination(dest) ? "in " : "", title);
-            return;
+        if (titles) {
+            HTAnchor *dest = ZBLinkDestination(a);
+            if (std::string_view title = HTAnchor_title(HTAnchor_parent(dest)); !title.empty()) {
+                flush();
+                HTFprintf(file, "%s%s\n", ZBIsFragmentDestination(dest) ? "in " : "", title);
+                return;
+            }
         }
         // The address goes straight into the entry; one with escapes to decode is written again from a copy.
         size_t start = pending.size();
-        HTAnchor_appendShortAddress(pending, *dest);
+        HTAnchor_appendLinkShortAddress(pending, *a.anchor);
         if (utf8 && pending.find('%', start) != std::string::npos) {
             address.assign(pending, start);
             pending.resize(start);

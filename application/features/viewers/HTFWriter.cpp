@@ -5,7 +5,9 @@
 #include "application/features/cookies/CookieFile.h"
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
+#include "application/system/ExternalPrograms.h"
 #include "application/system/Paths.h"
+#include "application/system/TempFiles.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "base/File.h"
@@ -22,10 +24,13 @@
 #include "library/protocols/file/HTFile.h"
 #include "library/streams/LoadState.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -119,6 +124,13 @@ private:
     bool failed_ = false;
 };
 
+/// What a document that unpacks past the limit is told: it is kept as far as the limit, as after an interrupted
+/// transfer, and its load counts as incomplete.
+void sayCutShort()
+{
+    ZBShowAlert(HTSprintf(_("The document unpacks to more than %d GiB; the rest is left out."), ZBUnpackedLimit >> 30));
+}
+
 void FileWriterStream::runViewer(const std::string &command)
 {
     ZBShowProgress(command);
@@ -132,23 +144,28 @@ void FileWriterStream::runViewer(const std::string &command)
 void FileWriterStream::HTFWriter_gunzipSaved()
 {
     std::string saved(anchor_->local_copy_file.view());
-    std::string copy;
-    std::FILE *made = ZBOpenTemp(copy, ".tmp.gz", "b");
-    if (!made)
-        return;
-    ZBCloseTempFP(made);
     const char *gunzip = HTGetProgramPath(ppUNCOMPRESS);
-    if (!gunzip || ZBCopyFile(saved, copy) != 0) {
-        ZB_TRACE("HTFWriter: could not copy %s to unpack it\n", saved);
+    std::string unpacked;
+    std::FILE *made = ZBOpenTemp(unpacked, ".tmp", "b");
+    if (!gunzip || !made) {
+        if (made)
+            ZBCloseTempFP(made);
         return;
     }
-    if (ZBSystem(HTBuildCommand("%s %s", {Unquoted{gunzip}, copy})) != 0) {
-        ZB_TRACE("HTFWriter: could not unpack %s\n", copy);
+    ZBCloseTempFP(made);
+    ZBUnpacked result = ZBUnpackToFile(HTBuildCommand("%s < %s", {Unquoted{gunzip}, saved}), unpacked);
+    if (result == ZBUnpacked::Failed) {
+        ZB_TRACE("HTFWriter: could not unpack %s\n", saved);
         return;
     }
-    std::string unpacked = copy.substr(0, copy.size() - 3);
-    if (std::rename(unpacked.c_str(), saved.c_str()) != 0)
+    if (result == ZBUnpacked::CutShort) {
+        HTLoad_outcome.loadIncomplete = true;
+        sayCutShort();
+    }
+    if (std::rename(unpacked.c_str(), saved.c_str()) != 0) {
+        unlink(unpacked.c_str());
         return;
+    }
     struct stat status {};
     if (stat(saved.c_str(), &status) == 0)
         anchor_->actual_length = status.st_size;
@@ -163,31 +180,38 @@ bool FileWriterStream::finishCompressed()
             name.resize(name.size() - suffix.size());
             break;
         }
-    unlink(name.c_str());
     if (!ZBDumpMode)
         ZBShowProgress(*endCommand_);
-    int status = endCommand_->empty() ? 0 : ZBSystem(*endCommand_);
-    if (status != 0 || access(compressed.c_str(), R_OK) == 0) {
+    ZBUnpacked unpacked = ZBUnpackToFile(*endCommand_, name);
+    if (unpacked == ZBUnpacked::Failed) {
         ZBShowAlert(_("Error uncompressing temporary file!"));
         unlink(compressed.c_str());
-        unlink(name.c_str());
         ZBRemoveTemp(compressed);
         anchor_->local_copy_file.reset();
         HTLoad_outcome.outputFailed = true;
         return false;
     }
+    unlink(compressed.c_str());
     ZBRenamedTemp(compressed, name);
+    bool cutShort = unpacked == ZBUnpacked::CutShort;
+    if (cutShort)
+        HTLoad_outcome.loadIncomplete = true;
     HTSACopy(anchor_->local_copy_file, name);
     HTSACopy(anchor_->content_encoding, "binary");
     std::string url = ZBFileURLFromPath(name);
     if (!ZBDumpMode)
         ZBStoreMessage(HTSprintf(_("Using %s"), url));
     if (viewer_) {
+        if (cutShort)
+            sayCutShort();
         runViewer(HTInit_expandCommand(*viewer_, name, anchor_->content_type_params.view()));
         return false;
     }
     HTAnchor_copyUCInfoStage(anchor_, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
     HTLoadFile(url, anchor_, output_, std::move(sink_));
+    // Said once the page is in, so that the reading of the file does not hide it.
+    if (cutShort)
+        sayCutShort();
     if (!(ZBDumpMode && output_ == WWW_PRESENT()))
         return false;
     // A batch run goes on to write the page just rendered.
@@ -201,8 +225,12 @@ bool FileWriterStream::finishCompressed()
     if (anchor_ && anchor_->local_copy_file)
         ZBRemoveTemp(anchor_->local_copy_file);
     ZBStoreCookiesAtExit();
+    if (HTLoad_outcome.loadIncomplete && anchor_)
+        HTAccess_reportIncomplete(anchor_->address());
     // As a dump does: a document that did not come whole, or an error page of the server, fails the run.
-    ZBExitRestoringSignals(failed_ || HTLoad_outcome.outputFailed || HTLoad_outcome.LastReplyStatus > 399 ? 1 : 0);
+    bool failed =
+        failed_ || HTLoad_outcome.outputFailed || HTLoad_outcome.loadIncomplete || HTLoad_outcome.LastReplyStatus > 399;
+    ZBExitRestoringSignals(failed ? 1 : 0);
 }
 
 void FileWriterStream::free()
@@ -342,6 +370,47 @@ bool downloadWanted(HTParentAnchor *anchor)
 
 } // namespace
 
+ZBUnpacked ZBUnpackToFile(const std::string &command, const std::string &target, int64_t limit)
+{
+    unlink(target.c_str());
+    int made = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    std::FILE *out = made >= 0 ? fdopen(made, "wb") : nullptr;
+    if (!out) {
+        if (made >= 0)
+            close(made);
+        return ZBUnpacked::Failed;
+    }
+    ZBCommandPipe pipe = ZBOpenCommandPipe(command, false);
+    bool written = pipe.file != nullptr, cutShort = false;
+    if (pipe.file) {
+        std::vector<char> block(1 << 16);
+        int64_t total = 0;
+        // One byte more than the limit allows tells a document of exactly the limit from a longer one.
+        while (written) {
+            size_t want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), limit - total + 1));
+            size_t got = std::fread(block.data(), 1, want, pipe.file);
+            if (got == 0)
+                break;
+            size_t kept = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(got), limit - total));
+            written = writeBytes(out, std::string_view(block.data(), kept));
+            total += static_cast<int64_t>(kept);
+            if (kept < got) {
+                cutShort = true;
+                break;
+            }
+        }
+        written = written && (cutShort || !std::ferror(pipe.file));
+    }
+    // Cut short, the program is left to end on its broken pipe.
+    int status = ZBCloseCommandPipe(pipe);
+    written = ZBCloseOutputFile(out) && written;
+    if (!written || (!cutShort && status != 0)) {
+        unlink(target.c_str());
+        return ZBUnpacked::Failed;
+    }
+    return cutShort ? ZBUnpacked::CutShort : ZBUnpacked::Whole;
+}
+
 HTStreamPtr HTFWriter_new(std::FILE *file)
 {
     if (!file)
@@ -448,8 +517,9 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
                 (!viewer || candidate->quality >= viewer->quality))
                 viewer = candidate.get();
         kind = HTEncodingToCompressType(anchor->content_encoding);
+        // Each program unpacks its standard input to its standard output.
         static constexpr std::pair<int, const char *> programs[] = {
-            {0, nullptr}, {ppUNCOMPRESS, " %s"}, {ppGZIP, " -d --no-name %s"}, {ppBZIP2, " -d %s"}, {ppINFLATE, " %s"}};
+            {0, nullptr}, {ppUNCOMPRESS, ""}, {ppGZIP, " -d --no-name"}, {ppBZIP2, " -d"}, {ppINFLATE, ""}};
         if (kind != cftNone)
             if (const char *program = HTGetProgramPath(programs[kind].first))
                 unpack = std::string(program) + programs[kind].second;
@@ -484,7 +554,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
     writer->input_ = WWW_COMPRESSED();
     writer->output_ = record.rep_out;
     writer->anchor_ = anchor;
-    writer->endCommand_ = HTInit_expandCommand(*unpack, path, std::nullopt);
+    writer->endCommand_ = HTBuildCommand("%s < %s", {Unquoted{*unpack}, path});
     if (!ZBDumpMode && !ZBTraversal)
         writer->viewer_ = std::string(viewer->command.view());
     if (!viewer->command)

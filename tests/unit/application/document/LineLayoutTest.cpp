@@ -104,11 +104,11 @@ TEST_F(Layout, StyleChangesAreCarriedToTheNextLine)
     HText_endAppend(text);
     HTLine *first = HText_line(text, 0), *second = HText_line(text, 1);
     ASSERT_EQ(first->numstyles, 2);
-    EXPECT_EQ(first->styles[0].column, 6);
-    EXPECT_FALSE(first->styles[1].start);
+    EXPECT_EQ(first->styles()[0].column, 6);
+    EXPECT_FALSE(first->styles()[1].start);
     ASSERT_GE(second->numstyles, 1);
-    EXPECT_TRUE(second->styles[0].start);
-    EXPECT_EQ(second->styles[0].column, 0);
+    EXPECT_TRUE(second->styles()[0].start);
+    EXPECT_EQ(second->styles()[0].column, 0);
 }
 
 TEST(LineTrimming, TrailingBlanksGoAndMarkersStay)

@@ -82,6 +82,28 @@ TEST_F(TextArea, GrowingByOneRenumbersEachLabelOfALineOnce)
         << HTMainText->lines[x->line_num]->text();
 }
 
+TEST_F(TextArea, ALabelThatGrowsAnotherDigitKeepsItsLine)
+{
+    // "[9]" becomes "[10]": the line needs more room than it had, and the page must show the longer one.
+    setting::keypad_mode = 2;
+    std::string links;
+    for (int i = 2; i <= 9; ++i)
+        links += "<a href=/l" + std::to_string(i) + ">l" + std::to_string(i) + "</a> ";
+    load({"<form action=/q><textarea name=t rows=1>a</textarea></form><p>" + links + "<p>after"});
+    TextAnchor *last = HTMainText->last_anchor;
+    ASSERT_EQ(last->number, 9);
+    int line = last->line_num;
+    std::string before(HTMainText->lines[line]->text());
+    HTMainText->top_line = HTMainText->lines[line];
+    EXPECT_EQ(HText_ExpandTextarea(lines("t")[0], 1), 1);
+    EXPECT_EQ(last->line_num, line + 1);
+    std::string grown(HTMainText->lines[last->line_num]->text());
+    EXPECT_NE(grown.find("[9]l8 [10]l9"), std::string::npos) << grown;
+    EXPECT_EQ(grown.size(), before.size() + 1);
+    EXPECT_EQ(HTMainText->top_line, HTMainText->lines[last->line_num]);
+    EXPECT_EQ(HTMainText->lines[last->line_num + 2]->text(), "after");
+}
+
 TEST_F(TextArea, TwoAreasOfOneNameStayApart)
 {
     load({"<form action=/q><textarea name=t rows=2>a\nb</textarea><textarea name=t rows=2>c\nd</textarea></form>"});

@@ -326,6 +326,32 @@ TEST_F(Handing, PackedDownloadStaysPacked)
     EXPECT_EQ(stream->className(), "Appending");
 }
 
+TEST_F(Handing, UnpackingStopsAtTheLimit)
+{
+    struct Case {
+        const char *command;
+        int64_t limit;
+        ZBUnpacked result;
+        std::uintmax_t size;
+    } cases[] = {
+        {"printf abc", 10, ZBUnpacked::Whole, 3},
+        {"head -c 10 /dev/zero", 10, ZBUnpacked::Whole, 10},
+        {"head -c 11 /dev/zero", 10, ZBUnpacked::CutShort, 10},
+        // A program that writes without end is left to end on its broken pipe.
+        {"yes", 100000, ZBUnpacked::CutShort, 100000},
+        {"printf abc; exit 1", 10, ZBUnpacked::Failed, 0},
+        {"/nonexistent/unpacker", 10, ZBUnpacked::Failed, 0},
+    };
+    std::string target = root + "/unpacked";
+    for (const Case &c : cases) {
+        EXPECT_EQ(ZBUnpackToFile(c.command, target, c.limit), c.result) << c.command;
+        if (c.result == ZBUnpacked::Failed)
+            EXPECT_FALSE(std::filesystem::exists(target)) << c.command;
+        else
+            EXPECT_EQ(std::filesystem::file_size(target), c.size) << c.command;
+    }
+}
+
 TEST_F(Handing, FailedUnpackingLeavesNoFile)
 {
     HTParentAnchor *anchor = packedTextPage("http://broken.test/page");

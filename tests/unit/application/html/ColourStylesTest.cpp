@@ -46,7 +46,7 @@ protected:
         std::vector<std::pair<int, bool>> found;
         for (HTLine *line : HTMainText->lines)
             for (int i = 0; i < line->numstyles; ++i)
-                found.emplace_back(line->styles[i].style, line->styles[i].start);
+                found.emplace_back(line->styles()[i].style, line->styles()[i].start);
         return found;
     }
     static bool has(const std::vector<std::pair<int, bool>> &list, int slot, bool start)

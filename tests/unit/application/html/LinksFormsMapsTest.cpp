@@ -43,8 +43,8 @@ protected:
     {
         std::vector<std::string> out;
         for (TextAnchor *a = HTMainText ? HTMainText->first_anchor : nullptr; a; a = a->next)
-            if (a->anchor && a->anchor->dest)
-                out.push_back(HTAnchor_address(a->anchor->dest).value_or(""));
+            if (HTAnchor_hasLink(a->anchor))
+                out.push_back(HTAnchor_linkAddress(a->anchor).value_or(""));
         return out;
     }
 
@@ -82,6 +82,20 @@ TEST_F(Links, AnchorsLinkToTheirDestinationsAndNameTheirPlace)
     ASSERT_TRUE(core->children);
     EXPECT_TRUE(HTAnchor_findNamedChild(core, "here"));
     EXPECT_TRUE(HTAnchor_findNamedChild(core, "x"));
+}
+
+// A plain link makes no anchor for its destination while the page is read; one that tells of its destination does.
+TEST_F(Links, OnlyALinkThatTellsOfItsDestinationMakesItsAnchorAtOnce)
+{
+    render("<p><a href=\"plain.html\">plain</a> <a href=\"titled.html\" title=\"Titled page\">titled</a>");
+    TextAnchor *plain = HTMainText->first_anchor;
+    ASSERT_TRUE(plain && plain->next);
+    TextAnchor *titled = plain->next;
+    EXPECT_TRUE(HTAnchor_linkPending(plain->anchor));
+    EXPECT_FALSE(HTAnchor_linkPending(titled->anchor));
+    EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress("http://example.test/dir/titled.html")), "Titled page");
+    EXPECT_EQ(HTAnchor_followLink(plain->anchor),
+              HTAnchor_findSimpleAddress("http://example.test/dir/plain.html")->core());
 }
 
 TEST_F(Links, LeadingParentSegmentsDependOnTheScheme)

@@ -29,7 +29,7 @@ TEST_F(ParsedSource, ColourStylesFollowTheElements)
     std::vector<std::pair<int, bool>> changes;
     for (HTLine *line : HTMainText->lines)
         for (int i = 0; i < line->numstyles; ++i)
-            changes.emplace_back(line->styles[i].style, line->styles[i].start);
+            changes.emplace_back(line->styles()[i].style, line->styles()[i].start);
     int p = ZBStyleHash("p.intro"), b = ZBStyleHash("b"), hr = ZBStyleHash("hr");
     ASSERT_GE(changes.size(), 7U);
     EXPECT_EQ(changes[0], std::make_pair(p, true));

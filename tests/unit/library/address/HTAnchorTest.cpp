@@ -57,7 +57,7 @@ TEST(HTAnchor, TheTraceOfPostDataKeepsItsBytes)
 TEST(HTAnchor, ABookmarkSkipsACoreWithoutRecord)
 {
     HTChildAnchor *link = HTAnchor_findChildAndLink(HTAnchor_findSimpleAddress("http://bm.test/"), "", "page", nullptr);
-    HTParentAnchor0 *bare = link->dest->parent;
+    HTParentAnchor0 *bare = HTAnchor_followLink(link)->parent;
     ASSERT_FALSE(bare->info);
     HTParentAnchor *marked = HTAnchor_findAddress({.address = "http://bm.test/page", .bookmark = "marks.html"});
     EXPECT_NE(marked->core(), bare);
@@ -89,29 +89,70 @@ TEST(HTAnchor, Links)
     HTAnchor_setDocument(page, fakeText(text));
 
     HTChildAnchor *inside = HTAnchor_findChildAndLink(page, "", "#top", HTInternalLink());
-    ASSERT_TRUE(inside->dest);
-    EXPECT_EQ(inside->dest, HTAnchor_findNamedChild(page->core(), "top"));
+    ASSERT_TRUE(HTAnchor_followLink(inside));
+    EXPECT_EQ(HTAnchor_followLink(inside), HTAnchor_findNamedChild(page->core(), "top"));
     EXPECT_TRUE(page->core()->sources.empty());
 
     HTChildAnchor *away = HTAnchor_findChildAndLink(page, "", "other#part", nullptr);
-    HTParentAnchor0 *other = away->dest->parent;
+    HTParentAnchor0 *other = HTAnchor_followLink(away)->parent;
     EXPECT_EQ(other->address, "http://link.test/dir/other");
-    EXPECT_EQ(HTAnchor_address(away->dest), "http://link.test/dir/other#part");
+    EXPECT_EQ(HTAnchor_address(HTAnchor_followLink(away)), "http://link.test/dir/other#part");
     EXPECT_EQ(other->sources.first(), away);
     EXPECT_EQ(HTAnchor_followLink(away), away->dest);
     EXPECT_FALSE(HTAnchor_followTypedLink(away, HTInternalLink()));
 
     page->base_from_document = true;
     HTSACopy(page->content_base, "http://base.test/b/");
-    EXPECT_EQ(HTAnchor_findChildAndLink(page, "", "x", nullptr)->dest->parent->address, "http://base.test/b/x");
+    EXPECT_EQ(HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "x", nullptr))->parent->address,
+              "http://base.test/b/x");
 
     HTChildAnchor *named = HTAnchor_findChildAndLink(page, "n", "one", nullptr);
     EXPECT_EQ(HTAnchor_findChildAndLink(page, "n", "one", nullptr), named);
     HTChildAnchor *again = HTAnchor_findChildAndLink(page, "n", "two", nullptr);
     EXPECT_NE(again, named);
     EXPECT_FALSE(again->name);
-    EXPECT_EQ(again->dest->parent->address, "http://base.test/b/two");
+    EXPECT_EQ(HTAnchor_followLink(again)->parent->address, "http://base.test/b/two");
 
+    HTAnchor_unlinkChildren(page);
+    HTAnchor_setDocument(page, nullptr);
+}
+
+// A plain link makes no anchor for its destination until it is followed, and reading its address makes none
+// either; the one it makes is the document's only core, whether a look-up or the link asks first.
+TEST(HTAnchor, APlainLinkMakesItsDestinationWhenFollowed)
+{
+    int text;
+    HTParentAnchor *page = HTAnchor_findSimpleAddress("file://localhost/lazy/page");
+    HTAnchor_setDocument(page, fakeText(text));
+    HTChildAnchor *first = HTAnchor_findChildAndLink(page, "", "a.html", nullptr);
+    HTChildAnchor *second = HTAnchor_findChildAndLink(page, "", "/lazy/a.html", nullptr);
+    HTChildAnchor *third = HTAnchor_findChildAndLink(page, "", "a.html", nullptr);
+    EXPECT_TRUE(HTAnchor_hasLink(first));
+    EXPECT_EQ(HTAnchor_linkAddress(first), "file://localhost/lazy/a.html");
+    EXPECT_EQ(HTAnchor_linkDocument(second), "file://localhost/lazy/a.html");
+    std::string shortened;
+    HTAnchor_appendLinkShortAddress(shortened, *third);
+    EXPECT_EQ(shortened, "file:///lazy/a.html");
+    EXPECT_TRUE(HTAnchor_linkPending(first) && HTAnchor_linkPending(second) && HTAnchor_linkPending(third));
+
+    HTParentAnchor0 *core = HTAnchor_findSimpleAddress("file://localhost/lazy/a.html")->core();
+    EXPECT_EQ(HTAnchor_followLink(first), core);
+    EXPECT_FALSE(HTAnchor_linkPending(first));
+    EXPECT_EQ(HTAnchor_followLink(second), core);
+    EXPECT_EQ(HTAnchor_followTypedLink(third, nullptr), core);
+    EXPECT_EQ(HTAnchor_linkAddress(first), "file://localhost/lazy/a.html");
+
+    // A link's destination answers a bookmark's look-up as the empty record it stands for.
+    HTChildAnchor *marked = HTAnchor_findChildAndLink(page, "", "b.html", nullptr);
+    HTAnchor_markLinkDestination(marked);
+    HTParentAnchor0 *b = HTAnchor_followLink(marked)->parent;
+    EXPECT_FALSE(b->info);
+    EXPECT_EQ(HTAnchor_findAddress({.address = "file://localhost/lazy/b.html", .bookmark = "marks.html"})->core(), b);
+
+    // A new base gives the same text another address.
+    page->base_from_document = true;
+    HTSACopy(page->content_base, "http://base.test/");
+    EXPECT_EQ(HTAnchor_linkAddress(HTAnchor_findChildAndLink(page, "", "a.html", nullptr)), "http://base.test/a.html");
     HTAnchor_unlinkChildren(page);
     HTAnchor_setDocument(page, nullptr);
 }
@@ -123,19 +164,20 @@ TEST(HTAnchor, LinksToOneDocumentShareItsCore)
     int text;
     HTParentAnchor *page = HTAnchor_findSimpleAddress("http://share.test/dir/page");
     HTAnchor_setDocument(page, fakeText(text));
-    HTParentAnchor0 *doc = HTAnchor_findChildAndLink(page, "", "doc#one", nullptr)->dest->parent;
-    EXPECT_EQ(HTAnchor_findChildAndLink(page, "", "doc#two", nullptr)->dest->parent, doc);
-    EXPECT_EQ(HTAnchor_findChildAndLink(page, "", "doc", nullptr)->dest, doc);
-    EXPECT_EQ(HTAnchor_findChildAndLink(page, "", "./doc#one", nullptr)->dest->parent, doc);
+    HTParentAnchor0 *doc = HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "doc#one", nullptr))->parent;
+    EXPECT_EQ(HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "doc#two", nullptr))->parent, doc);
+    EXPECT_EQ(HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "doc", nullptr)), doc);
+    EXPECT_EQ(HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "./doc#one", nullptr))->parent, doc);
 
     HTAnchor_unlinkChildren(page);
-    HTAnchor *again = HTAnchor_findChildAndLink(page, "", "doc#three", nullptr)->dest;
+    HTAnchor *again = HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "doc#three", nullptr));
     EXPECT_EQ(again->parent, HTAnchor_findSimpleAddress("http://share.test/dir/doc")->core());
     EXPECT_EQ(HTAnchor_address(again), "http://share.test/dir/doc#three");
 
     page->base_from_document = true;
     HTSACopy(page->content_base, "http://base.test/");
-    EXPECT_EQ(HTAnchor_findChildAndLink(page, "", "doc#one", nullptr)->dest->parent->address, "http://base.test/doc");
+    EXPECT_EQ(HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "doc#one", nullptr))->parent->address,
+              "http://base.test/doc");
     HTAnchor_unlinkChildren(page);
     HTAnchor_setDocument(page, nullptr);
 }
@@ -147,7 +189,7 @@ TEST(HTAnchor, InternalLinksOfAPostResultStayInIt)
     HTParentAnchor *result = HTAnchor_findAddress({.address = "http://post.test/form", .post_data = &post});
     HTAnchor_setDocument(result, fakeText(text));
     HTChildAnchor *link = HTAnchor_findChildAndLink(result, "", "form#end", HTInternalLink());
-    EXPECT_EQ(link->dest->parent, result->core());
+    EXPECT_EQ(HTAnchor_followLink(link)->parent, result->core());
     HTAnchor_unlinkChildren(result);
     HTAnchor_setDocument(result, nullptr);
 }
@@ -157,7 +199,8 @@ TEST(HTAnchor, ADocumentThatIsLinkedToStays)
     int text;
     HTParentAnchor *page = HTAnchor_findSimpleAddress("http://keep.test/page");
     HTAnchor_setDocument(page, fakeText(text));
-    HTParentAnchor *target = HTAnchor_parent(HTAnchor_findChildAndLink(page, "", "target", nullptr)->dest);
+    HTParentAnchor *target =
+        HTAnchor_parent(HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "target", nullptr)));
     HTAnchor_setTitle(target, "remembered");
 
     EXPECT_FALSE(HTAnchor_delete(page->core()));
@@ -206,7 +249,7 @@ TEST(HTAnchor, ScalesToManyLinksAndLongChains)
     HTParentAnchor *page = HTAnchor_findSimpleAddress("http://many.test/");
     HTAnchor_setDocument(page, fakeText(text));
     for (int i = 0; i < count; ++i)
-        HTAnchor_findChildAndLink(page, "", "p" + std::to_string(i % 1000), nullptr);
+        HTAnchor_followLink(HTAnchor_findChildAndLink(page, "", "p" + std::to_string(i % 1000), nullptr));
     HTParentAnchor0 *first = HTAnchor_findSimpleAddress("http://many.test/p0")->core();
     EXPECT_EQ(first->sources.count(), size_t(count / 1000));
     HTAnchor_unlinkChildren(page);
