@@ -147,7 +147,7 @@ bool ZBRedirectionAllowed(std::string_view from, std::string &to)
         if (std::string absolute = HTParse(to, from, PARSE_ALL); !absolute.empty())
             to = std::move(absolute);
     }
-    if (HTLoad_request.permit_redirection)
+    if (HTLoad_outcome.permit_redirection)
         return true;
     std::string target = to;
     int code = ZBURLType(target);

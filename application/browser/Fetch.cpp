@@ -466,7 +466,7 @@ std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
 std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request, int &target_line)
 {
     auto done = [](ZBFetchResult result) { return std::pair{Turn::Done, result}; };
-    request.permit_redirection = false;
+    HTLoad_outcome.permit_redirection = false;
     ZBdownload_file.reset();
     HTLoad_outcome.no_new_data = false;
     HTLoad_outcome.keep_post_on_redirect = false;

@@ -427,7 +427,7 @@ std::optional<std::string> HTTranslateByRules(std::string_view original)
                 break;
             std::string target = mapped(rule, address, *matched);
             HTSACopy(HTLoad_outcome.redirectionLocation, target);
-            HTLoad_request.permit_redirection = marks.permitRedirection;
+            HTLoad_outcome.permit_redirection = marks.permitRedirection;
             if (rule.op == HTRuleOp::RedirectPerm) {
                 HTLoad_outcome.permanentRedirection = true;
                 ZB_TRACE("HTRule: ...and redirect like 301 to `%s'\n", target);

@@ -23,8 +23,6 @@ struct LoadRequest {
     bool no_referer_for_this = false;
     /// The address being loaded was typed or named by the user: the rules' condition "userspec".
     bool user_specified_url = false;
-    /// Set by a rule's redirection made after a permitredirection rule: the redirection skips the checks of targets.
-    bool permit_redirection = false;
     /// A charset handle for the next local load only (-1: none).
     int reload_charset = -1;
     /// The main loop fetches afresh: the "-reload" option for the first document, or the RELOAD command. A fragment
@@ -43,6 +41,8 @@ struct LoadOutcome {
     bool redirectWithPost = false;
     /// The address the caller must fetch next.
     HeapString pendingRedirection;
+    /// Set by a rule's redirection made after a permitredirection rule: the redirection skips the checks of targets.
+    bool permit_redirection = false;
     /// Keep the POST data when following the redirection; cleared before every load.
     bool keep_post_on_redirect = false;
     /// The request acted without producing a document (an HTTP 204, a page that only changed a setting); cleared

@@ -25,7 +25,7 @@ protected:
         HTLoad_outcome.redirectionLocation.reset();
         HTLoad_outcome.permanentRedirection = false;
         HTLoad_request.user_specified_url = false;
-        HTLoad_request.permit_redirection = false;
+        HTLoad_outcome.permit_redirection = false;
     }
     void rules(std::initializer_list<std::string_view> lines)
     {
@@ -82,14 +82,14 @@ TEST_F(Rules, RedirectionsGoToTheDispatcher)
     EXPECT_EQ(HTTranslateByRules("/old/page"), std::nullopt);
     EXPECT_EQ(HTLoad_outcome.redirectionLocation, "/new/page");
     EXPECT_TRUE(HTLoad_outcome.permanentRedirection);
-    EXPECT_TRUE(HTLoad_request.permit_redirection);
+    EXPECT_TRUE(HTLoad_outcome.permit_redirection);
 
     SetUp();
     rules({"redirect /t /u if redirected", "redirect /t /v"});
     EXPECT_EQ(HTTranslateByRules("/t"), std::nullopt);
     EXPECT_EQ(HTLoad_outcome.redirectionLocation, "/v");
     EXPECT_FALSE(HTLoad_outcome.permanentRedirection);
-    EXPECT_FALSE(HTLoad_request.permit_redirection);
+    EXPECT_FALSE(HTLoad_outcome.permit_redirection);
 }
 
 TEST_F(Rules, RefusedLines)
