@@ -3,6 +3,7 @@
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/commands/Commands.h"
 #include "application/document/Settings.h"
 #include "application/features/bookmarks/Bookmarks.h"
 #include "application/features/cookies/CookieFile.h"
@@ -369,6 +370,7 @@ void requireTerminal()
 int main(int argc, char **argv)
 {
     installOutOfMemoryHandler();
+    ZBUseCommandRows(ZBCommandRows());
     ZBInitEditKeymaps();
     ZBinitKeymap();
     takeProgramName(argc > 0 ? argv[0] : nullptr);

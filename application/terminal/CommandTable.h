@@ -1,9 +1,11 @@
-/// The browser's commands: every command has a code, the name that configuration and the command prompt use, and a
-/// description for the key-map page. The main loop runs a command by its code.
+/// The codes of the browser's commands, and the lookups of their names and descriptions, which configuration, the
+/// command prompt and the key-map page use. The rows themselves stand, one for each command with its handler, in the
+/// main loop's table, which gives them to these lookups at start.
 #pragma once
 
 #include "base/HTList.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -127,6 +129,9 @@ struct ZBCommandRow {
     const char *description;
 };
 
+/// Takes the rows that the lookups search, one for each code at the place of its code; the main loop's table gives
+/// them once at start, before configuration is read.
+void ZBUseCommandRows(std::span<const ZBCommandRow> rows);
 /// The row of a code; null for 0 and for unknown codes.
 const ZBCommandRow *ZBCommandByCode(int code);
 /// The row whose name equals `name` ignoring case, else the only row whose name starts with it; null when empty,

@@ -1,11 +1,15 @@
-/// The commands of the interactive loop: a table from command codes to small handlers, grouped in files by theme,
-/// and the state of the loop that the handlers read and change. A handler never fetches: it changes the requested
-/// record or the loop's flags, and the loop fetches at its next turn.
+/// The commands of the interactive loop: one table of rows (code, name, description, handler, restriction) in
+/// CommandTable.cpp, the handlers grouped in files by theme, and the state of the loop that the handlers read and
+/// change. A handler never fetches: it changes the requested record or the loop's flags, and the loop fetches at its
+/// next turn.
 #pragma once
+
+#include "application/terminal/CommandTable.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,11 +69,9 @@ constexpr int ZBNoFurtherCommand = -1;
 constexpr int ZBKeepMessage = -2;
 using ZBCommandHandler = int (*)(ZBLoopState &state);
 
-struct ZBCommand {
-    int code;
-    ZBCommandHandler run;
-};
-
+/// The code, name and description of every command, at the place of its code: what the terminal's lookups are
+/// given at start.
+std::span<const ZBCommandRow> ZBCommandRows();
 /// The handler of a command code; null when the loop has none for it.
 ZBCommandHandler ZBFindCommand(int code);
 /// Runs a command and the commands it hands on; the last handler's answer, `ZBNoFurtherCommand` or `ZBKeepMessage`.
@@ -87,45 +89,7 @@ void ZBUserMessageOnce(ZBLoopState &state, const char *message);
 /// a held key so repeats no message.
 bool ZBKeyNotYetAnswered(ZBLoopState &state);
 
-// The handlers, by theme.
-int ZBNextPageCommand(ZBLoopState &state);
-int ZBPrevPageCommand(ZBLoopState &state);
-int ZBDownTwoCommand(ZBLoopState &state);
-int ZBDownHalfCommand(ZBLoopState &state);
-int ZBUpTwoCommand(ZBLoopState &state);
-int ZBUpHalfCommand(ZBLoopState &state);
-int ZBHomeCommand(ZBLoopState &state);
-int ZBEndCommand(ZBLoopState &state);
-int ZBRefreshCommand(ZBLoopState &state);
-
-int ZBNextLinkCommand(ZBLoopState &state);
-int ZBPrevLinkCommand(ZBLoopState &state);
-int ZBFirstLinkCommand(ZBLoopState &state);
-int ZBLastLinkCommand(ZBLoopState &state);
-int ZBLeftLinkCommand(ZBLoopState &state);
-int ZBRightLinkCommand(ZBLoopState &state);
-
-int ZBPrevDocCommand(ZBLoopState &state);
-int ZBNextDocCommand(ZBLoopState &state);
-int ZBHistoryCommand(ZBLoopState &state);
-int ZBVisitedLinksCommand(ZBLoopState &state);
-int ZBOptionsCommand(ZBLoopState &state);
-
-int ZBActivateCommand(ZBLoopState &state);
-int ZBNoCacheCommand(ZBLoopState &state);
-int ZBReloadCommand(ZBLoopState &state);
-int ZBQuitCommand(ZBLoopState &state);
-int ZBAbortCommand(ZBLoopState &state);
-int ZBUnmappedCommand(ZBLoopState &state);
-int ZBDoNothingCommand(ZBLoopState &state);
-
 // The shown document as a whole: reload, source view, HEAD, download, clipboard, comment.
-int ZBSourceCommand(ZBLoopState &state);
-int ZBHeadCommand(ZBLoopState &state);
-int ZBDownloadKeyCommand(ZBLoopState &state);
-int ZBToClipboardCommand(ZBLoopState &state);
-int ZBCommentCommand(ZBLoopState &state);
-int ZBChangeLinkCommand(ZBLoopState &state);
 
 // The charset of a source view being reloaded waits for the next local file read in `HTLoad_request.reload_charset`;
 // the loop forgets it before every command and after every fetch.
@@ -148,17 +112,7 @@ int ZBMoveToMouseLink(std::string_view target);
 /// the page's host.
 std::string ZBCommentCandidate(std::string_view address);
 
-// Addresses typed, edited, pasted or taken from a jump file; the searches; a command by name.
-int ZBGotoCommand(ZBLoopState &state);
-int ZBEditCurrentAddressCommand(ZBLoopState &state);
-int ZBEditLinkAddressCommand(ZBLoopState &state);
-int ZBPasteURLCommand(ZBLoopState &state);
-int ZBJumpCommand(ZBLoopState &state);
-int ZBIndexSearchCommand(ZBLoopState &state);
-int ZBWhereisCommand(ZBLoopState &state);
-int ZBNextCommand(ZBLoopState &state);
-int ZBPrevCommand(ZBLoopState &state);
-int ZBCommandByNameCommand(ZBLoopState &state);
+// Addresses typed, edited, pasted or taken from a jump file; the searches.
 
 // The addresses the user went to by typing, editing or pasting (and those of the command line), newest first, each
 // once: `HTAddGotoURL` and `ZBGotoURLs`, application/features/Host.h.
@@ -177,34 +131,6 @@ std::string ZBEncodeJumpAnswer(std::string_view answer);
 bool ZBFillJumpMarkers(std::string &address, const std::function<std::optional<std::string>(int)> &ask);
 /// The same, asking on the status line.
 bool check_JUMP_param(std::string &address);
-int ZBPrintCommand(ZBLoopState &state);
-int ZBChangeCenterCommand(ZBLoopState &state);
-int ZBSwitchDTDCommand(ZBLoopState &state);
-int ZBSoftDquotesCommand(ZBLoopState &state);
-int ZBHistoricalCommand(ZBLoopState &state);
-int ZBMinimalCommand(ZBLoopState &state);
-int ZBRawToggleCommand(ZBLoopState &state);
-int ZBImageToggleCommand(ZBLoopState &state);
-int ZBInlineToggleCommand(ZBLoopState &state);
-int ZBLinewrapToggleCommand(ZBLoopState &state);
-int ZBToggleHelpCommand(ZBLoopState &state);
-
-int ZBClearAuthCommand(ZBLoopState &state);
-int ZBSpawnShellCommand(ZBLoopState &state);
-int ZBPwdCommand(ZBLoopState &state);
-int ZBChdirCommand(ZBLoopState &state);
-
-int ZBViewBookmarkCommand(ZBLoopState &state);
-int ZBAddBookmarkCommand(ZBLoopState &state);
-int ZBDelBookmarkCommand(ZBLoopState &state);
-int ZBInfoCommand(ZBLoopState &state);
-
-int ZBDiredMenuCommand(ZBLoopState &state);
-int ZBDiredCreateCommand(ZBLoopState &state);
-int ZBDiredModifyCommand(ZBLoopState &state);
-int ZBDiredRemoveCommand(ZBLoopState &state);
-int ZBTagLinkCommand(ZBLoopState &state);
-int ZBUploadCommand(ZBLoopState &state);
 
 // Link movement, decided apart from its effects.
 
@@ -224,14 +150,6 @@ ZBLinkMove ZBPrevLinkMove(int current, int count, bool more_below, int top_line)
 /// Makes link n current, drawing the old one normal; false when n is already current or not on the page.
 bool ZBSetCurrentLink(int n);
 
-int ZBFastForwardLinkCommand(ZBLoopState &state);
-int ZBFastBackwardLinkCommand(ZBLoopState &state);
-int ZBUpLinkCommand(ZBLoopState &state);
-int ZBDownLinkCommand(ZBLoopState &state);
-int ZBLposNextLinkCommand(ZBLoopState &state);
-int ZBLposPrevLinkCommand(ZBLoopState &state);
-int ZBShiftLeftCommand(ZBLoopState &state);
-int ZBShiftRightCommand(ZBLoopState &state);
 /// The link on the nearest row above (`direction` -1) or below (1) link `from` whose middle is closest to column
 /// `goal`; the first found wins a tie. -1 when no row that way holds a link.
 int ZBFindVerticalLink(int from, int direction, int goal);
@@ -240,20 +158,6 @@ int ZBFindVerticalLink(int from, int direction, int goal);
 int ZBNextLinkStop(int from, int step);
 /// How far a shift moves: a third of the screen shrinking by thirds until it is not above the key's repeat count.
 int ZBShiftStep(int columns, int repeat);
-
-// The program's own pages and the fixed places.
-int ZBListCommand(ZBLoopState &state);
-int ZBAddressListCommand(ZBLoopState &state);
-int ZBKeymapCommand(ZBLoopState &state);
-int ZBEditmapCommand(ZBLoopState &state);
-int ZBCookieJarCommand(ZBLoopState &state);
-int ZBCacheJarCommand(ZBLoopState &state);
-int ZBTraceToggleCommand(ZBLoopState &state);
-int ZBTraceLogCommand(ZBLoopState &state);
-int ZBToolbarCommand(ZBLoopState &state);
-int ZBIndexCommand(ZBLoopState &state);
-int ZBHelpCommand(ZBLoopState &state);
-int ZBMainMenuCommand(ZBLoopState &state);
 
 // Following links and acting on form fields.
 
@@ -282,13 +186,6 @@ bool ZBPostDataMayBeDropped();
 /// The novice help lines of a text field; a locked field clears them.
 void ZBFieldHelpLines(bool locked);
 
-int ZBSubmitCommand(ZBLoopState &state);
-int ZBResetCommand(ZBLoopState &state);
-int ZBExternalEditField(ZBLoopState &state);
-int ZBDwimEditCommand(ZBLoopState &state);
-int ZBGrowTextAreaCommand(ZBLoopState &state);
-int ZBInsertFileCommand(ZBLoopState &state);
-int ZBEditCommand(ZBLoopState &state);
 /// The field itself when it is a submit button (`want_submit`) or a reset button, else the first such field of its
 /// form on the page; none without one (after an alert when there is no field).
 FormField *ZBFindFormButton(FormField *field, bool want_submit);
@@ -336,4 +233,3 @@ enum ZBLinkNumberResult {
 /// Asks for a link number, the answer beginning with the character `first` (0 for none), relative numbers counting
 /// from screen link `current`. `number` gets the link or page number.
 int follow_link_number(int first, int current, ZBChosenLink &chosen, int &number);
-int ZBLinkNumberCommand(ZBLoopState &state);

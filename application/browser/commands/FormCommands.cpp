@@ -154,10 +154,6 @@ int ZBResetCommand(ZBLoopState &state)
 
 int ZBExternalEditField(ZBLoopState &state)
 {
-    if (restriction::editor) {
-        ZBUserMessageOnce(state, "External editing is currently disabled.");
-        return ZBNoFurtherCommand;
-    }
     if (setting::editor.empty()) {
         ZBUserMessageOnce(state, "No editor is defined!");
         return ZBNoFurtherCommand;
@@ -233,10 +229,6 @@ int ZBInsertFileCommand(ZBLoopState &state)
 
 int ZBEditCommand(ZBLoopState &state)
 {
-    if (restriction::editor) {
-        ZBUserMessageOnce(state, "The 'e'dit command is currently disabled.");
-        return ZBNoFurtherCommand;
-    }
     if (setting::editor.empty()) {
         ZBUserMessageOnce(state, "No editor is defined!");
         return ZBNoFurtherCommand;

@@ -81,10 +81,6 @@ bool check_JUMP_param(std::string &address)
 
 int ZBJumpCommand(ZBLoopState &state)
 {
-    if (restriction::jump) {
-        ZBUserMessageOnce(state, "Jumping to a shortcut URL is disallowed!");
-        return ZBNoFurtherCommand;
-    }
     if (!ZBHaveJumpFile()) {
         ZBUserMessageOnce(state, "No jump file is currently available.");
         return ZBNoFurtherCommand;

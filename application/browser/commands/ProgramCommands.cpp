@@ -180,10 +180,6 @@ int ZBClearAuthCommand(ZBLoopState &state)
 
 int ZBSpawnShellCommand(ZBLoopState &state)
 {
-    if (restriction::shell) {
-        ZBUserMessageOnce(state, "Spawning is currently disabled.");
-        return ZBNoFurtherCommand;
-    }
     static const std::string command(ZBShellCommand());
     stop_curses();
     std::printf("%s\n", _("Spawning your default shell.  Use 'exit' to return to Zorbel.\n"));

@@ -2,12 +2,18 @@
 #include "application/browser/MainLoop.h"
 
 #include "application/features/Host.h"
+#include "application/features/messages/MessageRing.h"
+#include "application/system/Settings.h"
 #include "application/terminal/CommandTable.h"
+#include "library/Settings.h"
 
 #include "application/document/GridText.h"
 #include "application/terminal/ScreenLinks.h"
 #include <algorithm>
 #include <gtest/gtest.h>
+
+// The handlers are the table's own; the test compares one.
+int ZBQuitCommand(ZBLoopState &state);
 
 TEST(LinkMovement, NextAndPreviousWrapOnOnePageAndPageOtherwise)
 {
@@ -72,6 +78,35 @@ TEST(CommandTable, OnlyAnUnmappedKeyKeepsItsMessageOnTheStatusLine)
         EXPECT_EQ(ZBRunCommand(state, code), ZBKeepMessage) << code;
     for (int code : std::initializer_list<int>{ZBK_PREV_DOC, ZBK_NEXT_DOC, ZBCommandCount + 5})
         EXPECT_EQ(ZBRunCommand(state, code), ZBNoFurtherCommand) << code;
+}
+
+TEST(CommandTable, ARestrictedCommandIsRefusedOncePerHeldKeyAndDoesNotRun)
+{
+    struct Case {
+        int code;
+        bool *restricted;
+        const char *refusal;
+    } cases[] = {
+        {ZBK_SHELL, &restriction::shell, "Spawning is currently disabled."},
+        {ZBK_JUMP, &restriction::jump, "Jumping to a shortcut URL is disallowed!"},
+        {ZBK_EDIT, &restriction::editor, "The 'e'dit command is currently disabled."},
+        {ZBK_EDITTEXTAREA, &restriction::editor, "External editing is currently disabled."},
+    };
+    ZBDumpMode = true;
+    for (const Case &c : cases) {
+        *c.restricted = true;
+        ZBLoopState state;
+        state.key = 'x';
+        EXPECT_EQ(ZBRunCommand(state, c.code), ZBNoFurtherCommand) << c.refusal;
+        std::vector<std::string> messages = ZBStoredMessages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), c.refusal);
+        EXPECT_FALSE(state.refresh) << c.refusal;
+        ZBRunCommand(state, c.code);
+        EXPECT_EQ(ZBStoredMessages().size(), messages.size()) << "a held key repeats no refusal";
+        *c.restricted = false;
+    }
+    ZBDumpMode = false;
 }
 
 TEST(CommandTable, ARefusalIsShownOncePerHeldKey)

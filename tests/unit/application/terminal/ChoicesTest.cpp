@@ -1,3 +1,4 @@
+#include "application/browser/commands/Commands.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyMap.h"
@@ -33,6 +34,7 @@ TEST(RecallLists, CompletionAndChoices)
 
 TEST(RecallLists, KeepTheNewestHundred)
 {
+    ZBUseCommandRows(ZBCommandRows());
     ZBFreeRecallList(ZBRECALL_GENERAL);
     for (int i = 0; i < 101; ++i)
         ZBAddToRecall(ZBRECALL_GENERAL, std::to_string(i));

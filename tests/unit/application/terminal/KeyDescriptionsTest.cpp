@@ -1,4 +1,5 @@
 #include "application/terminal/KeyDescriptions.h"
+#include "application/browser/commands/Commands.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/KeyNames.h"
@@ -9,6 +10,7 @@ namespace {
 
 TEST(KeyDescriptions, ConfigurationNames)
 {
+    ZBUseCommandRows(ZBCommandRows());
     struct Row {
         const char *text;
         int key;

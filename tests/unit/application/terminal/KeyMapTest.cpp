@@ -1,4 +1,5 @@
 #include "application/terminal/KeyMap.h"
+#include "application/browser/commands/Commands.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/EditKeyMaps.h"
 #include "application/terminal/KeyCodes.h"
@@ -11,6 +12,7 @@ class KeyMap : public testing::Test {
 protected:
     void SetUp() override
     {
+        ZBUseCommandRows(ZBCommandRows());
         ZBInitEditKeymaps();
         ZBinitKeymap();
     }
