@@ -120,7 +120,8 @@ std::string ZBCacheJarText(const HTParentAnchor *own)
     return page.take();
 }
 
-HTLoadStatus ZBCacheJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus ZBCacheJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                            LoadRequest &)
 {
     if (loaded_texts.empty()) {
         ZBShowProgress(_("The Cache Jar is empty."));

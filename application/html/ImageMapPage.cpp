@@ -116,7 +116,8 @@ ZBImageMaps *ZBFindMapList(HTDocAddress &request, std::string &address_holder, s
     return ZBGlobalImageMaps.get();
 }
 
-HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                          LoadRequest &)
 {
     SavedLoadState saved;
     if (!startsWithNoCase(address, prefix) || address.find(':', prefix.size()) == std::string_view::npos)

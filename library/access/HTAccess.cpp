@@ -293,7 +293,7 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
             HTAnchor_setProtocol(anchor, protocol);
             ZBRejectUnexpectedAccess(address, physical);
             anchor->core()->guarded = true;
-            status = protocol->load(anchor->physical.view(), anchor, format_out, std::move(sink));
+            status = protocol->load(anchor->physical.view(), anchor, format_out, std::move(sink), HTLoad_request);
             anchor->core()->guarded = false;
             ZBUCPopAssumed();
         }

@@ -192,7 +192,8 @@ std::string ZBCookieJarText()
     return page.take();
 }
 
-HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                             LoadRequest &)
 {
     ZBCookieJar &jar = ZBCookies();
     if (jar.domains.empty()) {

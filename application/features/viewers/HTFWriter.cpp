@@ -208,7 +208,7 @@ bool FileWriterStream::finishCompressed()
         return false;
     }
     HTAnchor_copyUCInfoStage(anchor_, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
-    HTLoadFile(url, anchor_, output_, std::move(sink_));
+    HTLoadFile(url, anchor_, output_, std::move(sink_), HTLoad_request);
     // Said once the page is in, so that the reading of the file does not hide it.
     if (cutShort)
         sayCutShort();

@@ -16,7 +16,8 @@ struct HTParentAnchor;
 class HTStructured;
 
 /// The load function of the "file" and "ftp" protocols.
-HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink,
+                        LoadRequest &request);
 /// The save stream of the "file" protocol: a file writer on the document's local file, or null.
 HTStreamPtr HTFile_saveStream(HTParentAnchor *info);
 /// Writes the head of a listing page; true when the listing of a local directory may show "..".

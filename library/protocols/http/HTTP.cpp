@@ -91,8 +91,10 @@ enum class Next {
 /// One load: what it knows and has decided, kept together while connections come and go.
 class HTTPLoad {
 public:
-    HTTPLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
-        : given_(address), address_(address), anchor_(anchor), formatOut_(format_out), sink_(std::move(sink))
+    HTTPLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+             const LoadRequest &request)
+        : given_(address), address_(address), anchor_(anchor), formatOut_(format_out), sink_(std::move(sink)),
+          request_(request)
     {
         head_ = anchor_ && anchor_->head_request;
         post_ = anchor_ && anchor_->post_data && !head_;
@@ -174,6 +176,7 @@ private:
     HTParentAnchor *anchor_;
     HTFormat formatOut_;
     HTStreamPtr sink_;
+    const LoadRequest &request_;
     Connection connection_;
 
     bool head_ = false;
@@ -400,7 +403,7 @@ std::optional<HTTPRequest> HTTPLoad::buildRequest()
         input.headers.push_back("Accept-Language: " + std::string(setting::preferred_language.view()));
     if (!setting::preferred_charset.empty())
         input.headers.push_back("Accept-Charset: " + HTTP_acceptCharset(setting::preferred_charset.view()));
-    if (HTLoad_request.forceReload) {
+    if (request_.forceReload) {
         input.headers.emplace_back("Pragma: no-cache");
         input.headers.emplace_back("Cache-Control: no-cache");
     }
@@ -412,11 +415,11 @@ std::optional<HTTPRequest> HTTPLoad::buildRequest()
     }
     if (!setting::personal_mail_address.empty() && !setting::no_from_header)
         input.headers.push_back("From: " + std::string(setting::personal_mail_address.view()));
-    if (!setting::no_referer_header && !HTLoad_request.no_referer_for_this && !HTLoad_request.user_specified_url) {
+    if (!setting::no_referer_header && !request_.no_referer_for_this && !request_.user_specified_url) {
         std::string current = HTdocument_address();
         if (!current.empty())
-            input.referer = HTTP_refererValue(HTLoad_request.request_referer ? HTLoad_request.request_referer.view()
-                                                                             : std::string_view(current));
+            input.referer = HTTP_refererValue(request_.request_referer ? request_.request_referer.view()
+                                                                       : std::string_view(current));
     }
     if (!credentialLines(input.credentials))
         return std::nullopt;
@@ -886,7 +889,8 @@ bool HTTP_isStatusLine(std::string_view line, int *status)
     return true;
 }
 
-HTLoadStatus HTLoadHTTP(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus HTLoadHTTP(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                        LoadRequest &request)
 {
     HTActiveTLSHandle = nullptr;
     if (address.empty()) {
@@ -894,10 +898,10 @@ HTLoadStatus HTLoadHTTP(std::string_view address, HTParentAnchor *anchor, HTForm
         HTStream_abort(sink);
         return emptyAddress;
     }
-    HTTPLoad load(address, anchor, format_out, std::move(sink));
+    HTTPLoad load(address, anchor, format_out, std::move(sink), request);
     HTLoadStatus status = load.run();
     load.end();
-    HTLoad_request.forceReload = 0;
+    request.forceReload = 0;
     HTLoad_outcome.LastReplyStatus = load.status();
     return status;
 }

@@ -65,7 +65,8 @@ protected:
     static HTLoadStatus mapPage(std::string_view address, std::string &page)
     {
         HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address);
-        return ZBLoadIMGmap(address, anchor, HTAtom_for("text/html"), std::make_unique<AppendingStream>(page));
+        LoadRequest request;
+        return ZBLoadIMGmap(address, anchor, HTAtom_for("text/html"), std::make_unique<AppendingStream>(page), request);
     }
 };
 

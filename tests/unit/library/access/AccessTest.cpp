@@ -20,7 +20,7 @@ struct Call {
 std::vector<Call> calls;
 std::function<HTLoadStatus(std::string_view)> answer;
 
-HTLoadStatus fakeLoad(std::string_view physical, HTParentAnchor *anchor, HTFormat, HTStreamPtr)
+HTLoadStatus fakeLoad(std::string_view physical, HTParentAnchor *anchor, HTFormat, HTStreamPtr, LoadRequest &)
 {
     calls.push_back({std::string(physical), anchor->post_data.has_value()});
     return answer ? answer(physical) : load::Loaded;

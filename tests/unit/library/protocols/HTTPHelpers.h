@@ -44,7 +44,7 @@ struct Loader {
             address = physical;
         HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address + "#" + std::to_string(++count));
         collected = std::make_shared<Collected>();
-        return HTLoadHTTP(physical, anchor, WWW_PRESENT(), collectInto(collected));
+        return HTLoadHTTP(physical, anchor, WWW_PRESENT(), collectInto(collected), HTLoad_request);
     }
 
     std::shared_ptr<Collected> collected;
