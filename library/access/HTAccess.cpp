@@ -71,25 +71,25 @@ bool reuse(HTParentAnchor *anchor, HText *doc)
 
 enum class Decision { Reuse, Reload };
 
-Decision reuseOrReload(std::string_view address, HTParentAnchor *anchor, HText *doc)
+Decision reuseOrReload(std::string_view address, HTParentAnchor *anchor, HText *doc, const LoadRequest &request)
 {
-    if (HTLoad_request.forceReload == 2)
+    if (request.forceReload == 2)
         return Decision::Reload;
-    if (HTLoad_request.use_cached_copy)
+    if (request.use_cached_copy)
         return Decision::Reuse;
     bool noCache = HText_isNoCache(doc);
     if (!setting::track_internal_links)
         return noCache && HText_isOtherMapDoc(anchor, address) ? Decision::Reload : Decision::Reuse;
-    if (!HTLoad_request.internal_jump && noCache)
+    if (!request.internal_jump && noCache)
         return Decision::Reload;
     return startsWithNoCase(address, "ZORBELIMGMAP:") ? Decision::Reload : Decision::Reuse;
 }
 
-void prepareReload(HTParentAnchor *anchor, HText *doc, bool wasReloading)
+void prepareReload(HTParentAnchor *anchor, HText *doc, bool wasReloading, LoadRequest &request)
 {
     if (doc && HText_hasChangedFields(doc))
         ZBShowAlert(_("Reloading document.  Any form entries will be lost!"));
-    HTLoad_request.force_reload = false;
+    request.force_reload = false;
     // The POST data stays: a reload that the user confirms posts the same data again.
     if (wasReloading)
         anchor->title.reset();
@@ -249,13 +249,14 @@ std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor)
 }
 
 /// Applies the rules and the proxies to the address and has its protocol load it.
-HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                              LoadRequest &request)
 {
     HTLoadStatus status = 0;
     HTAccess_usingProxy = false;
     std::optional<std::string> translated = HTTranslateByRules(address);
     std::string physical;
-    if (HTLoad_request.forceReload) {
+    if (request.forceReload) {
         anchor->charset.reset();
         anchor->charset_stages.reset();
     }
@@ -293,7 +294,7 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
             HTAnchor_setProtocol(anchor, protocol);
             ZBRejectUnexpectedAccess(address, physical);
             anchor->core()->guarded = true;
-            status = protocol->load(anchor->physical.view(), anchor, format_out, std::move(sink), HTLoad_request);
+            status = protocol->load(anchor->physical.view(), anchor, format_out, std::move(sink), request);
             anchor->core()->guarded = false;
             ZBUCPopAssumed();
         }
@@ -303,7 +304,8 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
 
 } // namespace
 
-bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                           LoadRequest &request)
 {
     if (address.empty() || !anchor)
         return false;
@@ -315,7 +317,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
         return redirectionLimitReached();
 
     HText *doc = HTAnchor_document(anchor);
-    if (HTLoad_request.internal_jump && !doc && !HTLoad_request.force_reload && anchor->post_data && !anchor->safe &&
+    if (request.internal_jump && !doc && !request.force_reload && anchor->post_data && !anchor->safe &&
         !startsWithNoCase(address, "ZORBELIMGMAP:") &&
         !ZBConfirm(_("Document with POST content not found in cache.  Resubmit?")))
         return false;
@@ -325,17 +327,17 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
 
     doc = HTAnchor_document(anchor);
     bool reloading = false;
-    if (!doc || HTLoad_request.force_reload) {
-        reloading = HTLoad_request.force_reload;
-        prepareReload(anchor, doc, HTLoad_request.force_reload);
-    } else if (reuseOrReload(address, anchor, doc) == Decision::Reuse) {
+    if (!doc || request.force_reload) {
+        reloading = request.force_reload;
+        prepareReload(anchor, doc, request.force_reload, request);
+    } else if (reuseOrReload(address, anchor, doc, request) == Decision::Reuse) {
         return reuse(anchor, doc);
     } else {
         reloading = true;
-        prepareReload(anchor, doc, true);
+        prepareReload(anchor, doc, true, request);
     }
 
-    HTLoadStatus status = loadThroughRules(address, anchor, format_out, std::move(sink));
+    HTLoadStatus status = loadThroughRules(address, anchor, format_out, std::move(sink), request);
 
     if (status < 0 && doc && HTAnchor_document(anchor) == doc) {
         ZBShowAlert(_("Loading failed, use a previous copy."));
@@ -352,7 +354,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
             HTAnchor_setPhysical(anchor, "Location=" + std::string(HTLoad_outcome.redirectionLocation.view()));
         HTLoad_outcome.pendingRedirection = HTLoad_outcome.redirectionLocation;
         if (reloading)
-            HTLoad_request.force_reload = true;
+            request.force_reload = true;
         endRedirection();
         return false;
     }
@@ -387,7 +389,7 @@ bool HTAccess_loadAbsolute(const HTDocAddress &request)
     HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
     bool loaded = HTAccess_loadDocument(request.address, anchor,
                                         HTLoad_request.outputFormat ? HTLoad_request.outputFormat : WWW_PRESENT(),
-                                        std::move(sink));
+                                        std::move(sink), HTLoad_request);
     if (!loaded && anchor)
         HTAnchor_delete(anchor->core());
     return loaded;
@@ -419,7 +421,7 @@ bool HTAccess_loadAnchor(HTAnchor *anchor)
     HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
     if (!HTAccess_loadDocument(parent->address(), parent,
                                HTLoad_request.outputFormat ? HTLoad_request.outputFormat : WWW_PRESENT(),
-                               std::move(sink)))
+                               std::move(sink), HTLoad_request))
         return false;
     if (child)
         if (HText *doc = HTAnchor_document(parent))

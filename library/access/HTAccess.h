@@ -39,8 +39,10 @@ bool HTAccess_loadAbsolute(const HTDocAddress &request);
 bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here);
 /// Shows the document of any anchor (scrolled to a child anchor), loading it when it is not rendered.
 bool HTAccess_loadAnchor(HTAnchor *anchor);
-/// The dispatcher itself: reuse or reload, rules, proxies, the protocol's load, and the status made a yes or no.
-bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+/// The dispatcher itself: reuse or reload, rules, proxies, the protocol's load, and the status made a yes or no. The
+/// load spends the one-shot fields of `request`.
+bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                           LoadRequest &request);
 /// Loads the search action of `here` with the keywords as its query.
 bool HTSearch(std::string_view keywords, HTParentAnchor *here);
 bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address);

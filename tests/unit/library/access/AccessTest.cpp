@@ -124,10 +124,10 @@ TEST_F(Dispatcher, PermanentRedirectionIsRemembered)
         return load::Redirecting;
     };
     HTParentAnchor *old = HTAnchor_findSimpleAddress("zbt://old.test/");
-    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr));
+    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, HTLoad_request));
     EXPECT_EQ(HTLoad_outcome.pendingRedirection, "zbt://new.test/");
     calls.clear();
-    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr));
+    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, HTLoad_request));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(HTLoad_outcome.pendingRedirection, "zbt://new.test/");
 }
@@ -163,7 +163,7 @@ TEST_F(Dispatcher, ReloadPostsTheSameData)
     HText_endAppend(text);
     HTAnchor_setDocument(anchor, text);
     HTLoad_request.forceReload = 2;
-    EXPECT_TRUE(HTAccess_loadDocument(request.address, anchor, WWW_PRESENT(), nullptr));
+    EXPECT_TRUE(HTAccess_loadDocument(request.address, anchor, WWW_PRESENT(), nullptr, HTLoad_request));
     HTLoad_request.forceReload = 0;
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_TRUE(calls[1].hadPost);
@@ -209,12 +209,12 @@ TEST_F(Dispatcher, FailedReloadShowsThePreviousCopy)
     ASSERT_EQ(HTAnchor_document(anchor), text);
     answer = [](std::string_view) { return load::Failed; };
     HTLoad_request.force_reload = true;
-    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr));
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, HTLoad_request));
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(HTAnchor_document(anchor), text);
 
     calls.clear();
-    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr));
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, HTLoad_request));
     EXPECT_TRUE(calls.empty()); // shown again without a load
 }
 
