@@ -149,7 +149,7 @@ bool acceptsPost(std::string_view address, int code)
 }
 
 /// The pages of the program's own that need no load of their own here, and the schemes it cannot fetch.
-Step programPage(ZBDocument &doc, int code)
+Step programPage(ZBDocument &doc, int code, FetchRequest &request)
 {
     switch (code) {
     case UNKNOWN_URL_TYPE:
@@ -166,7 +166,7 @@ Step programPage(ZBDocument &doc, int code)
             return refuse("News posting is disabled!");
         if (!setting::news_access)
             return refuse("USENET news access is disabled!");
-        ZBLoadRequest(doc);
+        ZBLoadRequest(doc, request);
         return ZB_FETCH_NOTHING_NEW;
     case ZORBELDOWNLOAD_URL_TYPE:
         ZBDownload(doc.address.view());
@@ -176,7 +176,7 @@ Step programPage(ZBDocument &doc, int code)
     case ZORBELDIRED_URL_TYPE:
         if (restriction::dired_support)
             return refuse("File management support is disabled!");
-        return shownOrNotFound(local_dired(doc) && ZBLoadRequest(doc));
+        return shownOrNotFound(local_dired(doc) && ZBLoadRequest(doc, request));
     default: return goOn;
     }
 }
@@ -252,10 +252,10 @@ bool servedByProxy(std::string_view address, const char *variable)
            !startsWithNoCase(*proxy, "tn3270:") && !startsWithNoCase(*proxy, "rlogin:");
 }
 
-Step handOffSession(ZBDocument &doc, bool recordVisit)
+Step handOffSession(ZBDocument &doc, bool recordVisit, FetchRequest &request)
 {
     ZBStopCurses();
-    ZBLoadRequest(doc);
+    ZBLoadRequest(doc, request);
     if (ZBDumpMode)
         return ZB_FETCH_NOTHING_NEW;
     ZBStartCurses();
@@ -265,7 +265,7 @@ Step handOffSession(ZBDocument &doc, bool recordVisit)
     return ZB_FETCH_NOTHING_NEW;
 }
 
-Step sessionSchemes(ZBDocument &doc, int code)
+Step sessionSchemes(ZBDocument &doc, int code, FetchRequest &request)
 {
     std::string_view address = doc.address.view();
     if (isOneOf(code, {TELNET_URL_TYPE, TN3270_URL_TYPE, TELNET_GOPHER_URL_TYPE})) {
@@ -276,12 +276,12 @@ Step sessionSchemes(ZBDocument &doc, int code)
         const char *proxy = code == TN3270_URL_TYPE          ? "tn3270_proxy"
                             : code == TELNET_GOPHER_URL_TYPE ? "gopher_proxy"
                                                              : "telnet_proxy";
-        return servedByProxy(address, proxy) ? goOn : handOffSession(doc, true);
+        return servedByProxy(address, proxy) ? goOn : handOffSession(doc, true, request);
     }
     if (code == RLOGIN_URL_TYPE) {
         if (!setting::rlogin_access)
             return refuse("Rlogin access is disabled!");
-        return servedByProxy(address, "rlogin_proxy") ? goOn : handOffSession(doc, true);
+        return servedByProxy(address, "rlogin_proxy") ? goOn : handOffSession(doc, true, request);
     }
     return goOn;
 }
@@ -416,7 +416,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line
         doc.isHEAD = false;
         doc.safe = false;
         request.outputFormat = WWW_PRESENT();
-        return shownOrNotFound(ZBLoadRequest(doc));
+        return shownOrNotFound(ZBLoadRequest(doc, request));
     }
     std::string_view address = doc.address.view();
     if (size_t hash = address.find('#'); hash != std::string_view::npos) {
@@ -482,7 +482,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
         ZBShowAlert(_("POST not supported for this URL - ignoring POST data!"));
         ZBClearPostData(doc);
     }
-    if (Step page = programPage(doc, code))
+    if (Step page = programPage(doc, code, request))
         return done(*page);
 
     chooseReferer(request);
@@ -492,7 +492,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
         if (setting::track_internal_links && doc.internal_link && !request.reload)
             request.internal_jump = true;
         ZBDiredMode = false;
-        return done(shownOrNotFound(ZBLoadRequest(doc)));
+        return done(shownOrNotFound(ZBLoadRequest(doc, request)));
     }
     if (code == ZORBELEXEC_URL_TYPE || code == ZORBELPROG_URL_TYPE)
         return done(refuse("Execution capabilities are not compiled into this version."));
@@ -502,12 +502,12 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
         return done(*refused);
     if (Step refused = accessCheck(code))
         return done(*refused);
-    if (Step session = sessionSchemes(doc, code))
+    if (Step session = sessionSchemes(doc, code, request))
         return done(*session);
     if (code == INDEX_GOPHER_URL_TYPE && !contains(doc.address.view(), '?')) {
         if (rewriteGopherQuery(doc))
             return {Turn::Again, ZB_FETCH_NOTHING_NEW};
-        if (!ZBLoadRequest(doc))
+        if (!ZBLoadRequest(doc, request))
             return done(ZB_FETCH_NOT_FOUND);
         int searched = do_www_search(doc.address);
         ZBDiredMode = false;
@@ -515,7 +515,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
             return done(static_cast<ZBFetchResult>(searched));
         // No search was made: back to the document the index was reached from.
         ZBpop(doc);
-        return done(shownOrNotFound(ZBLoadRequest(doc)));
+        return done(shownOrNotFound(ZBLoadRequest(doc, request)));
     }
 
     if (code == HTML_GOPHER_URL_TYPE)
@@ -528,7 +528,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
         HTSACopy(doc.address, ZBTildeExpand(doc.address.view(), false));
     tracePause();
     status_message_arg(_("Getting %s"), doc.address.view());
-    if (ZBLoadRequest(doc))
+    if (ZBLoadRequest(doc, request))
         return done(afterLoad(doc, request, target_line));
     return afterFailure(doc);
 }

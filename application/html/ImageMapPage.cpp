@@ -51,7 +51,7 @@ bool loadForMaps(const HTDocAddress &request, const SavedLoadState &saved)
     HTLoad_request.forceReload = 1;
     HTLoad_request.outputFormat = WWW_PRESENT();
     setting::image_maps_only = true;
-    bool loaded = HTAccess_loadAbsolute(request);
+    bool loaded = HTAccess_loadAbsolute(request, HTLoad_request);
     setting::image_maps_only = false;
     saved.restore();
     return loaded;

@@ -257,7 +257,7 @@ ZBFetchResult loadGenerated(ZBDocument &doc, const std::optional<std::string> &a
     if (!address)
         return ZB_FETCH_NOT_FOUND;
     HTSACopy(doc.address, *address);
-    return ZBLoadRequest(doc) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
+    return ZBLoadRequest(doc, HTLoad_request) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
 
 /// The address of the loaded document when it is the configuration page that the history holds as its newest entry.

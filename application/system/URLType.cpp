@@ -382,7 +382,7 @@ void ZBProbeBibHost()
     std::string address = std::string(setting::bibp_bibhost.view()) + "bibp1.0/bibpicon.jpg";
     bool traversal = ZBTraversal;
     ZBTraversal = true;
-    ZBBibHostAvailable = HTAccess_loadAbsolute(HTDocAddress{.address = address});
+    ZBBibHostAvailable = HTAccess_loadAbsolute(HTDocAddress{.address = address}, HTLoad_request);
     ZBTraversal = traversal;
     ZBBibHostProbed = true;
 }

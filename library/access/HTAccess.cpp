@@ -383,13 +383,13 @@ void HTAccess_reportIncomplete(std::string_view address)
     HTFprintf(stderr, "%s\n", ZBVisibleControls(HTSprintf(_("zorbel: the page is incomplete: %s"), address)));
 }
 
-bool HTAccess_loadAbsolute(const HTDocAddress &request)
+bool HTAccess_loadAbsolute(const HTDocAddress &request, LoadRequest &loadRequest)
 {
     HTParentAnchor *anchor = HTAnchor_findAddress(request);
     HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
     bool loaded = HTAccess_loadDocument(request.address, anchor,
-                                        HTLoad_request.outputFormat ? HTLoad_request.outputFormat : WWW_PRESENT(),
-                                        std::move(sink), HTLoad_request);
+                                        loadRequest.outputFormat ? loadRequest.outputFormat : WWW_PRESENT(),
+                                        std::move(sink), loadRequest);
     if (!loaded && anchor)
         HTAnchor_delete(anchor->core());
     return loaded;
@@ -400,7 +400,7 @@ bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here)
     std::string address(HTTrimWhitespace(relative));
     std::string full =
         HTParse(address, here ? here->address() : "", PARSE_ACCESS | PARSE_HOST | PARSE_PATH | PARSE_PUNCTUATION);
-    return HTAccess_loadAbsolute({.address = full});
+    return HTAccess_loadAbsolute({.address = full}, HTLoad_request);
 }
 
 bool HTAccess_loadAnchor(HTAnchor *anchor)

@@ -33,8 +33,9 @@ bool HTAccess_addProtocol(const HTProtocol *protocol);
 /// Registers the built-in schemes; the dispatcher calls it before its first load.
 void HTAccess_registerProtocols();
 
-/// Loads the document of the request into the display (or the batch output); true when one is shown.
-bool HTAccess_loadAbsolute(const HTDocAddress &request);
+/// Loads the document of the request into the display (or the batch output); true when one is shown. The load
+/// spends the one-shot fields of `loadRequest`.
+bool HTAccess_loadAbsolute(const HTDocAddress &request, LoadRequest &loadRequest);
 /// `relative`, trimmed and resolved against the address of `here`, loaded as absolute.
 bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here);
 /// Shows the document of any anchor (scrolled to a child anchor), loading it when it is not rendered.

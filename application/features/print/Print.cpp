@@ -442,7 +442,7 @@ int ZBPrint(ZBDocument &doc)
     size_t slashes = address.find("//");
     std::string text(slashes == std::string_view::npos ? std::string_view() : address.substr(slashes + 2));
     ZBpop(doc);
-    if (doc.address.empty() || !ZBLoadRequest(doc))
+    if (doc.address.empty() || !ZBLoadRequest(doc, HTLoad_request))
         return 0;
     ZBPrintRequest request = ZBParsePrintRequest(text);
     Printed printed = describe(request);

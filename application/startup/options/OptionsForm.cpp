@@ -147,13 +147,13 @@ bool returnToDocument(ZBDocument &doc)
     ZBpop(doc);
     HTLoad_request.force_reload = false;
     HTLoad_request.use_cached_copy = true;
-    if (!ZBLoadRequest(doc))
+    if (!ZBLoadRequest(doc, HTLoad_request))
         return false;
     HTuncache();
     ZBpop(doc);
     HTLoad_request.use_cached_copy = true;
     HTLoad_request.force_reload = false;
-    return ZBLoadRequest(doc);
+    return ZBLoadRequest(doc, HTLoad_request);
 }
 
 ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
@@ -184,7 +184,7 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
     HTLoad_request.use_cached_copy = false;
     HTLoad_request.force_reload = true;
     ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
-    return ZBLoadRequest(doc) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
+    return ZBLoadRequest(doc, HTLoad_request) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
 
 ZBFetchResult applyPost(ZBDocument &doc, const std::vector<ZBPostPair> &pairs)
@@ -229,7 +229,7 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
     ZBCloseOutputFile(file);
     setting::force_html = true;
     HTLoad_request.force_reload = true;
-    if (!ZBLoadRequest(doc))
+    if (!ZBLoadRequest(doc, HTLoad_request))
         return ZB_FETCH_NOT_FOUND;
     ZBRegisterInternalPage(doc.address.view(), OPTIONS_PAGE);
     ZBdired_mode = false;

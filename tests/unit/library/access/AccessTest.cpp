@@ -31,7 +31,7 @@ protected:
     static void SetUpTestSuite()
     {
         // A first load registers the built-in schemes, so that these stand before them.
-        HTAccess_loadAbsolute({.address = "zbt-unregistered:"});
+        HTAccess_loadAbsolute({.address = "zbt-unregistered:"}, HTLoad_request);
         static const HTProtocol protocols[] = {{"http", fakeLoad}, {"zbt", fakeLoad}};
         for (const HTProtocol &protocol : protocols)
             HTAccess_addProtocol(&protocol);
@@ -45,7 +45,7 @@ protected:
             unsetenv(name);
     }
 
-    bool load(std::string_view address) { return HTAccess_loadAbsolute({.address = address}); }
+    bool load(std::string_view address) { return HTAccess_loadAbsolute({.address = address}, HTLoad_request); }
 };
 
 TEST_F(Dispatcher, NoProxyList)
@@ -152,7 +152,7 @@ TEST_F(Dispatcher, ReloadPostsTheSameData)
     HTByteString data = "a=1";
     HTDocAddress request{.address = "zbt://form.test/", .post_data = &data};
     HTLoad_request.force_reload = true;
-    EXPECT_TRUE(HTAccess_loadAbsolute(request));
+    EXPECT_TRUE(HTAccess_loadAbsolute(request, HTLoad_request));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(calls[0].hadPost);
     EXPECT_FALSE(HTLoad_request.force_reload);
