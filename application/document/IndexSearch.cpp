@@ -91,7 +91,7 @@ int do_www_search(HeapString &address)
     HTAddSearchQuery(*wanted);
     std::string base(current.substr(0, mark));
     status_message_arg(_("Getting %s"), base + "?" + *wanted);
-    if (!HTSearch(*wanted, HTMainAnchor))
+    if (!HTSearch(*wanted, HTMainAnchor, HTLoad_request))
         return 0;
     HTSACopy(address, HTAnchor_address(HTMainAnchor).value_or(""));
     ZB_TRACE("\ndo_www_search: newfile: %s\n", address);

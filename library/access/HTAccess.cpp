@@ -254,7 +254,7 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
 {
     HTLoadStatus status = 0;
     HTAccess_usingProxy = false;
-    std::optional<std::string> translated = HTTranslateByRules(address);
+    std::optional<std::string> translated = HTTranslateByRules(address, request);
     std::string physical;
     if (request.forceReload) {
         anchor->charset.reset();
@@ -395,15 +395,15 @@ bool HTAccess_loadAbsolute(const HTDocAddress &request, LoadRequest &loadRequest
     return loaded;
 }
 
-bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here)
+bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here, LoadRequest &request)
 {
     std::string address(HTTrimWhitespace(relative));
     std::string full =
         HTParse(address, here ? here->address() : "", PARSE_ACCESS | PARSE_HOST | PARSE_PATH | PARSE_PUNCTUATION);
-    return HTAccess_loadAbsolute({.address = full}, HTLoad_request);
+    return HTAccess_loadAbsolute({.address = full}, request);
 }
 
-bool HTAccess_loadAnchor(HTAnchor *anchor)
+bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request)
 {
     HTParentAnchor *parent = HTAnchor_parent(anchor);
     if (!parent)
@@ -419,9 +419,8 @@ bool HTAccess_loadAnchor(HTAnchor *anchor)
     if (HText *doc = HTAnchor_document(parent))
         return show(doc);
     HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
-    if (!HTAccess_loadDocument(parent->address(), parent,
-                               HTLoad_request.outputFormat ? HTLoad_request.outputFormat : WWW_PRESENT(),
-                               std::move(sink), HTLoad_request))
+    if (!HTAccess_loadDocument(parent->address(), parent, request.outputFormat ? request.outputFormat : WWW_PRESENT(),
+                               std::move(sink), request))
         return false;
     if (child)
         if (HText *doc = HTAnchor_document(parent))
@@ -429,7 +428,7 @@ bool HTAccess_loadAnchor(HTAnchor *anchor)
     return true;
 }
 
-bool HTSearch(std::string_view keywords, HTParentAnchor *here)
+bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &request)
 {
     if (!here || !here->search_action)
         return false;
@@ -453,12 +452,12 @@ bool HTSearch(std::string_view keywords, HTParentAnchor *here)
     std::string address(action.substr(0, action.find('?')));
     address += '?';
     address += escaped;
-    return HTAccess_loadRelative(address, here);
+    return HTAccess_loadRelative(address, here, request);
 }
 
-bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address)
+bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address, LoadRequest &request)
 {
-    return HTSearch(keywords, HTAnchor_findSimpleAddress(index_address));
+    return HTSearch(keywords, HTAnchor_findSimpleAddress(index_address), request);
 }
 
 HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor)

@@ -37,16 +37,16 @@ void HTAccess_registerProtocols();
 /// spends the one-shot fields of `loadRequest`.
 bool HTAccess_loadAbsolute(const HTDocAddress &request, LoadRequest &loadRequest);
 /// `relative`, trimmed and resolved against the address of `here`, loaded as absolute.
-bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here);
+bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here, LoadRequest &request);
 /// Shows the document of any anchor (scrolled to a child anchor), loading it when it is not rendered.
-bool HTAccess_loadAnchor(HTAnchor *anchor);
+bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request);
 /// The dispatcher itself: reuse or reload, rules, proxies, the protocol's load, and the status made a yes or no. The
 /// load spends the one-shot fields of `request`.
 bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
                            LoadRequest &request);
 /// Loads the search action of `here` with the keywords as its query.
-bool HTSearch(std::string_view keywords, HTParentAnchor *here);
-bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address);
+bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &request);
+bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address, LoadRequest &request);
 /// The save stream of the document's protocol, or null.
 HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor);
 /// True when the address must not go through a proxy.

@@ -44,5 +44,5 @@ void HTClearRules();
 
 /// The address after the rules; none when it is refused, or redirected when `HTLoad_outcome.redirectionLocation` has
 /// been set. A result may begin with "Proxied=" followed by the proxy and the address, or "NoProxy=" followed by the
-/// address.
-std::optional<std::string> HTTranslateByRules(std::string_view address);
+/// address. The condition "userspec" is the `user_specified_url` of `request`.
+std::optional<std::string> HTTranslateByRules(std::string_view address, const LoadRequest &request);

@@ -173,7 +173,7 @@ TEST_F(Dispatcher, SearchBuildsTheQuery)
 {
     HTParentAnchor *here = HTAnchor_findSimpleAddress("zbt://search.test/page");
     HTAnchor_setIndex(here, "zbt://search.test/find?old");
-    EXPECT_TRUE(HTSearch("  two words&more ", here));
+    EXPECT_TRUE(HTSearch("  two words&more ", here, HTLoad_request));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].physical, "zbt://search.test/find?two+words%26more");
 }
