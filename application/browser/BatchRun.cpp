@@ -33,7 +33,7 @@ int topLine = 1;
 /// renders the document, which is written out as a text dump is.
 bool outputWasTheLoad()
 {
-    return HTLoad_request.outputFormat == WWW_DUMP() || HTLoad_request.outputFormat == WWW_DOWNLOAD();
+    return ZBfetch_request.outputFormat == WWW_DUMP() || ZBfetch_request.outputFormat == WWW_DOWNLOAD();
 }
 
 void writeDocument()
@@ -138,10 +138,10 @@ void ZBTakeShownRecord()
     ZBCopyRequest(shown, requested);
     std::string_view title = HTMainAnchor ? HTAnchor_title(HTMainAnchor) : "";
     HTSACopy(shown.title, title.empty() && !ZBDumpMode ? requested.title.view() : title);
-    HTLoad_request.user_specified_url = false;
-    HTLoad_request.no_referer_for_this = false;
+    ZBfetch_request.user_specified_url = false;
+    ZBfetch_request.no_referer_for_this = false;
     ZBfetch_request.realm_override = false;
-    HTLoad_request.reload = false;
+    ZBfetch_request.reload = false;
     ZBfetch_request.head = false;
 }
 
@@ -157,9 +157,9 @@ int mainloop()
     bool retried = false;
     for (;;) {
         ZBApplyRequestOptions();
-        HTLoad_request.request_referer.reset();
+        ZBfetch_request.request_referer.reset();
         // Each document of the command line stands on its own: no link led to it from the one dumped before.
-        HTLoad_request.no_referer_for_this = true;
+        ZBfetch_request.no_referer_for_this = true;
         ZBFetchResult result = getfile(ZBrequested_doc, ZBfetch_request).result;
         if (result == ZB_FETCH_NOT_FOUND) {
             ZBStartFileFailure(0, true);

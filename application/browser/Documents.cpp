@@ -75,7 +75,7 @@ std::string withoutUserAndFragment(std::string_view address)
 
 std::optional<std::string> ZBRefererFor(std::string_view address)
 {
-    if (setting::no_referer_header || HTLoad_request.no_referer_for_this || address.empty())
+    if (setting::no_referer_header || ZBfetch_request.no_referer_for_this || address.empty())
         return std::nullopt;
     address = ZBSkipImageMapPrefix(address);
     if (setting::no_file_referer && startsWithNoCase(address, "file:"))

@@ -3,11 +3,11 @@
 /// address kind, follows redirections, and says in one of three codes what became of the request.
 #pragma once
 
+#include "application/FetchRequest.h"
 #include "application/features/DocumentRecord.h"
 #include "application/features/viewers/HTFWriter.h"
 #include "application/html/Host.h"
 #include "base/HeapString.h"
-#include "library/streams/LoadState.h"
 
 #include <optional>
 #include <string>
@@ -27,19 +27,6 @@ enum ZBFetchResult : int {
     /// Handled without a new page: refused with a message, handed to another program, or nothing new.
     ZB_FETCH_NOTHING_NEW = 3,
 };
-
-/// What one fetch asks for: the load's request and what only the fetch dispatcher and the main loop read. Its
-/// one-shot flags are read and cleared by the dispatcher and the main loop.
-struct FetchRequest : LoadRequest {
-    /// The request overrides the checks of -validate and -realm (a page the loop generated itself).
-    bool realm_override = false;
-    /// The address came from a jump shortcut.
-    bool from_jump_shortcut = false;
-    /// Ask for the headers of the document only (HEAD); "-head" sets it for the first document named.
-    bool head = false;
-};
-/// The request of the fetch under way.
-inline FetchRequest ZBfetch_request;
 
 /// What `getfile` made of a request.
 struct FetchOutcome {

@@ -33,8 +33,6 @@
 #include "library/address/HTParse.h"
 #include "library/streams/LoadState.h"
 
-LoadRequest &HTLoad_request = ZBfetch_request;
-
 namespace {
 
 /// What one step of the dispatcher decided: a result, or go on with the next step.

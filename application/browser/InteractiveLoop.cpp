@@ -82,13 +82,13 @@ void prepareFetch(ZBLoopState &state)
         if (setting::track_internal_links && ZBshown_doc.internal_link &&
             !ZBDocumentsDifferImgmap(ZBshown_doc, ZBrequested_doc)) {
             state.in_document = true;
-            HTLoad_request.internal_jump = true;
-            HTLoad_request.use_cached_copy = true;
-            HTLoad_request.force_reload = false;
+            ZBfetch_request.internal_jump = true;
+            ZBfetch_request.use_cached_copy = true;
+            ZBfetch_request.force_reload = false;
         } else {
             bool resubmit = ZBrequested_doc.post_data && !ZBrequested_doc.safe && setting::always_resubmit_posts &&
                             (setting::track_internal_links || differ);
-            HTLoad_request.use_cached_copy = ZBrequested_doc.bookmark.empty() && !resubmit;
+            ZBfetch_request.use_cached_copy = ZBrequested_doc.bookmark.empty() && !resubmit;
         }
         state.returning = true;
     } else if (!ZBshown_doc.address.empty() && !startsWithNoCase(ZBrequested_doc.address.view(), "ZORBELDOWNLOAD:")) {
@@ -111,9 +111,9 @@ void prepareFetch(ZBLoopState &state)
     ZBSetTopLine(ZBrequested_doc.line);
     ZBtextfields_need_activation = setting::textfields_need_activation;
     ZBfield_activated = false;
-    HTLoad_request.request_referer.reset();
+    ZBfetch_request.request_referer.reset();
     if (state.returning)
-        HTLoad_request.no_referer_for_this = true;
+        ZBfetch_request.no_referer_for_this = true;
 }
 
 /// A jump within the loaded document, made without a fetch; none when the request must be fetched.
@@ -165,8 +165,8 @@ void takeShownRecord(ZBLoopState &state)
     ZBAddVisitedLink(shown);
     ZBfetch_request.from_jump_shortcut = false;
     setting::force_html = false;
-    HTLoad_request.forceReload = 0;
-    HTLoad_request.outputFormat = WWW_PRESENT();
+    ZBfetch_request.forceReload = 0;
+    ZBfetch_request.outputFormat = WWW_PRESENT();
     state.push_force = false;
     state.returning = false;
 }
@@ -205,9 +205,10 @@ void reportBrokenLink(const ZBLoopState &state)
     std::string_view requested = ZBrequested_doc.address.view();
     std::string_view owner = HTdocument_owner();
     if (!setting::mail_system_error_logging || ZBhistory.top == 0 || state.returning ||
-        HTLoad_request.user_specified_url || !HTMainText || screen_link_count == 0 || n < 0 || n >= screen_link_count ||
-        startsWithNoCase(requested, "ZORBELHIST:") || startsWithNoCase(requested, "ZORBELCACHE:") ||
-        startsWithNoCase(requested, "ZORBELCOOKIE:") || !startsWithNoCase(owner, "mailto:"))
+        ZBfetch_request.user_specified_url || !HTMainText || screen_link_count == 0 || n < 0 ||
+        n >= screen_link_count || startsWithNoCase(requested, "ZORBELHIST:") ||
+        startsWithNoCase(requested, "ZORBELCACHE:") || startsWithNoCase(requested, "ZORBELCOOKIE:") ||
+        !startsWithNoCase(owner, "mailto:"))
         return;
     const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
     mailmsg(screen_links[n].address.view(), screen_links[n].first_piece ? screen_links[n].first_piece : "",
@@ -218,8 +219,8 @@ void reportBrokenLink(const ZBLoopState &state)
 /// turn's fetching is over.
 bool handleFailure(ZBLoopState &state, ZBFetchResult result)
 {
-    HTLoad_request.use_cached_copy = false;
-    HTLoad_request.internal_jump = false;
+    ZBfetch_request.use_cached_copy = false;
+    ZBfetch_request.internal_jump = false;
     if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !ZBtraversal_skipped_file) {
         reportBrokenLink(state);
         if (ZBTraversal)
@@ -234,7 +235,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     ZBrequested_doc.address.reset();
     ZBrequested_doc.bookmark.reset();
     ZBfetch_request.from_jump_shortcut = false;
-    HTLoad_request.reload = false;
+    ZBfetch_request.reload = false;
     ZBfetch_request.realm_override = false;
     setting::force_html = false;
     ZBtraversal_skipped_file = false;
@@ -262,10 +263,10 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
         // Nothing new came, and nothing was left behind (a download): the shown document stays.
         ZBSetRequestedToShown();
         ZBSetTopLine(ZBshown_doc.line);
-        HTLoad_request.force_reload = false;
+        ZBfetch_request.force_reload = false;
         return true;
     }
-    HTLoad_request.force_reload = state.reload_after_failure;
+    ZBfetch_request.force_reload = state.reload_after_failure;
     const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
     if (last.post_data && !last.safe && !HText_isLoadedPostDoc(last.address.view(), last.post_data, last.isHEAD)) {
         // Going back would send the form again: the back command asks first.
@@ -348,7 +349,7 @@ void fetchTurn(ZBLoopState &state)
 {
     for (int attempts = 0; attempts < 8 && !state.done; ++attempts) {
         bool needed =
-            HTLoad_request.force_reload || state.force_load || ZBDocumentsDiffer(ZBshown_doc, ZBrequested_doc);
+            ZBfetch_request.force_reload || state.force_load || ZBDocumentsDiffer(ZBshown_doc, ZBrequested_doc);
         if (!needed)
             return;
         bool download = startsWithNoCase(ZBrequested_doc.address.view(), "ZORBELDOWNLOAD:");
@@ -368,13 +369,13 @@ void fetchTurn(ZBLoopState &state)
                 HTSACopy(ZBrequested_doc.address, address);
             }
             keptLink = ZBrequested_doc.link;
-            bool reloadAsked = HTLoad_request.force_reload;
+            bool reloadAsked = ZBfetch_request.force_reload;
             FetchOutcome fetched = getfile(ZBrequested_doc, ZBfetch_request);
             result = fetched.result;
             target = fetched.target_line;
             // The load itself asked for a fresh copy of what comes next (a news posting, so that the group
             // listing is read again); one the command asked for was spent on this load.
-            state.reload_after_failure = HTLoad_request.force_reload && !reloadAsked;
+            state.reload_after_failure = ZBfetch_request.force_reload && !reloadAsked;
         }
         ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
         ZBResumeTraceAfterLog(state.trace_suspended);
@@ -383,15 +384,15 @@ void fetchTurn(ZBLoopState &state)
             ZBSetTopLine(ZBshown_doc.line);
             keptLink = ZBshown_doc.link;
         }
-        if (!state.returning && !HTLoad_request.reload && target >= 0) {
+        if (!state.returning && !ZBfetch_request.reload && target >= 0) {
             ZBSetTopLine(target);
             ZBrequested_doc.link = -1;
         } else {
             ZBrequested_doc.link = keptLink;
         }
         if (result == ZB_FETCH_SHOWN) {
-            HTLoad_request.use_cached_copy = false;
-            HTLoad_request.internal_jump = false;
+            ZBfetch_request.use_cached_copy = false;
+            ZBfetch_request.internal_jump = false;
             if (state.first_document && !ZBTraversal && takeAsBookmarkPage())
                 continue;
             bool wasReturning = state.returning;
@@ -728,9 +729,9 @@ int readTurnKey(ZBLoopState &state)
 bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request)
 {
     if (!ZBFormActionAllowed(request.address)) {
-        HTLoad_request.outputFormat = WWW_PRESENT();
-        HTLoad_request.force_reload = false;
-        HTLoad_request.reload = false;
+        ZBfetch_request.outputFormat = WWW_PRESENT();
+        ZBfetch_request.force_reload = false;
+        ZBfetch_request.reload = false;
         return false;
     }
     HTSACopy(ZBrequested_doc.address, request.address);
@@ -745,8 +746,8 @@ bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request)
     ZBrequested_doc.bookmark.reset();
     state.force_load = true;
     // A no-cache submit button asked for a fresh copy: the submission goes past the caches as with -reload.
-    if (HTLoad_request.force_reload)
-        HTLoad_request.forceReload = 1;
+    if (ZBfetch_request.force_reload)
+        ZBfetch_request.forceReload = 1;
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The page of one client-side image map: a list of links to its areas, written as HTML into the chain of the
 // request. When the map is not known yet, its document is read first, for its maps only.
+#include "application/FetchRequest.h"
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
@@ -25,15 +26,15 @@ constexpr std::string_view prefix = "ZORBELIMGMAP:";
 
 /// The state that a load made from here changes, put back however the page ends.
 struct SavedLoadState {
-    bool reloading = HTLoad_request.force_reload;
-    int force_reload = HTLoad_request.forceReload;
-    HTFormat output_format = HTLoad_request.outputFormat;
+    bool reloading = ZBfetch_request.force_reload;
+    int force_reload = ZBfetch_request.forceReload;
+    HTFormat output_format = ZBfetch_request.outputFormat;
 
     void restore() const
     {
-        HTLoad_request.force_reload = reloading;
-        HTLoad_request.forceReload = force_reload;
-        HTLoad_request.outputFormat = output_format;
+        ZBfetch_request.force_reload = reloading;
+        ZBfetch_request.forceReload = force_reload;
+        ZBfetch_request.outputFormat = output_format;
     }
     ~SavedLoadState() { restore(); }
 };
@@ -47,11 +48,11 @@ HTLoadStatus refuse(std::string_view message)
 /// Reads the maps of the document: nothing of it is shown.
 bool loadForMaps(const HTDocAddress &request, const SavedLoadState &saved)
 {
-    HTLoad_request.force_reload = true;
-    HTLoad_request.forceReload = 1;
-    HTLoad_request.outputFormat = WWW_PRESENT();
+    ZBfetch_request.force_reload = true;
+    ZBfetch_request.forceReload = 1;
+    ZBfetch_request.outputFormat = WWW_PRESENT();
     setting::image_maps_only = true;
-    bool loaded = HTAccess_loadAbsolute(request, HTLoad_request);
+    bool loaded = HTAccess_loadAbsolute(request, ZBfetch_request);
     setting::image_maps_only = false;
     saved.restore();
     return loaded;
@@ -138,10 +139,10 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
     bool post = request.post_data != nullptr;
     bool loaded_copy = post && HText_isLoadedPostDoc(document_address, *request.post_data, false);
     bool redirect_ok =
-        !post || request.safe || (loaded_copy && (HTLoad_request.internal_jump || HTLoad_request.use_cached_copy));
+        !post || request.safe || (loaded_copy && (ZBfetch_request.internal_jump || ZBfetch_request.use_cached_copy));
     if (!map || (map->areas.empty() && !redirect_ok)) {
         if (post && !request.safe &&
-            ((loaded_copy && !HTLoad_request.force_reload) ||
+            ((loaded_copy && !ZBfetch_request.force_reload) ||
              !ZBConfirm("Document from Form with POST content.  Resubmit?")))
             return refuse("Image map from POST response not available!");
         if (!loadForMaps(request, saved))

@@ -1,5 +1,5 @@
 /// One load as values: what the caller asks of the load dispatcher, the protocols and the streams, and what they
-/// leave for it. The program's fetch request holds the request; the outcome is gathered here while a load runs.
+/// leave for it. Every load is handed its request; the outcome is gathered here while a load runs.
 #pragma once
 
 #include "base/HTAtom.h"
@@ -60,7 +60,5 @@ struct LoadOutcome {
     bool outputFailed = false;
 };
 
-/// The request of the load under way: the library's part of the program's fetch request, which defines it.
-extern LoadRequest &HTLoad_request;
 /// What the load under way has found so far.
 inline LoadOutcome HTLoad_outcome;

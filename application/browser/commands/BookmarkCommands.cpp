@@ -111,7 +111,7 @@ int ZBViewBookmarkCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     HTSACopy(ZBrequested_doc.address, address);
-    HTLoad_request.force_reload = true;
+    ZBfetch_request.force_reload = true;
     HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
     HTSACopy(ZBrequested_doc.bookmark, ZBCurrentBookmarkFile());
     ZBClearPostData(ZBrequested_doc);
@@ -222,7 +222,7 @@ int ZBInfoCommand(ZBLoopState &state)
     ZBrequested_doc.isHEAD = false;
     ZBrequested_doc.safe = false;
     ZBrequested_doc.link = 0;
-    HTLoad_request.force_reload = true;
+    ZBfetch_request.force_reload = true;
     setting::force_html = true;
     if (ZBFetchOptions.validate || setting::realm)
         ZBfetch_request.realm_override = true;

@@ -111,7 +111,7 @@ int mapPage(ZBLoopState &state, const char *address, const char *title)
     freshRequest(state, address, title);
     if (!restriction::dired_support)
         ZBkeymap_page_dired = ZBdired_mode;
-    HTLoad_request.force_reload = true;
+    ZBfetch_request.force_reload = true;
     return ZBNoFurtherCommand;
 }
 
@@ -120,7 +120,7 @@ int jarPage(ZBLoopState &state, const char *prefix, const char *address)
     if (startsWithNoCase(ZBshown_doc.address.view(), prefix))
         return ZBK_PREV_DOC;
     freshRequest(state, address, std::nullopt);
-    HTLoad_request.force_reload = true;
+    ZBfetch_request.force_reload = true;
     realmStep();
     return ZBNoFurtherCommand;
 }
@@ -147,7 +147,7 @@ int ZBTraceLogCommand(ZBLoopState &state)
     ZBRegisterInternalPage(address, TRACE_LOG_PAGE);
     freshRequest(state, address, "Zorbel Trace Log");
     realmStep();
-    HTLoad_request.force_reload = true;
+    ZBfetch_request.force_reload = true;
     return ZBNoFurtherCommand;
 }
 

@@ -181,7 +181,7 @@ bool ZBGotoTypedURL(ZBLoopState &state)
         if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
             HTuncache();
     }
-    HTLoad_request.user_specified_url = true;
+    ZBfetch_request.user_specified_url = true;
     HTAddGotoURL(req.address.view());
     return true;
 }
@@ -361,7 +361,7 @@ int ZBIndexSearchCommand(ZBLoopState &state)
         ZBClearPostData(req);
         req.bookmark.reset();
         req.internal_link = req.isHEAD = req.safe = false;
-        HTLoad_request.force_reload = true;
+        ZBfetch_request.force_reload = true;
     } else {
         ZBCopyRequest(req, ZBshown_doc);
         req.safe = ZBshown_doc.safe;

@@ -37,7 +37,7 @@ bool mayGoBackTo(const ZBDocument &e)
             return false;
         if (!ZBConfirmPostResubmit(e.address.view(), e.title.view(), 0, 0))
             return false;
-        HTLoad_request.force_reload = true;
+        ZBfetch_request.force_reload = true;
         return true;
     }
     if (!setting::always_resubmit_posts)
@@ -69,8 +69,8 @@ bool mayGoForwardTo(const ZBDocument &e)
     } else if (setting::always_resubmit_posts) {
         resubmit = ZBConfirmPostResubmit(e.address.view(), e.title.view(), 2, 2);
     }
-    HTLoad_request.force_reload = resubmit;
-    HTLoad_request.use_cached_copy = !resubmit;
+    ZBfetch_request.force_reload = resubmit;
+    ZBfetch_request.use_cached_copy = !resubmit;
     return true;
 }
 

@@ -106,6 +106,6 @@ int ZBJumpCommand(ZBLoopState &state)
     ZBClearPostData(req);
     req.bookmark.reset();
     req.internal_link = req.isHEAD = req.safe = false;
-    HTLoad_request.user_specified_url = true;
+    ZBfetch_request.user_specified_url = true;
     return ZBNoFurtherCommand;
 }

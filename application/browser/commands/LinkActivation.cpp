@@ -119,9 +119,9 @@ bool isListPage(std::string_view address, std::string_view title)
 /// What a refused activation leaves: nothing of a download, a HEAD request or a reload that led to it.
 int refused()
 {
-    HTLoad_request.outputFormat = WWW_PRESENT();
-    HTLoad_request.force_reload = false;
-    HTLoad_request.reload = false;
+    ZBfetch_request.outputFormat = WWW_PRESENT();
+    ZBfetch_request.force_reload = false;
+    ZBfetch_request.reload = false;
     return ZBNoFurtherCommand;
 }
 
@@ -130,7 +130,7 @@ int refused()
 bool listPagePostDeclined(int command)
 {
     if (ZBPostDataMayBeDropped()) {
-        HTLoad_request.internal_jump = true;
+        ZBfetch_request.internal_jump = true;
         return false;
     }
     bool loaded = HText_isLoadedPostDoc(ZBrequested_doc.address.view(), ZBrequested_doc.post_data, false);
@@ -143,7 +143,7 @@ bool listPagePostDeclined(int command)
         }
         if (setting::always_resubmit_posts && command != ZBK_NOCACHE) {
             if (loaded) {
-                HTLoad_request.force_reload = false;
+                ZBfetch_request.force_reload = false;
             } else {
                 ZBSetRequestedToShown();
                 ZBShowInfo(_("Cancelled!!!"));
@@ -166,12 +166,12 @@ void markUserSpecified()
         !ZBrealm_prefixes.jump_target.empty() && ZBrealm_prefixes.jump_target.view() == ZBshown_doc.address.view();
     if (!restriction::jump && onJumpTarget) {
         ZBfetch_request.from_jump_shortcut = true;
-        HTLoad_request.user_specified_url = true;
+        ZBfetch_request.user_specified_url = true;
     } else if (ZBIsInternalPage(ZBshown_doc.address.view(), HISTORY_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT) ||
                ZBshown_doc.title.view() == _("History Page") || !ZBshown_doc.bookmark.empty() || onJumpTarget) {
-        HTLoad_request.user_specified_url = true;
+        ZBfetch_request.user_specified_url = true;
     } else if (setting::no_file_referer && startsWithNoCase(ZBshown_doc.address.view(), "file:")) {
-        HTLoad_request.no_referer_for_this = true;
+        ZBfetch_request.no_referer_for_this = true;
     }
 }
 
@@ -181,7 +181,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
                          bool by_number)
 {
     if (!ZBLinkAllowedHere(address)) {
-        HTLoad_request.reload = false;
+        ZBfetch_request.reload = false;
         refused();
         return false;
     }
@@ -199,7 +199,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
             state.in_document = true;
         }
         if (!(setting::always_resubmit_posts && ZBrequested_doc.post_data))
-            HTLoad_request.internal_jump = true;
+            ZBfetch_request.internal_jump = true;
         state.force_load = true;
         return true;
     }
@@ -207,7 +207,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
     if (ZBDocumentsDiffer(ZBrequested_doc, ZBshown_doc)) {
         ZBrequested_doc.bookmark.reset();
         if (startsWithNoCase(address, "ZORBELMESSAGES:"))
-            HTLoad_request.force_reload = true;
+            ZBfetch_request.force_reload = true;
     }
     if (!by_number)
         markUserSpecified();
@@ -245,7 +245,7 @@ bool submitAllowed(const FormField *field)
     if (setting::realm)
         ZBfetch_request.realm_override = true;
     if (setting::no_file_referer && startsWithNoCase(ZBshown_doc.address.view(), "file:"))
-        HTLoad_request.no_referer_for_this = true;
+        ZBfetch_request.no_referer_for_this = true;
     return true;
 }
 
@@ -293,13 +293,13 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
         if (!ZBTakeFormSubmission(state, request))
             return refused();
         if (!refresh) {
-            bool download = HTLoad_request.outputFormat == WWW_DOWNLOAD();
+            bool download = ZBfetch_request.outputFormat == WWW_DOWNLOAD();
             if (download && ZBrequested_doc.post_data && !ZBrequested_doc.safe &&
                 HText_isLoadedPostDoc(ZBrequested_doc.address.view(), ZBrequested_doc.post_data, false) &&
                 !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
                 ZBShowInfo(_("Cancelled!!!"));
-                HTLoad_request.outputFormat = WWW_PRESENT();
-                HTLoad_request.force_reload = false;
+                ZBfetch_request.outputFormat = WWW_PRESENT();
+                ZBfetch_request.force_reload = false;
                 ZBSetRequestedToShown();
                 state.force_load = false;
                 return ZBNoFurtherCommand;
@@ -337,8 +337,8 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
 int ZBActivateLink(ZBLoopState &state, int command, int typed)
 {
     if (ZBMoveToMouseLink(state.target) < 0) {
-        HTLoad_request.force_reload = false;
-        HTLoad_request.reload = false;
+        ZBfetch_request.force_reload = false;
+        ZBfetch_request.reload = false;
         return ZBNoFurtherCommand;
     }
     int n = current();
@@ -365,9 +365,9 @@ int ZBNoCacheCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     if (screen_link_count > 0) {
-        HTLoad_request.force_reload = true;
-        HTLoad_request.reload = true;
-        HTLoad_request.forceReload = 1;
+        ZBfetch_request.force_reload = true;
+        ZBfetch_request.reload = true;
+        ZBfetch_request.forceReload = 1;
     }
     return ZBActivateLink(state, ZBK_NOCACHE, ZBK_NOCACHE);
 }

@@ -96,10 +96,10 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
     }
     HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
     if (headersChanged)
-        HTLoad_request.reload = true;
+        ZBfetch_request.reload = true;
     if (HTdocument_is_source())
         ZBSetSourceView(1);
-    if (!HTLoad_request.reload) {
+    if (!ZBfetch_request.reload) {
         if (HTreparse_document()) {
             state.refresh = true;
             return;
@@ -115,7 +115,7 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
         HText_setNoCache(HTMainText);
     ZBrequested_doc.line = ZBshown_doc.line;
     ZBrequested_doc.link = ZBshown_doc.link;
-    HTLoad_request.force_reload = true;
+    ZBfetch_request.force_reload = true;
     ZBshown_doc.address.reset();
 }
 
@@ -146,7 +146,7 @@ int ZBOptionsCommand(ZBLoopState &state)
         ZBrequested_doc.internal_link = false;
         ZBrequested_doc.isHEAD = false;
         ZBrequested_doc.safe = false;
-        HTLoad_request.force_reload = true;
+        ZBfetch_request.force_reload = true;
         if (ZBFetchOptions.validate || setting::realm)
             ZBfetch_request.realm_override = true;
         state.force_load = true;

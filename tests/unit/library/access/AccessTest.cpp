@@ -1,3 +1,4 @@
+#include "application/FetchRequest.h"
 #include "application/document/GridText.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
@@ -31,7 +32,7 @@ protected:
     static void SetUpTestSuite()
     {
         // A first load registers the built-in schemes, so that these stand before them.
-        HTAccess_loadAbsolute({.address = "zbt-unregistered:"}, HTLoad_request);
+        HTAccess_loadAbsolute({.address = "zbt-unregistered:"}, ZBfetch_request);
         static const HTProtocol protocols[] = {{"http", fakeLoad}, {"zbt", fakeLoad}};
         for (const HTProtocol &protocol : protocols)
             HTAccess_addProtocol(&protocol);
@@ -45,7 +46,7 @@ protected:
             unsetenv(name);
     }
 
-    bool load(std::string_view address) { return HTAccess_loadAbsolute({.address = address}, HTLoad_request); }
+    bool load(std::string_view address) { return HTAccess_loadAbsolute({.address = address}, ZBfetch_request); }
 };
 
 TEST_F(Dispatcher, NoProxyList)
@@ -124,10 +125,10 @@ TEST_F(Dispatcher, PermanentRedirectionIsRemembered)
         return load::Redirecting;
     };
     HTParentAnchor *old = HTAnchor_findSimpleAddress("zbt://old.test/");
-    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, HTLoad_request));
+    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, ZBfetch_request));
     EXPECT_EQ(HTLoad_outcome.pendingRedirection, "zbt://new.test/");
     calls.clear();
-    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, HTLoad_request));
+    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, ZBfetch_request));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(HTLoad_outcome.pendingRedirection, "zbt://new.test/");
 }
@@ -151,20 +152,20 @@ TEST_F(Dispatcher, ReloadPostsTheSameData)
 {
     HTByteString data = "a=1";
     HTDocAddress request{.address = "zbt://form.test/", .post_data = &data};
-    HTLoad_request.force_reload = true;
-    EXPECT_TRUE(HTAccess_loadAbsolute(request, HTLoad_request));
+    ZBfetch_request.force_reload = true;
+    EXPECT_TRUE(HTAccess_loadAbsolute(request, ZBfetch_request));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(calls[0].hadPost);
-    EXPECT_FALSE(HTLoad_request.force_reload);
+    EXPECT_FALSE(ZBfetch_request.force_reload);
 
     // A rendered copy that the RELOAD command fetches again posts the same data too.
     HTParentAnchor *anchor = HTAnchor_findAddress(request);
     HText *text = HText_New(anchor);
     HText_endAppend(text);
     HTAnchor_setDocument(anchor, text);
-    HTLoad_request.forceReload = 2;
-    EXPECT_TRUE(HTAccess_loadDocument(request.address, anchor, WWW_PRESENT(), nullptr, HTLoad_request));
-    HTLoad_request.forceReload = 0;
+    ZBfetch_request.forceReload = 2;
+    EXPECT_TRUE(HTAccess_loadDocument(request.address, anchor, WWW_PRESENT(), nullptr, ZBfetch_request));
+    ZBfetch_request.forceReload = 0;
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_TRUE(calls[1].hadPost);
 }
@@ -173,7 +174,7 @@ TEST_F(Dispatcher, SearchBuildsTheQuery)
 {
     HTParentAnchor *here = HTAnchor_findSimpleAddress("zbt://search.test/page");
     HTAnchor_setIndex(here, "zbt://search.test/find?old");
-    EXPECT_TRUE(HTSearch("  two words&more ", here, HTLoad_request));
+    EXPECT_TRUE(HTSearch("  two words&more ", here, ZBfetch_request));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].physical, "zbt://search.test/find?two+words%26more");
 }
@@ -208,13 +209,13 @@ TEST_F(Dispatcher, FailedReloadShowsThePreviousCopy)
     HTAnchor_setDocument(anchor, text);
     ASSERT_EQ(HTAnchor_document(anchor), text);
     answer = [](std::string_view) { return load::Failed; };
-    HTLoad_request.force_reload = true;
-    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, HTLoad_request));
+    ZBfetch_request.force_reload = true;
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, ZBfetch_request));
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(HTAnchor_document(anchor), text);
 
     calls.clear();
-    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, HTLoad_request));
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, ZBfetch_request));
     EXPECT_TRUE(calls.empty()); // shown again without a load
 }
 

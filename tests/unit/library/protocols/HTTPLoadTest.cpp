@@ -1,3 +1,4 @@
+#include "application/FetchRequest.h"
 #include "application/system/Interrupts.h"
 #include "base/File.h"
 #include "base/ScopeGuards.h"
@@ -44,7 +45,7 @@ protected:
         HTAccess_usingProxy = false;
         HTLoad_outcome.redirectionLocation.reset();
         HTLoad_outcome.no_new_data = false;
-        HTLoad_request.user_specified_url = true;
+        ZBfetch_request.user_specified_url = true;
     }
     void TearDown() override
     {
