@@ -62,6 +62,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <utility>
+#include <variant>
 
 namespace {
 
@@ -619,11 +621,11 @@ int returnInTextArea(ZBLoopState &state)
 }
 
 /// The command of an answer of the field editor.
-int fieldAnswer(ZBLoopState &state, int result, HTFormRequest *request)
+int fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormRequest *request)
 {
     if (ZBtextfields_need_activation)
         ZBfield_activated = false;
-    if (result == ZB_FORM_SUBMITTED) {
+    if (std::holds_alternative<ZBFormSubmitted>(result)) {
         if (request)
             ZBTakeFormSubmission(state, *request);
         return ZBK_DO_NOTHING;
@@ -690,9 +692,8 @@ int readKeyboard(ZBLoopState &state)
 int readTurnKey(ZBLoopState &state)
 {
     state.resume_field = false;
-    if (state.pending_field_key >= 0) {
-        int pending = state.pending_field_key;
-        state.pending_field_key = -1;
+    if (state.pending_field_answer) {
+        ZBFieldResult pending = *std::exchange(state.pending_field_answer, std::nullopt);
         return fieldAnswer(state, pending, nullptr);
     }
     int n = ZBshown_doc.link;
@@ -705,7 +706,7 @@ int readTurnKey(ZBLoopState &state)
         bool refresh = false;
         // The command run last: a move to the same column of the next or the previous field.
         bool resume = state.cmd == ZBK_LPOS_PREV_LINK || state.cmd == ZBK_LPOS_NEXT_LINK;
-        int result = ZBOptionsList(n, request, refresh, resume, false);
+        ZBFieldResult result = ZBOptionsList(n, request, refresh, resume, false);
         state.refresh = state.refresh || refresh;
         if (setting::textfields_need_activation)
             ZBtextfields_need_activation = true;

@@ -152,11 +152,25 @@ HTParentAnchor0 *HTParentAnchor0_new(const HTDocAddress &request)
 
 bool isRendered(const HTParentAnchor0 &core) { return core.info && core.info->text; }
 
+/// Gives a plain link that waits for its destination the core `core` of its address.
+void linkPending(HTChildAnchor &child, HTParentAnchor0 *core)
+{
+    if (child.pending_address[-1])
+        core->link_destination = true;
+    child.sourceNode = {};
+    child.dest = core;
+    if (core != child.parent)
+        core->sources.link(child);
+}
+
 // Deletion. A deletion frees documents that only the deleted one linked to, which may free others in turn: the
 // cores still to try are kept in a list rather than on the stack.
 
 class Deletion {
 public:
+    /// The links of `leaving`, a rendered document whose children are being detached, keep nothing.
+    explicit Deletion(const HTParentAnchor *leaving = nullptr) : leaving_(leaving) {}
+
     /// Tries to delete `core` (if any) and the documents that only the links detached so far kept; true when `core`
     /// went.
     bool run(HTParentAnchor0 *core)
@@ -205,6 +219,8 @@ private:
             }
         }
         core->guarded = false;
+        if (core->sources.empty())
+            adoptWaitingLinks(*core);
         if (!core->sources.empty())
             return;
         if (core == first_)
@@ -231,6 +247,30 @@ private:
         delete core;
     }
 
+    /// A document stays while a rendered one links to it, as when its links had their destinations from the start:
+    /// the links of rendered documents that wait for this core's address get it now.
+    void adoptWaitingLinks(HTParentAnchor0 &core)
+    {
+        if (!matches(core, {.address = core.address}))
+            return;
+        if (!waiting_) {
+            waiting_.emplace();
+            for (const auto &[address, newest] : anchorTable())
+                for (HTParentAnchor0 *each = newest; each; each = olderSameAddress(each))
+                    if (isRendered(*each) && each->info.get() != leaving_)
+                        for (HTChildAnchor &child : each->info->unnamed_children)
+                            if (const char *pending = child.pending())
+                                waiting_->emplace(pending, &child);
+        }
+        auto [from, to] = waiting_->equal_range(core.address);
+        for (auto found = from; found != to; ++found)
+            linkPending(*found->second, &core);
+        waiting_->erase(from, to);
+    }
+
+    const HTParentAnchor *leaving_;
+    /// The links of rendered documents that wait for their destination, by address; gathered when first needed.
+    std::optional<std::unordered_multimap<std::string_view, HTChildAnchor *>> waiting_;
     HTParentAnchor0 *first_ = nullptr;
     bool firstDeleted_ = false;
     std::vector<HTParentAnchor0 *> pending_;
@@ -281,7 +321,7 @@ HTParentAnchor0 *linkTarget(const HTParentAnchor &info, std::string_view href, s
     return target;
 }
 
-/// The name of a named child; none for a core, an information record or an unnamed child.
+/// Appends a document's address, with a file address on the local host shortened to "file:///".
 void appendShortDocument(std::string &out, std::string_view document)
 {
     constexpr std::string_view localhost = "file://localhost/";
@@ -291,6 +331,7 @@ void appendShortDocument(std::string &out, std::string_view document)
         out.append(document);
 }
 
+/// The name of a named child; none for a core, an information record or an unnamed child.
 std::optional<std::string_view> childName(const HTAnchor &anchor)
 {
     bool isChild = &anchor != anchor.parent && &anchor != anchor.parent->info.get();
@@ -396,14 +437,8 @@ HTAnchor *resolve(const HTChildAnchor *child)
     if (!address)
         return child->dest;
     // Making the anchor changes nothing that a reader of the link sees.
-    auto &link = const_cast<HTChildAnchor &>(*child);
     HTParentAnchor0 *core = HTParentAnchor0_new({.address = address});
-    if (address[-1])
-        core->link_destination = true;
-    link.sourceNode = {};
-    link.dest = core;
-    if (core != link.parent)
-        core->sources.link(link);
+    linkPending(const_cast<HTChildAnchor &>(*child), core);
     return core;
 }
 
@@ -607,7 +642,7 @@ void HTAnchor_unlinkChildren(HTParentAnchor *info)
     HTParentAnchor0 *core = info->parent;
     // The document may be guarded already, by the load that is replacing its text: that guard must outlast this one.
     bool guarded = std::exchange(core->guarded, true);
-    Deletion deletion;
+    Deletion deletion(info);
     for (auto child = info->unnamed_children.rbegin(); child != info->unnamed_children.rend(); ++child)
         if (child->dest)
             deletion.detach(*child);

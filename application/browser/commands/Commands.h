@@ -6,6 +6,7 @@
 
 #include "application/FetchRequest.h"
 #include "application/terminal/CommandTable.h"
+#include "application/view/FieldEdit.h"
 
 #include <functional>
 #include <memory>
@@ -49,8 +50,8 @@ struct ZBLoopState {
     bool document_index_request = false;
     /// The request is a jump within the loaded document, made without a fetch when internal links are tracked.
     bool in_document = false;
-    /// An answer of the field editor to handle at the next turn, -1 for none.
-    int pending_field_key = -1;
+    /// An answer of the field editor to handle at the next turn.
+    std::optional<ZBFieldResult> pending_field_answer;
     /// The field editor puts the cursor where the last edit left it.
     bool resume_field = false;
     /// The shown page is new and still to be written in a crawl.
@@ -171,7 +172,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
                          bool by_number);
 /// The command that an answer of the field editor gives: a submission fetches, a command key runs its command, any
 /// other key runs what the key map binds to it. `state.key` takes the key.
-int ZBFieldResultCommand(ZBLoopState &state, int result);
+int ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result);
 /// A submitted form's request becomes the requested document, once the link check lets its action through.
 bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request);
 /// The field of the current link, when it is one.

@@ -199,7 +199,7 @@ int ZBMainMenuCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "You are already at main screen!");
         return ZBNoFurtherCommand;
     }
-    if (ZBConfirmWithDefault(_("Do you really want to go to the Main screen?"), 0) != 1)
+    if (ZBConfirmWithDefault(_("Do you really want to go to the Main screen?"), ZBDefaultAnswer::No) != ZBAnswer::Yes)
         return ZBNoFurtherCommand;
     freshRequest(state, setting::homepage.view(), "Entry into main screen");
     if (ZBshown_doc.link >= 0 && ZBshown_doc.link < screen_link_count)

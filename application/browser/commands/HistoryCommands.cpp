@@ -35,7 +35,7 @@ bool mayGoBackTo(const ZBDocument &e)
     if (!HTAnchor_document(anchor)) {
         if (startsWithNoCase(e.address.view(), "ZORBELIMGMAP:"))
             return false;
-        if (!ZBConfirmPostResubmit(e.address.view(), e.title.view(), 0, 0))
+        if (!ZBConfirmPostResubmit(e.address.view(), e.title.view(), ZBPresetAnswer::No, ZBPresetAnswer::No))
             return false;
         ZBfetch_request.force_reload = true;
         return true;
@@ -48,7 +48,7 @@ bool mayGoBackTo(const ZBDocument &e)
     };
     if (same(ZBshown_doc) && same(ZBrequested_doc))
         return true;
-    return ZBConfirmPostResubmit(e.address.view(), e.title.view(), 2, 2);
+    return ZBConfirmPostResubmit(e.address.view(), e.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Ask);
 }
 
 /// The next history entry may be shown again: it has no POST data, the data may be sent again, or its loaded copy is
@@ -67,7 +67,7 @@ bool mayGoForwardTo(const ZBDocument &e)
             return false;
         resubmit = true;
     } else if (setting::always_resubmit_posts) {
-        resubmit = ZBConfirmPostResubmit(e.address.view(), e.title.view(), 2, 2);
+        resubmit = ZBConfirmPostResubmit(e.address.view(), e.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Ask);
     }
     ZBfetch_request.force_reload = resubmit;
     ZBfetch_request.use_cached_copy = !resubmit;

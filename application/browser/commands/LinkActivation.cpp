@@ -37,6 +37,8 @@
 #include "library/streams/HTFormat.h"
 #include "library/streams/LoadState.h"
 
+#include <variant>
+
 bool ZBIsTextField(const FormField *field)
 {
     if (!field)
@@ -88,16 +90,17 @@ bool ZBPostDataMayBeDropped()
     return !base.empty() && address.starts_with(base);
 }
 
-int ZBFieldResultCommand(ZBLoopState &state, int result)
+int ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result)
 {
-    if (result == ZB_FORM_SUBMITTED)
+    if (std::holds_alternative<ZBFormSubmitted>(result))
         return ZBK_DO_NOTHING;
-    int key = result;
-    if (!(result & ZBKeyCommandAction) && (result & ZBKeyCommand)) {
-        int bound = ZBFirstKeyForCommand(result & 0xFF);
-        key = bound >= 0 ? bound : result;
-    } else if (!(result & ZBKeyCommandAction)) {
-        key = result & 0x7FF;
+    int key = 0;
+    if (const auto *command = std::get_if<ZBFieldCommand>(&result)) {
+        int bound = ZBFirstKeyForCommand(command->command);
+        key = bound >= 0 ? bound : ZBKeyCommand | command->command;
+    } else {
+        int typed = std::get<ZBFieldKey>(result).key;
+        key = typed & ZBKeyCommandAction ? typed : typed & 0x7FF;
     }
     state.key = key;
     if (key <= 0)
@@ -134,8 +137,9 @@ bool listPagePostDeclined(int command)
         return false;
     }
     bool loaded = HText_isLoadedPostDoc(ZBrequested_doc.address.view(), ZBrequested_doc.post_data, false);
-    int answer = setting::always_resubmit_posts && loaded ? 1 : 2;
-    if (!ZBConfirmPostResubmit(ZBrequested_doc.address.view(), ZBrequested_doc.title.view(), answer, 2)) {
+    ZBPresetAnswer answer = setting::always_resubmit_posts && loaded ? ZBPresetAnswer::Yes : ZBPresetAnswer::Ask;
+    if (!ZBConfirmPostResubmit(ZBrequested_doc.address.view(), ZBrequested_doc.title.view(), answer,
+                               ZBPresetAnswer::Ask)) {
         if (ZBConfirmCancelled()) {
             ZBSetRequestedToShown();
             ZBShowInfo(_("Cancelled!!!"));
@@ -287,9 +291,9 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
     }
     HTFormRequest request;
     bool refresh = false;
-    int r = ZBOptionsList(n, request, refresh, false, submitNow);
+    ZBFieldResult r = ZBOptionsList(n, request, refresh, false, submitNow);
     state.refresh = state.refresh || refresh;
-    if (r == ZB_FORM_SUBMITTED) {
+    if (std::holds_alternative<ZBFormSubmitted>(r)) {
         if (!ZBTakeFormSubmission(state, request))
             return refused();
         if (!refresh) {
@@ -312,15 +316,18 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
         state.key = key::DO_NOTHING;
         return ZBK_DO_NOTHING;
     }
-    if (r == 23) {
+    if (r == ZBFieldResult{ZBFieldKey{ZBKeyControl('W')}}) {
         state.refresh = true;
         return ZBK_DO_NOTHING;
     }
     if (submitKind && field->submit_method != URL_MAIL_METHOD)
         documentTitleAsRequested();
     if (text && (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT) && ZBfield_activated) {
-        // The key that ended the edit is handled at the next turn, as the field editor's answer.
-        state.pending_field_key = r;
+        // The key that ended the edit is handled at the next turn, as the field editor's answer; the end of the
+        // input (a negative key) is not.
+        const auto *ended = std::get_if<ZBFieldKey>(&r);
+        if (!ended || ended->key >= 0)
+            state.pending_field_answer = r;
         return ZBNoFurtherCommand;
     }
     (void)command;

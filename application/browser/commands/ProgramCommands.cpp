@@ -90,7 +90,7 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
 {
     bool posted = ZBshown_doc.post_data && !ZBshown_doc.safe;
     bool canReparse = HTcan_reparse_document();
-    if (posted && !canReparse && !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), 2, 1)) {
+    if (posted && !canReparse && !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Yes)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         return;
     }
@@ -105,7 +105,7 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
             return;
         }
         if (posted && canReparse &&
-            !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), 2, 1)) {
+            !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Yes)) {
             ZBSetSourceView(0);
             return;
         }

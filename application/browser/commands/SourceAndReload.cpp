@@ -188,7 +188,7 @@ int ZBSourceCommand(ZBLoopState &state)
         } else {
             bool yes = HTdocument_is_head()
                            ? ZBConfirm(_("Document from Form with POST content.  Resubmit?"))
-                           : ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), 1, 1);
+                           : ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
             if (!yes) {
                 cancelled();
                 return ZBNoFurtherCommand;
@@ -528,11 +528,11 @@ int ZBCommentCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "Mail is disallowed so you cannot send a comment");
         return ZBNoFurtherCommand;
     }
-    if (ZBConfirmWithDefault(_("Do you wish to send a comment?"), 0) != 1)
+    if (ZBConfirmWithDefault(_("Do you wish to send a comment?"), ZBDefaultAnswer::No) != ZBAnswer::Yes)
         return ZBNoFurtherCommand;
     if (owner.empty()) {
         std::string candidate = ZBCommentCandidate(shown);
-        if (ZBConfirmWithDefault(HTSprintf(_("No owner is defined. Use %s?"), candidate), 0) != 1)
+        if (ZBConfirmWithDefault(HTSprintf(_("No owner is defined. Use %s?"), candidate), ZBDefaultAnswer::No) != ZBAnswer::Yes)
             return ZBNoFurtherCommand;
         owner = candidate;
         HTdocument_set_owner(owner);

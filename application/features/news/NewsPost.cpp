@@ -231,7 +231,7 @@ EditedBody editBody(ArticleFiles &article, bool followup)
     EditedBody outcome = EditedBody::ToConfirm;
     if (!hasNewText(text.str())) {
         ZBShowAlert(_("Message has no original text!"));
-        if (trimmed(text.str()).empty() || ZBConfirmWithDefault(_("Post this message?"), 0) != 1)
+        if (trimmed(text.str()).empty() || ZBConfirmWithDefault(_("Post this message?"), ZBDefaultAnswer::No) != ZBAnswer::Yes)
             return EditedBody::Refused;
         outcome = EditedBody::Confirmed;
     }

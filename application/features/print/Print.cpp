@@ -242,7 +242,7 @@ void mailDocument(const Printed &d)
         return;
     static bool preparsedAsked = false;
     if (setting::preparsed && d.source && !preparsedAsked) {
-        if (ZBConfirmWithDefault(_("Viewing preparsed source.  Are you sure you want to mail it?"), 0) != 1) {
+        if (ZBConfirmWithDefault(_("Viewing preparsed source.  Are you sure you want to mail it?"), ZBDefaultAnswer::No) != ZBAnswer::Yes) {
             ZBShowInfo(_("Mail request cancelled!!!"));
             return;
         }
@@ -411,7 +411,7 @@ bool ZBConfirmPrintPages(const char *format, int lines, int page)
     int pages = ZBPrintPageCount(lines, page);
     if (pages <= 4)
         return true;
-    if (ZBConfirmWithDefault(HTSprintf(format, pages), 1) != 1) {
+    if (ZBConfirmWithDefault(HTSprintf(format, pages), ZBDefaultAnswer::Yes) != ZBAnswer::Yes) {
         ZBShowInfo(_("Print request cancelled!!!"));
         return false;
     }

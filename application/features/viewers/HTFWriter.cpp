@@ -9,6 +9,7 @@
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Paths.h"
 #include "application/system/TempFiles.h"
+#include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "base/File.h"
@@ -132,6 +133,25 @@ void sayCutShort()
     ZBShowAlert(HTSprintf(_("The document unpacks to more than %d GiB; the rest is left out."), ZBUnpackedLimit >> 30));
 }
 
+/// Unpacks into a new temporary file, which a signal that ends the program during the unpack removes too, and then
+/// moves it over `target`, which stays or becomes registered.
+ZBUnpacked unpackInto(const std::string &command, const std::string &target)
+{
+    std::string unpacked;
+    std::FILE *made = ZBOpenTemp(unpacked, ".tmp", "b");
+    if (!made)
+        return ZBUnpacked::Failed;
+    ZBCloseTempFP(made);
+    ZBUnpacked result = ZBUnpackToFile(command, unpacked);
+    if (result != ZBUnpacked::Failed && std::rename(unpacked.c_str(), target.c_str()) != 0)
+        result = ZBUnpacked::Failed;
+    if (result == ZBUnpacked::Failed || ZBIsTempFile(target))
+        ZBRemoveTemp(unpacked);
+    else
+        ZBRenamedTemp(unpacked, target);
+    return result;
+}
+
 void FileWriterStream::runViewer(const std::string &command)
 {
     ZBShowProgress(command);
@@ -146,15 +166,9 @@ void FileWriterStream::HTFWriter_gunzipSaved()
 {
     std::string saved(anchor_->local_copy_file.view());
     const char *gunzip = HTGetProgramPath(ppUNCOMPRESS);
-    std::string unpacked;
-    std::FILE *made = ZBOpenTemp(unpacked, ".tmp", "b");
-    if (!gunzip || !made) {
-        if (made)
-            ZBCloseTempFP(made);
+    if (!gunzip)
         return;
-    }
-    ZBCloseTempFP(made);
-    ZBUnpacked result = ZBUnpackToFile(HTBuildCommand("%s < %s", {Unquoted{gunzip}, saved}), unpacked);
+    ZBUnpacked result = unpackInto(HTBuildCommand("%s < %s", {Unquoted{gunzip}, saved}), saved);
     if (result == ZBUnpacked::Failed) {
         ZB_TRACE("HTFWriter: could not unpack %s\n", saved);
         return;
@@ -162,10 +176,6 @@ void FileWriterStream::HTFWriter_gunzipSaved()
     if (result == ZBUnpacked::CutShort) {
         HTLoad_outcome.loadIncomplete = true;
         sayCutShort();
-    }
-    if (std::rename(unpacked.c_str(), saved.c_str()) != 0) {
-        unlink(unpacked.c_str());
-        return;
     }
     struct stat status {};
     if (stat(saved.c_str(), &status) == 0)
@@ -183,8 +193,11 @@ bool FileWriterStream::finishCompressed()
         }
     if (!ZBDumpMode)
         ZBShowProgress(*endCommand_);
-    ZBUnpacked unpacked = ZBUnpackToFile(*endCommand_, name);
+    ZBUnpacked unpacked = unpackInto(*endCommand_, name);
     if (unpacked == ZBUnpacked::Failed) {
+        // What the program said on its way out went over the screen.
+        if (!ZBDumpMode)
+            ZBForceRepaint();
         ZBShowAlert(_("Error uncompressing temporary file!"));
         unlink(compressed.c_str());
         ZBRemoveTemp(compressed);
@@ -192,8 +205,7 @@ bool FileWriterStream::finishCompressed()
         HTLoad_outcome.outputFailed = true;
         return false;
     }
-    unlink(compressed.c_str());
-    ZBRenamedTemp(compressed, name);
+    ZBRemoveTemp(compressed);
     bool cutShort = unpacked == ZBUnpacked::CutShort;
     if (cutShort)
         HTLoad_outcome.loadIncomplete = true;

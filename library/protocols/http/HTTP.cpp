@@ -676,9 +676,9 @@ Next HTTPLoad::afterRedirection(HTLoadStatus pumped)
     ZBShowProgress(shownLine(std::string_view(reply_).substr(0, lineLength_)));
     if (post_ && status_ != 302 && status_ != 303) {
         switch (ZBConfirmPostRedirect(HTLoad_outcome.redirectionLocation.view(), status_)) {
-        case 0: HTLoad_outcome.redirectionLocation.reset(); return done(load::NoData);
-        case 1: HTLoad_outcome.keep_post_on_redirect = true; break;
-        default: break;
+        case ZBPostRedirect::Cancel: HTLoad_outcome.redirectionLocation.reset(); return done(load::NoData);
+        case ZBPostRedirect::Proceed: HTLoad_outcome.keep_post_on_redirect = true; break;
+        case ZBPostRedirect::UseGet: break;
         }
     }
     return done(load::Redirecting);

@@ -214,6 +214,33 @@ TEST(HTAnchor, ADocumentThatIsLinkedToStays)
     EXPECT_TRUE(HTAnchor_delete(page->core()));
 }
 
+// A link that was never followed keeps the document it leads to as well, once that document has been visited: its
+// title stays for the list of links after its text has gone.
+TEST(HTAnchor, ADocumentThatAnUnfollowedLinkLeadsToStays)
+{
+    int text;
+    int visited_text;
+    HTParentAnchor *page = HTAnchor_findSimpleAddress("http://wait.test/page");
+    HTAnchor_setDocument(page, fakeText(text));
+    HTChildAnchor *link = HTAnchor_findChildAndLink(page, "", "visited", nullptr);
+    HTAnchor_findChildAndLink(page, "", "other", nullptr);
+    HTParentAnchor *visited = HTAnchor_findSimpleAddress("http://wait.test/visited");
+    HTAnchor_setDocument(visited, fakeText(visited_text));
+    HTAnchor_setTitle(visited, "visited");
+    HTAnchor_setDocument(visited, nullptr);
+
+    EXPECT_FALSE(HTAnchor_delete(visited->core()));
+    EXPECT_FALSE(HTAnchor_linkPending(link));
+    EXPECT_EQ(HTAnchor_followLink(link), visited->core());
+    EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress("http://wait.test/visited")), "visited");
+
+    // The linking document's own links keep nothing while they are released.
+    HTAnchor_unlinkChildren(page);
+    HTAnchor_setDocument(page, nullptr);
+    EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress("http://wait.test/visited")), "");
+    EXPECT_TRUE(HTAnchor_delete(page->core()));
+}
+
 TEST(HTAnchor, AGuardedDocumentStays)
 {
     HTParentAnchor *page = HTAnchor_findSimpleAddress("http://guard.test/");
