@@ -1,5 +1,6 @@
 // Form fields on the screen: the action for each field type, the in-place editor of text fields and the help line.
 #include "application/view/FieldEdit.h"
+#include "application/FetchRequest.h"
 #include "application/view/LinkHighlight.h"
 
 #include "application/Settings.h"
@@ -62,8 +63,8 @@ bool mailRestricted(const FormField *field) { return field->submit_method == URL
 
 void clearReload()
 {
-    ZBforce_reload = false;
-    setting::reload = false;
+    ZBfetch_request.force_reload = false;
+    ZBfetch_request.reload = false;
 }
 
 ZBFieldResult submit(FormField *field, HTFormRequest &request, bool &refresh)
@@ -78,8 +79,8 @@ ZBFieldResult submit(FormField *field, HTFormRequest &request, bool &refresh)
 void markNoCache(const FormField *field)
 {
     if (field->no_cache && field->submit_method != URL_MAIL_METHOD) {
-        ZBforce_reload = true;
-        setting::reload = true;
+        ZBfetch_request.force_reload = true;
+        ZBfetch_request.reload = true;
     }
 }
 

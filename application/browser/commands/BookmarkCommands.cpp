@@ -111,7 +111,7 @@ int ZBViewBookmarkCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     HTSACopy(ZBrequested_doc.address, address);
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
     HTSACopy(ZBrequested_doc.bookmark, ZBCurrentBookmarkFile());
     ZBClearPostData(ZBrequested_doc);
@@ -222,10 +222,10 @@ int ZBInfoCommand(ZBLoopState &state)
     ZBrequested_doc.isHEAD = false;
     ZBrequested_doc.safe = false;
     ZBrequested_doc.link = 0;
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     setting::force_html = true;
     if (ZBFetchOptions.validate || setting::realm)
-        ZBrealm_override = true;
+        ZBfetch_request.realm_override = true;
     state.force_load = true;
     return ZBNoFurtherCommand;
 }

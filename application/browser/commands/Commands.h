@@ -4,6 +4,7 @@
 /// next turn.
 #pragma once
 
+#include "application/FetchRequest.h"
 #include "application/terminal/CommandTable.h"
 #include "application/view/FieldEdit.h"
 
@@ -92,8 +93,8 @@ bool ZBKeyNotYetAnswered(ZBLoopState &state);
 
 // The shown document as a whole: reload, source view, HEAD, download, clipboard, comment.
 
-// The charset of a source view being reloaded waits for the next local file read in `ZBreload_charset`; the loop
-// forgets it before every command and after every fetch.
+// The charset of a source view being reloaded waits for the next local file read in `ZBfetch_request.reload_charset`;
+// the loop forgets it before every command and after every fetch.
 /// The reload of the shown document: asks before POST content goes again, keeps a source view and a HEAD result
 /// what they are, and makes the loop fetch at the same line and link. False when the user said no.
 bool ZBReloadShownDocument();

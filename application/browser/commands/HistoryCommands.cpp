@@ -37,7 +37,7 @@ bool mayGoBackTo(const ZBDocument &e)
             return false;
         if (!ZBConfirmPostResubmit(e.address.view(), e.title.view(), ZBPresetAnswer::No, ZBPresetAnswer::No))
             return false;
-        ZBforce_reload = true;
+        ZBfetch_request.force_reload = true;
         return true;
     }
     if (!setting::always_resubmit_posts)
@@ -69,8 +69,8 @@ bool mayGoForwardTo(const ZBDocument &e)
     } else if (setting::always_resubmit_posts) {
         resubmit = ZBConfirmPostResubmit(e.address.view(), e.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Ask);
     }
-    ZBforce_reload = resubmit;
-    ZBuse_cached_copy = !resubmit;
+    ZBfetch_request.force_reload = resubmit;
+    ZBfetch_request.use_cached_copy = !resubmit;
     return true;
 }
 
@@ -145,7 +145,7 @@ void requestPage(ZBLoopState &state, const std::string &address, const char *tit
     HTSACopy(ZBrequested_doc.title, _(title));
     ZBrequested_doc.link = 0;
     if (ZBFetchOptions.validate || setting::realm)
-        ZBrealm_override = true;
+        ZBfetch_request.realm_override = true;
     state.force_load = true;
 }
 

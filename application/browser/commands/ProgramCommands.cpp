@@ -96,10 +96,10 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
     }
     HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
     if (headersChanged)
-        setting::reload = true;
+        ZBfetch_request.reload = true;
     if (HTdocument_is_source())
         ZBSetSourceView(1);
-    if (!setting::reload) {
+    if (!ZBfetch_request.reload) {
         if (HTreparse_document()) {
             state.refresh = true;
             return;
@@ -110,12 +110,12 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
             return;
         }
     }
-    setting::head = HTdocument_is_head();
+    ZBfetch_request.head = HTdocument_is_head();
     if (HTMainText)
         HText_setNoCache(HTMainText);
     ZBrequested_doc.line = ZBshown_doc.line;
     ZBrequested_doc.link = ZBshown_doc.link;
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     ZBshown_doc.address.reset();
 }
 
@@ -146,9 +146,9 @@ int ZBOptionsCommand(ZBLoopState &state)
         ZBrequested_doc.internal_link = false;
         ZBrequested_doc.isHEAD = false;
         ZBrequested_doc.safe = false;
-        ZBforce_reload = true;
+        ZBfetch_request.force_reload = true;
         if (ZBFetchOptions.validate || setting::realm)
-            ZBrealm_override = true;
+            ZBfetch_request.realm_override = true;
         state.force_load = true;
         return ZBNoFurtherCommand;
     }

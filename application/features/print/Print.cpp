@@ -1,6 +1,7 @@
 // The print actions. Each goes back to the document printed from and writes it as text, or as its source when it is
 // shown as source, to the target the action names.
 #include "application/features/print/Print.h"
+#include "application/FetchRequest.h"
 #include "application/features/print/FilePrompt.h"
 
 #include "application/Settings.h"
@@ -442,7 +443,7 @@ int ZBPrint(ZBDocument &doc)
     size_t slashes = address.find("//");
     std::string text(slashes == std::string_view::npos ? std::string_view() : address.substr(slashes + 2));
     ZBpop(doc);
-    if (doc.address.empty() || !ZBLoadRequest(doc))
+    if (doc.address.empty() || !ZBLoadRequest(doc, ZBfetch_request))
         return 0;
     ZBPrintRequest request = ZBParsePrintRequest(text);
     Printed printed = describe(request);

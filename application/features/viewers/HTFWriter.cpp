@@ -1,5 +1,6 @@
 // The file writer and its converters: save, dump, hand to a viewer, unpack.
 #include "application/features/viewers/HTFWriter.h"
+#include "application/FetchRequest.h"
 
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
@@ -18,12 +19,12 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "library/access/HTAccess.h"
-#include "library/access/RequestState.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
 #include "library/protocols/file/HTFile.h"
+#include "library/streams/LoadState.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -87,7 +88,7 @@ private:
         if (failed_)
             return;
         failed_ = true;
-        HTFormat_outputFailed = true;
+        HTLoad_outcome.outputFailed = true;
         ZBShowAlert(HTSprintf("%.60s: %.60s: %.60s", "HTFWriter_write", className(), std::strerror(errno)));
     }
 
@@ -173,7 +174,7 @@ void FileWriterStream::HTFWriter_gunzipSaved()
         return;
     }
     if (result == ZBUnpacked::CutShort) {
-        HTAccess_loadIncomplete = true;
+        HTLoad_outcome.loadIncomplete = true;
         sayCutShort();
     }
     struct stat status {};
@@ -201,13 +202,13 @@ bool FileWriterStream::finishCompressed()
         unlink(compressed.c_str());
         ZBRemoveTemp(compressed);
         anchor_->local_copy_file.reset();
-        HTFormat_outputFailed = true;
+        HTLoad_outcome.outputFailed = true;
         return false;
     }
     ZBRemoveTemp(compressed);
     bool cutShort = unpacked == ZBUnpacked::CutShort;
     if (cutShort)
-        HTAccess_loadIncomplete = true;
+        HTLoad_outcome.loadIncomplete = true;
     HTSACopy(anchor_->local_copy_file, name);
     HTSACopy(anchor_->content_encoding, "binary");
     std::string url = ZBFileURLFromPath(name);
@@ -220,7 +221,7 @@ bool FileWriterStream::finishCompressed()
         return false;
     }
     HTAnchor_copyUCInfoStage(anchor_, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
-    HTLoadFile(url, anchor_, output_, std::move(sink_));
+    HTLoadFile(url, anchor_, output_, std::move(sink_), ZBfetch_request);
     // Said once the page is in, so that the reading of the file does not hide it.
     if (cutShort)
         sayCutShort();
@@ -237,10 +238,11 @@ bool FileWriterStream::finishCompressed()
     if (anchor_ && anchor_->local_copy_file)
         ZBRemoveTemp(anchor_->local_copy_file);
     ZBStoreCookiesAtExit();
-    if (HTAccess_loadIncomplete && anchor_)
+    if (HTLoad_outcome.loadIncomplete && anchor_)
         HTAccess_reportIncomplete(anchor_->address());
     // As a dump does: a document that did not come whole, or an error page of the server, fails the run.
-    bool failed = failed_ || HTFormat_outputFailed || HTAccess_loadIncomplete || HTLastReplyStatus > 399;
+    bool failed =
+        failed_ || HTLoad_outcome.outputFailed || HTLoad_outcome.loadIncomplete || HTLoad_outcome.LastReplyStatus > 399;
     ZBExitRestoringSignals(failed ? 1 : 0);
 }
 
@@ -431,7 +433,7 @@ HTStreamPtr HTFWriter_new(std::FILE *file)
 
 HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
-    bool download = HTAccess_outputFormat == WWW_DOWNLOAD();
+    bool download = ZBfetch_request.outputFormat == WWW_DOWNLOAD();
     if (ZBDumpMode) {
         if (record.rep_out == WWW_PRESENT() && isatty(STDOUT_FILENO))
             withholdFromTerminal(anchor);
@@ -442,20 +444,20 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
     }
     if (!anchor)
         return nullptr;
-    HTFormat_errorStreamWritten = false;
+    HTLoad_outcome.errorStreamWritten = false;
     if (!download) {
         if (ZBTraversal) {
-            HTFormat_errorStreamWritten = true;
+            HTLoad_outcome.errorStreamWritten = true;
             ZBtraversal_skipped_file = true;
             return nullptr;
         }
         if (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled) {
             ZBShowAlert(_("This file cannot be displayed on this terminal."));
-            HTFormat_errorStreamWritten = true;
+            HTLoad_outcome.errorStreamWritten = true;
             return nullptr;
         }
         if (!downloadWanted(anchor)) {
-            HTFormat_errorStreamWritten = true;
+            HTLoad_outcome.errorStreamWritten = true;
             return nullptr;
         }
     }
@@ -536,7 +538,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
                 unpack = std::string(program) + programs[kind].second;
     }
     std::string_view type = anchor->content_type;
-    bool wanted = viewer && unpack && !contains(type, ';') && HTAccess_outputFormat != WWW_DOWNLOAD() &&
+    bool wanted = viewer && unpack && !contains(type, ';') && ZBfetch_request.outputFormat != WWW_DOWNLOAD() &&
                   record.rep_out != WWW_DOWNLOAD() && (!ZBTraversal || type == "text/html" || type == "text/plain");
     if (!wanted) {
         std::string_view encoding = anchor->content_encoding;
