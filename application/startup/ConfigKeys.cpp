@@ -207,7 +207,9 @@ constexpr ConfigKey fromSetting(const SettingRow &row)
     case SettingKind::Flag: key.type = ConfigType::Boolean, key.flag = row.flag; break;
     case SettingKind::Number: key.type = ConfigType::Integer, key.number = row.number; break;
     case SettingKind::Seconds: key.type = ConfigType::Time, key.number = row.number; break;
-    case SettingKind::Choice: key.type = ConfigType::Enumeration, key.number = row.number, key.choices = row.choices; break;
+    case SettingKind::Choice:
+        key.type = ConfigType::Enumeration, key.number = row.number, key.choices = row.choices;
+        break;
     case SettingKind::Text: key.type = ConfigType::String, key.text = row.text; break;
     case SettingKind::TextObject: key.type = ConfigType::StringObject, key.string = row.string; break;
     case SettingKind::TextPointer: break;

@@ -1,7 +1,7 @@
 /// The settings: one row for each, with its variable, its kind and the places that may set it (the command line and
 /// the configuration file). The option table and the configuration keys are made from these rows together with their
-/// own rows for what is not a setting (an option or a key that runs a function or has a parser of its own). A new setting is one row here and its variable in the
-/// `Settings.h` of the lowest folder that reads it.
+/// own rows for what is not a setting (an option or a key that runs a function or has a parser of its own). A new
+/// setting is one row here and its variable in the `Settings.h` of the lowest folder that reads it.
 #pragma once
 
 #include "application/startup/CommandLine.h"

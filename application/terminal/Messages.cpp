@@ -141,7 +141,8 @@ ZBAnswer ZBConfirmWithDefault(std::string_view question, ZBDefaultAnswer default
         else if (key == upper(no))
             answer = ZBAnswer::No;
         else if (key < 0)
-            answer = ZBAnswer::No; // no key can come any more: the end of the input answers no rather than waiting forever
+            answer =
+                ZBAnswer::No; // no key can come any more: the end of the input answers no rather than waiting forever
         else if (key == 7 || key == 3 || ZBKeyIsInterrupt(key))
             answer = ZBAnswer::Cancelled;
         else if (default_answer != ZBDefaultAnswer::None)
@@ -165,8 +166,7 @@ bool ZBConfirmOrForced(ZBPresetAnswer mode, std::string_view question, bool defa
         ZBShowUserMsg(HTSprintf("%s %s", question, mode == ZBPresetAnswer::Yes ? _("yes") : _("no")));
         return mode == ZBPresetAnswer::Yes;
     }
-    return ZBConfirmWithDefault(question, default_answer ? ZBDefaultAnswer::Yes : ZBDefaultAnswer::No) ==
-           ZBAnswer::Yes;
+    return ZBConfirmWithDefault(question, default_answer ? ZBDefaultAnswer::Yes : ZBDefaultAnswer::No) == ZBAnswer::Yes;
 }
 
 namespace {

@@ -195,7 +195,8 @@ int ZBDelBookmarkCommand(ZBLoopState &state)
     // Without a current link there is nothing to remove.
     if (n < 0 || n >= screen_link_count || screen_links[n].type == WWW_FORM_LINK_TYPE)
         return ZBNoFurtherCommand;
-    if (ZBConfirmWithDefault(_("Do you really want to delete this link from your bookmark file?"), ZBDefaultAnswer::No) != ZBAnswer::Yes)
+    if (ZBConfirmWithDefault(_("Do you really want to delete this link from your bookmark file?"),
+                             ZBDefaultAnswer::No) != ZBAnswer::Yes)
         return ZBNoFurtherCommand;
     // The file being shown, whatever file was chosen last.
     if (remove_bookmark_link(screen_links[n].anchor_number - 1, ZBshown_doc.bookmark.view(),

@@ -90,7 +90,9 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
 {
     bool posted = ZBshown_doc.post_data && !ZBshown_doc.safe;
     bool canReparse = HTcan_reparse_document();
-    if (posted && !canReparse && !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Yes)) {
+    if (posted && !canReparse &&
+        !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Ask,
+                               ZBPresetAnswer::Yes)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         return;
     }
@@ -105,7 +107,8 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
             return;
         }
         if (posted && canReparse &&
-            !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Yes)) {
+            !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Ask,
+                                   ZBPresetAnswer::Yes)) {
             ZBSetSourceView(0);
             return;
         }

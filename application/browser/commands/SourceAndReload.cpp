@@ -188,7 +188,8 @@ int ZBSourceCommand(ZBLoopState &state)
         } else {
             bool yes = HTdocument_is_head()
                            ? ZBConfirm(_("Document from Form with POST content.  Resubmit?"))
-                           : ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
+                           : ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(),
+                                                   ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
             if (!yes) {
                 cancelled();
                 return ZBNoFurtherCommand;
@@ -532,7 +533,8 @@ int ZBCommentCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     if (owner.empty()) {
         std::string candidate = ZBCommentCandidate(shown);
-        if (ZBConfirmWithDefault(HTSprintf(_("No owner is defined. Use %s?"), candidate), ZBDefaultAnswer::No) != ZBAnswer::Yes)
+        if (ZBConfirmWithDefault(HTSprintf(_("No owner is defined. Use %s?"), candidate), ZBDefaultAnswer::No) !=
+            ZBAnswer::Yes)
             return ZBNoFurtherCommand;
         owner = candidate;
         HTdocument_set_owner(owner);

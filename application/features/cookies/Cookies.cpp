@@ -476,8 +476,8 @@ bool domainAcceptable(const ZBCookieEntry &cookie, std::string_view host, const 
             return false;
         if (entry && entry->invcheck_bv == INVCHECK_LOOSE)
             return true;
-        return ZBConfirmOrForced(cookiePreset(),
-                                 HTSprintf(_("Accept invalid cookie domain=%s for '%s'?"), DD, host), false);
+        return ZBConfirmOrForced(cookiePreset(), HTSprintf(_("Accept invalid cookie domain=%s for '%s'?"), DD, host),
+                                 false);
     }
     return true;
 }

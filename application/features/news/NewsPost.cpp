@@ -231,7 +231,8 @@ EditedBody editBody(ArticleFiles &article, bool followup)
     EditedBody outcome = EditedBody::ToConfirm;
     if (!hasNewText(text.str())) {
         ZBShowAlert(_("Message has no original text!"));
-        if (trimmed(text.str()).empty() || ZBConfirmWithDefault(_("Post this message?"), ZBDefaultAnswer::No) != ZBAnswer::Yes)
+        if (trimmed(text.str()).empty() ||
+            ZBConfirmWithDefault(_("Post this message?"), ZBDefaultAnswer::No) != ZBAnswer::Yes)
             return EditedBody::Refused;
         outcome = EditedBody::Confirmed;
     }

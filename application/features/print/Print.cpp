@@ -242,7 +242,8 @@ void mailDocument(const Printed &d)
         return;
     static bool preparsedAsked = false;
     if (setting::preparsed && d.source && !preparsedAsked) {
-        if (ZBConfirmWithDefault(_("Viewing preparsed source.  Are you sure you want to mail it?"), ZBDefaultAnswer::No) != ZBAnswer::Yes) {
+        if (ZBConfirmWithDefault(_("Viewing preparsed source.  Are you sure you want to mail it?"),
+                                 ZBDefaultAnswer::No) != ZBAnswer::Yes) {
             ZBShowInfo(_("Mail request cancelled!!!"));
             return;
         }

@@ -174,7 +174,8 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
         ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
         return ZB_FETCH_SHOWN;
     }
-    if (doc.post_data && !doc.safe && !ZBConfirmPostResubmit(doc.address.view(), doc.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Yes)) {
+    if (doc.post_data && !doc.safe &&
+        !ZBConfirmPostResubmit(doc.address.view(), doc.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Yes)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         if (sourceView)
             ZBSetSourceView(0);
