@@ -314,9 +314,9 @@ std::string decodeQuoted(std::string_view text)
 
 } // namespace
 
-std::string HTDecodeEncodedWords(std::string_view text,
-                                 const std::function<std::optional<std::string>(std::string_view charset,
-                                                                                std::string_view bytes)> &convert)
+std::string HTDecodeEncodedWords(
+    std::string_view text,
+    const std::function<std::optional<std::string>(std::string_view charset, std::string_view bytes)> &convert)
 {
     std::string out;
     out.reserve(text.size());
@@ -334,8 +334,7 @@ std::string HTDecodeEncodedWords(std::string_view text,
             charset = text.substr(i + 2, mark - i - 2);
             base64 = ZBToLower(text[mark + 1]) == 'b';
         }
-        if (!charset.empty() && charset.find_first_of(" \t") == std::string_view::npos &&
-            convert(charset, "")) {
+        if (!charset.empty() && charset.find_first_of(" \t") == std::string_view::npos && convert(charset, "")) {
             size_t begin = mark + 3;
             size_t end = text.find("?=", begin);
             std::optional<std::string> decoded;

@@ -19,9 +19,9 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "library/access/HTAccess.h"
-#include "library/access/RequestState.h"
 #include "library/address/HTAnchor.h"
 #include "library/streams/HTFormat.h"
+#include "library/streams/LoadState.h"
 
 #include <cstdio>
 
@@ -31,7 +31,10 @@ int topLine = 1;
 
 /// The load wrote the document to the output itself: a source dump. Any other output format (-convert_to) still
 /// renders the document, which is written out as a text dump is.
-bool outputWasTheLoad() { return HTAccess_outputFormat == WWW_DUMP() || HTAccess_outputFormat == WWW_DOWNLOAD(); }
+bool outputWasTheLoad()
+{
+    return ZBfetch_request.outputFormat == WWW_DUMP() || ZBfetch_request.outputFormat == WWW_DOWNLOAD();
+}
 
 void writeDocument()
 {
@@ -87,12 +90,12 @@ void ZBRequestStartFile()
 
 void ZBApplyRequestOptions()
 {
-    if (setting::head && ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(ZBrequested_doc.address.view())))
+    if (ZBfetch_request.head && ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(ZBrequested_doc.address.view())))
         ZBrequested_doc.isHEAD = true;
     std::string_view requested = ZBrequested_doc.address.view();
     if (ZBFetchOptions.validate && setting::startfile_ok &&
         (requested == setting::startfile.view() || requested == setting::homepage.view()))
-        ZBrealm_override = true;
+        ZBfetch_request.realm_override = true;
 }
 
 void ZBRequestBookmarkStart()
@@ -135,11 +138,11 @@ void ZBTakeShownRecord()
     ZBCopyRequest(shown, requested);
     std::string_view title = HTMainAnchor ? HTAnchor_title(HTMainAnchor) : "";
     HTSACopy(shown.title, title.empty() && !ZBDumpMode ? requested.title.view() : title);
-    ZBuser_specified_url = false;
-    ZBno_referer_for_this = false;
-    ZBrealm_override = false;
-    setting::reload = false;
-    setting::head = false;
+    ZBfetch_request.user_specified_url = false;
+    ZBfetch_request.no_referer_for_this = false;
+    ZBfetch_request.realm_override = false;
+    ZBfetch_request.reload = false;
+    ZBfetch_request.head = false;
 }
 
 int ZBGetTopLine() { return topLine; }
@@ -150,15 +153,14 @@ int mainloop()
 {
     ZBRequestStartFile();
     ZBRequestBookmarkStart();
-    HTLastReplyStatus = 0;
+    HTLoad_outcome.LastReplyStatus = 0;
     bool retried = false;
     for (;;) {
         ZBApplyRequestOptions();
-        ZBrequest_referer.reset();
+        ZBfetch_request.request_referer.reset();
         // Each document of the command line stands on its own: no link led to it from the one dumped before.
-        ZBno_referer_for_this = true;
-        int target = -1;
-        ZBFetchResult result = getfile(ZBrequested_doc, &target);
+        ZBfetch_request.no_referer_for_this = true;
+        ZBFetchResult result = getfile(ZBrequested_doc, ZBfetch_request).result;
         if (result == ZB_FETCH_NOT_FOUND) {
             ZBStartFileFailure(0, true);
             return 1;
@@ -171,7 +173,7 @@ int mainloop()
         }
         ZBTakeShownRecord();
         writeDocument();
-        return HTLastReplyStatus > 399 ? 1 : 0;
+        return HTLoad_outcome.LastReplyStatus > 399 ? 1 : 0;
     }
 }
 
@@ -213,21 +215,20 @@ int ZBRunBatch(const std::vector<std::string> &addresses)
         ZBcols = setting::width;
     int status = 0;
     bool incomplete = false;
-    // -head asks for the headers of every document named, although each fetch spends it as on the screen.
-    const bool head = setting::head;
     // -book stands in for the start file, the last document.
     const bool book = setting::book;
     for (size_t i = 0; i < addresses.size(); ++i) {
-        setting::head = head;
+        // -head asks for the headers of every document named, although each fetch spends it as on the screen.
+        ZBfetch_request.head = setting::head;
         setting::book = book && i + 1 == addresses.size();
         HTSACopy(setting::startfile, addresses[i]);
         ZB_TRACE("dumping %d:%d %s\n", addresses.size() - i, addresses.size(), addresses[i]);
-        HTAccess_loadIncomplete = false;
+        HTLoad_outcome.loadIncomplete = false;
         status = mainloop();
         // A page cut short is written as far as it came, and the run says so: its output is not the whole page.
-        if (HTAccess_loadIncomplete)
+        if (HTLoad_outcome.loadIncomplete)
             HTAccess_reportIncomplete(addresses[i]);
-        incomplete = incomplete || HTAccess_loadIncomplete;
+        incomplete = incomplete || HTLoad_outcome.loadIncomplete;
         if (i + 1 < addresses.size())
             std::fputc('\n', stdout);
     }

@@ -11,8 +11,8 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "library/Settings.h"
-#include "library/access/RequestState.h"
 #include "library/address/HTParse.h"
+#include "library/streams/LoadState.h"
 
 #include <cstdio>
 
@@ -75,7 +75,7 @@ std::string withoutUserAndFragment(std::string_view address)
 
 std::optional<std::string> ZBRefererFor(std::string_view address)
 {
-    if (setting::no_referer_header || ZBno_referer_for_this || address.empty())
+    if (setting::no_referer_header || ZBfetch_request.no_referer_for_this || address.empty())
         return std::nullopt;
     address = ZBSkipImageMapPrefix(address);
     if (setting::no_file_referer && startsWithNoCase(address, "file:"))
@@ -147,7 +147,7 @@ bool ZBRedirectionAllowed(std::string_view from, std::string &to)
         if (std::string absolute = HTParse(to, from, PARSE_ALL); !absolute.empty())
             to = std::move(absolute);
     }
-    if (ZBpermit_redirection)
+    if (HTLoad_outcome.permit_redirection)
         return true;
     std::string target = to;
     int code = ZBURLType(target);

@@ -3,6 +3,7 @@
 /// address kind, follows redirections, and says in one of three codes what became of the request.
 #pragma once
 
+#include "application/FetchRequest.h"
 #include "application/features/DocumentRecord.h"
 #include "application/features/viewers/HTFWriter.h"
 #include "application/html/Host.h"
@@ -17,7 +18,7 @@ bool ZBDocumentsDiffer(const ZBDocument &a, const ZBDocument &b);
 /// The same, with an image-map prefix skipped on either side, and b only a fragment counting as the same document.
 bool ZBDocumentsDifferImgmap(const ZBDocument &a, const ZBDocument &b);
 
-/// What `getfile` made of a request.
+/// How a fetch ended.
 enum ZBFetchResult : int {
     /// The request failed; the caller goes back to the previous document.
     ZB_FETCH_NOT_FOUND = 0,
@@ -27,9 +28,15 @@ enum ZBFetchResult : int {
     ZB_FETCH_NOTHING_NEW = 3,
 };
 
-/// Fetches the requested document. May rewrite `doc`; `*target_line` (set to -1 by the caller) receives the line of
-/// a fragment found in the document already loaded.
-ZBFetchResult getfile(ZBDocument &doc, int *target_line);
+/// What `getfile` made of a request.
+struct FetchOutcome {
+    ZBFetchResult result = ZB_FETCH_NOT_FOUND;
+    /// The line of a fragment found in the document already loaded; -1 for none.
+    int target_line = -1;
+};
+
+/// Fetches the requested document. May rewrite `doc`, and spends the one-shot flags of `request`.
+FetchOutcome getfile(ZBDocument &doc, FetchRequest &request);
 
 // `ZBRequestAllowed` and `ZBrequested_title` (application/html/Host.h): the checks of every request, for pages that
 // lead to others, and the title of the link that led to the current request.
@@ -50,11 +57,6 @@ inline ZBFetchChoices ZBFetchOptions;
 inline ZBDocument ZBshown_doc;
 inline ZBDocument ZBrequested_doc;
 
-// One-shot flags of a request, read and cleared by the dispatcher and the main loop.
-/// The request overrides the checks of -validate and -realm (a page the loop generated itself).
-inline bool ZBrealm_override = false;
-/// The address came from a jump shortcut.
-inline bool ZBfrom_jump_shortcut = false;
 // `ZBtarget_line` (application/view/Lookups.h): the line a fragment look-up or a search found, for the top line.
 /// A download was cancelled; cleared at the start of every fetch.
 inline bool ZBCancelDownload = false;

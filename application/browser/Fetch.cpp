@@ -28,11 +28,10 @@
 #include "base/ZBStrings.h"
 #include "library/Settings.h"
 #include "library/access/HTAccess.h"
-#include "library/access/RequestState.h"
 #include "library/access/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
-#include "library/streams/Redirection.h"
+#include "library/streams/LoadState.h"
 
 namespace {
 
@@ -87,22 +86,22 @@ bool isOneOf(int code, std::initializer_list<int> codes)
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-Step realmCheck(std::string_view address, int code, const ZBDocument &doc);
+Step realmCheck(std::string_view address, int code, const ZBDocument &doc, const FetchRequest &request);
 
 /// Under -validate only http, https and a few pages of the program's own pass.
-Step validationCheck(std::string_view address, int code, const ZBDocument &doc)
+Step validationCheck(std::string_view address, int code, const ZBDocument &doc, const FetchRequest &request)
 {
-    if (!ZBFetchOptions.validate || ZBrealm_override)
+    if (!ZBFetchOptions.validate || request.realm_override)
         return goOn;
     if (isOneOf(code, {HTTP_URL_TYPE, HTTPS_URL_TYPE, ZORBELCACHE_URL_TYPE, ZORBELEDITMAP_URL_TYPE, ZORBELHIST_URL_TYPE,
                        ZORBELIMGMAP_URL_TYPE, ZORBELKEYMAP_URL_TYPE, ZORBELMESSAGES_URL_TYPE}))
-        return realmCheck(address, code, doc);
+        return realmCheck(address, code, doc, request);
     bool cookieJar = code == ZORBELCOOKIE_URL_TYPE;
     bool postedOptions = code == ZORBELOPTIONS_URL_TYPE && doc.post_data;
     if (cookieJar || postedOptions) {
         if (ZBTraversal)
             return ZB_FETCH_NOTHING_NEW;
-        return setting::realm ? realmCheck(address, code, doc) : goOn;
+        return setting::realm ? realmCheck(address, code, doc, request) : goOn;
     }
     if (underHelp(address) || underRememberedPages(address))
         return goOn;
@@ -119,18 +118,18 @@ bool subjectToRealm(int code)
     }
 }
 
-Step realmCheck(std::string_view address, int code, const ZBDocument &doc)
+Step realmCheck(std::string_view address, int code, const ZBDocument &doc, const FetchRequest &request)
 {
     if (ZBTraversal)
         return code == HTTP_URL_TYPE || code == HTTPS_URL_TYPE || code == ZORBELIMGMAP_URL_TYPE
                    ? goOn
                    : Step(ZB_FETCH_NOTHING_NEW);
-    if (!setting::realm || ZBrealm_override || ZBfrom_jump_shortcut)
+    if (!setting::realm || request.realm_override || request.from_jump_shortcut)
         return goOn;
     if (startsWithNonEmpty(address, ZBrealm_prefixes.start) || !subjectToRealm(code) || doc.bookmark)
         return goOn;
     bool program = isOneOf(code, {ZORBELCGI_URL_TYPE, ZORBELEXEC_URL_TYPE, ZORBELPROG_URL_TYPE});
-    if (program && !ZBuser_specified_url)
+    if (program && !request.user_specified_url)
         return goOn;
     if (underHelp(address) || startsWithNonEmpty(address, ZBrealm_prefixes.list_page) ||
         startsWithNonEmpty(address, ZBrealm_prefixes.jump_target))
@@ -148,7 +147,7 @@ bool acceptsPost(std::string_view address, int code)
 }
 
 /// The pages of the program's own that need no load of their own here, and the schemes it cannot fetch.
-Step programPage(ZBDocument &doc, int code)
+Step programPage(ZBDocument &doc, int code, FetchRequest &request)
 {
     switch (code) {
     case UNKNOWN_URL_TYPE:
@@ -165,7 +164,7 @@ Step programPage(ZBDocument &doc, int code)
             return refuse("News posting is disabled!");
         if (!setting::news_access)
             return refuse("USENET news access is disabled!");
-        ZBLoadRequest(doc);
+        ZBLoadRequest(doc, request);
         return ZB_FETCH_NOTHING_NEW;
     case ZORBELDOWNLOAD_URL_TYPE:
         ZBDownload(doc.address.view());
@@ -175,24 +174,24 @@ Step programPage(ZBDocument &doc, int code)
     case ZORBELDIRED_URL_TYPE:
         if (restriction::dired_support)
             return refuse("File management support is disabled!");
-        return shownOrNotFound(local_dired(doc) && ZBLoadRequest(doc));
+        return shownOrNotFound(local_dired(doc) && ZBLoadRequest(doc, request));
     default: return goOn;
     }
 }
 
-void chooseReferer()
+void chooseReferer(FetchRequest &request)
 {
-    ZBrequest_referer.reset();
+    request.request_referer.reset();
     std::string here = loadedAddress();
-    if (setting::no_referer_header || ZBno_referer_for_this)
+    if (setting::no_referer_header || request.no_referer_for_this)
         return;
     if (std::optional<std::string> referer = ZBRefererFor(here))
-        HTSACopy(ZBrequest_referer, *referer);
+        HTSACopy(request.request_referer, *referer);
     else
-        ZBno_referer_for_this = true;
+        request.no_referer_for_this = true;
 }
 
-Step composeMail(ZBDocument &doc)
+Step composeMail(ZBDocument &doc, const FetchRequest &request)
 {
     if (restriction::mail)
         return refuse("Mail access is disabled!");
@@ -201,7 +200,7 @@ Step composeMail(ZBDocument &doc)
     std::string_view address = doc.address.view();
     std::string to(address.substr(address.find(':') + 1));
     std::string subject(HTAnchor_title(HTAnchor_findSimpleAddress(address)));
-    bool fromPage = HTMainAnchor && !ZBuser_specified_url;
+    bool fromPage = HTMainAnchor && !request.user_specified_url;
     if (subject.empty() && fromPage) {
         subject = HTAnchor_subject(HTMainAnchor);
         if (!subject.empty() && !startsWithNoCase(subject, "Re:"))
@@ -251,10 +250,10 @@ bool servedByProxy(std::string_view address, const char *variable)
            !startsWithNoCase(*proxy, "tn3270:") && !startsWithNoCase(*proxy, "rlogin:");
 }
 
-Step handOffSession(ZBDocument &doc, bool recordVisit)
+Step handOffSession(ZBDocument &doc, bool recordVisit, FetchRequest &request)
 {
     ZBStopCurses();
-    ZBLoadRequest(doc);
+    ZBLoadRequest(doc, request);
     if (ZBDumpMode)
         return ZB_FETCH_NOTHING_NEW;
     ZBStartCurses();
@@ -264,7 +263,7 @@ Step handOffSession(ZBDocument &doc, bool recordVisit)
     return ZB_FETCH_NOTHING_NEW;
 }
 
-Step sessionSchemes(ZBDocument &doc, int code)
+Step sessionSchemes(ZBDocument &doc, int code, FetchRequest &request)
 {
     std::string_view address = doc.address.view();
     if (isOneOf(code, {TELNET_URL_TYPE, TN3270_URL_TYPE, TELNET_GOPHER_URL_TYPE})) {
@@ -275,12 +274,12 @@ Step sessionSchemes(ZBDocument &doc, int code)
         const char *proxy = code == TN3270_URL_TYPE          ? "tn3270_proxy"
                             : code == TELNET_GOPHER_URL_TYPE ? "gopher_proxy"
                                                              : "telnet_proxy";
-        return servedByProxy(address, proxy) ? goOn : handOffSession(doc, true);
+        return servedByProxy(address, proxy) ? goOn : handOffSession(doc, true, request);
     }
     if (code == RLOGIN_URL_TYPE) {
         if (!setting::rlogin_access)
             return refuse("Rlogin access is disabled!");
-        return servedByProxy(address, "rlogin_proxy") ? goOn : handOffSession(doc, true);
+        return servedByProxy(address, "rlogin_proxy") ? goOn : handOffSession(doc, true, request);
     }
     return goOn;
 }
@@ -371,7 +370,7 @@ void rewriteBibp(ZBDocument &doc)
 }
 
 /// The port, the kind of address, -validate and -realm, which every request meets first.
-Step firstChecks(ZBDocument &doc, int &code)
+Step firstChecks(ZBDocument &doc, int &code, const FetchRequest &request)
 {
     if (std::optional<std::string> refusal = ZBPortRefusal(doc.address.view())) {
         ZBShowAlert(*refusal);
@@ -385,15 +384,15 @@ Step firstChecks(ZBDocument &doc, int &code)
         ZBShowUserMsg(HTSprintf(_("Badly formed address %s"), address));
         return ZB_FETCH_NOTHING_NEW;
     }
-    if (Step checked = validationCheck(address, code, doc))
+    if (Step checked = validationCheck(address, code, doc, request))
         return checked;
-    if (ZBFetchOptions.validate && !ZBrealm_override)
+    if (ZBFetchOptions.validate && !request.realm_override)
         return goOn;
-    return realmCheck(address, code, doc);
+    return realmCheck(address, code, doc, request);
 }
 
 /// What became of a load that succeeded.
-ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
+ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line)
 {
     if (ZBdownload_file) {
         // The name comes from the document just downloaded, not from the page on the screen.
@@ -414,15 +413,15 @@ ZBFetchResult afterLoad(ZBDocument &doc, int *target_line)
         doc.bookmark.reset();
         doc.isHEAD = false;
         doc.safe = false;
-        HTAccess_outputFormat = WWW_PRESENT();
-        return shownOrNotFound(ZBLoadRequest(doc));
+        request.outputFormat = WWW_PRESENT();
+        return shownOrNotFound(ZBLoadRequest(doc, request));
     }
     std::string_view address = doc.address.view();
     if (size_t hash = address.find('#'); hash != std::string_view::npos) {
         if (!HTMainText)
             return ZB_FETCH_NOTHING_NEW;
         if (FindPound(address.substr(hash + 1))) {
-            *target_line = std::exchange(ZBtarget_line, -1);
+            target_line = std::exchange(ZBtarget_line, -1);
             doc.link = -1;
         }
         return ZB_FETCH_SHOWN;
@@ -440,10 +439,10 @@ enum class Turn { Again, Done };
 /// What became of a load that failed: a redirection to follow, or the end.
 std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
 {
-    if (!HTAccess_pendingRedirection)
-        return {Turn::Done, ZBno_new_data ? ZB_FETCH_NOTHING_NEW : ZB_FETCH_NOT_FOUND};
-    std::string target(HTAccess_pendingRedirection.view());
-    HTAccess_pendingRedirection.reset();
+    if (!HTLoad_outcome.pendingRedirection)
+        return {Turn::Done, HTLoad_outcome.no_new_data ? ZB_FETCH_NOTHING_NEW : ZB_FETCH_NOT_FOUND};
+    std::string target(HTLoad_outcome.pendingRedirection.view());
+    HTLoad_outcome.pendingRedirection.reset();
     if (!ZBRedirectionAllowed(doc.address.view(), target))
         return {Turn::Done, ZB_FETCH_NOTHING_NEW};
     std::string_view old = doc.address.view();
@@ -456,24 +455,24 @@ std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
     status_message_arg(_("Using %s"), target);
     HTSACopy(doc.address, target);
     HTSACopy(doc.title, _("A URL specified by redirection"));
-    if (!ZBkeep_post_on_redirect && !std::exchange(HTAccess_redirectWithPost, false))
+    if (!HTLoad_outcome.keep_post_on_redirect && !std::exchange(HTLoad_outcome.redirectWithPost, false))
         ZBClearPostData(doc);
     return {Turn::Again, ZB_FETCH_NOTHING_NEW};
 }
 
 /// One turn of the dispatcher's loop.
-std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
+std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request, int &target_line)
 {
     auto done = [](ZBFetchResult result) { return std::pair{Turn::Done, result}; };
-    ZBpermit_redirection = false;
+    HTLoad_outcome.permit_redirection = false;
     ZBdownload_file.reset();
-    ZBno_new_data = false;
-    ZBkeep_post_on_redirect = false;
-    HTAccess_redirectWithPost = false;
+    HTLoad_outcome.no_new_data = false;
+    HTLoad_outcome.keep_post_on_redirect = false;
+    HTLoad_outcome.redirectWithPost = false;
     ZB_TRACE("getfile: getting %s\n\n", doc.address);
 
     int code = NOT_A_URL_TYPE;
-    if (Step refused = firstChecks(doc, code))
+    if (Step refused = firstChecks(doc, code, request))
         return done(*refused);
     std::string address(doc.address.view());
     if (doc.post_data && !acceptsPost(address, code)) {
@@ -481,32 +480,32 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
         ZBShowAlert(_("POST not supported for this URL - ignoring POST data!"));
         ZBClearPostData(doc);
     }
-    if (Step page = programPage(doc, code))
+    if (Step page = programPage(doc, code, request))
         return done(*page);
 
-    chooseReferer();
+    chooseReferer(request);
     if (code == ZORBELHIST_URL_TYPE) {
         if (!ZBHistoryJump(doc) || !doc.address)
             return done(ZB_FETCH_NOT_FOUND);
-        if (setting::track_internal_links && doc.internal_link && !setting::reload)
-            ZBinternal_jump = true;
+        if (setting::track_internal_links && doc.internal_link && !request.reload)
+            request.internal_jump = true;
         ZBDiredMode = false;
-        return done(shownOrNotFound(ZBLoadRequest(doc)));
+        return done(shownOrNotFound(ZBLoadRequest(doc, request)));
     }
     if (code == ZORBELEXEC_URL_TYPE || code == ZORBELPROG_URL_TYPE)
         return done(refuse("Execution capabilities are not compiled into this version."));
     if (code == MAILTO_URL_TYPE)
-        return done(*composeMail(doc));
+        return done(*composeMail(doc, request));
     if (Step refused = localHostCheck(doc.address.view(), code))
         return done(*refused);
     if (Step refused = accessCheck(code))
         return done(*refused);
-    if (Step session = sessionSchemes(doc, code))
+    if (Step session = sessionSchemes(doc, code, request))
         return done(*session);
     if (code == INDEX_GOPHER_URL_TYPE && !contains(doc.address.view(), '?')) {
         if (rewriteGopherQuery(doc))
             return {Turn::Again, ZB_FETCH_NOTHING_NEW};
-        if (!ZBLoadRequest(doc))
+        if (!ZBLoadRequest(doc, request))
             return done(ZB_FETCH_NOT_FOUND);
         int searched = do_www_search(doc.address);
         ZBDiredMode = false;
@@ -514,7 +513,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
             return done(static_cast<ZBFetchResult>(searched));
         // No search was made: back to the document the index was reached from.
         ZBpop(doc);
-        return done(shownOrNotFound(ZBLoadRequest(doc)));
+        return done(shownOrNotFound(ZBLoadRequest(doc, request)));
     }
 
     if (code == HTML_GOPHER_URL_TYPE)
@@ -527,14 +526,14 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, int *target_line)
         HTSACopy(doc.address, ZBTildeExpand(doc.address.view(), false));
     tracePause();
     status_message_arg(_("Getting %s"), doc.address.view());
-    if (ZBLoadRequest(doc))
-        return done(afterLoad(doc, target_line));
+    if (ZBLoadRequest(doc, request))
+        return done(afterLoad(doc, request, target_line));
     return afterFailure(doc);
 }
 
 } // namespace
 
-ZBFetchResult getfile(ZBDocument &doc, int *target_line)
+FetchOutcome getfile(ZBDocument &doc, FetchRequest &request)
 {
     if (ZBCancelDownload) {
         ZB_TRACE("getfile:    resetting ZBCancelDownload to FALSE\n");
@@ -542,10 +541,13 @@ ZBFetchResult getfile(ZBDocument &doc, int *target_line)
     }
     ZBSimulatedSuspend(0);
     HTAccess_redirectionCount = 0;
+    FetchOutcome outcome;
     for (;;) {
-        auto [turn, result] = fetchOnce(doc, target_line);
-        if (turn == Turn::Done)
-            return result;
+        auto [turn, result] = fetchOnce(doc, request, outcome.target_line);
+        if (turn == Turn::Done) {
+            outcome.result = result;
+            return outcome;
+        }
     }
 }
 
@@ -554,7 +556,7 @@ bool ZBRequestAllowed(std::string_view address)
     ZBDocument doc;
     HTSACopy(doc.address, address);
     int code = NOT_A_URL_TYPE;
-    return !firstChecks(doc, code) && !localHostCheck(doc.address.view(), code) && !accessCheck(code);
+    return !firstChecks(doc, code, ZBfetch_request) && !localHostCheck(doc.address.view(), code) && !accessCheck(code);
 }
 
 std::string ZBrequested_title() { return std::string(ZBrequested_doc.title.view()); }

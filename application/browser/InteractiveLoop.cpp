@@ -52,16 +52,18 @@
 #include "library/Settings.h"
 #include "library/access/HTAccess.h"
 #include "library/access/HTRules.h"
-#include "library/access/RequestState.h"
 #include "library/access/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
 #include "library/streams/HTFileTypes.h"
 #include "library/streams/HTPump.h"
+#include "library/streams/LoadState.h"
 #include "library/streams/Settings.h"
 
 #include <csignal>
 #include <cstdio>
+#include <utility>
+#include <variant>
 
 namespace {
 
@@ -82,22 +84,22 @@ void prepareFetch(ZBLoopState &state)
         if (setting::track_internal_links && ZBshown_doc.internal_link &&
             !ZBDocumentsDifferImgmap(ZBshown_doc, ZBrequested_doc)) {
             state.in_document = true;
-            ZBinternal_jump = true;
-            ZBuse_cached_copy = true;
-            ZBforce_reload = false;
+            ZBfetch_request.internal_jump = true;
+            ZBfetch_request.use_cached_copy = true;
+            ZBfetch_request.force_reload = false;
         } else {
             bool resubmit = ZBrequested_doc.post_data && !ZBrequested_doc.safe && setting::always_resubmit_posts &&
                             (setting::track_internal_links || differ);
-            ZBuse_cached_copy = ZBrequested_doc.bookmark.empty() && !resubmit;
+            ZBfetch_request.use_cached_copy = ZBrequested_doc.bookmark.empty() && !resubmit;
         }
         state.returning = true;
     } else if (!ZBshown_doc.address.empty() && !startsWithNoCase(ZBrequested_doc.address.view(), "ZORBELDOWNLOAD:")) {
         ZBpushIfWanted(ZBshown_doc, state.push_force);
     }
     ZBApplyRequestOptions();
-    if (setting::head) {
+    if (ZBfetch_request.head) {
         // -head applies to one request only.
-        setting::head = false;
+        ZBfetch_request.head = false;
         state.in_document = false;
     }
     // The trace log reached another way than by its command (back through the history, say) is read without
@@ -111,9 +113,9 @@ void prepareFetch(ZBLoopState &state)
     ZBSetTopLine(ZBrequested_doc.line);
     ZBtextfields_need_activation = setting::textfields_need_activation;
     ZBfield_activated = false;
-    ZBrequest_referer.reset();
+    ZBfetch_request.request_referer.reset();
     if (state.returning)
-        ZBno_referer_for_this = true;
+        ZBfetch_request.no_referer_for_this = true;
 }
 
 /// A jump within the loaded document, made without a fetch; none when the request must be fetched.
@@ -163,10 +165,10 @@ void takeShownRecord(ZBLoopState &state)
     ZBshown_doc.safe = HTdocument_is_safe();
     ZBHistoryShown(shown);
     ZBAddVisitedLink(shown);
-    ZBfrom_jump_shortcut = false;
+    ZBfetch_request.from_jump_shortcut = false;
     setting::force_html = false;
-    HTAccess_forceReload = 0;
-    HTAccess_outputFormat = WWW_PRESENT();
+    ZBfetch_request.forceReload = 0;
+    ZBfetch_request.outputFormat = WWW_PRESENT();
     state.push_force = false;
     state.returning = false;
 }
@@ -204,10 +206,11 @@ void reportBrokenLink(const ZBLoopState &state)
     int n = ZBshown_doc.link;
     std::string_view requested = ZBrequested_doc.address.view();
     std::string_view owner = HTdocument_owner();
-    if (!setting::mail_system_error_logging || ZBhistory.top == 0 || state.returning || ZBuser_specified_url ||
-        !HTMainText || screen_link_count == 0 || n < 0 || n >= screen_link_count ||
-        startsWithNoCase(requested, "ZORBELHIST:") || startsWithNoCase(requested, "ZORBELCACHE:") ||
-        startsWithNoCase(requested, "ZORBELCOOKIE:") || !startsWithNoCase(owner, "mailto:"))
+    if (!setting::mail_system_error_logging || ZBhistory.top == 0 || state.returning ||
+        ZBfetch_request.user_specified_url || !HTMainText || screen_link_count == 0 || n < 0 ||
+        n >= screen_link_count || startsWithNoCase(requested, "ZORBELHIST:") ||
+        startsWithNoCase(requested, "ZORBELCACHE:") || startsWithNoCase(requested, "ZORBELCOOKIE:") ||
+        !startsWithNoCase(owner, "mailto:"))
         return;
     const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
     mailmsg(screen_links[n].address.view(), screen_links[n].first_piece ? screen_links[n].first_piece : "",
@@ -218,8 +221,8 @@ void reportBrokenLink(const ZBLoopState &state)
 /// turn's fetching is over.
 bool handleFailure(ZBLoopState &state, ZBFetchResult result)
 {
-    ZBuse_cached_copy = false;
-    ZBinternal_jump = false;
+    ZBfetch_request.use_cached_copy = false;
+    ZBfetch_request.internal_jump = false;
     if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !ZBtraversal_skipped_file) {
         reportBrokenLink(state);
         if (ZBTraversal)
@@ -233,9 +236,9 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     }
     ZBrequested_doc.address.reset();
     ZBrequested_doc.bookmark.reset();
-    ZBfrom_jump_shortcut = false;
-    setting::reload = false;
-    ZBrealm_override = false;
+    ZBfetch_request.from_jump_shortcut = false;
+    ZBfetch_request.reload = false;
+    ZBfetch_request.realm_override = false;
     setting::force_html = false;
     ZBtraversal_skipped_file = false;
     state.crawl_page = false;
@@ -262,10 +265,10 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
         // Nothing new came, and nothing was left behind (a download): the shown document stays.
         ZBSetRequestedToShown();
         ZBSetTopLine(ZBshown_doc.line);
-        ZBforce_reload = false;
+        ZBfetch_request.force_reload = false;
         return true;
     }
-    ZBforce_reload = state.reload_after_failure;
+    ZBfetch_request.force_reload = state.reload_after_failure;
     const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
     if (last.post_data && !last.safe && !HText_isLoadedPostDoc(last.address.view(), last.post_data, last.isHEAD)) {
         // Going back would send the form again: the back command asks first.
@@ -347,7 +350,8 @@ bool takeAsBookmarkPage()
 void fetchTurn(ZBLoopState &state)
 {
     for (int attempts = 0; attempts < 8 && !state.done; ++attempts) {
-        bool needed = ZBforce_reload || state.force_load || ZBDocumentsDiffer(ZBshown_doc, ZBrequested_doc);
+        bool needed =
+            ZBfetch_request.force_reload || state.force_load || ZBDocumentsDiffer(ZBshown_doc, ZBrequested_doc);
         if (!needed)
             return;
         bool download = startsWithNoCase(ZBrequested_doc.address.view(), "ZORBELDOWNLOAD:");
@@ -360,18 +364,20 @@ void fetchTurn(ZBLoopState &state)
             result = *jump;
         } else {
             completeFragmentAddress();
-            if (ZBfrom_jump_shortcut) {
+            if (ZBfetch_request.from_jump_shortcut) {
                 // A link on a jump target page may still hold markers for the user's answers.
                 std::string address(ZBrequested_doc.address.view());
                 check_JUMP_param(address);
                 HTSACopy(ZBrequested_doc.address, address);
             }
             keptLink = ZBrequested_doc.link;
-            bool reloadAsked = ZBforce_reload;
-            result = getfile(ZBrequested_doc, &target);
+            bool reloadAsked = ZBfetch_request.force_reload;
+            FetchOutcome fetched = getfile(ZBrequested_doc, ZBfetch_request);
+            result = fetched.result;
+            target = fetched.target_line;
             // The load itself asked for a fresh copy of what comes next (a news posting, so that the group
             // listing is read again); one the command asked for was spent on this load.
-            state.reload_after_failure = ZBforce_reload && !reloadAsked;
+            state.reload_after_failure = ZBfetch_request.force_reload && !reloadAsked;
         }
         ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
         ZBResumeTraceAfterLog(state.trace_suspended);
@@ -380,15 +386,15 @@ void fetchTurn(ZBLoopState &state)
             ZBSetTopLine(ZBshown_doc.line);
             keptLink = ZBshown_doc.link;
         }
-        if (!state.returning && !setting::reload && target >= 0) {
+        if (!state.returning && !ZBfetch_request.reload && target >= 0) {
             ZBSetTopLine(target);
             ZBrequested_doc.link = -1;
         } else {
             ZBrequested_doc.link = keptLink;
         }
         if (result == ZB_FETCH_SHOWN) {
-            ZBuse_cached_copy = false;
-            ZBinternal_jump = false;
+            ZBfetch_request.use_cached_copy = false;
+            ZBfetch_request.internal_jump = false;
             if (state.first_document && !ZBTraversal && takeAsBookmarkPage())
                 continue;
             bool wasReturning = state.returning;
@@ -615,11 +621,11 @@ int returnInTextArea(ZBLoopState &state)
 }
 
 /// The command of an answer of the field editor.
-int fieldAnswer(ZBLoopState &state, int result, HTFormRequest *request)
+int fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormRequest *request)
 {
     if (ZBtextfields_need_activation)
         ZBfield_activated = false;
-    if (result == ZB_FORM_SUBMITTED) {
+    if (std::holds_alternative<ZBFormSubmitted>(result)) {
         if (request)
             ZBTakeFormSubmission(state, *request);
         return ZBK_DO_NOTHING;
@@ -686,9 +692,8 @@ int readKeyboard(ZBLoopState &state)
 int readTurnKey(ZBLoopState &state)
 {
     state.resume_field = false;
-    if (state.pending_field_key >= 0) {
-        int pending = state.pending_field_key;
-        state.pending_field_key = -1;
+    if (state.pending_field_answer) {
+        ZBFieldResult pending = *std::exchange(state.pending_field_answer, std::nullopt);
         return fieldAnswer(state, pending, nullptr);
     }
     int n = ZBshown_doc.link;
@@ -701,7 +706,7 @@ int readTurnKey(ZBLoopState &state)
         bool refresh = false;
         // The command run last: a move to the same column of the next or the previous field.
         bool resume = state.cmd == ZBK_LPOS_PREV_LINK || state.cmd == ZBK_LPOS_NEXT_LINK;
-        int result = ZBOptionsList(n, request, refresh, resume, false);
+        ZBFieldResult result = ZBOptionsList(n, request, refresh, resume, false);
         state.refresh = state.refresh || refresh;
         if (setting::textfields_need_activation)
             ZBtextfields_need_activation = true;
@@ -725,9 +730,9 @@ int readTurnKey(ZBLoopState &state)
 bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request)
 {
     if (!ZBFormActionAllowed(request.address)) {
-        HTAccess_outputFormat = WWW_PRESENT();
-        ZBforce_reload = false;
-        setting::reload = false;
+        ZBfetch_request.outputFormat = WWW_PRESENT();
+        ZBfetch_request.force_reload = false;
+        ZBfetch_request.reload = false;
         return false;
     }
     HTSACopy(ZBrequested_doc.address, request.address);
@@ -742,8 +747,8 @@ bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request)
     ZBrequested_doc.bookmark.reset();
     state.force_load = true;
     // A no-cache submit button asked for a fresh copy: the submission goes past the caches as with -reload.
-    if (ZBforce_reload)
-        HTAccess_forceReload = 1;
+    if (ZBfetch_request.force_reload)
+        ZBfetch_request.forceReload = 1;
     return true;
 }
 

@@ -13,9 +13,9 @@
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "charsets/PageWriter.h"
-#include "library/access/RequestState.h"
 #include "library/address/HTAnchor.h"
 #include "library/streams/HTStream.h"
+#include "library/streams/LoadState.h"
 
 #include <charconv>
 
@@ -25,7 +25,7 @@ constexpr std::string_view jarScheme = "ZORBELCACHE:";
 
 HTLoadStatus nothingNew(HTStreamPtr &sink)
 {
-    ZBno_new_data = true;
+    HTLoad_outcome.no_new_data = true;
     HTStream_abort(sink);
     return load::NoData;
 }
@@ -120,7 +120,8 @@ std::string ZBCacheJarText(const HTParentAnchor *own)
     return page.take();
 }
 
-HTLoadStatus ZBCacheJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus ZBCacheJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                            LoadRequest &)
 {
     if (loaded_texts.empty()) {
         ZBShowProgress(_("The Cache Jar is empty."));

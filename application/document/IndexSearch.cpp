@@ -1,5 +1,6 @@
 // Searching a document that is a searchable index: the query is read at a prompt, with earlier queries to recall,
 // and the search is loaded in place of the document.
+#include "application/FetchRequest.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/system/Host.h"
@@ -84,14 +85,14 @@ int do_www_search(HeapString &address)
         ZBShowInfo(_("Cancelled!!!"));
         return 3;
     }
-    if (!ZBforce_reload && *wanted == previous) {
+    if (!ZBfetch_request.force_reload && *wanted == previous) {
         ZBShowUserMsg(_("Use Control-R to resubmit the current query."));
         return 3;
     }
     HTAddSearchQuery(*wanted);
     std::string base(current.substr(0, mark));
     status_message_arg(_("Getting %s"), base + "?" + *wanted);
-    if (!HTSearch(*wanted, HTMainAnchor))
+    if (!HTSearch(*wanted, HTMainAnchor, ZBfetch_request))
         return 0;
     HTSACopy(address, HTAnchor_address(HTMainAnchor).value_or(""));
     ZB_TRACE("\ndo_www_search: newfile: %s\n", address);

@@ -1,5 +1,6 @@
 // Line building: text arrives a character or a run at a time and is laid into the last line of the document, which
 // is broken when it would pass the right margin.
+#include "application/FetchRequest.h"
 #include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "base/HTAtom.h"
@@ -370,7 +371,10 @@ void appendRaw(HText *text, std::string_view bytes)
     line->data[line->size] = '\0';
 }
 
-bool outputIsSource() { return HTAccess_outputFormat && HTAccess_outputFormat == HTAtom_for("www/source"); }
+bool outputIsSource()
+{
+    return ZBfetch_request.outputFormat && ZBfetch_request.outputFormat == HTAtom_for("www/source");
+}
 
 void resetLineBuilder()
 {

@@ -453,7 +453,7 @@ void HText_endAppend(HText *text)
     split_line(text, 0);
     if (text->memory_state) {
         // The transfer was stopped for want of memory: the page is cut short, whatever the load says.
-        HTAccess_loadIncomplete = true;
+        HTLoad_outcome.loadIncomplete = true;
         finishOpenTable(text, true);
         ZBSimulatedSuspend(0);
         text->memory_state = 0;

@@ -1,4 +1,5 @@
 #include "application/document/Reparse.h"
+#include "application/FetchRequest.h"
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
@@ -149,11 +150,11 @@ bool HTdocument_settings_changed()
 HTFormat HTreparse_prepare_format()
 {
     HTFormat source = WWW_SOURCE();
-    if (HTAccess_outputFormat != source)
+    if (ZBfetch_request.outputFormat != source)
         if (HTParentAnchor *record = currentRecord())
             record->charset_stages.reset();
     // A rebuild for changed settings keeps the view: only a source view asked for renders source.
-    return HTAccess_outputFormat ? HTAccess_outputFormat : WWW_PRESENT();
+    return ZBfetch_request.outputFormat ? ZBfetch_request.outputFormat : WWW_PRESENT();
 }
 
 bool HTreparse_document()

@@ -311,7 +311,7 @@ int HText_EditTextArea(FormField *field, int link_line)
     if (HText_textAreaNeedsWrap(lines, field->size)) {
         ZBEnsureCurses("ask for confirmation:");
         ZBEraseScreen();
-        if (ZBConfirmWithDefault(_("Wrap lines to fit displayed area?"), 0) == 1)
+        if (ZBConfirmWithDefault(_("Wrap lines to fit displayed area?"), ZBDefaultAnswer::No) == ZBAnswer::Yes)
             lines = HText_wrapTextAreaLines(std::move(lines), field->size);
     }
     HText_setTextAreaLines(text, field, lines);

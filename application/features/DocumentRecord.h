@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/HeapString.h"
+#include "library/streams/LoadState.h"
 
 #include <optional>
 #include <string>
@@ -38,7 +39,8 @@ void ZBCopyRequest(ZBDocument &to, const ZBDocument &from);
 void ZBClearPostData(ZBDocument &doc);
 /// Empties every string of the record and clears its flags.
 void ZBClearDocEntry(ZBDocument &doc);
-/// Loads what the record asks for (address, POST content, bookmark file, HEAD, safe); true when a document is shown.
-bool ZBLoadRequest(const ZBDocument &doc);
+/// Loads what the record asks for (address, POST content, bookmark file, HEAD, safe) as `request` says; true when a
+/// document is shown.
+bool ZBLoadRequest(const ZBDocument &doc, LoadRequest &request);
 /// The anchor of what the record asks for (made when there is none yet).
 HTParentAnchor *ZBAnchorOf(const ZBDocument &doc);

@@ -218,8 +218,9 @@ int startTAB(HTMLHandler &me, const ElementArgs &args, int &)
         me.put_character(' ');
     } else if (hasTo || numericIndent) {
         std::optional<int> target;
-        if (auto to = args.get(HTML_TAB_TO)) {
-            std::string name = me.translated(*to, args.tag_charset);
+        if (hasTo) {
+            // TO written without a value names no stop.
+            std::string name = me.translated(args.get(HTML_TAB_TO).value_or(""), args.tag_charset);
             if (!name.empty())
                 target = HText_tabColumn(me.text, name);
         } else {

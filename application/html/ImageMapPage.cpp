@@ -1,5 +1,6 @@
 // The page of one client-side image map: a list of links to its areas, written as HTML into the chain of the
 // request. When the map is not known yet, its document is read first, for its maps only.
+#include "application/FetchRequest.h"
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
@@ -25,15 +26,15 @@ constexpr std::string_view prefix = "ZORBELIMGMAP:";
 
 /// The state that a load made from here changes, put back however the page ends.
 struct SavedLoadState {
-    bool reloading = ZBforce_reload;
-    int force_reload = HTAccess_forceReload;
-    HTFormat output_format = HTAccess_outputFormat;
+    bool reloading = ZBfetch_request.force_reload;
+    int force_reload = ZBfetch_request.forceReload;
+    HTFormat output_format = ZBfetch_request.outputFormat;
 
     void restore() const
     {
-        ZBforce_reload = reloading;
-        HTAccess_forceReload = force_reload;
-        HTAccess_outputFormat = output_format;
+        ZBfetch_request.force_reload = reloading;
+        ZBfetch_request.forceReload = force_reload;
+        ZBfetch_request.outputFormat = output_format;
     }
     ~SavedLoadState() { restore(); }
 };
@@ -47,11 +48,11 @@ HTLoadStatus refuse(std::string_view message)
 /// Reads the maps of the document: nothing of it is shown.
 bool loadForMaps(const HTDocAddress &request, const SavedLoadState &saved)
 {
-    ZBforce_reload = true;
-    HTAccess_forceReload = 1;
-    HTAccess_outputFormat = WWW_PRESENT();
+    ZBfetch_request.force_reload = true;
+    ZBfetch_request.forceReload = 1;
+    ZBfetch_request.outputFormat = WWW_PRESENT();
     setting::image_maps_only = true;
-    bool loaded = HTAccess_loadAbsolute(request);
+    bool loaded = HTAccess_loadAbsolute(request, ZBfetch_request);
     setting::image_maps_only = false;
     saved.restore();
     return loaded;
@@ -116,7 +117,8 @@ ZBImageMaps *ZBFindMapList(HTDocAddress &request, std::string &address_holder, s
     return ZBGlobalImageMaps.get();
 }
 
-HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                          LoadRequest &)
 {
     SavedLoadState saved;
     if (!startsWithNoCase(address, prefix) || address.find(':', prefix.size()) == std::string_view::npos)
@@ -136,10 +138,12 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
     ZBImageMap *map = maps ? maps->find(map_address) : nullptr;
     bool post = request.post_data != nullptr;
     bool loaded_copy = post && HText_isLoadedPostDoc(document_address, *request.post_data, false);
-    bool redirect_ok = !post || request.safe || (loaded_copy && (ZBinternal_jump || ZBuse_cached_copy));
+    bool redirect_ok =
+        !post || request.safe || (loaded_copy && (ZBfetch_request.internal_jump || ZBfetch_request.use_cached_copy));
     if (!map || (map->areas.empty() && !redirect_ok)) {
         if (post && !request.safe &&
-            ((loaded_copy && !ZBforce_reload) || !ZBConfirm("Document from Form with POST content.  Resubmit?")))
+            ((loaded_copy && !ZBfetch_request.force_reload) ||
+             !ZBConfirm("Document from Form with POST content.  Resubmit?")))
             return refuse("Image map from POST response not available!");
         if (!loadForMaps(request, saved))
             return refuse("Client-side image MAP is not accessible!");
@@ -152,8 +156,8 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
     }
 
     if (map->areas.empty()) {
-        HTSACopy(HTAccess_redirectionLocation, document_address);
-        HTAccess_redirectWithPost = post;
+        HTSACopy(HTLoad_outcome.redirectionLocation, document_address);
+        HTLoad_outcome.redirectWithPost = post;
         return load::Redirecting;
     }
 

@@ -14,6 +14,7 @@
 #include "application/startup/RcFile.h"
 #include "application/startup/Restrictions.h"
 #include "application/startup/Seams.h"
+#include "application/startup/SettingRows.h"
 #include "application/startup/Startup.h"
 #include "application/system/Paths.h"
 #include "application/system/Settings.h"
@@ -87,30 +88,6 @@ void viewer(std::string_view value);
 
 namespace {
 
-constexpr ConfigKey flag(const char *name, bool &target)
-{
-    return {.name = name, .type = ConfigType::Boolean, .flag = &target};
-}
-constexpr ConfigKey seconds(const char *name, int &target)
-{
-    return {.name = name, .type = ConfigType::Time, .number = &target};
-}
-constexpr ConfigKey number(const char *name, int &target)
-{
-    return {.name = name, .type = ConfigType::Integer, .number = &target};
-}
-constexpr ConfigKey text(const char *name, SettingString &target)
-{
-    return {.name = name, .type = ConfigType::String, .text = &target};
-}
-constexpr ConfigKey text(const char *name, std::string &target)
-{
-    return {.name = name, .type = ConfigType::StringObject, .string = &target};
-}
-constexpr ConfigKey choice(const char *name, int &target, const EnumTable &table)
-{
-    return {.name = name, .type = ConfigType::Enumeration, .number = &target, .choices = &table};
-}
 constexpr ConfigKey program(const char *name, int slot)
 {
     return {.name = name, .type = ConfigType::ProgramPath, .slot = slot};
@@ -129,237 +106,128 @@ constexpr ConfigKey handler(const char *name, void (*function)(std::string_view)
     return {.name = name, .type = ConfigType::Handler, .handler = function};
 }
 
-constexpr ConfigKey configKeys[] = {
-    flag("accept_all_cookies", setting::accept_all_cookies),
-    seconds("alertsecs", setting::alertsecs),
-    flag("always_resubmit_posts", setting::always_resubmit_posts),
-    handler("assume_charset", key::assume_charset),
-    handler("assume_local_charset", key::assume_local_charset),
-    handler("assume_unrec_charset", key::assume_unrec_charset),
-    number("auto_uncache_dirlists", setting::auto_uncache_dirlists),
-    text("bibp_bibhost", setting::bibp_bibhost),
-    text("bibp_globalserver", setting::bibp_globalserver),
-    flag("block_multi_bookmarks", setting::block_multi_bookmarks),
-    flag("bold_h1", setting::bold_h1),
-    flag("bold_headers", setting::bold_headers),
-    flag("bold_name_anchors", setting::bold_name_anchors),
-    list("broken_ftp_epsv", setting::broken_ftp_epsv),
-    list("broken_ftp_retr", setting::broken_ftp_retr),
-    program("bzip2_path", 1),
-    flag("case_sensitive_always_on", setting::case_sensitive_searching),
-    handler("character_set", key::character_set),
-    flag("checkmail", setting::checkmail),
-    program("chmod_path", 2),
-    flag("collapse_br_tags", setting::collapse_br_tags),
-    handler("color", key::color),
-    handler("color_style", key::color_style),
-    program("compress_path", 3),
-    program("copy_path", 4),
-    number("connect_timeout", setting::connect_timeout),
-    flag("conv_jisx0201kana", setting::conv_jisx0201kana),
-    text("cookie_accept_domains", setting::cookie_accept_domains),
-    text("cookie_file", setting::cookie_file),
-    text("cookie_loose_invalid_domains", setting::cookie_loose_invalid_domains),
-    text("cookie_query_invalid_domains", setting::cookie_query_invalid_domains),
-    text("cookie_reject_domains", setting::cookie_reject_domains),
-    text("cookie_save_file", setting::cookie_save_file),
-    text("cookie_strict_invalid_domains", setting::cookie_strict_invalid_domains),
-    environment("cso_proxy", ConfigType::EnvironmentLower),
-    seconds("delaysecs", setting::delaysecs),
-    handler("default_bookmark_file", key::default_bookmark_file),
-    handler("default_cache_size", key::default_cache_size),
-    handler("default_editor", key::default_editor),
-    text("default_index_file", setting::default_index_file),
-    choice("default_keypad_mode", setting::keypad_mode, choices::keypad_mode),
-    handler("default_keypad_mode_is_numbers_as_arrows", key::default_keypad_mode_is_numbers_as_arrows),
-    choice("default_user_mode", setting::default_user_mode, choices::user_mode),
-    handler("dired_menu", key::dired_menu),
-    flag("dont_wrap_pre", setting::dont_wrap_pre),
-    items("downloader", setting::downloaders),
-    flag("emacs_keys_always_on", setting::emacs_keys_always_on),
-    handler("enable_zorbelrc", key::enable_zorbelrc),
-    flag("enable_scrollback", setting::enable_scrollback),
-    environment("finger_proxy", ConfigType::EnvironmentLower),
-    flag("force_8bit_toupper", setting::force_8bit_toupper),
-    choice("force_cookie_prompt", setting::force_cookie_prompt, choices::prompt),
-    flag("force_empty_hrefless_a", setting::force_empty_hrefless_a),
-    flag("force_html", setting::force_html),
-    flag("force_ssl_cookies_secure", setting::force_ssl_cookies_secure),
-    choice("force_ssl_prompt", setting::force_ssl_prompt, choices::prompt),
-    flag("forms_options", setting::forms_options),
-    text("ftp_format", setting::ftp_format),
-    flag("ftp_passive", setting::ftp_passive),
-    environment("ftp_proxy", ConfigType::EnvironmentLower),
-    text("global_extension_map", setting::global_extension_map),
-    text("global_mailcap", setting::global_mailcap),
-    environment("gopher_proxy", ConfigType::EnvironmentLower),
-    flag("gotobuffer", setting::gotobuffer),
-    program("gzip_path", 6),
-    flag("guess_scheme", setting::guess_scheme),
-    text("helpfile", setting::helpfile),
-    handler("hiddenlinks", key::hiddenlinks),
-    text("hidden_link_marker", setting::hidden_link_marker),
-    flag("historical_comments", setting::historical_comments),
-    flag("html5_charsets", setting::html5_charsets),
-    handler("htmlsrc_attrname_xform", key::htmlsrc_attrname_xform),
-    handler("htmlsrc_tagname_xform", key::htmlsrc_tagname_xform),
-    handler("http_protocol", key::http_protocol),
-    environment("http_proxy", ConfigType::EnvironmentLower),
-    environment("https_proxy", ConfigType::EnvironmentLower),
-    {.name = "include", .type = ConfigType::Include},
-    program("inflate_path", 7),
-    seconds("infosecs", setting::infosecs),
-    program("install_path", 8),
-    text("jump_prompt", setting::jump_prompt),
-    flag("jumpbuffer", setting::jumpbuffer),
-    handler("jumpfile", key::jumpfile),
-    flag("justify", setting::justify),
-    number("justify_max_void_percent", setting::justify_max_void_percent),
-    handler("keymap", key::keymap),
-    flag("leftarrow_in_textfield_prompt", setting::leftarrow_in_textfield_prompt),
-    flag("listonly", setting::listonly),
-    text("list_format", setting::list_format),
-    flag("list_inline", setting::list_inline),
-    flag("list_news_dates", setting::list_news_dates),
-    flag("list_news_numbers", setting::list_news_numbers),
-    flag("locale_charset", setting::locale_charset),
-    text("local_domain", setting::local_domain),
-    flag("localhost", setting::localhost),
-    handler("localhost_alias", key::localhost_alias),
-    text("zorbel_host_name", setting::zorbel_host_name),
-    handler("zorbel_sig_file", key::zorbel_sig_file),
-    flag("mail_system_error_logging", setting::mail_system_error_logging),
-    flag("make_links_for_all_images", setting::make_links_for_all_images),
-    flag("make_pseudo_alts_for_inlines", setting::make_pseudo_alts_for_inlines),
-    number("max_cookies_buffer", setting::max_cookies_buffer),
-    number("max_cookies_domain", setting::max_cookies_domain),
-    number("max_cookies_global", setting::max_cookies_global),
-    number("max_uri_size", setting::max_uri_size),
-    seconds("messagesecs", setting::messagesecs),
-    handler("message_language", key::message_language),
-    flag("minimal_comments", setting::minimal_comments),
-    program("mkdir_path", 9),
-    choice("multi_bookmark_support", setting::multi_bookmark_support, choices::multi_bookmark),
-    program("mv_path", 10),
-    flag("ncr_in_bookmarks", setting::ncr_in_bookmarks),
-    handler("news_chunk_size", key::news_chunk_size),
-    handler("news_max_chunk", key::news_max_chunk),
-    handler("news_posting", key::news_posting),
-    environment("news_proxy", ConfigType::EnvironmentLower),
-    environment("newspost_proxy", ConfigType::EnvironmentLower),
-    environment("newsreply_proxy", ConfigType::EnvironmentLower),
-    environment("nntp_proxy", ConfigType::EnvironmentLower),
-    environment("nntpserver", ConfigType::EnvironmentUpper),
-    flag("number_fields_on_left", setting::number_fields_on_left),
-    flag("number_links_on_left", setting::number_links_on_left),
-    flag("no_dot_files", setting::no_dot_files),
-    flag("no_file_referer", setting::no_file_referer),
-    flag("no_forced_core_dump", setting::no_forced_core_dump),
-    flag("no_from_header", setting::no_from_header),
-    flag("no_ismap_if_usemap", setting::no_ismap_if_usemap),
-    flag("no_margins", setting::no_margins),
-    flag("no_pause", setting::no_pause),
-    environment("no_proxy", ConfigType::EnvironmentLower),
-    flag("no_referer_header", setting::no_referer_header),
-    flag("no_table_center", setting::no_table_center),
-    flag("no_title", setting::no_title),
-    handler("nonrestarting_sigwinch", key::nonrestarting_sigwinch),
-    handler("outgoing_mail_charset", key::outgoing_mail_charset),
-    flag("partial", setting::partial),
-    number("partial_thres", setting::partial_thres),
-    flag("persistent_cookies", setting::persistent_cookies),
-    text("personal_extension_map", setting::personal_extension_map),
-    text("personal_mailcap", setting::personal_mailcap),
-    list("positionable_editor", setting::positionable_editor),
-    text("preferred_charset", setting::preferred_charset),
-    choice("preferred_content_type", setting::preferred_content_type, choices::content_type),
-    choice("preferred_encoding", setting::preferred_encoding, choices::encoding),
-    text("preferred_language", setting::preferred_language),
-    choice("preferred_media_types", setting::preferred_media_types, choices::media_types),
-    flag("prepend_base_to_source", setting::prepend_base_to_source),
-    flag("prepend_charset_to_source", setting::prepend_charset_to_source),
-    flag("prettysrc", setting::prettysrc),
-    handler("prettysrc_spec", key::prettysrc_spec),
-    flag("prettysrc_view_no_anchor_numbering", setting::prettysrc_view_no_anchor_numbering),
-    items("printer", setting::printers),
-    flag("quit_default_yes", setting::quit_default_yes),
-    number("read_timeout", setting::read_timeout),
-    handler("referer_with_query", key::referer_with_query),
-    seconds("replaysecs", setting::replaysecs),
-    flag("reuse_tempfiles", setting::reuse_tempfiles),
-    program("rlogin_path", 11),
-    program("rmdir_path", 13),
-    program("rm_path", 12),
-    handler("rule", key::rule),
-    handler("rulesfile", key::rulesfile),
-    text("save_space", setting::save_space),
-    flag("scan_for_buried_news_refs", setting::scan_for_buried_news_refs),
-    flag("scrollbar", setting::scrollbar),
-    flag("scrollbar_arrow", setting::scrollbar_arrow),
-    flag("seek_frag_area_in_cur", setting::seek_frag_area_in_cur),
-    flag("seek_frag_map_in_cur", setting::seek_frag_map_in_cur),
-    flag("auto_session", setting::auto_session),
-    text("session_file", setting::session_file),
-    handler("session_limit", key::session_limit),
-    flag("set_cookies", setting::set_cookies),
-    flag("short_url", setting::short_url),
-    flag("show_cursor", setting::show_cursor),
-    text("show_kb_name", setting::show_kb_name),
-    choice("show_kb_rate", setting::show_kb_rate, choices::kb_rate),
-    environment("snews_proxy", ConfigType::EnvironmentLower),
-    environment("snewspost_proxy", ConfigType::EnvironmentLower),
-    environment("snewsreply_proxy", ConfigType::EnvironmentLower),
-    flag("soft_dquotes", setting::soft_dquotes),
-    choice("source_cache", setting::source_cache, choices::source_cache),
-    choice("source_cache_for_aborted", setting::source_cache_for_aborted, choices::source_cache_for_aborted),
-    text("ssl_cert_file", setting::ssl_cert_file),
-    text("ssl_client_cert_file", setting::ssl_client_cert_file),
-    text("ssl_client_key_file", setting::ssl_client_key_file),
-    handler("startfile", key::startfile),
-    handler("status_buffer_size", key::status_buffer_size),
-    flag("strip_dotdot_urls", setting::strip_dotdot_urls),
-    flag("substitute_underscores", setting::substitute_underscores),
-    handler("suffix", key::suffix),
-    handler("suffix_order", key::suffix_order),
-    handler("system_editor", key::system_editor),
-    text("system_mail", setting::system_mail),
-    text("system_mail_flags", setting::system_mail_flags),
-    handler("tagsoup", key::tagsoup),
-    program("tar_path", 15),
-    program("telnet_path", 16),
-    flag("textfields_need_activation", setting::textfields_need_activation),
-    program("tn3270_path", 17),
-    program("touch_path", 18),
-    flag("track_internal_links", setting::track_internal_links),
-    flag("trim_blank_lines", setting::trim_blank_lines),
-    flag("trim_input_fields", setting::trim_input_fields),
-    program("uncompress_path", 19),
-    flag("underline_links", setting::underline_links),
-    flag("unique_urls", setting::unique_urls),
-    program("unzip_path", 20),
-    items("uploader", setting::uploaders),
-    text("url_domain_prefixes", setting::url_domain_prefixes),
-    text("url_domain_suffixes", setting::url_domain_suffixes),
-    flag("use_mouse", setting::use_mouse),
-    flag("use_select_popups", setting::use_select_popups),
-    program("uudecode_path", 21),
-    flag("verbose_images", setting::verbose_images),
-    flag("vi_keys_always_on", setting::vi_keys_always_on),
-    handler("viewer", key::viewer),
-    environment("wais_proxy", ConfigType::EnvironmentLower),
-    flag("wait_viewer_termination", setting::wait_viewer_termination),
-    flag("with_backspaces", setting::with_backspaces),
-    text("xloadimage_command", setting::xloadimage_command),
-    flag("xhtml_parsing", setting::xhtml_parsing),
-    program("zcat_path", 22),
-    program("zip_path", 23),
+/// The keys that are not a setting of their own: those with a parser of their own, the programs' paths, the
+/// environment variables, the lists and include.
+struct OwnKey {
+    ConfigKey row;
+    const char *sortAs = nullptr;
 };
+
+// clang-format off
+constexpr OwnKey ownKeys[] = {
+    {handler("assume_charset", key::assume_charset)},
+    {handler("assume_local_charset", key::assume_local_charset)},
+    {handler("assume_unrec_charset", key::assume_unrec_charset)},
+    {list("broken_ftp_epsv", setting::broken_ftp_epsv)},
+    {list("broken_ftp_retr", setting::broken_ftp_retr)},
+    {program("bzip2_path", 1)},
+    {handler("character_set", key::character_set)},
+    {program("chmod_path", 2)},
+    {handler("color", key::color)},
+    {handler("color_style", key::color_style)},
+    {program("compress_path", 3)},
+    {program("copy_path", 4), "compress_path 1"},
+    {environment("cso_proxy", ConfigType::EnvironmentLower)},
+    {handler("default_bookmark_file", key::default_bookmark_file)},
+    {handler("default_cache_size", key::default_cache_size)},
+    {handler("default_editor", key::default_editor)},
+    {handler("default_keypad_mode_is_numbers_as_arrows", key::default_keypad_mode_is_numbers_as_arrows)},
+    {handler("dired_menu", key::dired_menu)},
+    {items("downloader", setting::downloaders)},
+    {handler("enable_zorbelrc", key::enable_zorbelrc)},
+    {environment("finger_proxy", ConfigType::EnvironmentLower)},
+    {environment("ftp_proxy", ConfigType::EnvironmentLower)},
+    {environment("gopher_proxy", ConfigType::EnvironmentLower)},
+    {program("gzip_path", 6)},
+    {handler("hiddenlinks", key::hiddenlinks)},
+    {handler("htmlsrc_attrname_xform", key::htmlsrc_attrname_xform)},
+    {handler("htmlsrc_tagname_xform", key::htmlsrc_tagname_xform)},
+    {handler("http_protocol", key::http_protocol)},
+    {environment("http_proxy", ConfigType::EnvironmentLower)},
+    {environment("https_proxy", ConfigType::EnvironmentLower)},
+    {{.name = "include", .type = ConfigType::Include}},
+    {program("inflate_path", 7)},
+    {program("install_path", 8)},
+    {handler("jumpfile", key::jumpfile)},
+    {handler("keymap", key::keymap)},
+    {handler("localhost_alias", key::localhost_alias)},
+    {handler("zorbel_sig_file", key::zorbel_sig_file), "localhost_alias 2"},
+    {handler("message_language", key::message_language), "messagesecs 1"},
+    {program("mkdir_path", 9)},
+    {program("mv_path", 10)},
+    {handler("news_chunk_size", key::news_chunk_size)},
+    {handler("news_max_chunk", key::news_max_chunk)},
+    {handler("news_posting", key::news_posting)},
+    {environment("news_proxy", ConfigType::EnvironmentLower)},
+    {environment("newspost_proxy", ConfigType::EnvironmentLower)},
+    {environment("newsreply_proxy", ConfigType::EnvironmentLower)},
+    {environment("nntp_proxy", ConfigType::EnvironmentLower)},
+    {environment("nntpserver", ConfigType::EnvironmentUpper)},
+    {environment("no_proxy", ConfigType::EnvironmentLower)},
+    {handler("nonrestarting_sigwinch", key::nonrestarting_sigwinch)},
+    {handler("outgoing_mail_charset", key::outgoing_mail_charset)},
+    {list("positionable_editor", setting::positionable_editor)},
+    {handler("prettysrc_spec", key::prettysrc_spec)},
+    {items("printer", setting::printers)},
+    {handler("referer_with_query", key::referer_with_query)},
+    {program("rlogin_path", 11)},
+    {program("rmdir_path", 13)},
+    {program("rm_path", 12), "rmdir_path 1"},
+    {handler("rule", key::rule)},
+    {handler("rulesfile", key::rulesfile)},
+    {handler("session_limit", key::session_limit)},
+    {environment("snews_proxy", ConfigType::EnvironmentLower)},
+    {environment("snewspost_proxy", ConfigType::EnvironmentLower)},
+    {environment("snewsreply_proxy", ConfigType::EnvironmentLower)},
+    {handler("startfile", key::startfile)},
+    {handler("status_buffer_size", key::status_buffer_size)},
+    {handler("suffix", key::suffix)},
+    {handler("suffix_order", key::suffix_order)},
+    {handler("system_editor", key::system_editor)},
+    {handler("tagsoup", key::tagsoup)},
+    {program("tar_path", 15)},
+    {program("telnet_path", 16)},
+    {program("tn3270_path", 17)},
+    {program("touch_path", 18)},
+    {program("uncompress_path", 19)},
+    {program("unzip_path", 20)},
+    {items("uploader", setting::uploaders)},
+    {program("uudecode_path", 21)},
+    {handler("viewer", key::viewer)},
+    {environment("wais_proxy", ConfigType::EnvironmentLower)},
+    {program("zcat_path", 22)},
+    {program("zip_path", 23)},
+};
+// clang-format on
+
+constexpr ConfigKey fromSetting(const SettingRow &row)
+{
+    ConfigKey key{.name = row.keyName};
+    switch (row.kind) {
+    case SettingKind::Flag: key.type = ConfigType::Boolean, key.flag = row.flag; break;
+    case SettingKind::Number: key.type = ConfigType::Integer, key.number = row.number; break;
+    case SettingKind::Seconds: key.type = ConfigType::Time, key.number = row.number; break;
+    case SettingKind::Choice:
+        key.type = ConfigType::Enumeration, key.number = row.number, key.choices = row.choices;
+        break;
+    case SettingKind::Text: key.type = ConfigType::String, key.text = row.text; break;
+    case SettingKind::TextObject: key.type = ConfigType::StringObject, key.string = row.string; break;
+    case SettingKind::TextPointer: break;
+    }
+    return key;
+}
+
+constexpr auto hasKey = [](const SettingRow &row) { return row.keyName != nullptr; };
+
+constexpr auto configKeys = settingrows::gather<ConfigKey, std::size(ownKeys) + settingrows::countOf(hasKey)>(
+    ownKeys, hasKey, fromSetting,
+    [](const SettingRow &row) { return std::string_view(row.keySortAs ? row.keySortAs : row.keyName); });
 
 } // namespace
 
 std::span<const ConfigKey> ZBConfigKeyTable() { return configKeys; }
 
-size_t ZBConfigKeyIndex(const ConfigKey &key) { return &key - configKeys; }
+size_t ZBConfigKeyIndex(const ConfigKey &key) { return &key - configKeys.data(); }
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "application/startup/ConfigReload.h"
+#include "application/FetchRequest.h"
 
 #include "application/Settings.h"
 #include "application/browser/FetchPages.h"
@@ -23,10 +24,10 @@
 #include "charsets/PageWriter.h"
 #include "library/Settings.h"
 #include "library/access/HTAccess.h"
-#include "library/access/RequestState.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
+#include "library/streams/LoadState.h"
 
 #include <unistd.h>
 
@@ -203,7 +204,7 @@ std::optional<std::string> reusable(CachedPage &page)
 {
     if (page.address.empty())
         return std::nullopt;
-    if ((ZBforce_reload && HTAccess_forceReload) || access(page.path.c_str(), R_OK) != 0) {
+    if ((ZBfetch_request.force_reload && ZBfetch_request.forceReload) || access(page.path.c_str(), R_OK) != 0) {
         page.address.clear();
         return std::nullopt;
     }
@@ -217,7 +218,7 @@ std::optional<std::string> writePage(CachedPage &page, const char *title, int ki
     if (!file)
         return std::nullopt;
     page.address = ZBFileURLFromPath(page.path);
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     ZBStartInternalPageTitled(file, _(title), std::nullopt);
     writeBody(file);
     ZBFinishInternalPage(file);
@@ -257,7 +258,7 @@ ZBFetchResult loadGenerated(ZBDocument &doc, const std::optional<std::string> &a
     if (!address)
         return ZB_FETCH_NOT_FOUND;
     HTSACopy(doc.address, *address);
-    return ZBLoadRequest(doc) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
+    return ZBLoadRequest(doc, ZBfetch_request) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
 
 /// The address of the loaded document when it is the configuration page that the history holds as its newest entry.

@@ -252,9 +252,12 @@ void chooseNumbering()
 void applyLateChoices()
 {
     if (!ZBCommandLine.output_format.empty())
-        HTAccess_outputFormat = HTAtom_for(ZBCommandLine.output_format);
+        ZBfetch_request.outputFormat = HTAtom_for(ZBCommandLine.output_format);
+    // -head and -reload are for the first document.
+    ZBfetch_request.head = setting::head;
+    ZBfetch_request.reload = setting::reload;
     if (setting::reload)
-        HTAccess_forceReload = 1;
+        ZBfetch_request.forceReload = 1;
     if (setting::preparsed)
         HTPreparsedFormatInit();
     chooseNumbering();

@@ -1,4 +1,5 @@
 #include "application/system/URLType.h"
+#include "application/FetchRequest.h"
 
 #include "application/system/Host.h"
 #include "application/system/Settings.h"
@@ -382,7 +383,7 @@ void ZBProbeBibHost()
     std::string address = std::string(setting::bibp_bibhost.view()) + "bibp1.0/bibpicon.jpg";
     bool traversal = ZBTraversal;
     ZBTraversal = true;
-    ZBBibHostAvailable = HTAccess_loadAbsolute(HTDocAddress{.address = address});
+    ZBBibHostAvailable = HTAccess_loadAbsolute(HTDocAddress{.address = address}, ZBfetch_request);
     ZBTraversal = traversal;
     ZBBibHostProbed = true;
 }

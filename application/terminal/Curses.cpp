@@ -32,8 +32,8 @@
 #include <optional>
 #include <string>
 #include <termios.h>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 int ZBCursesActive = 0;
 

@@ -449,7 +449,8 @@ std::string ZBEditMapPageText(int columns)
     return page.take();
 }
 
-HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                           LoadRequest &)
 {
     return ZBLoadGeneratedPage(ZBEditMapPageText(ZBcols), anchor, format_out, sink);
 }

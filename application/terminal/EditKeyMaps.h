@@ -93,4 +93,5 @@ int ZBEditMapSelected();
 /// The text of the edit-map page for the selected map, lines broken before `columns`.
 std::string ZBEditMapPageText(int columns);
 /// The loader of the edit-map page.
-HTLoadStatus ZBEditMapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus ZBEditMapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                           LoadRequest &request);

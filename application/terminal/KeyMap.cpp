@@ -323,7 +323,8 @@ std::string ZBKeymapPageText(bool dired, bool mouse)
     return page.take();
 }
 
-HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                          LoadRequest &)
 {
     return ZBLoadGeneratedPage(ZBKeymapPageText(ZBkeymap_page_dired, setting::use_mouse), anchor, format_out, sink);
 }

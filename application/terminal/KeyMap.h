@@ -61,4 +61,5 @@ TransferCommand ZBReadTransferCommand();
 /// The text of the key-map page.
 std::string ZBKeymapPageText(bool dired, bool mouse);
 /// The loader of the key-map page.
-HTLoadStatus ZBKeymapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus ZBKeymapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                          LoadRequest &request);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -112,7 +113,7 @@ void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view tex
     ZB_TRACE("\nAlert!: %s\n\n", text);
 }
 
-int ZBConfirmWithDefault(std::string_view question, int default_answer)
+ZBAnswer ZBConfirmWithDefault(std::string_view question, ZBDefaultAnswer default_answer)
 {
     confirmationCancelled = false;
     std::string yes = _("yes"), no = _("no");
@@ -123,56 +124,55 @@ int ZBConfirmWithDefault(std::string_view question, int default_answer)
         yes = "yes";
         no = "no";
     }
-    std::string prompt = default_answer == -2 ? HTSprintf("%s (%c/%c) ", question, yes[0], no[0])
-                                              : HTSprintf("%s (%c) ", question, (default_answer == 1 ? yes : no)[0]);
+    std::string prompt = default_answer == ZBDefaultAnswer::None
+                             ? HTSprintf("%s (%c/%c) ", question, yes[0], no[0])
+                             : HTSprintf("%s (%c) ", question, (default_answer == ZBDefaultAnswer::Yes ? yes : no)[0]);
     if (ZBDumpMode) {
         ZB_TRACE("Confirm: %s- NO, not interactive.\n", prompt);
-        return 0;
+        return ZBAnswer::No;
     }
     ZB_TRACE("Confirm: %s", prompt);
     forced(prompt);
     for (;;) {
         int key = ZBReadUpperKey();
-        int answer = -1;
+        std::optional<ZBAnswer> answer;
         if (key == upper(yes))
-            answer = 1;
+            answer = ZBAnswer::Yes;
         else if (key == upper(no))
-            answer = 0;
+            answer = ZBAnswer::No;
         else if (key < 0)
-            answer = 0; // no key can come any more: the end of the input answers no rather than waiting forever
-        else if (key == 7 || key == 3 || ZBKeyIsInterrupt(key)) {
-            confirmationCancelled = true;
-            answer = 0;
-        } else if (default_answer != -2) {
-            answer = default_answer;
-        }
-        if (answer < 0)
+            answer =
+                ZBAnswer::No; // no key can come any more: the end of the input answers no rather than waiting forever
+        else if (key == 7 || key == 3 || ZBKeyIsInterrupt(key))
+            answer = ZBAnswer::Cancelled;
+        else if (default_answer != ZBDefaultAnswer::None)
+            answer = default_answer == ZBDefaultAnswer::Yes ? ZBAnswer::Yes : ZBAnswer::No;
+        if (!answer)
             continue;
-        ZB_TRACE("- %s%s.\n", answer ? "YES" : "NO", confirmationCancelled ? ", cancelled" : "");
-        return answer;
+        confirmationCancelled = *answer == ZBAnswer::Cancelled;
+        ZB_TRACE("- %s%s.\n", *answer == ZBAnswer::Yes ? "YES" : "NO", confirmationCancelled ? ", cancelled" : "");
+        return *answer;
     }
 }
 
-bool ZBConfirm(std::string_view question) { return ZBConfirmWithDefault(question, -2) == 1; }
-
-int ZBConfirmOrForced(int mode, std::string_view question, int default_answer)
+bool ZBConfirm(std::string_view question)
 {
-    if (mode == 1 || mode == 2) {
-        ZBShowUserMsg(HTSprintf("%s %s", question, mode == 1 ? _("yes") : _("no")));
-        return mode == 1;
-    }
-    return ZBConfirmWithDefault(question, default_answer);
+    return ZBConfirmWithDefault(question, ZBDefaultAnswer::None) == ZBAnswer::Yes;
 }
 
-bool ZBConfirmOrForced(int mode, std::string_view question, bool default_answer)
+bool ZBConfirmOrForced(ZBPresetAnswer mode, std::string_view question, bool default_answer)
 {
-    return ZBConfirmOrForced(mode, question, default_answer ? 1 : 0) == 1;
+    if (mode == ZBPresetAnswer::Yes || mode == ZBPresetAnswer::No) {
+        ZBShowUserMsg(HTSprintf("%s %s", question, mode == ZBPresetAnswer::Yes ? _("yes") : _("no")));
+        return mode == ZBPresetAnswer::Yes;
+    }
+    return ZBConfirmWithDefault(question, default_answer ? ZBDefaultAnswer::Yes : ZBDefaultAnswer::No) == ZBAnswer::Yes;
 }
 
 namespace {
 
 /// In novice mode the help lines say where the content would go and the status line offers the answers.
-int postRedirectNovice(std::string_view target, int status)
+ZBPostRedirect postRedirectNovice(std::string_view target, int status)
 {
     int cut = ZBcols < 250 ? ZBcols - 6 + (setting::scrollbar ? 0 : 1) : 250;
     ZBMove(ZBlines - 2, 0);
@@ -185,22 +185,22 @@ int postRedirectNovice(std::string_view target, int status)
     for (;;) {
         int key = ZBReadUpperKey();
         if (key == 'P')
-            return 1;
+            return ZBPostRedirect::Proceed;
         if (key == 'C' || key == 7 || key < 0)
-            return 0;
+            return ZBPostRedirect::Cancel;
         if (key == 'G' && status == 301)
-            return 303;
+            return ZBPostRedirect::UseGet;
     }
 }
 
 } // namespace
 
-int ZBConfirmPostRedirect(std::string_view target, int status)
+ZBPostRedirect ZBConfirmPostRedirect(std::string_view target, int status)
 {
     if (status == 302 || status == 303)
-        return 303;
+        return ZBPostRedirect::UseGet;
     if (ZBDumpMode)
-        return status == 301 ? 303 : 0;
+        return status == 301 ? ZBPostRedirect::UseGet : ZBPostRedirect::Cancel;
     if (setting::default_user_mode == 0)
         return postRedirectNovice(target, status);
     std::string prompt =
@@ -213,11 +213,11 @@ int ZBConfirmPostRedirect(std::string_view target, int status)
     for (;;) {
         int key = ZBReadUpperKey();
         if (key == 'P')
-            return 1;
+            return ZBPostRedirect::Proceed;
         if (key == 'C' || key == 7 || key < 0)
-            return 0;
+            return ZBPostRedirect::Cancel;
         if (key == 'G' && status == 301)
-            return 303;
+            return ZBPostRedirect::UseGet;
         showingTarget = key == 'U' && !showingTarget;
         forced(showingTarget ? location : prompt);
     }

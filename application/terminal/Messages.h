@@ -12,14 +12,11 @@
 #include <string>
 #include <string_view>
 
-// `ZBAlertOrPrint`, `ZBShowUserMsgFmt`, the forced `ZBConfirmOrForced` and `ZBPromptUserPassword` are declared in
-// library/host/Host.h, `ZBConfirmOrForced` with a default of -2, 0 or 1 and `ZBConfirmPostRedirect` in
-// library/host/Requests.h.
+// `ZBAlertOrPrint`, `ZBShowUserMsgFmt`, the questions `ZBConfirmWithDefault` and `ZBConfirmOrForced` and
+// `ZBPromptUserPassword` are declared in library/host/Host.h, `ZBConfirmPostRedirect` in library/host/Requests.h.
 /// `format` with `argument` in the place of its "%s", as an information message.
 void ZBShowInfoFmt(std::string_view format, std::string_view argument);
 
-/// A yes-or-no question with a default of 1 (yes), 0 (no) or -2 (none). Answers 0 in the batch modes.
-int ZBConfirmWithDefault(std::string_view question, int default_answer);
 /// A line the user edits, starting from `default_text`; in the batch modes the default itself.
 std::string ZBPromptString(std::string_view prompt, std::optional<std::string_view> default_text);
 /// The same with the echo hidden; in the batch modes it says on standard output that a password is required.

@@ -38,22 +38,21 @@ std::string ZBPostResubmitQuestion(std::string_view address, std::string_view ti
     return _("Document from Form with POST content.  Resubmit?");
 }
 
-bool ZBConfirmPostResubmit(std::string_view address, std::string_view title, int imgmap_answer, int file_answer)
+bool ZBConfirmPostResubmit(std::string_view address, std::string_view title, ZBPresetAnswer imgmap_answer,
+                           ZBPresetAnswer file_answer)
 {
     if (address.empty())
         return false;
-    // Lists made from image maps and files answer as configured: 1 yes, 0 or less no, anything else asks.
-    std::optional<int> preset;
+    // Lists made from image maps and files answer as their callers say.
+    ZBPresetAnswer preset = ZBPresetAnswer::Ask;
     if (startsWithNoCase(address, "ZORBELIMGMAP:"))
         preset = imgmap_answer;
     else if (startsWithNoCase(address, "file:"))
         preset = file_answer;
     else if (ZBDumpMode)
         return false;
-    if (preset && *preset <= 0)
-        return false;
-    if (preset && *preset == 1)
-        return true;
+    if (preset != ZBPresetAnswer::Ask)
+        return preset == ZBPresetAnswer::Yes;
     return ZBConfirm(ZBPostResubmitQuestion(address, title, ZBcols));
 }
 
@@ -71,7 +70,7 @@ std::string ZBCookiePrompt(std::string_view server, std::string_view name, std::
     return HTSprintf(format, server, nameLength, name, valueLength, value);
 }
 
-char ZBAskCookie(std::string_view server, std::string_view name, std::string_view value)
+ZBCookieAnswer ZBAskCookie(std::string_view server, std::string_view name, std::string_view value)
 {
     std::string prompt = ZBCookiePrompt(server, name, value, ZBcols);
     // The capital letters inside the last parenthesis of a translated prompt stand for Y, N, A and V.
@@ -80,23 +79,26 @@ char ZBAskCookie(std::string_view server, std::string_view name, std::string_vie
         for (char c : prompt.substr(open))
             if (c >= 'A' && c <= 'Z')
                 letters += c;
+    constexpr std::string_view keys = "YNAV";
+    constexpr ZBCookieAnswer answers[] = {ZBCookieAnswer::Allow, ZBCookieAnswer::Reject, ZBCookieAnswer::Always,
+                                          ZBCookieAnswer::Never};
     ZBShowStatus(prompt, ZBStatusKind::Always);
     for (;;) {
         int key = ZBReadUpperKey();
-        char answer = 0;
-        if (key == 'Y' || key == 'N' || key == 'A' || key == 'V')
-            answer = static_cast<char>(key);
+        std::optional<ZBCookieAnswer> answer;
+        if (key > 0 && key < 256 && keys.find(static_cast<char>(key)) != std::string_view::npos)
+            answer = answers[keys.find(static_cast<char>(key))];
         else if (key == 7 || key < 0 || ZBKeyIsInterrupt(key))
-            answer = 'N';
+            answer = ZBCookieAnswer::Reject;
         else if (key > 0 && key < 256)
             if (size_t at = letters.find(static_cast<char>(key)); at < 4)
-                answer = "YNAV"[at];
-        if (answer == 'Y')
+                answer = answers[at];
+        if (answer == ZBCookieAnswer::Allow)
             ZBShowInfo(_("Allowing this cookie."));
-        else if (answer == 'N')
+        else if (answer == ZBCookieAnswer::Reject)
             ZBShowUserMsg(_("Rejecting this cookie."));
         if (answer)
-            return answer;
+            return *answer;
     }
 }
 
@@ -110,16 +112,16 @@ bool ZBConfirmCookieRule(int &rule, std::string_view domain, std::string_view se
         return false;
     if (ZBDumpMode)
         return setting::set_cookies;
-    char answer = setting::accept_all_cookies ? 'A' : ZBAskCookie(server, name, value);
-    if (answer == 'A') {
+    ZBCookieAnswer answer = setting::accept_all_cookies ? ZBCookieAnswer::Always : ZBAskCookie(server, name, value);
+    if (answer == ZBCookieAnswer::Always) {
         rule = always;
         ZBShowUserMsgFmt(_("'A'lways allowing from domain '%s'."), domain);
         return true;
     }
-    if (answer == 'V') {
+    if (answer == ZBCookieAnswer::Never) {
         rule = never;
         ZBShowUserMsgFmt(_("ne'V'er allowing from domain '%s'."), domain);
         return false;
     }
-    return answer == 'Y';
+    return answer == ZBCookieAnswer::Allow;
 }

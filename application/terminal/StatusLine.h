@@ -4,6 +4,8 @@
 /// `statusline` here.
 #pragma once
 
+#include "library/host/Host.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,17 +55,19 @@ std::string ZBFormatByteCount(int64_t bytes, int mode, bool unit_follows);
 
 // Questions.
 
-/// May POST content go to `address` again? Lists from image maps and files take the two answers (1 yes, 0 or less
-/// no, other values ask).
-bool ZBConfirmPostResubmit(std::string_view address, std::string_view title, int imgmap_answer, int file_answer);
+/// May POST content go to `address` again? Lists from image maps and files take the two preset answers.
+bool ZBConfirmPostResubmit(std::string_view address, std::string_view title, ZBPresetAnswer imgmap_answer,
+                           ZBPresetAnswer file_answer);
 /// The question of `ZBConfirmPostResubmit`, fitted to the screen; empty when it answers itself.
 std::string ZBPostResubmitQuestion(std::string_view address, std::string_view title, int columns);
 /// The cookie question with name and value shortened in proportion to fit `columns`.
 std::string ZBCookiePrompt(std::string_view server, std::string_view name, std::string_view value, int columns);
-/// Asks whether a cookie may be stored: 'Y' this one, 'N' not (also on interrupt), 'A' always or 'V' never from
-/// its domain. The key letters of a translated prompt count as their partners. It says what became of this cookie;
-/// the caller says what became of its domain.
-char ZBAskCookie(std::string_view server, std::string_view name, std::string_view value);
+/// The answers to the cookie question: this one, not this one, always or never from its domain.
+enum class ZBCookieAnswer { Allow, Reject, Always, Never };
+/// Asks whether a cookie may be stored with the keys Y, N, A and V; an interrupt rejects it. The key letters of a
+/// translated prompt count as their partners. It says what became of this cookie; the caller says what became of its
+/// domain.
+ZBCookieAnswer ZBAskCookie(std::string_view server, std::string_view name, std::string_view value);
 /// Whether a cookie from `server` may be kept, by the rule of its domain (0 always, 1 never, other values ask, and
 /// then an answer of always or never becomes the rule). A dump answers by the set_cookies setting, and
 /// accept_all_cookies makes the rule always without a question.

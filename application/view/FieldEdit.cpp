@@ -1,5 +1,6 @@
 // Form fields on the screen: the action for each field type, the in-place editor of text fields and the help line.
 #include "application/view/FieldEdit.h"
+#include "application/FetchRequest.h"
 #include "application/view/LinkHighlight.h"
 
 #include "application/Settings.h"
@@ -32,7 +33,8 @@
 
 namespace {
 
-constexpr int MOUSE_SUBMIT_COMMAND = ZBKeyCommand | ZBK_MOUSE_SUBMIT;
+constexpr ZBFieldResult mouse_submit = ZBFieldCommand{ZBK_MOUSE_SUBMIT};
+constexpr ZBFieldResult do_nothing = ZBFieldKey{key::DO_NOTHING};
 constexpr int TAB_KEY = 9;
 constexpr const char *enter_text = N_("Enter text.  Use arrows or tab to move off of field.");
 constexpr const char *locked_text = N_("Use arrows or tab to move off of field.");
@@ -61,44 +63,44 @@ bool mailRestricted(const FormField *field) { return field->submit_method == URL
 
 void clearReload()
 {
-    ZBforce_reload = false;
-    setting::reload = false;
+    ZBfetch_request.force_reload = false;
+    ZBfetch_request.reload = false;
 }
 
-int submit(FormField *field, HTFormRequest &request, bool &refresh)
+ZBFieldResult submit(FormField *field, HTFormRequest &request, bool &refresh)
 {
     if (!HText_SubmitForm(field, request, std::string_view(field->name), std::string_view(field->value)))
-        return key::DO_NOTHING;
+        return do_nothing;
     if (field->submit_method == URL_MAIL_METHOD)
         refresh = true;
-    return ZB_FORM_SUBMITTED;
+    return ZBFormSubmitted{};
 }
 
 void markNoCache(const FormField *field)
 {
     if (field->no_cache && field->submit_method != URL_MAIL_METHOD) {
-        ZBforce_reload = true;
-        setting::reload = true;
+        ZBfetch_request.force_reload = true;
+        ZBfetch_request.reload = true;
     }
 }
 
-int toggleCheckbox(int link, FormField *field)
+ZBFieldResult toggleCheckbox(int link, FormField *field)
 {
     if (!locked(field)) {
         field->num_value = !field->num_value;
         ZBSetLinkText(link, field->num_value ? "[X]" : "[ ]");
     }
-    return key::DO_NOTHING;
+    return do_nothing;
 }
 
-int checkRadio(int link, FormField *field)
+ZBFieldResult checkRadio(int link, FormField *field)
 {
     if (locked(field))
-        return key::DO_NOTHING;
+        return do_nothing;
     if (field->num_value) {
         if (setting::default_user_mode == 0)
             ZBShowUserMsg(_("One radio button must be checked at all times!"));
-        return key::DO_NOTHING;
+        return do_nothing;
     }
     for (int i = 0; i < screen_link_count; ++i) {
         FormField *other = screen_links[i].form_field;
@@ -111,14 +113,14 @@ int checkRadio(int link, FormField *field)
     }
     HText_checkRadio(field);
     ZBSetLinkText(link, "(*)");
-    return key::DO_NOTHING;
+    return do_nothing;
 }
 
-int chooseOption(int link, FormField *field)
+ZBFieldResult chooseOption(int link, FormField *field)
 {
     if (field->select_list.empty()) {
         ZBShowAlert(_("Bad HTML!!  Unable to create popup window!"));
-        return key::DO_NOTHING;
+        return do_nothing;
     }
     std::vector<std::string> choices;
     for (const FormOption &option : field->select_list)
@@ -140,38 +142,41 @@ int chooseOption(int link, FormField *field)
         HTSACopy(field->cp_submit_value, option.cp_submit_value);
         field->value_cs = option.value_cs;
     }
-    return setting::enable_scrollback ? 12 : 23;
+    // Control-L redraws; Control-W, which clears the screen first, where there is no scrollback to keep.
+    return ZBFieldKey{setting::enable_scrollback ? ZBKeyControl('L') : ZBKeyControl('W')};
 }
 
-int submittingField(int link, FormField *field, HTFormRequest &request, bool &refresh, bool resume, bool submit_now)
+ZBFieldResult submittingField(int link, FormField *field, HTFormRequest &request, bool &refresh, bool resume,
+                              bool submit_now)
 {
-    int key = 0;
+    ZBFieldResult ended = ZBFieldKey{};
     bool want_submit = false;
     if (!submit_now) {
-        key = ZBEditFormField(link, resume, false);
-        want_submit = key == MOUSE_SUBMIT_COMMAND || ((key == '\n' || key == '\r') && !locked(field));
-        if ((key == '\n' || key == '\r') && locked(field))
-            key = TAB_KEY;
+        ended = ZBEditFormField(link, resume, false);
+        bool enter = ended == ZBFieldResult{ZBFieldKey{'\n'}} || ended == ZBFieldResult{ZBFieldKey{'\r'}};
+        want_submit = ended == mouse_submit || (enter && !locked(field));
+        if (enter && locked(field))
+            ended = ZBFieldKey{TAB_KEY};
     } else if (locked(field)) {
-        key = TAB_KEY;
+        ended = ZBFieldKey{TAB_KEY};
     } else {
         want_submit = true;
     }
     showValue(link, field);
     if (!want_submit)
-        return key;
+        return ended;
     if (field->submit_action.empty()) {
         ZBShowUserMsg(_("** Bad HTML!!  No form action defined. **"));
-        return key::DO_NOTHING;
+        return do_nothing;
     }
     if (mailRestricted(field)) {
         ZBShowAlert(_("Mail disallowed!  Cannot submit."));
-        return key::DO_NOTHING;
+        return do_nothing;
     }
     // Local and internal actions go through the main loop's own checks.
     if (!submit_now && ((startsWithNoCase(field->submit_action, "file:") && restriction::file_url) ||
                         startsWithNoCase(field->submit_action, "zorbel")))
-        return MOUSE_SUBMIT_COMMAND;
+        return mouse_submit;
     markNoCache(field);
     return submit(field, request, refresh);
 }
@@ -209,14 +214,15 @@ std::string ZBFieldShownText(const FormField *field)
     }
 }
 
-int options_list(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit_now, bool display_only)
+ZBFieldResult options_list(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit_now,
+                           bool display_only)
 {
     if (link < 0 || link >= screen_link_count || !screen_links[link].form_field)
-        return key::DO_NOTHING;
+        return do_nothing;
     FormField *field = screen_links[link].form_field;
     const ScreenLink &at = screen_links[link];
     ZBMove(at.row - (setting::no_title ? 1 : 0), at.column);
-    int result = key::DO_NOTHING;
+    ZBFieldResult result = do_nothing;
     switch (field->type) {
     case F_CHECKBOX_TYPE: result = toggleCheckbox(link, field); break;
     case F_RADIO_TYPE: result = checkRadio(link, field); break;
@@ -255,12 +261,12 @@ int options_list(int link, HTFormRequest &request, bool &refresh, bool resume, b
         break;
     default: break;
     }
-    if (result != ZB_FORM_SUBMITTED)
+    if (!std::holds_alternative<ZBFormSubmitted>(result))
         clearReload();
     return result;
 }
 
-int ZBOptionsList(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit_now)
+ZBFieldResult ZBOptionsList(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit_now)
 {
     return options_list(link, request, refresh, resume, submit_now, false);
 }
@@ -339,7 +345,8 @@ int backAtStart(ZBEditLine &edit, const FormField *field, const std::string &sta
 {
     if (!setting::leftarrow_in_textfield_prompt && edit.buffer == start)
         return ch;
-    if (ZBConfirmWithDefault(_("Do you want to go back to the previous document?"), 0))
+    if (ZBConfirmWithDefault(_("Do you want to go back to the previous document?"), ZBDefaultAnswer::No) ==
+        ZBAnswer::Yes)
         return ch;
     showEditStatus(locked(field) ? locked_text : enter_text);
     ZBRefreshEdit(edit);
@@ -462,7 +469,7 @@ void storeEditedValue(FormField *field, const FieldValue &value, const std::stri
 
 } // namespace
 
-int ZBEditFormField(int link, bool resume, bool display_only)
+ZBFieldResult ZBEditFormField(int link, bool resume, bool display_only)
 {
     FormField *field = screen_links[link].form_field;
     FieldValue value = valueToEdit(field, display_only);
@@ -470,7 +477,7 @@ int ZBEditFormField(int link, bool resume, bool display_only)
     setupFieldEdit(edit, link, field, std::string_view(value.whole).substr(value.head), resume);
     if (display_only) {
         ZBFinishEdit(edit);
-        return 0;
+        return ZBFieldKey{};
     }
     const std::string start = edit.buffer;
     // The keys typed into a password field stay out of the trace.
@@ -489,13 +496,17 @@ int ZBEditFormField(int link, bool resume, bool display_only)
     std::optional<int> ended = readFieldKeys(edit, field, start);
     if (!ended) {
         ZBFinishEdit(edit);
-        return key::DO_NOTHING;
+        return do_nothing;
     }
     remembered_cursor = edit.cursor;
     if (edit.buffer != start && !locked(field))
         storeEditedValue(field, value, edit.buffer);
     ZBFinishEdit(edit);
-    return *ended;
+    // A key that stands for a main-loop command (a click that chose a link, an edit key bound to a command) ends the
+    // edit as that command.
+    if ((*ended & ZBKeyCommand) && !(*ended & ZBKeyCommandAction))
+        return ZBFieldCommand{*ended & 0xff};
+    return ZBFieldKey{*ended};
 }
 
 namespace {

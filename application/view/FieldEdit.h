@@ -8,21 +8,38 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
-/// What `ZBOptionsList` gives back when the request now holds the form's submission.
-constexpr int ZB_FORM_SUBMITTED = 2046;
+/// A key for the main loop to handle as if it were typed (0 for none), flag bits and all.
+struct ZBFieldKey {
+    int key = 0;
+    bool operator==(const ZBFieldKey &) const = default;
+};
+/// A command for the main loop to run.
+struct ZBFieldCommand {
+    int command = 0;
+    bool operator==(const ZBFieldCommand &) const = default;
+};
+/// The request now holds the form's submission.
+struct ZBFormSubmitted {
+    bool operator==(const ZBFormSubmitted &) const = default;
+};
+/// What acting on a field hands the main loop.
+using ZBFieldResult = std::variant<ZBFieldKey, ZBFieldCommand, ZBFormSubmitted>;
 
 /// The screen link whose field is being edited, -1 while none is.
 inline int ZBEditingLink = -1;
 
-/// Acts on the field of screen link `link`; the result is the next key or command for the main loop, or
-/// `ZB_FORM_SUBMITTED`. `refresh` is set when the screen must be drawn again. `resume` puts the cursor where the
-/// last edit left it; `submit` submits a submitting text field without editing it; `display_only` only draws it.
-int options_list(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit, bool display_only);
+/// Acts on the field of screen link `link`; the result is the next key or command for the main loop, or the
+/// submission. `refresh` is set when the screen must be drawn again. `resume` puts the cursor where the last edit left
+/// it; `submit` submits a submitting text field without editing it; `display_only` only draws it.
+ZBFieldResult options_list(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit,
+                           bool display_only);
 /// `options_list` for the main loop.
-int ZBOptionsList(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit);
-/// Edits the text of the field of screen link `link` on its row; the key that ended the edit (0 when only drawn).
-int ZBEditFormField(int link, bool resume, bool display_only);
+ZBFieldResult ZBOptionsList(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit);
+/// Edits the text of the field of screen link `link` on its row; the key or command that ended the edit (the key 0
+/// when only drawn).
+ZBFieldResult ZBEditFormField(int link, bool resume, bool display_only);
 /// Shows the field's help on the status line; `mode` 0 for an inactive field.
 void ZBFormFieldHelp(const FormField *field, int mode);
 

@@ -54,8 +54,8 @@ bool redirectionLimitReached()
 
 void endRedirection()
 {
-    HTAccess_redirectionLocation.reset();
-    HTAccess_permanentRedirection = false;
+    HTLoad_outcome.redirectionLocation.reset();
+    HTLoad_outcome.permanentRedirection = false;
 }
 
 /// Shows the rendered copy again.
@@ -71,25 +71,25 @@ bool reuse(HTParentAnchor *anchor, HText *doc)
 
 enum class Decision { Reuse, Reload };
 
-Decision reuseOrReload(std::string_view address, HTParentAnchor *anchor, HText *doc)
+Decision reuseOrReload(std::string_view address, HTParentAnchor *anchor, HText *doc, const LoadRequest &request)
 {
-    if (HTAccess_forceReload == 2)
+    if (request.forceReload == 2)
         return Decision::Reload;
-    if (ZBuse_cached_copy)
+    if (request.use_cached_copy)
         return Decision::Reuse;
     bool noCache = HText_isNoCache(doc);
     if (!setting::track_internal_links)
         return noCache && HText_isOtherMapDoc(anchor, address) ? Decision::Reload : Decision::Reuse;
-    if (!ZBinternal_jump && noCache)
+    if (!request.internal_jump && noCache)
         return Decision::Reload;
     return startsWithNoCase(address, "ZORBELIMGMAP:") ? Decision::Reload : Decision::Reuse;
 }
 
-void prepareReload(HTParentAnchor *anchor, HText *doc, bool wasReloading)
+void prepareReload(HTParentAnchor *anchor, HText *doc, bool wasReloading, LoadRequest &request)
 {
     if (doc && HText_hasChangedFields(doc))
         ZBShowAlert(_("Reloading document.  Any form entries will be lost!"));
-    ZBforce_reload = false;
+    request.force_reload = false;
     // The POST data stays: a reload that the user confirms posts the same data again.
     if (wasReloading)
         anchor->title.reset();
@@ -231,36 +231,37 @@ std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor)
         return std::nullopt;
     while (anchor->physical.view().starts_with("Location=")) {
         if (++HTAccess_redirectionCount > redirectionLimit) {
-            HTAccess_pendingRedirection.reset();
+            HTLoad_outcome.pendingRedirection.reset();
             return redirectionLimitReached();
         }
-        HTSACopy(HTAccess_pendingRedirection, anchor->physical.view().substr(9));
+        HTSACopy(HTLoad_outcome.pendingRedirection, anchor->physical.view().substr(9));
         HTParentAnchor *old = anchor;
-        anchor = HTAnchor_findAddress({.address = HTAccess_pendingRedirection.view(),
+        anchor = HTAnchor_findAddress({.address = HTLoad_outcome.pendingRedirection.view(),
                                        .bookmark = old->bookmark.view(),
                                        .head_request = old->head_request,
                                        .safe = old->safe});
     }
-    if (HTAccess_pendingRedirection) {
-        HTAccess_redirectionLocation.reset();
+    if (HTLoad_outcome.pendingRedirection) {
+        HTLoad_outcome.redirectionLocation.reset();
         return false;
     }
     return std::nullopt;
 }
 
 /// Applies the rules and the proxies to the address and has its protocol load it.
-HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                              LoadRequest &request)
 {
     HTLoadStatus status = 0;
     HTAccess_usingProxy = false;
-    std::optional<std::string> translated = HTTranslateByRules(address);
+    std::optional<std::string> translated = HTTranslateByRules(address, request);
     std::string physical;
-    if (HTAccess_forceReload) {
+    if (request.forceReload) {
         anchor->charset.reset();
         anchor->charset_stages.reset();
     }
     if (!translated) {
-        if (HTAccess_redirectionLocation) {
+        if (HTLoad_outcome.redirectionLocation) {
             status = load::Redirecting;
         } else {
             ZBEnsureCurses("show alert:");
@@ -293,7 +294,7 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
             HTAnchor_setProtocol(anchor, protocol);
             ZBRejectUnexpectedAccess(address, physical);
             anchor->core()->guarded = true;
-            status = protocol->load(anchor->physical.view(), anchor, format_out, std::move(sink));
+            status = protocol->load(anchor->physical.view(), anchor, format_out, std::move(sink), request);
             anchor->core()->guarded = false;
             ZBUCPopAssumed();
         }
@@ -303,19 +304,20 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
 
 } // namespace
 
-bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                           LoadRequest &request)
 {
     if (address.empty() || !anchor)
         return false;
     // CJK mode belongs to the display; the page before may have switched it off for itself.
     ZBResetCJKKind();
-    HTAccess_pendingRedirection.reset();
-    HTAccess_permanentRedirection = false;
+    HTLoad_outcome.pendingRedirection.reset();
+    HTLoad_outcome.permanentRedirection = false;
     if (HTAccess_redirectionCount > redirectionLimit)
         return redirectionLimitReached();
 
     HText *doc = HTAnchor_document(anchor);
-    if (ZBinternal_jump && !doc && !ZBforce_reload && anchor->post_data && !anchor->safe &&
+    if (request.internal_jump && !doc && !request.force_reload && anchor->post_data && !anchor->safe &&
         !startsWithNoCase(address, "ZORBELIMGMAP:") &&
         !ZBConfirm(_("Document with POST content not found in cache.  Resubmit?")))
         return false;
@@ -325,17 +327,17 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
 
     doc = HTAnchor_document(anchor);
     bool reloading = false;
-    if (!doc || ZBforce_reload) {
-        reloading = ZBforce_reload;
-        prepareReload(anchor, doc, ZBforce_reload);
-    } else if (reuseOrReload(address, anchor, doc) == Decision::Reuse) {
+    if (!doc || request.force_reload) {
+        reloading = request.force_reload;
+        prepareReload(anchor, doc, request.force_reload, request);
+    } else if (reuseOrReload(address, anchor, doc, request) == Decision::Reuse) {
         return reuse(anchor, doc);
     } else {
         reloading = true;
-        prepareReload(anchor, doc, true);
+        prepareReload(anchor, doc, true, request);
     }
 
-    HTLoadStatus status = loadThroughRules(address, anchor, format_out, std::move(sink));
+    HTLoadStatus status = loadThroughRules(address, anchor, format_out, std::move(sink), request);
 
     if (status < 0 && doc && HTAnchor_document(anchor) == doc) {
         ZBShowAlert(_("Loading failed, use a previous copy."));
@@ -344,15 +346,15 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
     }
     if (status == load::Redirecting) {
         ++HTAccess_redirectionCount;
-        if (HTAccess_redirectionLocation == address) {
+        if (HTLoad_outcome.redirectionLocation == address) {
             endRedirection();
             return true;
         }
-        if (HTAccess_permanentRedirection)
-            HTAnchor_setPhysical(anchor, "Location=" + std::string(HTAccess_redirectionLocation.view()));
-        HTAccess_pendingRedirection = HTAccess_redirectionLocation;
+        if (HTLoad_outcome.permanentRedirection)
+            HTAnchor_setPhysical(anchor, "Location=" + std::string(HTLoad_outcome.redirectionLocation.view()));
+        HTLoad_outcome.pendingRedirection = HTLoad_outcome.redirectionLocation;
         if (reloading)
-            ZBforce_reload = true;
+            request.force_reload = true;
         endRedirection();
         return false;
     }
@@ -362,7 +364,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
     case load::Loaded: return true;
     case load::Partial:
         ZBShowAlert(_("Loading incomplete."));
-        HTAccess_loadIncomplete = true;
+        HTLoad_outcome.loadIncomplete = true;
         return true;
     case load::NoData:
     case load::NotLoaded:
@@ -381,26 +383,27 @@ void HTAccess_reportIncomplete(std::string_view address)
     HTFprintf(stderr, "%s\n", ZBVisibleControls(HTSprintf(_("zorbel: the page is incomplete: %s"), address)));
 }
 
-bool HTAccess_loadAbsolute(const HTDocAddress &request)
+bool HTAccess_loadAbsolute(const HTDocAddress &request, LoadRequest &loadRequest)
 {
     HTParentAnchor *anchor = HTAnchor_findAddress(request);
     HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
     bool loaded = HTAccess_loadDocument(request.address, anchor,
-                                        HTAccess_outputFormat ? HTAccess_outputFormat : WWW_PRESENT(), std::move(sink));
+                                        loadRequest.outputFormat ? loadRequest.outputFormat : WWW_PRESENT(),
+                                        std::move(sink), loadRequest);
     if (!loaded && anchor)
         HTAnchor_delete(anchor->core());
     return loaded;
 }
 
-bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here)
+bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here, LoadRequest &request)
 {
     std::string address(HTTrimWhitespace(relative));
     std::string full =
         HTParse(address, here ? here->address() : "", PARSE_ACCESS | PARSE_HOST | PARSE_PATH | PARSE_PUNCTUATION);
-    return HTAccess_loadAbsolute({.address = full});
+    return HTAccess_loadAbsolute({.address = full}, request);
 }
 
-bool HTAccess_loadAnchor(HTAnchor *anchor)
+bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request)
 {
     HTParentAnchor *parent = HTAnchor_parent(anchor);
     if (!parent)
@@ -416,8 +419,8 @@ bool HTAccess_loadAnchor(HTAnchor *anchor)
     if (HText *doc = HTAnchor_document(parent))
         return show(doc);
     HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
-    if (!HTAccess_loadDocument(parent->address(), parent, HTAccess_outputFormat ? HTAccess_outputFormat : WWW_PRESENT(),
-                               std::move(sink)))
+    if (!HTAccess_loadDocument(parent->address(), parent, request.outputFormat ? request.outputFormat : WWW_PRESENT(),
+                               std::move(sink), request))
         return false;
     if (child)
         if (HText *doc = HTAnchor_document(parent))
@@ -425,7 +428,7 @@ bool HTAccess_loadAnchor(HTAnchor *anchor)
     return true;
 }
 
-bool HTSearch(std::string_view keywords, HTParentAnchor *here)
+bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &request)
 {
     if (!here || !here->search_action)
         return false;
@@ -449,12 +452,12 @@ bool HTSearch(std::string_view keywords, HTParentAnchor *here)
     std::string address(action.substr(0, action.find('?')));
     address += '?';
     address += escaped;
-    return HTAccess_loadRelative(address, here);
+    return HTAccess_loadRelative(address, here, request);
 }
 
-bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address)
+bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address, LoadRequest &request)
 {
-    return HTSearch(keywords, HTAnchor_findSimpleAddress(index_address));
+    return HTSearch(keywords, HTAnchor_findSimpleAddress(index_address), request);
 }
 
 HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor)

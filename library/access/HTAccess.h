@@ -5,7 +5,7 @@
 
 #include "base/HeapString.h"
 #include "library/streams/HTFormat.h"
-#include "library/streams/Redirection.h"
+#include "library/streams/LoadState.h"
 
 #include <string_view>
 
@@ -14,9 +14,9 @@ struct HTDocAddress;
 struct HTAnchor;
 
 /// Fetches a document: loads `physical` for `anchor` into a chain for `format_out` that ends in `sink` (which may be
-/// null), and ends or aborts that chain before it returns.
+/// null), and ends or aborts that chain before it returns. It may spend the one-shot fields of `request` it uses.
 using HTLoadFunction = HTLoadStatus (*)(std::string_view physical, HTParentAnchor *anchor, HTFormat format_out,
-                                        HTStreamPtr sink);
+                                        HTStreamPtr sink, LoadRequest &request);
 /// A stream that writes the document back, or null.
 using HTSaveStreamFunction = HTStreamPtr (*)(HTParentAnchor *anchor);
 
@@ -33,17 +33,20 @@ bool HTAccess_addProtocol(const HTProtocol *protocol);
 /// Registers the built-in schemes; the dispatcher calls it before its first load.
 void HTAccess_registerProtocols();
 
-/// Loads the document of the request into the display (or the batch output); true when one is shown.
-bool HTAccess_loadAbsolute(const HTDocAddress &request);
+/// Loads the document of the request into the display (or the batch output); true when one is shown. The load
+/// spends the one-shot fields of `loadRequest`.
+bool HTAccess_loadAbsolute(const HTDocAddress &request, LoadRequest &loadRequest);
 /// `relative`, trimmed and resolved against the address of `here`, loaded as absolute.
-bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here);
+bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here, LoadRequest &request);
 /// Shows the document of any anchor (scrolled to a child anchor), loading it when it is not rendered.
-bool HTAccess_loadAnchor(HTAnchor *anchor);
-/// The dispatcher itself: reuse or reload, rules, proxies, the protocol's load, and the status made a yes or no.
-bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request);
+/// The dispatcher itself: reuse or reload, rules, proxies, the protocol's load, and the status made a yes or no. The
+/// load spends the one-shot fields of `request`.
+bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                           LoadRequest &request);
 /// Loads the search action of `here` with the keywords as its query.
-bool HTSearch(std::string_view keywords, HTParentAnchor *here);
-bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address);
+bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &request);
+bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address, LoadRequest &request);
 /// The save stream of the document's protocol, or null.
 HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor);
 /// True when the address must not go through a proxy.
@@ -57,27 +60,12 @@ int ZBUCPopAssumed();
 
 /// Redirections followed in the current chain; a load that starts with more than ten is refused.
 inline int HTAccess_redirectionCount = 0;
-/// The address the caller must fetch next.
-inline HeapString HTAccess_pendingRedirection;
-/// 0 off; 1 from the "-reload" option; 2 set by the RELOAD command.
-inline int HTAccess_forceReload = 0;
 /// The current load goes through a proxy.
 inline bool HTAccess_usingProxy = false;
-/// The output format of the batch modes; null means "www/present".
-inline HTFormat HTAccess_outputFormat = nullptr;
 /// Makes the sink of the batch modes for each load; null for none.
 inline HTStreamPtr (*HTAccess_outputSink)() = nullptr;
-/// Set when a load ended with part of the document only; a batch run then ends with status 1.
-inline bool HTAccess_loadIncomplete = false;
 /// Says on standard error that the page of `address` came in part only.
 void HTAccess_reportIncomplete(std::string_view address);
 
-// State of the main loop that the dispatcher reads and changes.
-/// Fetch again; cleared by the dispatcher.
-inline bool ZBforce_reload = false;
-/// Reuse a loaded copy without further tests.
-inline bool ZBuse_cached_copy = false;
-/// The request follows a link inside a document already seen.
-inline bool ZBinternal_jump = false;
 /// The current document is a directory-editing view.
 inline bool ZBDiredMode = false;

@@ -11,7 +11,7 @@
 #include "library/host/Host.h"
 #include "library/streams/HTFileTypes.h"
 #include "library/streams/HTFormat.h"
-#include "library/streams/Redirection.h"
+#include "library/streams/LoadState.h"
 
 #include <cstdio>
 #include <vector>
@@ -261,7 +261,7 @@ std::string mapped(const HTRuleEntry &rule, std::string_view address, std::strin
 }
 
 /// Whether the rule's condition lets it act; an unknown keyword or word skips it.
-bool conditionHolds(const HTRuleEntry &rule)
+bool conditionHolds(const HTRuleEntry &rule, const LoadRequest &request)
 {
     if (!rule.cond_op)
         return true;
@@ -269,7 +269,7 @@ bool conditionHolds(const HTRuleEntry &rule)
     if (*rule.cond == "redirected") {
         holds = HTAccess_redirectionCount > 0;
     } else if (*rule.cond == "userspec") {
-        holds = ZBuser_specified_url;
+        holds = request.user_specified_url;
     } else {
         ZB_TRACE("....... rule ignored, unrecognized `%s %s'!\n", *rule.cond_op, *rule.cond);
         return false;
@@ -393,14 +393,14 @@ int HTAddRule(HTRuleOp op, std::string_view pattern, std::optional<std::string_v
 
 void HTClearRules() { rules().clear(); }
 
-std::optional<std::string> HTTranslateByRules(std::string_view original)
+std::optional<std::string> HTTranslateByRules(std::string_view original, const LoadRequest &request)
 {
     std::string address(original);
     HTAAClearProtection();
     Marks marks;
     for (const HTRuleEntry &rule : rules()) {
         std::optional<std::string_view> matched = matchPattern(rule.pattern, address);
-        if (!matched || !conditionHolds(rule))
+        if (!matched || !conditionHolds(rule, request))
             continue;
         switch (rule.op) {
         case HTRuleOp::Fail: ZB_TRACE("HTRule: *** FAIL `%s'\n", address); return std::nullopt;
@@ -426,10 +426,10 @@ std::optional<std::string> HTTranslateByRules(std::string_view original)
             if (!rule.equiv)
                 break;
             std::string target = mapped(rule, address, *matched);
-            HTSACopy(HTAccess_redirectionLocation, target);
-            ZBpermit_redirection = marks.permitRedirection;
+            HTSACopy(HTLoad_outcome.redirectionLocation, target);
+            HTLoad_outcome.permit_redirection = marks.permitRedirection;
             if (rule.op == HTRuleOp::RedirectPerm) {
-                HTAccess_permanentRedirection = true;
+                HTLoad_outcome.permanentRedirection = true;
                 ZB_TRACE("HTRule: ...and redirect like 301 to `%s'\n", target);
             } else {
                 ZB_TRACE("HTRule: ...and redirect to `%s'\n", target);

@@ -3,14 +3,11 @@
 /// `rulesfile` and from `rule` lines of the configuration, in the order read.
 #pragma once
 
+#include "library/streams/LoadState.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-/// Set while the address being loaded was typed or named by the user: the condition "userspec".
-inline bool ZBuser_specified_url = false;
-/// Set by a rule's redirection made after a permitredirection rule: the redirection skips the checks of targets.
-inline bool ZBpermit_redirection = false;
 
 /// The numbers are kept for traces.
 enum class HTRuleOp : int {
@@ -45,7 +42,7 @@ int HTAddRule(HTRuleOp op, std::string_view pattern, std::optional<std::string_v
 /// Forgets every rule.
 void HTClearRules();
 
-/// The address after the rules; none when it is refused, or redirected when `HTAccess_redirectionLocation` has been
-/// set. A result may begin with "Proxied=" followed by the proxy and the address, or "NoProxy=" followed by the
-/// address.
-std::optional<std::string> HTTranslateByRules(std::string_view address);
+/// The address after the rules; none when it is refused, or redirected when `HTLoad_outcome.redirectionLocation` has
+/// been set. A result may begin with "Proxied=" followed by the proxy and the address, or "NoProxy=" followed by the
+/// address. The condition "userspec" is the `user_specified_url` of `request`.
+std::optional<std::string> HTTranslateByRules(std::string_view address, const LoadRequest &request);

@@ -343,7 +343,7 @@ HTParentAnchor0 *linkTarget(const HTParentAnchor &info, std::string_view href, s
     return target;
 }
 
-/// The name of a named child; none for a core, an information record or an unnamed child.
+/// Appends a document's address, with a file address on the local host shortened to "file:///".
 void appendShortDocument(std::string &out, std::string_view document)
 {
     constexpr std::string_view localhost = "file://localhost/";
@@ -353,6 +353,7 @@ void appendShortDocument(std::string &out, std::string_view document)
         out.append(document);
 }
 
+/// The name of a named child; none for a core, an information record or an unnamed child.
 std::optional<std::string_view> childName(const HTAnchor &anchor)
 {
     bool isChild = &anchor != anchor.parent && &anchor != anchor.parent->info.get();

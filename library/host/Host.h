@@ -34,7 +34,17 @@ enum class ZBStatusKind { Ordinary, Always };
 void ZBShowStatus(std::string_view message, ZBStatusKind kind);
 /// The progress of a transfer: an ordinary message unless the caller says otherwise.
 void ZBShowProgress(std::string_view message, ZBStatusKind kind = ZBStatusKind::Ordinary);
-/// A yes-or-no question; true for yes.
+/// The answer to a yes-or-no question: a no given with Control-C, Control-G or the interrupt key is `Cancelled`.
+enum class ZBAnswer { No, Yes, Cancelled };
+/// What a question takes when the user presses a key that is neither yes nor no; `None` keeps asking.
+enum class ZBDefaultAnswer { None, Yes, No };
+/// An answer given without asking, or `Ask`. The values are those of the force_ssl_prompt and force_cookie_prompt
+/// settings.
+enum class ZBPresetAnswer : int { Ask = 0, Yes = 1, No = 2 };
+/// A yes-or-no question on the status line; the one every other question about yes or no goes through. In the batch
+/// modes it answers no, as does the end of the input.
+ZBAnswer ZBConfirmWithDefault(std::string_view question, ZBDefaultAnswer default_answer);
+/// A yes-or-no question without a default; true for yes.
 bool ZBConfirm(std::string_view question);
 /// The transfer meter: bytes so far and the expected total (0 or less when unknown).
 void rateBAR(int64_t total, int64_t limit);
@@ -49,8 +59,8 @@ void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view tex
 void ZBShowUserMsgFmt(std::string_view format, std::string_view argument);
 /// Pauses for `messagesecs` while the screen is on.
 void ZBSleepMessage();
-/// Mode 1 answers yes and mode 2 no without asking (and says so); any other mode asks, `default_answer` for Enter.
-bool ZBConfirmOrForced(int mode, std::string_view question, bool default_answer);
+/// A preset yes or no answers without asking (and says so); otherwise it asks, `default_answer` for Enter.
+bool ZBConfirmOrForced(ZBPresetAnswer mode, std::string_view question, bool default_answer);
 /// Asks for a user name and password for a server (or, with `proxy`, a proxy), starting from the holders' values. A
 /// holder left unset means the user cancelled.
 void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy);

@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 
-/// Whether POST content is sent on to the redirection's target: 0 no, 1 yes with the content, 303 without it.
-int ZBConfirmPostRedirect(std::string_view target, int status);
+/// How a redirection of POST content is followed: not at all, with the content, or with GET and without it.
+enum class ZBPostRedirect { Cancel, Proceed, UseGet };
+/// Asks how the POST content goes on to the redirection's target.
+ZBPostRedirect ZBConfirmPostRedirect(std::string_view target, int status);
 /// The address of the document on the screen; empty when there is none.
 std::string HTdocument_address();
 /// The width of the screen in columns.

@@ -128,11 +128,14 @@ std::optional<std::string> ipEntryText(const ASN1_OCTET_STRING *value)
     return std::nullopt;
 }
 
+/// What the force_ssl_prompt setting answers to questions about certificates.
+ZBPresetAnswer sslPreset() { return static_cast<ZBPresetAnswer>(setting::force_ssl_prompt); }
+
 bool confirmSSL(std::string question)
 {
     if (question.empty())
         question = "SSL error";
-    return ZBConfirmOrForced(setting::force_ssl_prompt, question, false);
+    return ZBConfirmOrForced(sslPreset(), question, false);
 }
 
 /// Cuts `argument` so that `message` would come down to `target` characters, with "..." at the cut.
@@ -186,7 +189,7 @@ bool checkHost(SSL *handle, std::string_view serverName)
             list.empty() ? HTSSLFitError(_("Can't find common name in certificate"), columns)
                          : HTSSLFitMessage(_("SSL error:host(%s)!=cert(%s)-Continue?"), serverName, list, columns);
         // A batch run cannot ask, and refuses: the messages that it leaves on standard error say why.
-        if (ZBDumpMode && setting::force_ssl_prompt == 0)
+        if (ZBDumpMode && sslPreset() == ZBPresetAnswer::Ask)
             ZBShowAlert(list.empty() ? std::string(_("Can't find common name in certificate"))
                                      : HTSprintf(_("SSL error:host(%s)!=cert(%s)"), serverName, list));
         if (!confirmSSL(question))
@@ -218,9 +221,9 @@ int HTSSLVerifyCallback(int preverify_ok, X509_STORE_CTX *store)
     const char *text = X509_verify_cert_error_string(error);
     ZBShowProgress(HTSprintf("SSL callback:%s, preverify_ok=%d, ssl_okay=%d", text, preverify_ok, ssl_okay),
                    ZBStatusKind::Always);
-    if (preverify_ok == 1 || ssl_okay || setting::force_ssl_prompt == 1)
+    if (preverify_ok == 1 || ssl_okay || sslPreset() == ZBPresetAnswer::Yes)
         return 1;
-    if (setting::force_ssl_prompt != 2 && confirmSSL(HTSSLFitError(text, ZBScreenColumns()))) {
+    if (sslPreset() != ZBPresetAnswer::No && confirmSSL(HTSSLFitError(text, ZBScreenColumns()))) {
         ssl_okay = true;
         return 1;
     }

@@ -226,9 +226,9 @@ public:
     std::string_view className() const override { return "ErrorStream"; }
     void free() override {}
     void abort(int) override {}
-    void put_character(char) override { HTFormat_errorStreamWritten = true; }
-    void put_string(std::string_view text) override { HTFormat_errorStreamWritten |= !text.empty(); }
-    void put_block(std::string_view bytes) override { HTFormat_errorStreamWritten |= !bytes.empty(); }
+    void put_character(char) override { HTLoad_outcome.errorStreamWritten = true; }
+    void put_string(std::string_view text) override { HTLoad_outcome.errorStreamWritten |= !text.empty(); }
+    void put_block(std::string_view bytes) override { HTLoad_outcome.errorStreamWritten |= !bytes.empty(); }
 };
 
 class NetToTextStream final : public HTStream {

@@ -7,6 +7,7 @@
 #include "base/HTList.h"
 #include "base/HeapString.h"
 #include "library/streams/HTStream.h"
+#include "library/streams/LoadState.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,7 @@ namespace load {
 inline constexpr HTLoadStatus Loaded = 200;
 /// Partly loaded: what arrived is kept and shown.
 inline constexpr HTLoadStatus Partial = 206;
-/// The new address is in `HTAccess_redirectionLocation`.
+/// The new address is in `HTLoad_outcome.redirectionLocation`.
 inline constexpr HTLoadStatus Redirecting = 399;
 /// Nothing to show; the previous page stays.
 inline constexpr HTLoadStatus NoData = -204;
@@ -131,15 +132,7 @@ void HTFilterPresentations();
 /// The estimated worth of converting a document of `length` bytes; -1e30 when there is no way.
 double HTFormat_stackValue(HTFormat rep_in, HTFormat rep_out, double initial_value, int64_t length);
 
-/// Set by the error sink when it is given data and by the file writers when a document is refused or cancelled;
-/// the pumps read and clear it.
-inline bool HTFormat_errorStreamWritten = false;
-
-/// Set by a file writer whose file could not be written, flushed, closed or unpacked; whoever ends the chain turns
-/// the load into a failure.
-inline bool HTFormat_outputFailed = false;
-
-/// A sink for a body that is not to be shown: giving it data sets `HTFormat_errorStreamWritten`.
+/// A sink for a body that is not to be shown: giving it data sets `HTLoad_outcome.errorStreamWritten`.
 HTStreamPtr ErrorStream_new();
 /// Turns network line ends into local ones: CR LF becomes LF; a lone CR is passed on when the next byte comes.
 HTStreamPtr NetToText(HTStreamPtr sink);

@@ -12,8 +12,8 @@
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/streams/HTFileTypes.h"
+#include "library/streams/LoadState.h"
 #include "library/streams/MIMECharset.h"
-#include "library/streams/Redirection.h"
 #include "library/streams/Settings.h"
 
 #include <climits>
@@ -579,13 +579,13 @@ void HTMIMEStream::pumpData()
     }
     if (redirection_) {
         if (!locationTaken) {
-            HTAccess_permanentRedirection = false;
+            HTLoad_outcome.permanentRedirection = false;
             ZBShowAlert(_("Got redirection with no Location header."));
         } else if (location.empty()) {
-            HTAccess_permanentRedirection = false;
+            HTLoad_outcome.permanentRedirection = false;
             ZBShowAlert(_("Got redirection with a bad Location header."));
         } else {
-            HTSACopy(HTAccess_redirectionLocation, location);
+            HTSACopy(HTLoad_outcome.redirectionLocation, location);
             if (!(targetFormat_ == WWW_DEBUG() && !sink_)) {
                 dropBody();
                 anchor_->headers.push_back('\0');

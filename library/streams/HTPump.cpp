@@ -90,12 +90,12 @@ HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &s
         if (announced() == HTBodyEnd::Refused)
             return refused();
         // The whole body may have come with the status line: a kept-open connection sends no more.
-        if (!HTFormat_errorStreamWritten && announced() == HTBodyEnd::Complete)
+        if (!HTLoad_outcome.errorStreamWritten && announced() == HTBodyEnd::Complete)
             return complete();
     }
     for (;;) {
-        if (HTFormat_errorStreamWritten) {
-            HTFormat_errorStreamWritten = false;
+        if (HTLoad_outcome.errorStreamWritten) {
+            HTLoad_outcome.errorStreamWritten = false;
             HTStream_abort(sink);
             return load::Failed;
         }
@@ -251,8 +251,8 @@ namespace {
 /// The message for a stack that cannot be built; silent when the error sink was already written.
 HTLoadStatus noStack(HTFormat rep_in, HTFormat rep_out, HTStream *sink, bool silentAfterError)
 {
-    if (silentAfterError && HTFormat_errorStreamWritten) {
-        HTFormat_errorStreamWritten = false;
+    if (silentAfterError && HTLoad_outcome.errorStreamWritten) {
+        HTLoad_outcome.errorStreamWritten = false;
         return load::Failed;
     }
     return HTReportLoadError(sink, 501,
@@ -263,7 +263,7 @@ HTLoadStatus noStack(HTFormat rep_in, HTFormat rep_out, HTStream *sink, bool sil
 HTLoadStatus endChain(HTStreamPtr &stack, HTLoadStatus status)
 {
     HTStream_free(stack); // nothing for an aborted one
-    if (std::exchange(HTFormat_outputFailed, false))
+    if (std::exchange(HTLoad_outcome.outputFailed, false))
         return load::Failed;
     return status;
 }
@@ -273,7 +273,7 @@ HTLoadStatus endChain(HTStreamPtr &stack, HTLoadStatus status)
 HTLoadStatus HTParseSocket(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, HTByteSource &source,
                            HTStreamPtr &sink)
 {
-    HTFormat_outputFailed = false;
+    HTLoad_outcome.outputFailed = false;
     HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor);
     if (!stack)
         return noStack(rep_in, rep_out, sink.get(), true);
@@ -286,7 +286,7 @@ HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anch
     EndsPartialDisplay ends;
     if (!file)
         return load::Loaded;
-    HTFormat_outputFailed = false;
+    HTLoad_outcome.outputFailed = false;
     HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor);
     if (!stack)
         return noStack(rep_in, rep_out, sink.get(), true);
@@ -302,7 +302,7 @@ HTLoadStatus HTParseMem(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *ancho
                         HTStreamPtr &sink)
 {
     EndsPartialDisplay ends;
-    HTFormat_outputFailed = false;
+    HTLoad_outcome.outputFailed = false;
     HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor);
     if (!stack)
         return noStack(rep_in, rep_out, sink.get(), false);

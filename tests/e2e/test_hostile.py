@@ -286,17 +286,22 @@ UNPACKED_LIMIT = 1 << 30
 BOMB = gzip.compress(b"<p>Start of the bomb.\n") + gzip.compress(bytes(1 << 20), 9) * 1030
 
 
+# A small page, and a gzip header followed by what no program can unpack.
+PACKED = {"/small": gzip.compress(b"A small packed page.\n"), "/broken": b"\x1f\x8b\x08\x00" + b"not packed at all" * 4}
+
+
 class Bomb(http.server.BaseHTTPRequestHandler):
-    """A page sent gzipped that unpacks to more than any page should."""
+    """A page sent gzipped that unpacks to more than any page should, or one of the packed pages above."""
 
     def do_GET(self):
+        body = PACKED.get(self.path, BOMB)
         self.send_response(200)
         self.send_header("Content-Type", "text/plain")
         self.send_header("Content-Encoding", "gzip")
-        self.send_header("Content-Length", str(len(BOMB)))
+        self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         try:
-            self.wfile.write(BOMB)
+            self.wfile.write(body)
         except OSError:
             pass
 
@@ -309,7 +314,10 @@ def bomb():
     yield from endless_server(Bomb)
 
 
-def test_a_packed_page_stops_at_the_limit_and_fails_the_dump(run, bomb):
+def test_a_packed_page_stops_at_the_limit_and_fails_the_dump(binary, run, bomb):
+    if sanitized(binary):
+        # Laying out the 1 GiB takes the sanitized build most of a minute; the source test below unpacks it there.
+        pytest.skip("the sanitized build lays out a gigabyte too slowly")
     result = run("-dump", bomb + "/page", timeout=120)
     assert result.returncode == 1
     assert "Start of the bomb." in result.stdout
@@ -330,3 +338,37 @@ def test_the_source_of_a_packed_page_stops_at_the_limit(binary, environment, hom
     assert start.startswith(b"<p>Start of the bomb.\n")
     assert size == UNPACKED_LIMIT
     assert errors == f"zorbel: the page is incomplete: {bomb}/page\n"
+
+
+def files_in(directory):
+    return [os.path.join(folder, name) for folder, _, names in os.walk(directory) for name in names]
+
+
+def test_a_signal_that_ends_the_run_during_an_unpack_leaves_no_file(binary, environment, home, bomb):
+    program = subprocess.Popen([binary, "-dump", bomb + "/page"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               stdin=subprocess.DEVNULL, env=environment, cwd=home)
+    temporary = environment["TMPDIR"]
+    try:
+        # The unpacking has begun once a file other than the packed one is growing.
+        for _ in range(600):
+            if any(not name.endswith(".gz") and os.path.getsize(name) > 0 for name in files_in(temporary)):
+                break
+            assert program.poll() is None
+            threading.Event().wait(0.05)
+        program.send_signal(signal.SIGTERM)
+        assert program.wait(timeout=TIMEOUT) == 1
+    finally:
+        program.kill()
+    assert files_in(temporary) == []
+
+
+def test_a_failed_unpack_leaves_nothing_of_the_program_on_the_screen(terminal, bomb):
+    term = terminal(bomb + "/small")
+    term.wait_text("A small packed page.")
+    term.send("g")
+    term.wait_text("URL to open:")
+    term.send(bomb + "/broken\r")
+    term.wait_text("Error uncompressing temporary file!")
+    screen = term.text()
+    # The unpacking program's complaint and its command, with the temporary file's name, are gone.
+    assert "gzip" not in screen and "TMP" not in screen, screen

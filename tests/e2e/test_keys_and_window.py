@@ -8,7 +8,7 @@ import pytest
 
 from loopback import QuietHandler, serving
 from test_browsing import quit_program, ready, terminal  # noqa: F401  (the fixture)
-from test_ending_signals import slow_server, wait_until  # noqa: F401  (the fixture)
+from test_ending_signals import recorded, slow_server, wait_until  # noqa: F401  (the fixture)
 from test_terminal import screen  # noqa: F401  (the fixture)
 
 CONTROL_C = "\x03"
@@ -18,11 +18,14 @@ def test_control_c_during_a_transfer_interrupts_it_and_keeps_the_partial_page(te
     term = terminal(slow_server.address)
     wait_until(slow_server, "body awaited")
     term.wait_text("First part of the page.")
+    drawn = recorded(term)
     term.send(CONTROL_C)
-    term.wait_text("Data transfer interrupted.")
+    # The message stands only for its pause before the page's status line is drawn over it, perhaps within one read
+    # of the terminal: it is looked for in what was written.
+    term.wait_for(lambda _: b"Data transfer interrupted." in drawn, "the interruption's message")
     # The program goes on with what came, and the key did not end it.
-    time.sleep(0.5)
-    assert term.pump(0.1) and os.waitpid(term.pid, os.WNOHANG) == (0, 0)
+    term.wait_text("-- press space for next page --")
+    assert os.waitpid(term.pid, os.WNOHANG) == (0, 0)
     assert "First part of the page." in term.text()
     quit_program(term)
 

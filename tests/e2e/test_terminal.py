@@ -462,7 +462,8 @@ class Redirecting(QuietHandler):
 def test_a_redirected_post_is_explained_on_the_help_lines_in_novice_mode(screen):
     with serving(Redirecting) as base:
         term = screen(f"-zss={SHEET}", f"{base}/form")
-        term.wait_text("Send")
+        # The button's help on the status line: the page has loaded and keys are read.
+        term.wait_text("(Form submit button)")
         term.send("\r")
         term.wait_text("P)roceed, or C)ancel")
         assert term.row(ROWS - 2).startswith("Server asked for 307 redirection of POST content to")

@@ -111,7 +111,7 @@ int ZBViewBookmarkCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     HTSACopy(ZBrequested_doc.address, address);
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
     HTSACopy(ZBrequested_doc.bookmark, ZBCurrentBookmarkFile());
     ZBClearPostData(ZBrequested_doc);
@@ -195,7 +195,8 @@ int ZBDelBookmarkCommand(ZBLoopState &state)
     // Without a current link there is nothing to remove.
     if (n < 0 || n >= screen_link_count || screen_links[n].type == WWW_FORM_LINK_TYPE)
         return ZBNoFurtherCommand;
-    if (ZBConfirmWithDefault(_("Do you really want to delete this link from your bookmark file?"), 0) != 1)
+    if (ZBConfirmWithDefault(_("Do you really want to delete this link from your bookmark file?"),
+                             ZBDefaultAnswer::No) != ZBAnswer::Yes)
         return ZBNoFurtherCommand;
     // The file being shown, whatever file was chosen last.
     if (remove_bookmark_link(screen_links[n].anchor_number - 1, ZBshown_doc.bookmark.view(),
@@ -222,10 +223,10 @@ int ZBInfoCommand(ZBLoopState &state)
     ZBrequested_doc.isHEAD = false;
     ZBrequested_doc.safe = false;
     ZBrequested_doc.link = 0;
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     setting::force_html = true;
     if (ZBFetchOptions.validate || setting::realm)
-        ZBrealm_override = true;
+        ZBfetch_request.realm_override = true;
     state.force_load = true;
     return ZBNoFurtherCommand;
 }

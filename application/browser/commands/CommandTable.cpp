@@ -1,5 +1,6 @@
 // The commands of the main loop, one row each: from this table come the names and descriptions that the key map,
 // its page and the command prompt show, and the dispatch of the loop.
+#include "application/FetchRequest.h"
 #include "application/browser/commands/Commands.h"
 
 #include "application/system/Host.h"
@@ -290,7 +291,7 @@ ZBCommandHandler ZBFindCommand(int code)
 int ZBRunCommand(ZBLoopState &state, int code)
 {
     // A handler hands on at most a few commands; the bound keeps a faulty table from looping.
-    ZBreload_charset = -1;
+    ZBfetch_request.reload_charset = -1;
     for (int step = 0; step < 8 && code != ZBNoFurtherCommand && code != ZBKeepMessage && !state.done; ++step) {
         state.cmd = code;
         const Command *command = commandOf(code);

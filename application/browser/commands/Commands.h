@@ -4,7 +4,9 @@
 /// next turn.
 #pragma once
 
+#include "application/FetchRequest.h"
 #include "application/terminal/CommandTable.h"
+#include "application/view/FieldEdit.h"
 
 #include <functional>
 #include <memory>
@@ -48,8 +50,8 @@ struct ZBLoopState {
     bool document_index_request = false;
     /// The request is a jump within the loaded document, made without a fetch when internal links are tracked.
     bool in_document = false;
-    /// An answer of the field editor to handle at the next turn, -1 for none.
-    int pending_field_key = -1;
+    /// An answer of the field editor to handle at the next turn.
+    std::optional<ZBFieldResult> pending_field_answer;
     /// The field editor puts the cursor where the last edit left it.
     bool resume_field = false;
     /// The shown page is new and still to be written in a crawl.
@@ -91,8 +93,8 @@ bool ZBKeyNotYetAnswered(ZBLoopState &state);
 
 // The shown document as a whole: reload, source view, HEAD, download, clipboard, comment.
 
-// The charset of a source view being reloaded waits for the next local file read in `ZBreload_charset`; the loop
-// forgets it before every command and after every fetch.
+// The charset of a source view being reloaded waits for the next local file read in `ZBfetch_request.reload_charset`;
+// the loop forgets it before every command and after every fetch.
 /// The reload of the shown document: asks before POST content goes again, keeps a source view and a HEAD result
 /// what they are, and makes the loop fetch at the same line and link. False when the user said no.
 bool ZBReloadShownDocument();
@@ -170,7 +172,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
                          bool by_number);
 /// The command that an answer of the field editor gives: a submission fetches, a command key runs its command, any
 /// other key runs what the key map binds to it. `state.key` takes the key.
-int ZBFieldResultCommand(ZBLoopState &state, int result);
+int ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result);
 /// A submitted form's request becomes the requested document, once the link check lets its action through.
 bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request);
 /// The field of the current link, when it is one.

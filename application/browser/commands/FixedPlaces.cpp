@@ -50,7 +50,7 @@ void freshRequest(ZBLoopState &state, std::string_view address, std::optional<co
 void realmStep()
 {
     if (ZBFetchOptions.validate || setting::realm)
-        ZBrealm_override = true;
+        ZBfetch_request.realm_override = true;
 }
 
 int listPage(ZBLoopState &state, int mode)
@@ -84,7 +84,7 @@ int ZBPrintCommand(ZBLoopState &state)
     freshRequest(state, address, "Printing Options");
     state.push_force = true;
     if (setting::realm)
-        ZBrealm_override = true;
+        ZBfetch_request.realm_override = true;
     return ZBNoFurtherCommand;
 }
 
@@ -111,7 +111,7 @@ int mapPage(ZBLoopState &state, const char *address, const char *title)
     freshRequest(state, address, title);
     if (!restriction::dired_support)
         ZBkeymap_page_dired = ZBdired_mode;
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     return ZBNoFurtherCommand;
 }
 
@@ -120,7 +120,7 @@ int jarPage(ZBLoopState &state, const char *prefix, const char *address)
     if (startsWithNoCase(ZBshown_doc.address.view(), prefix))
         return ZBK_PREV_DOC;
     freshRequest(state, address, std::nullopt);
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     realmStep();
     return ZBNoFurtherCommand;
 }
@@ -147,7 +147,7 @@ int ZBTraceLogCommand(ZBLoopState &state)
     ZBRegisterInternalPage(address, TRACE_LOG_PAGE);
     freshRequest(state, address, "Zorbel Trace Log");
     realmStep();
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     return ZBNoFurtherCommand;
 }
 
@@ -199,7 +199,7 @@ int ZBMainMenuCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "You are already at main screen!");
         return ZBNoFurtherCommand;
     }
-    if (ZBConfirmWithDefault(_("Do you really want to go to the Main screen?"), 0) != 1)
+    if (ZBConfirmWithDefault(_("Do you really want to go to the Main screen?"), ZBDefaultAnswer::No) != ZBAnswer::Yes)
         return ZBNoFurtherCommand;
     freshRequest(state, setting::homepage.view(), "Entry into main screen");
     if (ZBshown_doc.link >= 0 && ZBshown_doc.link < screen_link_count)

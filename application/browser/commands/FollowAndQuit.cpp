@@ -21,10 +21,8 @@
 
 int ZBQuitCommand(ZBLoopState &)
 {
-    bool defaultYes = setting::quit_default_yes;
-    int answer = ZBConfirmWithDefault(_("Are you sure you want to quit?"), defaultYes ? 1 : 0);
-    bool quit = defaultYes ? answer != 0 : answer == 1;
-    if (quit)
+    ZBDefaultAnswer byDefault = setting::quit_default_yes ? ZBDefaultAnswer::Yes : ZBDefaultAnswer::No;
+    if (ZBConfirmWithDefault(_("Are you sure you want to quit?"), byDefault) == ZBAnswer::Yes)
         return ZBK_ABORT;
     ZBShowInfo(_("Excellent!!!"));
     return ZBNoFurtherCommand;

@@ -236,7 +236,7 @@ int ZBEditCommand(ZBLoopState &state)
     if (!ZBdired_mode || restriction::dired_support) {
         if (edit_current_file(ZBrequested_doc.address.view(), ZBshown_doc.link, ZBGetTopLine())) {
             HTuncache();
-            ZBforce_reload = true;
+            ZBfetch_request.force_reload = true;
             ZBshown_doc.address.reset();
         }
         return ZBNoFurtherCommand;

@@ -181,7 +181,7 @@ bool ZBGotoTypedURL(ZBLoopState &state)
         if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
             HTuncache();
     }
-    ZBuser_specified_url = true;
+    ZBfetch_request.user_specified_url = true;
     HTAddGotoURL(req.address.view());
     return true;
 }
@@ -353,15 +353,15 @@ int ZBIndexSearchCommand(ZBLoopState &state)
         ZBshown_doc.line = -1;
         ZBSetTopLine(1);
         state.refresh = true;
-    } else if (HTAccess_pendingRedirection) {
-        ZBShowUserMsgFmt(_("Using %s"), HTAccess_pendingRedirection.view());
+    } else if (HTLoad_outcome.pendingRedirection) {
+        ZBShowUserMsgFmt(_("Using %s"), HTLoad_outcome.pendingRedirection.view());
         HTSACopy(req.title, _("A URL specified by redirection"));
-        req.address = HTAccess_pendingRedirection;
-        HTAccess_pendingRedirection.reset();
+        req.address = HTLoad_outcome.pendingRedirection;
+        HTLoad_outcome.pendingRedirection.reset();
         ZBClearPostData(req);
         req.bookmark.reset();
         req.internal_link = req.isHEAD = req.safe = false;
-        ZBforce_reload = true;
+        ZBfetch_request.force_reload = true;
     } else {
         ZBCopyRequest(req, ZBshown_doc);
         req.safe = ZBshown_doc.safe;

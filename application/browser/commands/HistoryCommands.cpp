@@ -35,9 +35,9 @@ bool mayGoBackTo(const ZBDocument &e)
     if (!HTAnchor_document(anchor)) {
         if (startsWithNoCase(e.address.view(), "ZORBELIMGMAP:"))
             return false;
-        if (!ZBConfirmPostResubmit(e.address.view(), e.title.view(), 0, 0))
+        if (!ZBConfirmPostResubmit(e.address.view(), e.title.view(), ZBPresetAnswer::No, ZBPresetAnswer::No))
             return false;
-        ZBforce_reload = true;
+        ZBfetch_request.force_reload = true;
         return true;
     }
     if (!setting::always_resubmit_posts)
@@ -48,7 +48,7 @@ bool mayGoBackTo(const ZBDocument &e)
     };
     if (same(ZBshown_doc) && same(ZBrequested_doc))
         return true;
-    return ZBConfirmPostResubmit(e.address.view(), e.title.view(), 2, 2);
+    return ZBConfirmPostResubmit(e.address.view(), e.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Ask);
 }
 
 /// The next history entry may be shown again: it has no POST data, the data may be sent again, or its loaded copy is
@@ -67,10 +67,10 @@ bool mayGoForwardTo(const ZBDocument &e)
             return false;
         resubmit = true;
     } else if (setting::always_resubmit_posts) {
-        resubmit = ZBConfirmPostResubmit(e.address.view(), e.title.view(), 2, 2);
+        resubmit = ZBConfirmPostResubmit(e.address.view(), e.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Ask);
     }
-    ZBforce_reload = resubmit;
-    ZBuse_cached_copy = !resubmit;
+    ZBfetch_request.force_reload = resubmit;
+    ZBfetch_request.use_cached_copy = !resubmit;
     return true;
 }
 
@@ -121,7 +121,7 @@ int ZBPrevDocCommand(ZBLoopState &state)
 
 int ZBNextDocCommand(ZBLoopState &)
 {
-    if (ZBhistory.extra >= 2 && !mayGoForwardTo(ZBhistory.entries[static_cast<size_t>(ZBhistory.top + 1)].doc)) {
+    if (ZBhistory.extra >= 2 && !mayGoForwardTo(ZBhistory.entries[static_cast<size_t>(ZBhistory.top) + 1].doc)) {
         ZBShowInfo(_("Cancelled!!!"));
         return ZBNoFurtherCommand;
     }
@@ -145,7 +145,7 @@ void requestPage(ZBLoopState &state, const std::string &address, const char *tit
     HTSACopy(ZBrequested_doc.title, _(title));
     ZBrequested_doc.link = 0;
     if (ZBFetchOptions.validate || setting::realm)
-        ZBrealm_override = true;
+        ZBfetch_request.realm_override = true;
     state.force_load = true;
 }
 

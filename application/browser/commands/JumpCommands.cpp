@@ -85,10 +85,10 @@ int ZBJumpCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "No jump file is currently available.");
         return ZBNoFurtherCommand;
     }
-    ZBfrom_jump_shortcut = true;
+    ZBfetch_request.from_jump_shortcut = true;
     std::optional<std::string> shortcut = ZBJumpToShortcut(state.key);
     if (!shortcut) {
-        ZBfrom_jump_shortcut = false;
+        ZBfetch_request.from_jump_shortcut = false;
         return ZBNoFurtherCommand;
     }
     std::string address = HTParse(*shortcut, setting::startfile.view(), PARSE_ALL);
@@ -106,6 +106,6 @@ int ZBJumpCommand(ZBLoopState &state)
     ZBClearPostData(req);
     req.bookmark.reset();
     req.internal_link = req.isHEAD = req.safe = false;
-    ZBuser_specified_url = true;
+    ZBfetch_request.user_specified_url = true;
     return ZBNoFurtherCommand;
 }

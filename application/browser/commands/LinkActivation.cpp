@@ -31,11 +31,13 @@
 #include "library/Settings.h"
 #include "library/access/HTAccess.h"
 #include "library/access/HTRules.h"
-#include "library/access/RequestState.h"
 #include "library/access/Settings.h"
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/streams/HTFormat.h"
+#include "library/streams/LoadState.h"
+
+#include <variant>
 
 bool ZBIsTextField(const FormField *field)
 {
@@ -88,16 +90,17 @@ bool ZBPostDataMayBeDropped()
     return !base.empty() && address.starts_with(base);
 }
 
-int ZBFieldResultCommand(ZBLoopState &state, int result)
+int ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result)
 {
-    if (result == ZB_FORM_SUBMITTED)
+    if (std::holds_alternative<ZBFormSubmitted>(result))
         return ZBK_DO_NOTHING;
-    int key = result;
-    if (!(result & ZBKeyCommandAction) && (result & ZBKeyCommand)) {
-        int bound = ZBFirstKeyForCommand(result & 0xFF);
-        key = bound >= 0 ? bound : result;
-    } else if (!(result & ZBKeyCommandAction)) {
-        key = result & 0x7FF;
+    int key = 0;
+    if (const auto *command = std::get_if<ZBFieldCommand>(&result)) {
+        int bound = ZBFirstKeyForCommand(command->command);
+        key = bound >= 0 ? bound : ZBKeyCommand | command->command;
+    } else {
+        int typed = std::get<ZBFieldKey>(result).key;
+        key = typed & ZBKeyCommandAction ? typed : typed & 0x7FF;
     }
     state.key = key;
     if (key <= 0)
@@ -119,9 +122,9 @@ bool isListPage(std::string_view address, std::string_view title)
 /// What a refused activation leaves: nothing of a download, a HEAD request or a reload that led to it.
 int refused()
 {
-    HTAccess_outputFormat = WWW_PRESENT();
-    ZBforce_reload = false;
-    setting::reload = false;
+    ZBfetch_request.outputFormat = WWW_PRESENT();
+    ZBfetch_request.force_reload = false;
+    ZBfetch_request.reload = false;
     return ZBNoFurtherCommand;
 }
 
@@ -130,12 +133,13 @@ int refused()
 bool listPagePostDeclined(int command)
 {
     if (ZBPostDataMayBeDropped()) {
-        ZBinternal_jump = true;
+        ZBfetch_request.internal_jump = true;
         return false;
     }
     bool loaded = HText_isLoadedPostDoc(ZBrequested_doc.address.view(), ZBrequested_doc.post_data, false);
-    int answer = setting::always_resubmit_posts && loaded ? 1 : 2;
-    if (!ZBConfirmPostResubmit(ZBrequested_doc.address.view(), ZBrequested_doc.title.view(), answer, 2)) {
+    ZBPresetAnswer answer = setting::always_resubmit_posts && loaded ? ZBPresetAnswer::Yes : ZBPresetAnswer::Ask;
+    if (!ZBConfirmPostResubmit(ZBrequested_doc.address.view(), ZBrequested_doc.title.view(), answer,
+                               ZBPresetAnswer::Ask)) {
         if (ZBConfirmCancelled()) {
             ZBSetRequestedToShown();
             ZBShowInfo(_("Cancelled!!!"));
@@ -143,7 +147,7 @@ bool listPagePostDeclined(int command)
         }
         if (setting::always_resubmit_posts && command != ZBK_NOCACHE) {
             if (loaded) {
-                ZBforce_reload = false;
+                ZBfetch_request.force_reload = false;
             } else {
                 ZBSetRequestedToShown();
                 ZBShowInfo(_("Cancelled!!!"));
@@ -165,13 +169,13 @@ void markUserSpecified()
     bool onJumpTarget =
         !ZBrealm_prefixes.jump_target.empty() && ZBrealm_prefixes.jump_target.view() == ZBshown_doc.address.view();
     if (!restriction::jump && onJumpTarget) {
-        ZBfrom_jump_shortcut = true;
-        ZBuser_specified_url = true;
+        ZBfetch_request.from_jump_shortcut = true;
+        ZBfetch_request.user_specified_url = true;
     } else if (ZBIsInternalPage(ZBshown_doc.address.view(), HISTORY_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT) ||
                ZBshown_doc.title.view() == _("History Page") || !ZBshown_doc.bookmark.empty() || onJumpTarget) {
-        ZBuser_specified_url = true;
+        ZBfetch_request.user_specified_url = true;
     } else if (setting::no_file_referer && startsWithNoCase(ZBshown_doc.address.view(), "file:")) {
-        ZBno_referer_for_this = true;
+        ZBfetch_request.no_referer_for_this = true;
     }
 }
 
@@ -181,7 +185,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
                          bool by_number)
 {
     if (!ZBLinkAllowedHere(address)) {
-        setting::reload = false;
+        ZBfetch_request.reload = false;
         refused();
         return false;
     }
@@ -199,7 +203,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
             state.in_document = true;
         }
         if (!(setting::always_resubmit_posts && ZBrequested_doc.post_data))
-            ZBinternal_jump = true;
+            ZBfetch_request.internal_jump = true;
         state.force_load = true;
         return true;
     }
@@ -207,7 +211,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
     if (ZBDocumentsDiffer(ZBrequested_doc, ZBshown_doc)) {
         ZBrequested_doc.bookmark.reset();
         if (startsWithNoCase(address, "ZORBELMESSAGES:"))
-            ZBforce_reload = true;
+            ZBfetch_request.force_reload = true;
     }
     if (!by_number)
         markUserSpecified();
@@ -243,9 +247,9 @@ bool submitAllowed(const FormField *field)
     if (!ZBFormActionAllowed(field->submit_action.view()))
         return false;
     if (setting::realm)
-        ZBrealm_override = true;
+        ZBfetch_request.realm_override = true;
     if (setting::no_file_referer && startsWithNoCase(ZBshown_doc.address.view(), "file:"))
-        ZBno_referer_for_this = true;
+        ZBfetch_request.no_referer_for_this = true;
     return true;
 }
 
@@ -287,40 +291,43 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
     }
     HTFormRequest request;
     bool refresh = false;
-    int r = ZBOptionsList(n, request, refresh, false, submitNow);
+    ZBFieldResult r = ZBOptionsList(n, request, refresh, false, submitNow);
     state.refresh = state.refresh || refresh;
-    if (r == ZB_FORM_SUBMITTED) {
+    if (std::holds_alternative<ZBFormSubmitted>(r)) {
         if (!ZBTakeFormSubmission(state, request))
             return refused();
         if (!refresh) {
-            bool download = HTAccess_outputFormat == WWW_DOWNLOAD();
+            bool download = ZBfetch_request.outputFormat == WWW_DOWNLOAD();
             if (download && ZBrequested_doc.post_data && !ZBrequested_doc.safe &&
                 HText_isLoadedPostDoc(ZBrequested_doc.address.view(), ZBrequested_doc.post_data, false) &&
                 !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
                 ZBShowInfo(_("Cancelled!!!"));
-                HTAccess_outputFormat = WWW_PRESENT();
-                ZBforce_reload = false;
+                ZBfetch_request.outputFormat = WWW_PRESENT();
+                ZBfetch_request.force_reload = false;
                 ZBSetRequestedToShown();
                 state.force_load = false;
                 return ZBNoFurtherCommand;
             }
             if (setting::realm && !ZBFetchOptions.validate)
-                ZBrealm_override = true;
+                ZBfetch_request.realm_override = true;
         } else if (submitKind && field->submit_method != URL_MAIL_METHOD) {
             documentTitleAsRequested();
         }
         state.key = key::DO_NOTHING;
         return ZBK_DO_NOTHING;
     }
-    if (r == 23) {
+    if (r == ZBFieldResult{ZBFieldKey{ZBKeyControl('W')}}) {
         state.refresh = true;
         return ZBK_DO_NOTHING;
     }
     if (submitKind && field->submit_method != URL_MAIL_METHOD)
         documentTitleAsRequested();
     if (text && (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT) && ZBfield_activated) {
-        // The key that ended the edit is handled at the next turn, as the field editor's answer.
-        state.pending_field_key = r;
+        // The key that ended the edit is handled at the next turn, as the field editor's answer; the end of the
+        // input (a negative key) is not.
+        const auto *ended = std::get_if<ZBFieldKey>(&r);
+        if (!ended || ended->key >= 0)
+            state.pending_field_answer = r;
         return ZBNoFurtherCommand;
     }
     (void)command;
@@ -337,8 +344,8 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
 int ZBActivateLink(ZBLoopState &state, int command, int typed)
 {
     if (ZBMoveToMouseLink(state.target) < 0) {
-        ZBforce_reload = false;
-        setting::reload = false;
+        ZBfetch_request.force_reload = false;
+        ZBfetch_request.reload = false;
         return ZBNoFurtherCommand;
     }
     int n = current();
@@ -365,9 +372,9 @@ int ZBNoCacheCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     if (screen_link_count > 0) {
-        ZBforce_reload = true;
-        setting::reload = true;
-        HTAccess_forceReload = 1;
+        ZBfetch_request.force_reload = true;
+        ZBfetch_request.reload = true;
+        ZBfetch_request.forceReload = 1;
     }
     return ZBActivateLink(state, ZBK_NOCACHE, ZBK_NOCACHE);
 }

@@ -90,32 +90,35 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
 {
     bool posted = ZBshown_doc.post_data && !ZBshown_doc.safe;
     bool canReparse = HTcan_reparse_document();
-    if (posted && !canReparse && !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), 2, 1)) {
+    if (posted && !canReparse &&
+        !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Ask,
+                               ZBPresetAnswer::Yes)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         return;
     }
     HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
     if (headersChanged)
-        setting::reload = true;
+        ZBfetch_request.reload = true;
     if (HTdocument_is_source())
         ZBSetSourceView(1);
-    if (!setting::reload) {
+    if (!ZBfetch_request.reload) {
         if (HTreparse_document()) {
             state.refresh = true;
             return;
         }
         if (posted && canReparse &&
-            !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), 2, 1)) {
+            !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Ask,
+                                   ZBPresetAnswer::Yes)) {
             ZBSetSourceView(0);
             return;
         }
     }
-    setting::head = HTdocument_is_head();
+    ZBfetch_request.head = HTdocument_is_head();
     if (HTMainText)
         HText_setNoCache(HTMainText);
     ZBrequested_doc.line = ZBshown_doc.line;
     ZBrequested_doc.link = ZBshown_doc.link;
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     ZBshown_doc.address.reset();
 }
 
@@ -146,9 +149,9 @@ int ZBOptionsCommand(ZBLoopState &state)
         ZBrequested_doc.internal_link = false;
         ZBrequested_doc.isHEAD = false;
         ZBrequested_doc.safe = false;
-        ZBforce_reload = true;
+        ZBfetch_request.force_reload = true;
         if (ZBFetchOptions.validate || setting::realm)
-            ZBrealm_override = true;
+            ZBfetch_request.realm_override = true;
         state.force_load = true;
         return ZBNoFurtherCommand;
     }

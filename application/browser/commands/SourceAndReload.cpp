@@ -54,7 +54,7 @@ void cancelled() { info(_("Cancelled!!!")); }
 void userMessage(const char *message) { ZBShowUserMsg(_(message)); }
 
 /// The loop fetches the requested document afresh, not from the loaded copy.
-void fetchAfresh() { ZBforce_reload = true; }
+void fetchAfresh() { ZBfetch_request.force_reload = true; }
 
 const ScreenLink *currentLink()
 {
@@ -79,21 +79,21 @@ int novicePageLink() { return setting::default_user_mode == 0 ? 1 : 0; }
 void ZBSetSourceView(int mode)
 {
     if (mode < 0) {
-        HTAccess_outputFormat = WWW_PRESENT();
+        ZBfetch_request.outputFormat = WWW_PRESENT();
         setting::ZBpsrcView = false;
     } else if (mode > 0) {
         if (setting::prettysrc)
             setting::ZBpsrcView = true;
         else
-            HTAccess_outputFormat = WWW_SOURCE();
-    } else if (HTAccess_outputFormat == WWW_SOURCE()) {
-        HTAccess_outputFormat = WWW_PRESENT();
+            ZBfetch_request.outputFormat = WWW_SOURCE();
+    } else if (ZBfetch_request.outputFormat == WWW_SOURCE()) {
+        ZBfetch_request.outputFormat = WWW_PRESENT();
     } else if (setting::prettysrc) {
         setting::ZBpsrcView = false;
     }
 }
 
-bool ZBSourceViewActive() { return HTdocument_is_source() || HTAccess_outputFormat == WWW_SOURCE(); }
+bool ZBSourceViewActive() { return HTdocument_is_source() || ZBfetch_request.outputFormat == WWW_SOURCE(); }
 
 void ZBEndViewSwitch(bool shown)
 {
@@ -101,16 +101,16 @@ void ZBEndViewSwitch(bool shown)
         HTdocument_set_owner(savedOwner.view());
     savedOwner.reset();
     // A source view or a download is asked for one fetch at a time.
-    HTAccess_outputFormat = WWW_PRESENT();
+    ZBfetch_request.outputFormat = WWW_PRESENT();
     setting::ZBpsrcView = false;
-    ZBreload_charset = -1;
+    ZBfetch_request.reload_charset = -1;
 }
 
 int ZBReloadCommand(ZBLoopState &)
 {
     if (!ZBReloadShownDocument())
         return ZBNoFurtherCommand;
-    HTAccess_forceReload = 2;
+    ZBfetch_request.forceReload = 2;
     return ZBNoFurtherCommand;
 }
 
@@ -121,10 +121,10 @@ bool ZBReloadShownDocument()
         return false;
     }
     if (HTdocument_is_source()) {
-        ZBreload_charset = HTdocument_charset_handle();
+        ZBfetch_request.reload_charset = HTdocument_charset_handle();
         ZBSetSourceView(1);
     }
-    setting::head = HTdocument_is_head();
+    ZBfetch_request.head = HTdocument_is_head();
     if (HTMainText)
         HText_setNoCache(HTMainText);
     ZBrequested_doc.line = ZBshown_doc.line;
@@ -188,7 +188,8 @@ int ZBSourceCommand(ZBLoopState &state)
         } else {
             bool yes = HTdocument_is_head()
                            ? ZBConfirm(_("Document from Form with POST content.  Resubmit?"))
-                           : ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), 1, 1);
+                           : ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(),
+                                                   ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
             if (!yes) {
                 cancelled();
                 return ZBNoFurtherCommand;
@@ -209,7 +210,7 @@ int ZBSourceCommand(ZBLoopState &state)
         state.refresh = true;
         if (place.offset >= 0)
             keepPlace(place);
-        HTAccess_outputFormat = WWW_PRESENT();
+        ZBfetch_request.outputFormat = WWW_PRESENT();
         if (setting::ZBpsrcView) {
             HTdocument_mark_source();
             setting::ZBpsrcView = false;
@@ -237,7 +238,7 @@ namespace {
 /// The request for the shown document with HEAD.
 void headOfDocument()
 {
-    setting::head = true;
+    ZBfetch_request.head = true;
     fetchAfresh();
     HTSACopy(ZBrequested_doc.title, ZBshown_doc.title.view());
     if (HTdocument_is_head()) {
@@ -311,7 +312,7 @@ int ZBHeadRequestCommand(int &command)
         }
         if (key != 'L' || !linkTakesHead(*link))
             return 0;
-        setting::head = true;
+        ZBfetch_request.head = true;
         fetchAfresh();
         command = ZBK_ACTIVATE;
         return 1;
@@ -354,7 +355,7 @@ void requestDownload(std::string_view address)
     HTSACopy(ZBrequested_doc.address, address);
     ZBrequested_doc.internal_link = false;
     ZBrequested_doc.link = novicePageLink();
-    HTAccess_outputFormat = WWW_DOWNLOAD();
+    ZBfetch_request.outputFormat = WWW_DOWNLOAD();
     fetchAfresh();
 }
 
@@ -382,7 +383,7 @@ void downloadHistoryEntry(const ScreenLink &link)
     req.post_content_type = entry.post_content_type;
     req.isHEAD = entry.isHEAD;
     req.safe = entry.safe;
-    ZBuser_specified_url = true;
+    ZBfetch_request.user_specified_url = true;
     requestDownload(entry.address.view());
 }
 
@@ -401,7 +402,7 @@ int downloadField(ZBLoopState &state, const FormField *field, int &command)
         ZBUserMessageOnce(state, "This special URL cannot be downloaded!");
         return 0;
     }
-    HTAccess_outputFormat = WWW_DOWNLOAD();
+    ZBfetch_request.outputFormat = WWW_DOWNLOAD();
     fetchAfresh();
     command = ZBK_ACTIVATE;
     return 2;
@@ -528,11 +529,12 @@ int ZBCommentCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "Mail is disallowed so you cannot send a comment");
         return ZBNoFurtherCommand;
     }
-    if (ZBConfirmWithDefault(_("Do you wish to send a comment?"), 0) != 1)
+    if (ZBConfirmWithDefault(_("Do you wish to send a comment?"), ZBDefaultAnswer::No) != ZBAnswer::Yes)
         return ZBNoFurtherCommand;
     if (owner.empty()) {
         std::string candidate = ZBCommentCandidate(shown);
-        if (ZBConfirmWithDefault(HTSprintf(_("No owner is defined. Use %s?"), candidate), 0) != 1)
+        if (ZBConfirmWithDefault(HTSprintf(_("No owner is defined. Use %s?"), candidate), ZBDefaultAnswer::No) !=
+            ZBAnswer::Yes)
             return ZBNoFurtherCommand;
         owner = candidate;
         HTdocument_set_owner(owner);

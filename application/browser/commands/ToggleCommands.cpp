@@ -47,7 +47,7 @@ void refetchSetup()
 
 /// Before a parser setting changes: a document that cannot be rendered again from its source is fetched again,
 /// unless it came from a form the user does not want to send again.
-void setupBeforeParserChange(int imgmap_answer, int file_answer)
+void setupBeforeParserChange(ZBPresetAnswer imgmap_answer, ZBPresetAnswer file_answer)
 {
     if (HTcan_reparse_document())
         return;
@@ -106,7 +106,7 @@ int ZBSwitchDTDCommand(ZBLoopState &state)
     if (!HTcan_reparse_document()) {
         if (sourceView)
             ZBSetSourceView(1);
-        setupBeforeParserChange(1, 1);
+        setupBeforeParserChange(ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
     }
     setting::tagsoup = !setting::tagsoup;
     HTMLDTD_select(!setting::tagsoup);
@@ -123,7 +123,7 @@ int ZBSwitchDTDCommand(ZBLoopState &state)
 
 int ZBSoftDquotesCommand(ZBLoopState &state)
 {
-    setupBeforeParserChange(1, 1);
+    setupBeforeParserChange(ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
     setting::soft_dquotes = !setting::soft_dquotes;
     ZBShowUserMsg(setting::soft_dquotes ? _("Soft double-quote parsing ON!") : _("Soft double-quote parsing OFF!"));
     rerender(state);
@@ -132,7 +132,7 @@ int ZBSoftDquotesCommand(ZBLoopState &state)
 
 int ZBHistoricalCommand(ZBLoopState &state)
 {
-    setupBeforeParserChange(0, 0);
+    setupBeforeParserChange(ZBPresetAnswer::No, ZBPresetAnswer::No);
     bool was = setting::historical_comments;
     setting::historical_comments = !was;
     const char *text = setting::minimal_comments ? (was ? N_("Historical comment parsing OFF (Minimal is in effect)!")
@@ -147,7 +147,7 @@ int ZBHistoricalCommand(ZBLoopState &state)
 int ZBMinimalCommand(ZBLoopState &state)
 {
     if (!setting::historical_comments)
-        setupBeforeParserChange(0, 0);
+        setupBeforeParserChange(ZBPresetAnswer::No, ZBPresetAnswer::No);
     bool was = setting::minimal_comments;
     setting::minimal_comments = !was;
     const char *text = setting::historical_comments

@@ -16,8 +16,8 @@ bool isIdle(const ZBCookieDomain &domain)
 bool wanted(const ZBCookieEntry &cookie, std::string_view host, std::string_view path, int port, bool secure)
 {
     // A cookie whose domain the server did not give is its host's alone.
-    bool hostMatches = cookie.has(COOKIE_FLAG_DOMAIN_SET) ? domain_matches(host, cookie.ddomain)
-                                                           : equalsNoCase(host, cookie.ddomain);
+    bool hostMatches =
+        cookie.has(COOKIE_FLAG_DOMAIN_SET) ? domain_matches(host, cookie.ddomain) : equalsNoCase(host, cookie.ddomain);
     return !cookie.domain.empty() && !cookie.name.empty() && hostMatches &&
            (cookie.path.empty() || cookie_path_prefix(cookie.path, path)) &&
            (!cookie.has(COOKIE_FLAG_SECURE) || secure) && (!cookie.PortList || port_in_list(port, *cookie.PortList));

@@ -9,9 +9,9 @@
 #include "base/Printf.h"
 #include "base/Translate.h"
 #include "charsets/PageWriter.h"
-#include "library/access/RequestState.h"
 #include "library/address/HTParse.h"
 #include "library/streams/HTStream.h"
+#include "library/streams/LoadState.h"
 
 #include <algorithm>
 #include <ctime>
@@ -29,7 +29,7 @@ void progress(std::string_view message)
 /// An action was carried out, or there is nothing to show: the dispatcher counts it as nothing new.
 HTLoadStatus nothingNew(HTStreamPtr &sink)
 {
-    ZBno_new_data = true;
+    HTLoad_outcome.no_new_data = true;
     HTStream_abort(sink);
     return load::NoData;
 }
@@ -192,7 +192,8 @@ std::string ZBCookieJarText()
     return page.take();
 }
 
-HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                             LoadRequest &)
 {
     ZBCookieJar &jar = ZBCookies();
     if (jar.domains.empty()) {

@@ -455,6 +455,9 @@ ZBCookieDomain &newDomain(std::string_view domain)
     return *ZBCookies().domains.emplace_back(std::move(entry));
 }
 
+/// What the force_cookie_prompt setting answers to questions about invalid cookies.
+ZBPresetAnswer cookiePreset() { return static_cast<ZBPresetAnswer>(setting::force_cookie_prompt); }
+
 /// The checks of the cookie's domain against the host; false to reject.
 bool domainAcceptable(const ZBCookieEntry &cookie, std::string_view host, const ZBCookieDomain *entry)
 {
@@ -473,8 +476,8 @@ bool domainAcceptable(const ZBCookieEntry &cookie, std::string_view host, const 
             return false;
         if (entry && entry->invcheck_bv == INVCHECK_LOOSE)
             return true;
-        return ZBConfirmOrForced(setting::force_cookie_prompt,
-                                 HTSprintf(_("Accept invalid cookie domain=%s for '%s'?"), DD, host), false);
+        return ZBConfirmOrForced(cookiePreset(), HTSprintf(_("Accept invalid cookie domain=%s for '%s'?"), DD, host),
+                                 false);
     }
     return true;
 }
@@ -614,7 +617,7 @@ void store_cookie(ZBCookiePtr cookie, std::string_view host, std::string_view pa
     if (cookie->has(COOKIE_FLAG_DOMAIN_SET) && !domainAcceptable(*cookie, host, entry))
         return;
     if (askPath && !ZBConfirmOrForced(
-                       setting::force_cookie_prompt,
+                       cookiePreset(),
                        HTSprintf(_("Accept invalid cookie path=%s as a prefix of '%s'?"), cookie->path, path), false))
         return;
     if (!entry)

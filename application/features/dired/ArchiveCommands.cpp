@@ -1,6 +1,7 @@
 // The archive and compression actions of the menu. Each is a shell command line, built from a template in which
 // every path and program is one quoted word; a command that must change directory first runs only when the change
 // succeeded, and one that would make a file refuses to replace an existing one.
+#include "application/FetchRequest.h"
 #include "application/features/dired/DiredInternal.h"
 
 #include "application/system/ExternalPrograms.h"
@@ -177,7 +178,7 @@ bool ZBDiredArchiveAction(std::string_view text)
         std::printf("%s\r\n", message.c_str());
         int status = ZBSystem(archive->command);
         ZBStartCurses();
-        ZBforce_reload = true;
+        ZBfetch_request.force_reload = true;
         if (status != 0)
             ZBShowAlert(HTSprintf(_("The command failed: %s"), archive->command));
         return true;

@@ -1,6 +1,7 @@
 // The "File Management Options" page: the entries that fit the current selection, from the built-in table or from
 // the `dired_menu` lines of the configuration. Names on the page come from the file system, so each is escaped for
 // the page, and percent-escaped where it goes into an action's address.
+#include "application/FetchRequest.h"
 #include "application/features/dired/DiredInternal.h"
 
 #include "application/Settings.h"
@@ -268,6 +269,6 @@ int ZBDiredMenuPage(const ZBDocument &doc, std::string &address)
     }
     ZBCompleteInternalPage(file, page.page());
     setting::force_html = true;
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     return 0;
 }

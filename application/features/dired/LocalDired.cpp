@@ -1,4 +1,5 @@
 // The actions behind the "ZORBELDIRED://" addresses of the menu, the permission form and the upload page.
+#include "application/FetchRequest.h"
 #include "application/features/dired/DiredInternal.h"
 
 #include "application/features/Host.h"
@@ -106,7 +107,7 @@ bool local_dired(ZBDocument &doc)
             return false;
     }
     if (outcome.result > 0)
-        ZBforce_reload = true;
+        ZBfetch_request.force_reload = true;
     ZBpop(doc);
     return !doc.address.empty();
 }

@@ -1,5 +1,6 @@
 // The "File Permission Options" form and its submission. Only the item of the form written last may be changed, and
 // while changing execute permission is restricted a file keeps the execute bits it had.
+#include "application/FetchRequest.h"
 #include "application/features/dired/DiredInternal.h"
 
 #include "application/system/Host.h"
@@ -117,7 +118,7 @@ int writePermitForm(std::string_view item, std::string &address)
     writeForm(file, path, status);
     ZBCloseOutputFile(file);
     setting::force_html = true;
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     return -99;
 }
 
@@ -177,7 +178,7 @@ int applyPermitForm(std::string_view submitted)
     }
     if (!done)
         return -1;
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     return 1;
 }
 

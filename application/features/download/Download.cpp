@@ -2,6 +2,7 @@
 // taken only for the file of the latest page, and the suggested name, decoded once, stays one plain name, so that
 // only what the user types can be a path or a pipe.
 #include "application/features/download/Download.h"
+#include "application/FetchRequest.h"
 
 #include "application/Settings.h"
 #include "application/features/Settings.h"
@@ -193,7 +194,7 @@ int ZBDownloadOptionsPage(std::string &address, std::string_view file, std::stri
     std::string downloaded = address;
     address = ZBFileURLFromPath(pagePath);
     currentFile() = std::string(file.substr(0, 255));
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     setting::force_html = true;
 
     ZBStartInternalPageTitled(page, _("Download Options"), std::string_view("Zorbel_users_guide.html#RemoteSource"));

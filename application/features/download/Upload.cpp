@@ -1,5 +1,6 @@
 // The upload page of the directory editor and its links: a configured upload command runs in the listed directory
 // to receive a file whose name the user types, and only after the change into that directory succeeded.
+#include "application/FetchRequest.h"
 #include "application/features/download/Download.h"
 
 #include "application/features/Settings.h"
@@ -99,7 +100,7 @@ int ZBUploadOptionsPage(std::string &address, std::string_view directory_address
     html.markup("</pre>\n");
     ZBCompleteInternalPage(page, html.page());
     setting::force_html = true;
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // The history page: every entry of the stack, newest first, forward entries included, each a link that jumps back
 // to it. Titles and addresses come from documents, so everything is escaped on its way into the page.
+#include "application/FetchRequest.h"
 #include "application/features/history/History.h"
 
 #include "application/Settings.h"
@@ -69,7 +70,7 @@ int ZBHistoryPage(std::string &url_out)
     url_out = ZBFileURLFromPath(historyPagePath);
     ZBRegisterInternalPage(url_out, HISTORY_PAGE);
     setting::force_html = true;
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     ZBStartInternalPageTitled(file, _("History Page"), std::string_view("keystrokes/history_help.html"));
     ZBCompleteInternalPage(file, ZBHistoryPageBody());
     return 0;

@@ -1,5 +1,6 @@
 // The history stack: pushes, steps back and forward, and the jumps of the history page. Forward entries survive a
 // step back and stay while the user follows a link to the first of them; any other new document drops them.
+#include "application/FetchRequest.h"
 #include "application/features/history/History.h"
 
 #include "application/Settings.h"
@@ -145,8 +146,8 @@ bool ZBpushIfWanted(const ZBDocument &doc, bool force)
         return false;
     if (force || ZBHistoryWanted(doc.title.view(), doc.address.view()))
         return ZBpush(doc);
-    if (!ZBforce_reload)
-        ZBuse_cached_copy = true;
+    if (!ZBfetch_request.force_reload)
+        ZBfetch_request.use_cached_copy = true;
     return false;
 }
 
@@ -181,8 +182,8 @@ void ZBhist_prev_register(const ZBDocument &doc)
     if (!doc.address.empty()) {
         if (ZBHistoryWanted(doc.title.view(), doc.address.view()))
             moved = ZBpush(doc);
-        else if (!ZBforce_reload)
-            ZBuse_cached_copy = true;
+        else if (!ZBfetch_request.force_reload)
+            ZBfetch_request.use_cached_copy = true;
     }
     if (moved) {
         --H.top;
@@ -248,13 +249,13 @@ bool ZBHistoryJump(ZBDocument &doc)
     const ZBHistoryEntry *last = H.top > 0 ? &H.entries[static_cast<size_t>(H.top - 1)] : nullptr;
     bool within = last && ((doc.internal_link && entry.chain_start == last->chain_start) ||
                            (n < H.top - 1 && last->doc.internal_link && last->chain_start == n));
-    if (ZBforce_reload && !ZBuse_cached_copy)
+    if (ZBfetch_request.force_reload && !ZBfetch_request.use_cached_copy)
         within = false;
     bool internal = false;
     if (within && setting::track_internal_links) {
-        ZBforce_reload = false;
+        ZBfetch_request.force_reload = false;
         doc.internal_link = true;
-        ZBinternal_jump = true;
+        ZBfetch_request.internal_jump = true;
         internal = true;
     } else if (!within) {
         doc.internal_link = false;
@@ -262,8 +263,9 @@ bool ZBHistoryJump(ZBDocument &doc)
     if (doc.post_data) {
         HTParentAnchor *anchor = HTAnchor_findAddress(identityOf(doc, doc.address.view()));
         bool loaded = anchor && HTAnchor_document(anchor);
-        bool resubmit = (setting::always_resubmit_posts || (ZBforce_reload && !ZBuse_cached_copy)) &&
-                        !(internal && HTAccess_forceReload == 0);
+        bool resubmit =
+            (setting::always_resubmit_posts || (ZBfetch_request.force_reload && !ZBfetch_request.use_cached_copy)) &&
+            !(internal && ZBfetch_request.forceReload == 0);
         bool useCopy = true;
         if (resubmit || !loaded) {
             bool yes = startsWithNoCase(doc.address.view(), imgmapPrefix) ||
@@ -275,8 +277,8 @@ bool ZBHistoryJump(ZBDocument &doc)
                 return false;
             }
         }
-        ZBforce_reload = !useCopy;
-        ZBuse_cached_copy = useCopy;
+        ZBfetch_request.force_reload = !useCopy;
+        ZBfetch_request.use_cached_copy = useCopy;
     }
     if (n != 0)
         HTSACat(doc.title, _(" (From History)"));

@@ -1,5 +1,6 @@
 // The visited links: every document shown in this run, once, kept in first-visit order, in last-visit order and as
 // a tree of which document led to which. Addresses are found by hash.
+#include "application/FetchRequest.h"
 #include "application/features/history/History.h"
 #include "application/system/OptionValues.h"
 
@@ -232,7 +233,7 @@ int ZBVisitedLinksPage(std::string &url_out)
     url_out = ZBFileURLFromPath(visitedPagePath);
     ZBRegisterInternalPage(url_out, VISITED_LINKS_PAGE);
     setting::force_html = true;
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     ZBStartInternalPageTitled(file, _("Visited Links Page"), std::string_view("keystrokes/visited_help.html"));
     int marked = -1;
     ZBCompleteInternalPage(file, ZBVisitedLinksPageBody(setting::visited_links, marked));

@@ -36,7 +36,8 @@ std::string ZBMessagesPageText()
     return page.take();
 }
 
-HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                            LoadRequest &)
 {
     HTStreamPtr target = StreamStack(HTAtom_for("text/html"), format_out, sink, anchor);
     if (!target) {

@@ -1,6 +1,7 @@
 // Composing a news article: the header lines asked for on the full screen, the body typed line by line or in the
 // editor, and the signature. The news client sends the file it gives back.
 #include "application/features/news/NewsPost.h"
+#include "application/FetchRequest.h"
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
@@ -230,7 +231,8 @@ EditedBody editBody(ArticleFiles &article, bool followup)
     EditedBody outcome = EditedBody::ToConfirm;
     if (!hasNewText(text.str())) {
         ZBShowAlert(_("Message has no original text!"));
-        if (trimmed(text.str()).empty() || ZBConfirmWithDefault(_("Post this message?"), 0) != 1)
+        if (trimmed(text.str()).empty() ||
+            ZBConfirmWithDefault(_("Post this message?"), ZBDefaultAnswer::No) != ZBAnswer::Yes)
             return EditedBody::Refused;
         outcome = EditedBody::Confirmed;
     }
@@ -318,7 +320,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
     }
     // The group listing the posting started from is read again, to show the new article.
     if (!followup)
-        ZBforce_reload = true;
+        ZBfetch_request.force_reload = true;
     ZBShowProgress(_("Posting to newsgroup(s)..."));
     return article.finish();
 }

@@ -1,6 +1,7 @@
 // The print actions. Each goes back to the document printed from and writes it as text, or as its source when it is
 // shown as source, to the target the action names.
 #include "application/features/print/Print.h"
+#include "application/FetchRequest.h"
 #include "application/features/print/FilePrompt.h"
 
 #include "application/Settings.h"
@@ -241,7 +242,8 @@ void mailDocument(const Printed &d)
         return;
     static bool preparsedAsked = false;
     if (setting::preparsed && d.source && !preparsedAsked) {
-        if (ZBConfirmWithDefault(_("Viewing preparsed source.  Are you sure you want to mail it?"), 0) != 1) {
+        if (ZBConfirmWithDefault(_("Viewing preparsed source.  Are you sure you want to mail it?"),
+                                 ZBDefaultAnswer::No) != ZBAnswer::Yes) {
             ZBShowInfo(_("Mail request cancelled!!!"));
             return;
         }
@@ -410,7 +412,7 @@ bool ZBConfirmPrintPages(const char *format, int lines, int page)
     int pages = ZBPrintPageCount(lines, page);
     if (pages <= 4)
         return true;
-    if (ZBConfirmWithDefault(HTSprintf(format, pages), 1) != 1) {
+    if (ZBConfirmWithDefault(HTSprintf(format, pages), ZBDefaultAnswer::Yes) != ZBAnswer::Yes) {
         ZBShowInfo(_("Print request cancelled!!!"));
         return false;
     }
@@ -442,7 +444,7 @@ int ZBPrint(ZBDocument &doc)
     size_t slashes = address.find("//");
     std::string text(slashes == std::string_view::npos ? std::string_view() : address.substr(slashes + 2));
     ZBpop(doc);
-    if (doc.address.empty() || !ZBLoadRequest(doc))
+    if (doc.address.empty() || !ZBLoadRequest(doc, ZBfetch_request))
         return 0;
     ZBPrintRequest request = ZBParsePrintRequest(text);
     Printed printed = describe(request);

@@ -1,4 +1,5 @@
 // The "Printing Options" page: one link for each print action that the restrictions leave.
+#include "application/FetchRequest.h"
 #include "application/features/print/Print.h"
 
 #include "application/Settings.h"
@@ -79,6 +80,6 @@ int ZBPrintOptionsPage(std::string &address, std::string_view document, int line
     page.markup("</pre>\n");
     ZBCompleteInternalPage(file, page.page());
     setting::force_html = true;
-    ZBforce_reload = true;
+    ZBfetch_request.force_reload = true;
     return 0;
 }

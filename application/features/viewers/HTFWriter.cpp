@@ -1,5 +1,6 @@
 // The file writer and its converters: save, dump, hand to a viewer, unpack.
 #include "application/features/viewers/HTFWriter.h"
+#include "application/FetchRequest.h"
 
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
@@ -8,6 +9,7 @@
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Paths.h"
 #include "application/system/TempFiles.h"
+#include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "base/File.h"
@@ -17,12 +19,12 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "library/access/HTAccess.h"
-#include "library/access/RequestState.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Addresses.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
 #include "library/protocols/file/HTFile.h"
+#include "library/streams/LoadState.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -86,7 +88,7 @@ private:
         if (failed_)
             return;
         failed_ = true;
-        HTFormat_outputFailed = true;
+        HTLoad_outcome.outputFailed = true;
         ZBShowAlert(HTSprintf("%.60s: %.60s: %.60s", "HTFWriter_write", className(), std::strerror(errno)));
     }
 
@@ -131,6 +133,25 @@ void sayCutShort()
     ZBShowAlert(HTSprintf(_("The document unpacks to more than %d GiB; the rest is left out."), ZBUnpackedLimit >> 30));
 }
 
+/// Unpacks into a new temporary file, which a signal that ends the program during the unpack removes too, and then
+/// moves it over `target`, which stays or becomes registered.
+ZBUnpacked unpackInto(const std::string &command, const std::string &target)
+{
+    std::string unpacked;
+    std::FILE *made = ZBOpenTemp(unpacked, ".tmp", "b");
+    if (!made)
+        return ZBUnpacked::Failed;
+    ZBCloseTempFP(made);
+    ZBUnpacked result = ZBUnpackToFile(command, unpacked);
+    if (result != ZBUnpacked::Failed && std::rename(unpacked.c_str(), target.c_str()) != 0)
+        result = ZBUnpacked::Failed;
+    if (result == ZBUnpacked::Failed || ZBIsTempFile(target))
+        ZBRemoveTemp(unpacked);
+    else
+        ZBRenamedTemp(unpacked, target);
+    return result;
+}
+
 void FileWriterStream::runViewer(const std::string &command)
 {
     ZBShowProgress(command);
@@ -145,26 +166,16 @@ void FileWriterStream::HTFWriter_gunzipSaved()
 {
     std::string saved(anchor_->local_copy_file.view());
     const char *gunzip = HTGetProgramPath(ppUNCOMPRESS);
-    std::string unpacked;
-    std::FILE *made = ZBOpenTemp(unpacked, ".tmp", "b");
-    if (!gunzip || !made) {
-        if (made)
-            ZBCloseTempFP(made);
+    if (!gunzip)
         return;
-    }
-    ZBCloseTempFP(made);
-    ZBUnpacked result = ZBUnpackToFile(HTBuildCommand("%s < %s", {Unquoted{gunzip}, saved}), unpacked);
+    ZBUnpacked result = unpackInto(HTBuildCommand("%s < %s", {Unquoted{gunzip}, saved}), saved);
     if (result == ZBUnpacked::Failed) {
         ZB_TRACE("HTFWriter: could not unpack %s\n", saved);
         return;
     }
     if (result == ZBUnpacked::CutShort) {
-        HTAccess_loadIncomplete = true;
+        HTLoad_outcome.loadIncomplete = true;
         sayCutShort();
-    }
-    if (std::rename(unpacked.c_str(), saved.c_str()) != 0) {
-        unlink(unpacked.c_str());
-        return;
     }
     struct stat status {};
     if (stat(saved.c_str(), &status) == 0)
@@ -182,20 +193,22 @@ bool FileWriterStream::finishCompressed()
         }
     if (!ZBDumpMode)
         ZBShowProgress(*endCommand_);
-    ZBUnpacked unpacked = ZBUnpackToFile(*endCommand_, name);
+    ZBUnpacked unpacked = unpackInto(*endCommand_, name);
     if (unpacked == ZBUnpacked::Failed) {
+        // What the program said on its way out went over the screen.
+        if (!ZBDumpMode)
+            ZBForceRepaint();
         ZBShowAlert(_("Error uncompressing temporary file!"));
         unlink(compressed.c_str());
         ZBRemoveTemp(compressed);
         anchor_->local_copy_file.reset();
-        HTFormat_outputFailed = true;
+        HTLoad_outcome.outputFailed = true;
         return false;
     }
-    unlink(compressed.c_str());
-    ZBRenamedTemp(compressed, name);
+    ZBRemoveTemp(compressed);
     bool cutShort = unpacked == ZBUnpacked::CutShort;
     if (cutShort)
-        HTAccess_loadIncomplete = true;
+        HTLoad_outcome.loadIncomplete = true;
     HTSACopy(anchor_->local_copy_file, name);
     HTSACopy(anchor_->content_encoding, "binary");
     std::string url = ZBFileURLFromPath(name);
@@ -208,7 +221,7 @@ bool FileWriterStream::finishCompressed()
         return false;
     }
     HTAnchor_copyUCInfoStage(anchor_, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
-    HTLoadFile(url, anchor_, output_, std::move(sink_));
+    HTLoadFile(url, anchor_, output_, std::move(sink_), ZBfetch_request);
     // Said once the page is in, so that the reading of the file does not hide it.
     if (cutShort)
         sayCutShort();
@@ -225,10 +238,11 @@ bool FileWriterStream::finishCompressed()
     if (anchor_ && anchor_->local_copy_file)
         ZBRemoveTemp(anchor_->local_copy_file);
     ZBStoreCookiesAtExit();
-    if (HTAccess_loadIncomplete && anchor_)
+    if (HTLoad_outcome.loadIncomplete && anchor_)
         HTAccess_reportIncomplete(anchor_->address());
     // As a dump does: a document that did not come whole, or an error page of the server, fails the run.
-    bool failed = failed_ || HTFormat_outputFailed || HTAccess_loadIncomplete || HTLastReplyStatus > 399;
+    bool failed =
+        failed_ || HTLoad_outcome.outputFailed || HTLoad_outcome.loadIncomplete || HTLoad_outcome.LastReplyStatus > 399;
     ZBExitRestoringSignals(failed ? 1 : 0);
 }
 
@@ -419,7 +433,7 @@ HTStreamPtr HTFWriter_new(std::FILE *file)
 
 HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
-    bool download = HTAccess_outputFormat == WWW_DOWNLOAD();
+    bool download = ZBfetch_request.outputFormat == WWW_DOWNLOAD();
     if (ZBDumpMode) {
         if (record.rep_out == WWW_PRESENT() && isatty(STDOUT_FILENO))
             withholdFromTerminal(anchor);
@@ -430,20 +444,20 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
     }
     if (!anchor)
         return nullptr;
-    HTFormat_errorStreamWritten = false;
+    HTLoad_outcome.errorStreamWritten = false;
     if (!download) {
         if (ZBTraversal) {
-            HTFormat_errorStreamWritten = true;
+            HTLoad_outcome.errorStreamWritten = true;
             ZBtraversal_skipped_file = true;
             return nullptr;
         }
         if (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled) {
             ZBShowAlert(_("This file cannot be displayed on this terminal."));
-            HTFormat_errorStreamWritten = true;
+            HTLoad_outcome.errorStreamWritten = true;
             return nullptr;
         }
         if (!downloadWanted(anchor)) {
-            HTFormat_errorStreamWritten = true;
+            HTLoad_outcome.errorStreamWritten = true;
             return nullptr;
         }
     }
@@ -524,7 +538,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
                 unpack = std::string(program) + programs[kind].second;
     }
     std::string_view type = anchor->content_type;
-    bool wanted = viewer && unpack && !contains(type, ';') && HTAccess_outputFormat != WWW_DOWNLOAD() &&
+    bool wanted = viewer && unpack && !contains(type, ';') && ZBfetch_request.outputFormat != WWW_DOWNLOAD() &&
                   record.rep_out != WWW_DOWNLOAD() && (!ZBTraversal || type == "text/html" || type == "text/plain");
     if (!wanted) {
         std::string_view encoding = anchor->content_encoding;

@@ -1,6 +1,7 @@
 // The options form: every "ZORBELOPTIONS:" address. Without posted data it writes the form's page and loads it; a
 // post from the form, or from the visited-links page, is checked against the form's one-time token, applied, and the
 // document from which the options were opened is shown again, re-fetched when a changed setting needs it.
+#include "application/FetchRequest.h"
 #include "application/startup/options/OptionFields.h"
 #include "application/startup/options/Options.h"
 
@@ -145,35 +146,36 @@ void saveOptions()
 bool returnToDocument(ZBDocument &doc)
 {
     ZBpop(doc);
-    ZBforce_reload = false;
-    ZBuse_cached_copy = true;
-    if (!ZBLoadRequest(doc))
+    ZBfetch_request.force_reload = false;
+    ZBfetch_request.use_cached_copy = true;
+    if (!ZBLoadRequest(doc, ZBfetch_request))
         return false;
     HTuncache();
     ZBpop(doc);
-    ZBuse_cached_copy = true;
-    ZBforce_reload = false;
-    return ZBLoadRequest(doc);
+    ZBfetch_request.use_cached_copy = true;
+    ZBfetch_request.force_reload = false;
+    return ZBLoadRequest(doc, ZBfetch_request);
 }
 
 ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
 {
-    setting::reload = false;
+    ZBfetch_request.reload = false;
     if (reload && (doc.address.view().starts_with("http") || startsWithNoCase(doc.address.view(), "zorbelcgi:")))
-        setting::reload = true;
-    if (!re_render && !setting::reload)
+        ZBfetch_request.reload = true;
+    if (!re_render && !ZBfetch_request.reload)
         return ZB_FETCH_SHOWN;
     bool sourceView = HTdocument_is_source();
     if (sourceView)
         ZBSetSourceView(1);
     // A change the server need not see is rendered again from the kept source, without fetching.
-    if (!setting::reload && HTcan_reparse_document()) {
+    if (!ZBfetch_request.reload && HTcan_reparse_document()) {
         if (!HTreparse_document())
             ZBSetSourceView(0);
         ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
         return ZB_FETCH_SHOWN;
     }
-    if (doc.post_data && !doc.safe && !ZBConfirmPostResubmit(doc.address.view(), doc.title.view(), 2, 1)) {
+    if (doc.post_data && !doc.safe &&
+        !ZBConfirmPostResubmit(doc.address.view(), doc.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Yes)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         if (sourceView)
             ZBSetSourceView(0);
@@ -181,10 +183,10 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
     }
     doc.isHEAD = HTdocument_is_head();
     HTuncache();
-    ZBuse_cached_copy = false;
-    ZBforce_reload = true;
+    ZBfetch_request.use_cached_copy = false;
+    ZBfetch_request.force_reload = true;
     ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
-    return ZBLoadRequest(doc) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
+    return ZBLoadRequest(doc, ZBfetch_request) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
 
 ZBFetchResult applyPost(ZBDocument &doc, const std::vector<ZBPostPair> &pairs)
@@ -228,8 +230,8 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
     ZBFinishInternalPage(file);
     ZBCloseOutputFile(file);
     setting::force_html = true;
-    ZBforce_reload = true;
-    if (!ZBLoadRequest(doc))
+    ZBfetch_request.force_reload = true;
+    if (!ZBLoadRequest(doc, ZBfetch_request))
         return ZB_FETCH_NOT_FOUND;
     ZBRegisterInternalPage(doc.address.view(), OPTIONS_PAGE);
     ZBdired_mode = false;

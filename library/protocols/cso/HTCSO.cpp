@@ -433,7 +433,8 @@ HTLoadStatus writeResults(Connection &connection, std::vector<CSOField> &fields,
 
 } // namespace
 
-HTLoadStatus HTLoadCSO(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus HTLoadCSO(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                       LoadRequest &)
 {
     if (address.data() == nullptr)
         return missingAddress;

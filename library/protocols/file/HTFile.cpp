@@ -266,7 +266,8 @@ HTLoadStatus loadByFTP(std::string_view address, std::string_view host, HTParent
 
 } // namespace
 
-HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink,
+                        LoadRequest &request)
 {
     if (!info)
         return load::Failed;
@@ -286,8 +287,8 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
         std::string path = HTParse(address, "", PARSE_PATH | PARSE_PUNCTUATION);
         format = HTFile_formatOfName(path, &encoding);
         int handle = localCharsetHandle();
-        if (ZBreload_charset >= 0)
-            handle = std::exchange(ZBreload_charset, -1);
+        if (request.reload_charset >= 0)
+            handle = std::exchange(request.reload_charset, -1);
         format = HTCharsetFormat(format, info, handle);
     }
 

@@ -16,7 +16,8 @@ struct HTParentAnchor;
 class HTStructured;
 
 /// The load function of the "file" and "ftp" protocols.
-HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink,
+                        LoadRequest &request);
 /// The save stream of the "file" protocol: a file writer on the document's local file, or null.
 HTStreamPtr HTFile_saveStream(HTParentAnchor *info);
 /// Writes the head of a listing page; true when the listing of a local directory may show "..".
@@ -88,6 +89,3 @@ const char *HTGetProgramPath(int slot);
 void HTSetProgramPath(int slot, std::string_view path);
 /// Every slot back to its built-in default.
 void HTInitProgramPaths();
-
-/// A charset handle that the main loop sets for the next local load only (-1: none).
-inline int ZBreload_charset = -1;

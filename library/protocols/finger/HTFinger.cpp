@@ -103,7 +103,8 @@ void writePage(PageEvents &page, const HTFingerRequest &request)
 
 } // namespace
 
-HTLoadStatus HTFinger_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus HTFinger_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                           LoadRequest &)
 {
     ZB_TRACE("HTFinger: Looking for %s\n", address.empty() ? "NULL" : std::string(address).c_str());
     if (address.empty()) {

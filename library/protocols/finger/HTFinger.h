@@ -10,7 +10,8 @@
 
 struct HTParentAnchor;
 
-HTLoadStatus HTFinger_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus HTFinger_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                           LoadRequest &request);
 
 /// What a finger (or Gopher gateway) address asks for.
 struct HTFingerRequest {

@@ -361,7 +361,8 @@ bool isGateway(std::string_view address, int port, std::string_view path)
 
 } // namespace
 
-HTLoadStatus HTLoadGopher(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus HTLoadGopher(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                          LoadRequest &loadRequest)
 {
     if (address.data() == nullptr)
         return missingAddress;
@@ -371,11 +372,11 @@ HTLoadStatus HTLoadGopher(std::string_view address, HTParentAnchor *anchor, HTFo
     std::string path = HTParse(address, "", PARSE_PATH | PARSE_PUNCTUATION);
     if (isGateway(address, 105, path)) {
         ZB_TRACE("HTGopher: Passing to CSO/PH gateway.\n");
-        return HTLoadCSO(address, anchor, format_out, std::move(sink));
+        return HTLoadCSO(address, anchor, format_out, std::move(sink), loadRequest);
     }
     if (isGateway(address, 79, path)) {
         ZB_TRACE("HTGopher: Passing to finger gateway.\n");
-        return HTFinger_load(address, anchor, format_out, std::move(sink));
+        return HTFinger_load(address, anchor, format_out, std::move(sink), loadRequest);
     }
 
     HTGopherCommand request = HTGopher_command(path);

@@ -10,7 +10,8 @@
 
 struct HTParentAnchor;
 
-HTLoadStatus HTLoadGopher(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus HTLoadGopher(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                          LoadRequest &request);
 
 /// Decodes %XX escapes: a non-hexadecimal digit counts as 0, and a '%' without two characters after it ends the text.
 std::string HTGopher_deEscapeSelector(std::string_view text);

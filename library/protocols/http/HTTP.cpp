@@ -10,7 +10,6 @@
 #include "library/access/HTAABrow.h"
 #include "library/access/HTAAUtil.h"
 #include "library/access/HTAccess.h"
-#include "library/access/RequestState.h"
 #include "library/address/Authority.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
@@ -23,7 +22,7 @@
 #include "library/protocols/news/HTNews.h"
 #include "library/streams/HTFileTypes.h"
 #include "library/streams/HTPump.h"
-#include "library/streams/Redirection.h"
+#include "library/streams/LoadState.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -92,8 +91,10 @@ enum class Next {
 /// One load: what it knows and has decided, kept together while connections come and go.
 class HTTPLoad {
 public:
-    HTTPLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
-        : given_(address), address_(address), anchor_(anchor), formatOut_(format_out), sink_(std::move(sink))
+    HTTPLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+             const LoadRequest &request)
+        : given_(address), address_(address), anchor_(anchor), formatOut_(format_out), sink_(std::move(sink)),
+          request_(request)
     {
         head_ = anchor_ && anchor_->head_request;
         post_ = anchor_ && anchor_->post_data && !head_;
@@ -175,6 +176,7 @@ private:
     HTParentAnchor *anchor_;
     HTFormat formatOut_;
     HTStreamPtr sink_;
+    const LoadRequest &request_;
     Connection connection_;
 
     bool head_ = false;
@@ -240,8 +242,8 @@ void HTTPLoad::detectTunnel()
 
 bool HTTPLoad::connect()
 {
-    HTAccess_permanentRedirection = false;
-    ZBkeep_post_on_redirect = false;
+    HTLoad_outcome.permanentRedirection = false;
+    HTLoad_outcome.keep_post_on_redirect = false;
     bool secure = address_.starts_with("https");
     int status = connection_.open(address_, secure ? "HTTPS" : "HTTP", secure ? 443 : 80);
     if (status == 0)
@@ -401,7 +403,7 @@ std::optional<HTTPRequest> HTTPLoad::buildRequest()
         input.headers.push_back("Accept-Language: " + std::string(setting::preferred_language.view()));
     if (!setting::preferred_charset.empty())
         input.headers.push_back("Accept-Charset: " + HTTP_acceptCharset(setting::preferred_charset.view()));
-    if (HTAccess_forceReload) {
+    if (request_.forceReload) {
         input.headers.emplace_back("Pragma: no-cache");
         input.headers.emplace_back("Cache-Control: no-cache");
     }
@@ -413,10 +415,11 @@ std::optional<HTTPRequest> HTTPLoad::buildRequest()
     }
     if (!setting::personal_mail_address.empty() && !setting::no_from_header)
         input.headers.push_back("From: " + std::string(setting::personal_mail_address.view()));
-    if (!setting::no_referer_header && !ZBno_referer_for_this && !ZBuser_specified_url) {
+    if (!setting::no_referer_header && !request_.no_referer_for_this && !request_.user_specified_url) {
         std::string current = HTdocument_address();
         if (!current.empty())
-            input.referer = HTTP_refererValue(ZBrequest_referer ? ZBrequest_referer.view() : std::string_view(current));
+            input.referer = HTTP_refererValue(request_.request_referer ? request_.request_referer.view()
+                                                                       : std::string_view(current));
     }
     if (!credentialLines(input.credentials))
         return std::nullopt;
@@ -540,7 +543,7 @@ Next HTTPLoad::judge()
     ZB_TRACE("--- Talking HTTP1.\n");
     status_ = status;
     // Known before the body: a batch run that ends with the body (a source written out) ends with this status.
-    HTLastReplyStatus = status;
+    HTLoad_outcome.LastReplyStatus = status;
     if (connectMode_ && status / 100 == 2)
         return tunnel();
     if (connectMode_ && status != 407) {
@@ -581,7 +584,7 @@ Next HTTPLoad::success()
 Next HTTPLoad::noContent()
 {
     ZBShowAlert(shownLine(std::string_view(reply_).substr(0, lineLength_)));
-    ZBno_new_data = true;
+    HTLoad_outcome.no_new_data = true;
     return closeWith(load::NoData);
 }
 
@@ -636,7 +639,7 @@ Next HTTPLoad::redirect()
     }
     ZBShowProgress(line);
     if (status_ == 301 && !post_) {
-        HTAccess_permanentRedirection = true;
+        HTLoad_outcome.permanentRedirection = true;
     } else if (status_ == 301) {
         ZB_TRACE("HTTP: Have POST content.  Treating 301 (Permanent) as Temporary.\n");
         ZBShowAlert(_("Have POST content.  Treating Permanent Redirection as Temporary.\n"));
@@ -664,18 +667,18 @@ Next HTTPLoad::redirect()
 Next HTTPLoad::afterRedirection(HTLoadStatus pumped)
 {
     if (pumped == load::Interrupted || pumped == load::Failed) {
-        HTAccess_redirectionLocation.reset();
+        HTLoad_outcome.redirectionLocation.reset();
         ZB_TRACE("HTTP: Interrupted followup read.\n");
         return done(ZBTraversal && pumped == load::Failed ? load::Failed : load::Interrupted);
     }
-    if (!HTAccess_redirectionLocation)
+    if (!HTLoad_outcome.redirectionLocation)
         return done(ZBTraversal ? load::Failed : load::Loaded);
     ZBShowProgress(shownLine(std::string_view(reply_).substr(0, lineLength_)));
     if (post_ && status_ != 302 && status_ != 303) {
-        switch (ZBConfirmPostRedirect(HTAccess_redirectionLocation.view(), status_)) {
-        case 0: HTAccess_redirectionLocation.reset(); return done(load::NoData);
-        case 1: ZBkeep_post_on_redirect = true; break;
-        default: break;
+        switch (ZBConfirmPostRedirect(HTLoad_outcome.redirectionLocation.view(), status_)) {
+        case ZBPostRedirect::Cancel: HTLoad_outcome.redirectionLocation.reset(); return done(load::NoData);
+        case ZBPostRedirect::Proceed: HTLoad_outcome.keep_post_on_redirect = true; break;
+        case ZBPostRedirect::UseGet: break;
         }
     }
     return done(load::Redirecting);
@@ -686,7 +689,7 @@ Next HTTPLoad::afterRedirection(HTLoadStatus pumped)
 Next HTTPLoad::resetBeforeBody(HTStreamPtr &stream, bool sinkGiven)
 {
     HTStream_abort(stream);
-    if (followingRedirection_ && HTAccess_redirectionLocation)
+    if (followingRedirection_ && HTLoad_outcome.redirectionLocation)
         return afterRedirection(load::Loaded);
     // A sink given by the caller went with the aborted stream: there is nothing left to load into.
     if (followingRedirection_ || retried_ || post_ || sinkGiven)
@@ -783,7 +786,7 @@ Next HTTPLoad::tunnel()
         ZB_TRACE("      Will attempt handshake and snews connection.\n");
         return done(HTNews_setupSSL(connection_.release(), connectAddress_, anchor_, formatOut_, std::move(sink_)));
     }
-    HTAccess_permanentRedirection = false;
+    HTLoad_outcome.permanentRedirection = false;
     ZB_TRACE("      Will attempt handshake and resubmit headers.\n");
     tunnel_ = true;
     connectMode_ = false;
@@ -886,7 +889,8 @@ bool HTTP_isStatusLine(std::string_view line, int *status)
     return true;
 }
 
-HTLoadStatus HTLoadHTTP(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus HTLoadHTTP(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                        LoadRequest &request)
 {
     HTActiveTLSHandle = nullptr;
     if (address.empty()) {
@@ -894,10 +898,10 @@ HTLoadStatus HTLoadHTTP(std::string_view address, HTParentAnchor *anchor, HTForm
         HTStream_abort(sink);
         return emptyAddress;
     }
-    HTTPLoad load(address, anchor, format_out, std::move(sink));
+    HTTPLoad load(address, anchor, format_out, std::move(sink), request);
     HTLoadStatus status = load.run();
     load.end();
-    HTAccess_forceReload = 0;
-    HTLastReplyStatus = load.status();
+    request.forceReload = 0;
+    HTLoad_outcome.LastReplyStatus = load.status();
     return status;
 }

@@ -398,7 +398,8 @@ HTLoadStatus NewsLoad::articlePage()
 
 using namespace news_client;
 
-HTLoadStatus HTNews_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTLoadStatus HTNews_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                         LoadRequest &)
 {
     NewsLoad load(address, anchor, format_out, std::move(sink), HTAccess_usingProxy);
     return load.run();

@@ -14,7 +14,8 @@
 struct HTParentAnchor;
 
 /// Loads a news address: reading addresses give a page, posting addresses compose and send an article.
-HTLoadStatus HTNews_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+HTLoadStatus HTNews_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                         LoadRequest &request);
 /// Takes over a socket connected through a proxy tunnel, makes the TLS connection over it and loads the address.
 HTLoadStatus HTNews_setupSSL(int socket, std::string_view address, HTParentAnchor *anchor, HTFormat format_out,
                              HTStreamPtr sink);

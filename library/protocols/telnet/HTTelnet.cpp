@@ -72,7 +72,7 @@ std::string HTTelnet_command(HTTelnetKind kind, std::string_view program, const 
     return command;
 }
 
-HTLoadStatus HTTelnet_load(std::string_view address, HTParentAnchor *, HTFormat, HTStreamPtr sink)
+HTLoadStatus HTTelnet_load(std::string_view address, HTParentAnchor *, HTFormat, HTStreamPtr sink, LoadRequest &)
 {
     if (sink) {
         ZB_TRACE("HTTelnet: Can't output a live session -- must be interactive!\n");

@@ -47,7 +47,6 @@ TEST(Utf8, StrictDecoding)
               "b");
     EXPECT_EQ(utf8CompletePrefix("ab\xE2\x82"), 2u);
     EXPECT_EQ(utf8CompletePrefix("ab\xE2\x82\xAC"), 5u);
-
 }
 
 TEST(Utf8, TranslatorCodecs)
@@ -99,7 +98,9 @@ TEST(Utf8, TranslatorCodecs)
         return results;
     };
     EXPECT_EQ(read("a\xC3\xA9"), "AIC[\xC3\xA9]");
-    EXPECT_EQ(read("\xC0\xBC" "b"), "IX[\xEF\xBF\xBD]A");
+    EXPECT_EQ(read("\xC0\xBC"
+                   "b"),
+              "IX[\xEF\xBF\xBD]A");
     EXPECT_EQ(read("\xEF\xBF\xBE"), "IIX[\xEF\xBF\xBD]");
     EXPECT_EQ(read("\xED\xA0\x80"), "IIX[\xEF\xBF\xBD]");
     EXPECT_EQ(read("\xC3<"), "IA");
@@ -216,9 +217,9 @@ TEST(Case, SimpleFolding)
     };
     // Letters fold to lower case, also where upper and lower case do not pair up (the Kelvin sign, the long s, the
     // final sigma, the Cherokee letters that fold to upper case); the full foldings (sharp s to "ss") are not taken.
-    const Row rows[] = {{'A', 'a'},        {'a', 'a'},       {0xC9, 0xE9},      {0x178, 0xFF},   {0x130, 0x130},
-                        {0x212A, 'k'},     {0x17F, 's'},     {0x3C2, 0x3C3},    {0x3A3, 0x3C3},  {0x41F, 0x43F},
-                        {0x13F8, 0x13F0},  {0xAB70, 0x13A0}, {0xDF, 0xDF},      {0x1E9E, 0xDF},  {0x10400, 0x10428},
+    const Row rows[] = {{'A', 'a'},         {'a', 'a'},          {0xC9, 0xE9},   {0x178, 0xFF},  {0x130, 0x130},
+                        {0x212A, 'k'},      {0x17F, 's'},        {0x3C2, 0x3C3}, {0x3A3, 0x3C3}, {0x41F, 0x43F},
+                        {0x13F8, 0x13F0},   {0xAB70, 0x13A0},    {0xDF, 0xDF},   {0x1E9E, 0xDF}, {0x10400, 0x10428},
                         {0x1F600, 0x1F600}, {0x110041, 0x110041}};
     for (const Row &row : rows)
         EXPECT_EQ(ZBFoldCase(row.from), row.folded) << std::hex << static_cast<unsigned>(row.from);
@@ -234,14 +235,22 @@ TEST_F(FoldedSearch, AUtf8DisplayComparesFoldedCharacters)
         bool found;
     };
     const Row rows[] = {
-        {"un caf\xC3\xA9 noir", "CAF\xC3\x89", true},                                    // café, CAFÉ
-        {"\xC3\xBC" "ber alles", "\xC3\x9C" "BER", true},                                  // über, ÜBER
+        {"un caf\xC3\xA9 noir", "CAF\xC3\x89", true}, // café, CAFÉ
+        {"\xC3\xBC"
+         "ber alles",
+         "\xC3\x9C"
+         "BER",
+         true},                                                                                 // über, ÜBER
         {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "\xD0\x9F\xD0\xA0\xD0\x98", true}, // привет, ПРИ
-        {"\xE2\x84\xAA" "elvin", "KELVIN", true},                                        // the Kelvin sign
+        {"\xE2\x84\xAA"
+         "elvin",
+         "KELVIN", true}, // the Kelvin sign
         {"cafe", "CAF\xC3\x89", false},
-        {"stra\xC3\x9F" "e", "STRASSE", false},                                          // no full folding
-        {"\xC3\xA9", "\xA9", false},                                                    // no match inside a character
-        {"x\xC3", "\xC3", true},                                                        // a stray byte matches itself
+        {"stra\xC3\x9F"
+         "e",
+         "STRASSE", false},          // no full folding
+        {"\xC3\xA9", "\xA9", false}, // no match inside a character
+        {"x\xC3", "\xC3", true},     // a stray byte matches itself
     };
     for (const Row &row : rows)
         EXPECT_EQ(ZBFindInLineNoCase(row.line, row.target).has_value(), row.found) << row.line << " / " << row.target;

@@ -1,6 +1,6 @@
 #include "application/browser/Documents.h"
 #include "library/Settings.h"
-#include "library/access/RequestState.h"
+#include "library/streams/LoadState.h"
 
 #include <gtest/gtest.h>
 
@@ -109,10 +109,10 @@ TEST(Redirection, ServersMayNotLeadToLocalFilesOrTheProgramsOwnPages)
         EXPECT_EQ(ZBRedirectionAllowed(c.from, target), c.allowed) << "-validate: " << c.from << " -> " << c.to;
     }
     ZBFetchOptions.validate = false;
-    ZBpermit_redirection = true;
+    HTLoad_outcome.permit_redirection = true;
     std::string target = "file://localhost/tmp/x";
     EXPECT_TRUE(ZBRedirectionAllowed("http://a.test/", target)) << "the rules file may permit it";
-    ZBpermit_redirection = false;
+    HTLoad_outcome.permit_redirection = false;
 }
 
 TEST(Redirection, ARelativeLocationIsMadeAbsolute)

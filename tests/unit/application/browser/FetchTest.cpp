@@ -50,8 +50,7 @@ TEST_F(InBatchMode, RefusedRequestsSayWhyAndBringNothingNew)
         c.setup();
         ZBDocument doc;
         HTSACopy(doc.address, c.address);
-        int target = -1;
-        EXPECT_EQ(getfile(doc, &target), ZB_FETCH_NOTHING_NEW) << c.address;
+        EXPECT_EQ(getfile(doc, ZBfetch_request).result, ZB_FETCH_NOTHING_NEW) << c.address;
         EXPECT_EQ(lastMessage(), c.message) << c.address;
         EXPECT_EQ(ZBRequestAllowed(c.address), !c.restricted) << c.address;
         TearDown();
@@ -63,8 +62,7 @@ TEST_F(InBatchMode, AMailtoAddressInABatchRunComposesNothing)
 {
     ZBDocument doc;
     HTSACopy(doc.address, "mailto:someone@a.test");
-    int target = -1;
-    EXPECT_EQ(getfile(doc, &target), ZB_FETCH_NOTHING_NEW);
+    EXPECT_EQ(getfile(doc, ZBfetch_request).result, ZB_FETCH_NOTHING_NEW);
     EXPECT_TRUE(ZBRequestAllowed("http://a.test/"));
 }
 
@@ -80,8 +78,7 @@ TEST_F(InBatchMode, AddressesThatEndAfterTheHostGetTheirSlash)
     for (const Case &c : cases) {
         ZBDocument doc;
         HTSACopy(doc.address, c.asked);
-        int target = -1;
-        getfile(doc, &target);
+        getfile(doc, ZBfetch_request);
         EXPECT_EQ(doc.address, c.fetched) << c.asked;
     }
 }

@@ -209,29 +209,28 @@ TEST_F(Cookies, NoCookieCrossesToAnotherSite)
                                                    {"a.github.io", "b.github.io", "github.io"},
                                                    {"127.0.0.1", "10.0.0.1", "x.127.0.0.1"},
                                                    {"h.example.com", "sub.h.example.com", "example.com"}};
-    const Case cases[][3] = {{
-                                 {"a=1; domain=.co.uk", "http://a.co.uk/", {}},
-                                 {"a=1; domain=a.co.uk", "http://a.co.uk/", {"a.co.uk"}},
-                                 {"a=1", "http://a.co.uk/", {"a.co.uk"}},
-                             },
-                             {
-                                 {"a=1; domain=github.io", "http://a.github.io/", {}},
-                                 // A public suffix that is the host itself keeps the cookie to that host.
-                                 {"a=1; domain=github.io", "http://github.io/", {"github.io"}},
-                                 {"a=1", "http://b.github.io/", {"b.github.io"}},
-                             },
-                             {
-                                 {"a=1; domain=.0.0.1", "http://127.0.0.1/", {}},
-                                 {"a=1; domain=127.0.0.1", "http://127.0.0.1/", {"127.0.0.1"}},
-                                 {"a=1", "http://127.0.0.1/", {"127.0.0.1"}},
-                             },
-                             {
-                                 {"a=1", "http://h.example.com/", {"h.example.com"}},
-                                 {"a=1; domain=h.example.com", "http://h.example.com/",
-                                  {"h.example.com", "sub.h.example.com"}},
-                                 {"a=1; domain=example.com", "http://h.example.com/",
-                                  {"h.example.com", "sub.h.example.com", "example.com"}},
-                             }};
+    const Case cases[][3] = {
+        {
+            {"a=1; domain=.co.uk", "http://a.co.uk/", {}},
+            {"a=1; domain=a.co.uk", "http://a.co.uk/", {"a.co.uk"}},
+            {"a=1", "http://a.co.uk/", {"a.co.uk"}},
+        },
+        {
+            {"a=1; domain=github.io", "http://a.github.io/", {}},
+            // A public suffix that is the host itself keeps the cookie to that host.
+            {"a=1; domain=github.io", "http://github.io/", {"github.io"}},
+            {"a=1", "http://b.github.io/", {"b.github.io"}},
+        },
+        {
+            {"a=1; domain=.0.0.1", "http://127.0.0.1/", {}},
+            {"a=1; domain=127.0.0.1", "http://127.0.0.1/", {"127.0.0.1"}},
+            {"a=1", "http://127.0.0.1/", {"127.0.0.1"}},
+        },
+        {
+            {"a=1", "http://h.example.com/", {"h.example.com"}},
+            {"a=1; domain=h.example.com", "http://h.example.com/", {"h.example.com", "sub.h.example.com"}},
+            {"a=1; domain=example.com", "http://h.example.com/", {"h.example.com", "sub.h.example.com", "example.com"}},
+        }};
     for (size_t set = 0; set < std::size(cases); ++set) {
         for (const Case &c : cases[set]) {
             SetUp();
@@ -326,7 +325,8 @@ TEST_F(Cookies, EveryRoundTripKeepsTheCookiesOfAStrangeFile)
     std::string path = tempPath("strange-cookies");
     constexpr char lines[] = "# Cookies. FALSE in the second column keeps a cookie to its own host.\n"
                              "ex\x01\0\0\x03ample.com\tFALSE\t/\tFALSE\t2145916800\tsid\tabc\n"
-                             "\xe0\xe0.example.org\tTRUE\t/\xe0" "dir\tTRUE\t2145916800\tn\tv\n"
+                             "\xe0\xe0.example.org\tTRUE\t/\xe0"
+                             "dir\tTRUE\t2145916800\tn\tv\n"
                              "..exa\x01\xff\0.org\tTRUE\t/dir\tTRUE\t2145916800\tn\tv\n"
                              "cr.org\tFALSE\t/\tFALSE\t2145916800\tname\x01\t\r\t\textra\n"
                              ".#comment.org\tTRUE\t/\tFALSE\t2145916800\tlost\tv\n";
@@ -334,7 +334,8 @@ TEST_F(Cookies, EveryRoundTripKeepsTheCookiesOfAStrangeFile)
     ZBLoadCookies(path);
     Jar first = jar();
     ASSERT_EQ(first.size(), 3u);
-    EXPECT_EQ(first[1], ".\xe0\xe0.example.org n=v /\xe0" "dir secure expires");
+    EXPECT_EQ(first[1], ".\xe0\xe0.example.org n=v /\xe0"
+                        "dir secure expires");
     EXPECT_EQ(first[2], "cr.org name\x01= / expires");
     ASSERT_TRUE(ZBStoreCookies(path));
     std::optional<std::string> written = readWholeFile(path);

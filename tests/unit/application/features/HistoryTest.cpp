@@ -1,4 +1,5 @@
 #include "application/features/history/History.h"
+#include "application/FetchRequest.h"
 
 #include "library/access/HTAccess.h"
 
@@ -22,8 +23,8 @@ protected:
     {
         ZBhistory = ZBHistoryStack{};
         ZBAllocHistory(8);
-        ZBforce_reload = false;
-        ZBuse_cached_copy = false;
+        ZBfetch_request.force_reload = false;
+        ZBfetch_request.use_cached_copy = false;
     }
 
     static std::string addressAt(int i) { return std::string(ZBhistory.entries[static_cast<size_t>(i)].doc.address); }

@@ -189,12 +189,12 @@ TEST(FileWriter, AFailedWriteFailsTheLoadOnce)
 {
     std::FILE *full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
-    HTFormat_outputFailed = false;
+    HTLoad_outcome.outputFailed = false;
     HTStreamPtr writer = HTFWriter_new(full);
     writer->put_block(std::string(70000, 'x'));
     HTStream_free(writer);
-    EXPECT_TRUE(HTFormat_outputFailed);
-    HTFormat_outputFailed = false;
+    EXPECT_TRUE(HTLoad_outcome.outputFailed);
+    HTLoad_outcome.outputFailed = false;
 }
 
 } // namespace
@@ -216,7 +216,7 @@ TEST(FileWriter, AFailedWriteFailsTheLoad)
     std::rewind(input);
     HTStreamPtr none;
     EXPECT_EQ(HTParseFile(HTAtom_for("text/plain"), WWW_PRESENT(), nullptr, input, none), load::Failed);
-    EXPECT_FALSE(HTFormat_outputFailed);
+    EXPECT_FALSE(HTLoad_outcome.outputFailed);
     std::fclose(input);
     HTFormat_presentationList().clear();
 }
@@ -359,10 +359,10 @@ TEST_F(Handing, FailedUnpackingLeavesNoFile)
     ASSERT_NE(writer, nullptr);
     std::string saved(anchor->local_copy_file.view());
     writer->put_block("not gzip at all");
-    HTFormat_outputFailed = false;
+    HTLoad_outcome.outputFailed = false;
     HTStream_free(writer);
-    EXPECT_TRUE(HTFormat_outputFailed);
-    HTFormat_outputFailed = false;
+    EXPECT_TRUE(HTLoad_outcome.outputFailed);
+    HTLoad_outcome.outputFailed = false;
     EXPECT_EQ(shown, "");
     EXPECT_NE(access(saved.c_str(), F_OK), 0);
     EXPECT_FALSE(anchor->local_copy_file);

@@ -189,6 +189,13 @@ TEST_F(Render, PreformattedTextKeepsItsLinesButNotTheFirstLineEnd)
     EXPECT_THAT(out, Not(HasSubstr("\n\nfirst")));
 }
 
+TEST_F(Render, AnAttributeWithoutAValueNamesNothing)
+{
+    // TO without a value is no stop: a space stands for the tab, as for an unknown stop.
+    EXPECT_EQ(squeezed(render("<p>a<tab to>b")), "a b\n");
+    EXPECT_EQ(squeezed(render("<p>a<tab to indent>b")), "a b\n");
+}
+
 TEST_F(Render, TitleGoesToTheAnchorNotTheText)
 {
     std::string out = render("<title>A\ttitle\nhere\a!</title><p>body");

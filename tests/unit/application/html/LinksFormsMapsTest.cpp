@@ -67,7 +67,8 @@ protected:
     static HTLoadStatus mapPage(std::string_view address, std::string &page)
     {
         HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address);
-        return ZBLoadIMGmap(address, anchor, HTAtom_for("text/html"), std::make_unique<AppendingStream>(page));
+        LoadRequest request;
+        return ZBLoadIMGmap(address, anchor, HTAtom_for("text/html"), std::make_unique<AppendingStream>(page), request);
     }
 };
 
@@ -365,7 +366,7 @@ TEST_F(Links, MapPages)
 
     page.clear();
     EXPECT_EQ(mapPage("ZORBELIMGMAP:" + document() + "#empty", page), load::Redirecting);
-    EXPECT_EQ(HTAccess_redirectionLocation.view(), document());
+    EXPECT_EQ(HTLoad_outcome.redirectionLocation.view(), document());
     EXPECT_EQ(mapPage("ZORBELIMGMAP:nowhere", page), load::NotLoaded);
     // The document behind a map page is checked as any request is, even when its map is known: this port may not be
     // reached.

@@ -1,6 +1,7 @@
 // Rendering a page again from its kept source, and the Cache Jar that lists and discards loaded pages.
 #include "Render.h"
 
+#include "application/FetchRequest.h"
 #include "application/document/Reparse.h"
 #include "application/terminal/Curses.h"
 #include "library/access/HTAccess.h"
@@ -27,7 +28,7 @@ protected:
     void TearDown() override
     {
         setting::source_cache = 0;
-        HTAccess_outputFormat = nullptr;
+        ZBfetch_request.outputFormat = nullptr;
         Render::TearDown();
     }
 
@@ -48,16 +49,16 @@ TEST_F(Reparse, SourceAndBackFromTheKeptCopyAndAFormatChangeKeepsTheView)
     ASSERT_TRUE(HTcan_reparse_document());
     EXPECT_NE(dumped().find("Heading"), std::string::npos);
 
-    HTAccess_outputFormat = WWW_SOURCE();
+    ZBfetch_request.outputFormat = WWW_SOURCE();
     ASSERT_TRUE(HTreparse_document());
     EXPECT_TRUE(HTMainText->source);
     EXPECT_NE(dumped().find("<h1>Heading</h1>"), std::string::npos);
 
-    HTAccess_outputFormat = WWW_PRESENT();
+    ZBfetch_request.outputFormat = WWW_PRESENT();
     ASSERT_TRUE(HTreparse_document());
     EXPECT_FALSE(HTMainText->source);
     // A rebuild for changed settings, with no view asked for, renders the page again, never its source.
-    HTAccess_outputFormat = nullptr;
+    ZBfetch_request.outputFormat = nullptr;
     ASSERT_TRUE(HTreparse_document());
     EXPECT_FALSE(HTMainText->source);
     std::string page = dumped();

@@ -21,13 +21,18 @@ struct InBatchMode : testing::Test {
 
 TEST_F(InBatchMode, QuestionsAnswerThemselves)
 {
-    EXPECT_EQ(ZBConfirmWithDefault("Really?", 1), 0);
+    EXPECT_EQ(ZBConfirmWithDefault("Really?", ZBDefaultAnswer::Yes), ZBAnswer::No);
     EXPECT_FALSE(ZBConfirm("Really?"));
-    EXPECT_EQ(ZBConfirmOrForced(1, "Take it?", 0), 1) << "a forced answer stands";
+    EXPECT_TRUE(ZBConfirmOrForced(ZBPresetAnswer::Yes, "Take it?", false)) << "a forced answer stands";
     EXPECT_EQ(ZBPromptString("Name: ", "given"), "given");
     struct Case {
-        int status, answer;
-    } redirections[] = {{301, 303}, {302, 303}, {303, 303}, {307, 0}, {308, 0}};
+        int status;
+        ZBPostRedirect answer;
+    } redirections[] = {{301, ZBPostRedirect::UseGet},
+                        {302, ZBPostRedirect::UseGet},
+                        {303, ZBPostRedirect::UseGet},
+                        {307, ZBPostRedirect::Cancel},
+                        {308, ZBPostRedirect::Cancel}};
     for (auto [status, answer] : redirections)
         EXPECT_EQ(ZBConfirmPostRedirect("http://a.test/", status), answer) << status;
 }

@@ -34,7 +34,7 @@ protected:
         restriction::mail = false;
         Render::TearDown();
     }
-    int act(int link)
+    ZBFieldResult act(int link)
     {
         refresh = false;
         return ZBOptionsList(link, request, refresh, false, false);
@@ -52,7 +52,7 @@ TEST_F(Fields, TogglesAndReset)
 {
     place("<form action=/q><input type=checkbox name=c><input type=radio name=r value=a checked>"
           "<input type=radio name=r value=b><input type=checkbox name=l disabled><input type=reset></form>");
-    EXPECT_EQ(act(0), key::DO_NOTHING);
+    EXPECT_EQ(act(0), ZBFieldResult{ZBFieldKey{key::DO_NOTHING}});
     EXPECT_EQ(text(0), "[X]");
     EXPECT_EQ(screen_links[0].form_field->num_value, 1);
 
@@ -77,16 +77,16 @@ TEST_F(Fields, SubmitButtonsFillTheRequest)
 {
     place("<form method=post action=/p><input name=a value=1><input type=submit name=s value=Go>"
           "<input type=submit name=t value=No disabled></form>");
-    EXPECT_EQ(act(1), ZB_FORM_SUBMITTED);
+    EXPECT_TRUE(std::holds_alternative<ZBFormSubmitted>(act(1)));
     EXPECT_EQ(request.address, "http://example.test/p");
     EXPECT_EQ(*request.post_data, "a=1&s=Go");
-    EXPECT_EQ(act(2), key::DO_NOTHING);
+    EXPECT_EQ(act(2), ZBFieldResult{ZBFieldKey{key::DO_NOTHING}});
 }
 
 TEST_F(Fields, LonePasswordSubmitsAndStaysMasked)
 {
     place("<form action=/login><input type=password name=pw value=secret></form>");
-    EXPECT_EQ(ZBOptionsList(0, request, refresh, false, true), ZB_FORM_SUBMITTED);
+    EXPECT_TRUE(std::holds_alternative<ZBFormSubmitted>(ZBOptionsList(0, request, refresh, false, true)));
     EXPECT_EQ(request.address, "http://example.test/login?pw=secret");
     EXPECT_EQ(text(0), "******");
 }

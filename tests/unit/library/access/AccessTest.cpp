@@ -1,3 +1,4 @@
+#include "application/FetchRequest.h"
 #include "application/document/GridText.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
@@ -20,7 +21,7 @@ struct Call {
 std::vector<Call> calls;
 std::function<HTLoadStatus(std::string_view)> answer;
 
-HTLoadStatus fakeLoad(std::string_view physical, HTParentAnchor *anchor, HTFormat, HTStreamPtr)
+HTLoadStatus fakeLoad(std::string_view physical, HTParentAnchor *anchor, HTFormat, HTStreamPtr, LoadRequest &)
 {
     calls.push_back({std::string(physical), anchor->post_data.has_value()});
     return answer ? answer(physical) : load::Loaded;
@@ -31,7 +32,7 @@ protected:
     static void SetUpTestSuite()
     {
         // A first load registers the built-in schemes, so that these stand before them.
-        HTAccess_loadAbsolute({.address = "zbt-unregistered:"});
+        HTAccess_loadAbsolute({.address = "zbt-unregistered:"}, ZBfetch_request);
         static const HTProtocol protocols[] = {{"http", fakeLoad}, {"zbt", fakeLoad}};
         for (const HTProtocol &protocol : protocols)
             HTAccess_addProtocol(&protocol);
@@ -45,7 +46,7 @@ protected:
             unsetenv(name);
     }
 
-    bool load(std::string_view address) { return HTAccess_loadAbsolute({.address = address}); }
+    bool load(std::string_view address) { return HTAccess_loadAbsolute({.address = address}, ZBfetch_request); }
 };
 
 TEST_F(Dispatcher, NoProxyList)
@@ -95,13 +96,13 @@ TEST_F(Dispatcher, RedirectionChains)
     answer = [](std::string_view physical) {
         std::string next(physical);
         next += "x";
-        HTSACopy(HTAccess_redirectionLocation, next);
+        HTSACopy(HTLoad_outcome.redirectionLocation, next);
         return load::Redirecting;
     };
     std::string address = "zbt://r.test/";
     int loads = 0;
-    while (!load(address) && HTAccess_pendingRedirection) {
-        address = std::string(HTAccess_pendingRedirection.view());
+    while (!load(address) && HTLoad_outcome.pendingRedirection) {
+        address = std::string(HTLoad_outcome.pendingRedirection.view());
         ++loads;
     }
     EXPECT_EQ(calls.size(), 11u); // the first address and ten redirection targets
@@ -109,7 +110,7 @@ TEST_F(Dispatcher, RedirectionChains)
 
     calls.clear();
     answer = [](std::string_view physical) {
-        HTSACopy(HTAccess_redirectionLocation, physical);
+        HTSACopy(HTLoad_outcome.redirectionLocation, physical);
         return load::Redirecting;
     };
     EXPECT_TRUE(load("zbt://self.test/"));
@@ -119,17 +120,17 @@ TEST_F(Dispatcher, RedirectionChains)
 TEST_F(Dispatcher, PermanentRedirectionIsRemembered)
 {
     answer = [](std::string_view) {
-        HTSACopy(HTAccess_redirectionLocation, "zbt://new.test/");
-        HTAccess_permanentRedirection = true;
+        HTSACopy(HTLoad_outcome.redirectionLocation, "zbt://new.test/");
+        HTLoad_outcome.permanentRedirection = true;
         return load::Redirecting;
     };
     HTParentAnchor *old = HTAnchor_findSimpleAddress("zbt://old.test/");
-    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr));
-    EXPECT_EQ(HTAccess_pendingRedirection, "zbt://new.test/");
+    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, ZBfetch_request));
+    EXPECT_EQ(HTLoad_outcome.pendingRedirection, "zbt://new.test/");
     calls.clear();
-    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr));
+    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, ZBfetch_request));
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(HTAccess_pendingRedirection, "zbt://new.test/");
+    EXPECT_EQ(HTLoad_outcome.pendingRedirection, "zbt://new.test/");
 }
 
 TEST_F(Dispatcher, StatusesBecomeAnswers)
@@ -140,9 +141,9 @@ TEST_F(Dispatcher, StatusesBecomeAnswers)
                                  {load::Interrupted, false},
                                  {load::Failed, false}}) {
         answer = [status = status](std::string_view) { return status; };
-        HTAccess_loadIncomplete = false;
+        HTLoad_outcome.loadIncomplete = false;
         EXPECT_EQ(load("zbt://status.test/" + std::to_string(status)), shown) << status;
-        EXPECT_EQ(HTAccess_loadIncomplete, status == load::Partial);
+        EXPECT_EQ(HTLoad_outcome.loadIncomplete, status == load::Partial);
     }
     EXPECT_FALSE(load("nosuch://x/"));
 }
@@ -151,20 +152,20 @@ TEST_F(Dispatcher, ReloadPostsTheSameData)
 {
     HTByteString data = "a=1";
     HTDocAddress request{.address = "zbt://form.test/", .post_data = &data};
-    ZBforce_reload = true;
-    EXPECT_TRUE(HTAccess_loadAbsolute(request));
+    ZBfetch_request.force_reload = true;
+    EXPECT_TRUE(HTAccess_loadAbsolute(request, ZBfetch_request));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(calls[0].hadPost);
-    EXPECT_FALSE(ZBforce_reload);
+    EXPECT_FALSE(ZBfetch_request.force_reload);
 
     // A rendered copy that the RELOAD command fetches again posts the same data too.
     HTParentAnchor *anchor = HTAnchor_findAddress(request);
     HText *text = HText_New(anchor);
     HText_endAppend(text);
     HTAnchor_setDocument(anchor, text);
-    HTAccess_forceReload = 2;
-    EXPECT_TRUE(HTAccess_loadDocument(request.address, anchor, WWW_PRESENT(), nullptr));
-    HTAccess_forceReload = 0;
+    ZBfetch_request.forceReload = 2;
+    EXPECT_TRUE(HTAccess_loadDocument(request.address, anchor, WWW_PRESENT(), nullptr, ZBfetch_request));
+    ZBfetch_request.forceReload = 0;
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_TRUE(calls[1].hadPost);
 }
@@ -173,7 +174,7 @@ TEST_F(Dispatcher, SearchBuildsTheQuery)
 {
     HTParentAnchor *here = HTAnchor_findSimpleAddress("zbt://search.test/page");
     HTAnchor_setIndex(here, "zbt://search.test/find?old");
-    EXPECT_TRUE(HTSearch("  two words&more ", here));
+    EXPECT_TRUE(HTSearch("  two words&more ", here, ZBfetch_request));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].physical, "zbt://search.test/find?two+words%26more");
 }
@@ -208,13 +209,13 @@ TEST_F(Dispatcher, FailedReloadShowsThePreviousCopy)
     HTAnchor_setDocument(anchor, text);
     ASSERT_EQ(HTAnchor_document(anchor), text);
     answer = [](std::string_view) { return load::Failed; };
-    ZBforce_reload = true;
-    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr));
+    ZBfetch_request.force_reload = true;
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, ZBfetch_request));
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(HTAnchor_document(anchor), text);
 
     calls.clear();
-    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr));
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, ZBfetch_request));
     EXPECT_TRUE(calls.empty()); // shown again without a load
 }
 

@@ -3,7 +3,7 @@
 #include "library/access/HTAccess.h"
 #include "library/access/HTRules.h"
 #include "library/streams/HTFileTypes.h"
-#include "library/streams/Redirection.h"
+#include "library/streams/LoadState.h"
 
 #include "tests/unit/PrivateDirectory.h"
 
@@ -22,16 +22,18 @@ protected:
     {
         HTClearRules();
         HTAccess_redirectionCount = 0;
-        HTAccess_redirectionLocation.reset();
-        HTAccess_permanentRedirection = false;
-        ZBuser_specified_url = false;
-        ZBpermit_redirection = false;
+        HTLoad_outcome.redirectionLocation.reset();
+        HTLoad_outcome.permanentRedirection = false;
+        HTLoad_outcome.permit_redirection = false;
     }
     void rules(std::initializer_list<std::string_view> lines)
     {
         for (std::string_view line : lines)
             EXPECT_EQ(HTParseRuleLine(line), 0) << line;
     }
+
+    /// The request that the rules are applied for: not typed by the user unless a test says so.
+    LoadRequest request;
 };
 
 TEST_F(Rules, TranslateAddressesInOrder)
@@ -62,34 +64,34 @@ TEST_F(Rules, TranslateAddressesInOrder)
         HTClearRules();
         for (std::string_view line : c.lines)
             HTParseRuleLine(line);
-        EXPECT_EQ(HTTranslateByRules(c.address), c.result) << c.lines.front() << " for " << c.address;
+        EXPECT_EQ(HTTranslateByRules(c.address, request), c.result) << c.lines.front() << " for " << c.address;
     }
 }
 
 TEST_F(Rules, ConditionsFollowTheLoad)
 {
     rules({"fail * if r", "fail /typed unless userspecified"});
-    EXPECT_EQ(HTTranslateByRules("/typed"), std::nullopt);
-    ZBuser_specified_url = true;
-    EXPECT_EQ(HTTranslateByRules("/typed"), "/typed");
+    EXPECT_EQ(HTTranslateByRules("/typed", request), std::nullopt);
+    request.user_specified_url = true;
+    EXPECT_EQ(HTTranslateByRules("/typed", request), "/typed");
     HTAccess_redirectionCount = 1;
-    EXPECT_EQ(HTTranslateByRules("/typed"), std::nullopt);
+    EXPECT_EQ(HTTranslateByRules("/typed", request), std::nullopt);
 }
 
 TEST_F(Rules, RedirectionsGoToTheDispatcher)
 {
     rules({"permitredirection /old/*", "redirect 301 /old/* /new/*"});
-    EXPECT_EQ(HTTranslateByRules("/old/page"), std::nullopt);
-    EXPECT_EQ(HTAccess_redirectionLocation, "/new/page");
-    EXPECT_TRUE(HTAccess_permanentRedirection);
-    EXPECT_TRUE(ZBpermit_redirection);
+    EXPECT_EQ(HTTranslateByRules("/old/page", request), std::nullopt);
+    EXPECT_EQ(HTLoad_outcome.redirectionLocation, "/new/page");
+    EXPECT_TRUE(HTLoad_outcome.permanentRedirection);
+    EXPECT_TRUE(HTLoad_outcome.permit_redirection);
 
     SetUp();
     rules({"redirect /t /u if redirected", "redirect /t /v"});
-    EXPECT_EQ(HTTranslateByRules("/t"), std::nullopt);
-    EXPECT_EQ(HTAccess_redirectionLocation, "/v");
-    EXPECT_FALSE(HTAccess_permanentRedirection);
-    EXPECT_FALSE(ZBpermit_redirection);
+    EXPECT_EQ(HTTranslateByRules("/t", request), std::nullopt);
+    EXPECT_EQ(HTLoad_outcome.redirectionLocation, "/v");
+    EXPECT_FALSE(HTLoad_outcome.permanentRedirection);
+    EXPECT_FALSE(HTLoad_outcome.permit_redirection);
 }
 
 TEST_F(Rules, RefusedLines)
@@ -99,7 +101,7 @@ TEST_F(Rules, RefusedLines)
     EXPECT_EQ(HTParseRuleLine("fail * if"), -2);
     EXPECT_EQ(HTParseRuleLine("bogus a b"), 0);
     EXPECT_EQ(HTParseRuleLine("   # only a comment"), 0);
-    EXPECT_EQ(HTTranslateByRules("/x"), "/x");
+    EXPECT_EQ(HTTranslateByRules("/x", request), "/x");
 }
 
 TEST_F(Rules, MessagesKeepOneConversionForTheAddress)
@@ -107,7 +109,7 @@ TEST_F(Rules, MessagesKeepOneConversionForTheAddress)
     // Only the first %s survives: the address cannot be read as anything else.
     testing::internal::CaptureStderr();
     rules({"alwaysalert /slow/* \"%s is slow %d %n%\""});
-    EXPECT_EQ(HTTranslateByRules("/slow/x"), "/slow/x");
+    EXPECT_EQ(HTTranslateByRules("/slow/x", request), "/slow/x");
     std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("/slow/x is slow ?d ?n"), std::string::npos) << printed;
 }
@@ -130,12 +132,12 @@ TEST_F(Rules, ReadsAFileAndSetsProtection)
                                       << "map /secret/* /open/*\n";
     EXPECT_TRUE(HTReadRulesFile((dir / "rules.conf").string()));
     EXPECT_FALSE(HTReadRulesFile((dir / "missing.conf").string()));
-    EXPECT_EQ(HTTranslateByRules("/secret/a"), "/open/a");
+    EXPECT_EQ(HTTranslateByRules("/secret/a", request), "/open/a");
     const HTAAProt *prot = HTAA_getCurrentProtection();
     ASSERT_NE(prot, nullptr);
     EXPECT_EQ(prot->uid_name, "joe");
     EXPECT_EQ(prot->gid_name, "staff");
-    EXPECT_EQ(HTTranslateByRules("/other"), "/other");
+    EXPECT_EQ(HTTranslateByRules("/other", request), "/other");
     EXPECT_EQ(HTAA_getCurrentProtection(), nullptr);
 }
 

@@ -70,9 +70,15 @@ TEST(PlainText, CharsetsAreTranslated)
               "ab");
     // UTF-8 is read as the tokenizer reads it: an overlong pair is one replacement character, a noncharacter is
     // replaced, a direction mark and a sequence cut short are dropped, and the text after each goes on.
-    EXPECT_EQ(shown("a\xC0\xBC" "b\xEF\xBF\xBE" "c\xE2\x80\x8F" "d\xE2\x82" "e\xE2\x82\xC3\xA9", UCHandleUtf8,
-                    UCHandleUtf8),
-              "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "cde\xC3\xA9");
+    EXPECT_EQ(shown("a\xC0\xBC"
+                    "b\xEF\xBF\xBE"
+                    "c\xE2\x80\x8F"
+                    "d\xE2\x82"
+                    "e\xE2\x82\xC3\xA9",
+                    UCHandleUtf8, UCHandleUtf8),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD"
+              "cde\xC3\xA9");
 }
 
 } // namespace

@@ -246,9 +246,16 @@ TEST_P(Strict, Charsets)
         // A sequence cut short by ASCII is dropped; an overlong pair is one replacement character, and reading goes on
         // after it; the noncharacters U+FFFE and U+FFFF are replaced; a direction mark is dropped.
         {UCHandleUtf8, UCHandleUtf8, "\xC3<b>", "<B></B>|free"},
-        {UCHandleUtf8, UCHandleUtf8, "a\xC0\xBC" "b", "a\xEF\xBF\xBD" "b|free"},
+        {UCHandleUtf8, UCHandleUtf8,
+         "a\xC0\xBC"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b|free"},
         {UCHandleUtf8, UCHandleUtf8, "\xEF\xBF\xBE\xEF\xBF\xBF!", "\xEF\xBF\xBD\xEF\xBF\xBD!|free"},
-        {UCHandleUtf8, UCHandleUtf8, "a\xE2\x80\x8E" "b\xE2\x82\xC3\xA9", "ab\xC3\xA9|free"},
+        {UCHandleUtf8, UCHandleUtf8,
+         "a\xE2\x80\x8E"
+         "b\xE2\x82\xC3\xA9",
+         "ab\xC3\xA9|free"},
         {UCHandleUtf8, UCHandleUtf8, "<a title=\"\xC3\xA9\">", "<A TITLE=\xC3\xA9></A>|free"},
         // The content of a CDATA section is translated as other text is.
         {UCHandleLatin1, UCHandleUtf8, "<![CDATA[\xE9]]>", "\xC3\xA9|free"},

@@ -362,7 +362,8 @@ protected:
             std::ofstream(path) << contents;
         address = "file://localhost" + path;
         anchor = HTAnchor_findSimpleAddress(address);
-        return HTLoadFile(address, anchor, WWW_PRESENT(), nullptr);
+        LoadRequest request;
+        return HTLoadFile(address, anchor, WWW_PRESENT(), nullptr, request);
     }
 
     std::string directory, address;

@@ -1,6 +1,7 @@
 // What the tests of HTTP loads share: the chain they load into, servers that answer with a fixed reply, and the load.
 #pragma once
 
+#include "application/FetchRequest.h"
 #include "library/address/HTAnchor.h"
 #include "library/protocols/http/HTTP.h"
 #include "library/streams/HTFormat.h"
@@ -44,7 +45,7 @@ struct Loader {
             address = physical;
         HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address + "#" + std::to_string(++count));
         collected = std::make_shared<Collected>();
-        return HTLoadHTTP(physical, anchor, WWW_PRESENT(), collectInto(collected));
+        return HTLoadHTTP(physical, anchor, WWW_PRESENT(), collectInto(collected), ZBfetch_request);
     }
 
     std::shared_ptr<Collected> collected;

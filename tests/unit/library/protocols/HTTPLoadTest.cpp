@@ -1,16 +1,16 @@
+#include "application/FetchRequest.h"
 #include "application/system/Interrupts.h"
 #include "base/File.h"
 #include "base/ScopeGuards.h"
 #include "base/Trace.h"
 #include "library/Settings.h"
 #include "library/access/HTAccess.h"
-#include "library/access/RequestState.h"
 #include "library/address/HTAnchor.h"
 #include "library/protocols/http/HTTP.h"
 #include "library/streams/HTFileTypes.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
-#include "library/streams/Redirection.h"
+#include "library/streams/LoadState.h"
 #include "tests/unit/library/protocols/HTTPHelpers.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +43,9 @@ protected:
         HTSetSuffix(".html", "text/html", "8bit", nullptr, 1.0);
         HTSetSuffix(".txt", "text/plain", "8bit", nullptr, 1.0);
         HTAccess_usingProxy = false;
-        HTAccess_redirectionLocation.reset();
-        ZBno_new_data = false;
-        ZBuser_specified_url = true;
+        HTLoad_outcome.redirectionLocation.reset();
+        HTLoad_outcome.no_new_data = false;
+        ZBfetch_request.user_specified_url = true;
     }
     void TearDown() override
     {
@@ -112,14 +112,14 @@ TEST_F(HTTPLoad, RedirectionsAndEmptyAnswers)
     {
         LoopbackServer server(answer("HTTP/1.0 301 Moved\r\nLocation: http://elsewhere.test/new\r\n\r\n"));
         EXPECT_EQ(load("http://" + server.base() + "/old"), 399);
-        EXPECT_EQ(HTAccess_redirectionLocation, "http://elsewhere.test/new");
-        EXPECT_TRUE(HTAccess_permanentRedirection);
+        EXPECT_EQ(HTLoad_outcome.redirectionLocation, "http://elsewhere.test/new");
+        EXPECT_TRUE(HTLoad_outcome.permanentRedirection);
     }
     {
         LoopbackServer server(answer("HTTP/1.0 204 No Content\r\n\r\n"));
         EXPECT_EQ(load("http://" + server.base() + "/"), -204);
-        EXPECT_TRUE(ZBno_new_data);
-        EXPECT_EQ(HTLastReplyStatus, 204);
+        EXPECT_TRUE(HTLoad_outcome.no_new_data);
+        EXPECT_EQ(HTLoad_outcome.LastReplyStatus, 204);
     }
 }
 

@@ -117,14 +117,14 @@ TEST(NetToTextStream, LineEndsWholeOrByteAtATime)
 
 TEST(ErrorSink, OnlyDataSetsTheFlag)
 {
-    HTFormat_errorStreamWritten = false;
+    HTLoad_outcome.errorStreamWritten = false;
     HTStreamPtr sink = ErrorStream_new();
     sink->put_string("");
     sink->put_block({});
-    EXPECT_FALSE(HTFormat_errorStreamWritten);
+    EXPECT_FALSE(HTLoad_outcome.errorStreamWritten);
     sink->put_block("x");
-    EXPECT_TRUE(HTFormat_errorStreamWritten);
-    HTFormat_errorStreamWritten = false;
+    EXPECT_TRUE(HTLoad_outcome.errorStreamWritten);
+    HTLoad_outcome.errorStreamWritten = false;
 }
 
 } // namespace

@@ -164,14 +164,14 @@ TEST_F(ResponseParser, UnknownCharsetLabelIsReadAsTheConfiguredOne)
 
 TEST_F(ResponseParser, RedirectionTakesTheLocationAndDropsTheBody)
 {
-    HTAccess_redirectionLocation.reset();
+    HTLoad_outcome.redirectionLocation.reset();
     EXPECT_EQ(parse("Location: http://other.test/\nContent-Type: text/html\n\nmoved", false, WWW_REDIRECTION()), "");
-    EXPECT_EQ(HTAccess_redirectionLocation, "http://other.test/");
+    EXPECT_EQ(HTLoad_outcome.redirectionLocation, "http://other.test/");
     EXPECT_EQ(parse("Location: http://other.test/\nTransfer-Encoding: chunked\n\n5\r\nmoved\r\n0\r\n\r\n", false,
                     WWW_REDIRECTION()),
               "");
     EXPECT_EQ(end, HTBodyEnd::Complete);
-    HTAccess_redirectionLocation.reset();
+    HTLoad_outcome.redirectionLocation.reset();
 }
 
 } // namespace

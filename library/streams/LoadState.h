@@ -1,0 +1,64 @@
+/// One load as values: what the caller asks of the load dispatcher, the protocols and the streams, and what they
+/// leave for it. Every load is handed its request; the outcome is gathered here while a load runs.
+#pragma once
+
+#include "base/HTAtom.h"
+#include "base/HeapString.h"
+
+/// What one load asks for.
+struct LoadRequest {
+    /// Fetch again rather than reuse a loaded copy; cleared by the dispatcher.
+    bool force_reload = false;
+    /// Reuse a loaded copy without further tests.
+    bool use_cached_copy = false;
+    /// The request follows a link inside a document already seen.
+    bool internal_jump = false;
+    /// 0 off; 1 from the "-reload" option; 2 set by the RELOAD command.
+    int forceReload = 0;
+    /// The output format of the batch modes; null means "www/present".
+    const HTAtom *outputFormat = nullptr;
+    /// The address to send as Referer; unset for none.
+    HeapString request_referer;
+    /// No Referer with this request.
+    bool no_referer_for_this = false;
+    /// The address being loaded was typed or named by the user: the rules' condition "userspec".
+    bool user_specified_url = false;
+    /// A charset handle for the next local load only (-1: none).
+    int reload_charset = -1;
+    /// The main loop fetches afresh: the "-reload" option for the first document, or the RELOAD command. A fragment
+    /// then does not move the page, and a step back through the history is no internal jump.
+    bool reload = false;
+};
+
+/// What one load brought back, besides its status.
+struct LoadOutcome {
+    /// The new address, set together with `load::Redirecting` (or a refusal by the rules).
+    HeapString redirectionLocation;
+    /// The redirection just reported is permanent.
+    bool permanentRedirection = false;
+    /// The redirection leads back to the document of the request's own POST content (an image map without areas on
+    /// a POST result), which it keeps.
+    bool redirectWithPost = false;
+    /// The address the caller must fetch next.
+    HeapString pendingRedirection;
+    /// Set by a rule's redirection made after a permitredirection rule: the redirection skips the checks of targets.
+    bool permit_redirection = false;
+    /// Keep the POST data when following the redirection; cleared before every load.
+    bool keep_post_on_redirect = false;
+    /// The request acted without producing a document (an HTTP 204, a page that only changed a setting); cleared
+    /// before every load.
+    bool no_new_data = false;
+    /// The HTTP status of the last response, 0 when none came.
+    int LastReplyStatus = 0;
+    /// Set when a load ended with part of the document only; a batch run then ends with status 1.
+    bool loadIncomplete = false;
+    /// Set by the error sink when it is given data and by the file writers when a document is refused or cancelled;
+    /// the pumps read and clear it.
+    bool errorStreamWritten = false;
+    /// Set by a file writer whose file could not be written, flushed, closed or unpacked; whoever ends the chain
+    /// turns the load into a failure.
+    bool outputFailed = false;
+};
+
+/// What the load under way has found so far.
+inline LoadOutcome HTLoad_outcome;
