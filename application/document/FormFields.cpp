@@ -406,7 +406,7 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
     a->link_type = INPUT_ANCHOR;
     a->show_anchor = true;
     a->extent = 2;
-    a->input_field = field;
+    a->setField(field);
     field->number = HTFormNumber;
     field->disabled = HTFormDisabled || input.disabled;
     field->readonly = input.readonly;
@@ -485,7 +485,7 @@ std::optional<std::string> HText_setLastOptionValue(HText *text, std::string_vie
 {
     if (!text || !text->last_anchor || text->last_anchor->link_type != INPUT_ANCHOR)
         return std::nullopt;
-    FormField *field = text->last_anchor->input_field;
+    FormField *field = text->last_anchor->field();
     ZB_TRACE("Entering HText_setLastOptionValue: value:\"%s\", checked:%s\n", value, checked ? "on" : "off");
     std::string_view shown = trimmedOption(value);
 
@@ -545,10 +545,10 @@ std::optional<std::string> HText_setLastOptionValue(HText *text, std::string_vie
 
 int HText_getOptionNum(HText *text)
 {
-    if (!text || !text->last_anchor || !text->last_anchor->input_field ||
-        text->last_anchor->input_field->type != F_OPTION_LIST_TYPE)
+    if (!text || !text->last_anchor || !text->last_anchor->field() ||
+        text->last_anchor->field()->type != F_OPTION_LIST_TYPE)
         return 0;
-    return static_cast<int>(text->last_anchor->input_field->select_list.size()) + 1;
+    return static_cast<int>(text->last_anchor->field()->select_list.size()) + 1;
 }
 
 FormRecord *HText_formByNumber(int n)

@@ -114,7 +114,7 @@ std::vector<FormField *> fieldsOfForm(HText *text, int number)
 {
     std::vector<FormField *> fields;
     for (TextAnchor *a = text->first_anchor; a; a = a->next) {
-        FormField *field = a->link_type == INPUT_ANCHOR ? a->input_field : nullptr;
+        FormField *field = a->link_type == INPUT_ANCHOR ? a->field() : nullptr;
         if (!field)
             continue;
         if (field->number > number)

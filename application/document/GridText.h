@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -93,38 +94,6 @@ struct HightextPiece {
     int16_t column = 0;         ///< screen column
 };
 
-/// The pieces of an anchor's visible text on the lines after its first. Most anchors have none, and a page may have
-/// tens of thousands of anchors, so the list takes a pointer's room until it has a piece.
-class HightextPieces {
-public:
-    HightextPieces() = default;
-    HightextPieces(const HightextPieces &other)
-        : pieces_(other.pieces_ ? std::make_unique<std::vector<HightextPiece>>(*other.pieces_) : nullptr)
-    {
-    }
-    HightextPieces &operator=(const HightextPieces &other)
-    {
-        if (this != &other)
-            pieces_ = other.pieces_ ? std::make_unique<std::vector<HightextPiece>>(*other.pieces_) : nullptr;
-        return *this;
-    }
-    HightextPieces(HightextPieces &&) = default;
-    HightextPieces &operator=(HightextPieces &&) = default;
-
-    void push_back(const HightextPiece &piece)
-    {
-        if (!pieces_)
-            pieces_ = std::make_unique<std::vector<HightextPiece>>();
-        pieces_->push_back(piece);
-    }
-    void clear() { pieces_.reset(); }
-    size_t size() const { return pieces_ ? pieces_->size() : 0; }
-    const HightextPiece &operator[](size_t k) const { return (*pieces_)[k]; }
-
-private:
-    std::unique_ptr<std::vector<HightextPiece>> pieces_;
-};
-
 /// A link or a form field of a document, in creation order. A page may have tens of thousands, so the small
 /// members are packed together.
 struct TextAnchor {
@@ -140,38 +109,136 @@ struct TextAnchor {
     bool show_anchor : 1 = false;        ///< the anchor has visible text
     bool inUnderline : 1 = false;        ///< it began inside underlined text
     bool took_shared_number : 1 = false; ///< with unique_urls, its label took a new shared number
-    FormField *input_field = nullptr;
-    HightextPieces hightext_extra;   ///< pieces on the lines after the first
-    const char *hightext = nullptr;  ///< the visible text on the first line, in the pool
-    HTChildAnchor *anchor = nullptr; ///< the link source in the anchor module
-};
-static_assert(sizeof(TextAnchor) <= 64, "an anchor stays small");
+    bool plain_link : 1 = false;         ///< a plain link whose child anchor is not made yet: see `address`
+    /// The visible text on the first line, in the pool; with more pieces than one, a pointer to the others (each a
+    /// `HightextPiece`) lies in the pool just before it.
+    const char *hightext = nullptr;
+    /// A field has no link source, and most links are never followed, so a plain link holds only its address until
+    /// something asks for its child (`HText_linkChild`): the three share their room.
+    union {
+        HTChildAnchor *link_child = nullptr; ///< the link source in the anchor module, once made
+        const char *address;                 ///< with `plain_link`: the address, in the document's record
+        FormField *input_field;              ///< for an `INPUT_ANCHOR`: its field
+    };
 
-/// The first anchor with each link number. Numbers count up from 1, so a slot for each is smaller than a hash map.
+    /// The field of a form-field anchor, else null.
+    FormField *field() const { return link_type == INPUT_ANCHOR ? input_field : nullptr; }
+    /// Makes the anchor the form field's.
+    void setField(FormField *made)
+    {
+        link_type = INPUT_ANCHOR;
+        plain_link = false;
+        input_field = made;
+    }
+    /// The link source if it is made, else null.
+    HTChildAnchor *madeChild() const { return plain_link || link_type == INPUT_ANCHOR ? nullptr : link_child; }
+    /// The address of a plain link without a child, else null.
+    const char *plainAddress() const { return plain_link ? address : nullptr; }
+    /// Whether the anchor is a link source at all.
+    bool isLink() const { return plain_link || madeChild(); }
+};
+static_assert(sizeof(TextAnchor) <= 48, "an anchor stays small");
+
+/// Records that stay where they are made, in blocks of `BLOCK`: a page of many has no room to spare, and nothing is
+/// copied as it grows. Only the newest record may be taken back.
+template <class T, size_t BLOCK> class StableStore {
+public:
+    StableStore() = default;
+    StableStore(const StableStore &) = delete;
+    StableStore &operator=(const StableStore &) = delete;
+    ~StableStore() { clear(); }
+
+    T &emplace_back()
+    {
+        if (size_ == blocks_.size() * BLOCK)
+            blocks_.emplace_back(static_cast<T *>(::operator new(sizeof(T) * BLOCK)));
+        T *made = new (blocks_[size_ / BLOCK].get() + size_ % BLOCK) T();
+        ++size_;
+        return *made;
+    }
+    void pop_back()
+    {
+        --size_;
+        (blocks_[size_ / BLOCK].get() + size_ % BLOCK)->~T();
+    }
+    size_t size() const { return size_; }
+    T &operator[](size_t k) const { return blocks_[k / BLOCK].get()[k % BLOCK]; }
+    /// The place of `record`, one of the store's: looked for from the newest block, where it nearly always is.
+    size_t indexOf(const T *record) const
+    {
+        if (size_ > 0 && record == &(*this)[size_ - 1])
+            return size_ - 1;
+        for (size_t block = blocks_.size(); block-- > 0;) {
+            const T *first = blocks_[block].get();
+            if (!std::less<const T *>()(record, first) && std::less<const T *>()(record, first + BLOCK))
+                return block * BLOCK + static_cast<size_t>(record - first);
+        }
+        return size_;
+    }
+    void clear()
+    {
+        while (size_ > 0)
+            pop_back();
+        blocks_.clear();
+    }
+
+private:
+    struct Free {
+        void operator()(T *block) const { ::operator delete(block); }
+    };
+    std::vector<std::unique_ptr<T, Free>> blocks_;
+    size_t size_ = 0;
+};
+
+/// The anchors of a document, in the order they were made.
+using TextAnchorStore = StableStore<TextAnchor, 512>;
+
+/// The first anchor with each link number. Numbers count up from 1, so a slot for each is smaller than a hash map;
+/// a slot holds the anchor's place in the document's store, and the slots come in blocks, so that a page of many
+/// links has no room to spare and nothing is copied as it grows.
 class AnchorsByNumber {
 public:
+    explicit AnchorsByNumber(TextAnchorStore &store) : store_(store) {}
+
     /// The anchor with number `n`, or none.
-    TextAnchor *find(int n) const { return n > 0 && static_cast<size_t>(n) < slots_.size() ? slots_[n] : nullptr; }
-    /// Records `a` for `n` unless an anchor has that number already.
+    TextAnchor *find(int n) const
+    {
+        uint32_t place = slot(n);
+        return place ? &store_[place - 1] : nullptr;
+    }
+    /// Records `a`, one of the store's, for `n` unless an anchor has that number already.
     void add(int n, TextAnchor *a)
     {
         if (n <= 0)
             return;
-        if (static_cast<size_t>(n) >= slots_.size())
-            slots_.resize(std::max(static_cast<size_t>(n) + 1, slots_.size() * 2), nullptr);
-        if (!slots_[n])
-            slots_[n] = a;
+        size_t block = static_cast<size_t>(n) / BLOCK;
+        while (block >= blocks_.size())
+            blocks_.push_back(std::make_unique<uint32_t[]>(BLOCK));
+        uint32_t &place = blocks_[block][static_cast<size_t>(n) % BLOCK];
+        size_t k = store_.indexOf(a);
+        if (!place && k < store_.size())
+            place = static_cast<uint32_t>(k + 1);
     }
     /// Forgets `a` as the anchor of `n`.
     void remove(int n, const TextAnchor *a)
     {
         if (find(n) == a)
-            slots_[n] = nullptr;
+            blocks_[static_cast<size_t>(n) / BLOCK][static_cast<size_t>(n) % BLOCK] = 0;
     }
-    void clear() { slots_.clear(); }
+    void clear() { blocks_.clear(); }
 
 private:
-    std::vector<TextAnchor *> slots_;
+    static constexpr size_t BLOCK = 1024;
+    uint32_t slot(int n) const
+    {
+        if (n <= 0)
+            return 0;
+        size_t block = static_cast<size_t>(n) / BLOCK;
+        return block < blocks_.size() ? blocks_[block][static_cast<size_t>(n) % BLOCK] : 0;
+    }
+    TextAnchorStore &store_;
+    /// The place in the store of each number's anchor, from 1; 0 for none.
+    std::vector<std::unique_ptr<uint32_t[]>> blocks_;
 };
 
 /// Field types, in the numbers that stored forms and the submission use.
@@ -382,10 +449,10 @@ struct HText {
     int current_buffer = 0;
 
     // Storage for anchors and fields; their addresses stay put.
-    std::deque<TextAnchor> anchor_store;
+    TextAnchorStore anchor_store;
     std::deque<FormField> field_store;
     /// The first anchor with each link number, for ending an anchor by its number.
-    AnchorsByNumber anchor_by_number;
+    AnchorsByNumber anchor_by_number{anchor_store};
     /// unique_urls: the display number of each destination and link name.
     std::unordered_map<std::string, int> number_by_destination;
     /// Radio buttons of each group (form number and name), in document order, and the one checked at load time.
@@ -519,6 +586,11 @@ HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAncho
 
 /// Begins a link at the current position; returns its number, 0 when it is no numbered link.
 int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child);
+/// Begins a plain link to `address` (from `HTAnchor_plainLinkAddress`), whose child anchor is made when first needed.
+/// Returns its number; `*made` is set to the text anchor.
+int HText_beginPlainLink(HText *text, bool underline, const char *address, TextAnchor **made);
+/// The link source of `a`, an anchor of `text`, made now for a plain link; null for an anchor that is no link.
+HTChildAnchor *HText_linkChild(const HText *text, TextAnchor &a);
 /// Ends the link with `number` (or the last one when 0 or not found).
 void HText_endAnchor(HText *text, int number);
 /// Whether the open link has no visible text so far.

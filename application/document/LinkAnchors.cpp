@@ -6,6 +6,7 @@
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
+#include "library/address/HTAnchor.h"
 #include "library/markup/SGML.h"
 
 #include <algorithm>
@@ -28,15 +29,26 @@ TextAnchor *newAnchor(HText *text)
     return a;
 }
 
+/// The full address that the link leads to, none when it is no link.
+std::optional<std::string> linkAddress(const TextAnchor *a)
+{
+    if (const char *address = a->plainAddress())
+        return std::string(address);
+    return a->madeChild() ? documentAnchors().destination(a->madeChild()) : std::nullopt;
+}
+
 /// What links that share a number have in common: the destination document and the source name.
 std::string sharingKey(const TextAnchor *a)
 {
     DocumentAnchors &anchors = documentAnchors();
     std::string key;
-    if (a->anchor) {
-        key = anchors.destinationDocument(a->anchor);
+    if (const char *address = a->plainAddress()) {
+        key = address;
         key += '\0';
-        key += anchors.name(a->anchor);
+    } else if (a->madeChild()) {
+        key = anchors.destinationDocument(a->madeChild());
+        key += '\0';
+        key += anchors.name(a->madeChild());
     }
     return key;
 }
@@ -89,8 +101,8 @@ void writeLabel(HText *text, TextAnchor *a, bool before)
     char previous = line->size ? line->data[line->size - 1] : ' ';
     std::optional<std::string> address;
     char label[16];
-    if (setting::list_inline && a->anchor)
-        address = documentAnchors().destination(a->anchor);
+    if (setting::list_inline)
+        address = linkAddress(a);
     if (address && !address->empty())
         HText_addString(text, "[" + *address + "]");
     else
@@ -149,7 +161,7 @@ void removeLabelBefore(HText *text, TextAnchor *a)
 
 void recordHiddenLink(HText *text, TextAnchor *a)
 {
-    std::optional<std::string> address = a->anchor ? documentAnchors().destination(a->anchor) : std::nullopt;
+    std::optional<std::string> address = linkAddress(a);
     if (!address)
         return;
     if (text->hiddenlinks == HIDDENLINKS_IGNORE && !text->hidden_links.empty())
@@ -215,9 +227,9 @@ int examineEnd(HText *text, int number, bool finishing)
         // link is the previous link's, or the page's own text.
         bool own_label_before = setting::number_links_on_left && labelled(text, a);
         if (own_label_before && (text->hiddenlinks != HIDDENLINKS_MERGE ||
-                                 (setting::no_ismap_if_usemap && a->anchor &&
+                                 (setting::no_ismap_if_usemap && a->isLink() &&
                                   !(text->node_anchor && documentAnchors().hasBookmark(text->node_anchor)) &&
-                                  documentAnchors().isServerSideImageMap(a->anchor))))
+                                  documentAnchors().isServerSideImageMap(HText_linkChild(text, *a)))))
             removeLabelBefore(text, a);
         a->extent = 0;
         // A merged hidden link shows its label alone, so that it can still be chosen.
@@ -235,10 +247,32 @@ int examineEnd(HText *text, int number, bool finishing)
     return 0;
 }
 
-void addPiece(HText *text, TextAnchor *a, std::string_view piece, int column)
+/// The pieces of the anchor's visible text after the first, `hightext_count - 1` of them.
+const HightextPiece *hightext_extra(const TextAnchor *a)
 {
-    a->hightext_extra.push_back({text->pool.copy(piece), static_cast<int16_t>(column)});
-    ++a->hightext_count;
+    const HightextPiece *pieces = nullptr;
+    if (a->hightext_count > 1)
+        std::memcpy(&pieces, a->hightext - sizeof(pieces), sizeof(pieces));
+    return pieces;
+}
+
+/// Gives the anchor its visible text: `first` on its first line and the pieces `later` after it. The pieces after
+/// the first are rare, so the anchor holds only the first: a pointer to the others goes in the pool just before it.
+void setHightext(HText *text, TextAnchor *a, std::string_view first, const std::vector<HightextPiece> &later)
+{
+    a->hightext_count = static_cast<int16_t>(1 + later.size());
+    if (later.empty()) {
+        a->hightext = text->pool.copy(first);
+        return;
+    }
+    auto *pieces = static_cast<HightextPiece *>(
+        text->pool.allocateBytes(later.size() * sizeof(HightextPiece), alignof(HightextPiece)));
+    std::copy(later.begin(), later.end(), pieces);
+    char *block = static_cast<char *>(text->pool.allocateBytes(sizeof(pieces) + first.size() + 1, 1));
+    std::memcpy(block, &pieces, sizeof(pieces));
+    std::memcpy(block + sizeof(pieces), first.data(), first.size());
+    block[sizeof(pieces) + first.size()] = '\0';
+    a->hightext = block + sizeof(pieces);
 }
 
 std::string withoutMarkers(std::string_view bytes)
@@ -252,14 +286,15 @@ std::string withoutMarkers(std::string_view bytes)
 
 /// A copy in the pool of `bytes` without markers, and for a link without trailing blanks. Most anchors' text holds
 /// no marker, and is copied as it stands.
-const char *poolPiece(HText *text, std::string_view bytes, bool is_link)
+void setFirstPiece(HText *text, TextAnchor *a, std::string_view bytes, bool is_link,
+                   const std::vector<HightextPiece> &later)
 {
     std::string filtered;
     if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return isMarkerByte(byteOf(c)); })) {
         filtered = withoutMarkers(bytes);
         bytes = filtered;
     }
-    return text->pool.copy(is_link ? ZBTrimTrailing(bytes) : bytes);
+    setHightext(text, a, is_link ? ZBTrimTrailing(bytes) : bytes, later);
 }
 
 /// Fixes one anchor's screen column and visible text. False when the lines it needs are not all there yet.
@@ -271,7 +306,6 @@ bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
         a->line_num = line_num;
         a->column = column;
         a->extent = extent;
-        a->hightext_extra.clear();
         a->hightext_count = 0;
         return false;
     };
@@ -297,8 +331,7 @@ bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
         return not_yet();
     HTLine *line = text->lines[std::min(a->line_num, text->Lines)];
     int first = std::min<int>(a->extent, line->size - a->column);
-    a->hightext_extra.clear();
-    a->hightext_count = 1;
+    std::vector<HightextPiece> later;
     int missing = a->extent - first;
     for (int n = a->line_num + 1; missing > 0 && n <= text->Lines; ++n) {
         if (!final && n >= stop_line)
@@ -311,11 +344,11 @@ bool trimAnchor(HText *text, TextAnchor *a, bool final, int stop_line)
         if (is_link)
             extra = std::string(ZBTrimTrailing(extra));
         if (!extra.empty() || missing > 0)
-            addPiece(text, a, extra, next->offset + shift);
+            later.push_back({text->pool.copy(extra), static_cast<int16_t>(next->offset + shift)});
         if (next->size == 0 && part.empty())
             break;
     }
-    a->hightext = poolPiece(text, std::string_view(line->data + a->column, first), is_link);
+    setFirstPiece(text, a, std::string_view(line->data + a->column, first), is_link, later);
     a->column = static_cast<int16_t>(line->offset + columnOfByte(line->text(), a->column, measureOf(text)));
     ZB_TRACE("GridText:     add link on line %d col %d [%d] %s\n", a->line_num, a->column, a->number,
              "in HText_trimHightext");
@@ -341,26 +374,66 @@ void linkAnchor(HText *text, TextAnchor *a)
     text->last_anchor = a;
 }
 
-int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child)
+namespace {
+
+/// A new link anchor at the current position; `link` gives it its destination and its number.
+template <class Link> TextAnchor *beginLink(HText *text, bool underline, Link link)
 {
-    if (!text)
-        return 0;
     TextAnchor *a = newAnchor(text);
     a->sgml_offset = SGML_charCount();
     a->inUnderline = underline;
-    a->anchor = child;
-    DocumentAnchors &anchors = documentAnchors();
-    if (child && setting::track_internal_links && anchors.isInternalLink(child)) {
-        a->number = ++text->last_anchor_number;
-        a->link_type = INTERNAL_LINK_ANCHOR;
-    } else if (child && anchors.hasDestination(child)) {
-        a->number = ++text->last_anchor_number;
-    }
+    link(*a);
     if (a->number)
         text->anchor_by_number.add(a->number, a);
     if (setting::number_links_on_left)
         writeLabel(text, a, true);
+    return a;
+}
+
+} // namespace
+
+int HText_beginAnchor(HText *text, bool underline, HTChildAnchor *child)
+{
+    if (!text)
+        return 0;
+    return beginLink(text, underline,
+                     [&](TextAnchor &a) {
+                         a.link_child = child;
+                         DocumentAnchors &anchors = documentAnchors();
+                         if (child && setting::track_internal_links && anchors.isInternalLink(child)) {
+                             a.number = ++text->last_anchor_number;
+                             a.link_type = INTERNAL_LINK_ANCHOR;
+                         } else if (child && anchors.hasDestination(child)) {
+                             a.number = ++text->last_anchor_number;
+                         }
+                     })
+        ->number;
+}
+
+int HText_beginPlainLink(HText *text, bool underline, const char *address, TextAnchor **made)
+{
+    if (!text)
+        return 0;
+    TextAnchor *a = beginLink(text, underline, [&](TextAnchor &link) {
+        link.plain_link = true;
+        link.address = address;
+        link.number = ++text->last_anchor_number;
+    });
+    if (made)
+        *made = a;
     return a->number;
+}
+
+HTChildAnchor *HText_linkChild(const HText *text, TextAnchor &a)
+{
+    if (a.plain_link) {
+        HTChildAnchor *child = HTAnchor_plainLinkChild(text->node_anchor, a.address);
+        if (!child)
+            return nullptr;
+        a.plain_link = false;
+        a.link_child = child;
+    }
+    return a.madeChild();
 }
 
 void HText_endAnchor(HText *text, int number)
@@ -431,8 +504,12 @@ void HText_trimHightext(HText *text, bool final, int stop_line)
 
 void HText_appendHightextPiece(TextAnchor *anchor, std::string_view piece, int column)
 {
-    if (anchor && HTMainText)
-        addPiece(HTMainText, anchor, piece, column);
+    if (!anchor || !HTMainText || !anchor->hightext)
+        return;
+    const HightextPiece *pieces = hightext_extra(anchor);
+    std::vector<HightextPiece> later(pieces, pieces + (anchor->hightext_count - 1));
+    later.push_back({HTMainText->pool.copy(piece), static_cast<int16_t>(column)});
+    setHightext(HTMainText, anchor, anchor->hightext, later);
 }
 
 namespace {
@@ -445,7 +522,7 @@ const char *rawPiece(const TextAnchor *anchor, int k, int &column)
         column = anchor->column;
         return anchor->hightext ? anchor->hightext : "";
     }
-    const HightextPiece &piece = anchor->hightext_extra[k - 1];
+    const HightextPiece &piece = hightext_extra(anchor)[k - 1];
     column = piece.column;
     return piece.text;
 }
@@ -480,8 +557,8 @@ bool HText_anchorContains(const TextAnchor *anchor, std::string_view string)
     for (int k = 0; k < std::min<int>(anchor->hightext_count, 10); ++k)
         if (const char *piece = HText_hightextPiece(anchor, k))
             joined += piece;
-    if (joined.empty() && anchor->input_field)
-        joined = anchor->input_field->value.view();
+    if (joined.empty() && anchor->field())
+        joined = anchor->field()->value.view();
     if (setting::case_sensitive_searching)
         return contains(joined, string);
     return ZBDisplayCharMode().utf8 ? ZBFindInLineNoCase(joined, string).has_value() : containsNoCase(joined, string);

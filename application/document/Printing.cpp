@@ -65,7 +65,7 @@ FieldIndex indexFields(const HText *text)
 {
     FieldIndex index;
     for (const TextAnchor *a = text->first_anchor; a; a = a->next) {
-        const FormField *field = a->input_field;
+        const FormField *field = a->field();
         if (a->link_type != INPUT_ANCHOR || !a->show_anchor || !field || !isIndexed(field->type) ||
             a->line_num > text->Lines) {
             ZB_TRACE_IF(PRINT_TRACES, "skipping\n");

@@ -33,7 +33,7 @@ std::vector<TextAnchor *> textAreaOf(HText *text, const FormField *field)
     if (!text || !field || field->type != F_TEXTAREA_TYPE)
         return lines;
     for (TextAnchor *a = text->first_anchor; a; a = a->next) {
-        const FormField *f = a->input_field;
+        const FormField *f = a->field();
         bool member = f && f->type == F_TEXTAREA_TYPE && f->textarea_id == field->textarea_id;
         if (member)
             lines.push_back(a);
@@ -83,7 +83,6 @@ void HText_copyHightext(TextAnchor *to, const TextAnchor *from)
 {
     to->hightext = from->hightext;
     to->hightext_count = from->hightext_count;
-    to->hightext_extra = from->hightext_extra;
 }
 
 /// A new line after the anchor's line holding a copy of it, with a clone of the anchor and its field.
@@ -98,7 +97,7 @@ TextAnchor *insert_new_textarea_anchor(HText *text, TextAnchor *after)
     ++text->Lines;
 
     FormField *field = &text->field_store.emplace_back();
-    const FormField *from = after->input_field;
+    const FormField *from = after->field();
     field->name = from->name;
     field->number = from->number;
     field->type = from->type;
@@ -122,7 +121,7 @@ TextAnchor *insert_new_textarea_anchor(HText *text, TextAnchor *after)
     a->show_anchor = after->show_anchor;
     a->inUnderline = after->inUnderline;
     a->line_num = number + 1;
-    a->input_field = field;
+    a->setField(field);
     HText_copyHightext(a, after);
     a->next = after->next;
     after->next = a;
@@ -244,7 +243,7 @@ int HText_setTextAreaLines(HText *text, FormField *field, const std::vector<std:
     if (added > 0)
         growArea(text, area, added);
     for (size_t i = 0; i < area.size(); ++i)
-        setValue(area[i]->input_field, i < content.size() ? std::string_view(content[i]) : std::string_view(),
+        setValue(area[i]->field(), i < content.size() ? std::string_view(content[i]) : std::string_view(),
                  setting::character_set);
     if (added > 0)
         HText_shiftAfterTextarea(text, area.back(), added);
@@ -290,7 +289,7 @@ int HText_EditTextArea(FormField *field, int link_line)
         return 0;
     std::string content;
     for (TextAnchor *a : area) {
-        content += a->input_field->value.view();
+        content += a->field()->value.view();
         content += '\n';
     }
     std::optional<std::string> path = dumpToTemp(content);
@@ -320,7 +319,7 @@ int HText_EditTextArea(FormField *field, int link_line)
     area = textAreaOf(text, field);
     int last_filled = -1;
     for (size_t i = 0; i < area.size(); ++i)
-        if (!area[i]->input_field->value.empty())
+        if (!area[i]->field()->value.empty())
             last_filled = static_cast<int>(i);
     if (last_filled + 1 >= static_cast<int>(area.size()))
         return 0;
@@ -406,7 +405,7 @@ int HText_InsertFile(FormField *field)
 
     // The file goes in above the current line, whose text moves below the inserted lines.
     std::vector<TextAnchor *> area = textAreaOf(text, field);
-    auto at = std::find_if(area.begin(), area.end(), [field](TextAnchor *a) { return a->input_field == field; });
+    auto at = std::find_if(area.begin(), area.end(), [field](TextAnchor *a) { return a->field() == field; });
     if (at == area.end()) {
         ZB_TRACE("BUG: could not find anchor for TEXTAREA.\n");
         return 0;
@@ -415,7 +414,7 @@ int HText_InsertFile(FormField *field)
     std::vector<std::string> values;
     values.reserve(area.size() + lines.size());
     for (TextAnchor *a : area)
-        values.emplace_back(a->input_field->value.view());
+        values.emplace_back(a->field()->value.view());
     // Trailing empty lines of the area take the displaced text before new lines are added.
     size_t used = values.size();
     while (used > index + 1 && values[used - 1].empty())

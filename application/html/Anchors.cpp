@@ -83,6 +83,13 @@ void HTML_bold_end(HTMLHandler &me)
         HTML_add_char(me, LY_BOLD_OFF);
 }
 
+HTChildAnchor *HTML_current_link(HTMLHandler &me)
+{
+    if (!me.link.CurrentA && me.link.CurrentPlainA && me.text)
+        me.link.CurrentA = HText_linkChild(me.text, *me.link.CurrentPlainA);
+    return me.link.CurrentA;
+}
+
 void HTML_end_open_anchor(HTMLHandler &me)
 {
     if (me.link.inA)
@@ -325,6 +332,22 @@ int startA(HTMLHandler &me, const ElementArgs &args, int &)
         type = nullptr;
     }
 
+    me.link.CurrentPlainA = nullptr;
+    // A plain link that says nothing of its destination holds only its address until something asks for more.
+    const char *plain = nullptr;
+    if (me.text && name.empty() && !type && !internal && !args.has(HTML_A_TITLE) && !args.has(HTML_A_CHARSET) &&
+        !args.has(HTML_A_ISMAP))
+        plain = HTAnchor_plainLinkAddress(me.node_anchor, href);
+    if (plain) {
+        me.link.CurrentA = nullptr;
+        HTAnchor_markAddressDestination(plain);
+        me.link.CurrentANum = HText_beginPlainLink(me.text, me.in_underline, plain, &me.link.CurrentPlainA);
+        if (me.link.inBoldA)
+            HTML_bold_start(me);
+        if (setting::force_empty_hrefless_a && !args.has(HTML_A_HREF))
+            me.internalEnd(HTML_A);
+        return 0;
+    }
     me.link.CurrentA = HTAnchor_findChildAndLink(me.node_anchor, name, href, type);
     describeDestination(me, args);
     if (me.text) {
@@ -375,6 +398,7 @@ void labelledLink(HTMLHandler &me, std::string_view address, std::string_view la
     } else if (sound) {
         HTML_blank(me);
     }
+    me.link.CurrentPlainA = nullptr;
     me.link.CurrentA = HTAnchor_findChildAndLink(me.node_anchor, "", address, nullptr);
     me.link.CurrentANum = HText_beginAnchor(me.text, me.in_underline, me.link.CurrentA);
     HTML_bold_start(me);
@@ -513,6 +537,7 @@ void frameLink(HTMLHandler &me, const ElementArgs &args, std::string_view word, 
         return;
     }
     HTML_end_open_anchor(me);
+    me.link.CurrentPlainA = nullptr;
     me.link.CurrentA = HTAnchor_findChildAndLink(me.node_anchor, "", address, nullptr);
     if (blank_line) {
         me.ensureBlankLine();
@@ -568,6 +593,7 @@ int startOVERLAY(HTMLHandler &me, const ElementArgs &args, int &)
     if (address.empty())
         return 0;
     HTML_end_open_anchor(me);
+    me.link.CurrentPlainA = nullptr;
     me.link.CurrentA = HTAnchor_findChildAndLink(me.node_anchor, "", address, nullptr);
     HTML_blank(me);
     HTML_add_char(me, '+');
@@ -662,6 +688,7 @@ void HTML_figure_start(HTMLHandler &me, const FigureArgs &figure, int tag_charse
     ZBLegitimizeHREF(me, address, true, true);
     if (address.empty())
         return;
+    me.link.CurrentPlainA = nullptr;
     me.link.CurrentA = HTAnchor_findChildAndLink(me.node_anchor, "", address, internal ? HTInternalLink() : nullptr);
     HText_beginAnchor(me.text, me.in_underline, me.link.CurrentA);
     HTML_bold_start(me);

@@ -31,7 +31,7 @@ bool isType(std::optional<std::string_view> type, std::string_view name) { retur
 std::string fieldValue(HTMLHandler &me)
 {
     TextAnchor *a = me.text ? me.text->last_anchor : nullptr;
-    return a && a->input_field ? std::string(a->input_field->value.view()) : std::string();
+    return a && a->field() ? std::string(a->field()->value.view()) : std::string();
 }
 
 /// An image submit button: a link to its image when images are links, and the default value of the button.

@@ -8,12 +8,15 @@
 #include <string>
 
 struct HTChildAnchor;
+struct TextAnchor;
 
 /// The link being built and the base of the document.
 struct LinkState {
     /// The child anchor and the text anchor number of the open A.
     HTChildAnchor *CurrentA = nullptr;
     int CurrentANum = 0;
+    /// Without `CurrentA`: the text anchor of an open plain link, whose child is made only when asked for.
+    TextAnchor *CurrentPlainA = nullptr;
     /// The base address that BASE set, and whether one was seen.
     HeapString base_href;
     bool inBASE = false;

@@ -44,9 +44,10 @@ std::string orTitle(const Image &image, std::string fallback)
 
 void findServerSideMap(HTMLHandler &me, const ElementArgs &args, Image &image)
 {
-    if (!me.link.inA || !me.link.CurrentA)
+    HTChildAnchor *link = me.link.inA ? HTML_current_link(me) : nullptr;
+    if (!link)
         return;
-    image.enclosing = HTAnchor_parent(HTAnchor_followLink(me.link.CurrentA));
+    image.enclosing = HTAnchor_parent(HTAnchor_followLink(link));
     if (!image.enclosing)
         return;
     std::string address(image.enclosing->address());
@@ -133,6 +134,7 @@ void closeEnclosing(HTMLHandler &me, const Image &image)
 
 void beginMapLink(HTMLHandler &me, const Image &image)
 {
+    me.link.CurrentPlainA = nullptr;
     me.link.CurrentA =
         HTAnchor_findChildAndLink(me.node_anchor, "", image.map_link, image.map_internal ? HTInternalLink() : nullptr);
     HTParentAnchor *dest = HTAnchor_parent(HTAnchor_followLink(me.link.CurrentA));
@@ -187,6 +189,7 @@ void writeWithImageLink(HTMLHandler &me, const ElementArgs &args, const Image &i
         else
             link_label = fileLabel(image, "[IMAGE]");
     }
+    me.link.CurrentPlainA = nullptr;
     me.link.CurrentA = HTAnchor_findChildAndLink(me.node_anchor, "", address, nullptr);
     me.link.CurrentANum = HText_beginAnchor(me.text, me.in_underline, me.link.CurrentA);
     HTML_bold_start(me);

@@ -51,6 +51,8 @@ void HTML_blank(HTMLHandler &me);
 void HTML_add_text(HTMLHandler &me, std::string_view text);
 /// Ends the open A through the handler, as its end tag would.
 void HTML_end_open_anchor(HTMLHandler &me);
+/// The child anchor of the open A, made now if the link had none yet; null for none.
+HTChildAnchor *HTML_current_link(HTMLHandler &me);
 
 /// The attributes of a FIG, or of the OBJECT that is shown as one.
 struct FigureArgs {

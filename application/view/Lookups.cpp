@@ -26,12 +26,12 @@ bool isVisible(const TextAnchor *a)
         return false;
     if (a->link_type == HYPERTEXT_ANCHOR || a->link_type == INTERNAL_LINK_ANCHOR)
         return true;
-    return a->link_type == INPUT_ANCHOR && a->input_field && a->input_field->type != F_HIDDEN_TYPE;
+    return a->link_type == INPUT_ANCHOR && a->field() && a->field()->type != F_HIDDEN_TYPE;
 }
 
 bool isVisibleField(const TextAnchor *a)
 {
-    return a->link_type == INPUT_ANCHOR && a->input_field && a->input_field->type != F_HIDDEN_TYPE;
+    return a->link_type == INPUT_ANCHOR && a->field() && a->field()->type != F_HIDDEN_TYPE;
 }
 
 TextAnchor *anchorNumbered(HText *text, int n)
@@ -216,14 +216,15 @@ int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out)
         }
         const char *piece = HText_hightextPiece(a, 0);
         out.hightext = piece ? std::string(ZBSkipSpace(piece)) : std::string();
-        HTAnchor *dest = a->anchor ? HTAnchor_followLink(a->anchor) : nullptr;
+        HTChildAnchor *child = HText_linkChild(text, *a);
+        HTAnchor *dest = child ? HTAnchor_followLink(child) : nullptr;
         out.has_address = dest != nullptr;
         if (ZBTraversal) {
             out.address = dest ? HTAnchor_address(HTAnchor_parent(dest)).value_or("") : "";
             return LINK_ADDRESS;
         }
-        if (setting::track_internal_links && a->link_type == INTERNAL_LINK_ANCHOR && a->anchor) {
-            HTAnchor *typed = HTAnchor_followTypedLink(a->anchor, HTInternalLink());
+        if (setting::track_internal_links && a->link_type == INTERNAL_LINK_ANCHOR && a->madeChild()) {
+            HTAnchor *typed = HTAnchor_followTypedLink(a->madeChild(), HTInternalLink());
             if (typed && typed == dest) {
                 out.address = HTAnchor_address(typed).value_or("");
                 return LINK_INTERNAL;
@@ -243,7 +244,8 @@ bool FindPound(std::string_view name)
     if (!HTMainText)
         return false;
     for (TextAnchor *a = HTMainText->first_anchor; a; a = a->next) {
-        if (!a->anchor || !a->anchor->name || a->anchor->name.view() != name)
+        HTChildAnchor *child = a->madeChild();
+        if (!child || !child->name || child->name.view() != name)
             continue;
         ZBtarget_line = a->line_num + 1;
         ZB_TRACE("FindPound: Selecting anchor [%d] at line %d\n", a->number, ZBtarget_line);
@@ -259,7 +261,7 @@ bool HText_selectAnchor(HText *text, HTChildAnchor *child)
     if (!text)
         return false;
     TextAnchor *a = text->first_anchor;
-    while (a && a->anchor != child)
+    while (a && a->madeChild() != child)
         a = a->next;
     if (!a) {
         ZB_TRACE("HText: No such anchor in this text!\n");
@@ -387,7 +389,7 @@ HTChildAnchor *HText_childAnchorOfLink(int n, const TextAnchor *&cursor)
     for (; a; a = a->next)
         if (a->number == n) {
             cursor = a;
-            return a->anchor;
+            return HText_linkChild(HTMainText, const_cast<TextAnchor &>(*a));
         }
     return nullptr;
 }
@@ -396,8 +398,8 @@ std::optional<std::string> HText_fieldTypeOfLink(int n, std::string &out)
 {
     HText *text = HTMainText;
     TextAnchor *a = anchorNumbered(text, n);
-    if (a && a->link_type == INPUT_ANCHOR && a->input_field) {
-        out = HText_fieldTypeName(a->input_field->type);
+    if (a && a->link_type == INPUT_ANCHOR && a->field()) {
+        out = HText_fieldTypeName(a->field()->type);
         return out;
     }
     if (text && text->first_anchor && n > 0 && !a)
@@ -414,14 +416,14 @@ bool HText_nextInSameField(int current, int direction)
     // The walk starts at the field's line, so that it costs the same anywhere in a long document.
     TextAnchor *previous = ZBLastAnchorBefore(HTMainText, link.anchor_line);
     for (TextAnchor *a = ZBFirstAnchorFrom(HTMainText, link.anchor_line); a; previous = a, a = a->next) {
-        if (link.anchor_number && a->number >= link.anchor_number && a->input_field != link.form_field)
+        if (link.anchor_number && a->number >= link.anchor_number && a->field() != link.form_field)
             return false;
-        if (a->link_type != INPUT_ANCHOR || a->input_field != link.form_field)
+        if (a->link_type != INPUT_ANCHOR || a->field() != link.form_field)
             continue;
         TextAnchor *other = direction < 0 ? previous : a->next;
         if (!other)
             return false;
-        return HText_sameField(a->number, a->input_field, other->number, other->input_field, true);
+        return HText_sameField(a->number, a->field(), other->number, other->field(), true);
     }
     return false;
 }
@@ -473,7 +475,7 @@ int HText_findAdjacentLink(int current, int &top, int *index, int direction, boo
     if (link)
         from = std::min(from, link->anchor_line);
     auto sameGroup = [merge](const TextAnchor *a, const TextAnchor *b) {
-        return HText_sameField(a->number, a->input_field, b->number, b->input_field, merge);
+        return HText_sameField(a->number, a->field(), b->number, b->field(), merge);
     };
     TextAnchor *start = ZBLinkWalkStart(text, from - display_lines - 1, lastLine, sameGroup);
     for (TextAnchor *a = start; a && !chosen; a = a->next) {
@@ -485,8 +487,7 @@ int HText_findAdjacentLink(int current, int &top, int *index, int direction, boo
             position = 0;
         }
         ++position;
-        if (group.first &&
-            HText_sameField(group.first->number, group.first->input_field, a->number, a->input_field, merge)) {
+        if (group.first && HText_sameField(group.first->number, group.first->field(), a->number, a->field(), merge)) {
             ++group.size;
         } else {
             previous = group;
@@ -500,7 +501,7 @@ int HText_findAdjacentLink(int current, int &top, int *index, int direction, boo
         }
         if (haveCurrent) {
             if (!currentIsGroup &&
-                HText_sameField(link->anchor_number, link->form_field, a->number, a->input_field, merge)) {
+                HText_sameField(link->anchor_number, link->form_field, a->number, a->field(), merge)) {
                 currentIsGroup = true;
                 if (direction < 0) {
                     if (!previous.first)

@@ -384,7 +384,7 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
         if (a->line_num == stop || a->line_num < top)
             continue;
         ScreenLink &link = screen_links[count];
-        if (a->link_type == INPUT_ANCHOR && a->input_field && a->input_field->type != F_HIDDEN_TYPE) {
+        if (a->link_type == INPUT_ANCHOR && a->field() && a->field()->type != F_HIDDEN_TYPE) {
             ZBPageMode = 2;
             link.address.reset();
             HTSACopy(link.address, "");
@@ -393,10 +393,10 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
             link.anchor_number = a->number;
             link.column = a->column;
             link.inUnderline = a->inUnderline;
-            link.form_field = a->input_field;
+            link.form_field = a->field();
             link.row = a->line_num - top + 1;
             link.type = WWW_FORM_LINK_TYPE;
-            pieceStore().push_back(ZBFieldShownText(a->input_field));
+            pieceStore().push_back(ZBFieldShownText(a->field()));
             ZBSetLinkText(count, pieceStore().back().c_str());
             fields.push_back(count);
             ++count;
@@ -409,14 +409,15 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
             link.sgml_offset = a->sgml_offset;
             link.anchor_number = a->number;
             link.anchor_line = a->line_num;
-            HTAnchor *dest = a->anchor ? HTAnchor_followLink(a->anchor) : nullptr;
+            HTChildAnchor *child = HText_linkChild(text, *a);
+            HTAnchor *dest = child ? HTAnchor_followLink(child) : nullptr;
             bool internal = false;
             link.address.reset();
             if (ZBTraversal) {
                 HTSACopy(link.address, dest ? HTAnchor_address(HTAnchor_parent(dest)).value_or("") : "");
             } else {
-                if (setting::track_internal_links && a->link_type == INTERNAL_LINK_ANCHOR && a->anchor) {
-                    HTAnchor *typed = HTAnchor_followTypedLink(a->anchor, HTInternalLink());
+                if (setting::track_internal_links && a->link_type == INTERNAL_LINK_ANCHOR && a->madeChild()) {
+                    HTAnchor *typed = HTAnchor_followTypedLink(a->madeChild(), HTInternalLink());
                     if (typed == dest)
                         internal = true;
                     else if (typed)

@@ -258,19 +258,41 @@ private:
             for (const auto &[address, newest] : anchorTable())
                 for (HTParentAnchor0 *each = newest; each; each = olderSameAddress(each))
                     if (isRendered(*each) && each->info.get() != leaving_)
-                        for (HTChildAnchor &child : each->info->unnamed_children)
-                            if (const char *pending = child.pending())
-                                waiting_->emplace(pending, &child);
+                        gatherWaiting(*each->info);
         }
         auto [from, to] = waiting_->equal_range(core.address);
-        for (auto found = from; found != to; ++found)
-            linkPending(*found->second, &core);
+        for (auto found = from; found != to; ++found) {
+            const Waiting &link = found->second;
+            // An address without a child is given one that holds the destination for the links to it.
+            HTChildAnchor *child = link.child ? link.child : HTAnchor_plainLinkChild(link.info, link.address);
+            linkPending(*child, &core);
+        }
         waiting_->erase(from, to);
     }
 
+    /// Adds the links of `info` that wait for their destination: those with a child, and the addresses that plain
+    /// links without one lead to.
+    void gatherWaiting(HTParentAnchor &info)
+    {
+        for (HTChildAnchor &child : info.unnamed_children)
+            if (const char *pending = child.pending())
+                waiting_->emplace(pending, Waiting{&info, nullptr, &child});
+        if (info.link_addresses)
+            info.link_addresses->forEachAddress([&](const char *address) {
+                waiting_->emplace(address, Waiting{&info, address, nullptr});
+            });
+    }
+
+    /// A link that waits for its destination: its child, or the document and the address of one that has none.
+    struct Waiting {
+        HTParentAnchor *info;
+        const char *address;
+        HTChildAnchor *child;
+    };
+
     const HTParentAnchor *leaving_;
     /// The links of rendered documents that wait for their destination, by address; gathered when first needed.
-    std::optional<std::unordered_multimap<std::string_view, HTChildAnchor *>> waiting_;
+    std::optional<std::unordered_multimap<std::string_view, Waiting>> waiting_;
     HTParentAnchor0 *first_ = nullptr;
     bool firstDeleted_ = false;
     std::vector<HTParentAnchor0 *> pending_;
@@ -462,6 +484,8 @@ char *HTLinkAddresses::keep(std::string_view text, size_t before)
 {
     size_t n = before + text.size() + 1;
     if (used_ + n > BLOCK || blocks_.empty()) {
+        if (!blocks_.empty())
+            ends_.push_back(used_);
         blocks_.push_back(std::make_unique<char[]>(std::max(n, BLOCK)));
         used_ = 0;
     }
@@ -479,8 +503,12 @@ const char *HTLinkAddresses::add(std::string_view href, std::string_view address
     if (!recent_)
         recent_ = std::make_unique<Recent[]>(SLOTS);
     // Most links are the end of their own address, which then serves as their key as well.
-    std::string_view key = address.ends_with(href) ? std::string_view(kept + address.size() - href.size(), href.size())
-                                                   : std::string_view(keep(href, 0), href.size());
+    std::string_view key(kept + address.size() - href.size(), href.size());
+    if (!address.ends_with(href)) {
+        char *own = keep(href, 1);
+        own[-1] = HREF_KEY;
+        key = {own, href.size()};
+    }
     recent_[std::hash<std::string_view>{}(href) % SLOTS] = {key, kept};
     return kept;
 }
@@ -531,6 +559,24 @@ HTChildAnchor *HTAnchor_findChildAndLink(HTParentAnchor *info, std::string_view 
     return child;
 }
 
+const char *HTAnchor_plainLinkAddress(HTParentAnchor *info, std::string_view href)
+{
+    // An address with a '#' anywhere is left to the full look-up, which tells a fragment from the rest.
+    if (!info || href.empty() || href.find('#') != std::string_view::npos)
+        return nullptr;
+    return pendingAddress(*info, href);
+}
+
+HTChildAnchor *HTAnchor_plainLinkChild(HTParentAnchor *info, const char *address)
+{
+    HTChildAnchor *child = HTAnchor_addChild(info);
+    if (child)
+        child->pending_address = address;
+    return child;
+}
+
+void HTAnchor_markAddressDestination(const char *address) { const_cast<char &>(address[-1]) = 1; }
+
 HTAnchor *HTAnchor_followLink(const HTChildAnchor *child) { return child ? resolve(child) : nullptr; }
 
 HTAnchor *HTAnchor_followTypedLink(const HTChildAnchor *child, const HTAtom *type)
@@ -567,12 +613,14 @@ void HTAnchor_appendLinkShortAddress(std::string &out, const HTChildAnchor &chil
     appendShortDocument(out, child.pending());
 }
 
+void HTAnchor_appendPlainLinkShortAddress(std::string &out, const char *address) { appendShortDocument(out, address); }
+
 void HTAnchor_markLinkDestination(HTChildAnchor *child)
 {
     if (!child)
         return;
     if (child->pending())
-        const_cast<char &>(child->pending()[-1]) = 1;
+        HTAnchor_markAddressDestination(child->pending());
     else if (child->dest)
         child->dest->parent->link_destination = true;
 }

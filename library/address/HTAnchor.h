@@ -95,8 +95,25 @@ public:
     const char *find(std::string_view base, std::string_view href);
     /// Keeps `address` as the one that `href` makes against the base of the last `find`.
     const char *add(std::string_view href, std::string_view address);
+    /// Calls `each` with every address kept, in the order they came.
+    template <class Each> void forEachAddress(Each each) const
+    {
+        for (size_t k = 0; k < blocks_.size(); ++k) {
+            const char *at = blocks_[k].get();
+            const char *end = at + (k + 1 < blocks_.size() ? ends_[k] : used_);
+            while (at < end) {
+                bool address = *at != HREF_KEY;
+                std::string_view text(at + 1);
+                if (address)
+                    each(at + 1);
+                at += text.size() + 2;
+            }
+        }
+    }
 
 private:
+    /// The byte before a key that is not the end of its own address; an address has 0 or 1 there.
+    static constexpr char HREF_KEY = 2;
     static constexpr size_t BLOCK = 64 * 1024;
     static constexpr size_t SLOTS = 512;
     struct Recent {
@@ -105,6 +122,8 @@ private:
     };
     char *keep(std::string_view text, size_t before);
     std::vector<std::unique_ptr<char[]>> blocks_;
+    /// The bytes used in each block before the last.
+    std::vector<size_t> ends_;
     size_t used_ = BLOCK;
     std::string base_;
     std::unique_ptr<Recent[]> recent_;
@@ -225,6 +244,15 @@ HTChildAnchor *HTAnchor_findNamedChild(HTParentAnchor0 *core, std::string_view n
 HTChildAnchor *HTAnchor_addChild(HTParentAnchor *info);
 /// The child that stands for one link or fragment name of a document, linked to the document and fragment that
 /// `href` names (made absolute against the document's base). `tag` empty: an unnamed child.
+/// The address of a plain link of the document to another document (no name, type or fragment), kept in the
+/// document's record so that the link needs no child anchor until something asks for it; null when the link must
+/// have its child now (see `HTAnchor_findChildAndLink`).
+const char *HTAnchor_plainLinkAddress(HTParentAnchor *info, std::string_view href);
+/// The child anchor of a plain link whose address `HTAnchor_plainLinkAddress` gave.
+HTChildAnchor *HTAnchor_plainLinkChild(HTParentAnchor *info, const char *address);
+/// The destination of the plain link to `address` answers look-ups as having an empty information record.
+void HTAnchor_markAddressDestination(const char *address);
+
 HTChildAnchor *HTAnchor_findChildAndLink(HTParentAnchor *info, std::string_view tag, std::string_view href,
                                          const HTAtom *linkType);
 /// The atom of links inside one document.
@@ -244,6 +272,8 @@ std::optional<std::string> HTAnchor_linkAddress(const HTChildAnchor *child);
 std::string_view HTAnchor_linkDocument(const HTChildAnchor *child);
 /// Appends the short address of the destination, which must exist.
 void HTAnchor_appendLinkShortAddress(std::string &out, const HTChildAnchor &child);
+/// Appends the short form of the address of a plain link without a child (see `HTAnchor_plainLinkAddress`).
+void HTAnchor_appendPlainLinkShortAddress(std::string &out, const char *address);
 /// The destination answers look-ups as if it had an empty information record (it is a link's destination).
 void HTAnchor_markLinkDestination(HTChildAnchor *child);
 

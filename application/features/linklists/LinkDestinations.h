@@ -4,19 +4,22 @@
 #include "application/document/GridText.h"
 #include "library/address/HTAnchor.h"
 
-/// The destination of a link anchor, or null when it has none or leads to itself.
-inline HTAnchor *ZBLinkDestination(const TextAnchor &a)
+/// The destination of a link anchor of `text`, or null when it has none or leads to itself; its anchor is made now.
+inline HTAnchor *ZBLinkDestination(const HText *text, TextAnchor &a)
 {
-    if (!a.anchor)
+    HTChildAnchor *child = HText_linkChild(text, a);
+    if (!child)
         return nullptr;
-    HTAnchor *dest = HTAnchor_followLink(a.anchor);
-    return dest == a.anchor ? nullptr : dest;
+    HTAnchor *dest = HTAnchor_followLink(child);
+    return dest == child ? nullptr : dest;
 }
 
 /// Whether the link anchor has a destination other than itself; its destination's anchor is not made for this.
-inline bool ZBHasLinkDestination(const TextAnchor &a)
+inline bool ZBHasLinkDestination(const HText *text, TextAnchor &a)
 {
-    return a.anchor && (HTAnchor_linkPending(a.anchor) || ZBLinkDestination(a));
+    if (a.plainAddress())
+        return true;
+    return a.madeChild() && (HTAnchor_linkPending(a.madeChild()) || ZBLinkDestination(text, a));
 }
 
 /// Whether the destination is a fragment inside its document rather than the document itself.

@@ -34,14 +34,14 @@ ListState &lastList()
 void listAnchor(PageWriter &page, TextAnchor &a, int mode, std::unordered_set<int> &listed, ZBDocument &doc)
 {
     if (a.link_type == INPUT_ANCHOR) {
-        if ((setting::keypad_mode == 2 || setting::keypad_mode == 3) && a.input_field)
+        if ((setting::keypad_mode == 2 || setting::keypad_mode == 3) && a.field())
             page.markup("<li><a id=" + std::to_string(a.number) + " href=\"#" + std::to_string(a.number) +
                         "\">form field</a> = <em>")
-                .text(HText_fieldTypeName(a.input_field->type))
+                .text(HText_fieldTypeName(a.field()->type))
                 .markup("</em>\n");
         return;
     }
-    HTAnchor *dest = ZBLinkDestination(a);
+    HTAnchor *dest = ZBLinkDestination(HTMainText, a);
     // A link without a number is a hidden one, listed with the hidden links.
     if (!dest || a.number <= 0 || !listed.insert(HText_displayNumber(&a)).second)
         return;
@@ -52,8 +52,8 @@ void listAnchor(PageWriter &page, TextAnchor &a, int mode, std::unordered_set<in
     std::string title = mode == 1 ? std::string(HTAnchor_title(HTAnchor_parent(dest))) : "";
     // A link of a relation such as "next" is titled by the relation.
     constexpr std::string_view relation = "RelTitle: ";
-    if (mode == 1 && a.anchor->type && a.anchor->type->name.starts_with(relation))
-        title = "(" + a.anchor->type->name.substr(relation.size()) + ")";
+    if (mode == 1 && a.madeChild()->type && a.madeChild()->type->name.starts_with(relation))
+        title = "(" + a.madeChild()->type->name.substr(relation.size()) + ")";
     page.markup("<li><a href=\"").address(address).markup("\"");
     if (internal)
         page.markup(" TYPE=\"internal link\"");

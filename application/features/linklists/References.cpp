@@ -104,6 +104,8 @@ namespace {
 struct ReferenceWriter {
     std::FILE *file;
     bool titles;
+    /// The document whose links are written.
+    const HText *text;
     bool numbered = setting::keypad_mode == 1 || setting::keypad_mode == 2;
     bool fields = setting::keypad_mode == 2 || setting::keypad_mode == 3;
     bool utf8 = displayIsUtf8();
@@ -117,7 +119,10 @@ struct ReferenceWriter {
     std::string address;
     static constexpr size_t block = 4096;
 
-    ReferenceWriter(std::FILE *file, bool titles) : file(file), titles(titles) { pending.reserve(block); }
+    ReferenceWriter(std::FILE *file, bool titles, const HText *text) : file(file), titles(titles), text(text)
+    {
+        pending.reserve(block);
+    }
 
     /// Writes what is pending; before anything is written to the file directly.
     void flush()
@@ -157,7 +162,7 @@ struct ReferenceWriter {
     void link(TextAnchor &a)
     {
         // A link without a number is a hidden one, which the list of hidden links names.
-        if (a.number <= 0 || !ZBHasLinkDestination(a))
+        if (a.number <= 0 || !ZBHasLinkDestination(text, a))
             return;
         if (numbered) {
             int number = HText_displayNumber(&a);
@@ -167,7 +172,7 @@ struct ReferenceWriter {
             startNumbered(number);
         }
         if (titles) {
-            HTAnchor *dest = ZBLinkDestination(a);
+            HTAnchor *dest = ZBLinkDestination(text, a);
             if (std::string_view title = HTAnchor_title(HTAnchor_parent(dest)); !title.empty()) {
                 flush();
                 HTFprintf(file, "%s%s\n", ZBIsFragmentDestination(dest) ? "in " : "", title);
@@ -176,7 +181,10 @@ struct ReferenceWriter {
         }
         // The address goes straight into the entry; one with escapes to decode is written again from a copy.
         size_t start = pending.size();
-        HTAnchor_appendLinkShortAddress(pending, *a.anchor);
+        if (const char *plain = a.plainAddress())
+            HTAnchor_appendPlainLinkShortAddress(pending, plain);
+        else
+            HTAnchor_appendLinkShortAddress(pending, *a.madeChild());
         if (utf8 && pending.find('%', start) != std::string::npos) {
             address.assign(pending, start);
             pending.resize(start);
@@ -187,11 +195,11 @@ struct ReferenceWriter {
 
     void field(const TextAnchor &a)
     {
-        if (!fields || !a.input_field)
+        if (!fields || !a.field())
             return;
         last_number = std::max(last_number, a.number);
         flush();
-        HTFprintf(file, "%4d. form field = %s\n", a.number, HText_fieldTypeName(a.input_field->type));
+        HTFprintf(file, "%4d. form field = %s\n", a.number, HText_fieldTypeName(a.field()->type));
     }
 
     void hidden(const HText &text, bool after_visible)
@@ -226,7 +234,7 @@ void ZBWriteReferences(std::FILE *file, bool titles)
         HTFprintf(file, "\n%s\n\n", _("References"));
     if (hiddenWanted)
         HTFprintf(file, "   %s\n", _("Visible links:"));
-    ReferenceWriter out{file, titles};
+    ReferenceWriter out{file, titles, text};
     for (TextAnchor *a = text->first_anchor; a; a = a->next) {
         if (a->link_type == INPUT_ANCHOR)
             out.field(*a);

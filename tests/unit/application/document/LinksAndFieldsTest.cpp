@@ -141,7 +141,7 @@ InputFieldData input(std::string type, std::optional<std::string> name, std::opt
 FormField *field(HText *text, InputFieldData data, char fill = '_')
 {
     int width = HText_beginInput(text, false, data);
-    FormField *made = text->last_anchor->input_field;
+    FormField *made = text->last_anchor->field();
     std::string shown = data.value.value_or("");
     shown.resize(std::max<size_t>(width, shown.size()), fill);
     HText_addString(text, shown.substr(0, width));
@@ -177,7 +177,7 @@ TEST_F(Layout, FieldsShowTheirStateAndAPasswordNever)
         // A numbered field keeps room for its label inside the size asked for, on either side; a password shows
         // as '_'.
         EXPECT_EQ(dump(), on_left ? "[1]ann [2]_____ [3][X] [4]Submit\n" : "ann[1] _____[2] [X][3] Submit[4]\n");
-        FormField *submit = text->last_anchor->input_field;
+        FormField *submit = text->last_anchor->field();
         EXPECT_EQ(submit->size, 6);
         EXPECT_EQ(submit->submit_method, URL_POST_METHOD);
         // The field starts after its label, or at its text with the label after it.
@@ -213,7 +213,7 @@ TEST_F(Layout, AResetRestoresEveryFieldAsLoaded)
     HText_beginSelect("s", -1, false, "");
     InputFieldData option = input("OPTION", std::nullopt);
     HText_beginInput(text, false, option);
-    FormField *list = text->last_anchor->input_field;
+    FormField *list = text->last_anchor->field();
     HText_setLastOptionValue(text, "one", std::nullopt, FIRST_ORDER, false, -1, -1);
     HText_setLastOptionValue(text, "three", std::nullopt, MIDDLE_ORDER, true, -1, -1);
     auto shown = HText_setLastOptionValue(text, "second", std::nullopt, LAST_ORDER, false, -1, -1);
@@ -254,7 +254,7 @@ TEST_F(Layout, AFileFieldStartsEmptyAndAnUnnamedFieldIsDropped)
     FormField *file = field(text, input("file", "f", "/etc/passwd"), ' ');
     InputFieldData unnamed = input("text", std::nullopt, "v");
     EXPECT_EQ(HText_beginInput(text, false, unnamed), 0);
-    EXPECT_EQ(text->last_anchor->input_field, file);
+    EXPECT_EQ(text->last_anchor->field(), file);
     // Buttons need no name to be pressed: they take an empty one.
     FormField *submit = field(text, input("submit", std::nullopt, ""));
     FormField *reset = field(text, input("reset", std::nullopt, ""));
@@ -344,7 +344,7 @@ TEST_F(Layout, AFieldThatWrapsGoesOnAtTheNextLine)
     auto name = input("text", "n", "abcdefghij");
     name.size = "10";
     field(text, name, '_');
-    HTSACopy(text->last_anchor->input_field->value, "0123456789");
+    HTSACopy(text->last_anchor->field()->value, "0123456789");
     HText_addString(text, " ok");
     endForm(text);
     EXPECT_EQ(dump(), "Name:0123456\n789 ok\n");

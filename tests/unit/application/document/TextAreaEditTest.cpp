@@ -29,7 +29,7 @@ protected:
     static TextAnchor *anchorNamed(std::string_view name)
     {
         for (TextAnchor *a = HTMainText->first_anchor; a; a = a->next)
-            if (a->input_field && a->input_field->name.view() == name)
+            if (a->field() && a->field()->name.view() == name)
                 return a;
         return nullptr;
     }

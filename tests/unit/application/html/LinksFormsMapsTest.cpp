@@ -43,8 +43,10 @@ protected:
     {
         std::vector<std::string> out;
         for (TextAnchor *a = HTMainText ? HTMainText->first_anchor : nullptr; a; a = a->next)
-            if (HTAnchor_hasLink(a->anchor))
-                out.push_back(HTAnchor_linkAddress(a->anchor).value_or(""));
+            if (const char *plain = a->plainAddress())
+                out.push_back(plain);
+            else if (HTAnchor_hasLink(a->madeChild()))
+                out.push_back(HTAnchor_linkAddress(a->madeChild()).value_or(""));
         return out;
     }
 
@@ -53,8 +55,8 @@ protected:
     {
         std::vector<FormField *> out;
         for (TextAnchor *a = HTMainText ? HTMainText->first_anchor : nullptr; a; a = a->next)
-            if (a->input_field)
-                out.push_back(a->input_field);
+            if (a->field())
+                out.push_back(a->field());
         return out;
     }
 
@@ -85,18 +87,28 @@ TEST_F(Links, AnchorsLinkToTheirDestinationsAndNameTheirPlace)
     EXPECT_TRUE(HTAnchor_findNamedChild(core, "x"));
 }
 
-// A plain link makes no anchor for its destination while the page is read; one that tells of its destination does.
+// A plain link makes neither its own child anchor nor one for its destination while the page is read; one that tells
+// of its destination makes both at once. The child is made when something asks for it, and leads where the address
+// says.
 TEST_F(Links, OnlyALinkThatTellsOfItsDestinationMakesItsAnchorAtOnce)
 {
     render("<p><a href=\"plain.html\">plain</a> <a href=\"titled.html\" title=\"Titled page\">titled</a>");
     TextAnchor *plain = HTMainText->first_anchor;
     ASSERT_TRUE(plain && plain->next);
     TextAnchor *titled = plain->next;
-    EXPECT_TRUE(HTAnchor_linkPending(plain->anchor));
-    EXPECT_FALSE(HTAnchor_linkPending(titled->anchor));
+    ASSERT_TRUE(plain->plainAddress());
+    EXPECT_EQ(std::string(plain->plainAddress()), "http://example.test/dir/plain.html");
+    EXPECT_EQ(plain->madeChild(), nullptr);
+    EXPECT_EQ(anchor->unnamed_children.size(), 1u);
+    EXPECT_FALSE(HTAnchor_linkPending(titled->madeChild()));
     EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress("http://example.test/dir/titled.html")), "Titled page");
-    EXPECT_EQ(HTAnchor_followLink(plain->anchor),
-              HTAnchor_findSimpleAddress("http://example.test/dir/plain.html")->core());
+
+    HTChildAnchor *child = HText_linkChild(HTMainText, *plain);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(plain->madeChild(), child);
+    EXPECT_EQ(HText_linkChild(HTMainText, *plain), child);
+    EXPECT_TRUE(HTAnchor_linkPending(child));
+    EXPECT_EQ(HTAnchor_followLink(child), HTAnchor_findSimpleAddress("http://example.test/dir/plain.html")->core());
 }
 
 TEST_F(Links, LeadingParentSegmentsDependOnTheScheme)

@@ -241,6 +241,37 @@ TEST(HTAnchor, ADocumentThatAnUnfollowedLinkLeadsToStays)
     EXPECT_TRUE(HTAnchor_delete(page->core()));
 }
 
+// A plain link that holds only its address, with no child anchor, keeps the visited document as well; the child made
+// for it later leads to that same document.
+TEST(HTAnchor, ADocumentThatALinkWithoutChildLeadsToStays)
+{
+    int text;
+    int visited_text;
+    HTParentAnchor *page = HTAnchor_findSimpleAddress("http://plain.test/dir/page");
+    HTAnchor_setDocument(page, fakeText(text));
+    EXPECT_EQ(HTAnchor_plainLinkAddress(page, "other#part"), nullptr);
+    EXPECT_EQ(HTAnchor_plainLinkAddress(page, "#part"), nullptr);
+    ASSERT_TRUE(HTAnchor_plainLinkAddress(page, "x.html"));
+    const char *address = HTAnchor_plainLinkAddress(page, "../visited");
+    ASSERT_TRUE(address);
+    EXPECT_STREQ(address, "http://plain.test/visited");
+    EXPECT_TRUE(page->unnamed_children.empty());
+    HTParentAnchor *visited = HTAnchor_findSimpleAddress("http://plain.test/visited");
+    HTAnchor_setDocument(visited, fakeText(visited_text));
+    HTAnchor_setTitle(visited, "visited");
+    HTAnchor_setDocument(visited, nullptr);
+
+    EXPECT_FALSE(HTAnchor_delete(visited->core()));
+    EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress("http://plain.test/visited")), "visited");
+    HTChildAnchor *child = HTAnchor_plainLinkChild(page, address);
+    EXPECT_EQ(HTAnchor_followLink(child), visited->core());
+
+    HTAnchor_unlinkChildren(page);
+    HTAnchor_setDocument(page, nullptr);
+    EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress("http://plain.test/visited")), "");
+    EXPECT_TRUE(HTAnchor_delete(page->core()));
+}
+
 TEST(HTAnchor, AGuardedDocumentStays)
 {
     HTParentAnchor *page = HTAnchor_findSimpleAddress("http://guard.test/");
