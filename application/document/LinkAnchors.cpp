@@ -247,12 +247,16 @@ int examineEnd(HText *text, int number, bool finishing)
     return 0;
 }
 
+/// The room that the pointer to an anchor's later pieces takes in the pool, just before its first piece (an object
+/// pointer is as wide as `void *`).
+constexpr size_t piecesPointerSize = sizeof(void *);
+
 /// The pieces of the anchor's visible text after the first, `hightext_count - 1` of them.
 const HightextPiece *hightext_extra(const TextAnchor *a)
 {
     const HightextPiece *pieces = nullptr;
     if (a->hightext_count > 1)
-        std::memcpy(&pieces, a->hightext - sizeof(pieces), sizeof(pieces));
+        std::memcpy(&pieces, a->hightext - piecesPointerSize, piecesPointerSize);
     return pieces;
 }
 
@@ -268,11 +272,11 @@ void setHightext(HText *text, TextAnchor *a, std::string_view first, const std::
     auto *pieces = static_cast<HightextPiece *>(
         text->pool.allocateBytes(later.size() * sizeof(HightextPiece), alignof(HightextPiece)));
     std::copy(later.begin(), later.end(), pieces);
-    char *block = static_cast<char *>(text->pool.allocateBytes(sizeof(pieces) + first.size() + 1, 1));
-    std::memcpy(block, &pieces, sizeof(pieces));
-    std::memcpy(block + sizeof(pieces), first.data(), first.size());
-    block[sizeof(pieces) + first.size()] = '\0';
-    a->hightext = block + sizeof(pieces);
+    char *block = static_cast<char *>(text->pool.allocateBytes(piecesPointerSize + first.size() + 1, 1));
+    std::memcpy(block, &pieces, piecesPointerSize);
+    std::memcpy(block + piecesPointerSize, first.data(), first.size());
+    block[piecesPointerSize + first.size()] = '\0';
+    a->hightext = block + piecesPointerSize;
 }
 
 std::string withoutMarkers(std::string_view bytes)
