@@ -3,6 +3,7 @@
 #pragma once
 
 #include "application/system/Interrupts.h"
+#include "library/access/HTAccess.h"
 #include "library/host/Host.h"
 #include "library/streams/HTFormat.h"
 
@@ -35,20 +36,7 @@ std::string ZBRequestedAddress();
 std::optional<PartialPage> ZBPartialPageOnScreen();
 
 // The loaders of the program's own schemes, which the modules of their pages provide.
-HTLoadStatus ZBEditMapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                           LoadRequest &request);
-HTLoadStatus ZBKeymapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                          LoadRequest &request);
-HTLoadStatus ZBCgiLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                       LoadRequest &request);
-HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                          LoadRequest &request);
-HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                             LoadRequest &request);
-HTLoadStatus ZBCacheJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                            LoadRequest &request);
-HTLoadStatus ZBMessagesPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                            LoadRequest &request);
+HTLoader ZBEditMapPage, ZBKeymapPage, ZBCgiLoad, ZBLoadIMGmap, ZBCookieJarPage, ZBCacheJarPage, ZBMessagesPage;
 
 /// What the command line said of restrictions, for the heading of the trace log.
 struct ZBRestrictionNotes {

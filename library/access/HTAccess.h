@@ -15,8 +15,9 @@ struct HTAnchor;
 
 /// Fetches a document: loads `physical` for `anchor` into a chain for `format_out` that ends in `sink` (which may be
 /// null), and ends or aborts that chain before it returns. It may spend the one-shot fields of `request` it uses.
-using HTLoadFunction = HTLoadStatus (*)(std::string_view physical, HTParentAnchor *anchor, HTFormat format_out,
-                                        HTStreamPtr sink, LoadRequest &request);
+using HTLoader = HTLoadStatus(std::string_view physical, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                              LoadRequest &request);
+using HTLoadFunction = HTLoader *;
 /// A stream that writes the document back, or null.
 using HTSaveStreamFunction = HTStreamPtr (*)(HTParentAnchor *anchor);
 

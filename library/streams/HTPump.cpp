@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -33,30 +34,63 @@ int64_t bodyPart(long n, int64_t headerGrowth) { return headerGrowth > 0 ? std::
 
 } // namespace
 
-HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &sink, std::string_view first)
-{
-    EndsPartialDisplay ends;
+namespace {
+
+/// One copy from a source into a sink: what has come, and the ways it ends.
+struct Transfer {
+    HTParentAnchor *anchor;
+    HTByteSource &source;
+    HTStreamPtr &sink;
     int64_t total = 0;
-    rateBAR(0, 0);
-    auto limit = [&] { return anchor ? anchor->content_length : 0; };
-    // Whether what was announced has all come: the parser at the head knows the length or the last chunk, which it
-    // learns only from the headers, wherever the reads were cut.
-    auto announced = [&] {
+
+    int64_t limit() const { return anchor ? anchor->content_length : 0; }
+
+    /// Whether what was announced has all come: the parser at the head knows the length or the last chunk, which it
+    /// learns only from the headers, wherever the reads were cut.
+    HTBodyEnd announced() const
+    {
         HTBodyEnd end = sink->bodyEnd();
         if (end == HTBodyEnd::Unknown && limit() > 0)
             end = total >= limit() ? HTBodyEnd::Complete : HTBodyEnd::Incomplete;
         return end;
-    };
-    auto complete = [&] {
+    }
+
+    HTLoadStatus complete()
+    {
         HTLoadStatus status = announced() == HTBodyEnd::Incomplete ? load::Partial : load::Loaded;
         if (anchor)
             anchor->actual_length = total;
         ZBShowProgress(_("Data transfer complete"));
         source.close();
         return status;
-    };
-    // One block into the sink, its body bytes counted.
-    auto pass = [&](std::string_view block) {
+    }
+
+    /// A body cut short: what came is kept, and the load reports it as partial.
+    HTLoadStatus cutShort()
+    {
+        if (anchor)
+            anchor->actual_length = total;
+        source.close();
+        return load::Partial;
+    }
+
+    /// A response that its parser refused is not read further.
+    HTLoadStatus refused()
+    {
+        HTStream_abort(sink);
+        source.close();
+        return load::Refused;
+    }
+
+    HTLoadStatus failed()
+    {
+        HTStream_abort(sink);
+        return load::Failed;
+    }
+
+    /// One block into the sink, its body bytes counted.
+    void pass(std::string_view block)
+    {
         auto n = static_cast<int64_t>(block.size());
         if (!anchor) {
             sink->put_block(block);
@@ -78,66 +112,68 @@ HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &s
         }
         if (partial_display_active)
             HTFormat_partialDisplay();
-    };
-    // A response that its parser refused is not read further.
-    auto refused = [&] {
-        HTStream_abort(sink);
-        source.close();
-        return load::Refused;
-    };
-    if (!first.empty()) {
-        pass(first);
-        if (announced() == HTBodyEnd::Refused)
-            return refused();
-        // The whole body may have come with the status line: a kept-open connection sends no more.
-        if (!HTLoad_outcome.errorStreamWritten && announced() == HTBodyEnd::Complete)
-            return complete();
     }
-    for (;;) {
-        if (HTLoad_outcome.errorStreamWritten) {
-            HTLoad_outcome.errorStreamWritten = false;
-            HTStream_abort(sink);
-            return load::Failed;
-        }
-        if (ZBPollInterrupt())
-            return interrupted(sink, total);
-        long n = source.read(HTFormat_inputBuffer);
-        if (n == load::Interrupted && total > 0 && source.timedOut()) {
-            // A body that stopped coming is cut short, not interrupted: what came is kept, as partial.
-            if (anchor)
-                anchor->actual_length = total;
-            source.close();
-            return load::Partial;
-        }
-        if (n == load::Interrupted)
-            return interrupted(sink, total);
-        if (n == 0)
+
+    /// How a read that failed with `error` ends the transfer.
+    HTLoadStatus readFailed(int error)
+    {
+        if (error == ENOTCONN || error == ECONNRESET || error == EPIPE) {
+            if (total == 0)
+                return load::ResetBeforeData;
+            ZBShowAlert(_("Unexpected server disconnect."));
             return complete();
-        if (n < 0) {
-            int error = errno;
-            if (error == ENOTCONN || error == ECONNRESET || error == EPIPE) {
-                if (total == 0)
-                    return load::ResetBeforeData;
-                ZBShowAlert(_("Unexpected server disconnect."));
-                return complete();
-            }
-            ZBShowAlert(_("Unexpected read error."));
-            if (total == 0) {
-                HTStream_abort(sink);
-                return load::Failed;
-            }
-            // A read error cuts the body short: what came is kept, and the load reports it as partial.
-            if (anchor)
-                anchor->actual_length = total;
-            source.close();
-            return load::Partial;
         }
-        pass(std::string_view(HTFormat_inputBuffer.data(), static_cast<size_t>(n)));
+        ZBShowAlert(_("Unexpected read error."));
+        return total == 0 ? failed() : cutShort();
+    }
+
+    /// After a block: the status the transfer ends with, or none while more is to come.
+    std::optional<HTLoadStatus> afterBlock()
+    {
         HTBodyEnd end = announced();
         if (end == HTBodyEnd::Refused)
             return refused();
         if (end == HTBodyEnd::Complete)
             return complete();
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &sink, std::string_view first)
+{
+    EndsPartialDisplay ends;
+    Transfer transfer{anchor, source, sink};
+    rateBAR(0, 0);
+    if (!first.empty()) {
+        transfer.pass(first);
+        if (transfer.announced() == HTBodyEnd::Refused)
+            return transfer.refused();
+        // The whole body may have come with the status line: a kept-open connection sends no more.
+        if (!HTLoad_outcome.errorStreamWritten && transfer.announced() == HTBodyEnd::Complete)
+            return transfer.complete();
+    }
+    for (;;) {
+        if (HTLoad_outcome.errorStreamWritten) {
+            HTLoad_outcome.errorStreamWritten = false;
+            return transfer.failed();
+        }
+        if (ZBPollInterrupt())
+            return interrupted(sink, transfer.total);
+        long n = source.read(HTFormat_inputBuffer);
+        // A body that stopped coming is cut short, not interrupted.
+        if (n == load::Interrupted && transfer.total > 0 && source.timedOut())
+            return transfer.cutShort();
+        if (n == load::Interrupted)
+            return interrupted(sink, transfer.total);
+        if (n == 0)
+            return transfer.complete();
+        if (n < 0)
+            return transfer.readFailed(errno);
+        transfer.pass(std::string_view(HTFormat_inputBuffer.data(), static_cast<size_t>(n)));
+        if (auto status = transfer.afterBlock())
+            return *status;
     }
 }
 
