@@ -428,6 +428,25 @@ public:
     /// Only `line`, which is a line buffer.
     void restart(const HTLine *line) { refs_.assign(1, refOf(line)); }
 
+    /// The lines in order, for a range loop.
+    class Iterator {
+    public:
+        Iterator(const LineList &list, size_t n) : list_(&list), n_(n) {}
+        HTLine *operator*() const { return (*list_)[n_]; }
+        Iterator &operator++()
+        {
+            ++n_;
+            return *this;
+        }
+        bool operator!=(const Iterator &other) const { return n_ != other.n_; }
+
+    private:
+        const LineList *list_;
+        size_t n_;
+    };
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, size()}; }
+
 private:
     /// The refs of the two line buffers, above any that the pool gives.
     static constexpr HTextPool::LineRef BUFFER_REF = 0xFFFFFFFE;
