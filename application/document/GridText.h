@@ -383,22 +383,90 @@ public:
     void *allocateBytes(size_t n, size_t align, const char *label = "ALLOC_IN_POOL");
     /// A copy of `text` with a NUL.
     const char *copy(std::string_view text);
+    /// Room for a line of `n` bytes (at most a page) on the pages that `allocateBytes` fills, so that the line has
+    /// a `LineRef`.
+    HTLine *allocateLine(size_t n, const char *label);
+
+    /// A line that `allocateLine` gave, as the number of its page and its place there: half the room of a pointer.
+    using LineRef = uint32_t;
+    static constexpr unsigned REF_PLACE_BITS = 12;
+    LineRef refOf(const HTLine *line) const;
+    HTLine *lineAt(LineRef ref) const
+    {
+        return reinterpret_cast<HTLine *>(byte_pages_[ref >> REF_PLACE_BITS] +
+                                          (ref & ((1u << REF_PLACE_BITS) - 1)) * alignof(HTLine));
+    }
 
     static constexpr size_t CELLS = 2042;
 
 private:
+    void *onBytesPage(size_t n, size_t align, const char *label);
+
     std::vector<std::unique_ptr<uint32_t[]>> pages_;
     size_t used_ = CELLS;
     char *bytes_page_ = nullptr; ///< the page that `allocateBytes` fills
     size_t bytes_used_ = 0;
+    std::vector<char *> byte_pages_; ///< the pages that `allocateBytes` filled, oldest first
+};
+
+/// The lines of a document, in order. A page may have hundreds of thousands, so each is held as a `LineRef` into
+/// the pool, or as one of the two line buffers (the last line, the one being built).
+class LineList {
+public:
+    LineList(const HTextPool &pool, const HTLineBuffer *buffers) : pool_(pool), buffers_(buffers) {}
+    LineList(const LineList &) = delete;
+    LineList &operator=(const LineList &) = delete;
+
+    HTLine *operator[](size_t n) const { return lineOf(refs_[n]); }
+    HTLine *back() const { return lineOf(refs_.back()); }
+    size_t size() const { return refs_.size(); }
+    void set(size_t n, const HTLine *line) { refs_[n] = refOf(line); }
+    void push_back(const HTLine *line) { refs_.push_back(refOf(line)); }
+    void pop_back() { refs_.pop_back(); }
+    void insert(size_t n, const HTLine *line) { refs_.insert(refs_.begin() + static_cast<long>(n), refOf(line)); }
+    void erase(size_t n) { refs_.erase(refs_.begin() + static_cast<long>(n)); }
+    /// Only `line`, which is a line buffer.
+    void restart(const HTLine *line) { refs_.assign(1, refOf(line)); }
+
+    /// The lines in order, for a range loop.
+    class Iterator {
+    public:
+        Iterator(const LineList &list, size_t n) : list_(&list), n_(n) {}
+        HTLine *operator*() const { return (*list_)[n_]; }
+        Iterator &operator++()
+        {
+            ++n_;
+            return *this;
+        }
+        bool operator!=(const Iterator &other) const { return n_ != other.n_; }
+
+    private:
+        const LineList *list_;
+        size_t n_;
+    };
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, size()}; }
+
+private:
+    /// The refs of the two line buffers, above any that the pool gives.
+    static constexpr HTextPool::LineRef BUFFER_REF = 0xFFFFFFFE;
+    HTLine *lineOf(HTextPool::LineRef ref) const
+    {
+        if (ref >= BUFFER_REF)
+            return reinterpret_cast<HTLine *>(const_cast<char *>(buffers_[ref - BUFFER_REF].storage));
+        return pool_.lineAt(ref);
+    }
+    HTextPool::LineRef refOf(const HTLine *line) const;
+
+    const HTextPool &pool_;
+    const HTLineBuffer *buffers_;
+    std::vector<HTextPool::LineRef> refs_;
 };
 
 struct HText {
     HTParentAnchor *node_anchor = nullptr; ///< the document's information record
     /// Tells this document from any other loaded in the run, even one at the same address.
     unsigned serial = 0;
-    /// Line i for i < Lines is finished; `lines[Lines]` is the last line, the one being built.
-    std::vector<HTLine *> lines;
     int Lines = 0;
     TextAnchor *first_anchor = nullptr, *last_anchor = nullptr;
     TextAnchor *last_anchor_before_stbl = nullptr;  ///< the last anchor when the current table began
@@ -447,6 +515,8 @@ struct HText {
     /// The last line is built in one of these; a finished line moves to the pool and the next starts in the other.
     HTLineBuffer line_buffers[2];
     int current_buffer = 0;
+    /// Line i for i < Lines is finished; `lines[Lines]` is the last line, the one being built.
+    LineList lines{pool, line_buffers};
 
     // Storage for anchors and fields; their addresses stay put.
     TextAnchorStore anchor_store;

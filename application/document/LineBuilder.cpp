@@ -485,7 +485,7 @@ void HText_dropPrevLine(HText *text)
 {
     if (!text || text->Lines <= 1)
         return;
-    text->lines.erase(text->lines.end() - 2);
+    text->lines.erase(text->lines.size() - 2);
     --text->Lines;
     // Anchors of the dropped line and of the last one are now on the last line.
     TextAnchor *a = text->last_anchor_before_split ? text->last_anchor_before_split : text->first_anchor;
@@ -522,4 +522,4 @@ void HText_setJustifyStart(HText *text)
 
 HTLine *previousLine(HText *text) { return text->Lines > 0 ? text->lines[text->Lines - 1] : nullptr; }
 
-void replaceLine(HText *text, int number, HTLine *line) { text->lines[number] = line; }
+void replaceLine(HText *text, int number, HTLine *line) { text->lines.set(number, line); }

@@ -33,7 +33,7 @@ TextAnchor *newAnchor(HText *text)
 std::optional<std::string> linkAddress(const TextAnchor *a)
 {
     if (const char *address = a->plainAddress())
-        return std::string(address);
+        return HTLinkAddresses::address(address);
     return a->madeChild() ? documentAnchors().destination(a->madeChild()) : std::nullopt;
 }
 
@@ -43,7 +43,7 @@ std::string sharingKey(const TextAnchor *a)
     DocumentAnchors &anchors = documentAnchors();
     std::string key;
     if (const char *address = a->plainAddress()) {
-        key = address;
+        key = HTLinkAddresses::address(address);
         key += '\0';
     } else if (a->madeChild()) {
         key = anchors.destinationDocument(a->madeChild());

@@ -60,7 +60,7 @@ int increment_tagged_htline(HText *text, int number, int old_number, int new_num
     if (delta > 0) {
         // The line grows: a new one takes its place.
         HTLine *grown = HText_newLine(text, *line, data.size() + 1);
-        text->lines[number] = grown;
+        text->lines.set(number, grown);
         if (text->top_line == line)
             text->top_line = grown;
         if (text->next_line == line)
@@ -93,7 +93,7 @@ TextAnchor *insert_new_textarea_anchor(HText *text, TextAnchor *after)
     HTLine *line = HText_newLine(text, *old_line, MAX_LINE + 20);
     std::memcpy(line->data, old_line->data, old_line->size);
     line->data[old_line->size] = '\0';
-    text->lines.insert(text->lines.begin() + number + 1, line);
+    text->lines.insert(number + 1, line);
     ++text->Lines;
 
     FormField *field = &text->field_store.emplace_back();

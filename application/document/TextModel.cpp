@@ -142,7 +142,7 @@ void setUpFirstLine(HText *text)
     HTLineBuffer &buffer = text->line_buffers[0];
     HTLine *line = buffer.reset();
     text->current_buffer = 0;
-    text->lines.assign(1, line);
+    text->lines.restart(line);
 }
 
 } // namespace
@@ -173,16 +173,50 @@ void *HTextPool::allocate(size_t n, const char *label)
 
 void *HTextPool::allocateBytes(size_t n, size_t align, const char *label)
 {
-    constexpr size_t page_bytes = CELLS * CELL;
     // A large block would leave much of a page unused.
-    if (n > page_bytes / 4)
+    if (n > CELLS * CELL / 4)
         return allocate(n, label);
+    return onBytesPage(n, align, label);
+}
+
+HTLine *HTextPool::allocateLine(size_t n, const char *label)
+{
+    return static_cast<HTLine *>(onBytesPage(n, alignof(HTLine), label));
+}
+
+HTextPool::LineRef HTextPool::refOf(const HTLine *line) const
+{
+    const char *at = reinterpret_cast<const char *>(line);
+    for (size_t page = byte_pages_.size(); page-- > 0;) {
+        const char *first = byte_pages_[page];
+        if (!std::less<const char *>()(at, first) && std::less<const char *>()(at, first + CELLS * CELL)) {
+            if (page >= (size_t{1} << (32 - REF_PLACE_BITS)) - 1)
+                ZBOutOfMemory("GridText", "LineRef");
+            return static_cast<LineRef>(page << REF_PLACE_BITS) |
+                   static_cast<LineRef>(static_cast<size_t>(at - first) / alignof(HTLine));
+        }
+    }
+    ZBOutOfMemory("GridText", "LineRef of a line outside the pool");
+}
+
+HTextPool::LineRef LineList::refOf(const HTLine *line) const
+{
+    for (HTextPool::LineRef k = 0; k < 2; ++k)
+        if (reinterpret_cast<const char *>(line) == buffers_[k].storage)
+            return BUFFER_REF + k;
+    return pool_.refOf(line);
+}
+
+void *HTextPool::onBytesPage(size_t n, size_t align, const char *label)
+{
+    constexpr size_t page_bytes = CELLS * CELL;
     size_t at = (bytes_used_ + align - 1) / align * align;
     if (!bytes_page_ || at + n > page_bytes) {
         auto page = HText_newPoolPage();
         if (!page)
             ZBOutOfMemory("GridText", label);
         bytes_page_ = reinterpret_cast<char *>(page.get());
+        byte_pages_.push_back(bytes_page_);
         // The newest page stays last, for `allocate`.
         pages_.insert(pages_.end() - (pages_.empty() ? 0 : 1), std::move(page));
         at = 0;
@@ -374,8 +408,8 @@ HTLine *HText_newLine(HText *text, const HTLine &like, size_t capacity)
 {
     static_assert(alignof(StyleChange) == alignof(HTLine));
     size_t styles_at = (capacity + alignof(StyleChange) - 1) / alignof(StyleChange) * alignof(StyleChange);
-    void *block = text->pool.allocateBytes(sizeof(HTLine) + styles_at + like.numstyles * sizeof(StyleChange),
-                                           alignof(HTLine), "split_line_2");
+    void *block =
+        text->pool.allocateLine(sizeof(HTLine) + styles_at + like.numstyles * sizeof(StyleChange), "split_line_2");
     auto *line = new (block) HTLine{.offset = like.offset, .size = like.size, .numstyles = like.numstyles};
     auto *styles = reinterpret_cast<StyleChange *>(line->data + styles_at);
     std::copy(like.styles(), like.styles() + like.numstyles, styles);

@@ -8,16 +8,50 @@
 #include "base/Trace.h"
 #include "library/markup/HTMLDTD.h"
 
-#include <array>
 #include <cctype>
+#include <deque>
+#include <vector>
 
 namespace {
 
-std::array<ZBStyleSlot, CSHASHSIZE> &slots()
-{
-    static std::array<ZBStyleSlot, CSHASHSIZE> hash;
-    return hash;
-}
+/// The slots in use: most of the hash stays empty, so a slot holds the place of its record, made when the slot is
+/// first taken or configured.
+class Slots {
+public:
+    ZBStyleSlot *find(int slot) const
+    {
+        if (places_.empty() || places_[slot] == 0)
+            return nullptr;
+        return &records_[places_[slot] - 1];
+    }
+    ZBStyleSlot &take(int slot)
+    {
+        if (places_.empty())
+            places_.assign(CSHASHSIZE, 0);
+        if (places_[slot] == 0) {
+            records_.emplace_back();
+            places_[slot] = static_cast<int>(records_.size());
+        }
+        return records_[places_[slot] - 1];
+    }
+    template <class Each> void forEach(Each each)
+    {
+        for (ZBStyleSlot &record : records_)
+            each(record);
+    }
+    void clear()
+    {
+        places_.clear();
+        places_.shrink_to_fit();
+        records_.clear();
+    }
+
+private:
+    std::vector<int> places_;                 ///< for each slot, 1 + the place of its record; 0 for none
+    mutable std::deque<ZBStyleSlot> records_; ///< records stay where they are as more come
+};
+
+Slots slots;
 int collisions = 0;
 std::string scratch;
 int tagHashes[HTML_ALL_ELEMENTS] = {};
@@ -33,16 +67,15 @@ int hashOf(std::string_view lowered)
 
 int lookup(std::string_view lowered)
 {
-    auto &hash = slots();
     int home = hashOf(lowered);
     for (int i = 0; i < CSHASHSIZE; ++i) {
         int slot = (home + i) % CSHASHSIZE;
-        ZBStyleSlot &s = hash[slot];
-        if (s.name.empty()) {
-            s.name = std::string(lowered);
+        ZBStyleSlot *s = slots.find(slot);
+        if (!s || s->name.empty()) {
+            slots.take(slot).name = std::string(lowered);
             return slot;
         }
-        if (s.name == lowered)
+        if (s->name == lowered)
             return slot;
         ++collisions;
     }
@@ -73,8 +106,15 @@ int ZBStyleHash3(std::string_view a, std::string_view b, std::string_view c)
     return ZBStyleHash(joined);
 }
 
-const ZBStyleSlot *ZBStyleSlotAt(int slot) { return slot >= 0 && slot < CSHASHSIZE ? &slots()[slot] : nullptr; }
-ZBStyleSlot *ZBStyleSlotForWrite(int slot) { return slot >= 0 && slot < CSHASHSIZE ? &slots()[slot] : nullptr; }
+const ZBStyleSlot *ZBStyleSlotAt(int slot)
+{
+    static const ZBStyleSlot free_slot;
+    if (slot < 0 || slot >= CSHASHSIZE)
+        return nullptr;
+    const ZBStyleSlot *found = slots.find(slot);
+    return found ? found : &free_slot;
+}
+ZBStyleSlot *ZBStyleSlotForWrite(int slot) { return slot >= 0 && slot < CSHASHSIZE ? &slots.take(slot) : nullptr; }
 
 int ZBConfiguredStyle(std::string_view name)
 {
@@ -86,10 +126,10 @@ int ZBConfiguredStyle(std::string_view name)
 void ZBHashStatistics()
 {
     int names = 0, used = 0;
-    for (const ZBStyleSlot &s : slots()) {
+    slots.forEach([&](const ZBStyleSlot &s) {
         names += !s.name.empty();
         used += s.set;
-    }
+    });
     ZB_TRACE("Style hash:\n");
     ZB_TRACE("%5d names allocated\n", names);
     ZB_TRACE("%5d buckets used\n", used);
@@ -98,8 +138,7 @@ void ZBHashStatistics()
 
 void ZBFreeStyleHash()
 {
-    for (ZBStyleSlot &s : slots())
-        s = ZBStyleSlot{};
+    slots.clear();
     scratch.clear();
     scratch.shrink_to_fit();
     collisions = 0;
@@ -108,12 +147,12 @@ void ZBFreeStyleHash()
 
 void ZBClearStyleSettings()
 {
-    for (ZBStyleSlot &s : slots()) {
+    slots.forEach([](ZBStyleSlot &s) {
         s.set = false;
         s.colour_attr = -1;
         s.mono_attr = 0;
         s.attr_without_pair = 0;
-    }
+    });
 }
 
 void ZBCacheTagStyleHashes()

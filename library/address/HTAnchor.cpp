@@ -1,6 +1,7 @@
 #include "library/address/HTAnchor.h"
 
 #include "base/Ascii.h"
+#include "base/OutOfMemory.h"
 #include "base/StringMap.h"
 #include "base/Trace.h"
 #include "library/address/HTParse.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -155,7 +157,7 @@ bool isRendered(const HTParentAnchor0 &core) { return core.info && core.info->te
 /// Gives a plain link that waits for its destination the core `core` of its address.
 void linkPending(HTChildAnchor &child, HTParentAnchor0 *core)
 {
-    if (child.pending_address[-1])
+    if (HTLinkAddresses::isDestination(child.pending_address))
         core->link_destination = true;
     child.sourceNode = {};
     child.dest = core;
@@ -276,10 +278,10 @@ private:
     {
         for (HTChildAnchor &child : info.unnamed_children)
             if (const char *pending = child.pending())
-                waiting_->emplace(pending, Waiting{&info, nullptr, &child});
+                waiting_->emplace(HTLinkAddresses::address(pending), Waiting{&info, nullptr, &child});
         if (info.link_addresses)
             info.link_addresses->forEachAddress([&](const char *address) {
-                waiting_->emplace(address, Waiting{&info, address, nullptr});
+                waiting_->emplace(HTLinkAddresses::address(address), Waiting{&info, address, nullptr});
             });
     }
 
@@ -292,7 +294,7 @@ private:
 
     const HTParentAnchor *leaving_;
     /// The links of rendered documents that wait for their destination, by address; gathered when first needed.
-    std::optional<std::unordered_multimap<std::string_view, Waiting>> waiting_;
+    std::optional<std::unordered_multimap<std::string, Waiting>> waiting_;
     HTParentAnchor0 *first_ = nullptr;
     bool firstDeleted_ = false;
     std::vector<HTParentAnchor0 *> pending_;
@@ -455,10 +457,11 @@ const char *pendingAddress(HTParentAnchor &info, std::string_view href)
 /// Makes the core of a pending link's destination.
 HTAnchor *resolve(const HTChildAnchor *child)
 {
-    const char *address = child->pending();
-    if (!address)
+    const char *pending = child->pending();
+    if (!pending)
         return child->dest;
     // Making the anchor changes nothing that a reader of the link sees.
+    std::string address = HTLinkAddresses::address(pending);
     HTParentAnchor0 *core = HTParentAnchor0_new({.address = address});
     linkPending(const_cast<HTChildAnchor &>(*child), core);
     return core;
@@ -480,32 +483,81 @@ const char *HTLinkAddresses::find(std::string_view base, std::string_view href)
     return slot.address && slot.href == href ? slot.address : nullptr;
 }
 
-char *HTLinkAddresses::keep(std::string_view text, size_t before)
+void HTLinkAddresses::FreeBlock::operator()(char *block) const { std::free(block); }
+
+char *HTLinkAddresses::keep(std::string_view text, unsigned shared)
 {
-    size_t n = before + text.size() + 1;
+    size_t n = 1 + text.size() + 1 + (shared ? 2 : 0);
     if (used_ + n > BLOCK || blocks_.empty()) {
+        if (HEADER + n > BLOCK)
+            return nullptr;
         if (!blocks_.empty())
             ends_.push_back(used_);
-        blocks_.push_back(std::make_unique<char[]>(std::max(n, BLOCK)));
-        used_ = 0;
+        auto *block = static_cast<char *>(std::aligned_alloc(BLOCK, BLOCK));
+        if (!block)
+            ZBOutOfMemory("HTAnchor", "HTLinkAddresses");
+        const HTLinkAddresses *owner = this;
+        std::memcpy(block, &owner, HEADER);
+        blocks_.emplace_back(block);
+        used_ = HEADER;
     }
-    char *block = blocks_.back().get() + used_;
+    char *entry = blocks_.back().get() + used_;
     used_ += n;
-    std::memset(block, 0, before);
-    std::memcpy(block + before, text.data(), text.size());
-    block[before + text.size()] = '\0';
-    return block + before;
+    entry[0] = shared ? SHARED : 0;
+    char *kept = entry + 1;
+    std::memcpy(kept, text.data(), text.size());
+    kept[text.size()] = '\0';
+    if (shared) {
+        kept[text.size() + 1] = static_cast<char>(shared & 0xFF);
+        kept[text.size() + 2] = static_cast<char>(shared >> 8);
+    }
+    return kept;
+}
+
+unsigned HTLinkAddresses::sharedNumber(std::string_view shared)
+{
+    // A page's links share few parts, and most share the one that came last.
+    for (size_t k = shared_.size(); k-- > 0;)
+        if (shared_[k] == shared)
+            return static_cast<unsigned>(k + 1);
+    if (shared_.size() >= 0xFFFF)
+        return 0;
+    shared_.emplace_back(shared);
+    return static_cast<unsigned>(shared_.size());
+}
+
+std::string HTLinkAddresses::address(const char *kept)
+{
+    std::string_view own(kept);
+    if (!(kept[-1] & SHARED))
+        return std::string(own);
+    const char *number = kept + own.size() + 1;
+    unsigned shared =
+        static_cast<unsigned char>(number[0]) | static_cast<unsigned>(static_cast<unsigned char>(number[1])) << 8;
+    auto block = reinterpret_cast<uintptr_t>(kept) & ~uintptr_t{BLOCK - 1};
+    const HTLinkAddresses *owner;
+    std::memcpy(&owner, reinterpret_cast<const char *>(block), HEADER);
+    std::string whole = owner->shared_[shared - 1];
+    whole += own;
+    return whole;
 }
 
 const char *HTLinkAddresses::add(std::string_view href, std::string_view address)
 {
-    const char *kept = keep(address, 1);
+    // Most links are the end of their own address, which then serves as their key as well.
+    bool ends_with_href = !href.empty() && address.size() > href.size() && address.ends_with(href);
+    unsigned shared = ends_with_href ? sharedNumber(address.substr(0, address.size() - href.size())) : 0;
+    const char *kept = shared ? keep(href, shared) : keep(address, 0);
+    if (!kept)
+        return nullptr;
     if (!recent_)
         recent_ = std::make_unique<Recent[]>(SLOTS);
-    // Most links are the end of their own address, which then serves as their key as well.
-    std::string_view key(kept + address.size() - href.size(), href.size());
-    if (!address.ends_with(href)) {
-        char *own = keep(href, 1);
+    std::string_view key = shared ? std::string_view(kept, href.size())
+                                  : std::string_view(kept + address.size() - href.size(), href.size());
+    if (!shared && !address.ends_with(href)) {
+        char *own = keep(href, 0);
+        if (!own)
+            return kept;
         own[-1] = HREF_KEY;
         key = {own, href.size()};
     }
@@ -575,7 +627,7 @@ HTChildAnchor *HTAnchor_plainLinkChild(HTParentAnchor *info, const char *address
     return child;
 }
 
-void HTAnchor_markAddressDestination(const char *address) { const_cast<char &>(address[-1]) = 1; }
+void HTAnchor_markAddressDestination(const char *address) { HTLinkAddresses::markDestination(address); }
 
 HTAnchor *HTAnchor_followLink(const HTChildAnchor *child) { return child ? resolve(child) : nullptr; }
 
@@ -591,17 +643,17 @@ bool HTAnchor_linkPending(const HTChildAnchor *child) { return child && child->p
 std::optional<std::string> HTAnchor_linkAddress(const HTChildAnchor *child)
 {
     if (child && child->pending())
-        return std::string(child->pending());
+        return HTLinkAddresses::address(child->pending());
     return HTAnchor_address(child ? child->dest : nullptr);
 }
 
-std::string_view HTAnchor_linkDocument(const HTChildAnchor *child)
+std::string HTAnchor_linkDocument(const HTChildAnchor *child)
 {
     if (!child)
         return {};
     if (child->pending())
-        return child->pending();
-    return child->dest ? std::string_view(child->dest->parent->address) : std::string_view();
+        return HTLinkAddresses::address(child->pending());
+    return child->dest ? child->dest->parent->address : std::string();
 }
 
 void HTAnchor_appendLinkShortAddress(std::string &out, const HTChildAnchor &child)
@@ -610,10 +662,13 @@ void HTAnchor_appendLinkShortAddress(std::string &out, const HTChildAnchor &chil
         HTAnchor_appendShortAddress(out, *child.dest);
         return;
     }
-    appendShortDocument(out, child.pending());
+    appendShortDocument(out, HTLinkAddresses::address(child.pending()));
 }
 
-void HTAnchor_appendPlainLinkShortAddress(std::string &out, const char *address) { appendShortDocument(out, address); }
+void HTAnchor_appendPlainLinkShortAddress(std::string &out, const char *address)
+{
+    appendShortDocument(out, HTLinkAddresses::address(address));
+}
 
 void HTAnchor_markLinkDestination(HTChildAnchor *child)
 {

@@ -11,6 +11,7 @@
 #include "charsets/UCDefs.h"
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -87,46 +88,67 @@ struct HTParentAnchor0 : HTAnchor {
 };
 
 /// The addresses that the plain links of one document lead to, kept until their cores are made: one copy for each
-/// address, and one more only when a link to it comes back after many others. Each address is preceded by a byte
-/// that tells whether its core answers look-ups as an empty information record (see `link_destination`).
+/// address, and one more only when a link to it comes back after many others. An address is kept as the link wrote
+/// it after the part it shares with others (the scheme and host, or the base's directory), which is kept once. A kept
+/// address is known by the place of its own part, `const char *`; the byte just before that place tells whether its
+/// core answers look-ups as an empty information record (see `link_destination`) and whether it shares a part.
 class HTLinkAddresses {
 public:
+    HTLinkAddresses() = default;
+    HTLinkAddresses(const HTLinkAddresses &) = delete;
+    HTLinkAddresses &operator=(const HTLinkAddresses &) = delete;
+
     /// The address that `href` made against `base` when it came recently, else null.
     const char *find(std::string_view base, std::string_view href);
     /// Keeps `address` as the one that `href` makes against the base of the last `find`.
     const char *add(std::string_view href, std::string_view address);
+    /// The whole of a kept address.
+    static std::string address(const char *kept);
     /// Calls `each` with every address kept, in the order they came.
     template <class Each> void forEachAddress(Each each) const
     {
         for (size_t k = 0; k < blocks_.size(); ++k) {
-            const char *at = blocks_[k].get();
-            const char *end = at + (k + 1 < blocks_.size() ? ends_[k] : used_);
+            const char *at = blocks_[k].get() + HEADER;
+            const char *end = blocks_[k].get() + (k + 1 < blocks_.size() ? ends_[k] : used_);
             while (at < end) {
-                bool address = *at != HREF_KEY;
-                std::string_view text(at + 1);
-                if (address)
-                    each(at + 1);
-                at += text.size() + 2;
+                char flags = *at;
+                const char *text = at + 1;
+                if (flags != HREF_KEY)
+                    each(text);
+                at = text + std::strlen(text) + 1 + (flags & SHARED ? 2 : 0);
             }
         }
     }
+    /// Marks the kept address as a link's destination.
+    static void markDestination(const char *kept) { const_cast<char &>(kept[-1]) |= DESTINATION; }
+    /// Whether the kept address was marked so.
+    static bool isDestination(const char *kept) { return kept[-1] & DESTINATION; }
 
 private:
-    /// The byte before a key that is not the end of its own address; an address has 0 or 1 there.
-    static constexpr char HREF_KEY = 2;
+    /// The byte before a text: its flags. A key that is not the end of its own address has HREF_KEY alone.
+    static constexpr char DESTINATION = 1, HREF_KEY = 2, SHARED = 4;
+    /// Blocks lie at multiples of their size, and each begins with its owner, so that a kept address finds the part
+    /// it shares, whose number (two bytes) follows the text's NUL.
     static constexpr size_t BLOCK = 64 * 1024;
+    static constexpr size_t HEADER = sizeof(const HTLinkAddresses *);
     static constexpr size_t SLOTS = 512;
     struct Recent {
         std::string_view href; ///< in the blocks
         const char *address = nullptr;
     };
-    char *keep(std::string_view text, size_t before);
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    struct FreeBlock {
+        void operator()(char *block) const;
+    };
+    char *keep(std::string_view text, unsigned shared);
+    unsigned sharedNumber(std::string_view shared);
+    std::vector<std::unique_ptr<char[], FreeBlock>> blocks_;
     /// The bytes used in each block before the last.
     std::vector<size_t> ends_;
     size_t used_ = BLOCK;
     std::string base_;
     std::unique_ptr<Recent[]> recent_;
+    /// The shared parts, by number less one.
+    std::vector<std::string> shared_;
 };
 
 /// One charset stage of a document: the charset it travels in through one step of its processing.
@@ -246,7 +268,7 @@ HTChildAnchor *HTAnchor_addChild(HTParentAnchor *info);
 /// `href` names (made absolute against the document's base). `tag` empty: an unnamed child.
 /// The address of a plain link of the document to another document (no name, type or fragment), kept in the
 /// document's record so that the link needs no child anchor until something asks for it; null when the link must
-/// have its child now (see `HTAnchor_findChildAndLink`).
+/// have its child now (see `HTAnchor_findChildAndLink`). `HTLinkAddresses::address` gives it whole.
 const char *HTAnchor_plainLinkAddress(HTParentAnchor *info, std::string_view href);
 /// The child anchor of a plain link whose address `HTAnchor_plainLinkAddress` gave.
 HTChildAnchor *HTAnchor_plainLinkChild(HTParentAnchor *info, const char *address);
@@ -269,7 +291,7 @@ bool HTAnchor_linkPending(const HTChildAnchor *child);
 /// The destination's address, with "#name" for a named child; unset when it links nowhere.
 std::optional<std::string> HTAnchor_linkAddress(const HTChildAnchor *child);
 /// The address of the destination's document; empty when it links nowhere.
-std::string_view HTAnchor_linkDocument(const HTChildAnchor *child);
+std::string HTAnchor_linkDocument(const HTChildAnchor *child);
 /// Appends the short address of the destination, which must exist.
 void HTAnchor_appendLinkShortAddress(std::string &out, const HTChildAnchor &child);
 /// Appends the short form of the address of a plain link without a child (see `HTAnchor_plainLinkAddress`).

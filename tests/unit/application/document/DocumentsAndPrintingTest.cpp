@@ -1,5 +1,8 @@
 #include "Layout.h"
 
+#include <new>
+#include <vector>
+
 namespace {
 
 std::string printed(bool is_email, bool is_reply)
@@ -83,6 +86,38 @@ TEST(Pool, RoundsBlocksAndStartsAPageWhenOneIsFull)
     pool.allocate(HTextPool::CELLS * 4 - 16); // one cell more than is left
     EXPECT_EQ(pool.pageCount(), 2u);
     EXPECT_STREQ(pool.copy("abc"), "abc");
+}
+
+// A document's lines are held as references into its pool: each finds its own line again, across pages, among
+// strings and large blocks, and the line buffers keep references of their own.
+TEST(Pool, LinesAreFoundAgainByTheirReferences)
+{
+    HTextPool pool;
+    HTLineBuffer buffers[2];
+    LineList lines(pool, buffers);
+    lines.push_back(buffers[0].reset());
+    std::vector<HTLine *> made;
+    for (int i = 0; i < 5000; ++i) {
+        size_t size = i % 7 == 0 ? 2000 : static_cast<size_t>(i % 40);
+        auto *line =
+            new (pool.allocateLine(sizeof(HTLine) + size + 1, "test")) HTLine{.size = static_cast<uint16_t>(size)};
+        made.push_back(line);
+        lines.insert(lines.size() - 1, line);
+        pool.copy("a string between lines");
+        if (i % 500 == 0)
+            pool.allocate(HTextPool::CELLS * 4 / 2);
+    }
+    ASSERT_EQ(lines.size(), made.size() + 1);
+    for (size_t k = 0; k < made.size(); ++k)
+        ASSERT_EQ(lines[k], made[k]);
+    EXPECT_EQ(lines.back(), reinterpret_cast<HTLine *>(buffers[0].storage));
+    lines.push_back(buffers[1].reset());
+    lines.erase(lines.size() - 2);
+    EXPECT_EQ(lines.back(), reinterpret_cast<HTLine *>(buffers[1].storage));
+    lines.set(0, made.back());
+    EXPECT_EQ(lines[0], made.back());
+    lines.restart(buffers[0].reset());
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST(SearchQueries, NewestFirstWithoutRepeats)

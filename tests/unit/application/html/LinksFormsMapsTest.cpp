@@ -44,7 +44,7 @@ protected:
         std::vector<std::string> out;
         for (TextAnchor *a = HTMainText ? HTMainText->first_anchor : nullptr; a; a = a->next)
             if (const char *plain = a->plainAddress())
-                out.push_back(plain);
+                out.push_back(HTLinkAddresses::address(plain));
             else if (HTAnchor_hasLink(a->madeChild()))
                 out.push_back(HTAnchor_linkAddress(a->madeChild()).value_or(""));
         return out;
@@ -97,7 +97,7 @@ TEST_F(Links, OnlyALinkThatTellsOfItsDestinationMakesItsAnchorAtOnce)
     ASSERT_TRUE(plain && plain->next);
     TextAnchor *titled = plain->next;
     ASSERT_TRUE(plain->plainAddress());
-    EXPECT_EQ(std::string(plain->plainAddress()), "http://example.test/dir/plain.html");
+    EXPECT_EQ(HTLinkAddresses::address(plain->plainAddress()), "http://example.test/dir/plain.html");
     EXPECT_EQ(plain->madeChild(), nullptr);
     EXPECT_EQ(anchor->unnamed_children.size(), 1u);
     EXPECT_FALSE(HTAnchor_linkPending(titled->madeChild()));

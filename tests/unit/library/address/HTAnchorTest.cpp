@@ -7,6 +7,9 @@
 
 #include <cstdio>
 #include <gmock/gmock.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -157,6 +160,32 @@ TEST(HTAnchor, APlainLinkMakesItsDestinationWhenFollowed)
     HTAnchor_setDocument(page, nullptr);
 }
 
+// A page of many plain links keeps each address whole, over many blocks, whether the link shares the part before
+// its own text with others or gives its whole address.
+TEST(HTAnchor, ManyPlainLinksKeepTheirAddresses)
+{
+    int text;
+    HTParentAnchor *page = HTAnchor_findSimpleAddress("http://many.test/dir/page");
+    HTAnchor_setDocument(page, fakeText(text));
+    std::vector<std::pair<HTChildAnchor *, std::string>> links;
+    for (int i = 0; i < 6000; ++i) {
+        std::string href = i % 3 == 0   ? "https://other.test/p" + std::to_string(i)
+                           : i % 3 == 1 ? "sub/page" + std::to_string(i) + ".html"
+                                        : "/top/" + std::to_string(i);
+        std::string expected = i % 3 == 0   ? href
+                               : i % 3 == 1 ? "http://many.test/dir/" + href
+                                            : "http://many.test" + href;
+        links.emplace_back(HTAnchor_findChildAndLink(page, "", href, nullptr), expected);
+    }
+    for (auto &[child, expected] : links)
+        ASSERT_EQ(HTAnchor_linkAddress(child), expected);
+    HTAnchor_markLinkDestination(links.back().first);
+    EXPECT_EQ(HTAnchor_followLink(links.back().first)->parent->address, links.back().second);
+    EXPECT_FALSE(HTAnchor_followLink(links.back().first)->parent->info);
+    HTAnchor_unlinkChildren(page);
+    HTAnchor_setDocument(page, nullptr);
+}
+
 // The links of a page to one document share its core, whatever their fragments; a core freed in between, or a new
 // base, gives the next link a core of its own.
 TEST(HTAnchor, LinksToOneDocumentShareItsCore)
@@ -254,7 +283,7 @@ TEST(HTAnchor, ADocumentThatALinkWithoutChildLeadsToStays)
     ASSERT_TRUE(HTAnchor_plainLinkAddress(page, "x.html"));
     const char *address = HTAnchor_plainLinkAddress(page, "../visited");
     ASSERT_TRUE(address);
-    EXPECT_STREQ(address, "http://plain.test/visited");
+    EXPECT_EQ(HTLinkAddresses::address(address), "http://plain.test/visited");
     EXPECT_TRUE(page->unnamed_children.empty());
     HTParentAnchor *visited = HTAnchor_findSimpleAddress("http://plain.test/visited");
     HTAnchor_setDocument(visited, fakeText(visited_text));
