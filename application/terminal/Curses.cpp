@@ -451,6 +451,7 @@ void ZBSetDisplayLines()
 }
 
 int ZBDisplayLines() { return display_lines; }
+ZBScreenGeometry ZBScreenSize() { return {ZBlines, ZBcols, display_lines}; }
 
 namespace {
 /// The screen took a new size that the page on it was not drawn for yet.

@@ -99,6 +99,14 @@ void ZBEnableMouse(bool on);
 
 // Size.
 
+/// The screen's size, and the rows of it that show the document.
+struct ZBScreenGeometry {
+    int lines;         ///< rows of the terminal
+    int cols;          ///< columns of the terminal
+    int display_lines; ///< rows that show the document: the screen less the status, title and help rows
+};
+/// The geometry as this layer last set it: at start-up, after a resize and when the title or help rows change.
+ZBScreenGeometry ZBScreenSize();
 /// The screen's columns as curses reports them, 80 when it reports none.
 int ZBScreenCols();
 /// Reads the screen size from curses: below 1 becomes 24 lines and 80 columns.

@@ -151,6 +151,9 @@ TEST(ScreenSize, DisplayLines)
         setting::no_title = c.no_title;
         ZBSetDisplayLines();
         EXPECT_EQ(display_lines, c.rows);
+        ZBScreenGeometry size = ZBScreenSize();
+        EXPECT_EQ(size.lines, 24);
+        EXPECT_EQ(size.display_lines, c.rows);
     }
     setting::default_user_mode = 0;
     setting::no_title = false;
