@@ -70,7 +70,7 @@ void beginOutOfMemoryExit()
     std::signal(SIGSEGV, SIG_IGN);
     std::signal(SIGILL, SIG_IGN);
     flushOutputs();
-    if (ZBCursesActive)
+    if (ZBCursesActive())
         ZBSleepAlert();
     cleanUpBeforeExit();
     std::signal(SIGSEGV, SIG_DFL);
@@ -129,7 +129,7 @@ void ZBExitRestoringSignals(int status)
 void ZBShutdown()
 {
     ignoreTerminatingSignals();
-    if (ZBCursesActive)
+    if (ZBCursesActive())
         ZBLeaveScreen();
     storeCookies();
     SaveSession();
@@ -162,7 +162,7 @@ void ZBFatalSignalHandler(int signal_number)
     ignoreTerminatingSignals();
     setFatalSignals(SIG_IGN);
     flushOutputs();
-    if (ZBMemoryExhausted && ZBCursesActive)
+    if (ZBMemoryExhausted && ZBCursesActive())
         ZBSleepAlert();
     cleanUpBeforeExit();
     setFatalSignals(SIG_DFL);

@@ -55,7 +55,7 @@ void ZBRefreshEdit(ZBEditLine &edit)
 {
     ZB_TRACE("ZBRefreshEdit:%s\n", edit.hidden ? std::string("********") : edit.buffer);
     edit.dirty = false;
-    if (!ZBCursesActive)
+    if (!ZBCursesActive())
         return;
     ZBEditLayout layout = ZBEditLayoutOf(edit);
     edit.pan = layout.pan;

@@ -73,7 +73,7 @@ void ZBShowUserMsg(std::string_view text)
 {
     showMessage("User message: %s\n", text, [] {
         // A CJK terminal may have left half characters behind: the whole screen is sent again.
-        if (ZBDisplayIsCJK && ZBCursesActive) {
+        if (ZBDisplayIsCJK && ZBCursesActive()) {
             ZBForceRepaint();
             ZBRefresh();
         }
@@ -98,7 +98,7 @@ void ZBShowProgress(std::string_view text, ZBStatusKind kind)
 void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text)
 {
     std::string alert = fill(_("Alert!: %s"), text);
-    if (!ZBDumpMode && ZBCursesActive) {
+    if (!ZBDumpMode && ZBCursesActive()) {
         ZBShowAlert(text);
         return;
     }

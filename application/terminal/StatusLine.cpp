@@ -65,7 +65,7 @@ std::string cjkPrefix(std::string_view text, int width)
     return out;
 }
 
-bool pausesAllowed() { return ZBCursesActive && !ZBCrawl && !ZBTraversal && !setting::no_pause; }
+bool pausesAllowed() { return ZBCursesActive() && !ZBCrawl && !ZBTraversal && !setting::no_pause; }
 void pause(int ms)
 {
     if (pausesAllowed())
@@ -117,7 +117,7 @@ int ZBStatusRow()
 
 void statusline(std::string_view text)
 {
-    if (!ZBCursesActive)
+    if (!ZBCursesActive())
         return;
     ZBFollowWindowSize();
     int width = std::min(ZBUsableCols(), 1024) - 1;
@@ -185,7 +185,7 @@ void ZBNextNoviceHelpLine()
 
 void ZBShowNoviceHelp()
 {
-    if (ZBDumpMode || !ZBCursesActive)
+    if (ZBDumpMode || !ZBCursesActive())
         return;
     ZBMove(ZBlines - 2, 0);
     ZBClearToEOL();

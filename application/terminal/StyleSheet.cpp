@@ -218,16 +218,15 @@ std::string ZBAttrDescription(int attr)
 void parse_attributes(std::string_view mono, std::string_view fg_text, std::string_view bg_text, int number,
                       std::string_view name)
 {
-    int mono_attr = parseField(mono, ZBDefaultFg).attr;
+    int mono_attr = parseField(mono, ZBDefaultForeground()).attr;
     // On the "default:" line itself, "default" names the terminal's own colour.
-    Parsed fgField = parseField(fg_text, number == -1 ? -1 : ZBDefaultFg);
-    Parsed bgField = parseField(bg_text, number == -1 ? -1 : ZBDefaultBg);
+    Parsed fgField = parseField(fg_text, number == -1 ? -1 : ZBDefaultForeground());
+    Parsed bgField = parseField(bg_text, number == -1 ? -1 : ZBDefaultBackground());
     int cattr = fgField.attr | bgField.attr;
     int fg = fgField.color == -4 ? NOCOLOR : fgField.color;
-    int bg = bgField.color == -4 ? ZBDefaultBg : bgField.color;
+    int bg = bgField.color == -4 ? ZBDefaultBackground() : bgField.color;
     if (number == -1) {
-        ZBDefaultFg = fg;
-        ZBDefaultBg = bg;
+        ZBSetDefaultColors(fg, bg);
         ZBDefaultColorsSet = true;
         return;
     }
@@ -248,13 +247,13 @@ void parse_attributes(std::string_view mono, std::string_view fg_text, std::stri
         fg = bg = NOCOLOR;
     }
     int colour_attr = -1;
-    if (ZBColorCapable && fg != NOCOLOR) {
+    if (ZBColorCapable() && fg != NOCOLOR) {
         if (ZBPairCount >= ZBColorPairs() - 1) {
             ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS(NC): maximum of %d colorpairs exhausted\n",
                           ZBColorPairs() - 1);
         } else if (fg > 15 || bg > 15) {
             colour_attr = cattr;
-        } else if (cattr == 0 && fg == ZBDefaultFg && bg == ZBDefaultBg) {
+        } else if (cattr == 0 && fg == ZBDefaultForeground() && bg == ZBDefaultBackground()) {
             colour_attr = 0;
         } else {
             auto key = std::make_tuple((cattr & ZB_A_BOLD) ? 1 : 0, fg, bg);
@@ -375,7 +374,7 @@ int ZBReadStyleFile(std::string_view path)
     }
     ZBResetStyles();
     int result = readStyleFile(path, "", 0);
-    if (ZBCursesActive)
+    if (ZBCursesActive())
         initialise_default_stylesheet();
     return result;
 }

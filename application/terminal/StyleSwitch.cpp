@@ -25,7 +25,7 @@ struct {
 bool ensureCells()
 {
     if (ZBCellStyles.cells.empty()) {
-        ZBCellStyles.rows = std::max(display_lines, 1) + 2;
+        ZBCellStyles.rows = std::max(ZBDisplayLines(), 1) + 2;
         ZBCellStyles.cols = std::max(ZBcols, 1);
         ZBCellStyles.cells.assign(static_cast<size_t>(ZBCellStyles.rows) * ZBCellStyles.cols, 0);
     }
@@ -59,7 +59,7 @@ bool isActiveEditStyle(int style)
 
 void recordCell(ZBWindow *window, int style)
 {
-    if (window != ZBMainWindow() || !ZBCursesActive)
+    if (window != ZBMainWindow() || !ZBCursesActive())
         return;
     int row = 0, col = 0;
     getyx(window->win ? window->win : stdscr, row, col);
@@ -135,7 +135,7 @@ bool ZBStyleCellValid(int row, int col)
 void ZBClearStyleCache()
 {
     // The cache follows the screen's size: a resized screen gets a cache of the new size.
-    if (ZBCellStyles.rows != std::max(display_lines, 1) + 2 || ZBCellStyles.cols != std::max(ZBcols, 1))
+    if (ZBCellStyles.rows != std::max(ZBDisplayLines(), 1) + 2 || ZBCellStyles.cols != std::max(ZBcols, 1))
         ZBCellStyles.cells.clear();
     ensureCells();
     std::fill(ZBCellStyles.cells.begin(), ZBCellStyles.cells.end(), 0);

@@ -75,7 +75,7 @@ void emphasiseInLink(int n, std::string_view target)
     for (int k = 0; k < link.piece_count; ++k) {
         const char *piece = ZBLinkTextPiece(n, k);
         int column = ZBLinkTextColumn(n, k);
-        if (!piece || !*piece || link.row + k > display_lines || column < 0)
+        if (!piece || !*piece || link.row + k > ZBDisplayLines() || column < 0)
             continue;
         int end = column + static_cast<int>(ZBTextWidth(piece, {.utf8 = utf8, .markers = true}));
         std::string_view rest = piece;
@@ -152,7 +152,7 @@ void ZBhighlight(bool on, int n, std::string_view target)
         ZBSetWindowStyle(style, ZBSTACK_ON);
         std::string_view first = link.first_piece ? link.first_piece : "";
         ZBaddstr(visiblePrefix(first.substr(0, std::min<size_t>(first.size(), 1023)), ZBUsableCols() - link.column));
-        for (int k = 1; k < link.piece_count && link.row + k <= display_lines; ++k) {
+        for (int k = 1; k < link.piece_count && link.row + k <= ZBDisplayLines(); ++k) {
             const char *piece = ZBLinkTextPiece(n, k);
             int column = ZBLinkTextColumn(n, k);
             if (!piece)

@@ -19,7 +19,7 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
 {
     ZBClickScreen screen{.lines = ZBlines,
                          .cols = ZBcols,
-                         .displayLines = display_lines,
+                         .displayLines = ZBDisplayLines(),
                          .scrollbar = setting::scrollbar,
                          .scrollbarArrows = setting::scrollbar_arrow,
                          .thumbShown = ZBScrollbarBegin >= 0,

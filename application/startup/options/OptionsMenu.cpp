@@ -618,7 +618,7 @@ const bool xMode = std::getenv("DISPLAY") != nullptr;
 
 } // namespace
 
-bool ZBColorsAvailable() { return ZBCursesActive ? ZBColorCapable : true; }
+bool ZBColorsAvailable() { return ZBCursesActive() ? ZBColorCapable() : true; }
 
 void ZBComputeShownColorMode()
 {

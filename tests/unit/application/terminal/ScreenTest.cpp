@@ -131,11 +131,11 @@ TEST(Colours, NumbersOutsideTheTableAreRefused)
 
 TEST(Colours, VideoOptionsAddUp)
 {
-    ZBVideoMask = 0;
+    ZBnoVideo(0);
     ZBnoVideo(1);
     ZBnoVideo(4);
     EXPECT_EQ(ZBMaskedAttr(ZB_A_BOLD | ZB_A_UNDERLINE | ZB_A_REVERSE), ZB_A_REVERSE);
-    ZBVideoMask = 0;
+    ZBnoVideo(0);
 }
 
 TEST(ScreenSize, DisplayLines)
@@ -150,7 +150,7 @@ TEST(ScreenSize, DisplayLines)
         setting::default_user_mode = c.mode;
         setting::no_title = c.no_title;
         ZBSetDisplayLines();
-        EXPECT_EQ(display_lines, c.rows);
+        EXPECT_EQ(ZBDisplayLines(), c.rows);
         ZBScreenGeometry size = ZBScreenSize();
         EXPECT_EQ(size.lines, 24);
         EXPECT_EQ(size.display_lines, c.rows);
