@@ -229,8 +229,8 @@ void firstStart()
         // The built-in style set takes its colours from the emulation pairs.
         zorbel_setup_colors();
     }
-    if (!ZBStyleFile.empty() && access(ZBStyleFile.c_str(), R_OK) == 0)
-        ZBLoadStyleSheet(ZBStyleFile);
+    if (!ZBStyleFile().empty() && access(ZBStyleFile().c_str(), R_OK) == 0)
+        ZBLoadStyleSheet(ZBStyleFile());
     // Basic colour 0 takes the default colours before the styles are built from it, so that unstyled elements of
     // the built-in set are drawn in the terminal's own colours.
     if (state.color_capable) {
@@ -563,7 +563,7 @@ void ZBSetPopupWindow(ZBWindow *window)
 {
     if (window) {
         keypad(window->win, TRUE);
-        const ZBStyleSlot *bg = ZBStyleSlotAt(ZBStyles.menu_bg);
+        const ZBStyleSlot *bg = ZBStyleSlotAt(ZBStyles().menu_bg);
         if (bg && bg->set)
             wbkgdset(window->win,
                      static_cast<chtype>(' ') |
@@ -581,7 +581,7 @@ void ZBSetPopupWindow(ZBWindow *window)
 
 void ZBDrawPopupBorder(ZBWindow *window)
 {
-    curses_w_style(window, ZBStyles.menu_frame, ZBSTACK_ON);
+    curses_w_style(window, ZBStyles().menu_frame, ZBSTACK_ON);
     int vertical = 0, horizontal = 0;
     UCLineDrawingChars(setting::character_set, vertical, horizontal, 0, 0);
     if (vertical && horizontal) {
@@ -592,7 +592,7 @@ void ZBDrawPopupBorder(ZBWindow *window)
     } else {
         box(win(window), 0, 0);
     }
-    curses_w_style(window, ZBStyles.menu_frame, ZBSTACK_OFF);
+    curses_w_style(window, ZBStyles().menu_frame, ZBSTACK_OFF);
     wrefresh(win(window));
 }
 

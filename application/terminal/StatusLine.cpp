@@ -129,9 +129,9 @@ void statusline(std::string_view text)
         if (ZBDisplayIsCJK && std::any_of(line.begin(), line.end(), [](char c) { return byteOf(c) >= 0x80; }))
             ZBRefresh();
         std::string alertPrefix = std::string(_("Alert!: %s")).substr(0, 5);
-        int style = ZBStyles.status;
+        int style = ZBStyles().status;
         if (line.starts_with(alertPrefix) && ZBConfiguredStyle("alert") >= 0)
-            style = ZBStyles.alert;
+            style = ZBStyles().alert;
         ZBSetWindowStyle(style, ZBSTACK_ON);
         ZBaddstr(line);
         const ZBStyleSlot *slot = ZBStyleSlotAt(style);

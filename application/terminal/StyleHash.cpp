@@ -8,20 +8,30 @@
 #include "base/Trace.h"
 #include "library/markup/HTMLDTD.h"
 
-#include <array>
 #include <cctype>
+#include <vector>
 
 namespace {
 
-std::array<ZBStyleSlot, CSHASHSIZE> &slots()
+/// The hash and what speeds its use. The slots are made at the first look-up, so that a run without styles never
+/// touches them.
+struct StyleHashState {
+    std::vector<ZBStyleSlot> slots;
+    int collisions = 0;
+    /// The lowered name being looked up, kept to save an allocation for each look-up.
+    std::string scratch;
+    /// The slot of each element's name, once `tag_hashes_cached`.
+    int tag_hashes[HTML_ALL_ELEMENTS] = {};
+    bool tag_hashes_cached = false;
+};
+StyleHashState state;
+
+std::vector<ZBStyleSlot> &slots()
 {
-    static std::array<ZBStyleSlot, CSHASHSIZE> hash;
-    return hash;
+    if (state.slots.empty())
+        state.slots.resize(CSHASHSIZE);
+    return state.slots;
 }
-int collisions = 0;
-std::string scratch;
-int tagHashes[HTML_ALL_ELEMENTS] = {};
-bool tagHashesCached = false;
 
 int hashOf(std::string_view lowered)
 {
@@ -44,7 +54,7 @@ int lookup(std::string_view lowered)
         }
         if (s.name == lowered)
             return slot;
-        ++collisions;
+        ++state.collisions;
     }
     return -1;
 }
@@ -55,14 +65,14 @@ int ZBStyleHash(std::string_view name)
 {
     if (ZBDumpMode)
         return 0;
-    scratch.assign(name);
-    for (char &c : scratch)
+    state.scratch.assign(name);
+    for (char &c : state.scratch)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     // The empty name has a slot of its own too: it is stored as a name nothing else can have.
-    if (scratch.empty())
-        scratch = "\x01";
-    return lookup(scratch);
+    if (state.scratch.empty())
+        state.scratch = "\x01";
+    return lookup(state.scratch);
 }
 
 int ZBStyleHash3(std::string_view a, std::string_view b, std::string_view c)
@@ -93,17 +103,17 @@ void ZBHashStatistics()
     ZB_TRACE("Style hash:\n");
     ZB_TRACE("%5d names allocated\n", names);
     ZB_TRACE("%5d buckets used\n", used);
-    ZB_TRACE("%5d hash collisions\n", collisions);
+    ZB_TRACE("%5d hash collisions\n", state.collisions);
 }
 
 void ZBFreeStyleHash()
 {
     for (ZBStyleSlot &s : slots())
         s = ZBStyleSlot{};
-    scratch.clear();
-    scratch.shrink_to_fit();
-    collisions = 0;
-    tagHashesCached = false;
+    state.scratch.clear();
+    state.scratch.shrink_to_fit();
+    state.collisions = 0;
+    state.tag_hashes_cached = false;
 }
 
 void ZBClearStyleSettings()
@@ -120,9 +130,9 @@ void ZBCacheTagStyleHashes()
 {
     for (int i = 0; i < HTML_ELEMENTS; ++i) {
         std::string_view name = HTML_dtd.tags[i].nameView();
-        tagHashes[i] = name.empty() ? -1 : ZBStyleHash(name);
+        state.tag_hashes[i] = name.empty() ? -1 : ZBStyleHash(name);
     }
-    tagHashesCached = true;
+    state.tag_hashes_cached = true;
 }
 
 int ZBTagStyleHash(int element)
@@ -131,9 +141,9 @@ int ZBTagStyleHash(int element)
         return -1;
     if (ZBDumpMode)
         return 0;
-    if (!tagHashesCached)
+    if (!state.tag_hashes_cached)
         ZBCacheTagStyleHashes();
-    return tagHashes[element];
+    return state.tag_hashes[element];
 }
 
 int ZBTrimClassPathHash(std::string_view tag, std::string &class_path)

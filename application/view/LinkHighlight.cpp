@@ -43,7 +43,7 @@ int fieldStyleOff(const ScreenLink &link)
 {
     int row = screenRow(link);
     if (!ZBStyleCellValid(row, link.column))
-        return ZBStyles.a;
+        return ZBStyles().a;
     if (int style = ZBGetCellStyle(row, link.column))
         return style;
     for (int col = link.column - 1; col >= 0; --col)
@@ -51,7 +51,7 @@ int fieldStyleOff(const ScreenLink &link)
             ZBSetCellStyle(row, link.column, style);
             return style;
         }
-    return ZBStyles.a;
+    return ZBStyles().a;
 }
 
 void drawField(int n, int style)
@@ -106,8 +106,8 @@ void emphasiseInLink(int n, std::string_view target)
 
 void ZBStartTargetEmphasis()
 {
-    if (ZBStyles.whereis >= 0 && ZBConfiguredStyle("whereis") >= 0) {
-        ZBSetWindowStyle(ZBStyles.whereis, ZBSTACK_ON);
+    if (ZBStyles().whereis >= 0 && ZBConfiguredStyle("whereis") >= 0) {
+        ZBSetWindowStyle(ZBStyles().whereis, ZBSTACK_ON);
         return;
     }
     ZBStartAllAttributes();
@@ -115,8 +115,8 @@ void ZBStartTargetEmphasis()
 
 void ZBStopTargetEmphasis()
 {
-    if (ZBStyles.whereis >= 0 && ZBConfiguredStyle("whereis") >= 0) {
-        ZBSetWindowStyle(ZBStyles.whereis, ZBSTACK_OFF);
+    if (ZBStyles().whereis >= 0 && ZBConfiguredStyle("whereis") >= 0) {
+        ZBSetWindowStyle(ZBStyles().whereis, ZBSTACK_OFF);
         return;
     }
     ZBStopAllAttributes();
@@ -135,12 +135,12 @@ void ZBhighlight(bool on, int n, std::string_view target)
              target);
     int row = screenRow(link);
     bool isField = link.type == WWW_FORM_LINK_TYPE;
-    int style = on ? ZBStyles.alink : ZBStyles.a;
+    int style = on ? ZBStyles().alink : ZBStyles().a;
     if (on) {
         ZBMove(row, link.column);
         if (isField && link.form_field && isTextEntry(link.form_field->type) && ZBTextFieldsActive &&
-            ZBStyles.edit_current >= 0)
-            style = ZBStyles.edit_current;
+            ZBStyles().edit_current >= 0)
+            style = ZBStyles().edit_current;
     } else if (isField) {
         ZBMove(row, link.column);
         style = fieldStyleOff(link);

@@ -276,7 +276,7 @@ namespace {
 void drawTitle(HText *text)
 {
     ZBBeforeTitleHook();
-    styleOn(ZBStyles.title);
+    styleOn(ZBStyles().title);
     std::string title = ZBTrimAndCollapse(text->node_anchor ? HTAnchor_title(text->node_anchor) : " ");
     std::string indicator = ZBPageIndicator(text->top_of_screen, text->Lines, ZBDisplayLines(), ZBScreenCols());
     if (ZBDisplayIsCJK && !title.empty()) {
@@ -294,8 +294,8 @@ void drawTitle(HText *text)
         ZBaddch('#');
         toolbar = 1;
     }
-    if (ZBStyles.forwbackw_arrow >= 0 && ZBConfiguredStyle("forwbackw.arrow") >= 0) {
-        ZBSetWindowStyle(ZBStyles.forwbackw_arrow, ZBSTACK_ON);
+    if (ZBStyles().forwbackw_arrow >= 0 && ZBConfiguredStyle("forwbackw.arrow") >= 0) {
+        ZBSetWindowStyle(ZBStyles().forwbackw_arrow, ZBSTACK_ON);
         if (ZBhistory_top() > 0)
             for (int i = 0; i < 3; ++i)
                 ZBaddACS('l');
@@ -304,20 +304,20 @@ void drawTitle(HText *text)
         if (ZBhistory_extra() >= 2)
             for (int i = 0; i < 3; ++i)
                 ZBaddACS('r');
-        ZBSetWindowStyle(ZBStyles.forwbackw_arrow, ZBSTACK_OFF);
+        ZBSetWindowStyle(ZBStyles().forwbackw_arrow, ZBSTACK_OFF);
     }
     ZBTitlePlacement placed = ZBPlaceTitle(std::move(title), static_cast<int>(indicator.size()), ZBScreenCols());
     ZBMove(0, placed.column);
     ZBaddstr(placed.title);
     ZBaddstr(indicator);
     if (ZBConfiguredStyle("hot.paste") >= 0) {
-        ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_ON);
+        ZBSetWindowStyle(ZBStyles().hot_paste, ZBSTACK_ON);
         // The last column, above the scroll bar, where a click pastes; the title and its page number end before it.
         ZBMove(0, ZBcols - 1);
         ZBaddACS('r');
-        ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_OFF);
+        ZBSetWindowStyle(ZBStyles().hot_paste, ZBSTACK_OFF);
     }
-    ZBSetWindowStyle(ZBStyles.title, ZBSTACK_OFF);
+    ZBSetWindowStyle(ZBStyles().title, ZBSTACK_OFF);
     ZBAfterTitleHook();
 }
 
@@ -335,28 +335,28 @@ void drawScrollbar(HText *text)
     ZBScrollbarEnd = thumb.end;
     int column = ZBcols - 1 + ZBPadShift();
     if (arrows) {
-        int style = thumb.begin > 0 ? ZBStyles.scroll_arrow : ZBStyles.scroll_noarrow;
+        int style = thumb.begin > 0 ? ZBStyles().scroll_arrow : ZBStyles().scroll_noarrow;
         ZBSetWindowStyle(style, ZBSTACK_ON);
         ZBMove(1, column);
         ZBaddACS('u');
         ZBSetWindowStyle(style, ZBSTACK_OFF);
     }
-    ZBSetWindowStyle(ZBStyles.scroll_back, ZBSTACK_ON);
+    ZBSetWindowStyle(ZBStyles().scroll_back, ZBSTACK_ON);
     for (int i = 1; i <= height; ++i) {
         if (i == thumb.begin + 1)
-            ZBSetWindowStyle(ZBStyles.scroll_bar, ZBSTACK_ON);
+            ZBSetWindowStyle(ZBStyles().scroll_bar, ZBSTACK_ON);
         if (i == thumb.end + 1)
-            ZBSetWindowStyle(ZBStyles.scroll_bar, ZBSTACK_OFF);
+            ZBSetWindowStyle(ZBStyles().scroll_bar, ZBSTACK_OFF);
         ZBMove(arrows + i, column);
         ZBaddACS(i > thumb.begin && i <= thumb.end ? 'b' : 'c');
     }
     if (thumb.end < height)
         ;
     else
-        ZBSetWindowStyle(ZBStyles.scroll_bar, ZBSTACK_OFF);
-    ZBSetWindowStyle(ZBStyles.scroll_back, ZBSTACK_OFF);
+        ZBSetWindowStyle(ZBStyles().scroll_bar, ZBSTACK_OFF);
+    ZBSetWindowStyle(ZBStyles().scroll_back, ZBSTACK_OFF);
     if (arrows) {
-        int style = thumb.room_after > 0 ? ZBStyles.scroll_arrow : ZBStyles.scroll_noarrow;
+        int style = thumb.room_after > 0 ? ZBStyles().scroll_arrow : ZBStyles().scroll_noarrow;
         ZBSetWindowStyle(style, ZBSTACK_ON);
         ZBMove(height + 2, column);
         ZBaddACS('d');

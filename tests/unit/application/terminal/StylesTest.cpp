@@ -114,8 +114,8 @@ TEST_F(Sheet, BuiltInSetAndFallbacks)
     EXPECT_EQ(slot("alink").mono_attr, ZB_A_BOLD | ZB_A_REVERSE | ZB_A_UNDERLINE);
     EXPECT_TRUE(slot("span.htmlsrc_tag").set);
     EXPECT_TRUE(slot("strong").set);
-    EXPECT_EQ(ZBStyles.edit_active, ZBStyles.alink);
-    EXPECT_EQ(ZBStyles.menu_active, ZBStyles.alink);
+    EXPECT_EQ(ZBStyles().edit_active, ZBStyles().alink);
+    EXPECT_EQ(ZBStyles().menu_active, ZBStyles().alink);
 }
 
 TEST(StyleStack, OverflowDropsTheLastSavedAndUnsetStylesDoNotPop)
