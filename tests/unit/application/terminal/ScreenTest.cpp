@@ -49,11 +49,11 @@ TEST(StatusLine, RowFollowsModeAndOverride)
     ZBlines = 24;
     setting::default_user_mode = 0;
     EXPECT_EQ(ZBStatusRow(), 21);
-    ZBStatusLineRow = 23;
+    ZBSetStatusLineRow(23);
     EXPECT_EQ(ZBStatusRow(), 23);
-    ZBStatusLineRow = 99;
+    ZBSetStatusLineRow(99);
     EXPECT_EQ(ZBStatusRow(), 23);
-    ZBStatusLineRow = -1;
+    ZBSetStatusLineRow(-1);
     setting::default_user_mode = 2;
     EXPECT_EQ(ZBStatusRow(), 23);
     setting::default_user_mode = 0;
