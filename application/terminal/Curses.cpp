@@ -44,18 +44,18 @@ struct CursesState {
     /// Curses was started once; it stays so when curses is stopped.
     bool initialised = false;
     /// Curses is on (`ZBCursesActive()`): every pause, alert and repaint tests it.
-    bool active = false;
+    bool CursesActive = false;
     ZBWindow main_window{nullptr};
     ZBWindow popup_window{nullptr};
     bool popup_shown = false;
     /// Rows that show the document (`ZBSetDisplayLines`).
     int display_lines = 22;
     /// The first column of the pad shown on the screen.
-    int pad_shift = 0;
+    int PadShift = 0;
     /// Attribute bits that are never drawn.
-    int video_mask = 0;
+    int VideoMask = 0;
     /// The terminal reported colours at the first start.
-    bool color_capable = false;
+    bool ColorCapable = false;
     /// The default colours, which a sheet's "default:" line sets.
     int default_fg = 7, default_bg = 0;
     /// Basic colours 0..7; row 0 becomes the default colours when curses starts.
@@ -103,8 +103,8 @@ int limitColors(int colors)
 
 } // namespace
 
-bool ZBCursesActive() { return state.active; }
-bool ZBColorInUse() { return state.color_capable && (setting::color_mode == 2 || setting::color_mode == 3); }
+bool ZBCursesActive() { return state.CursesActive; }
+bool ZBColorInUse() { return state.ColorCapable && (setting::color_mode == 2 || setting::color_mode == 3); }
 
 bool ZBTerminalTypeUnknown(const char *term)
 {
@@ -137,7 +137,7 @@ int ZBSetupTerminal(const char *term)
     }
     start_curses();
     if (const char *name = termname(); name && std::string_view(name).starts_with("sun"))
-        state.video_mask = ZB_A_REVERSE;
+        state.VideoMask = ZB_A_REVERSE;
     ZBReadScreenSize();
     return 1;
 }
@@ -211,7 +211,7 @@ void firstStart()
         // A pad as wide as the widest line, so that pages can be shifted sideways.
         if (WINDOW *pad = newpad(ZBlines, WIDE_LINE_COLUMNS)) {
             state.main_window.win = pad;
-            state.pad_shift = 0;
+            state.PadShift = 0;
             ZBwideLines = false;
             ZB_TRACE("using curses-pads\n");
         }
@@ -222,7 +222,7 @@ void firstStart()
         ZBExitRestoringSignals(1);
     }
     if (has_colors()) {
-        state.color_capable = true;
+        state.ColorCapable = true;
         start_color();
         use_default_colors();
         state.limited_colors = limitColors(COLORS);
@@ -233,7 +233,7 @@ void firstStart()
         ZBLoadStyleSheet(ZBStyleFile());
     // Basic colour 0 takes the default colours before the styles are built from it, so that unstyled elements of
     // the built-in set are drawn in the terminal's own colours.
-    if (state.color_capable) {
+    if (state.ColorCapable) {
         state.basic_colors[0] = {state.default_fg, state.default_bg};
         zorbel_map_color(0);
         ZB_TRACE("zorbel_init_colors (default %d/%d)\n", state.default_fg, state.default_bg);
@@ -255,7 +255,7 @@ void firstStart()
 
 void start_curses()
 {
-    if (state.active)
+    if (state.CursesActive)
         return;
     if (isatty(1) && ZBReopenInput() < 0) {
         std::fprintf(stderr, "Cannot open tty input\n");
@@ -271,12 +271,12 @@ void start_curses()
     std::fflush(stdin);
     std::fflush(stdout);
     std::fflush(stderr);
-    state.active = true;
+    state.CursesActive = true;
     ZB_TRACE("start_curses: done.\n");
 }
 
 /// Curses holds the terminal: after a start, and not ended since. A start that fails half-way counts too.
-bool screenHeld() { return state.active || (state.initialised && !isendwin()); }
+bool screenHeld() { return state.CursesActive || (state.initialised && !isendwin()); }
 
 void stop_curses()
 {
@@ -292,7 +292,7 @@ void stop_curses()
     interruptKeyBack();
     std::fflush(stdout);
     std::fflush(stderr);
-    state.active = false;
+    state.CursesActive = false;
     ZB_TRACE("stop_curses: done.\n");
     std::signal(SIGINT, SIG_DFL);
 }
@@ -342,7 +342,7 @@ void ZBTtyNewlineMode(bool on)
 
 // Colours.
 
-bool ZBColorCapable() { return state.color_capable; }
+bool ZBColorCapable() { return state.ColorCapable; }
 int ZBDefaultForeground() { return state.default_fg; }
 int ZBDefaultBackground() { return state.default_bg; }
 void ZBSetDefaultColors(int fg, int bg)
@@ -360,19 +360,19 @@ int ZBColorPairs()
 {
     if (state.assumed_pairs >= 0)
         return state.assumed_pairs;
-    return state.color_capable && state.initialised ? COLOR_PAIRS : 0;
+    return state.ColorCapable && state.initialised ? COLOR_PAIRS : 0;
 }
 
 void ZBAssumeColors(int colors, int pairs)
 {
     state.limited_colors = limitColors(colors);
     state.assumed_pairs = pairs;
-    state.color_capable = colors > 0;
+    state.ColorCapable = colors > 0;
 }
 
 void ZBApplyDefaultColors(bool given)
 {
-    if (!state.color_capable || !state.initialised)
+    if (!state.ColorCapable || !state.initialised)
         return;
     int colors = std::max(state.limited_colors, 1);
     int fg = given && state.default_fg >= 0 ? state.default_fg % colors : -1;
@@ -382,7 +382,7 @@ void ZBApplyDefaultColors(bool given)
 
 void ZBInitPair(int pair, int fg, int bg)
 {
-    if (state.color_capable && state.initialised)
+    if (state.ColorCapable && state.initialised)
         init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
 }
 
@@ -420,16 +420,16 @@ void ZBnoVideo(int flags)
 {
     ZB_TRACE("ZBnoVideo(%d)\n", flags);
     if (flags == 0)
-        state.video_mask = 0;
+        state.VideoMask = 0;
     if (flags & 1)
-        state.video_mask |= ZB_A_BOLD;
+        state.VideoMask |= ZB_A_BOLD;
     if (flags & 2)
-        state.video_mask |= ZB_A_REVERSE;
+        state.VideoMask |= ZB_A_REVERSE;
     if (flags & 4)
-        state.video_mask |= ZB_A_UNDERLINE;
+        state.VideoMask |= ZB_A_UNDERLINE;
 }
 
-int ZBMaskedAttr(int attr) { return attr & ~state.video_mask; }
+int ZBMaskedAttr(int attr) { return attr & ~state.VideoMask; }
 
 int ZBBasicColorOfAttr(int attr)
 {
@@ -480,8 +480,8 @@ void ZBSetDisplayLines()
 
 void ZBSetDisplayLines(int rows) { state.display_lines = rows; }
 int ZBDisplayLines() { return state.display_lines; }
-int ZBPadShift() { return state.pad_shift; }
-void ZBSetPadShift(int column) { state.pad_shift = std::max(column, 0); }
+int ZBPadShift() { return state.PadShift; }
+void ZBSetPadShift(int column) { state.PadShift = std::max(column, 0); }
 ZBScreenGeometry ZBScreenSize() { return {ZBlines, ZBcols, state.display_lines}; }
 
 void ZBResizeScreen()
@@ -498,7 +498,7 @@ void ZBResizeScreen()
 
 bool ZBFollowWindowSize()
 {
-    if (!state.active || !state.initialised || (LINES == ZBlines && COLS == ZBcols))
+    if (!state.CursesActive || !state.initialised || (LINES == ZBlines && COLS == ZBcols))
         return false;
     // The rows below the page, at the old size and at the new, hold the status and help lines: what stood there is
     // no longer where it belongs. The help lines are drawn at once; the status line comes with its next message.
@@ -638,7 +638,7 @@ void ZBRefresh()
     wmove(stdscr, row, std::min(col, std::max(ZBUsableCols() - 1, 0)));
     wnoutrefresh(stdscr);
     int columns = COLS > 0 ? COLS : 80;
-    pnoutrefresh(mainWin(), 0, state.pad_shift, 0, 0, ZBlines - 1, columns - 1);
+    pnoutrefresh(mainWin(), 0, state.PadShift, 0, 0, ZBlines - 1, columns - 1);
     if (state.popup_shown && state.popup_window.win) {
         touchwin(state.popup_window.win);
         wnoutrefresh(state.popup_window.win);
@@ -691,7 +691,7 @@ static void addLine(ZBWindow *window, std::string_view text)
     int row = 0, startColumn = 0;
     getyx(w, row, startColumn);
     // On the pad, text stops at the screen's edge unless wide lines run on into the columns shifted in.
-    if (usingPad() && w == mainWin() && state.pad_shift == 0 && !ZBwideLines) {
+    if (usingPad() && w == mainWin() && state.PadShift == 0 && !ZBwideLines) {
         int room = ZBUsableCols() - startColumn;
         if (room <= 0)
             return;
@@ -782,7 +782,7 @@ void ZBAfterTitleHook() {}
 
 void ZBNap(int ms)
 {
-    if (state.active && ms > 0)
+    if (state.CursesActive && ms > 0)
         ZBSleepMs(ms);
 }
 

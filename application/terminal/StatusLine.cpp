@@ -36,7 +36,7 @@ struct ZBTransferMeter {
 /// What the status line and the help lines keep between calls.
 struct StatusLineState {
     /// The status line's row while a menu places it (`ZBSetStatusLineRow`), -1 at its usual place.
-    int row = -1;
+    int StatusLineRow = -1;
     /// The novice help shows its fixed line until TOGGLE_HELP is bound to a key.
     bool novice_help_fixed = true;
     /// The help line that TOGGLE_HELP chose, 0..2.
@@ -128,12 +128,12 @@ std::string ZBHelpLineText(std::string_view line, int width)
     return std::string(line.substr(0, fit.bytes));
 }
 
-int ZBSetStatusLineRow(int row) { return std::exchange(state.row, row); }
+int ZBSetStatusLineRow(int row) { return std::exchange(state.StatusLineRow, row); }
 
 int ZBStatusRow()
 {
-    if (state.row >= 0)
-        return std::min(state.row, ZBlines - 1);
+    if (state.StatusLineRow >= 0)
+        return std::min(state.StatusLineRow, ZBlines - 1);
     return setting::default_user_mode == 0 ? ZBlines - 3 : ZBlines - 1;
 }
 

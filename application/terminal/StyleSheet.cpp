@@ -85,16 +85,16 @@ constexpr AttrName attrNames[] = {
 /// slots remembered by name and the sheets the options menu offers.
 struct StyleSheetState {
     /// The lines of the sheet, newest first, parsed again whenever the styles are rebuilt.
-    std::vector<std::string> style_line_list;
+    std::vector<std::string> StyleLineList;
     /// A "default:" line was read; later ones are ignored.
-    bool default_colors_set = false;
+    bool DefaultColorsSet = false;
     /// The colour pair made for each (bold, foreground, background), and how many there are.
-    std::map<std::tuple<int, int, int>, int> pair_cache;
-    int pair_count = 0;
+    std::map<std::tuple<int, int, int>, int> PairCache;
+    int PairCount = 0;
     ZBStyleNumberRow style_numbers[ZB_STYLE_NONE];
     ZBRememberedStyles styles;
     /// The sheet in use, and whether sheets are used at all.
-    std::string style_file;
+    std::string StyleFile;
     bool use_color_styles = true;
     std::vector<ZBZssEntry> zss_list;
     /// The color_style key cleared the list: no sheet unless one is named.
@@ -219,7 +219,7 @@ std::string ZBAttrDescription(int attr)
         }
     if (int pair = ZBPairOfAttr(attr); pair > 0) {
         ZBBasicColor colours = ZBGetEmulationPair(pair);
-        for (const auto &[key, number] : state.pair_cache)
+        for (const auto &[key, number] : state.PairCache)
             if (number == pair)
                 colours = {std::get<1>(key), std::get<2>(key)};
         auto name = [](int n) { return n >= 0 && n <= 15 ? colorNames[n] : "default"; };
@@ -240,7 +240,7 @@ void parse_attributes(std::string_view mono, std::string_view fg_text, std::stri
     int bg = bgField.color == -4 ? ZBDefaultBackground() : bgField.color;
     if (number == -1) {
         ZBSetDefaultColors(fg, bg);
-        state.default_colors_set = true;
+        state.DefaultColorsSet = true;
         return;
     }
     int colors = ZBColors();
@@ -261,7 +261,7 @@ void parse_attributes(std::string_view mono, std::string_view fg_text, std::stri
     }
     int colour_attr = -1;
     if (ZBColorCapable() && fg != NOCOLOR) {
-        if (state.pair_count >= ZBColorPairs() - 1) {
+        if (state.PairCount >= ZBColorPairs() - 1) {
             ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS(NC): maximum of %d colorpairs exhausted\n",
                           ZBColorPairs() - 1);
         } else if (fg > 15 || bg > 15) {
@@ -270,14 +270,14 @@ void parse_attributes(std::string_view mono, std::string_view fg_text, std::stri
             colour_attr = 0;
         } else {
             auto key = std::make_tuple((cattr & ZB_A_BOLD) ? 1 : 0, fg, bg);
-            auto found = state.pair_cache.find(key);
+            auto found = state.PairCache.find(key);
             int pair;
-            if (found != state.pair_cache.end()) {
+            if (found != state.PairCache.end()) {
                 pair = found->second;
             } else {
-                pair = ++state.pair_count;
+                pair = ++state.PairCount;
                 ZBInitPair(pair, fg, bg);
-                state.pair_cache[key] = pair;
+                state.PairCache[key] = pair;
             }
             colour_attr = cattr | ZBColorPairAttr(pair);
         }
@@ -366,14 +366,14 @@ void ZBReadStyleLine(std::string_view raw, std::string_view file, int depth)
         if (!std::isspace(static_cast<unsigned char>(c)))
             packed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (packed.starts_with("default:")) {
-        if (state.default_colors_set) {
+        if (state.DefaultColorsSet) {
             ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS:ignoring %s\n", packed);
             return;
         }
         parse_style(packed);
         return;
     }
-    state.style_line_list.insert(state.style_line_list.begin(), packed);
+    state.StyleLineList.insert(state.StyleLineList.begin(), packed);
 }
 
 int ZBReadStyleFile(std::string_view path)
@@ -455,13 +455,13 @@ constexpr DefaultStyle ZBDefaultStyle[] = {
 
 void initialise_default_stylesheet()
 {
-    state.pair_count = 0;
-    state.pair_cache.clear();
+    state.PairCount = 0;
+    state.PairCache.clear();
     recomputeFixedNames();
     // Cells without a pair of their own take the sheet's default colours.
-    ZBApplyDefaultColors(state.default_colors_set && state.use_color_styles);
-    if (state.use_color_styles && !state.style_line_list.empty()) {
-        for (const std::string &line : state.style_line_list) {
+    ZBApplyDefaultColors(state.DefaultColorsSet && state.use_color_styles);
+    if (state.use_color_styles && !state.StyleLineList.empty()) {
+        for (const std::string &line : state.StyleLineList) {
             ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "ZSS:%s\n", line);
             parse_style(line);
         }
@@ -486,10 +486,10 @@ void ZBResetStyles()
         ZBHashStatistics();
     // Names keep their slots: only what they are set to is forgotten.
     ZBClearStyleSettings();
-    state.style_line_list.clear();
-    state.pair_cache.clear();
-    state.pair_count = 0;
-    state.default_colors_set = false;
+    state.StyleLineList.clear();
+    state.PairCache.clear();
+    state.PairCount = 0;
+    state.DefaultColorsSet = false;
     for (ZBStyleNumberRow &row : state.style_numbers)
         row = {};
     ZBFreeCellStyles();
@@ -499,18 +499,18 @@ void ZBReloadStyles()
 {
     HTMLSRC_reload_caches();
     ZBResetStyles();
-    ZBReadStyleFile(state.style_file);
+    ZBReadStyleFile(state.StyleFile);
 }
 
 void update_color_style()
 {
-    state.pair_cache.clear();
-    state.pair_count = 0;
+    state.PairCache.clear();
+    state.PairCount = 0;
     initialise_default_stylesheet();
 }
 
 const ZBRememberedStyles &ZBStyles() { return state.styles; }
-const std::string &ZBStyleFile() { return state.style_file; }
+const std::string &ZBStyleFile() { return state.StyleFile; }
 bool ZBUseColorStyles() { return state.use_color_styles; }
 
 void ZBChooseStyleSheet(std::optional<std::string_view> path)
@@ -518,7 +518,7 @@ void ZBChooseStyleSheet(std::optional<std::string_view> path)
     state.use_color_styles = path.has_value();
     if (!path)
         return;
-    state.style_file = std::string(*path);
+    state.StyleFile = std::string(*path);
     ZBReloadStyles();
 }
 
@@ -565,18 +565,18 @@ void init_color_styles(std::optional<std::string_view> option_value, std::string
             if (std::ifstream(path))
                 state.zss_list.push_back({std::string(name), path});
         }
-    state.style_file = ZBLocateConfigFile(chosen.value_or(std::string("zorbel.zss")), "", "/etc/zorbel.zss");
-    if (!std::ifstream(state.style_file)) {
+    state.StyleFile = ZBLocateConfigFile(chosen.value_or(std::string("zorbel.zss")), "", "/etc/zorbel.zss");
+    if (!std::ifstream(state.StyleFile)) {
         HTFprintf(stderr, _("\nZorbel file \"%s\" is not available.\n\n"), chosen.value_or("zorbel.zss"));
         ZBExitRestoringSignals(1);
     }
-    ZBReadStyleFile(state.style_file);
-    std::string_view base = state.style_file;
+    ZBReadStyleFile(state.StyleFile);
+    std::string_view base = state.StyleFile;
     if (size_t slash = base.rfind('/'); slash != std::string_view::npos)
         base = base.substr(slash + 1);
     bool listed = false;
     for (const ZBZssEntry &e : state.zss_list)
-        listed = listed || e.path == state.style_file;
+        listed = listed || e.path == state.StyleFile;
     if (!listed)
-        state.zss_list.push_back({std::string(base), state.style_file});
+        state.zss_list.push_back({std::string(base), state.StyleFile});
 }

@@ -16,28 +16,28 @@ struct StyleSwitchState {
     struct {
         int saved[ZB_STYLE_STACK_MAX];
         int depth = 0;
-    } style_stack;
+    } StyleStack;
     /// The style of each screen cell, for a screen of `rows` by `cols`.
     struct {
         int rows = 0, cols = 0;
         std::vector<int> cells;
-    } cell_styles;
+    } CellStyles;
 };
 StyleSwitchState state;
 
 bool ensureCells()
 {
-    if (state.cell_styles.cells.empty()) {
-        state.cell_styles.rows = std::max(ZBDisplayLines(), 1) + 2;
-        state.cell_styles.cols = std::max(ZBcols, 1);
-        state.cell_styles.cells.assign(static_cast<size_t>(state.cell_styles.rows) * state.cell_styles.cols, 0);
+    if (state.CellStyles.cells.empty()) {
+        state.CellStyles.rows = std::max(ZBDisplayLines(), 1) + 2;
+        state.CellStyles.cols = std::max(ZBcols, 1);
+        state.CellStyles.cells.assign(static_cast<size_t>(state.CellStyles.rows) * state.CellStyles.cols, 0);
     }
     return true;
 }
 
 bool inside(int row, int col)
 {
-    return row >= 0 && col >= 0 && row < state.cell_styles.rows && col < state.cell_styles.cols;
+    return row >= 0 && col >= 0 && row < state.CellStyles.rows && col < state.CellStyles.cols;
 }
 
 void ZBAttrset(ZBWindow *window, int colour_attr, int mono_attr)
@@ -90,21 +90,21 @@ void curses_w_style(ZBWindow *window, int style, int direction)
     }
     switch (direction) {
     case ZBSTACK_OFF:
-        if (state.style_stack.depth > 0) {
-            --state.style_stack.depth;
-            ZBSetAttr(window, state.style_stack.saved[state.style_stack.depth]);
+        if (state.StyleStack.depth > 0) {
+            --state.StyleStack.depth;
+            ZBSetAttr(window, state.StyleStack.saved[state.StyleStack.depth]);
         } else {
             ZBSetAttr(window, 0);
         }
         return;
     case ZBSTACK_ON:
-        if (state.style_stack.depth >= ZB_STYLE_STACK_MAX) {
+        if (state.StyleStack.depth >= ZB_STYLE_STACK_MAX) {
             ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "........... %s (0x%x) %s\r\n",
-                          "attribute cache FULL, dropping last", state.style_stack.saved[ZB_STYLE_STACK_MAX - 1],
+                          "attribute cache FULL, dropping last", state.StyleStack.saved[ZB_STYLE_STACK_MAX - 1],
                           "in ZorbelChangeStyle(curses_w_style)");
-            state.style_stack.depth = ZB_STYLE_STACK_MAX - 1;
+            state.StyleStack.depth = ZB_STYLE_STACK_MAX - 1;
         }
-        state.style_stack.saved[state.style_stack.depth++] = ZBGetAttr(window);
+        state.StyleStack.saved[state.StyleStack.depth++] = ZBGetAttr(window);
         [[fallthrough]];
     default:
         if (!isActiveEditStyle(style))
@@ -116,20 +116,20 @@ void curses_w_style(ZBWindow *window, int style, int direction)
 
 void ZBSetWindowStyle(int style, int direction) { curses_w_style(ZBMainWindow(), style, direction); }
 void ZBStopLinkStyle(bool selected) { ZBSetWindowStyle(selected ? ZBStyles().alink : ZBStyles().a, ZBSTACK_OFF); }
-int ZBStyleStackDepth() { return state.style_stack.depth; }
-void ZBResetStyleStack() { state.style_stack.depth = 0; }
+int ZBStyleStackDepth() { return state.StyleStack.depth; }
+void ZBResetStyleStack() { state.StyleStack.depth = 0; }
 
 void ZBSetCellStyle(int row, int col, int style)
 {
     ensureCells();
     if (inside(row, col))
-        state.cell_styles.cells[static_cast<size_t>(row) * state.cell_styles.cols + col] = style;
+        state.CellStyles.cells[static_cast<size_t>(row) * state.CellStyles.cols + col] = style;
 }
 
 int ZBGetCellStyle(int row, int col)
 {
     ensureCells();
-    return inside(row, col) ? state.cell_styles.cells[static_cast<size_t>(row) * state.cell_styles.cols + col] : 0;
+    return inside(row, col) ? state.CellStyles.cells[static_cast<size_t>(row) * state.CellStyles.cols + col] : 0;
 }
 
 bool ZBStyleCellValid(int row, int col)
@@ -141,14 +141,14 @@ bool ZBStyleCellValid(int row, int col)
 void ZBClearStyleCache()
 {
     // The cache follows the screen's size: a resized screen gets a cache of the new size.
-    if (state.cell_styles.rows != std::max(ZBDisplayLines(), 1) + 2 || state.cell_styles.cols != std::max(ZBcols, 1))
-        state.cell_styles.cells.clear();
+    if (state.CellStyles.rows != std::max(ZBDisplayLines(), 1) + 2 || state.CellStyles.cols != std::max(ZBcols, 1))
+        state.CellStyles.cells.clear();
     ensureCells();
-    std::fill(state.cell_styles.cells.begin(), state.cell_styles.cells.end(), 0);
+    std::fill(state.CellStyles.cells.begin(), state.CellStyles.cells.end(), 0);
 }
 
 void ZBFreeCellStyles()
 {
-    state.cell_styles.cells.clear();
-    state.cell_styles.cells.shrink_to_fit();
+    state.CellStyles.cells.clear();
+    state.CellStyles.cells.shrink_to_fit();
 }
