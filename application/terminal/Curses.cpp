@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -148,6 +149,24 @@ void ZBReadScreenSize()
         return;
     ZBlines = LINES < 1 ? 24 : LINES;
     ZBcols = COLS < 1 ? 80 : COLS;
+}
+
+bool ZBTakeTerminalSize()
+{
+    int oldLines = ZBlines;
+    int oldColumns = ZBcols;
+    struct winsize size = {};
+    if (ioctl(0, TIOCGWINSZ, &size) == 0) {
+        if (size.ws_row != 0)
+            ZBlines = size.ws_row;
+        if (size.ws_col != 0)
+            ZBcols = size.ws_col;
+    }
+    if (ZBlines <= 0)
+        ZBlines = 24;
+    if (ZBcols <= 0)
+        ZBcols = 80;
+    return ZBlines != oldLines || ZBcols != oldColumns;
 }
 
 namespace {

@@ -109,6 +109,10 @@ ZBScreenGeometry ZBScreenSize();
 int ZBScreenCols();
 /// Reads the screen size from curses: below 1 becomes 24 lines and 80 columns.
 void ZBReadScreenSize();
+/// Asks the terminal for its size and takes it as `ZBlines` and `ZBcols`; a size it does not report stays, and none
+/// at all becomes 24 lines and 80 columns. True when the size changed. It calls no curses function, so that the
+/// window-size signal's handler can use it.
+bool ZBTakeTerminalSize();
 /// After a change of the window's size: curses takes the new `ZBlines` and `ZBcols`, the page's rows are counted
 /// again and the cell cache is dropped; the caller redraws.
 void ZBResizeScreen();
