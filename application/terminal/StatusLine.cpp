@@ -22,8 +22,6 @@
 #include <sys/time.h>
 #include <utility>
 
-int ZBStyleNumberColourAttr(int number);
-
 namespace {
 
 /// The transfer meter's record of the transfer it shows.

@@ -21,11 +21,6 @@
 #include <tuple>
 #include <vector>
 
-ZBStyleSlot *ZBStyleSlotForWrite(int slot);
-void ZBClearStyleSettings();
-void ZBFreeCellStyles();
-void ZBRepaintBackground();
-
 namespace {
 
 struct ZBStyleNumberRow {

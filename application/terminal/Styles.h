@@ -38,6 +38,10 @@ int ZBStyleHash(std::string_view name);
 int ZBStyleHash3(std::string_view a, std::string_view b, std::string_view c);
 /// The slot, for reading; null outside the hash.
 const ZBStyleSlot *ZBStyleSlotAt(int slot);
+/// The same for the style sheet, which sets what slots are drawn with.
+ZBStyleSlot *ZBStyleSlotForWrite(int slot);
+/// Forgets what every slot is drawn with; the names keep their slots.
+void ZBClearStyleSettings();
 /// The slot of a name if it is configured, else -1.
 int ZBConfiguredStyle(std::string_view name);
 /// Statistics to the trace; and forgetting every name.
@@ -119,5 +123,8 @@ bool ZBUseColorStyles();
 /// The options form's choice: no sheet, which turns sheets off, or the sheet at `path`, which is read at once. The
 /// caller rebuilds the styles (`update_color_style`).
 void ZBChooseStyleSheet(std::optional<std::string_view> path);
+/// The colour attribute that the sheet gave a row of the style-number table (8 + element number, or a `ZB_STYLE_*`
+/// name); -1 for none.
+int ZBStyleNumberColourAttr(int number);
 /// Attribute names joined by '+', and colour names, for traces.
 std::string ZBAttrDescription(int attr);
