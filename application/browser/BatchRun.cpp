@@ -196,7 +196,7 @@ void ZBStartFileFailure(int code, bool with_messages)
         HTFprintf(stderr, "%s", text);
         return;
     }
-    if (ZBCursesActive)
+    if (ZBCursesActive())
         ZBStopCurses();
     HTFprintf(stdout, "%s", text);
     std::fflush(stdout);

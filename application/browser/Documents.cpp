@@ -164,7 +164,7 @@ bool ZBRedirectionAllowed(std::string_view from, std::string &to)
     if (!refused)
         return true;
     ZBShowAlert(_("Illegal redirection URL received from server!"));
-    if (ZBCursesActive)
+    if (ZBCursesActive())
         ZBShowUserMsg(HTSprintf(_("Illegal URL: %s"), to));
     else
         HTFprintf(stderr, "%s\n", ZBVisibleControls(HTSprintf(_("Illegal URL: %s"), to)));

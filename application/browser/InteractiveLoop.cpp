@@ -178,7 +178,7 @@ void logTraversalError(const ZBLoopState &state)
 {
     std::FILE *errors = std::fopen("traverse.errors", "a");
     if (!errors) {
-        if (ZBCursesActive)
+        if (ZBCursesActive())
             ZBStopCurses();
         std::perror(_("Unable to open traversal errors output file"));
         ZBExitRestoringSignals(1);
@@ -451,7 +451,7 @@ void writeCrawlPage(ZBLoopState &state)
     std::string name = HTSprintf("lnk%08d.dat", setting::crawl_link_number++);
     std::FILE *file = std::fopen(name.c_str(), "w");
     if (!file) {
-        if (ZBCursesActive)
+        if (ZBCursesActive())
             ZBStopCurses();
         HTFprintf(stdout, _("Fatal error - could not open output file %s\n"), name);
         ZBExitRestoringSignals(1);
@@ -481,13 +481,13 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
         if (HTreparse_document())
             state.refresh = true;
     }
-    if (state.document_index_request && HTMainText && ZBrequested_doc.link > 0 && display_lines > 0) {
+    if (state.document_index_request && HTMainText && ZBrequested_doc.link > 0 && ZBDisplayLines() > 0) {
         // A link counted from the top of the document: the page that holds it is shown, with it current.
         int wanted = ZBrequested_doc.link;
         int top = 1;
         int last = HText_lineCount(HTMainText);
-        for (int count; top + display_lines <= last + 1; top += display_lines) {
-            count = HText_countPageLinks(HTMainText, top, display_lines);
+        for (int count; top + ZBDisplayLines() <= last + 1; top += ZBDisplayLines()) {
+            count = HText_countPageLinks(HTMainText, top, ZBDisplayLines());
             if (wanted < count)
                 break;
             wanted -= count;
@@ -604,8 +604,8 @@ int returnInTextArea(ZBLoopState &state)
     bool continuesBelow = n == screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(n, 1);
     if (!nextIsSame && !continuesBelow) {
         HText_ExpandTextarea(field, 1);
-        if (screen_links[n].row >= display_lines) {
-            int half = display_lines / 2;
+        if (screen_links[n].row >= ZBDisplayLines()) {
+            int half = ZBDisplayLines() / 2;
             ZBSetTopLine(ZBGetTopLine() + half);
             int gone = 0;
             while (gone < screen_link_count && screen_links[gone].row <= half)
@@ -785,7 +785,7 @@ int ZBRunInteractive()
 
 bool ZBShowTopLine(int top)
 {
-    if (!HTMainText || !ZBCursesActive)
+    if (!HTMainText || !ZBCursesActive())
         return false;
     int previous = ZBGetTopLine();
     ZBSetTopLine(top);
@@ -815,7 +815,7 @@ std::optional<PartialPage> ZBPartialPageOnScreen()
         return std::nullopt;
     PartialPage page;
     page.top = ZBGetTopLine();
-    page.lines = display_lines;
+    page.lines = ZBDisplayLines();
     page.lineCount = HText_lineCount(HTMainText);
     page.moreBelow = page.top + page.lines <= page.lineCount;
     page.previousLinkLine = []() -> std::optional<int> {

@@ -307,7 +307,7 @@ void keymap(std::string_view value)
             else
                 HTFprintf(stderr, _("key remapping of %s to %s failed\n"), line->key, line->command);
         } else if (equalsNoCase(line->command, "TOGGLE_HELP")) {
-            ZBNoviceHelpFixed = false;
+            ZBUnfixNoviceHelp();
         }
     }
     if (!line->action)

@@ -9,6 +9,7 @@
 #include "application/features/linklists/LinkLists.h"
 #include "application/features/sessions/Sessions.h"
 #include "application/startup/Seams.h"
+#include "application/terminal/Curses.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Settings.h"
@@ -24,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/ioctl.h>
 #include <unistd.h>
 #include <utmp.h>
 
@@ -70,7 +70,7 @@ void beginOutOfMemoryExit()
     std::signal(SIGSEGV, SIG_IGN);
     std::signal(SIGILL, SIG_IGN);
     flushOutputs();
-    if (ZBCursesActive)
+    if (ZBCursesActive())
         ZBSleepAlert();
     cleanUpBeforeExit();
     std::signal(SIGSEGV, SIG_DFL);
@@ -129,7 +129,7 @@ void ZBExitRestoringSignals(int status)
 void ZBShutdown()
 {
     ignoreTerminatingSignals();
-    if (ZBCursesActive)
+    if (ZBCursesActive())
         ZBLeaveScreen();
     storeCookies();
     SaveSession();
@@ -162,7 +162,7 @@ void ZBFatalSignalHandler(int signal_number)
     ignoreTerminatingSignals();
     setFatalSignals(SIG_IGN);
     flushOutputs();
-    if (ZBMemoryExhausted && ZBCursesActive)
+    if (ZBMemoryExhausted && ZBCursesActive())
         ZBSleepAlert();
     cleanUpBeforeExit();
     setFatalSignals(SIG_DFL);
@@ -205,18 +205,7 @@ void ZBOnWindowResize(int signal_number)
     int error = errno;
     int oldLines = ZBlines;
     int oldColumns = ZBcols;
-    struct winsize size = {};
-    if (ioctl(0, TIOCGWINSZ, &size) == 0) {
-        if (size.ws_row != 0)
-            ZBlines = size.ws_row;
-        if (size.ws_col != 0)
-            ZBcols = size.ws_col;
-    }
-    if (ZBlines <= 0)
-        ZBlines = 24;
-    if (ZBcols <= 0)
-        ZBcols = 80;
-    if (ZBlines != oldLines || ZBcols != oldColumns) {
+    if (ZBTakeTerminalSize()) {
         ZBWindowSizeChanged = 1;
         // The handler writes no trace: it may have interrupted a write to the same stream.
         if (signal_number == 0)

@@ -318,14 +318,9 @@ void passFetchChoices()
         fetch.post_data = ZBCommandLine.form_data;
     else if (ZBCommandLine.get_data)
         fetch.get_data = ZBCommandLine.form_data;
-    auto preset = [](const std::string &user, const std::string &password, ZBPresetCredentials &into) {
-        if (!user.empty())
-            into.user = user;
-        if (!password.empty())
-            into.password = password;
-    };
-    preset(ZBCommandLine.auth_user, ZBCommandLine.auth_password, ZBServerCredentials);
-    preset(ZBCommandLine.proxy_user, ZBCommandLine.proxy_password, ZBProxyCredentials);
+    auto given = [](const std::string &text) { return text.empty() ? std::nullopt : std::optional<std::string>(text); };
+    ZBSetPresetCredentials(false, {given(ZBCommandLine.auth_user), given(ZBCommandLine.auth_password)});
+    ZBSetPresetCredentials(true, {given(ZBCommandLine.proxy_user), given(ZBCommandLine.proxy_password)});
 }
 
 /// The documents of a batch run: every address named, the start page last.

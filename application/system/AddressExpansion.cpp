@@ -80,7 +80,7 @@ std::vector<std::string_view> listItems(std::string_view list)
 /// The real lookups, with progress on the screen.
 HostLookup lookUp(std::string_view name, bool guessing)
 {
-    if (ZBCursesActive) {
+    if (ZBCursesActive()) {
         std::string message = guessing ? HTSprintf("%s%s%s", _("Looking up "), name, _(", guessing..."))
                                        : HTSprintf("%s%s%s", _("Looking up "), name, _(" first"));
         ZBShowProgress(message);
@@ -196,7 +196,7 @@ void ZBExpandHostForURL(std::string &text, bool keepTyped)
         text = *file;
     } else {
         ZB_TRACE("Can't stat() or fopen() '%s'\n", text);
-        std::optional<std::string> expanded = ZBExpandHostName(text, lookUp, ZBCursesActive);
+        std::optional<std::string> expanded = ZBExpandHostName(text, lookUp, ZBCursesActive());
         if (expanded)
             text = std::string(guess_scheme(text).value_or("http://")) + *expanded;
         else if (!keepTyped)

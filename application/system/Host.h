@@ -17,8 +17,8 @@ void ZBShowUserMsg(std::string_view message);
 bool ZBConfirmCancelled();
 /// Ends the program as a recorded hang-up, terminate or interrupt signal asks, at a safe point (start-up's).
 [[noreturn]] void ZBEndOnSignal(int signal_number);
-/// 1 while the screen is running; the curses layer defines it.
-extern int ZBCursesActive;
+/// True while the screen is running; the curses layer defines it.
+bool ZBCursesActive();
 
 // The screen and the keys, which the terminal layer provides.
 /// Stops the screen for an external program, and starts it again (or for the first time).

@@ -72,7 +72,7 @@ void ZBTraceLogFailed()
 {
     setting::trace = false;
     const char *message = _("Trace Log open failed.  Trace off!");
-    if (ZBCursesActive) {
+    if (ZBCursesActive()) {
         ZBShowUserMsg(message);
         return;
     }

@@ -31,38 +31,63 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
 
-int ZBCursesActive = 0;
-
 namespace {
 
-SCREEN *theScreen = nullptr;
-bool cursesInitialised = false;
-ZBWindow mainWindow{nullptr};
-ZBWindow popupWindow{nullptr};
-bool popupShown = false;
-
-// Basic colours 0..7; row 0 becomes the default colours when curses starts.
-ZBBasicColor basicColors[8] = {{0, 7}, {4, 7}, {11, 4}, {2, 7}, {5, 7}, {4, 7}, {1, 7}, {5, 6}};
-ZBBasicColor emulationPairs[25] = {};
-
-int limitedColors = 0;
-int assumedPairs = -1;
+/// What the screen layer keeps for the life of the process: the curses screen and its windows, the colours, the
+/// terminal modes it changed and the screen's geometry.
+struct CursesState {
+    SCREEN *screen = nullptr;
+    /// Curses was started once; it stays so when curses is stopped.
+    bool initialised = false;
+    /// Curses is on (`ZBCursesActive()`): every pause, alert and repaint tests it.
+    bool CursesActive = false;
+    ZBWindow main_window{nullptr};
+    ZBWindow popup_window{nullptr};
+    bool popup_shown = false;
+    /// Rows that show the document (`ZBSetDisplayLines`).
+    int display_lines = 22;
+    /// The first column of the pad shown on the screen.
+    int PadShift = 0;
+    /// Attribute bits that are never drawn.
+    int VideoMask = 0;
+    /// The terminal reported colours at the first start.
+    bool ColorCapable = false;
+    /// The default colours, which a sheet's "default:" line sets.
+    int default_fg = 7, default_bg = 0;
+    /// Basic colours 0..7; row 0 becomes the default colours when curses starts.
+    ZBBasicColor basic_colors[8] = {{0, 7}, {4, 7}, {11, 4}, {2, 7}, {5, 7}, {4, 7}, {1, 7}, {5, 6}};
+    ZBBasicColor emulation_pairs[25] = {};
+    int limited_colors = 0;
+    int assumed_pairs = -1;
+    /// The terminal's own interrupt key while the screen takes Control-C as a key.
+    std::optional<cc_t> interrupt_key;
+    /// The screen took a new size that the page on it was not drawn for yet.
+    bool page_drawn_for_old_size = false;
+    /// The TERM entry handed to putenv, which keeps the pointer.
+    std::string term_entry;
+    /// The output modes before newline translation was switched (`ZBTtyNewlineMode`).
+    struct termios saved_output_modes = {};
+    bool newline_modes_read = false, newline_mode_available = true, newline_mode_switched = false;
+    /// The mouse's click interval was checked once.
+    bool mouse_interval_read = false;
+};
+CursesState state;
 
 WINDOW *win(ZBWindow *window) { return window && window->win ? window->win : stdscr; }
-WINDOW *mainWin() { return mainWindow.win ? mainWindow.win : stdscr; }
-bool usingPad() { return mainWindow.win && mainWindow.win != stdscr; }
+WINDOW *mainWin() { return state.main_window.win ? state.main_window.win : stdscr; }
+bool usingPad() { return state.main_window.win && state.main_window.win != stdscr; }
 
 constexpr const char *unknownTerminals[] = {"network", "unknown", "dialup", "dumb", "switch", "ethernet"};
 
 void putTerm(std::string_view value)
 {
-    static std::string entry;
-    entry = HTSprintf("TERM=%.106s", value);
-    putenv(entry.data());
+    state.term_entry = HTSprintf("TERM=%.106s", value);
+    putenv(state.term_entry.data());
 }
 
 /// Colours above 16 count as 16, 9 to 15 as 8, 7 or fewer as 2.
@@ -79,7 +104,8 @@ int limitColors(int colors)
 
 } // namespace
 
-bool ZBColorInUse() { return ZBColorCapable && (setting::color_mode == 2 || setting::color_mode == 3); }
+bool ZBCursesActive() { return state.CursesActive; }
+bool ZBColorInUse() { return state.ColorCapable && (setting::color_mode == 2 || setting::color_mode == 3); }
 
 bool ZBTerminalTypeUnknown(const char *term)
 {
@@ -112,25 +138,41 @@ int ZBSetupTerminal(const char *term)
     }
     start_curses();
     if (const char *name = termname(); name && std::string_view(name).starts_with("sun"))
-        ZBVideoMask = ZB_A_REVERSE;
+        state.VideoMask = ZB_A_REVERSE;
     ZBReadScreenSize();
     return 1;
 }
 
 void ZBReadScreenSize()
 {
-    if (!cursesInitialised)
+    if (!state.initialised)
         return;
     ZBlines = LINES < 1 ? 24 : LINES;
     ZBcols = COLS < 1 ? 80 : COLS;
 }
 
+bool ZBTakeTerminalSize()
+{
+    int oldLines = ZBlines;
+    int oldColumns = ZBcols;
+    struct winsize size = {};
+    if (ioctl(0, TIOCGWINSZ, &size) == 0) {
+        if (size.ws_row != 0)
+            ZBlines = size.ws_row;
+        if (size.ws_col != 0)
+            ZBcols = size.ws_col;
+    }
+    if (ZBlines <= 0)
+        ZBlines = 24;
+    if (ZBcols <= 0)
+        ZBcols = 80;
+    return ZBlines != oldLines || ZBcols != oldColumns;
+}
+
 namespace {
 
-/// The terminal's own interrupt key while the screen takes Control-C as a key. Curses puts the terminal back only where
-/// it draws: when the screen goes elsewhere (a command script's run with its output sent to a file), the key is
-/// given back here.
-std::optional<cc_t> terminalInterruptKey;
+// Curses puts the terminal back only where it draws: when the screen goes elsewhere (a command script's run with its
+// output sent to a file), the interrupt key is given back here.
 
 /// Control-C typed while the screen is up reaches the key reader as a key: it interrupts a transfer, cancels a prompt
 /// and asks whether to quit, and typed work is not lost to a signal. The terminal gets its interrupt key back when
@@ -143,8 +185,8 @@ void controlCAsKey()
     struct termios modes = {};
     if (tcgetattr(0, &modes) != 0)
         return;
-    if (!terminalInterruptKey)
-        terminalInterruptKey = modes.c_cc[VINTR];
+    if (!state.interrupt_key)
+        state.interrupt_key = modes.c_cc[VINTR];
     modes.c_cc[VINTR] = _POSIX_VDISABLE;
     tcsetattr(0, TCSANOW, &modes);
     def_prog_mode();
@@ -153,14 +195,14 @@ void controlCAsKey()
 /// Gives the terminal its interrupt key back, when the screen had taken it.
 void interruptKeyBack()
 {
-    if (!terminalInterruptKey)
+    if (!state.interrupt_key)
         return;
     struct termios modes = {};
-    if (tcgetattr(0, &modes) == 0 && modes.c_cc[VINTR] != *terminalInterruptKey) {
-        modes.c_cc[VINTR] = *terminalInterruptKey;
+    if (tcgetattr(0, &modes) == 0 && modes.c_cc[VINTR] != *state.interrupt_key) {
+        modes.c_cc[VINTR] = *state.interrupt_key;
         tcsetattr(0, TCSANOW, &modes);
     }
-    terminalInterruptKey.reset();
+    state.interrupt_key.reset();
 }
 
 void cbreakMode()
@@ -174,21 +216,21 @@ void cbreakMode()
 
 void firstStart()
 {
-    theScreen = newterm(nullptr, stdout, stdin);
-    if (!theScreen) {
+    state.screen = newterm(nullptr, stdout, stdin);
+    if (!state.screen) {
         HTFprintf(ZBTraceStream(), "%s\n", _("Terminal initialisation failed - unknown terminal type?"));
         ZBExitRestoringSignals(1);
     }
-    cursesInitialised = true;
+    state.initialised = true;
     // Every way out leaves the screen before anything more is printed.
     ZBatexit(stop_curses);
     ZBReadScreenSize();
-    mainWindow.win = stdscr;
+    state.main_window.win = stdscr;
     if (setting::curses_pads) {
         // A pad as wide as the widest line, so that pages can be shifted sideways.
         if (WINDOW *pad = newpad(ZBlines, WIDE_LINE_COLUMNS)) {
-            mainWindow.win = pad;
-            ZBPadShift = 0;
+            state.main_window.win = pad;
+            state.PadShift = 0;
             ZBwideLines = false;
             ZB_TRACE("using curses-pads\n");
         }
@@ -199,21 +241,21 @@ void firstStart()
         ZBExitRestoringSignals(1);
     }
     if (has_colors()) {
-        ZBColorCapable = true;
+        state.ColorCapable = true;
         start_color();
         use_default_colors();
-        limitedColors = limitColors(COLORS);
+        state.limited_colors = limitColors(COLORS);
         // The built-in style set takes its colours from the emulation pairs.
         zorbel_setup_colors();
     }
-    if (!ZBStyleFile.empty() && access(ZBStyleFile.c_str(), R_OK) == 0)
-        ZBLoadStyleSheet(ZBStyleFile);
+    if (!ZBStyleFile().empty() && access(ZBStyleFile().c_str(), R_OK) == 0)
+        ZBLoadStyleSheet(ZBStyleFile());
     // Basic colour 0 takes the default colours before the styles are built from it, so that unstyled elements of
     // the built-in set are drawn in the terminal's own colours.
-    if (ZBColorCapable) {
-        basicColors[0] = {ZBDefaultFg, ZBDefaultBg};
+    if (state.ColorCapable) {
+        state.basic_colors[0] = {state.default_fg, state.default_bg};
         zorbel_map_color(0);
-        ZB_TRACE("zorbel_init_colors (default %d/%d)\n", ZBDefaultFg, ZBDefaultBg);
+        ZB_TRACE("zorbel_init_colors (default %d/%d)\n", state.default_fg, state.default_bg);
     } else if (setting::color_mode != 0) {
         setting::color_mode = 1;
     }
@@ -232,13 +274,13 @@ void firstStart()
 
 void start_curses()
 {
-    if (ZBCursesActive)
+    if (state.CursesActive)
         return;
     if (isatty(1) && ZBReopenInput() < 0) {
         std::fprintf(stderr, "Cannot open tty input\n");
         ZBExitRestoringSignals(1);
     }
-    if (theScreen) {
+    if (state.screen) {
         reset_prog_mode();
         cbreakMode();
     } else {
@@ -248,12 +290,12 @@ void start_curses()
     std::fflush(stdin);
     std::fflush(stdout);
     std::fflush(stderr);
-    ZBCursesActive = 1;
+    state.CursesActive = true;
     ZB_TRACE("start_curses: done.\n");
 }
 
 /// Curses holds the terminal: after a start, and not ended since. A start that fails half-way counts too.
-bool screenHeld() { return ZBCursesActive || (cursesInitialised && !isendwin()); }
+bool screenHeld() { return state.CursesActive || (state.initialised && !isendwin()); }
 
 void stop_curses()
 {
@@ -263,13 +305,13 @@ void stop_curses()
         ZBTtyNewlineMode(true);
         if (setting::use_mouse)
             mousemask(0, nullptr);
-        if (theScreen || cursesInitialised)
+        if (state.screen || state.initialised)
             endwin();
     }
     interruptKeyBack();
     std::fflush(stdout);
     std::fflush(stderr);
-    ZBCursesActive = 0;
+    state.CursesActive = false;
     ZB_TRACE("stop_curses: done.\n");
     std::signal(SIGINT, SIG_DFL);
 }
@@ -289,31 +331,29 @@ void ZBLeaveScreen()
 
 void ZBTtyNewlineMode(bool on)
 {
-    static bool available = true, switched = false, read = false;
-    static struct termios saved;
-    if (!read) {
-        if (!cursesInitialised) {
-            available = false;
+    if (!state.newline_modes_read) {
+        if (!state.initialised) {
+            state.newline_mode_available = false;
             return;
         }
-        read = true;
-        if (tcgetattr(1, &saved) != 0 || (saved.c_oflag & ONLCR))
-            available = false;
+        state.newline_modes_read = true;
+        if (tcgetattr(1, &state.saved_output_modes) != 0 || (state.saved_output_modes.c_oflag & ONLCR))
+            state.newline_mode_available = false;
     }
-    if (!available)
+    if (!state.newline_mode_available)
         return;
     // The switch waits for the output to be written but keeps the input: keys typed ahead are not lost.
-    if (on && !switched) {
-        struct termios with = saved;
+    if (on && !state.newline_mode_switched) {
+        struct termios with = state.saved_output_modes;
         with.c_oflag |= ONLCR;
         tcsetattr(1, TCSADRAIN, &with);
         def_prog_mode();
-        switched = true;
+        state.newline_mode_switched = true;
         nonl();
-    } else if (!on && switched) {
-        tcsetattr(1, TCSADRAIN, &saved);
+    } else if (!on && state.newline_mode_switched) {
+        tcsetattr(1, TCSADRAIN, &state.saved_output_modes);
         def_prog_mode();
-        switched = false;
+        state.newline_mode_switched = false;
         nl();
         ZBRefresh();
     }
@@ -321,41 +361,47 @@ void ZBTtyNewlineMode(bool on)
 
 // Colours.
 
-int ZBDefaultForeground() { return ZBDefaultFg; }
-int ZBDefaultBackground() { return ZBDefaultBg; }
-ZBBasicColor ZBGetBasicColor(int n) { return n >= 0 && n < 8 ? basicColors[n] : ZBBasicColor{-1, -1}; }
+bool ZBColorCapable() { return state.ColorCapable; }
+int ZBDefaultForeground() { return state.default_fg; }
+int ZBDefaultBackground() { return state.default_bg; }
+void ZBSetDefaultColors(int fg, int bg)
+{
+    state.default_fg = fg;
+    state.default_bg = bg;
+}
+ZBBasicColor ZBGetBasicColor(int n) { return n >= 0 && n < 8 ? state.basic_colors[n] : ZBBasicColor{-1, -1}; }
 ZBBasicColor ZBGetEmulationPair(int pair)
 {
-    return pair > 0 && pair <= 24 ? emulationPairs[pair] : ZBBasicColor{-1, -1};
+    return pair > 0 && pair <= 24 ? state.emulation_pairs[pair] : ZBBasicColor{-1, -1};
 }
-int ZBColors() { return limitedColors; }
+int ZBColors() { return state.limited_colors; }
 int ZBColorPairs()
 {
-    if (assumedPairs >= 0)
-        return assumedPairs;
-    return ZBColorCapable && cursesInitialised ? COLOR_PAIRS : 0;
+    if (state.assumed_pairs >= 0)
+        return state.assumed_pairs;
+    return state.ColorCapable && state.initialised ? COLOR_PAIRS : 0;
 }
 
 void ZBAssumeColors(int colors, int pairs)
 {
-    limitedColors = limitColors(colors);
-    assumedPairs = pairs;
-    ZBColorCapable = colors > 0;
+    state.limited_colors = limitColors(colors);
+    state.assumed_pairs = pairs;
+    state.ColorCapable = colors > 0;
 }
 
 void ZBApplyDefaultColors(bool given)
 {
-    if (!ZBColorCapable || !cursesInitialised)
+    if (!state.ColorCapable || !state.initialised)
         return;
-    int colors = std::max(limitedColors, 1);
-    int fg = given && ZBDefaultFg >= 0 ? ZBDefaultFg % colors : -1;
-    int bg = given && ZBDefaultBg >= 0 ? ZBDefaultBg % colors : -1;
+    int colors = std::max(state.limited_colors, 1);
+    int fg = given && state.default_fg >= 0 ? state.default_fg % colors : -1;
+    int bg = given && state.default_bg >= 0 ? state.default_bg % colors : -1;
     assume_default_colors(fg, bg);
 }
 
 void ZBInitPair(int pair, int fg, int bg)
 {
-    if (ZBColorCapable && cursesInitialised)
+    if (state.ColorCapable && state.initialised)
         init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
 }
 
@@ -366,11 +412,11 @@ void zorbel_map_color(int n)
     for (int pair : {n + 1, n + 9, n + 17}) {
         if (pair < 1 || pair > 24)
             continue;
-        emulationPairs[pair] = basicColors[n];
+        state.emulation_pairs[pair] = state.basic_colors[n];
         if (pair == n + 9)
-            emulationPairs[pair].bg = basicColors[0].bg;
+            state.emulation_pairs[pair].bg = state.basic_colors[0].bg;
         if (pair < ZBColorPairs())
-            ZBInitPair(pair, emulationPairs[pair].fg, emulationPairs[pair].bg);
+            ZBInitPair(pair, state.emulation_pairs[pair].fg, state.emulation_pairs[pair].bg);
     }
 }
 
@@ -384,7 +430,7 @@ bool zorbel_chg_color(int n, int fg, int bg)
 {
     if (n < 0 || n > 7 || fg == -3 || bg == -3)
         return false;
-    basicColors[n] = {fg, bg};
+    state.basic_colors[n] = {fg, bg};
     zorbel_map_color(n);
     return true;
 }
@@ -392,15 +438,17 @@ bool zorbel_chg_color(int n, int fg, int bg)
 void ZBnoVideo(int flags)
 {
     ZB_TRACE("ZBnoVideo(%d)\n", flags);
+    if (flags == 0)
+        state.VideoMask = 0;
     if (flags & 1)
-        ZBVideoMask |= ZB_A_BOLD;
+        state.VideoMask |= ZB_A_BOLD;
     if (flags & 2)
-        ZBVideoMask |= ZB_A_REVERSE;
+        state.VideoMask |= ZB_A_REVERSE;
     if (flags & 4)
-        ZBVideoMask |= ZB_A_UNDERLINE;
+        state.VideoMask |= ZB_A_UNDERLINE;
 }
 
-int ZBMaskedAttr(int attr) { return attr & ~ZBVideoMask; }
+int ZBMaskedAttr(int attr) { return attr & ~state.VideoMask; }
 
 int ZBBasicColorOfAttr(int attr)
 {
@@ -414,22 +462,21 @@ int ZBAttrToColorPair(int attr)
     int pair = c + 1;
     int result = 0;
     int colors = ZBColors();
-    if (colors > 0 && basicColors[c].fg >= colors && (basicColors[c].fg & colors))
+    if (colors > 0 && state.basic_colors[c].fg >= colors && (state.basic_colors[c].fg & colors))
         result |= ZB_A_BOLD;
-    ZBBasicColor p = emulationPairs[pair];
-    if (pair < ZBColorPairs() && (p.fg != ZBDefaultFg || p.bg != ZBDefaultBg))
+    ZBBasicColor p = state.emulation_pairs[pair];
+    if (pair < ZBColorPairs() && (p.fg != state.default_fg || p.bg != state.default_bg))
         result |= ZBColorPairAttr(pair);
     return result;
 }
 
 void ZBEnableMouse(bool on)
 {
-    if (!setting::use_mouse || !cursesInitialised)
+    if (!setting::use_mouse || !state.initialised)
         return;
-    static bool intervalRead = false;
     if (on) {
-        if (!intervalRead) {
-            intervalRead = true;
+        if (!state.mouse_interval_read) {
+            state.mouse_interval_read = true;
             if (mouseinterval(-1) < 200)
                 mouseinterval(300);
         }
@@ -441,29 +488,28 @@ void ZBEnableMouse(bool on)
 
 // Size.
 
-int ZBScreenCols() { return cursesInitialised && COLS > 0 ? COLS : 80; }
+int ZBScreenCols() { return state.initialised && COLS > 0 ? COLS : 80; }
 int ZBScreenColumns() { return ZBcols; }
 int ZBUsableCols() { return setting::scrollbar ? ZBcols - 1 : ZBcols; }
 
 void ZBSetDisplayLines()
 {
-    display_lines = ZBlines - 1 - (setting::no_title ? 0 : 1) - (setting::default_user_mode == 0 ? 2 : 0);
+    state.display_lines = ZBlines - 1 - (setting::no_title ? 0 : 1) - (setting::default_user_mode == 0 ? 2 : 0);
 }
 
-int ZBDisplayLines() { return display_lines; }
-
-namespace {
-/// The screen took a new size that the page on it was not drawn for yet.
-bool pageDrawnForOldSize = false;
-} // namespace
+void ZBSetDisplayLines(int rows) { state.display_lines = rows; }
+int ZBDisplayLines() { return state.display_lines; }
+int ZBPadShift() { return state.PadShift; }
+void ZBSetPadShift(int column) { state.PadShift = std::max(column, 0); }
+ZBScreenGeometry ZBScreenSize() { return {ZBlines, ZBcols, state.display_lines}; }
 
 void ZBResizeScreen()
 {
-    pageDrawnForOldSize = false;
-    if (cursesInitialised) {
+    state.page_drawn_for_old_size = false;
+    if (state.initialised) {
         resizeterm(ZBlines, ZBcols);
         if (usingPad())
-            wresize(mainWindow.win, ZBlines, WIDE_LINE_COLUMNS);
+            wresize(state.main_window.win, ZBlines, WIDE_LINE_COLUMNS);
     }
     ZBSetDisplayLines();
     ZBFreeCellStyles();
@@ -471,35 +517,35 @@ void ZBResizeScreen()
 
 bool ZBFollowWindowSize()
 {
-    if (!ZBCursesActive || !cursesInitialised || (LINES == ZBlines && COLS == ZBcols))
+    if (!state.CursesActive || !state.initialised || (LINES == ZBlines && COLS == ZBcols))
         return false;
     // The rows below the page, at the old size and at the new, hold the status and help lines: what stood there is
     // no longer where it belongs. The help lines are drawn at once; the status line comes with its next message.
     int titleRows = setting::no_title ? 0 : 1;
-    int oldFirstBelowPage = display_lines + titleRows;
+    int oldFirstBelowPage = state.display_lines + titleRows;
     ZBResizeScreen();
-    for (int row = std::max(std::min(oldFirstBelowPage, display_lines + titleRows), 0); row < ZBlines; ++row) {
+    for (int row = std::max(std::min(oldFirstBelowPage, state.display_lines + titleRows), 0); row < ZBlines; ++row) {
         ZBMove(row, 0);
         ZBClearToEOL();
     }
     if (setting::default_user_mode == 0)
         ZBShowNoviceHelp();
     ZBForceRepaint();
-    pageDrawnForOldSize = true;
+    state.page_drawn_for_old_size = true;
     return true;
 }
 
 bool ZBPageNeedsNewSize()
 {
     ZBFollowWindowSize();
-    return std::exchange(pageDrawnForOldSize, false);
+    return std::exchange(state.page_drawn_for_old_size, false);
 }
 
 // Windows.
 
-ZBWindow *ZBMainWindow() { return &mainWindow; }
-ZBWindow *ZBPopupWindow() { return popupShown ? &popupWindow : nullptr; }
-ZBWindow *ZBActiveWindow() { return popupShown ? &popupWindow : &mainWindow; }
+ZBWindow *ZBMainWindow() { return &state.main_window; }
+ZBWindow *ZBPopupWindow() { return state.popup_shown ? &state.popup_window : nullptr; }
+ZBWindow *ZBActiveWindow() { return state.popup_shown ? &state.popup_window : &state.main_window; }
 
 ZBWindow *ZBCreatePopupWindow(int &top, int &left, int &height, int &width)
 {
@@ -527,34 +573,34 @@ ZBWindow *ZBCreatePopupWindow(int &top, int &left, int &height, int &width)
         ZBShowAlert(_("Unable to create popup window!"));
         return nullptr;
     }
-    popupWindow.win = made;
-    ZBSetPopupWindow(&popupWindow);
-    return &popupWindow;
+    state.popup_window.win = made;
+    ZBSetPopupWindow(&state.popup_window);
+    return &state.popup_window;
 }
 
 void ZBSetPopupWindow(ZBWindow *window)
 {
     if (window) {
         keypad(window->win, TRUE);
-        const ZBStyleSlot *bg = ZBStyleSlotAt(ZBStyles.menu_bg);
+        const ZBStyleSlot *bg = ZBStyleSlotAt(ZBStyles().menu_bg);
         if (bg && bg->set)
             wbkgdset(window->win,
                      static_cast<chtype>(' ') |
                          static_cast<chtype>(ZBColorInUse() && bg->colour_attr >= 0 ? bg->colour_attr : bg->mono_attr));
         scrollok(window->win, TRUE);
-        popupShown = true;
+        state.popup_shown = true;
         return;
     }
     touchwin(mainWin());
-    if (popupWindow.win)
-        delwin(popupWindow.win);
-    popupWindow.win = nullptr;
-    popupShown = false;
+    if (state.popup_window.win)
+        delwin(state.popup_window.win);
+    state.popup_window.win = nullptr;
+    state.popup_shown = false;
 }
 
 void ZBDrawPopupBorder(ZBWindow *window)
 {
-    curses_w_style(window, ZBStyles.menu_frame, ZBSTACK_ON);
+    curses_w_style(window, ZBStyles().menu_frame, ZBSTACK_ON);
     int vertical = 0, horizontal = 0;
     UCLineDrawingChars(setting::character_set, vertical, horizontal, 0, 0);
     if (vertical && horizontal) {
@@ -565,7 +611,7 @@ void ZBDrawPopupBorder(ZBWindow *window)
     } else {
         box(win(window), 0, 0);
     }
-    curses_w_style(window, ZBStyles.menu_frame, ZBSTACK_OFF);
+    curses_w_style(window, ZBStyles().menu_frame, ZBSTACK_OFF);
     wrefresh(win(window));
 }
 
@@ -575,7 +621,7 @@ void ZBParkCursor(ZBWindow *window, int row, int col)
         wmove(win(window), row, col);
     else
         wmove(mainWin(), ZBlines - 1, setting::scrollbar ? ZBcols - 2 : ZBcols - 1);
-    if (!window || window == &mainWindow)
+    if (!window || window == &state.main_window)
         ZBRefresh();
     else
         wrefresh(window->win);
@@ -590,19 +636,19 @@ void ZBGetYX(int &row, int &col) { getyx(mainWin(), row, col); }
 void ZBClearToEOL() { wclrtoeol(mainWin()); }
 void ZBScrolling(bool on)
 {
-    if (cursesInitialised && mainWin())
+    if (state.initialised && mainWin())
         scrollok(mainWin(), on ? TRUE : FALSE);
 }
 
 void ZBRefresh()
 {
-    if (!cursesInitialised)
+    if (!state.initialised)
         return;
     if (!usingPad()) {
         wrefresh(mainWin());
-        if (popupShown && popupWindow.win) {
-            touchwin(popupWindow.win);
-            wrefresh(popupWindow.win);
+        if (state.popup_shown && state.popup_window.win) {
+            touchwin(state.popup_window.win);
+            wrefresh(state.popup_window.win);
         }
         return;
     }
@@ -611,10 +657,10 @@ void ZBRefresh()
     wmove(stdscr, row, std::min(col, std::max(ZBUsableCols() - 1, 0)));
     wnoutrefresh(stdscr);
     int columns = COLS > 0 ? COLS : 80;
-    pnoutrefresh(mainWin(), 0, ZBPadShift, 0, 0, ZBlines - 1, columns - 1);
-    if (popupShown && popupWindow.win) {
-        touchwin(popupWindow.win);
-        wnoutrefresh(popupWindow.win);
+    pnoutrefresh(mainWin(), 0, state.PadShift, 0, 0, ZBlines - 1, columns - 1);
+    if (state.popup_shown && state.popup_window.win) {
+        touchwin(state.popup_window.win);
+        wnoutrefresh(state.popup_window.win);
     }
     doupdate();
 }
@@ -630,7 +676,7 @@ void ZBEraseScreen()
 }
 void ZBForceRepaint()
 {
-    if (cursesInitialised)
+    if (state.initialised)
         clearok(curscr, TRUE);
 }
 void ZBRepaintBackground()
@@ -664,7 +710,7 @@ static void addLine(ZBWindow *window, std::string_view text)
     int row = 0, startColumn = 0;
     getyx(w, row, startColumn);
     // On the pad, text stops at the screen's edge unless wide lines run on into the columns shifted in.
-    if (usingPad() && w == mainWin() && ZBPadShift == 0 && !ZBwideLines) {
+    if (usingPad() && w == mainWin() && state.PadShift == 0 && !ZBwideLines) {
         int room = ZBUsableCols() - startColumn;
         if (room <= 0)
             return;
@@ -703,7 +749,7 @@ void ZBwaddnstr(ZBWindow *window, std::string_view text)
     }
 }
 
-void ZBaddstr(std::string_view text) { ZBwaddnstr(&mainWindow, text); }
+void ZBaddstr(std::string_view text) { ZBwaddnstr(&state.main_window, text); }
 void ZBaddch(char c) { waddnstr(mainWin(), &c, 1); }
 
 void ZBaddACS(char which)
@@ -755,7 +801,7 @@ void ZBAfterTitleHook() {}
 
 void ZBNap(int ms)
 {
-    if (ZBCursesActive && ms > 0)
+    if (state.CursesActive && ms > 0)
         ZBSleepMs(ms);
 }
 

@@ -6,18 +6,15 @@
 
 #include <string_view>
 
-/// 1 while curses is on, 0 while it is off. Every pause, alert and repaint tests it.
-extern int ZBCursesActive;
-/// Document rows of one page (see `ZBSetDisplayLines`).
-inline int display_lines = 22;
+/// True while curses is on, false while it is off. Every pause, alert and repaint tests it.
+bool ZBCursesActive();
 /// The terminal reported colours at the first start.
-inline bool ZBColorCapable = false;
-/// The first column of the pad shown on the screen (the page shifted sideways).
-inline int ZBPadShift = 0;
+bool ZBColorCapable();
+/// The first column of the pad shown on the screen (the page shifted sideways); and setting it, never below 0.
+int ZBPadShift();
+void ZBSetPadShift(int column);
 /// The width of the pad, which holds the widest line.
 constexpr int WIDE_LINE_COLUMNS = 1014;
-/// Attribute bits that are never drawn (bold, reverse, underline), from -nobold, -noreverse, -nounderline.
-inline int ZBVideoMask = 0;
 
 // Curses attribute bits, by name, for the modules that do not include curses.
 constexpr int ZB_A_NORMAL = 0;
@@ -61,13 +58,13 @@ struct ZBBasicColor {
     int fg;
     int bg;
 };
-/// The default colours: a sheet's "default:" line sets them.
-inline int ZBDefaultFg = 7, ZBDefaultBg = 0;
 /// Makes the default colours those of cells drawn without a colour pair, when a sheet's "default:" line set them
 /// (`given`); otherwise those cells keep the terminal's own colours. Nothing before curses has started.
 void ZBApplyDefaultColors(bool given);
+/// The default colours (7 on 0 until a sheet's "default:" line sets them).
 int ZBDefaultForeground();
 int ZBDefaultBackground();
+void ZBSetDefaultColors(int fg, int bg);
 /// The basic colours and the 24 emulation pairs made from them.
 ZBBasicColor ZBGetBasicColor(int n);
 ZBBasicColor ZBGetEmulationPair(int pair);
@@ -78,7 +75,8 @@ void zorbel_map_color(int n);
 /// The COLOR configuration key: basic colour `n` becomes `fg` on `bg`. False, and nothing changes, for a number
 /// outside 0..7 or an unknown colour (-3).
 bool zorbel_chg_color(int n, int fg, int bg);
-/// Suppresses attributes: 1 bold, 2 reverse, 4 underline; the flags of several options add up.
+/// Suppresses attributes (-nobold, -noreverse, -nounderline): 1 bold, 2 reverse, 4 underline; the flags of several
+/// options add up. 0 draws every attribute again.
 void ZBnoVideo(int flags);
 /// The attribute with the masked bits removed.
 int ZBMaskedAttr(int attr);
@@ -99,10 +97,22 @@ void ZBEnableMouse(bool on);
 
 // Size.
 
+/// The screen's size, and the rows of it that show the document.
+struct ZBScreenGeometry {
+    int lines;         ///< rows of the terminal
+    int cols;          ///< columns of the terminal
+    int display_lines; ///< rows that show the document: the screen less the status, title and help rows
+};
+/// The geometry as this layer last set it: at start-up, after a resize and when the title or help rows change.
+ZBScreenGeometry ZBScreenSize();
 /// The screen's columns as curses reports them, 80 when it reports none.
 int ZBScreenCols();
 /// Reads the screen size from curses: below 1 becomes 24 lines and 80 columns.
 void ZBReadScreenSize();
+/// Asks the terminal for its size and takes it as `ZBlines` and `ZBcols`; a size it does not report stays, and none
+/// at all becomes 24 lines and 80 columns. True when the size changed. It calls no curses function, so that the
+/// window-size signal's handler can use it.
+bool ZBTakeTerminalSize();
 /// After a change of the window's size: curses takes the new `ZBlines` and `ZBcols`, the page's rows are counted
 /// again and the cell cache is dropped; the caller redraws.
 void ZBResizeScreen();
@@ -110,9 +120,11 @@ void ZBResizeScreen();
 /// no key is read): curses takes it, the rows below the page are blanked and the whole screen is sent again at the
 /// next refresh. True when it did. The main loop still sees the change and renders the page anew.
 bool ZBFollowWindowSize();
-/// Recomputes `display_lines`: the screen less the status line, the title row and the two novice help lines.
+/// Recomputes the document rows: the screen less the status line, the title row and the two novice help lines.
 void ZBSetDisplayLines();
-/// The rows that show the document.
+/// Sets the document rows outright, for a page drawn without a terminal.
+void ZBSetDisplayLines(int rows);
+/// The rows that show the document (22 until the screen's size is known).
 int ZBDisplayLines();
 /// The last column that text may use: `ZBcols`, less one with the scroll bar.
 int ZBUsableCols();

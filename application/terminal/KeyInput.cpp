@@ -247,7 +247,7 @@ std::optional<int> scriptKey()
             if (std::feof(script.get()))
                 script = File();
             ZBSleepReplay();
-            if (ZBCursesActive)
+            if (ZBCursesActive())
                 ZBRefresh();
             return parsed.key;
         case ZBScriptLine::Set:
@@ -314,7 +314,7 @@ int getKey()
         }
     }
     // Reading may have turned the terminal's newline translation back on.
-    ZBTtyNewlineMode(!ZBCursesActive);
+    ZBTtyNewlineMode(!ZBCursesActive());
     return c;
 }
 
@@ -345,10 +345,10 @@ std::optional<TerminalValue> terminalValue(int mode)
     bool ended = c == ERR || std::feof(stdin) || std::ferror(stdin);
     if (ended && setting::nozap > 1) {
         ZB_TRACE("nozap: Got EOF, curses %s, stdin is %p, ZBNoZapKey reduced from %d to 0.\n",
-                 ZBCursesActive ? "on" : "off", static_cast<const void *>(stdin), setting::nozap);
+                 ZBCursesActive() ? "on" : "off", static_cast<const void *>(stdin), setting::nozap);
         setting::nozap = 0;
         if (ZBReopenInput() > 0) {
-            if (ZBCursesActive) {
+            if (ZBCursesActive()) {
                 ZBStopCurses();
                 ZBStartCurses();
                 refresh();

@@ -28,10 +28,10 @@ FieldStyles stylesOf(const ZBEditLine &edit)
 {
     bool prompt = edit.row == ZBlines - 1;
     ZB_TRACE_IF(TraceGroup::Style, "STYLE.getstr: switching to <edit.%s>.\n", prompt ? "prompt" : "active");
+    const ZBRememberedStyles &styles = ZBStyles();
     if (prompt)
-        return {ZBStyles.edit_prompt, ZBStyles.edit_prompt_pad, ZBStyles.edit_prompt_marked,
-                ZBStyles.edit_prompt_arrow};
-    return {ZBStyles.edit_active, ZBStyles.edit_active_pad, ZBStyles.edit_active_marked, ZBStyles.edit_active_arrow};
+        return {styles.edit_prompt, styles.edit_prompt_pad, styles.edit_prompt_marked, styles.edit_prompt_arrow};
+    return {styles.edit_active, styles.edit_active_pad, styles.edit_active_marked, styles.edit_active_arrow};
 }
 
 /// Whether the display shows the byte 0xA0 rather than a blank.
@@ -55,7 +55,7 @@ void ZBRefreshEdit(ZBEditLine &edit)
 {
     ZB_TRACE("ZBRefreshEdit:%s\n", edit.hidden ? std::string("********") : edit.buffer);
     edit.dirty = false;
-    if (!ZBCursesActive)
+    if (!ZBCursesActive())
         return;
     ZBEditLayout layout = ZBEditLayoutOf(edit);
     edit.pan = layout.pan;

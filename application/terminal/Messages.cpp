@@ -19,10 +19,18 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace {
 
-bool confirmationCancelled = false;
+/// What the questions keep between calls.
+struct MessagesState {
+    /// The last question was cancelled with an interrupt key (`ZBConfirmCancelled`).
+    bool confirmation_cancelled = false;
+    /// The credentials of -auth and -pauth, until a question takes them.
+    ZBPresetCredentials server_credentials, proxy_credentials;
+};
+MessagesState state;
 
 std::string fill(const char *format, std::string_view argument) { return HTSprintf(format, argument); }
 
@@ -73,7 +81,7 @@ void ZBShowUserMsg(std::string_view text)
 {
     showMessage("User message: %s\n", text, [] {
         // A CJK terminal may have left half characters behind: the whole screen is sent again.
-        if (ZBDisplayIsCJK && ZBCursesActive) {
+        if (ZBDisplayIsCJK && ZBCursesActive()) {
             ZBForceRepaint();
             ZBRefresh();
         }
@@ -98,7 +106,7 @@ void ZBShowProgress(std::string_view text, ZBStatusKind kind)
 void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text)
 {
     std::string alert = fill(_("Alert!: %s"), text);
-    if (!ZBDumpMode && ZBCursesActive) {
+    if (!ZBDumpMode && ZBCursesActive()) {
         ZBShowAlert(text);
         return;
     }
@@ -115,7 +123,7 @@ void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view tex
 
 ZBAnswer ZBConfirmWithDefault(std::string_view question, ZBDefaultAnswer default_answer)
 {
-    confirmationCancelled = false;
+    state.confirmation_cancelled = false;
     std::string yes = _("yes"), no = _("no");
     auto upper = [](const std::string &word) {
         return word.empty() ? '\0' : static_cast<char>(std::toupper(byteOf(word[0])));
@@ -149,8 +157,9 @@ ZBAnswer ZBConfirmWithDefault(std::string_view question, ZBDefaultAnswer default
             answer = default_answer == ZBDefaultAnswer::Yes ? ZBAnswer::Yes : ZBAnswer::No;
         if (!answer)
             continue;
-        confirmationCancelled = *answer == ZBAnswer::Cancelled;
-        ZB_TRACE("- %s%s.\n", *answer == ZBAnswer::Yes ? "YES" : "NO", confirmationCancelled ? ", cancelled" : "");
+        state.confirmation_cancelled = *answer == ZBAnswer::Cancelled;
+        ZB_TRACE("- %s%s.\n", *answer == ZBAnswer::Yes ? "YES" : "NO",
+                 state.confirmation_cancelled ? ", cancelled" : "");
         return *answer;
     }
 }
@@ -223,7 +232,7 @@ ZBPostRedirect ZBConfirmPostRedirect(std::string_view target, int status)
     }
 }
 
-bool ZBConfirmCancelled() { return std::exchange(confirmationCancelled, false); }
+bool ZBConfirmCancelled() { return std::exchange(state.confirmation_cancelled, false); }
 
 std::string ZBPromptString(std::string_view prompt, std::optional<std::string_view> default_text)
 {
@@ -249,9 +258,20 @@ std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view>
     return text;
 }
 
+void ZBSetPresetCredentials(bool proxy, ZBPresetCredentials credentials)
+{
+    (proxy ? state.proxy_credentials : state.server_credentials) = std::move(credentials);
+}
+
+void ZBForgetPresetCredentials()
+{
+    state.server_credentials = {};
+    state.proxy_credentials = {};
+}
+
 void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy)
 {
-    ZBPresetCredentials &preset = proxy ? ZBProxyCredentials : ZBServerCredentials;
+    ZBPresetCredentials &preset = proxy ? state.proxy_credentials : state.server_credentials;
     auto take = [](std::optional<std::string> &value, HeapString &holder) {
         if (value)
             HTSACopy(holder, *std::exchange(value, std::nullopt));

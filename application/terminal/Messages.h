@@ -25,7 +25,10 @@ std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view>
 struct ZBPresetCredentials {
     std::optional<std::string> user, password;
 };
-inline ZBPresetCredentials ZBServerCredentials, ZBProxyCredentials;
+/// Gives the credentials that the next question for a server's (or with `proxy` a proxy's) user and password takes.
+void ZBSetPresetCredentials(bool proxy, ZBPresetCredentials credentials);
+/// Forgets both sets of preset credentials.
+void ZBForgetPresetCredentials();
 
 // The drawing of the status line, which the curses layer provides.
 /// Draws the text on the status line.

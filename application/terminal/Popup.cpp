@@ -281,21 +281,21 @@ void ZBDrawPopupRow(PopupView &view, int index, bool current)
     WINDOW *win = view.window->win;
     int row = index - view.state.first + 1;
     wmove(win, row, 1);
-    curses_w_style(view.window, ZBStyles.menu_entry, ZBSTACK_ON);
+    curses_w_style(view.window, ZBStyles().menu_entry, ZBSTACK_ON);
     waddch(win, ' ');
     std::string_view text = view.choices[static_cast<size_t>(index)];
     if (view.numbering) {
         int digits = static_cast<int>(std::to_string(view.state.count).size());
-        curses_w_style(view.window, ZBStyles.menu_n, ZBSTACK_ON);
+        curses_w_style(view.window, ZBStyles().menu_n, ZBSTACK_ON);
         waddstr(win, HTSprintf("%*d: ", digits, index + 1).c_str());
-        curses_w_style(view.window, ZBStyles.menu_n, ZBSTACK_OFF);
+        curses_w_style(view.window, ZBStyles().menu_n, ZBSTACK_OFF);
     }
-    int style = current ? ZBStyles.menu_active : ZBStyles.menu_entry;
+    int style = current ? ZBStyles().menu_active : ZBStyles().menu_entry;
     curses_w_style(view.window, style, ZBSTACK_ON);
     ZBWritePadded(view.window, view.width, text);
     curses_w_style(view.window, style, ZBSTACK_OFF);
     waddch(win, ' ');
-    curses_w_style(view.window, ZBStyles.menu_entry, ZBSTACK_OFF);
+    curses_w_style(view.window, ZBStyles().menu_entry, ZBSTACK_OFF);
 }
 
 void drawAll(PopupView &view)
@@ -305,12 +305,12 @@ void drawAll(PopupView &view)
     ZBDrawPopupBorder(view.window);
     int arrowColumn =
         view.width + 2 + (view.numbering ? static_cast<int>(std::to_string(view.state.count).size()) + 2 : 0);
-    curses_w_style(view.window, ZBStyles.menu_sb, ZBSTACK_ON);
+    curses_w_style(view.window, ZBStyles().menu_sb, ZBSTACK_ON);
     if (view.state.first > 0)
         mvwaddch(view.window->win, 1, arrowColumn, ACS_UARROW);
     if (view.state.first + view.state.rows < view.state.count)
         mvwaddch(view.window->win, view.state.rows, arrowColumn, ACS_DARROW);
-    curses_w_style(view.window, ZBStyles.menu_sb, ZBSTACK_OFF);
+    curses_w_style(view.window, ZBStyles().menu_sb, ZBSTACK_OFF);
     ZBDrawPopupRow(view, view.state.current, true);
     ZBParkCursor(view.window, view.state.current - view.state.first + 1, 1);
 }

@@ -20,10 +20,28 @@
 
 #include <algorithm>
 #include <sys/time.h>
-
-int ZBStyleNumberColourAttr(int number);
+#include <utility>
 
 namespace {
+
+/// The transfer meter's record of the transfer it shows.
+struct ZBTransferMeter {
+    double start = 0, shown = 0, changed = 0;
+    int64_t bytes = 0, total = 0, rate = 0;
+    std::string message;
+};
+
+/// What the status line and the help lines keep between calls.
+struct StatusLineState {
+    /// The status line's row while a menu places it (`ZBSetStatusLineRow`), -1 at its usual place.
+    int StatusLineRow = -1;
+    /// The novice help shows its fixed line until TOGGLE_HELP is bound to a key.
+    bool novice_help_fixed = true;
+    /// The help line that TOGGLE_HELP chose, 0..2.
+    int help_line = 0;
+    ZBTransferMeter meter;
+};
+StatusLineState state;
 
 /// Leading and trailing white space removed, inner runs of blanks collapsed, one trailing blank kept.
 std::string collapse(std::string_view text)
@@ -65,7 +83,7 @@ std::string cjkPrefix(std::string_view text, int width)
     return out;
 }
 
-bool pausesAllowed() { return ZBCursesActive && !ZBCrawl && !ZBTraversal && !setting::no_pause; }
+bool pausesAllowed() { return ZBCursesActive() && !ZBCrawl && !ZBTraversal && !setting::no_pause; }
 void pause(int ms)
 {
     if (pausesAllowed())
@@ -108,16 +126,18 @@ std::string ZBHelpLineText(std::string_view line, int width)
     return std::string(line.substr(0, fit.bytes));
 }
 
+int ZBSetStatusLineRow(int row) { return std::exchange(state.StatusLineRow, row); }
+
 int ZBStatusRow()
 {
-    if (ZBStatusLineRow >= 0)
-        return std::min(ZBStatusLineRow, ZBlines - 1);
+    if (state.StatusLineRow >= 0)
+        return std::min(state.StatusLineRow, ZBlines - 1);
     return setting::default_user_mode == 0 ? ZBlines - 3 : ZBlines - 1;
 }
 
 void statusline(std::string_view text)
 {
-    if (!ZBCursesActive)
+    if (!ZBCursesActive())
         return;
     ZBFollowWindowSize();
     int width = std::min(ZBUsableCols(), 1024) - 1;
@@ -129,9 +149,9 @@ void statusline(std::string_view text)
         if (ZBDisplayIsCJK && std::any_of(line.begin(), line.end(), [](char c) { return byteOf(c) >= 0x80; }))
             ZBRefresh();
         std::string alertPrefix = std::string(_("Alert!: %s")).substr(0, 5);
-        int style = ZBStyles.status;
+        int style = ZBStyles().status;
         if (line.starts_with(alertPrefix) && ZBConfiguredStyle("alert") >= 0)
-            style = ZBStyles.alert;
+            style = ZBStyles().alert;
         ZBSetWindowStyle(style, ZBSTACK_ON);
         ZBaddstr(line);
         const ZBStyleSlot *slot = ZBStyleSlotAt(style);
@@ -160,12 +180,6 @@ void ZBSleepReplay() { pause(setting::replaysecs); }
 
 // Novice help.
 
-namespace {
-
-int helpLine = 0;
-
-} // namespace
-
 std::string ZBNoviceHelpLine(int n)
 {
     switch (n) {
@@ -176,16 +190,18 @@ std::string ZBNoviceHelpLine(int n)
     }
 }
 
+void ZBUnfixNoviceHelp() { state.novice_help_fixed = false; }
+
 void ZBNextNoviceHelpLine()
 {
-    helpLine = (helpLine + 1) % 3;
-    if (ZBNoviceHelpLine(helpLine).empty())
-        helpLine = 0;
+    state.help_line = (state.help_line + 1) % 3;
+    if (ZBNoviceHelpLine(state.help_line).empty())
+        state.help_line = 0;
 }
 
 void ZBShowNoviceHelp()
 {
-    if (ZBDumpMode || !ZBCursesActive)
+    if (ZBDumpMode || !ZBCursesActive())
         return;
     ZBMove(ZBlines - 2, 0);
     ZBClearToEOL();
@@ -195,10 +211,10 @@ void ZBShowNoviceHelp()
     std::string line;
     if (ZBdired_mode && !restriction::dired_support)
         line = _("  C)reate  D)ownload  E)dit  F)ull menu  M)odify  R)emove  T)ag  U)pload     \n");
-    else if (ZBNoviceHelpFixed)
+    else if (state.novice_help_fixed)
         line = _(" H)elp O)ptions P)rint G)o M)ain screen Q)uit /=search [delete]=history list \n");
     else
-        line = ZBNoviceHelpLine(helpLine);
+        line = ZBNoviceHelpLine(state.help_line);
     // The last column is never written, so that the terminal does not scroll.
     ZBaddstr(ZBHelpLineText(line, ZBcols - 1));
     ZBRefresh();
@@ -294,12 +310,6 @@ std::string ZBTransferMessage(int64_t bytes, int64_t total, int64_t rate, long s
 
 namespace {
 
-struct ZBTransferMeter {
-    double start = 0, shown = 0, changed = 0;
-    int64_t bytes = 0, total = 0, rate = 0;
-    std::string message;
-} meter;
-
 double nowSeconds()
 {
     timeval tv = {};
@@ -311,6 +321,7 @@ double nowSeconds()
 
 void rateBAR(int64_t bytes, int64_t total)
 {
+    ZBTransferMeter &meter = state.meter;
     double now = nowSeconds();
     int mode = setting::show_rate ? setting::show_kb_rate : 0;
     if (bytes == 0) {

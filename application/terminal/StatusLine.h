@@ -10,9 +10,6 @@
 #include <string>
 #include <string_view>
 
-/// Row override for the status line; -1 puts it at the bottom (above the help lines in novice mode).
-inline int ZBStatusLineRow = -1;
-
 /// Draws `text` on the status line: the first line of it, blanks trimmed and collapsed, cut to the width.
 void statusline(std::string_view text);
 /// What `statusline` draws of `text` in `width` columns (outside CJK displays): the first line, trimmed and
@@ -20,6 +17,9 @@ void statusline(std::string_view text);
 std::string ZBStatusLineText(std::string_view text, int width);
 /// The row of the status line.
 int ZBStatusRow();
+/// Puts the status line on `row` (a menu that covers the help lines puts it at the last row); -1 puts it back at the
+/// bottom, above the help lines in novice mode. The row it was set to before.
+int ZBSetStatusLineRow(int row);
 
 /// Pauses for the kinds of message, only while curses is on and pausing is not turned off.
 void ZBSleepAlert();
@@ -37,8 +37,9 @@ std::string ZBHelpLineText(std::string_view line, int width);
 void ZBNextNoviceHelpLine();
 /// Help line n (0..2), "" for other n.
 std::string ZBNoviceHelpLine(int n);
-/// The novice-mode help line shows its fixed text; binding TOGGLE_HELP to a key lets the user change it.
-inline bool ZBNoviceHelpFixed = true;
+/// The novice-mode help line shows its fixed text until binding TOGGLE_HELP to a key, which calls this, lets the user
+/// change it.
+void ZBUnfixNoviceHelp();
 
 // The transfer meter.
 

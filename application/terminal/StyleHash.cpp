@@ -51,11 +51,18 @@ private:
     mutable std::deque<ZBStyleSlot> records_; ///< records stay where they are as more come
 };
 
-Slots slots;
-int collisions = 0;
-std::string scratch;
-int tagHashes[HTML_ALL_ELEMENTS] = {};
-bool tagHashesCached = false;
+/// The hash and what speeds its use. The slots' records are made as names come, so that a run without styles never
+/// touches them.
+struct StyleHashState {
+    Slots slots;
+    int collisions = 0;
+    /// The lowered name being looked up, kept to save an allocation for each look-up.
+    std::string scratch;
+    /// The slot of each element's name, once `tag_hashes_cached`.
+    int tag_hashes[HTML_ALL_ELEMENTS] = {};
+    bool tag_hashes_cached = false;
+};
+StyleHashState state;
 
 int hashOf(std::string_view lowered)
 {
@@ -70,14 +77,14 @@ int lookup(std::string_view lowered)
     int home = hashOf(lowered);
     for (int i = 0; i < CSHASHSIZE; ++i) {
         int slot = (home + i) % CSHASHSIZE;
-        ZBStyleSlot *s = slots.find(slot);
+        ZBStyleSlot *s = state.slots.find(slot);
         if (!s || s->name.empty()) {
-            slots.take(slot).name = std::string(lowered);
+            state.slots.take(slot).name = std::string(lowered);
             return slot;
         }
         if (s->name == lowered)
             return slot;
-        ++collisions;
+        ++state.collisions;
     }
     return -1;
 }
@@ -88,14 +95,14 @@ int ZBStyleHash(std::string_view name)
 {
     if (ZBDumpMode)
         return 0;
-    scratch.assign(name);
-    for (char &c : scratch)
+    state.scratch.assign(name);
+    for (char &c : state.scratch)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     // The empty name has a slot of its own too: it is stored as a name nothing else can have.
-    if (scratch.empty())
-        scratch = "\x01";
-    return lookup(scratch);
+    if (state.scratch.empty())
+        state.scratch = "\x01";
+    return lookup(state.scratch);
 }
 
 int ZBStyleHash3(std::string_view a, std::string_view b, std::string_view c)
@@ -111,10 +118,13 @@ const ZBStyleSlot *ZBStyleSlotAt(int slot)
     static const ZBStyleSlot free_slot;
     if (slot < 0 || slot >= CSHASHSIZE)
         return nullptr;
-    const ZBStyleSlot *found = slots.find(slot);
+    const ZBStyleSlot *found = state.slots.find(slot);
     return found ? found : &free_slot;
 }
-ZBStyleSlot *ZBStyleSlotForWrite(int slot) { return slot >= 0 && slot < CSHASHSIZE ? &slots.take(slot) : nullptr; }
+ZBStyleSlot *ZBStyleSlotForWrite(int slot)
+{
+    return slot >= 0 && slot < CSHASHSIZE ? &state.slots.take(slot) : nullptr;
+}
 
 int ZBConfiguredStyle(std::string_view name)
 {
@@ -126,28 +136,28 @@ int ZBConfiguredStyle(std::string_view name)
 void ZBHashStatistics()
 {
     int names = 0, used = 0;
-    slots.forEach([&](const ZBStyleSlot &s) {
+    state.slots.forEach([&](const ZBStyleSlot &s) {
         names += !s.name.empty();
         used += s.set;
     });
     ZB_TRACE("Style hash:\n");
     ZB_TRACE("%5d names allocated\n", names);
     ZB_TRACE("%5d buckets used\n", used);
-    ZB_TRACE("%5d hash collisions\n", collisions);
+    ZB_TRACE("%5d hash collisions\n", state.collisions);
 }
 
 void ZBFreeStyleHash()
 {
-    slots.clear();
-    scratch.clear();
-    scratch.shrink_to_fit();
-    collisions = 0;
-    tagHashesCached = false;
+    state.slots.clear();
+    state.scratch.clear();
+    state.scratch.shrink_to_fit();
+    state.collisions = 0;
+    state.tag_hashes_cached = false;
 }
 
 void ZBClearStyleSettings()
 {
-    slots.forEach([](ZBStyleSlot &s) {
+    state.slots.forEach([](ZBStyleSlot &s) {
         s.set = false;
         s.colour_attr = -1;
         s.mono_attr = 0;
@@ -159,9 +169,9 @@ void ZBCacheTagStyleHashes()
 {
     for (int i = 0; i < HTML_ELEMENTS; ++i) {
         std::string_view name = HTML_dtd.tags[i].nameView();
-        tagHashes[i] = name.empty() ? -1 : ZBStyleHash(name);
+        state.tag_hashes[i] = name.empty() ? -1 : ZBStyleHash(name);
     }
-    tagHashesCached = true;
+    state.tag_hashes_cached = true;
 }
 
 int ZBTagStyleHash(int element)
@@ -170,9 +180,9 @@ int ZBTagStyleHash(int element)
         return -1;
     if (ZBDumpMode)
         return 0;
-    if (!tagHashesCached)
+    if (!state.tag_hashes_cached)
         ZBCacheTagStyleHashes();
-    return tagHashes[element];
+    return state.tag_hashes[element];
 }
 
 int ZBTrimClassPathHash(std::string_view tag, std::string &class_path)

@@ -21,17 +21,11 @@
 #include <tuple>
 #include <vector>
 
-ZBStyleSlot *ZBStyleSlotForWrite(int slot);
-void ZBClearStyleSettings();
-void ZBFreeCellStyles();
-void ZBRepaintBackground();
-
 namespace {
 
 struct ZBStyleNumberRow {
     int colour_attr = -1, mono_attr = -1, attr_without_pair = 0;
 };
-ZBStyleNumberRow styleNumbers[ZB_STYLE_NONE];
 
 struct ZBFixedStyle {
     const char *name;
@@ -82,12 +76,26 @@ constexpr AttrName attrNames[] = {
     {"normal", ZB_A_NORMAL},     {"bold", ZB_A_BOLD},   {"reverse", ZB_A_REVERSE}, {"underline", ZB_A_UNDERLINE},
     {"standout", ZB_A_STANDOUT}, {"blink", ZB_A_BLINK}, {"dim", ZB_A_DIM}};
 
-std::vector<std::string> ZBStyleLineList; // newest first
-bool ZBDefaultColorsSet = false;
-std::map<std::tuple<int, int, int>, int> ZBPairCache;
-int ZBPairCount = 0;
-std::vector<ZBZssEntry> zssList;
-bool zssCleared = false;
+/// What the style sheets leave for the life of the process: the lines read, the colour pairs made from them, the
+/// slots remembered by name and the sheets the options menu offers.
+struct StyleSheetState {
+    /// The lines of the sheet, newest first, parsed again whenever the styles are rebuilt.
+    std::vector<std::string> StyleLineList;
+    /// A "default:" line was read; later ones are ignored.
+    bool DefaultColorsSet = false;
+    /// The colour pair made for each (bold, foreground, background), and how many there are.
+    std::map<std::tuple<int, int, int>, int> PairCache;
+    int PairCount = 0;
+    ZBStyleNumberRow style_numbers[ZB_STYLE_NONE];
+    ZBRememberedStyles styles;
+    /// The sheet in use, and whether sheets are used at all.
+    std::string StyleFile;
+    bool use_color_styles = true;
+    std::vector<ZBZssEntry> zss_list;
+    /// The color_style key cleared the list: no sheet unless one is named.
+    bool zss_cleared = false;
+};
+StyleSheetState state;
 
 constexpr int MAX_INCLUDE_DEPTH = 10;
 
@@ -149,20 +157,20 @@ int fixedNumber(std::string_view object, int ZBRememberedStyles::**remembered)
 
 void recomputeFixedNames()
 {
-    ZBStyles.alink = ZBStyleHash("alink");
-    ZBStyles.a = ZBStyleHash("a");
-    ZBStyles.status = ZBStyleHash("status");
-    ZBStyles.alert = ZBStyleHash("alert");
-    ZBStyles.title = ZBStyleHash("title");
-    ZBStyles.scroll_bar = ZBStyleHash("scroll.bar");
-    ZBStyles.scroll_back = ZBStyleHash("scroll.back");
-    ZBStyles.scroll_arrow = ZBStyleHash("scroll.arrow");
-    ZBStyles.scroll_noarrow = ZBStyleHash("scroll.noarrow");
+    state.styles.alink = ZBStyleHash("alink");
+    state.styles.a = ZBStyleHash("a");
+    state.styles.status = ZBStyleHash("status");
+    state.styles.alert = ZBStyleHash("alert");
+    state.styles.title = ZBStyleHash("title");
+    state.styles.scroll_bar = ZBStyleHash("scroll.bar");
+    state.styles.scroll_back = ZBStyleHash("scroll.back");
+    state.styles.scroll_arrow = ZBStyleHash("scroll.arrow");
+    state.styles.scroll_noarrow = ZBStyleHash("scroll.noarrow");
 }
 
 void applyFallbacks()
 {
-    ZBRememberedStyles &s = ZBStyles;
+    ZBRememberedStyles &s = state.styles;
     auto fallback = [](int &slot, int from) {
         if (slot == -1)
             slot = from;
@@ -206,7 +214,7 @@ std::string ZBAttrDescription(int attr)
         }
     if (int pair = ZBPairOfAttr(attr); pair > 0) {
         ZBBasicColor colours = ZBGetEmulationPair(pair);
-        for (const auto &[key, number] : ZBPairCache)
+        for (const auto &[key, number] : state.PairCache)
             if (number == pair)
                 colours = {std::get<1>(key), std::get<2>(key)};
         auto name = [](int n) { return n >= 0 && n <= 15 ? colorNames[n] : "default"; };
@@ -218,17 +226,16 @@ std::string ZBAttrDescription(int attr)
 void parse_attributes(std::string_view mono, std::string_view fg_text, std::string_view bg_text, int number,
                       std::string_view name)
 {
-    int mono_attr = parseField(mono, ZBDefaultFg).attr;
+    int mono_attr = parseField(mono, ZBDefaultForeground()).attr;
     // On the "default:" line itself, "default" names the terminal's own colour.
-    Parsed fgField = parseField(fg_text, number == -1 ? -1 : ZBDefaultFg);
-    Parsed bgField = parseField(bg_text, number == -1 ? -1 : ZBDefaultBg);
+    Parsed fgField = parseField(fg_text, number == -1 ? -1 : ZBDefaultForeground());
+    Parsed bgField = parseField(bg_text, number == -1 ? -1 : ZBDefaultBackground());
     int cattr = fgField.attr | bgField.attr;
     int fg = fgField.color == -4 ? NOCOLOR : fgField.color;
-    int bg = bgField.color == -4 ? ZBDefaultBg : bgField.color;
+    int bg = bgField.color == -4 ? ZBDefaultBackground() : bgField.color;
     if (number == -1) {
-        ZBDefaultFg = fg;
-        ZBDefaultBg = bg;
-        ZBDefaultColorsSet = true;
+        ZBSetDefaultColors(fg, bg);
+        state.DefaultColorsSet = true;
         return;
     }
     int colors = ZBColors();
@@ -248,24 +255,24 @@ void parse_attributes(std::string_view mono, std::string_view fg_text, std::stri
         fg = bg = NOCOLOR;
     }
     int colour_attr = -1;
-    if (ZBColorCapable && fg != NOCOLOR) {
-        if (ZBPairCount >= ZBColorPairs() - 1) {
+    if (ZBColorCapable() && fg != NOCOLOR) {
+        if (state.PairCount >= ZBColorPairs() - 1) {
             ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS(NC): maximum of %d colorpairs exhausted\n",
                           ZBColorPairs() - 1);
         } else if (fg > 15 || bg > 15) {
             colour_attr = cattr;
-        } else if (cattr == 0 && fg == ZBDefaultFg && bg == ZBDefaultBg) {
+        } else if (cattr == 0 && fg == ZBDefaultForeground() && bg == ZBDefaultBackground()) {
             colour_attr = 0;
         } else {
             auto key = std::make_tuple((cattr & ZB_A_BOLD) ? 1 : 0, fg, bg);
-            auto found = ZBPairCache.find(key);
+            auto found = state.PairCache.find(key);
             int pair;
-            if (found != ZBPairCache.end()) {
+            if (found != state.PairCache.end()) {
                 pair = found->second;
             } else {
-                pair = ++ZBPairCount;
+                pair = ++state.PairCount;
                 ZBInitPair(pair, fg, bg);
-                ZBPairCache[key] = pair;
+                state.PairCache[key] = pair;
             }
             colour_attr = cattr | ZBColorPairAttr(pair);
         }
@@ -280,7 +287,7 @@ void parse_attributes(std::string_view mono, std::string_view fg_text, std::stri
     ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS(SET): <%s> hash=%d, ca=%#x, ma=%#x\n", name, slot, colour_attr,
                   mono_attr);
     if (number >= 0 && number < ZB_STYLE_NONE)
-        styleNumbers[number] = {colour_attr, mono_attr, cattr};
+        state.style_numbers[number] = {colour_attr, mono_attr, cattr};
 }
 
 void parse_style(std::string_view line)
@@ -304,10 +311,10 @@ void parse_style(std::string_view line)
     int number = fixedNumber(object, &remembered);
     parse_attributes(mono, fg, bg, number, object);
     if (remembered)
-        ZBStyles.*remembered = ZBStyleHash(object);
+        state.styles.*remembered = ZBStyleHash(object);
     if (number == ZB_STYLE_NORMAL) {
         parse_attributes(mono, fg, bg, number, "html");
-        ZBStyles.html = ZBStyleHash("html");
+        state.styles.html = ZBStyleHash("html");
         ZBRepaintBackground();
     }
 }
@@ -354,14 +361,14 @@ void ZBReadStyleLine(std::string_view raw, std::string_view file, int depth)
         if (!std::isspace(static_cast<unsigned char>(c)))
             packed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (packed.starts_with("default:")) {
-        if (ZBDefaultColorsSet) {
+        if (state.DefaultColorsSet) {
             ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "CSS:ignoring %s\n", packed);
             return;
         }
         parse_style(packed);
         return;
     }
-    ZBStyleLineList.insert(ZBStyleLineList.begin(), packed);
+    state.StyleLineList.insert(state.StyleLineList.begin(), packed);
 }
 
 int ZBReadStyleFile(std::string_view path)
@@ -375,7 +382,7 @@ int ZBReadStyleFile(std::string_view path)
     }
     ZBResetStyles();
     int result = readStyleFile(path, "", 0);
-    if (ZBCursesActive)
+    if (ZBCursesActive())
         initialise_default_stylesheet();
     return result;
 }
@@ -443,13 +450,13 @@ constexpr DefaultStyle ZBDefaultStyle[] = {
 
 void initialise_default_stylesheet()
 {
-    ZBPairCount = 0;
-    ZBPairCache.clear();
+    state.PairCount = 0;
+    state.PairCache.clear();
     recomputeFixedNames();
     // Cells without a pair of their own take the sheet's default colours.
-    ZBApplyDefaultColors(ZBDefaultColorsSet && ZBUseColorStyles);
-    if (ZBUseColorStyles && !ZBStyleLineList.empty()) {
-        for (const std::string &line : ZBStyleLineList) {
+    ZBApplyDefaultColors(state.DefaultColorsSet && state.use_color_styles);
+    if (state.use_color_styles && !state.StyleLineList.empty()) {
+        for (const std::string &line : state.StyleLineList) {
             ZB_TRACE_WHEN(isTracing(TraceGroup::Style), "ZSS:%s\n", line);
             parse_style(line);
         }
@@ -474,11 +481,11 @@ void ZBResetStyles()
         ZBHashStatistics();
     // Names keep their slots: only what they are set to is forgotten.
     ZBClearStyleSettings();
-    ZBStyleLineList.clear();
-    ZBPairCache.clear();
-    ZBPairCount = 0;
-    ZBDefaultColorsSet = false;
-    for (ZBStyleNumberRow &row : styleNumbers)
+    state.StyleLineList.clear();
+    state.PairCache.clear();
+    state.PairCount = 0;
+    state.DefaultColorsSet = false;
+    for (ZBStyleNumberRow &row : state.style_numbers)
         row = {};
     ZBFreeCellStyles();
 }
@@ -487,37 +494,50 @@ void ZBReloadStyles()
 {
     HTMLSRC_reload_caches();
     ZBResetStyles();
-    ZBReadStyleFile(ZBStyleFile);
+    ZBReadStyleFile(state.StyleFile);
 }
 
 void update_color_style()
 {
-    ZBPairCache.clear();
-    ZBPairCount = 0;
+    state.PairCache.clear();
+    state.PairCount = 0;
     initialise_default_stylesheet();
+}
+
+const ZBRememberedStyles &ZBStyles() { return state.styles; }
+const std::string &ZBStyleFile() { return state.StyleFile; }
+bool ZBUseColorStyles() { return state.use_color_styles; }
+
+void ZBChooseStyleSheet(std::optional<std::string_view> path)
+{
+    state.use_color_styles = path.has_value();
+    if (!path)
+        return;
+    state.StyleFile = std::string(*path);
+    ZBReloadStyles();
 }
 
 int ZBStyleNumberColourAttr(int number)
 {
-    return number >= 0 && number < ZB_STYLE_NONE ? styleNumbers[number].colour_attr : -1;
+    return number >= 0 && number < ZB_STYLE_NONE ? state.style_numbers[number].colour_attr : -1;
 }
 
-const std::vector<ZBZssEntry> &ZBZssList() { return zssList; }
+const std::vector<ZBZssEntry> &ZBZssList() { return state.zss_list; }
 
 void add_to_zss_list(std::string_view name)
 {
     std::string path = ZBLocateConfigFile(name, "", "/etc/zorbel.zss");
     std::string_view base = name.substr(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
-    for (const ZBZssEntry &e : zssList)
+    for (const ZBZssEntry &e : state.zss_list)
         if (e.path == path)
             return;
-    zssList.push_back({std::string(base), path});
+    state.zss_list.push_back({std::string(base), path});
 }
 
 void clear_zss_list()
 {
-    zssList.clear();
-    zssCleared = true;
+    state.zss_list.clear();
+    state.zss_cleared = true;
 }
 
 void init_color_styles(std::optional<std::string_view> option_value, std::string_view default_list)
@@ -529,29 +549,29 @@ void init_color_styles(std::optional<std::string_view> option_value, std::string
         chosen = std::string(*env);
     else if (auto env2 = ZBGetEnvNonEmpty("zorbel_zss"))
         chosen = std::string(*env2);
-    if ((chosen && chosen->empty()) || (!chosen && zssCleared)) {
+    if ((chosen && chosen->empty()) || (!chosen && state.zss_cleared)) {
         ZB_TRACE("init_color_styles: overridden/empty\n");
-        ZBUseColorStyles = false;
+        state.use_color_styles = false;
         return;
     }
-    if (zssList.empty())
+    if (state.zss_list.empty())
         for (std::string_view name : splitWords(default_list, ";")) {
             std::string path = ZBLocateConfigFile(name, "", "/etc/zorbel.zss");
             if (std::ifstream(path))
-                zssList.push_back({std::string(name), path});
+                state.zss_list.push_back({std::string(name), path});
         }
-    ZBStyleFile = ZBLocateConfigFile(chosen.value_or(std::string("zorbel.zss")), "", "/etc/zorbel.zss");
-    if (!std::ifstream(ZBStyleFile)) {
+    state.StyleFile = ZBLocateConfigFile(chosen.value_or(std::string("zorbel.zss")), "", "/etc/zorbel.zss");
+    if (!std::ifstream(state.StyleFile)) {
         HTFprintf(stderr, _("\nZorbel file \"%s\" is not available.\n\n"), chosen.value_or("zorbel.zss"));
         ZBExitRestoringSignals(1);
     }
-    ZBReadStyleFile(ZBStyleFile);
-    std::string_view base = ZBStyleFile;
+    ZBReadStyleFile(state.StyleFile);
+    std::string_view base = state.StyleFile;
     if (size_t slash = base.rfind('/'); slash != std::string_view::npos)
         base = base.substr(slash + 1);
     bool listed = false;
-    for (const ZBZssEntry &e : zssList)
-        listed = listed || e.path == ZBStyleFile;
+    for (const ZBZssEntry &e : state.zss_list)
+        listed = listed || e.path == state.StyleFile;
     if (!listed)
-        zssList.push_back({std::string(base), ZBStyleFile});
+        state.zss_list.push_back({std::string(base), state.StyleFile});
 }

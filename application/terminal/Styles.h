@@ -12,8 +12,14 @@
 /// Slots of the style hash.
 constexpr int CSHASHSIZE = 9973;
 /// Rows of the style-number table: 8 + element number for elements, then the fixed names below.
-constexpr int ZB_STYLE_STATUS = 134, ZB_STYLE_ALINK = 135, ZB_STYLE_NORMAL = 136, ZB_STYLE_LABEL = 137,
-              ZB_STYLE_VALUE = 138, ZB_STYLE_CANDY = 139, ZB_STYLE_WHEREIS = 140, ZB_STYLE_NONE = 141;
+constexpr int ZB_STYLE_STATUS = 134;
+constexpr int ZB_STYLE_ALINK = 135;
+constexpr int ZB_STYLE_NORMAL = 136;
+constexpr int ZB_STYLE_LABEL = 137;
+constexpr int ZB_STYLE_VALUE = 138;
+constexpr int ZB_STYLE_CANDY = 139;
+constexpr int ZB_STYLE_WHEREIS = 140;
+constexpr int ZB_STYLE_NONE = 141;
 /// Directions of a style switch.
 enum ZBStackDirection { ZBSTACK_OFF = 0, ZBSTACK_ON = 1, ZBSTACK_SET = 2 };
 /// Saved attributes of the style stack.
@@ -32,6 +38,10 @@ int ZBStyleHash(std::string_view name);
 int ZBStyleHash3(std::string_view a, std::string_view b, std::string_view c);
 /// The slot, for reading; null outside the hash.
 const ZBStyleSlot *ZBStyleSlotAt(int slot);
+/// The same for the style sheet, which sets what slots are drawn with.
+ZBStyleSlot *ZBStyleSlotForWrite(int slot);
+/// Forgets what every slot is drawn with; the names keep their slots.
+void ZBClearStyleSettings();
 /// The slot of a name if it is configured, else -1.
 int ZBConfiguredStyle(std::string_view name);
 /// Statistics to the trace; and forgetting every name.
@@ -58,7 +68,8 @@ struct ZBRememberedStyles {
     int alink = -1, a = -1, status = -1, alert = -1, title = -1;
     int scroll_bar = -1, scroll_back = -1, scroll_arrow = -1, scroll_noarrow = -1;
 };
-inline ZBRememberedStyles ZBStyles;
+/// The remembered slots, fixed until a sheet is read again or the colour mode changes.
+const ZBRememberedStyles &ZBStyles();
 
 // Switching.
 
@@ -83,8 +94,8 @@ void ZBFreeCellStyles();
 
 // Sheets.
 
-/// The sheet in use; and the sheets the options menu offers.
-inline std::string ZBStyleFile;
+/// The sheet in use (empty while none is chosen); and the sheets the options menu offers.
+const std::string &ZBStyleFile();
 struct ZBZssEntry {
     std::string name;
     std::string path;
@@ -108,6 +119,12 @@ void update_color_style();
 /// Parses one style line now (curses must be able to make pairs). Exits on a line without ':'.
 void parse_style(std::string_view line);
 /// Sheets are used at all (the options form may turn them off).
-inline bool ZBUseColorStyles = true;
+bool ZBUseColorStyles();
+/// The options form's choice: no sheet, which turns sheets off, or the sheet at `path`, which is read at once. The
+/// caller rebuilds the styles (`update_color_style`).
+void ZBChooseStyleSheet(std::optional<std::string_view> path);
+/// The colour attribute that the sheet gave a row of the style-number table (8 + element number, or a `ZB_STYLE_*`
+/// name); -1 for none.
+int ZBStyleNumberColourAttr(int number);
 /// Attribute names joined by '+', and colour names, for traces.
 std::string ZBAttrDescription(int attr);

@@ -43,7 +43,7 @@ int fieldStyleOff(const ScreenLink &link)
 {
     int row = screenRow(link);
     if (!ZBStyleCellValid(row, link.column))
-        return ZBStyles.a;
+        return ZBStyles().a;
     if (int style = ZBGetCellStyle(row, link.column))
         return style;
     for (int col = link.column - 1; col >= 0; --col)
@@ -51,7 +51,7 @@ int fieldStyleOff(const ScreenLink &link)
             ZBSetCellStyle(row, link.column, style);
             return style;
         }
-    return ZBStyles.a;
+    return ZBStyles().a;
 }
 
 void drawField(int n, int style)
@@ -75,7 +75,7 @@ void emphasiseInLink(int n, std::string_view target)
     for (int k = 0; k < link.piece_count; ++k) {
         const char *piece = ZBLinkTextPiece(n, k);
         int column = ZBLinkTextColumn(n, k);
-        if (!piece || !*piece || link.row + k > display_lines || column < 0)
+        if (!piece || !*piece || link.row + k > ZBDisplayLines() || column < 0)
             continue;
         int end = column + static_cast<int>(ZBTextWidth(piece, {.utf8 = utf8, .markers = true}));
         std::string_view rest = piece;
@@ -106,8 +106,8 @@ void emphasiseInLink(int n, std::string_view target)
 
 void ZBStartTargetEmphasis()
 {
-    if (ZBStyles.whereis >= 0 && ZBConfiguredStyle("whereis") >= 0) {
-        ZBSetWindowStyle(ZBStyles.whereis, ZBSTACK_ON);
+    if (ZBStyles().whereis >= 0 && ZBConfiguredStyle("whereis") >= 0) {
+        ZBSetWindowStyle(ZBStyles().whereis, ZBSTACK_ON);
         return;
     }
     ZBStartAllAttributes();
@@ -115,8 +115,8 @@ void ZBStartTargetEmphasis()
 
 void ZBStopTargetEmphasis()
 {
-    if (ZBStyles.whereis >= 0 && ZBConfiguredStyle("whereis") >= 0) {
-        ZBSetWindowStyle(ZBStyles.whereis, ZBSTACK_OFF);
+    if (ZBStyles().whereis >= 0 && ZBConfiguredStyle("whereis") >= 0) {
+        ZBSetWindowStyle(ZBStyles().whereis, ZBSTACK_OFF);
         return;
     }
     ZBStopAllAttributes();
@@ -135,12 +135,12 @@ void ZBhighlight(bool on, int n, std::string_view target)
              target);
     int row = screenRow(link);
     bool isField = link.type == WWW_FORM_LINK_TYPE;
-    int style = on ? ZBStyles.alink : ZBStyles.a;
+    int style = on ? ZBStyles().alink : ZBStyles().a;
     if (on) {
         ZBMove(row, link.column);
         if (isField && link.form_field && isTextEntry(link.form_field->type) && ZBTextFieldsActive &&
-            ZBStyles.edit_current >= 0)
-            style = ZBStyles.edit_current;
+            ZBStyles().edit_current >= 0)
+            style = ZBStyles().edit_current;
     } else if (isField) {
         ZBMove(row, link.column);
         style = fieldStyleOff(link);
@@ -152,7 +152,7 @@ void ZBhighlight(bool on, int n, std::string_view target)
         ZBSetWindowStyle(style, ZBSTACK_ON);
         std::string_view first = link.first_piece ? link.first_piece : "";
         ZBaddstr(visiblePrefix(first.substr(0, std::min<size_t>(first.size(), 1023)), ZBUsableCols() - link.column));
-        for (int k = 1; k < link.piece_count && link.row + k <= display_lines; ++k) {
+        for (int k = 1; k < link.piece_count && link.row + k <= ZBDisplayLines(); ++k) {
             const char *piece = ZBLinkTextPiece(n, k);
             int column = ZBLinkTextColumn(n, k);
             if (!piece)

@@ -48,7 +48,7 @@ TextAnchor *anchorNumbered(HText *text, int n)
 
 bool onPage(const HText *text, int line)
 {
-    return line >= text->top_of_screen && line < text->top_of_screen + display_lines;
+    return line >= text->top_of_screen && line < text->top_of_screen + ZBDisplayLines();
 }
 
 } // namespace
@@ -69,10 +69,10 @@ int HTdocument_top_line() { return HTMainText ? HTMainText->top_of_screen : 0; }
 
 int HText_clampTopLine(HText *text, int top)
 {
-    if (!text || text->Lines < display_lines || top < 0)
+    if (!text || text->Lines < ZBDisplayLines() || top < 0)
         return 0;
     if (top > text->Lines)
-        return text->Lines - display_lines + 2;
+        return text->Lines - ZBDisplayLines() + 2;
     return top;
 }
 
@@ -145,8 +145,8 @@ int HTGetRelLinkNum(int n, int sign, int current)
     int curLine = haveCurrent ? screen_links[current].anchor_line : -1;
     int curColumn = haveCurrent ? screen_links[current].column : -1;
     int curAnchor = haveCurrent ? screen_links[current].anchor_number : 0;
-    bool on_screen = haveCurrent && curLine >= top && curLine < top + display_lines;
-    ZB_TRACE("  scrtop=%d, curline=%d, curanchor=%d, display_lines=%d, %s\n", top, curLine, curAnchor, display_lines,
+    bool on_screen = haveCurrent && curLine >= top && curLine < top + ZBDisplayLines();
+    ZB_TRACE("  scrtop=%d, curline=%d, curanchor=%d, display_lines=%d, %s\n", top, curLine, curAnchor, ZBDisplayLines(),
              on_screen ? "on_screen" : "0");
     if (on_screen && curAnchor) {
         ZB_TRACE("curanchor=%d at line %d on screen\n", curAnchor, curLine);
@@ -209,7 +209,7 @@ int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out)
                 out.index = count - 1;
                 return LINK_LINE_FOUND;
             }
-            int back = display_lines < 4 ? display_lines - 1 : 3;
+            int back = ZBDisplayLines() < 4 ? ZBDisplayLines() - 1 : 3;
             out.line = std::max({a->line_num - back, previousVisibleLine + 1, 0});
             out.index = position - 1;
             return LINK_LINE_FOUND;
@@ -271,8 +271,8 @@ bool HText_selectAnchor(HText *text, HTChildAnchor *child)
         HText_select(text);
     ZB_TRACE("HText: Selecting anchor [%d] at line %d\n", a->number, a->line_num);
     int top = text->top_of_screen;
-    if (text->stale || a->line_num < top || a->line_num > top + display_lines)
-        ZBtarget_line = a->line_num - display_lines / 3;
+    if (text->stale || a->line_num < top || a->line_num > top + ZBDisplayLines())
+        ZBtarget_line = a->line_num - ZBDisplayLines() / 3;
     return true;
 }
 
@@ -317,9 +317,9 @@ void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
 {
     doc.hit = hit;
     int t = doc.line - 1;
-    int G = std::min(display_lines, 4), M = G - 1;
+    int G = std::min(ZBDisplayLines(), 4), M = G - 1;
     int before = -1;
-    if (t < hit && hit <= t + display_lines && screen_link_count > 0) {
+    if (t < hit && hit <= t + ZBDisplayLines() && screen_link_count > 0) {
         for (int i = 0; i < screen_link_count; ++i) {
             int line = doc.line + screen_links[i].row - 1;
             if (line == hit) {
@@ -440,7 +440,7 @@ struct LinkGroup {
 /// The new top for showing a group that starts on line d.
 int topForGroup(HText *text, const LinkGroup &group)
 {
-    int d = group.first->line_num, t = text->top_of_screen, E = display_lines;
+    int d = group.first->line_num, t = text->top_of_screen, E = ZBDisplayLines();
     int g = 0;
     if (d < t && d > E)
         g = d + E * ((E + t - d - 1) / E) - t;
@@ -477,7 +477,7 @@ int HText_findAdjacentLink(int current, int &top, int *index, int direction, boo
     auto sameGroup = [merge](const TextAnchor *a, const TextAnchor *b) {
         return HText_sameField(a->number, a->field(), b->number, b->field(), merge);
     };
-    TextAnchor *start = ZBLinkWalkStart(text, from - display_lines - 1, lastLine, sameGroup);
+    TextAnchor *start = ZBLinkWalkStart(text, from - ZBDisplayLines() - 1, lastLine, sameGroup);
     for (TextAnchor *a = start; a && !chosen; a = a->next) {
         if (!isVisible(a))
             continue;
@@ -529,7 +529,7 @@ int HText_findAdjacentLink(int current, int &top, int *index, int direction, boo
             return ADJACENT_NONE;
         chosen = group;
     }
-    int d = chosen->first->line_num, t = text->top_of_screen, E = display_lines;
+    int d = chosen->first->line_num, t = text->top_of_screen, E = ZBDisplayLines();
     if (d < t && d >= t - E) {
         bool single = chosen->size == 1;
         if ((!haveCurrent && single) ||

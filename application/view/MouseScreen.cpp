@@ -19,7 +19,7 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
 {
     ZBClickScreen screen{.lines = ZBlines,
                          .cols = ZBcols,
-                         .displayLines = display_lines,
+                         .displayLines = ZBDisplayLines(),
                          .scrollbar = setting::scrollbar,
                          .scrollbarArrows = setting::scrollbar_arrow,
                          .thumbShown = ZBScrollbarBegin >= 0,
@@ -27,8 +27,8 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
                          .thumbEnd = ZBScrollbarEnd,
                          .documentLines = HTMainText ? HText_lineCount(HTMainText) : 0,
                          .toolbar = HTMainText && HTMainText->toolbar,
-                         .hotPaste = ZBStyles.hot_paste >= 0,
-                         .forwardArrow = ZBStyles.forwbackw_arrow >= 0};
+                         .hotPaste = ZBStyles().hot_paste >= 0,
+                         .forwardArrow = ZBStyles().forwbackw_arrow >= 0};
     int titleRows = setting::no_title ? 0 : 1;
     for (int i = 0; i < screen_link_count; ++i) {
         const ScreenLink &link = screen_links[i];

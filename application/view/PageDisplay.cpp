@@ -276,9 +276,9 @@ namespace {
 void drawTitle(HText *text)
 {
     ZBBeforeTitleHook();
-    styleOn(ZBStyles.title);
+    styleOn(ZBStyles().title);
     std::string title = ZBTrimAndCollapse(text->node_anchor ? HTAnchor_title(text->node_anchor) : " ");
-    std::string indicator = ZBPageIndicator(text->top_of_screen, text->Lines, display_lines, ZBScreenCols());
+    std::string indicator = ZBPageIndicator(text->top_of_screen, text->Lines, ZBDisplayLines(), ZBScreenCols());
     if (ZBDisplayIsCJK && !title.empty()) {
         if (setting::kanji_code == 1)
             title = HTStrToEUC(title);
@@ -294,8 +294,8 @@ void drawTitle(HText *text)
         ZBaddch('#');
         toolbar = 1;
     }
-    if (ZBStyles.forwbackw_arrow >= 0 && ZBConfiguredStyle("forwbackw.arrow") >= 0) {
-        ZBSetWindowStyle(ZBStyles.forwbackw_arrow, ZBSTACK_ON);
+    if (ZBStyles().forwbackw_arrow >= 0 && ZBConfiguredStyle("forwbackw.arrow") >= 0) {
+        ZBSetWindowStyle(ZBStyles().forwbackw_arrow, ZBSTACK_ON);
         if (ZBhistory_top() > 0)
             for (int i = 0; i < 3; ++i)
                 ZBaddACS('l');
@@ -304,20 +304,20 @@ void drawTitle(HText *text)
         if (ZBhistory_extra() >= 2)
             for (int i = 0; i < 3; ++i)
                 ZBaddACS('r');
-        ZBSetWindowStyle(ZBStyles.forwbackw_arrow, ZBSTACK_OFF);
+        ZBSetWindowStyle(ZBStyles().forwbackw_arrow, ZBSTACK_OFF);
     }
     ZBTitlePlacement placed = ZBPlaceTitle(std::move(title), static_cast<int>(indicator.size()), ZBScreenCols());
     ZBMove(0, placed.column);
     ZBaddstr(placed.title);
     ZBaddstr(indicator);
     if (ZBConfiguredStyle("hot.paste") >= 0) {
-        ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_ON);
+        ZBSetWindowStyle(ZBStyles().hot_paste, ZBSTACK_ON);
         // The last column, above the scroll bar, where a click pastes; the title and its page number end before it.
         ZBMove(0, ZBcols - 1);
         ZBaddACS('r');
-        ZBSetWindowStyle(ZBStyles.hot_paste, ZBSTACK_OFF);
+        ZBSetWindowStyle(ZBStyles().hot_paste, ZBSTACK_OFF);
     }
-    ZBSetWindowStyle(ZBStyles.title, ZBSTACK_OFF);
+    ZBSetWindowStyle(ZBStyles().title, ZBSTACK_OFF);
     ZBAfterTitleHook();
 }
 
@@ -327,36 +327,36 @@ void drawScrollbar(HText *text)
     if (!setting::scrollbar)
         return;
     int arrows = setting::scrollbar_arrow ? 1 : 0;
-    int height = display_lines - 2 * arrows;
-    if (height <= 2 || display_lines >= text->Lines)
+    int height = ZBDisplayLines() - 2 * arrows;
+    if (height <= 2 || ZBDisplayLines() >= text->Lines)
         return;
-    ZBThumb thumb = ZBScrollbarThumb(text->top_of_screen, text->Lines, display_lines, height);
+    ZBThumb thumb = ZBScrollbarThumb(text->top_of_screen, text->Lines, ZBDisplayLines(), height);
     ZBScrollbarBegin = thumb.begin;
     ZBScrollbarEnd = thumb.end;
-    int column = ZBcols - 1 + ZBPadShift;
+    int column = ZBcols - 1 + ZBPadShift();
     if (arrows) {
-        int style = thumb.begin > 0 ? ZBStyles.scroll_arrow : ZBStyles.scroll_noarrow;
+        int style = thumb.begin > 0 ? ZBStyles().scroll_arrow : ZBStyles().scroll_noarrow;
         ZBSetWindowStyle(style, ZBSTACK_ON);
         ZBMove(1, column);
         ZBaddACS('u');
         ZBSetWindowStyle(style, ZBSTACK_OFF);
     }
-    ZBSetWindowStyle(ZBStyles.scroll_back, ZBSTACK_ON);
+    ZBSetWindowStyle(ZBStyles().scroll_back, ZBSTACK_ON);
     for (int i = 1; i <= height; ++i) {
         if (i == thumb.begin + 1)
-            ZBSetWindowStyle(ZBStyles.scroll_bar, ZBSTACK_ON);
+            ZBSetWindowStyle(ZBStyles().scroll_bar, ZBSTACK_ON);
         if (i == thumb.end + 1)
-            ZBSetWindowStyle(ZBStyles.scroll_bar, ZBSTACK_OFF);
+            ZBSetWindowStyle(ZBStyles().scroll_bar, ZBSTACK_OFF);
         ZBMove(arrows + i, column);
         ZBaddACS(i > thumb.begin && i <= thumb.end ? 'b' : 'c');
     }
     if (thumb.end < height)
         ;
     else
-        ZBSetWindowStyle(ZBStyles.scroll_bar, ZBSTACK_OFF);
-    ZBSetWindowStyle(ZBStyles.scroll_back, ZBSTACK_OFF);
+        ZBSetWindowStyle(ZBStyles().scroll_bar, ZBSTACK_OFF);
+    ZBSetWindowStyle(ZBStyles().scroll_back, ZBSTACK_OFF);
     if (arrows) {
-        int style = thumb.room_after > 0 ? ZBStyles.scroll_arrow : ZBStyles.scroll_noarrow;
+        int style = thumb.room_after > 0 ? ZBStyles().scroll_arrow : ZBStyles().scroll_noarrow;
         ZBSetWindowStyle(style, ZBSTACK_ON);
         ZBMove(height + 2, column);
         ZBaddACS('d');
@@ -435,7 +435,7 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
             ZB_TRACE("\nGridText: Not showing link, hightext=%s\n", a->hightext);
         }
         if (count >= MAXLINKS) {
-            if (ZBCursesActive)
+            if (ZBCursesActive())
                 ZBShowAlert(_("Maximum links per page exceeded!  Use half-page or two-line scrolling."));
             ZB_TRACE("\ndisplay_page: MAXLINKS reached.\n");
             break;
@@ -474,12 +474,12 @@ void display_page(HText *text, int top, std::string_view target)
     if (partial_display_active || resized || text->stale)
         text->first_drawn = text->last_drawn = -1;
     text->page_has_target = false;
-    if (display_lines < 1)
+    if (ZBDisplayLines() < 1)
         return;
-    if (text->Lines < display_lines)
+    if (text->Lines < ZBDisplayLines())
         top = 0;
     else if (top > text->Lines)
-        top = text->Lines - display_lines + 2;
+        top = text->Lines - ZBDisplayLines() + 2;
     else if (top < 0)
         top = 0;
     if (!HText_line(text, top)) {
@@ -491,7 +491,7 @@ void display_page(HText *text, int top, std::string_view target)
         ZBRefresh();
         ZBClearScreen();
     }
-    if (text->stale || top != text->top_of_screen + display_lines)
+    if (text->stale || top != text->top_of_screen + ZBDisplayLines())
         ZBResetStyleStack();
     text->top_of_screen = top;
     text->top_line = HText_line(text, top);
@@ -505,13 +505,13 @@ void display_page(HText *text, int top, std::string_view target)
     bool keep = !partial_display_active && text->first_drawn == top && text->last_drawn >= top;
     if (!keep)
         ZBClearStyleCache();
-    int stop = top + display_lines;
+    int stop = top + ZBDisplayLines();
     if (partial_display_active && text->stbl)
         stop = std::min(stop, Stbl_getStartLine(text->stbl));
     if (partial_display_active || text->first_drawn != top)
         text->had_utf8 = false;
     int lastHandled = top - 1;
-    for (int i = 0; i < display_lines; ++i) {
+    for (int i = 0; i < ZBDisplayLines(); ++i) {
         int n = top + i;
         int row = firstRow + i;
         HTLine *line = HText_line(text, n);
@@ -570,20 +570,20 @@ void HText_firstPage(HText *text) { display_page(text, 0, ""); }
 void HText_nextPage(HText *text)
 {
     if (text)
-        display_page(text, text->top_of_screen + display_lines, "");
+        display_page(text, text->top_of_screen + ZBDisplayLines(), "");
 }
 void HText_previousPage(HText *text)
 {
     if (text)
-        display_page(text, text->top_of_screen - display_lines, "");
+        display_page(text, text->top_of_screen - ZBDisplayLines(), "");
 }
 void HText_lastPage(HText *text)
 {
     if (text)
-        display_page(text, text->Lines - display_lines, "");
+        display_page(text, text->Lines - ZBDisplayLines(), "");
 }
 bool HText_isScrolled(HText *text) { return text && text->top_of_screen != 0; }
-bool HTdocument_more_below() { return HTMainText && HTMainText->Lines >= HTMainText->top_of_screen + display_lines; }
+bool HTdocument_more_below() { return HTMainText && HTMainText->Lines >= HTMainText->top_of_screen + ZBDisplayLines(); }
 
 int HText_styleChangeColumn(HText *text, const HTLine *line, int i)
 {
@@ -600,10 +600,10 @@ void HText_redrawLinkLines(int index)
         return;
     const ScreenLink &link = screen_links[index];
     int row = link.row - (setting::no_title ? 1 : 0);
-    if (row > display_lines)
+    if (row > ZBDisplayLines())
         return;
     bool utf8 = isUtf8(text);
-    for (int k = 0; k < link.piece_count && k + link.row <= display_lines; ++k) {
+    for (int k = 0; k < link.piece_count && k + link.row <= ZBDisplayLines(); ++k) {
         const char *piece = ZBLinkTextPiece(index, k);
         int column = ZBLinkTextColumn(index, k);
         HTLine *line = HText_line(text, link.anchor_line + k);

@@ -15,7 +15,7 @@ inline bool ZBIsIndex = false;
 inline bool more_links_below = false;
 /// The scroll bar's thumb, for the mouse: first and last cell, -1 without a bar.
 inline int ZBScrollbarBegin = -1, ZBScrollbarEnd = -1;
-// `ZBPadShift` (application/terminal/Curses.h): the first column shown of wide lines.
+// `ZBPadShift()` (application/terminal/Curses.h): the first column shown of wide lines.
 /// 1 normal, 2 the page has form fields.
 inline int ZBPageMode = 1;
 // `ZBhistory_top` and `ZBhistory_extra` (application/view/Host.h): the history's counts for the title row's arrows.

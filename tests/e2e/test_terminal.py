@@ -466,6 +466,8 @@ def test_a_redirected_post_is_explained_on_the_help_lines_in_novice_mode(screen)
         term.wait_text("(Form submit button)")
         term.send("\r")
         term.wait_text("P)roceed, or C)ancel")
+        # The status line is sent before the help lines below it.
+        term.wait_text("/landing")
         assert term.row(ROWS - 2).startswith("Server asked for 307 redirection of POST content to")
         assert term.row(ROWS - 1).startswith("URL: ") and "/landing" in term.row(ROWS - 1)
         # G)ET is offered for 301 only: here the key is passed over.

@@ -130,7 +130,7 @@ int ZBTagLinkCommand(ZBLoopState &)
     if (n + 1 < screen_link_count) {
         ZBSetCurrentLink(n + 1);
     } else if (HTdocument_more_below()) {
-        ZBSetTopLine(ZBGetTopLine() + display_lines);
+        ZBSetTopLine(ZBGetTopLine() + ZBDisplayLines());
         ZBrequested_doc.link = 0;
     } else if (ZBGetTopLine() == 1) {
         ZBSetCurrentLink(0);

@@ -79,7 +79,7 @@ std::unique_ptr<FormField> MakeFormAction(const FormField *field, bool submit)
 
 void ZBFieldHelpLines(bool locked)
 {
-    if (!ZBCursesActive)
+    if (!ZBCursesActive())
         return;
     ZBMove(ZBlines - 2, 0);
     ZBClearToEOL();

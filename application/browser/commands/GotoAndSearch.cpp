@@ -396,7 +396,7 @@ int findText(ZBLoopState &state, int direction)
         ZBshown_doc.link = ZBrequested_doc.link = pos.link;
     }
     bool nearTop = line == ZBshown_doc.line && pos.link == oldLink && pos.link >= 0 && pos.link < screen_link_count &&
-                   screen_links[pos.link].row >= display_lines / 3;
+                   screen_links[pos.link].row >= ZBDisplayLines() / 3;
     if (moved || (!found && had) || (found && !had) || nearTop || !sameText(old, state.target))
         state.refresh = true;
     return ZBNoFurtherCommand;

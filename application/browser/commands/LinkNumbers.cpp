@@ -74,12 +74,12 @@ int follow_link_number(int first, int current, ZBChosenLink &chosen, int &number
     number = parsed.number;
     ZB_TRACE("  temp=%s, *num=%d, rel='%c'\n", answer, number, parsed.sign ? parsed.sign : ' ');
     if (parsed.letter == 'P') {
-        if (display_lines <= 0) {
+        if (ZBDisplayLines() <= 0) {
             ZB_TRACE(" curline=%d, ZBlines=%d, display too small!\n", ZBshown_doc.line, ZBlines);
             return ZB_NUMBER_INVALID;
         }
         ZBPageChoice page =
-            ZBChoosePage(parsed, HTMainText ? HText_lineCount(HTMainText) : 0, ZBshown_doc.line, display_lines);
+            ZBChoosePage(parsed, HTMainText ? HText_lineCount(HTMainText) : 0, ZBshown_doc.line, ZBDisplayLines());
         chosen.line = page.line;
         chosen.page = page;
         number = page.page;

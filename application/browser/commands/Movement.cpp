@@ -32,7 +32,7 @@ constexpr const char *atEnd = "You are already at the end of this document.";
 constexpr const char *atBeginning = "You are already at the beginning of this document.";
 
 int &current() { return ZBshown_doc.link; }
-int lines() { return display_lines > 0 ? display_lines : 1; }
+int lines() { return ZBDisplayLines() > 0 ? ZBDisplayLines() : 1; }
 
 void info(const char *message) { ZBShowInfo(_(message)); }
 
@@ -424,7 +424,7 @@ int shift(ZBLoopState &state, int direction)
         return ZBNoFurtherCommand;
     }
     int step = ZBShiftStep(ZBcols, state.repeat);
-    ZBPadShift = std::max(0, ZBPadShift + direction * step);
+    ZBSetPadShift(ZBPadShift() + direction * step);
     state.refresh = true;
     return ZBNoFurtherCommand;
 }
@@ -467,7 +467,7 @@ int ZBUnmappedCommand(ZBLoopState &state)
                        ? _("-- press space for more, use arrow keys to move, '?' for help, 'q' to quit.")
                        : _("Commands: Use arrow keys to move, '?' for help, 'q' to quit, '<-' to go back."));
     }
-    if (setting::trace && ZBCursesActive) {
+    if (setting::trace && ZBCursesActive()) {
         ZBMove(ZBlines - 1, ZBcols - 8);
         ZBaddstr(HTSprintf("%d", state.key));
         ZBRefresh();

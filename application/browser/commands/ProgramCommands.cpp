@@ -172,8 +172,7 @@ int ZBClearAuthCommand(ZBLoopState &state)
         ZBShowUserMsg(_("Cancelled!!!"));
         return ZBNoFurtherCommand;
     }
-    ZBServerCredentials = {};
-    ZBProxyCredentials = {};
+    ZBForgetPresetCredentials();
     HTClearHTTPAuthInfo();
     HTClearNNTPAuthInfo();
     HTClearFTPPassword();

@@ -207,7 +207,7 @@ int ZBLinewrapToggleCommand(ZBLoopState &state)
     ZBtableCols = wrapTableCols[static_cast<size_t>(choice)];
     state.refresh = true;
     if (choice == 0) {
-        ZBPadShift = 0;
+        ZBSetPadShift(0);
         message(_("Linewrap ON!"));
     } else {
         message(_("Linewrap OFF!"));

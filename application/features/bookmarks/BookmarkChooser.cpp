@@ -121,11 +121,10 @@ void ZBSetCurrentBookmarkFile(std::string_view name) { currentFile = std::string
 
 void bookmark_status_message(std::string_view text)
 {
-    if (setting::multi_bookmark_support != 0 && setting::default_user_mode == 0 && ZBCursesActive) {
-        int saved = ZBStatusLineRow;
-        ZBStatusLineRow = ZBlines - 1;
+    if (setting::multi_bookmark_support != 0 && setting::default_user_mode == 0 && ZBCursesActive()) {
+        int saved = ZBSetStatusLineRow(ZBlines - 1);
         ZBShowStatus(text, ZBStatusKind::Always);
-        ZBStatusLineRow = saved;
+        ZBSetStatusLineRow(saved);
         return;
     }
     ZBShowInfo(text);

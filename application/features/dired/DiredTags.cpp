@@ -83,7 +83,7 @@ void ZBDiredShowTag(bool tagged, int n)
 
 void ZBDiredDrawTag(bool tagged, int n)
 {
-    if (n < 0 || n >= screen_link_count || !ZBCursesActive)
+    if (n < 0 || n >= screen_link_count || !ZBCursesActive())
         return;
     const ScreenLink &link = screen_links[n];
     int row = link.row - (setting::no_title ? 1 : 0);

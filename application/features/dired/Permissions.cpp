@@ -125,7 +125,7 @@ int writePermitForm(std::string_view item, std::string &address)
 void refuseStale()
 {
     const char *message = _("Special URL only valid from current File Permission menu!");
-    if (ZBCursesActive)
+    if (ZBCursesActive())
         ZBShowAlert(message);
     else
         std::fprintf(stderr, "%s\n", message);

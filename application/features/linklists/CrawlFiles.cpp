@@ -26,7 +26,7 @@ constexpr const char *rejectFile = "reject.dat";
 
 [[noreturn]] void cannotOpen(const char *message)
 {
-    if (ZBCursesActive)
+    if (ZBCursesActive())
         ZBStopCurses();
     std::perror(_(message));
     ZBExitRestoringSignals(1);
@@ -157,7 +157,7 @@ void ZBTraversalInterrupted()
         return;
     File file = ZBOpenAppendFile(traversalFile);
     if (!file) {
-        if (ZBCursesActive)
+        if (ZBCursesActive())
             ZBStopCurses();
         std::perror(_("Unable to open traversal file."));
         return;

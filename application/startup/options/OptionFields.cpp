@@ -211,11 +211,11 @@ void writeShowColor(PageWriter &page, const OptionField &field, const FormContex
 
 int currentStyleRow()
 {
-    if (!ZBUseColorStyles)
+    if (!ZBUseColorStyles())
         return 0;
     const std::vector<ZBZssEntry> &sheets = ZBZssList();
     for (size_t i = 0; i < sheets.size(); ++i)
-        if (sheets[i].path == ZBStyleFile || sheets[i].name == ZBStyleFile)
+        if (sheets[i].path == ZBStyleFile() || sheets[i].name == ZBStyleFile())
             return static_cast<int>(i) + 1;
     return 0;
 }
@@ -355,13 +355,10 @@ void applyColorStyle(std::string_view value, ZBPostEffects &effects)
     const ZBOptionValueRow *row = ZBFindOptionValue(styleRows, value);
     if (!row)
         return;
-    if (row->value == 0) {
-        ZBUseColorStyles = false;
-    } else {
-        ZBUseColorStyles = true;
-        ZBStyleFile = ZBZssList()[static_cast<size_t>(row->value - 1)].path;
-        ZBReloadStyles();
-    }
+    if (row->value == 0)
+        ZBChooseStyleSheet(std::nullopt);
+    else
+        ZBChooseStyleSheet(ZBZssList()[static_cast<size_t>(row->value - 1)].path);
     update_color_style();
     effects.repaint = true;
 }

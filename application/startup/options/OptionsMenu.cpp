@@ -609,8 +609,8 @@ bool leaves(int key)
 
 /// The menu's own use of the status line: at the last row, while the menu is up.
 struct StatusAtBottom {
-    StatusAtBottom() { ZBStatusLineRow = ZBlines - 1; }
-    ~StatusAtBottom() { ZBStatusLineRow = -1; }
+    StatusAtBottom() { ZBSetStatusLineRow(ZBlines - 1); }
+    ~StatusAtBottom() { ZBSetStatusLineRow(-1); }
 };
 
 /// The program runs under X when DISPLAY was set as it started.
@@ -618,7 +618,7 @@ const bool xMode = std::getenv("DISPLAY") != nullptr;
 
 } // namespace
 
-bool ZBColorsAvailable() { return ZBCursesActive ? ZBColorCapable : true; }
+bool ZBColorsAvailable() { return ZBCursesActive() ? ZBColorCapable() : true; }
 
 void ZBComputeShownColorMode()
 {

@@ -13,7 +13,7 @@ struct InBatchMode : testing::Test {
     {
         ZBDumpMode = false;
         setting::bad_html_to_stderr = false;
-        ZBServerCredentials = {};
+        ZBForgetPresetCredentials();
     }
 };
 
@@ -39,7 +39,7 @@ TEST_F(InBatchMode, QuestionsAnswerThemselves)
 
 TEST_F(InBatchMode, CredentialsOfTheCommandLineAreUsedOnce)
 {
-    ZBServerCredentials = {.user = "jo", .password = "secret"};
+    ZBSetPresetCredentials(false, {.user = "jo", .password = "secret"});
     HeapString user, password;
     testing::internal::CaptureStdout();
     ZBPromptUserPassword("", user, password, false);

@@ -49,11 +49,11 @@ TEST(StatusLine, RowFollowsModeAndOverride)
     ZBlines = 24;
     setting::default_user_mode = 0;
     EXPECT_EQ(ZBStatusRow(), 21);
-    ZBStatusLineRow = 23;
+    ZBSetStatusLineRow(23);
     EXPECT_EQ(ZBStatusRow(), 23);
-    ZBStatusLineRow = 99;
+    ZBSetStatusLineRow(99);
     EXPECT_EQ(ZBStatusRow(), 23);
-    ZBStatusLineRow = -1;
+    ZBSetStatusLineRow(-1);
     setting::default_user_mode = 2;
     EXPECT_EQ(ZBStatusRow(), 23);
     setting::default_user_mode = 0;
@@ -131,11 +131,11 @@ TEST(Colours, NumbersOutsideTheTableAreRefused)
 
 TEST(Colours, VideoOptionsAddUp)
 {
-    ZBVideoMask = 0;
+    ZBnoVideo(0);
     ZBnoVideo(1);
     ZBnoVideo(4);
     EXPECT_EQ(ZBMaskedAttr(ZB_A_BOLD | ZB_A_UNDERLINE | ZB_A_REVERSE), ZB_A_REVERSE);
-    ZBVideoMask = 0;
+    ZBnoVideo(0);
 }
 
 TEST(ScreenSize, DisplayLines)
@@ -150,7 +150,10 @@ TEST(ScreenSize, DisplayLines)
         setting::default_user_mode = c.mode;
         setting::no_title = c.no_title;
         ZBSetDisplayLines();
-        EXPECT_EQ(display_lines, c.rows);
+        EXPECT_EQ(ZBDisplayLines(), c.rows);
+        ZBScreenGeometry size = ZBScreenSize();
+        EXPECT_EQ(size.lines, 24);
+        EXPECT_EQ(size.display_lines, c.rows);
     }
     setting::default_user_mode = 0;
     setting::no_title = false;

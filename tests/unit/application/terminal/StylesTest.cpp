@@ -114,8 +114,25 @@ TEST_F(Sheet, BuiltInSetAndFallbacks)
     EXPECT_EQ(slot("alink").mono_attr, ZB_A_BOLD | ZB_A_REVERSE | ZB_A_UNDERLINE);
     EXPECT_TRUE(slot("span.htmlsrc_tag").set);
     EXPECT_TRUE(slot("strong").set);
-    EXPECT_EQ(ZBStyles.edit_active, ZBStyles.alink);
-    EXPECT_EQ(ZBStyles.menu_active, ZBStyles.alink);
+    EXPECT_EQ(ZBStyles().edit_active, ZBStyles().alink);
+    EXPECT_EQ(ZBStyles().menu_active, ZBStyles().alink);
+}
+
+TEST_F(Sheet, TheOptionsFormChoosesASheetOrNone)
+{
+    std::string path = write("chosen.zss", "em:reverse\n");
+    ZBChooseStyleSheet(path);
+    update_color_style();
+    EXPECT_TRUE(ZBUseColorStyles());
+    EXPECT_EQ(ZBStyleFile(), path);
+    EXPECT_EQ(slot("em").mono_attr, ZB_A_REVERSE);
+    // Without a sheet the built-in set is drawn, and the sheet stays named for a later choice.
+    ZBChooseStyleSheet(std::nullopt);
+    update_color_style();
+    EXPECT_FALSE(ZBUseColorStyles());
+    EXPECT_EQ(ZBStyleFile(), path);
+    EXPECT_EQ(slot("em").mono_attr, ZB_A_UNDERLINE);
+    ZBChooseStyleSheet(path);
 }
 
 TEST(StyleStack, OverflowDropsTheLastSavedAndUnsetStylesDoNotPop)

@@ -55,13 +55,13 @@ protected:
     void SetUp() override
     {
         Layout::SetUp();
-        display_lines = 5;
+        ZBSetDisplayLines(5);
     }
     void TearDown() override
     {
         ZBClearLinkTexts(0, MAXLINKS);
         screen_link_count = 0;
-        display_lines = 22;
+        ZBSetDisplayLines(22);
         Layout::TearDown();
     }
     void lines(int n, int from = 0)
@@ -100,7 +100,7 @@ TEST_F(Page, TopIsKeptInsideTheDocument)
 {
     lines(3);
     HText_endAppend(text);
-    display_lines = 20;
+    ZBSetDisplayLines(20);
     EXPECT_EQ(HText_clampTopLine(text, 7), 0);
     display_page(text, 7, "");
     EXPECT_EQ(text->top_of_screen, 0);
@@ -114,7 +114,7 @@ TEST_F(Page, LongDocumentTopsAndLinks)
     lines(30, 40);
     HText_endAppend(text);
     EXPECT_EQ(HText_clampTopLine(text, -3), 0);
-    EXPECT_EQ(HText_clampTopLine(text, 1000), text->Lines - display_lines + 2);
+    EXPECT_EQ(HText_clampTopLine(text, 1000), text->Lines - ZBDisplayLines() + 2);
     EXPECT_EQ(HText_lineOfLink(text, 1), 30);
     EXPECT_EQ(HText_lineOfLink(text, 2), -1);
     EXPECT_EQ(HText_countPageLinks(text, 31, 1), 1);
@@ -138,7 +138,7 @@ TEST_F(Page, SearchFindsTheNextLineAndWraps)
     HText_findTarget(1, doc, "line 30", 1);
     EXPECT_GT(ZBtarget_line, 1);
     EXPECT_LE(ZBtarget_line, 31);
-    EXPECT_GE(ZBtarget_line + display_lines, 31);
+    EXPECT_GE(ZBtarget_line + ZBDisplayLines(), 31);
     // Backwards from the first line starts at the last.
     ZBtarget_line = -1;
     HText_findTarget(1, doc, "line 39", -1);
@@ -227,7 +227,7 @@ TEST_F(Page, AdjacentLinksStepAndScroll)
     EXPECT_EQ(HText_findAdjacentLink(0, top, &index, 1, false), ADJACENT_MOVE);
     EXPECT_GT(top, 0);
     EXPECT_LE(top, 13);
-    EXPECT_GT(top + display_lines, 13);
+    EXPECT_GT(top + ZBDisplayLines(), 13);
     EXPECT_EQ(index, 0);
     // Nothing comes before the first link.
     EXPECT_EQ(HText_findAdjacentLink(0, top, &index, -1, false), ADJACENT_NONE);
