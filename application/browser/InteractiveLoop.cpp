@@ -160,7 +160,7 @@ void completeFragmentAddress()
 void takeShownRecord(ZBLoopState &state)
 {
     ZBTakeShownRecord();
-    ZBdired_mode = ZBDiredMode;
+    ZBSetDiredMode(ZBDiredMode);
     const ZBDocument &shown = ZBshown_doc;
     ZBshown_doc.safe = HTdocument_is_safe();
     ZBHistoryShown(shown);
@@ -379,7 +379,7 @@ void fetchTurn(ZBLoopState &state)
             // listing is read again); one the command asked for was spent on this load.
             state.reload_after_failure = ZBfetch_request.force_reload && !reloadAsked;
         }
-        ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
+        ZBEndViewSwitch(state, result == ZB_FETCH_SHOWN);
         ZBResumeTraceAfterLog(state.trace_suspended);
         if (download && result == ZB_FETCH_SHOWN) {
             // The page the download was chosen on stays as it was, at its line and with its current link.
@@ -506,7 +506,7 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
             ZBClearScreen();
         HText_pageDisplay(ZBGetTopLine(), state.target);
         state.refresh = false;
-        if (ZBdired_mode && !ZBdired_tagged.empty())
+        if (ZBInDiredMode() && !ZBdired_tagged.empty())
             ZBDiredRedrawTags(ZBdired_tagged);
     }
     bool reachedTarget = ZBrequested_doc.link < 0;

@@ -162,12 +162,16 @@ struct ZBEditBinding {
     EditTable table{};
 };
 
-ZBEditBinding bindings[] = {
-    {N_("Default Binding"), defaultPairs, "keystrokes/edit_help.html"},
-    {N_("Alternate Bindings"), alternatePairs, "keystrokes/alt_edit_help.html"},
-    {N_("Bash-like Bindings"), bashPairs, "keystrokes/bashlike_edit_help.html"},
+/// The three selectable maps and the modifier map, filled at start and changed by the configuration.
+struct EditKeyMapsState {
+    ZBEditBinding bindings[3] = {
+        {N_("Default Binding"), defaultPairs, "keystrokes/edit_help.html"},
+        {N_("Alternate Bindings"), alternatePairs, "keystrokes/alt_edit_help.html"},
+        {N_("Bash-like Bindings"), bashPairs, "keystrokes/bashlike_edit_help.html"},
+    };
+    ZBEditBinding modifierBinding{N_("Modifier Binding"), modifierPairs, ""};
 };
-ZBEditBinding modifierBinding{N_("Modifier Binding"), modifierPairs, ""};
+EditKeyMapsState state;
 
 void fill(ZBEditBinding &binding)
 {
@@ -177,7 +181,7 @@ void fill(ZBEditBinding &binding)
             binding.table[key] = static_cast<short>(run.value);
 }
 
-EditTable &selected() { return bindings[ZBEditMapSelected()].table; }
+EditTable &selected() { return state.bindings[ZBEditMapSelected()].table; }
 
 bool hasModifier(int key) { return (key & (ZBKeyRepeat | ZBKeyMeta | ZBKeyModifier1)) != 0; }
 
@@ -186,7 +190,7 @@ int modifiedValue(int key)
 {
     if (key > modifierLast)
         return selected()[key];
-    int value = modifierBinding.table[key];
+    int value = state.modifierBinding.table[key];
     return value == ZBE_UNMOD ? selected()[key] : value;
 }
 
@@ -207,22 +211,22 @@ bool givesCommand(int key, int value, int code)
 int ZBEditMapSelected()
 {
     int mode = setting::lineedit_mode;
-    return mode >= 0 && mode < static_cast<int>(std::size(bindings)) ? mode : 0;
+    return mode >= 0 && mode < static_cast<int>(std::size(state.bindings)) ? mode : 0;
 }
 
 std::vector<std::string> ZBEditMapNames()
 {
     std::vector<std::string> names;
-    for (const ZBEditBinding &binding : bindings)
+    for (const ZBEditBinding &binding : state.bindings)
         names.emplace_back(binding.name);
     return names;
 }
 
 void ZBInitEditKeymaps()
 {
-    for (ZBEditBinding &binding : bindings)
+    for (ZBEditBinding &binding : state.bindings)
         fill(binding);
-    fill(modifierBinding);
+    fill(state.modifierBinding);
 }
 
 int ZBEditKeyAction(int key)
@@ -235,7 +239,7 @@ int ZBEditKeyAction(int key)
     if (code >= tableSize || key < 0)
         return ZBE_NOP;
     if (hasModifier(key) && code <= modifierLast) {
-        int value = modifierBinding.table[code];
+        int value = state.modifierBinding.table[code];
         if (value != ZBE_UNMOD)
             return value;
     }
@@ -280,7 +284,7 @@ bool ZBSetEditKeyAction(int key, int action, int selection)
     if (hasModifier(key)) {
         if (code > modifierLast)
             return false;
-        modifierBinding.table[code] = static_cast<short>(action);
+        state.modifierBinding.table[code] = static_cast<short>(action);
         return true;
     }
     if (action < 0 || action >= 256 || selection < -3 || selection > 3)
@@ -288,7 +292,7 @@ bool ZBSetEditKeyAction(int key, int action, int selection)
     for (int map = 0; map < 3; ++map) {
         bool chosen = selection == 0 || selection == map + 1 || (selection < 0 && -selection != map + 1);
         if (chosen)
-            bindings[map].table[code] = static_cast<short>(action);
+            state.bindings[map].table[code] = static_cast<short>(action);
     }
     return true;
 }
@@ -346,7 +350,7 @@ int ZBEditKeyForCommand(int code, int &prefix)
 
 std::optional<std::string> ZBEditHelpPath()
 {
-    std::string_view page = bindings[ZBEditMapSelected()].helpPage;
+    std::string_view page = state.bindings[ZBEditMapSelected()].helpPage;
     std::string_view help = setting::helpfile.view();
     size_t slash = help.rfind('/');
     std::string path = slash == std::string_view::npos ? std::string() : std::string(help.substr(0, slash + 1));
@@ -426,7 +430,7 @@ std::string ZBEditMapPageText(int columns)
     PageWriter page;
     page.markup("<html>\n<head>\n<title>").text(_("Current Edit-Key Map")).markup("</title>\n</head>\n<body>\n<pre>\n");
     page.text(_("These are the current edit-bindings:"));
-    page.markup(" ").link(ZBEditHelpPath().value_or(""), _(bindings[ZBEditMapSelected()].name)).markup("\n\n");
+    page.markup(" ").link(ZBEditHelpPath().value_or(""), _(state.bindings[ZBEditMapSelected()].name)).markup("\n\n");
     bool wroteSinceSeparator = false;
     for (const ActionRow &row : actions) {
         if (row.code < 0) {

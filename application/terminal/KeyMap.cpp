@@ -69,8 +69,6 @@ constexpr Binding overrideBindings[] = {
 static_assert(std::size(defaultBindings) == 131 && std::size(overrideBindings) == 15);
 
 using KeyMapArray = std::array<short, ZBKeyMapSlots>;
-KeyMapArray keymap{};
-KeyMapArray overrides{};
 
 struct RemapEntry {
     int key;
@@ -83,20 +81,31 @@ struct RemapSet {
     bool on = false;
 };
 
-RemapSet viKeys{{{'h', ZBK_PREV_DOC, 0}, {'j', ZBK_NEXT_LINK, 0}, {'k', ZBK_PREV_LINK, 0}, {'l', ZBK_ACTIVATE, 0}}};
-RemapSet emacsKeys{{{ctl('B'), ZBK_PREV_DOC, 0},
-                    {ctl('N'), ZBK_NEXT_LINK, 0},
-                    {ctl('P'), ZBK_PREV_LINK, 0},
-                    {ctl('F'), ZBK_ACTIVATE, 0}}};
-RemapSet numberArrows{{{'1', ZBK_END, 0},
-                       {'2', ZBK_NEXT_LINK, 0},
-                       {'3', ZBK_NEXT_PAGE, 0},
-                       {'4', ZBK_PREV_DOC, 0},
-                       {'5', ZBK_DO_NOTHING, 0},
-                       {'6', ZBK_ACTIVATE, 0},
-                       {'7', ZBK_HOME, 0},
-                       {'8', ZBK_PREV_LINK, 0},
-                       {'9', ZBK_PREV_PAGE, 0}}};
+/// The key maps and the remap sets, for the life of the program.
+struct KeyMapState {
+    KeyMapArray keymap{};
+    /// The directory editor's keys, which come first while directory editing is on.
+    KeyMapArray overrides{};
+    RemapSet viKeys{{{'h', ZBK_PREV_DOC, 0}, {'j', ZBK_NEXT_LINK, 0}, {'k', ZBK_PREV_LINK, 0}, {'l', ZBK_ACTIVATE, 0}}};
+    RemapSet emacsKeys{{{ctl('B'), ZBK_PREV_DOC, 0},
+                        {ctl('N'), ZBK_NEXT_LINK, 0},
+                        {ctl('P'), ZBK_PREV_LINK, 0},
+                        {ctl('F'), ZBK_ACTIVATE, 0}}};
+    RemapSet numberArrows{{{'1', ZBK_END, 0},
+                           {'2', ZBK_NEXT_LINK, 0},
+                           {'3', ZBK_NEXT_PAGE, 0},
+                           {'4', ZBK_PREV_DOC, 0},
+                           {'5', ZBK_DO_NOTHING, 0},
+                           {'6', ZBK_ACTIVATE, 0},
+                           {'7', ZBK_HOME, 0},
+                           {'8', ZBK_PREV_LINK, 0},
+                           {'9', ZBK_PREV_PAGE, 0}}};
+    /// Directory editing is on: the override map comes first.
+    bool dired_mode = false;
+    /// The key-map page shows the directory editor's keys.
+    bool keymap_page_dired = false;
+};
+KeyMapState state;
 
 void loadBindings(KeyMapArray &map, std::span<const Binding> bindings)
 {
@@ -111,8 +120,8 @@ void setRemap(RemapSet &set)
     if (set.on)
         return;
     for (RemapEntry &entry : set.entries) {
-        entry.saved = keymap[entry.key + 1];
-        keymap[entry.key + 1] = entry.command;
+        entry.saved = state.keymap[entry.key + 1];
+        state.keymap[entry.key + 1] = entry.command;
     }
     set.on = true;
 }
@@ -122,37 +131,43 @@ void resetRemap(RemapSet &set)
     if (!set.on)
         return;
     for (const RemapEntry &entry : set.entries)
-        keymap[entry.key + 1] = entry.saved;
+        state.keymap[entry.key + 1] = entry.saved;
     set.on = false;
 }
 
-bool overridesApply() { return ZBdired_mode && !restriction::dired_support; }
+bool overridesApply(bool dired) { return dired && !restriction::dired_support; }
+bool overridesApply() { return overridesApply(state.dired_mode); }
 
-/// The command of a plain key, the override map first while directory editing is on.
-int entryOf(int key)
+/// The command of a plain key, the override map first while directory editing (`dired`) is on.
+int entryOf(int key, bool dired)
 {
     if (key < -1 || key > ZBKeyMax)
         return 0;
-    if (overridesApply() && overrides[key + 1] != 0)
-        return overrides[key + 1];
-    return keymap[key + 1];
+    if (overridesApply(dired) && state.overrides[key + 1] != 0)
+        return state.overrides[key + 1];
+    return state.keymap[key + 1];
 }
+int entryOf(int key) { return entryOf(key, state.dired_mode); }
 
 } // namespace
+
+void ZBSetDiredMode(bool on) { state.dired_mode = on; }
+bool ZBInDiredMode() { return state.dired_mode; }
+void ZBShowDiredKeysOnKeymapPage(bool dired) { state.keymap_page_dired = dired; }
 
 void ZBinitKeymap()
 {
     ZB_TRACE("ZBinitKeymap\n");
-    loadBindings(keymap, defaultBindings);
-    loadBindings(overrides, overrideBindings);
+    loadBindings(state.keymap, defaultBindings);
+    loadBindings(state.overrides, overrideBindings);
 }
 
-int ZBKeymapEntry(int key) { return key < -1 || key > ZBKeyMax ? 0 : keymap[key + 1]; }
+int ZBKeymapEntry(int key) { return key < -1 || key > ZBKeyMax ? 0 : state.keymap[key + 1]; }
 
 int ZBCommandOfKey(int key)
 {
     if (key == -1)
-        return keymap[0];
+        return state.keymap[0];
     if (key & (ZBKeyCommand | ZBKeyCommandAction)) {
         int code = key & 0xff;
         return code < ZBCommandCount ? code : 0;
@@ -164,7 +179,7 @@ bool ZBSetKeymapEntry(int key, int code, bool for_overrides)
 {
     if (key < 0 || key > ZBKeyMax || code < 0 || code >= ZBCommandCount)
         return false;
-    (for_overrides ? overrides : keymap)[key + 1] = static_cast<short>(code);
+    (for_overrides ? state.overrides : state.keymap)[key + 1] = static_cast<short>(code);
     return true;
 }
 
@@ -180,7 +195,7 @@ int ZBRemapKey(std::string_view key, std::string_view command, bool for_override
 int ZBFirstKeyForCommand(int code)
 {
     for (int key = 0; key <= ZBKeyMax; ++key)
-        if (keymap[key + 1] == code)
+        if (state.keymap[key + 1] == code)
             return key;
     return -1;
 }
@@ -189,7 +204,7 @@ bool ZBKeyIsCommand(int key, int code)
 {
     if (key > ZBKeyMax || key < -1 || isAsciiAlnum(key))
         return false;
-    return keymap[key + 1] == code;
+    return state.keymap[key + 1] == code;
 }
 
 std::string ZBFirstKeyName(int code)
@@ -229,9 +244,9 @@ std::optional<std::string> ZBPreferredKeyName(int code, int mode)
             return prefix >= 0 ? ZBQuoteKeyName(prefix, key & 0x7ff) : ZBQuoteKeyName(key & 0x7ff);
     }
     int key = ZBFirstKeyInHelpOrder([code](int candidate) {
-        if (overridesApply() && candidate <= ZBKeyMax && overrides[candidate + 1] == code)
+        if (overridesApply() && candidate <= ZBKeyMax && state.overrides[candidate + 1] == code)
             return true;
-        return candidate <= ZBKeyMax && keymap[candidate + 1] == code;
+        return candidate <= ZBKeyMax && state.keymap[candidate + 1] == code;
     });
     if (key < 0)
         return std::nullopt;
@@ -242,12 +257,12 @@ std::optional<std::string> ZBPreferredKeyName(int code, int mode)
 
 bool ZBKeyIsInterrupt(int key) { return ZBCommandOfKey(key) == ZBK_INTERRUPT; }
 
-void ZBSetViKeys() { setRemap(viKeys); }
-void ZBResetViKeys() { resetRemap(viKeys); }
-void ZBSetEmacsKeys() { setRemap(emacsKeys); }
-void ZBResetEmacsKeys() { resetRemap(emacsKeys); }
-void ZBSetNumberArrows() { setRemap(numberArrows); }
-void ZBResetNumberArrows() { resetRemap(numberArrows); }
+void ZBSetViKeys() { setRemap(state.viKeys); }
+void ZBResetViKeys() { resetRemap(state.viKeys); }
+void ZBSetEmacsKeys() { setRemap(state.emacsKeys); }
+void ZBResetEmacsKeys() { resetRemap(state.emacsKeys); }
+void ZBSetNumberArrows() { setRemap(state.numberArrows); }
+void ZBResetNumberArrows() { resetRemap(state.numberArrows); }
 
 TransferCommand ZBTransferCommandOfKey(int key)
 {
@@ -299,32 +314,29 @@ void keymapLine(PageWriter &page, int key, int code)
 
 std::string ZBKeymapPageText(bool dired, bool mouse)
 {
-    bool saved = ZBdired_mode;
-    ZBdired_mode = dired;
     PageWriter page;
     page.markup("<html>\n<head>\n<title>").text(_("Current Key Map")).markup("</title>\n</head>\n<body>\n<pre>\n");
     for (int letter = 'a'; letter <= 'z'; ++letter) {
-        int lower = entryOf(letter);
+        int lower = entryOf(letter, dired);
         keymapLine(page, letter, lower);
-        int upper = entryOf(letter - 32);
+        int upper = entryOf(letter - 32, dired);
         if (upper != lower)
             keymapLine(page, letter - 32, upper);
     }
     for (int key = 0; key <= ZBKeyMax; ++key) {
         if (isAsciiAlpha(key))
             continue;
-        int code = entryOf(key);
+        int code = entryOf(key, dired);
         if (code == ZBK_CHANGE_LINK && !mouse)
             continue;
         keymapLine(page, key, code);
     }
     page.markup("</pre>\n</body>\n</html>\n");
-    ZBdired_mode = saved;
     return page.take();
 }
 
 HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
                           LoadRequest &)
 {
-    return ZBLoadGeneratedPage(ZBKeymapPageText(ZBkeymap_page_dired, setting::use_mouse), anchor, format_out, sink);
+    return ZBLoadGeneratedPage(ZBKeymapPageText(state.keymap_page_dired, setting::use_mouse), anchor, format_out, sink);
 }

@@ -12,10 +12,11 @@
 #include <string>
 #include <string_view>
 
-/// Directory editing is on: the override map comes first. The directory editor sets it.
-inline bool ZBdired_mode = false;
+/// Directory editing is on for the shown page: the override map comes first. Set as each page is shown.
+void ZBSetDiredMode(bool on);
+bool ZBInDiredMode();
 /// The key-map page shows the directory editor's keys: set by the command that asks for the page.
-inline bool ZBkeymap_page_dired = false;
+void ZBShowDiredKeysOnKeymapPage(bool dired);
 
 /// Clears the key map and the override map and loads the default bindings.
 void ZBinitKeymap();

@@ -15,7 +15,12 @@
 
 namespace {
 
-std::string killBuffer;
+/// What the line editor keeps from one edit to the next.
+struct LineEditorState {
+    /// The text last cut, which a yank puts back.
+    std::string killBuffer;
+};
+LineEditorState state;
 
 /// The field needs panning: arrows above a width of 4 and a margin of a quarter, at most 10 columns.
 void setPanning(ZBEditLine &edit)
@@ -311,12 +316,12 @@ int killRegion(ZBEditLine &edit, int, bool)
     mark = std::min(mark, edit.length());
     if (mark == edit.cursor) {
         edit.mark = mark;
-        killBuffer.clear();
+        state.killBuffer.clear();
         return 0;
     }
     int from = std::min(mark, edit.cursor);
     int to = std::max(mark, edit.cursor);
-    killBuffer = edit.buffer.substr(from, to - from);
+    state.killBuffer = edit.buffer.substr(from, to - from);
     edit.mark = -1;
     removeRange(edit, from, to);
     edit.mark = ~from;
@@ -326,8 +331,8 @@ int killRegion(ZBEditLine &edit, int, bool)
 int yank(ZBEditLine &edit, int, bool show_limit)
 {
     int start = edit.cursor;
-    if (!killBuffer.empty())
-        ZBEditInsert(edit, killBuffer, show_limit);
+    if (!state.killBuffer.empty())
+        ZBEditInsert(edit, state.killBuffer, show_limit);
     edit.mark = ~start;
     return 0;
 }
@@ -460,7 +465,7 @@ void ZBEditSetText(ZBEditLine &edit, std::string_view text)
     edit.dirty = true;
 }
 
-std::string &ZBEditKillBuffer() { return killBuffer; }
+std::string &ZBEditKillBuffer() { return state.killBuffer; }
 
 ZBEditLayout ZBEditLayoutOf(const ZBEditLine &edit)
 {

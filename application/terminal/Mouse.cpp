@@ -144,9 +144,15 @@ constexpr ZBMouseMenuRow menu[] = {
 };
 // clang-format on
 
-int mouseLink = -1;
-int requeueCount = 0;
-MEVENT savedEvent{};
+/// The last click, for the life of the program.
+struct MouseState {
+    /// The screen link that the last click chose, or -1 for none (other negative values: no link to take).
+    int mouseLink = -1;
+    /// How often the saved event is still to be read again.
+    int requeueCount = 0;
+    MEVENT savedEvent{};
+};
+MouseState state;
 
 /// The commands of the mouse menu that leave the field being edited.
 bool leavesField(int code)
@@ -162,7 +168,7 @@ int menuCommand(const ZBClickScreen &screen, const MEVENT &event, int mode)
 {
     ZBClick click = ZBMouseClickCommand(screen, event.x, event.y, mode, 1);
     bool onLink = click.key == commandKey(ZBK_ACTIVATE);
-    mouseLink = onLink ? click.mouseLink : -1;
+    state.mouseLink = onLink ? click.mouseLink : -1;
     int preselected = 0;
     std::vector<ZBMouseMenuRow> rows = ZBMouseMenuRows(onLink, preselected);
     std::vector<std::string> labels;
@@ -172,24 +178,24 @@ int menuCommand(const ZBClickScreen &screen, const MEVENT &event, int mode)
     int chosen = ZBChoosePopupOption(
         {.current = preselected, .row = event.y, .column = std::max(event.x - 5, 1), .choices = labels, .mouse = true});
     int code = rows[static_cast<size_t>(std::clamp(chosen, 0, static_cast<int>(rows.size()) - 1))].command;
-    if (mode == ZBKEY_FORM && mouseLink == -1) {
+    if (mode == ZBKEY_FORM && state.mouseLink == -1) {
         if (code == ZBK_ABORT) {
             code = ZBK_QUIT;
-            mouseLink = -3;
+            state.mouseLink = -3;
         } else if (leavesField(code)) {
-            mouseLink = -3;
+            state.mouseLink = -3;
         } else if (code == ZBK_DO_NOTHING) {
             ZBShowLinkStatus();
         }
     } else if (code == ZBK_REFRESH || code == ZBK_DO_NOTHING) {
-        mouseLink = -1;
+        state.mouseLink = -1;
     }
-    if ((code == ZBK_MOUSE_SUBMIT || code == ZBK_ACTIVATE) && mouseLink == -1) {
+    if ((code == ZBK_MOUSE_SUBMIT || code == ZBK_ACTIVATE) && state.mouseLink == -1) {
         ZBShowAlert(_("No link chosen"));
         code = ZBK_REFRESH;
     }
-    if (code == ZBK_MOUSE_SUBMIT && mouseLink >= 0 && ZBTextFieldsNeedActivation() &&
-        mouseLink < static_cast<int>(screen.links.size()) && screen.links[mouseLink].textLike)
+    if (code == ZBK_MOUSE_SUBMIT && state.mouseLink >= 0 && ZBTextFieldsNeedActivation() &&
+        state.mouseLink < static_cast<int>(screen.links.size()) && screen.links[state.mouseLink].textLike)
         code = ZBK_ACTIVATE;
     return keyFor(code);
 }
@@ -233,9 +239,9 @@ std::vector<ZBMouseMenuRow> ZBMouseMenuRows(bool onLink, int &preselected)
 
 std::optional<ZBMouseEvent> ZBReadMouseEvent()
 {
-    if (getmouse(&savedEvent) != OK)
+    if (getmouse(&state.savedEvent) != OK)
         return std::nullopt;
-    return ZBMouseEvent{savedEvent.x, savedEvent.y, static_cast<unsigned long>(savedEvent.bstate)};
+    return ZBMouseEvent{state.savedEvent.x, state.savedEvent.y, static_cast<unsigned long>(state.savedEvent.bstate)};
 }
 
 std::optional<int> ZBMouseKey(int mode)
@@ -247,21 +253,21 @@ std::optional<int> ZBMouseKey(int mode)
         getmouse(&dropped);
         return key::DO_NOTHING;
     }
-    mouseLink = -1;
+    state.mouseLink = -1;
     MEVENT event;
     if (getmouse(&event) != OK) {
         ZB_TRACE("Mouse error: no event available!\n");
         return mode == ZBKEY_MAIN ? 0 : key::DO_NOTHING;
     }
-    savedEvent = event;
-    requeueCount = 0;
+    state.savedEvent = event;
+    state.requeueCount = 0;
     ZBClickScreen screen = ZBCurrentClickScreen(mode);
     int result = -1;
     auto click = [&](int clicks) {
         ZBClick found = ZBMouseClickCommand(screen, event.x, event.y, mode, clicks);
-        mouseLink = found.mouseLink;
+        state.mouseLink = found.mouseLink;
         if (found.requeue)
-            requeueCount = 1;
+            state.requeueCount = 1;
         if (found.topLine)
             ZBSetTopLine(*found.topLine);
         return found.key;
@@ -283,7 +289,7 @@ std::optional<int> ZBMouseKey(int mode)
     } else if (event.bstate & BUTTON5_PRESSED) {
         result = keyFor(ZBK_DOWN_HALF);
     }
-    if (mode == ZBKEY_FORM && mouseLink == -1 && result != keyFor(ZBK_REFRESH) &&
+    if (mode == ZBKEY_FORM && state.mouseLink == -1 && result != keyFor(ZBK_REFRESH) &&
         result != commandKey(ZBK_MOUSE_SUBMIT)) {
         // The KEY_MOUSE goes back and is read again, so that the event waits for the field editor.
         ungetmouse(&event);
@@ -295,18 +301,18 @@ std::optional<int> ZBMouseKey(int mode)
 
 int ZBTakeMouseLink()
 {
-    int link = mouseLink < 0 ? -1 : mouseLink;
-    mouseLink = -1;
+    int link = state.mouseLink < 0 ? -1 : state.mouseLink;
+    state.mouseLink = -1;
     return link;
 }
 
-int ZBMouseLink() { return mouseLink; }
+int ZBMouseLink() { return state.mouseLink; }
 
 bool ZBRequeueMouse()
 {
-    if (requeueCount <= 0)
+    if (state.requeueCount <= 0)
         return false;
-    ungetmouse(&savedEvent);
-    --requeueCount;
+    ungetmouse(&state.savedEvent);
+    --state.requeueCount;
     return true;
 }

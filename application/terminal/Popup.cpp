@@ -262,8 +262,12 @@ std::string ZBChoiceListHint(std::string_view current, bool read_only, bool mous
 
 namespace {
 
-std::string popupQuery;
-std::string previousPopupQuery;
+/// What the popups keep from one to the next.
+struct PopupState {
+    /// The last search in a popup, which searching again repeats.
+    std::string previousQuery;
+};
+PopupState state;
 
 bool numberingOn() { return setting::keypad_mode == 2 || setting::keypad_mode == 3; }
 
@@ -321,7 +325,7 @@ void search(PopupView &view, bool again)
 {
     std::string query;
     if (again) {
-        query = !previousPopupQuery.empty() ? previousPopupQuery : "";
+        query = state.previousQuery;
         if (query.empty()) {
             std::vector<std::string> earlier = ZBSearchQueries();
             if (!earlier.empty())
@@ -341,7 +345,7 @@ void search(PopupView &view, bool again)
     if (query.empty())
         return;
     HTAddSearchQuery(query);
-    popupQuery = previousPopupQuery = query;
+    state.previousQuery = query;
     std::optional<int> hit = ZBPopupFind(view.shown, view.state.current, query, setting::case_sensitive_searching);
     if (!hit) {
         ZBShowInfo(HTSprintf(_("'%s' not found!"), query));
@@ -403,7 +407,6 @@ int ZBChoosePopupOption(const ZBPopupRequest &request)
     if (current >= place.rows)
         view.state.first = current - place.rows + 1;
     follow(view.state);
-    popupQuery.clear();
     showForced(ZBChoiceListHint(request.choices[static_cast<size_t>(current)], request.readOnly, request.mouse,
                                 setting::default_user_mode == 2));
     ZBSetPopupWindow(window);

@@ -24,8 +24,12 @@
 
 namespace {
 
-HTList<std::string> generalList;
-HTList<std::string> mailList;
+/// The recall lists of the prompts, for the life of the program.
+struct PromptState {
+    HTList<std::string> generalList;
+    HTList<std::string> mailList;
+};
+PromptState state;
 
 void trimToMax(HTList<std::string> &list)
 {
@@ -126,7 +130,7 @@ HTList<std::string> &ZBRecallListOf(int recall)
 {
     if (recall == ZBRECALL_COMMANDS)
         return ZBCommandNameList();
-    return recall == ZBRECALL_MAIL ? mailList : generalList;
+    return recall == ZBRECALL_MAIL ? state.mailList : state.generalList;
 }
 
 void ZBAddToRecall(int recall, std::string_view text)

@@ -7,6 +7,7 @@
 #include "application/FetchRequest.h"
 #include "application/terminal/CommandTable.h"
 #include "application/view/FieldEdit.h"
+#include "base/HeapString.h"
 
 #include <functional>
 #include <memory>
@@ -63,6 +64,12 @@ struct ZBLoopState {
     int exit_status = 0;
     /// The text that the page display emphasises.
     std::string target;
+    /// The text edited at the address prompts; with `gotobuffer` it keeps the last address typed.
+    std::string goto_buffer;
+    /// The last directory typed at the cd prompt, offered again.
+    std::string cd_answer;
+    /// The owner of a rendered page when the user switched to its source, for a source view that names none.
+    HeapString source_owner;
 };
 
 /// A handler gives the command to run next in the same turn, or `ZBNoFurtherCommand`; `ZBKeepMessage` also ends
@@ -102,7 +109,7 @@ bool ZBReloadShownDocument();
 void ZBSetSourceView(int mode);
 /// After every fetch: the next one renders the page again, and a source view without an owner takes the owner of
 /// the page it shows (`shown`: a document was shown).
-void ZBEndViewSwitch(bool shown);
+void ZBEndViewSwitch(ZBLoopState &state, bool shown);
 /// HEAD for the document or the current link: 1 when the loop must now run `command`.
 int ZBHeadRequestCommand(int &command);
 /// 2 when the loop must now run `command`, 1 when the mouse link was invalid, else 0.
@@ -118,8 +125,6 @@ std::string ZBCommentCandidate(std::string_view address);
 
 // The addresses the user went to by typing, editing or pasting (and those of the command line), newest first, each
 // once: `HTAddGotoURL` and `ZBGotoURLs`, application/features/Host.h.
-/// The text edited at the address prompts.
-std::string &ZBGotoBuffer();
 /// Goes to the address in the goto buffer: a fragment of the shown page without a fetch, any other address after
 /// the restrictions on typed addresses; false when nothing was requested.
 bool ZBGotoTypedURL(ZBLoopState &state);

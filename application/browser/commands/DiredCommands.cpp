@@ -23,7 +23,7 @@
 
 namespace {
 
-bool direding() { return ZBdired_mode && !restriction::dired_support; }
+bool direding() { return ZBInDiredMode() && !restriction::dired_support; }
 
 bool onPage(int kind) { return ZBIsInternalPage(ZBshown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT); }
 

@@ -110,7 +110,7 @@ int mapPage(ZBLoopState &state, const char *address, const char *title)
         return ZBNoFurtherCommand;
     freshRequest(state, address, title);
     if (!restriction::dired_support)
-        ZBkeymap_page_dired = ZBdired_mode;
+        ZBShowDiredKeysOnKeymapPage(ZBInDiredMode());
     ZBfetch_request.force_reload = true;
     return ZBNoFurtherCommand;
 }
@@ -204,7 +204,7 @@ int ZBMainMenuCommand(ZBLoopState &state)
     freshRequest(state, setting::homepage.view(), "Entry into main screen");
     if (ZBshown_doc.link >= 0 && ZBshown_doc.link < screen_link_count)
         ZBhighlight(false, ZBshown_doc.link, state.target);
-    if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
+    if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
         HTuncache();
     return ZBNoFurtherCommand;
 }

@@ -233,7 +233,7 @@ int ZBEditCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "No editor is defined!");
         return ZBNoFurtherCommand;
     }
-    if (!ZBdired_mode || restriction::dired_support) {
+    if (!ZBInDiredMode() || restriction::dired_support) {
         if (edit_current_file(ZBrequested_doc.address.view(), ZBshown_doc.link, ZBGetTopLine())) {
             HTuncache();
             ZBfetch_request.force_reload = true;

@@ -39,20 +39,19 @@
 
 namespace {
 
-/// The text edited at the address prompts; with `gotobuffer` it keeps the last address typed.
-std::string gotoBuffer;
+/// The addresses typed, newest last, for the life of the program.
+struct GotoState {
+    HTList<std::string> gotoList;
+};
+GotoState state;
 
-HTList<std::string> &gotoList()
-{
-    static HTList<std::string> list;
-    return list;
-}
+HTList<std::string> &gotoList() { return state.gotoList; }
 
 bool isArrow(int key) { return key == key::UPARROW || key == key::DNARROW; }
 
-void cancelled(const std::string &saved)
+void cancelled(ZBLoopState &loop, const std::string &saved)
 {
-    gotoBuffer = saved;
+    loop.goto_buffer = saved;
     ZBShowInfo(_("Cancelled!!!"));
 }
 
@@ -112,13 +111,13 @@ const GotoRestriction gotoRestrictions[] = {
 };
 
 /// Edits the goto buffer after `prompt`; false when the answer is empty or cancelled (then the buffer is restored).
-bool editAddress(std::string_view prompt, const std::string &saved, const std::string &shown)
+bool editAddress(ZBLoopState &loop, std::string_view prompt, const std::string &saved, const std::string &shown)
 {
-    int ended = ZBPromptLine(prompt, gotoBuffer, true);
+    int ended = ZBPromptLine(prompt, loop.goto_buffer, true);
     if (ended >= 0)
-        ZBCleanURLBlanks(gotoBuffer);
-    if (ended < 0 || gotoBuffer.empty() || gotoBuffer == shown) {
-        cancelled(saved);
+        ZBCleanURLBlanks(loop.goto_buffer);
+    if (ended < 0 || loop.goto_buffer.empty() || loop.goto_buffer == shown) {
+        cancelled(loop, saved);
         return false;
     }
     return true;
@@ -142,11 +141,9 @@ void HTAddGotoURL(std::string_view address)
 
 std::vector<std::string> ZBGotoURLs() { return {gotoList().begin(), gotoList().end()}; }
 
-std::string &ZBGotoBuffer() { return gotoBuffer; }
-
 bool ZBGotoTypedURL(ZBLoopState &state)
 {
-    std::string &buffer = gotoBuffer;
+    std::string &buffer = state.goto_buffer;
     if (buffer.starts_with('#')) {
         if (buffer == "#" || !FindPound(std::string_view(buffer).substr(1)))
             return false;
@@ -178,7 +175,7 @@ bool ZBGotoTypedURL(ZBLoopState &state)
         req.safe = false;
         req.internal_link = false;
         state.force_load = true;
-        if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
+        if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
             HTuncache();
     }
     ZBfetch_request.user_specified_url = true;
@@ -190,37 +187,37 @@ int ZBGotoCommand(ZBLoopState &state)
 {
     if (gotoRefused(state))
         return ZBNoFurtherCommand;
-    std::string saved = gotoBuffer;
+    std::string saved = state.goto_buffer;
     if (!setting::gotobuffer)
-        gotoBuffer.clear();
+        state.goto_buffer.clear();
     const HTList<std::string> &list = gotoList();
     int n = static_cast<int>(list.count());
-    bool fromBuffer = setting::gotobuffer && !gotoBuffer.empty();
+    bool fromBuffer = setting::gotobuffer && !state.goto_buffer.empty();
     bool recall = fromBuffer ? n > 1 : n > 0;
     int index = fromBuffer ? 0 : -1;
-    int ended = ZBPromptLine(_("URL to open: "), gotoBuffer, recall);
+    int ended = ZBPromptLine(_("URL to open: "), state.goto_buffer, recall);
     for (;;) {
         if (ended < 0) {
-            cancelled(saved);
+            cancelled(state, saved);
             return ZBNoFurtherCommand;
         }
-        ZBCleanURLBlanks(gotoBuffer);
+        ZBCleanURLBlanks(state.goto_buffer);
         if (!(recall && isArrow(ended)))
             break;
         if (ended == key::UPARROW)
             index = index < 0 || index + 1 >= n ? 0 : index + 1;
         else
             index = index <= 0 ? n - 1 : index - 1;
-        gotoBuffer = list.objectAt(static_cast<size_t>(index));
+        state.goto_buffer = list.objectAt(static_cast<size_t>(index));
         const char *prompt = _("Edit a previous Goto URL: ");
-        if (setting::gotobuffer && !saved.empty() && saved == gotoBuffer)
+        if (setting::gotobuffer && !saved.empty() && saved == state.goto_buffer)
             prompt = _("Edit the current Goto URL: ");
         else if (n == (setting::gotobuffer ? 2 : 1))
             prompt = _("Edit the previous Goto URL: ");
-        ended = ZBPromptLine(prompt, gotoBuffer, recall);
+        ended = ZBPromptLine(prompt, state.goto_buffer, recall);
     }
-    if (gotoBuffer.empty()) {
-        cancelled(saved);
+    if (state.goto_buffer.empty()) {
+        cancelled(state, saved);
         return ZBNoFurtherCommand;
     }
     ZBGotoTypedURL(state);
@@ -235,12 +232,12 @@ int ZBEditCurrentAddressCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "You cannot edit File Management URLs");
         return ZBNoFurtherCommand;
     }
-    std::string saved = gotoBuffer;
+    std::string saved = state.goto_buffer;
     std::string shown(ZBshown_doc.address.view());
-    gotoBuffer = shown;
+    state.goto_buffer = shown;
     if (ZBshown_doc.post_data)
         ZBShowAlert(_("Current document has POST data."));
-    if (editAddress(_("Edit this document's URL: "), saved, shown))
+    if (editAddress(state, _("Edit this document's URL: "), saved, shown))
         ZBGotoTypedURL(state);
     return ZBNoFurtherCommand;
 }
@@ -267,9 +264,9 @@ int ZBEditLinkAddressCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "You cannot edit File Management URLs");
         return ZBNoFurtherCommand;
     }
-    std::string saved = gotoBuffer;
-    gotoBuffer = address;
-    if (editAddress(_("Edit the current link's URL: "), saved, address))
+    std::string saved = state.goto_buffer;
+    state.goto_buffer = address;
+    if (editAddress(state, _("Edit the current link's URL: "), saved, address))
         ZBGotoTypedURL(state);
     return ZBNoFurtherCommand;
 }
@@ -329,7 +326,7 @@ int ZBPasteURLCommand(ZBLoopState &state)
         ZBShowInfo(_("No URL in the clipboard."));
         return ZBNoFurtherCommand;
     }
-    gotoBuffer = *address;
+    state.goto_buffer = *address;
     ZBGotoTypedURL(state);
     return ZBNoFurtherCommand;
 }
@@ -408,9 +405,9 @@ int ZBWhereisCommand(ZBLoopState &state) { return findText(state, 0); }
 int ZBNextCommand(ZBLoopState &state) { return findText(state, 1); }
 int ZBPrevCommand(ZBLoopState &state) { return findText(state, -1); }
 
-int ZBCommandByNameCommand(ZBLoopState &)
+int ZBCommandByNameCommand(ZBLoopState &state)
 {
-    gotoBuffer.clear();
+    state.goto_buffer.clear();
     ZBShowStatus(": ", ZBStatusKind::Always);
     std::string answer;
     if (ZBgetBString(answer, false, 0, ZBRECALL_COMMANDS) < 0)

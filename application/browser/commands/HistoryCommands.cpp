@@ -114,7 +114,7 @@ int ZBPrevDocCommand(ZBLoopState &state)
     // The loop steps back into the requested record when it has no address.
     ZBhist_prev_register(ZBshown_doc);
     ZBrequested_doc.address.reset();
-    if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
+    if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
         HTuncache();
     return ZBNoFurtherCommand;
 }

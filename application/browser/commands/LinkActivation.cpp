@@ -217,7 +217,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
         markUserSpecified();
     ZBrequested_doc.link = 0;
     state.force_load = true;
-    if (ZBdired_mode) {
+    if (ZBInDiredMode()) {
         if (setting::auto_uncache_dirlists > 1)
             HTuncache();
         std::string unescaped = HTUnEscapeSome(ZBrequested_doc.address.view(), "/");

@@ -133,9 +133,6 @@ const char *chdirFailure(int error)
     }
 }
 
-/// The last directory typed, offered again.
-std::string cdAnswer;
-
 } // namespace
 
 int ZBOptionsCommand(ZBLoopState &state)
@@ -206,18 +203,18 @@ int ZBPwdCommand(ZBLoopState &)
     return ZBNoFurtherCommand;
 }
 
-int ZBChdirCommand(ZBLoopState &)
+int ZBChdirCommand(ZBLoopState &state)
 {
     if (restriction::chdir) {
         ZBShowUserMsg(_("Changing working-directory is currently disabled."));
         return ZBNoFurtherCommand;
     }
-    std::string answer = cdAnswer;
+    std::string answer = state.cd_answer;
     if (ZBPromptLine(_("cd to:"), answer, false) < 0 || answer.empty()) {
         ZBShowInfo(_("Cancelled!!!"));
         return ZBNoFurtherCommand;
     }
-    cdAnswer = answer;
+    state.cd_answer = answer;
     std::string directory = answer;
     if (answer == "~" || answer.starts_with("~/"))
         directory = CheckDir() + answer.substr(1);
@@ -227,7 +224,7 @@ int ZBChdirCommand(ZBLoopState &)
         return ZBNoFurtherCommand;
     }
     bool onMenu = ZBIsInternalPage(ZBshown_doc.address.view(), DIRED_MENU_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT);
-    if (!restriction::dired_support && (ZBdired_mode || onMenu)) {
+    if (!restriction::dired_support && (ZBInDiredMode() || onMenu)) {
         HTSACopy(ZBrequested_doc.address, ZBFileURLFromPath(ZBWorkingDirectory()));
         HTSACopy(ZBrequested_doc.title, _("A URL specified by the user"));
         ZBClearPostData(ZBrequested_doc);
@@ -235,7 +232,7 @@ int ZBChdirCommand(ZBLoopState &)
         ZBrequested_doc.isHEAD = false;
         ZBrequested_doc.safe = false;
         ZBrequested_doc.internal_link = false;
-        if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
+        if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
             HTuncache();
         return ZBNoFurtherCommand;
     }

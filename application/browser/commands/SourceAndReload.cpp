@@ -44,9 +44,6 @@
 
 namespace {
 
-/// The owner of a rendered page when the user switched to its source, for a source view that names none.
-HeapString savedOwner;
-
 void info(std::string_view message) { ZBShowInfo(message); }
 
 void cancelled() { info(_("Cancelled!!!")); }
@@ -95,11 +92,11 @@ void ZBSetSourceView(int mode)
 
 bool ZBSourceViewActive() { return HTdocument_is_source() || ZBfetch_request.outputFormat == WWW_SOURCE(); }
 
-void ZBEndViewSwitch(bool shown)
+void ZBEndViewSwitch(ZBLoopState &state, bool shown)
 {
-    if (shown && savedOwner && HTdocument_is_source() && HTdocument_owner().empty())
-        HTdocument_set_owner(savedOwner.view());
-    savedOwner.reset();
+    if (shown && state.source_owner && HTdocument_is_source() && HTdocument_owner().empty())
+        HTdocument_set_owner(state.source_owner.view());
+    state.source_owner.reset();
     // A source view or a download is asked for one fetch at a time.
     ZBfetch_request.outputFormat = WWW_PRESENT();
     setting::ZBpsrcView = false;
@@ -200,7 +197,7 @@ int ZBSourceCommand(ZBLoopState &state)
         ZBSetSourceView(-1);
     } else {
         if (std::string_view owner = HTdocument_owner(); !owner.empty())
-            HTSACopy(savedOwner, owner);
+            HTSACopy(state.source_owner, owner);
         ZBUCPushAssumed(HTMainAnchor);
         ZBSetSourceView(1);
     }
@@ -215,7 +212,7 @@ int ZBSourceCommand(ZBLoopState &state)
             HTdocument_mark_source();
             setting::ZBpsrcView = false;
         }
-        savedOwner.reset();
+        state.source_owner.reset();
         ZBUCPopAssumed();
         return ZBNoFurtherCommand;
     }
@@ -437,7 +434,7 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
         ZBUserMessageOnce(state, "You cannot download an upload option.");
     } else if (onPage(PERMISSIONS_PAGE)) {
         ZBUserMessageOnce(state, "You cannot download an permit option.");
-    } else if (ZBdired_mode && !restriction::dired_support && address.find("/SugFile=") == std::string::npos) {
+    } else if (ZBInDiredMode() && !restriction::dired_support && address.find("/SugFile=") == std::string::npos) {
         // The listed file itself is offered on the download page; the page's address becomes the requested one.
         std::string page(address);
         if (ZBDownloadOptionsPage(page, address) >= 0) {

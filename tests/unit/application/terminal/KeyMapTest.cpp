@@ -21,7 +21,7 @@ protected:
         ZBResetViKeys();
         ZBResetEmacsKeys();
         ZBResetNumberArrows();
-        ZBdired_mode = false;
+        ZBSetDiredMode(false);
     }
 };
 
@@ -70,7 +70,7 @@ TEST_F(KeyMap, DefaultBindingsAndRemapping)
 TEST_F(KeyMap, OverridesApplyWhileDirectoryEditing)
 {
     EXPECT_EQ(ZBCommandOfKey('c'), ZBK_COMMENT);
-    ZBdired_mode = true;
+    ZBSetDiredMode(true);
     EXPECT_EQ(ZBCommandOfKey('c'), ZBK_CREATE);
     EXPECT_EQ(ZBCommandOfKey('q'), ZBK_QUIT);
     EXPECT_NE(ZBKeymapPageText(true, false).find("c           CREATE"), std::string::npos);
