@@ -21,6 +21,8 @@ bool equalNoCase(std::string_view a, std::string_view b)
 
 void ZBUseCommandRows(std::span<const ZBCommandRow> rows) { state.commands = rows; }
 
+std::span<const ZBCommandRow> ZBAllCommandRows() { return state.commands; }
+
 const ZBCommandRow *ZBCommandByCode(int code)
 {
     if (code <= 0 || static_cast<size_t>(code) >= state.commands.size())

@@ -274,7 +274,8 @@ std::optional<int> scriptKey()
 
 int finish(int mode, int value)
 {
-    ZB_TRACE_WHEN(setting::trace && !state.keysHidden, "ZBReadCmdKey(%d) ->%s (%#x)\n", mode, ZBKeyName(value, true), value);
+    ZB_TRACE_WHEN(setting::trace && !state.keysHidden, "ZBReadCmdKey(%d) ->%s (%#x)\n", mode, ZBKeyName(value, true),
+                  value);
     // The characters of a hidden answer stay out of the log; the key that ends it is kept, so a replay goes on.
     bool secret = state.keysHidden && value >= 32 && value <= 255 && value != 127;
     if (state.log && !secret)

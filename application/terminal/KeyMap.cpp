@@ -20,53 +20,7 @@
 
 namespace {
 
-struct Binding {
-    int key;
-    int command;
-};
-
 constexpr int ctl(char c) { return ZBKeyControl(c); }
-
-// clang-format off
-constexpr Binding defaultBindings[] = {
-    {0, ZBK_DO_NOTHING}, {ctl('A'), ZBK_HOME}, {ctl('B'), ZBK_PREV_PAGE}, {ctl('D'), ZBK_ABORT},
-    {ctl('E'), ZBK_END}, {ctl('F'), ZBK_NEXT_PAGE}, {ctl('H'), ZBK_HISTORY}, {'\t', ZBK_FASTFORW_LINK},
-    {ctl('J'), ZBK_ACTIVATE}, {ctl('K'), ZBK_COOKIE_JAR}, {ctl('L'), ZBK_REFRESH}, {'\r', ZBK_ACTIVATE},
-    {ctl('N'), ZBK_DOWN_TWO}, {ctl('P'), ZBK_UP_TWO}, {ctl('Q'), ZBK_CHANGE_CENTER}, {ctl('R'), ZBK_RELOAD},
-    {ctl('S'), ZBK_TO_CLIPBOARD}, {ctl('T'), ZBK_TRACE_TOGGLE}, {ctl('U'), ZBK_NEXT_DOC}, {ctl('V'), ZBK_SWITCH_DTD},
-    {ctl('W'), ZBK_REFRESH}, {ctl('X'), ZBK_CACHE_JAR}, {ctl('Z'), ZBK_UNMAPPED},
-    {' ', ZBK_NEXT_PAGE}, {'!', ZBK_SHELL}, {'"', ZBK_SOFT_DQUOTES}, {'#', ZBK_TOOLBAR}, {'$', ZBK_LAST_LINK},
-    {'\'', ZBK_HISTORICAL}, {'(', ZBK_UP_HALF}, {')', ZBK_DOWN_HALF}, {'*', ZBK_IMAGE_TOGGLE}, {'+', ZBK_NEXT_PAGE},
-    {',', ZBK_UNMAPPED}, {'-', ZBK_PREV_PAGE}, {'.', ZBK_UNMAPPED}, {'/', ZBK_WHEREIS}, {'0', ZBK_F_LINK_NUM},
-    {'1', ZBK_1}, {'2', ZBK_2}, {'3', ZBK_3}, {'4', ZBK_4}, {'5', ZBK_5}, {'6', ZBK_6}, {'7', ZBK_7}, {'8', ZBK_8},
-    {'9', ZBK_9}, {':', ZBK_COMMAND}, {';', ZBK_TRACE_LOG}, {'<', ZBK_UP_LINK}, {'=', ZBK_INFO}, {'>', ZBK_DOWN_LINK},
-    {'?', ZBK_HELP}, {'@', ZBK_RAW_TOGGLE},
-    {'A', ZBK_ADDRLIST}, {'B', ZBK_PREV_PAGE}, {'C', ZBK_CHDIR}, {'D', ZBK_DOWNLOAD}, {'E', ZBK_ELGOTO},
-    {'F', ZBK_DIRED_MENU}, {'G', ZBK_ECGOTO}, {'H', ZBK_HELP}, {'I', ZBK_INDEX}, {'J', ZBK_JUMP}, {'K', ZBK_KEYMAP},
-    {'L', ZBK_LIST}, {'M', ZBK_MAIN_MENU}, {'N', ZBK_PREV}, {'O', ZBK_OPTIONS}, {'P', ZBK_PRINT},
-    {'Q', ZBK_ABORT}, {'R', ZBK_DEL_BOOKMARK}, {'S', ZBK_INDEX_SEARCH}, {'T', ZBK_TAG_LINK}, {'U', ZBK_PREV_DOC},
-    {'V', ZBK_VLINKS}, {'X', ZBK_NOCACHE}, {'Z', ZBK_INTERRUPT}, {'[', ZBK_INLINE_TOGGLE}, {'\\', ZBK_SOURCE},
-    {']', ZBK_HEAD}, {'^', ZBK_FIRST_LINK}, {'_', ZBK_CLEAR_AUTH}, {'`', ZBK_MINIMAL},
-    {'a', ZBK_ADD_BOOKMARK}, {'b', ZBK_PREV_PAGE}, {'c', ZBK_COMMENT}, {'d', ZBK_DOWNLOAD}, {'e', ZBK_EDIT},
-    {'f', ZBK_DIRED_MENU}, {'g', ZBK_GOTO}, {'h', ZBK_HELP}, {'i', ZBK_INDEX}, {'j', ZBK_JUMP}, {'k', ZBK_KEYMAP},
-    {'l', ZBK_LIST}, {'m', ZBK_MAIN_MENU}, {'n', ZBK_NEXT}, {'o', ZBK_OPTIONS}, {'p', ZBK_PRINT}, {'q', ZBK_QUIT},
-    {'r', ZBK_DEL_BOOKMARK}, {'s', ZBK_INDEX_SEARCH}, {'t', ZBK_TAG_LINK}, {'u', ZBK_PREV_DOC},
-    {'v', ZBK_VIEW_BOOKMARK}, {'x', ZBK_NOCACHE}, {'z', ZBK_INTERRUPT}, {'{', ZBK_SHIFT_LEFT},
-    {'|', ZBK_LINEWRAP_TOGGLE}, {'}', ZBK_SHIFT_RIGHT}, {'~', ZBK_UNMAPPED}, {127, ZBK_HISTORY},
-    {key::UPARROW, ZBK_PREV_LINK}, {key::DNARROW, ZBK_NEXT_LINK}, {key::RTARROW, ZBK_ACTIVATE},
-    {key::LTARROW, ZBK_PREV_DOC}, {key::PGDOWN, ZBK_NEXT_PAGE}, {key::PGUP, ZBK_PREV_PAGE}, {key::HOME, ZBK_HOME},
-    {key::END, ZBK_END}, {key::F1, ZBK_DWIMHELP}, {key::DO_KEY, ZBK_ACTIVATE}, {key::FIND_KEY, ZBK_HOME},
-    {key::SELECT_KEY, ZBK_END}, {key::INSERT_KEY, ZBK_UP_TWO}, {key::REMOVE_KEY, ZBK_DOWN_TWO},
-    {key::DO_NOTHING, ZBK_DO_NOTHING}, {key::BACKTAB_KEY, ZBK_FASTBACKW_LINK}, {key::F2 + 9, ZBK_DO_NOTHING},
-    {0x290, ZBK_CHANGE_LINK},
-};
-constexpr Binding overrideBindings[] = {
-    {ctl('U'), ZBK_NEXT_DOC}, {'.', ZBK_TAG_LINK}, {'C', ZBK_CHDIR}, {'F', ZBK_DIRED_MENU}, {'M', ZBK_MODIFY},
-    {'R', ZBK_REMOVE}, {'T', ZBK_TAG_LINK}, {'U', ZBK_UPLOAD}, {'c', ZBK_CREATE}, {'f', ZBK_DIRED_MENU},
-    {'m', ZBK_MODIFY}, {'r', ZBK_REMOVE}, {'t', ZBK_TAG_LINK}, {'u', ZBK_UPLOAD}, {key::DO_NOTHING, ZBK_DO_NOTHING},
-};
-// clang-format on
-static_assert(std::size(defaultBindings) == 131 && std::size(overrideBindings) == 15);
 
 using KeyMapArray = std::array<short, ZBKeyMapSlots>;
 
@@ -107,11 +61,13 @@ struct KeyMapState {
 };
 KeyMapState state;
 
-void loadBindings(KeyMapArray &map, std::span<const Binding> bindings)
+/// Fills a map with the default keys of every command: its keys in the key map, or its directory editor's keys.
+void loadBindings(KeyMapArray &map, ZBDefaultKeys ZBCommandRow::*keys)
 {
     map.fill(0);
-    for (const Binding &binding : bindings)
-        map[binding.key + 1] = static_cast<short>(binding.command);
+    for (const ZBCommandRow &row : ZBAllCommandRows())
+        for (int key : row.*keys)
+            map[key + 1] = static_cast<short>(row.code);
 }
 
 // A set that is already on keeps what it saved the first time, so that resetting restores the user's bindings.
@@ -158,8 +114,8 @@ void ZBShowDiredKeysOnKeymapPage(bool dired) { state.keymap_page_dired = dired; 
 void ZBinitKeymap()
 {
     ZB_TRACE("ZBinitKeymap\n");
-    loadBindings(state.keymap, defaultBindings);
-    loadBindings(state.overrides, overrideBindings);
+    loadBindings(state.keymap, &ZBCommandRow::keys);
+    loadBindings(state.overrides, &ZBCommandRow::dired_keys);
 }
 
 int ZBKeymapEntry(int key) { return key < -1 || key > ZBKeyMax ? 0 : state.keymap[key + 1]; }

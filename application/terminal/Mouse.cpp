@@ -129,21 +129,6 @@ ZBClick elsewhere(const ZBClickScreen &screen, int y)
     return ZBClick{.key = commandKey(code), .mouseLink = -1};
 }
 
-// clang-format off
-constexpr ZBMouseMenuRow menu[] = {
-    {"Quit", ZBK_ABORT, 1}, {"Home page", ZBK_MAIN_MENU, 1}, {"Previous document", ZBK_PREV_DOC, 1},
-    {"Beginning of document", ZBK_HOME, 1}, {"Page up", ZBK_PREV_PAGE, 1}, {"Half page up", ZBK_UP_HALF, 1},
-    {"Two lines up", ZBK_UP_TWO, 1}, {"History", ZBK_HISTORY, 1}, {"Help", ZBK_HELP, 0},
-    {"Do nothing (refresh)", ZBK_REFRESH, 0}, {"Load again", ZBK_RELOAD, 1},
-    {"Edit Doc URL and load", ZBK_ECGOTO, 1}, {"Edit Link URL and load", ZBK_ELGOTO, 2},
-    {"Show info", ZBK_INFO, 0}, {"Search", ZBK_WHEREIS, 1}, {"Print", ZBK_PRINT, 1},
-    {"Two lines down", ZBK_DOWN_TWO, 1}, {"Half page down", ZBK_DOWN_HALF, 1}, {"Page down", ZBK_NEXT_PAGE, 1},
-    {"End of document", ZBK_END, 1}, {"Bookmarks", ZBK_VIEW_BOOKMARK, 1}, {"Cookie jar", ZBK_COOKIE_JAR, 1},
-    {"Cache jar", ZBK_CACHE_JAR, 1}, {"Search index", ZBK_INDEX_SEARCH, 1}, {"Set Options", ZBK_OPTIONS, 1},
-    {"Activate this link", ZBK_MOUSE_SUBMIT, 2}, {"Download", ZBK_DOWNLOAD, 2},
-};
-// clang-format on
-
 /// The last click, for the life of the program.
 struct MouseState {
     /// The screen link that the last click chose, or -1 for none (other negative values: no link to take).
@@ -157,11 +142,8 @@ MouseState state;
 /// The commands of the mouse menu that leave the field being edited.
 bool leavesField(int code)
 {
-    constexpr int leaving[] = {ZBK_RELOAD,   ZBK_NEXT_PAGE, ZBK_PREV_PAGE,     ZBK_UP_TWO,       ZBK_DOWN_TWO,
-                               ZBK_UP_HALF,  ZBK_DOWN_HALF, ZBK_HOME,          ZBK_END,          ZBK_HISTORY,
-                               ZBK_PREV_DOC, ZBK_MAIN_MENU, ZBK_OPTIONS,       ZBK_INDEX_SEARCH, ZBK_WHEREIS,
-                               ZBK_INFO,     ZBK_PRINT,     ZBK_VIEW_BOOKMARK, ZBK_COOKIE_JAR,   ZBK_CACHE_JAR};
-    return std::find(std::begin(leaving), std::end(leaving), code) != std::end(leaving);
+    const ZBCommandRow *row = ZBCommandByCode(code);
+    return row && row->menu.leaves_field;
 }
 
 int menuCommand(const ZBClickScreen &screen, const MEVENT &event, int mode)
@@ -230,9 +212,10 @@ ZBClick ZBMouseClickCommand(const ZBClickScreen &screen, int x, int y, int mode,
 std::vector<ZBMouseMenuRow> ZBMouseMenuRows(bool onLink, int &preselected)
 {
     std::vector<ZBMouseMenuRow> rows;
-    for (const ZBMouseMenuRow &row : menu)
-        if (row.hiddenWhen != (onLink ? 1 : 2))
-            rows.push_back(row);
+    for (const ZBCommandRow &row : ZBAllCommandRows())
+        if (row.menu.label && row.menu.hidden_when != (onLink ? 1 : 2))
+            rows.push_back({row.menu.label, row.code, row.menu.hidden_when, row.menu.place});
+    std::ranges::sort(rows, {}, &ZBMouseMenuRow::place);
     preselected = onLink ? 1 : 9;
     return rows;
 }

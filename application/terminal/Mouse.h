@@ -65,6 +65,8 @@ struct ZBMouseMenuRow {
     int command;
     /// 1 hidden when the click was on a link, 2 when it was not.
     int hiddenWhen;
+    /// The row's place from the top, from 1.
+    int place;
 };
 /// The rows shown for a click on a link or off one, and the index preselected.
 std::vector<ZBMouseMenuRow> ZBMouseMenuRows(bool onLink, int &preselected);

@@ -63,6 +63,7 @@ TEST(MouseClicks, Distances)
 
 TEST(MouseClicks, LinesAndLinks)
 {
+    ZBUseCommandRows(ZBCommandRows());
     ZBinitKeymap();
     ZBClickScreen screen;
     EXPECT_EQ(ZBMouseClickCommand(screen, 40, 23, 0, 1).key, 0x80f);
@@ -97,6 +98,7 @@ TEST(MouseClicks, LinesAndLinks)
 
 TEST(MouseClicks, ScrollBar)
 {
+    ZBUseCommandRows(ZBCommandRows());
     ZBinitKeymap();
     ZBClickScreen screen{.scrollbar = true, .thumbShown = true, .thumbTop = 5, .thumbEnd = 8, .documentLines = 221};
     EXPECT_EQ(ZBMouseClickCommand(screen, 79, 2, 0, 1).key, 0x800 | ZBK_PREV_PAGE);
@@ -109,6 +111,7 @@ TEST(MouseClicks, ScrollBar)
 
 TEST(MouseMenu, RowsOnAndOffLinks)
 {
+    ZBUseCommandRows(ZBCommandRows());
     int preselected = 0;
     std::vector<ZBMouseMenuRow> off = ZBMouseMenuRows(false, preselected);
     EXPECT_STREQ(off[static_cast<size_t>(preselected)].label, "Do nothing (refresh)");
@@ -151,6 +154,7 @@ TEST(Popups, MovementCommands)
     EXPECT_EQ(ZBPopupCommand(state, ZBK_3), ZBPopupOutcome::NumberPrompt);
     EXPECT_EQ(ZBPopupCommand(state, ZBK_WHEREIS), ZBPopupOutcome::Search);
     // The default keys: the left arrow cancels, the right arrow chooses.
+    ZBUseCommandRows(ZBCommandRows());
     ZBinitKeymap();
     EXPECT_EQ(ZBPopupCommand(state, ZBCommandOfKey(key::LTARROW)), ZBPopupOutcome::Cancel);
     EXPECT_EQ(ZBPopupCommand(state, ZBCommandOfKey(key::RTARROW)), ZBPopupOutcome::Choose);

@@ -1,5 +1,6 @@
 #include "application/terminal/EditKeyMaps.h"
 #include "application/Settings.h"
+#include "application/browser/commands/Commands.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyMap.h"
@@ -13,6 +14,7 @@ protected:
     void SetUp() override
     {
         ZBInitEditKeymaps();
+        ZBUseCommandRows(ZBCommandRows());
         ZBinitKeymap();
         setting::lineedit_mode = 0;
     }
