@@ -576,7 +576,7 @@ int traversalKey(ZBLoopState &state)
 }
 
 /// Moves within a text area keep it activated: the next or previous stop is another line of the same text area.
-bool staysInTextArea(int cmd)
+bool staysInTextArea(ZBCommand cmd)
 {
     int n = ZBshown_doc.link;
     if (n < 0 || n >= screen_link_count)
@@ -596,7 +596,7 @@ bool staysInTextArea(int cmd)
 }
 
 /// Return in a text area: on its last line the text area grows by one line first.
-int returnInTextArea(ZBLoopState &state)
+ZBCommand returnInTextArea(ZBLoopState &state)
 {
     int n = ZBshown_doc.link;
     FormField *field = screen_links[n].form_field;
@@ -621,7 +621,7 @@ int returnInTextArea(ZBLoopState &state)
 }
 
 /// The command of an answer of the field editor.
-int fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormRequest *request)
+ZBCommand fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormRequest *request)
 {
     if (ZBtextfields_need_activation)
         ZBfield_activated = false;
@@ -630,7 +630,7 @@ int fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormRequest *
             ZBTakeFormSubmission(state, *request);
         return ZBK_DO_NOTHING;
     }
-    int cmd = ZBFieldResultCommand(state, result);
+    ZBCommand cmd = ZBFieldResultCommand(state, result);
     int key = state.key & 0x7FF;
     if (ZBMouseLink() >= 0 && cmd != ZBK_CHANGE_LINK) {
         ZBMoveToMouseLink(state.target);
@@ -651,7 +651,7 @@ int fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormRequest *
     return cmd;
 }
 
-int readKeyboard(ZBLoopState &state)
+ZBCommand readKeyboard(ZBLoopState &state)
 {
     // A new window size that came while the page was drawn is acted on before the loop waits for a key.
     if (ZBRecentSizeChange())
@@ -676,7 +676,7 @@ int readKeyboard(ZBLoopState &state)
     if (ZBRecentSizeChange() && c <= 0)
         return ZBK_DO_NOTHING;
     if (ZBMouseLink() >= 0) {
-        int cmd = ZBCommandOfKey(c);
+        ZBCommand cmd = ZBCommandOfKey(c);
         if (cmd != ZBK_CHANGE_LINK) {
             ZBMoveToMouseLink(state.target);
             if ((c == '\n' || c == '\r') && ZBtextfields_need_activation && ZBIsTextField(ZBCurrentField()))
@@ -689,7 +689,7 @@ int readKeyboard(ZBLoopState &state)
     return ZBCommandOfKey(c);
 }
 
-int readTurnKey(ZBLoopState &state)
+ZBCommand readTurnKey(ZBLoopState &state)
 {
     state.resume_field = false;
     if (state.pending_field_answer) {
@@ -770,7 +770,7 @@ int ZBRunInteractive()
         if (state.done)
             break;
         drawTurn(state, keepMessage);
-        int cmd = readTurnKey(state);
+        ZBCommand cmd = readTurnKey(state);
         if (state.done)
             break;
         const ZBCommandRow *row = ZBCommandByCode(cmd);

@@ -23,8 +23,9 @@ void ZBUseCommandRows(std::span<const ZBCommandRow> rows) { state.commands = row
 
 std::span<const ZBCommandRow> ZBAllCommandRows() { return state.commands; }
 
-const ZBCommandRow *ZBCommandByCode(int code)
+const ZBCommandRow *ZBCommandByCode(ZBCommand command)
 {
+    int code = ZBCodeOf(command);
     if (code <= 0 || static_cast<size_t>(code) >= state.commands.size())
         return nullptr;
     return &state.commands[code];
@@ -51,7 +52,7 @@ const ZBCommandRow *ZBCommandByName(std::string_view name)
 int ZBCommandCodeByName(std::string_view name)
 {
     const ZBCommandRow *row = ZBCommandByName(name);
-    return row ? row->code : -1;
+    return row ? ZBCodeOf(row->code) : -1;
 }
 
 HTList<std::string> &ZBCommandNameList()

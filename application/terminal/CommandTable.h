@@ -12,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-enum ZBCommandCode : int {
+/// A browser command; the values are the codes that key values and stored bindings carry.
+enum class ZBCommand : int {
     ZBK_UNMAPPED = 0,
     ZBK_COMMAND = 1,
     ZBK_1 = 2,
@@ -123,7 +124,17 @@ enum ZBCommandCode : int {
     ZBK_TO_CLIPBOARD = 107,
     ZBK_CACHE_JAR = 108,
 };
+using enum ZBCommand;
 constexpr int ZBCommandCount = 109;
+
+/// The code that key values and the key maps carry for a command, and back (a code is not checked).
+constexpr int ZBCodeOf(ZBCommand command) { return static_cast<int>(command); }
+constexpr ZBCommand ZBCommandOfCode(int code) { return static_cast<ZBCommand>(code); }
+/// The digit of the commands 1 to 9, else 0.
+constexpr int ZBDigitOfCommand(ZBCommand command)
+{
+    return command >= ZBK_1 && command <= ZBK_9 ? ZBCodeOf(command) - ZBCodeOf(ZBK_1) + 1 : 0;
+}
 
 /// The keys that a command is bound to before configuration: at most five.
 class ZBDefaultKeys {
@@ -155,7 +166,7 @@ struct ZBMenuEntry {
 };
 
 struct ZBCommandRow {
-    int code;
+    ZBCommand code;
     const char *name;
     /// Untranslated; null for the commands that are not shown (UNMAPPED, the digits, DO_NOTHING).
     const char *description;
@@ -171,7 +182,7 @@ void ZBUseCommandRows(std::span<const ZBCommandRow> rows);
 /// Every row, at the place of its code.
 std::span<const ZBCommandRow> ZBAllCommandRows();
 /// The row of a code; null for 0 and for unknown codes.
-const ZBCommandRow *ZBCommandByCode(int code);
+const ZBCommandRow *ZBCommandByCode(ZBCommand code);
 /// The row whose name equals `name` ignoring case, else the only row whose name starts with it; null when empty,
 /// unknown or ambiguous.
 const ZBCommandRow *ZBCommandByName(std::string_view name);

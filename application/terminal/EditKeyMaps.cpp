@@ -87,7 +87,7 @@ struct Pairs {
 
 constexpr int ctl(char c) { return ZBKeyControl(c); }
 constexpr Pairs one(int key, int value) { return {key, key, value}; }
-constexpr int command(int code) { return ZBE_COMMAND | code; }
+constexpr int command(ZBCommand code) { return ZBE_COMMAND | ZBCodeOf(code); }
 
 // The keys after the control keys, the same in the Default and the Alternate map.
 #define ZB_COMMON_TAIL(aix)                                                                                            \
@@ -195,9 +195,9 @@ int modifiedValue(int key)
 }
 
 /// A plain-map value gives the command: directly, by passing the key on, or by tab.
-bool givesCommand(int key, int value, int code)
+bool givesCommand(int key, int value, ZBCommand code)
 {
-    if (value == (ZBE_COMMAND | code))
+    if (value == command(code))
         return true;
     if (value == ZBE_PASS)
         return ZBCommandOfKey(key) == code;
@@ -313,7 +313,7 @@ int ZBEditKeyForAction(int action)
     return ZBFirstKeyInHelpOrder([action](int key) { return selected()[key] == action; });
 }
 
-int ZBEditKeyForCommand(int code, int &prefix)
+int ZBEditKeyForCommand(ZBCommand code, int &prefix)
 {
     prefix = -1;
     const EditTable &map = selected();

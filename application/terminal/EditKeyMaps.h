@@ -3,6 +3,7 @@
 /// modifier map. Also the lookups that help texts and the configuration use, and the edit-map page.
 #pragma once
 
+#include "application/terminal/CommandTable.h"
 #include "library/host/Host.h"
 #include "library/streams/HTFormat.h"
 
@@ -82,7 +83,7 @@ int ZBEditActionCode(std::string_view name);
 int ZBEditKeyForAction(int action);
 /// A key that gives the main-loop command while editing, and in `prefix` the prefix key it needs (or -1); -1 when
 /// none.
-int ZBEditKeyForCommand(int code, int &prefix);
+int ZBEditKeyForCommand(ZBCommand code, int &prefix);
 /// The help page of the selected map, or none.
 std::optional<std::string> ZBEditHelpPath();
 /// The names of the selectable maps, in the order of their numbers.

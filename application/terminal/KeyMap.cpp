@@ -22,12 +22,12 @@ namespace {
 
 constexpr int ctl(char c) { return ZBKeyControl(c); }
 
-using KeyMapArray = std::array<short, ZBKeyMapSlots>;
+using KeyMapArray = std::array<ZBCommand, ZBKeyMapSlots>;
 
 struct RemapEntry {
     int key;
-    short command;
-    short saved;
+    ZBCommand command;
+    ZBCommand saved;
 };
 
 struct RemapSet {
@@ -40,20 +40,23 @@ struct KeyMapState {
     KeyMapArray keymap{};
     /// The directory editor's keys, which come first while directory editing is on.
     KeyMapArray overrides{};
-    RemapSet viKeys{{{'h', ZBK_PREV_DOC, 0}, {'j', ZBK_NEXT_LINK, 0}, {'k', ZBK_PREV_LINK, 0}, {'l', ZBK_ACTIVATE, 0}}};
-    RemapSet emacsKeys{{{ctl('B'), ZBK_PREV_DOC, 0},
-                        {ctl('N'), ZBK_NEXT_LINK, 0},
-                        {ctl('P'), ZBK_PREV_LINK, 0},
-                        {ctl('F'), ZBK_ACTIVATE, 0}}};
-    RemapSet numberArrows{{{'1', ZBK_END, 0},
-                           {'2', ZBK_NEXT_LINK, 0},
-                           {'3', ZBK_NEXT_PAGE, 0},
-                           {'4', ZBK_PREV_DOC, 0},
-                           {'5', ZBK_DO_NOTHING, 0},
-                           {'6', ZBK_ACTIVATE, 0},
-                           {'7', ZBK_HOME, 0},
-                           {'8', ZBK_PREV_LINK, 0},
-                           {'9', ZBK_PREV_PAGE, 0}}};
+    RemapSet viKeys{{{'h', ZBK_PREV_DOC, ZBK_UNMAPPED},
+                     {'j', ZBK_NEXT_LINK, ZBK_UNMAPPED},
+                     {'k', ZBK_PREV_LINK, ZBK_UNMAPPED},
+                     {'l', ZBK_ACTIVATE, ZBK_UNMAPPED}}};
+    RemapSet emacsKeys{{{ctl('B'), ZBK_PREV_DOC, ZBK_UNMAPPED},
+                        {ctl('N'), ZBK_NEXT_LINK, ZBK_UNMAPPED},
+                        {ctl('P'), ZBK_PREV_LINK, ZBK_UNMAPPED},
+                        {ctl('F'), ZBK_ACTIVATE, ZBK_UNMAPPED}}};
+    RemapSet numberArrows{{{'1', ZBK_END, ZBK_UNMAPPED},
+                           {'2', ZBK_NEXT_LINK, ZBK_UNMAPPED},
+                           {'3', ZBK_NEXT_PAGE, ZBK_UNMAPPED},
+                           {'4', ZBK_PREV_DOC, ZBK_UNMAPPED},
+                           {'5', ZBK_DO_NOTHING, ZBK_UNMAPPED},
+                           {'6', ZBK_ACTIVATE, ZBK_UNMAPPED},
+                           {'7', ZBK_HOME, ZBK_UNMAPPED},
+                           {'8', ZBK_PREV_LINK, ZBK_UNMAPPED},
+                           {'9', ZBK_PREV_PAGE, ZBK_UNMAPPED}}};
     /// Directory editing is on: the override map comes first.
     bool dired_mode = false;
     /// The key-map page shows the directory editor's keys.
@@ -64,10 +67,10 @@ KeyMapState state;
 /// Fills a map with the default keys of every command: its keys in the key map, or its directory editor's keys.
 void loadBindings(KeyMapArray &map, ZBDefaultKeys ZBCommandRow::*keys)
 {
-    map.fill(0);
+    map.fill(ZBK_UNMAPPED);
     for (const ZBCommandRow &row : ZBAllCommandRows())
         for (int key : row.*keys)
-            map[key + 1] = static_cast<short>(row.code);
+            map[key + 1] = row.code;
 }
 
 // A set that is already on keeps what it saved the first time, so that resetting restores the user's bindings.
@@ -95,15 +98,15 @@ bool overridesApply(bool dired) { return dired && !restriction::dired_support; }
 bool overridesApply() { return overridesApply(state.dired_mode); }
 
 /// The command of a plain key, the override map first while directory editing (`dired`) is on.
-int entryOf(int key, bool dired)
+ZBCommand entryOf(int key, bool dired)
 {
     if (key < -1 || key > ZBKeyMax)
-        return 0;
-    if (overridesApply(dired) && state.overrides[key + 1] != 0)
+        return ZBK_UNMAPPED;
+    if (overridesApply(dired) && state.overrides[key + 1] != ZBK_UNMAPPED)
         return state.overrides[key + 1];
     return state.keymap[key + 1];
 }
-int entryOf(int key) { return entryOf(key, state.dired_mode); }
+ZBCommand entryOf(int key) { return entryOf(key, state.dired_mode); }
 
 } // namespace
 
@@ -118,24 +121,24 @@ void ZBinitKeymap()
     loadBindings(state.overrides, &ZBCommandRow::dired_keys);
 }
 
-int ZBKeymapEntry(int key) { return key < -1 || key > ZBKeyMax ? 0 : state.keymap[key + 1]; }
+ZBCommand ZBKeymapEntry(int key) { return key < -1 || key > ZBKeyMax ? ZBK_UNMAPPED : state.keymap[key + 1]; }
 
-int ZBCommandOfKey(int key)
+ZBCommand ZBCommandOfKey(int key)
 {
     if (key == -1)
         return state.keymap[0];
     if (key & (ZBKeyCommand | ZBKeyCommandAction)) {
         int code = key & 0xff;
-        return code < ZBCommandCount ? code : 0;
+        return code < ZBCommandCount ? ZBCommandOfCode(code) : ZBK_UNMAPPED;
     }
     return entryOf(key & 0x7ff);
 }
 
-bool ZBSetKeymapEntry(int key, int code, bool for_overrides)
+bool ZBSetKeymapEntry(int key, ZBCommand code, bool for_overrides)
 {
-    if (key < 0 || key > ZBKeyMax || code < 0 || code >= ZBCommandCount)
+    if (key < 0 || key > ZBKeyMax || ZBCodeOf(code) < 0 || ZBCodeOf(code) >= ZBCommandCount)
         return false;
-    (for_overrides ? state.overrides : state.keymap)[key + 1] = static_cast<short>(code);
+    (for_overrides ? state.overrides : state.keymap)[key + 1] = code;
     return true;
 }
 
@@ -145,10 +148,10 @@ int ZBRemapKey(std::string_view key, std::string_view command, bool for_override
     const ZBCommandRow *row = ZBCommandByName(command);
     if (!row || !ZBSetKeymapEntry(value, row->code, for_overrides))
         return 0;
-    return value == 0 ? row->code | ZBKeyCommand : value;
+    return value == 0 ? ZBCodeOf(row->code) | ZBKeyCommand : value;
 }
 
-int ZBFirstKeyForCommand(int code)
+int ZBFirstKeyForCommand(ZBCommand code)
 {
     for (int key = 0; key <= ZBKeyMax; ++key)
         if (state.keymap[key + 1] == code)
@@ -156,14 +159,14 @@ int ZBFirstKeyForCommand(int code)
     return -1;
 }
 
-bool ZBKeyIsCommand(int key, int code)
+bool ZBKeyIsCommand(int key, ZBCommand code)
 {
     if (key > ZBKeyMax || key < -1 || isAsciiAlnum(key))
         return false;
     return state.keymap[key + 1] == code;
 }
 
-std::string ZBFirstKeyName(int code)
+std::string ZBFirstKeyName(ZBCommand code)
 {
     int key = ZBFirstKeyForCommand(code);
     return key < 0 ? std::string() : ZBKeyName(key, true);
@@ -191,7 +194,7 @@ std::optional<std::string> ZBQuoteKeyName(int key, int second)
     return result;
 }
 
-std::optional<std::string> ZBPreferredKeyName(int code, int mode)
+std::optional<std::string> ZBPreferredKeyName(ZBCommand code, int mode)
 {
     if (mode == 2) {
         int prefix = -1;
@@ -251,7 +254,7 @@ TransferCommand ZBReadTransferCommand() { return ZBTransferCommandOfKey(ZBReadMa
 namespace {
 
 /// One line of the key-map page, or nothing for a key that shows no command.
-void keymapLine(PageWriter &page, int key, int code)
+void keymapLine(PageWriter &page, int key, ZBCommand code)
 {
     const ZBCommandRow *row = ZBCommandByCode(code);
     if (!row || !row->description)
@@ -273,16 +276,16 @@ std::string ZBKeymapPageText(bool dired, bool mouse)
     PageWriter page;
     page.markup("<html>\n<head>\n<title>").text(_("Current Key Map")).markup("</title>\n</head>\n<body>\n<pre>\n");
     for (int letter = 'a'; letter <= 'z'; ++letter) {
-        int lower = entryOf(letter, dired);
+        ZBCommand lower = entryOf(letter, dired);
         keymapLine(page, letter, lower);
-        int upper = entryOf(letter - 32, dired);
+        ZBCommand upper = entryOf(letter - 32, dired);
         if (upper != lower)
             keymapLine(page, letter - 32, upper);
     }
     for (int key = 0; key <= ZBKeyMax; ++key) {
         if (isAsciiAlpha(key))
             continue;
-        int code = entryOf(key, dired);
+        ZBCommand code = entryOf(key, dired);
         if (code == ZBK_CHANGE_LINK && !mouse)
             continue;
         keymapLine(page, key, code);

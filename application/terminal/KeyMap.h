@@ -21,27 +21,27 @@ void ZBShowDiredKeysOnKeymapPage(bool dired);
 /// Clears the key map and the override map and loads the default bindings.
 void ZBinitKeymap();
 /// The command of a key in the key map alone; 0 for keys outside -1..659.
-int ZBKeymapEntry(int key);
+ZBCommand ZBKeymapEntry(int key);
 /// The command that a key gives in the main loop: a command key gives its own command, -1 the first slot's, any
 /// other key the entry of its low 11 bits (the override map first while directory editing is on).
-int ZBCommandOfKey(int key);
+ZBCommand ZBCommandOfKey(int key);
 /// Binds a key description to a command in the key map, or in the override map; the key value (for key 0 the
 /// command with 0x800, so that success is never 0), or 0 when the key or the command is invalid.
 int ZBRemapKey(std::string_view key, std::string_view command, bool for_overrides);
 /// Binds a key value directly; false for keys outside 0..659 or codes outside the table.
-bool ZBSetKeymapEntry(int key, int code, bool for_overrides);
+bool ZBSetKeymapEntry(int key, ZBCommand code, bool for_overrides);
 /// The lowest key bound to the command, or -1.
-int ZBFirstKeyForCommand(int code);
+int ZBFirstKeyForCommand(ZBCommand code);
 /// Whether a key (not a letter or digit, at most 659) is bound to the command.
-bool ZBKeyIsCommand(int key, int code);
+bool ZBKeyIsCommand(int key, ZBCommand code);
 /// The name of the lowest key bound to the command, or "".
-std::string ZBFirstKeyName(int code);
+std::string ZBFirstKeyName(ZBCommand code);
 /// The key's name for a help text, quoted when it is one character; with `second` its name follows. None for a
 /// negative key or a second key without a name.
 std::optional<std::string> ZBQuoteKeyName(int key, int second = -1);
 /// The quoted name of the key that a help text should name for a command; in mode 2 (a form field) as the edit
 /// keys reach it. None when no key gives it.
-std::optional<std::string> ZBPreferredKeyName(int code, int mode);
+std::optional<std::string> ZBPreferredKeyName(ZBCommand code, int mode);
 /// The key stands for the INTERRUPT command: bound to it, or carrying the command itself.
 bool ZBKeyIsInterrupt(int key);
 

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int commandKey(int code) { return ZBKeyCommand | code; }
+constexpr int commandKey(ZBCommand code) { return ZBKeyCommand | ZBCodeOf(code); }
 
 /// The key bound to a command, or its command key.
-int keyFor(int code)
+int keyFor(ZBCommand code)
 {
     int key = ZBFirstKeyForCommand(code);
     return key >= 0 ? key : commandKey(code);
@@ -48,7 +48,7 @@ ZBClick edgeLine(const ZBClickScreen &screen, int x, int y, int mode, int clicks
         click.key = clicks == 2 ? (left ? key::HOME : key::END) : (left ? key::LTARROW : key::RTARROW);
         return click;
     }
-    int code;
+    ZBCommand code;
     if (clicks == 2)
         code = left ? ZBK_MAIN_MENU : right ? ZBK_VLINKS : top ? ZBK_HOME : ZBK_END;
     else if (left)
@@ -121,7 +121,7 @@ std::optional<ZBClick> onLinks(const ZBClickScreen &screen, int x, int y, int mo
 ZBClick elsewhere(const ZBClickScreen &screen, int y)
 {
     int lines = screen.lines;
-    int code;
+    ZBCommand code;
     if (2 * y <= lines)
         code = 4 * y < lines ? ZBK_UP_HALF : ZBK_UP_TWO;
     else
@@ -140,7 +140,7 @@ struct MouseState {
 MouseState state;
 
 /// The commands of the mouse menu that leave the field being edited.
-bool leavesField(int code)
+bool leavesField(ZBCommand code)
 {
     const ZBCommandRow *row = ZBCommandByCode(code);
     return row && row->menu.leaves_field;
@@ -159,7 +159,7 @@ int menuCommand(const ZBClickScreen &screen, const MEVENT &event, int mode)
         labels.emplace_back(row.label);
     int chosen = ZBChoosePopupOption(
         {.current = preselected, .row = event.y, .column = std::max(event.x - 5, 1), .choices = labels, .mouse = true});
-    int code = rows[static_cast<size_t>(std::clamp(chosen, 0, static_cast<int>(rows.size()) - 1))].command;
+    ZBCommand code = rows[static_cast<size_t>(std::clamp(chosen, 0, static_cast<int>(rows.size()) - 1))].command;
     if (mode == ZBKEY_FORM && state.mouseLink == -1) {
         if (code == ZBK_ABORT) {
             code = ZBK_QUIT;

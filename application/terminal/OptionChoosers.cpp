@@ -42,10 +42,9 @@ void drawValue(int row, int column, int width, std::string_view text, bool marke
 }
 
 /// What a command does in the cycler: the next index, or -1 to accept, -2 to cancel, -3 to repaint.
-int cycleStep(int command, int index, int count)
+int cycleStep(ZBCommand command, int index, int count)
 {
-    if (command >= ZBK_1 && command <= ZBK_9) {
-        int wanted = command - ZBK_1 + 1;
+    if (int wanted = ZBDigitOfCommand(command)) {
         return wanted < count ? wanted : (index + 1) % count;
     }
     switch (command) {

@@ -96,7 +96,7 @@ ZBPopupGeometry ZBPopupPlace(int current, int row, int column, int count, int wi
     return {top, rows + 2, rows, column};
 }
 
-ZBPopupOutcome ZBPopupCommand(ZBPopupState &state, int command)
+ZBPopupOutcome ZBPopupCommand(ZBPopupState &state, ZBCommand command)
 {
     switch (command) {
     case ZBK_1:
@@ -419,7 +419,7 @@ int ZBChoosePopupOption(const ZBPopupRequest &request)
                 *request.cancelled = true;
             break;
         }
-        int command;
+        ZBCommand command;
         if (c == key::MOUSE_KEY) {
             int row = view.state.current - view.state.first + 1;
             command = ZBPopupMouseCommand(window, top, left, height, row, view.state);
@@ -440,7 +440,7 @@ int ZBChoosePopupOption(const ZBPopupRequest &request)
         case ZBPopupOutcome::Search: search(view, false); break;
         case ZBPopupOutcome::SearchAgain: search(view, true); break;
         case ZBPopupOutcome::NumberPrompt:
-            if (ZBPromptPopupNumber(view, command >= ZBK_1 && command <= ZBK_9 ? command - ZBK_1 + 1 : 0)) {
+            if (ZBPromptPopupNumber(view, ZBDigitOfCommand(command))) {
                 result = request.readOnly ? given : view.state.current;
                 done = true;
             }
@@ -452,7 +452,7 @@ int ZBChoosePopupOption(const ZBPopupRequest &request)
     return result;
 }
 
-int ZBPopupMouseCommand(ZBWindow *window, int top, int left, int height, int current_row, ZBPopupState &state)
+ZBCommand ZBPopupMouseCommand(ZBWindow *window, int top, int left, int height, int current_row, ZBPopupState &state)
 {
     std::optional<ZBMouseEvent> event = ZBReadMouseEvent();
     if (!event)

@@ -505,7 +505,7 @@ ZBFieldResult ZBEditFormField(int link, bool resume, bool display_only)
     // A key that stands for a main-loop command (a click that chose a link, an edit key bound to a command) ends the
     // edit as that command.
     if ((*ended & ZBKeyCommand) && !(*ended & ZBKeyCommandAction))
-        return ZBFieldCommand{*ended & 0xff};
+        return ZBFieldCommand{ZBCommandOfCode(*ended & 0xff)};
     return ZBFieldKey{*ended};
 }
 

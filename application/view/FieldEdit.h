@@ -4,6 +4,7 @@
 #pragma once
 
 #include "application/document/GridText.h"
+#include "application/terminal/CommandTable.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ struct ZBFieldKey {
 };
 /// A command for the main loop to run.
 struct ZBFieldCommand {
-    int command = 0;
+    ZBCommand command = ZBK_UNMAPPED;
     bool operator==(const ZBFieldCommand &) const = default;
 };
 /// The request now holds the form's submission.

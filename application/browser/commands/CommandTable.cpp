@@ -16,122 +16,122 @@
 
 // The handlers, by the file of their theme; the loop runs them only through the table below.
 // BookmarkCommands.cpp
-int ZBViewBookmarkCommand(ZBLoopState &state);
-int ZBAddBookmarkCommand(ZBLoopState &state);
-int ZBDelBookmarkCommand(ZBLoopState &state);
-int ZBInfoCommand(ZBLoopState &state);
+ZBCommand ZBViewBookmarkCommand(ZBLoopState &state);
+ZBCommand ZBAddBookmarkCommand(ZBLoopState &state);
+ZBCommand ZBDelBookmarkCommand(ZBLoopState &state);
+ZBCommand ZBInfoCommand(ZBLoopState &state);
 // DiredCommands.cpp
-int ZBDiredMenuCommand(ZBLoopState &state);
-int ZBDiredCreateCommand(ZBLoopState &state);
-int ZBDiredModifyCommand(ZBLoopState &state);
-int ZBDiredRemoveCommand(ZBLoopState &state);
-int ZBTagLinkCommand(ZBLoopState &state);
-int ZBUploadCommand(ZBLoopState &state);
+ZBCommand ZBDiredMenuCommand(ZBLoopState &state);
+ZBCommand ZBDiredCreateCommand(ZBLoopState &state);
+ZBCommand ZBDiredModifyCommand(ZBLoopState &state);
+ZBCommand ZBDiredRemoveCommand(ZBLoopState &state);
+ZBCommand ZBTagLinkCommand(ZBLoopState &state);
+ZBCommand ZBUploadCommand(ZBLoopState &state);
 // FixedPlaces.cpp
-int ZBPrintCommand(ZBLoopState &state);
-int ZBListCommand(ZBLoopState &state);
-int ZBAddressListCommand(ZBLoopState &state);
-int ZBKeymapCommand(ZBLoopState &state);
-int ZBEditmapCommand(ZBLoopState &state);
-int ZBCookieJarCommand(ZBLoopState &state);
-int ZBCacheJarCommand(ZBLoopState &state);
-int ZBTraceToggleCommand(ZBLoopState &state);
-int ZBTraceLogCommand(ZBLoopState &state);
-int ZBToolbarCommand(ZBLoopState &state);
-int ZBIndexCommand(ZBLoopState &state);
-int ZBHelpCommand(ZBLoopState &state);
-int ZBMainMenuCommand(ZBLoopState &state);
+ZBCommand ZBPrintCommand(ZBLoopState &state);
+ZBCommand ZBListCommand(ZBLoopState &state);
+ZBCommand ZBAddressListCommand(ZBLoopState &state);
+ZBCommand ZBKeymapCommand(ZBLoopState &state);
+ZBCommand ZBEditmapCommand(ZBLoopState &state);
+ZBCommand ZBCookieJarCommand(ZBLoopState &state);
+ZBCommand ZBCacheJarCommand(ZBLoopState &state);
+ZBCommand ZBTraceToggleCommand(ZBLoopState &state);
+ZBCommand ZBTraceLogCommand(ZBLoopState &state);
+ZBCommand ZBToolbarCommand(ZBLoopState &state);
+ZBCommand ZBIndexCommand(ZBLoopState &state);
+ZBCommand ZBHelpCommand(ZBLoopState &state);
+ZBCommand ZBMainMenuCommand(ZBLoopState &state);
 // FollowAndQuit.cpp
-int ZBQuitCommand(ZBLoopState &state);
-int ZBAbortCommand(ZBLoopState &state);
-int ZBDoNothingCommand(ZBLoopState &state);
+ZBCommand ZBQuitCommand(ZBLoopState &state);
+ZBCommand ZBAbortCommand(ZBLoopState &state);
+ZBCommand ZBDoNothingCommand(ZBLoopState &state);
 // FormCommands.cpp
-int ZBSubmitCommand(ZBLoopState &state);
-int ZBResetCommand(ZBLoopState &state);
-int ZBExternalEditField(ZBLoopState &state);
-int ZBDwimEditCommand(ZBLoopState &state);
-int ZBGrowTextAreaCommand(ZBLoopState &state);
-int ZBInsertFileCommand(ZBLoopState &state);
-int ZBEditCommand(ZBLoopState &state);
+ZBCommand ZBSubmitCommand(ZBLoopState &state);
+ZBCommand ZBResetCommand(ZBLoopState &state);
+ZBCommand ZBExternalEditField(ZBLoopState &state);
+ZBCommand ZBDwimEditCommand(ZBLoopState &state);
+ZBCommand ZBGrowTextAreaCommand(ZBLoopState &state);
+ZBCommand ZBInsertFileCommand(ZBLoopState &state);
+ZBCommand ZBEditCommand(ZBLoopState &state);
 // GotoAndSearch.cpp
-int ZBGotoCommand(ZBLoopState &state);
-int ZBEditCurrentAddressCommand(ZBLoopState &state);
-int ZBEditLinkAddressCommand(ZBLoopState &state);
-int ZBPasteURLCommand(ZBLoopState &state);
-int ZBIndexSearchCommand(ZBLoopState &state);
-int ZBWhereisCommand(ZBLoopState &state);
-int ZBNextCommand(ZBLoopState &state);
-int ZBPrevCommand(ZBLoopState &state);
-int ZBCommandByNameCommand(ZBLoopState &state);
+ZBCommand ZBGotoCommand(ZBLoopState &state);
+ZBCommand ZBEditCurrentAddressCommand(ZBLoopState &state);
+ZBCommand ZBEditLinkAddressCommand(ZBLoopState &state);
+ZBCommand ZBPasteURLCommand(ZBLoopState &state);
+ZBCommand ZBIndexSearchCommand(ZBLoopState &state);
+ZBCommand ZBWhereisCommand(ZBLoopState &state);
+ZBCommand ZBNextCommand(ZBLoopState &state);
+ZBCommand ZBPrevCommand(ZBLoopState &state);
+ZBCommand ZBCommandByNameCommand(ZBLoopState &state);
 // HistoryCommands.cpp
-int ZBPrevDocCommand(ZBLoopState &state);
-int ZBNextDocCommand(ZBLoopState &state);
-int ZBHistoryCommand(ZBLoopState &state);
-int ZBVisitedLinksCommand(ZBLoopState &state);
+ZBCommand ZBPrevDocCommand(ZBLoopState &state);
+ZBCommand ZBNextDocCommand(ZBLoopState &state);
+ZBCommand ZBHistoryCommand(ZBLoopState &state);
+ZBCommand ZBVisitedLinksCommand(ZBLoopState &state);
 // JumpCommands.cpp
-int ZBJumpCommand(ZBLoopState &state);
+ZBCommand ZBJumpCommand(ZBLoopState &state);
 // LinkActivation.cpp
-int ZBActivateCommand(ZBLoopState &state);
-int ZBNoCacheCommand(ZBLoopState &state);
+ZBCommand ZBActivateCommand(ZBLoopState &state);
+ZBCommand ZBNoCacheCommand(ZBLoopState &state);
 // LinkNumbers.cpp
-int ZBLinkNumberCommand(ZBLoopState &state);
+ZBCommand ZBLinkNumberCommand(ZBLoopState &state);
 // Movement.cpp
-int ZBNextPageCommand(ZBLoopState &state);
-int ZBPrevPageCommand(ZBLoopState &state);
-int ZBDownTwoCommand(ZBLoopState &state);
-int ZBDownHalfCommand(ZBLoopState &state);
-int ZBUpTwoCommand(ZBLoopState &state);
-int ZBUpHalfCommand(ZBLoopState &state);
-int ZBHomeCommand(ZBLoopState &state);
-int ZBEndCommand(ZBLoopState &state);
-int ZBRefreshCommand(ZBLoopState &state);
-int ZBNextLinkCommand(ZBLoopState &state);
-int ZBPrevLinkCommand(ZBLoopState &state);
-int ZBFirstLinkCommand(ZBLoopState &state);
-int ZBLastLinkCommand(ZBLoopState &state);
-int ZBLeftLinkCommand(ZBLoopState &state);
-int ZBRightLinkCommand(ZBLoopState &state);
-int ZBUnmappedCommand(ZBLoopState &state);
-int ZBChangeLinkCommand(ZBLoopState &state);
-int ZBFastForwardLinkCommand(ZBLoopState &state);
-int ZBFastBackwardLinkCommand(ZBLoopState &state);
-int ZBUpLinkCommand(ZBLoopState &state);
-int ZBDownLinkCommand(ZBLoopState &state);
-int ZBLposNextLinkCommand(ZBLoopState &state);
-int ZBLposPrevLinkCommand(ZBLoopState &state);
-int ZBShiftLeftCommand(ZBLoopState &state);
-int ZBShiftRightCommand(ZBLoopState &state);
+ZBCommand ZBNextPageCommand(ZBLoopState &state);
+ZBCommand ZBPrevPageCommand(ZBLoopState &state);
+ZBCommand ZBDownTwoCommand(ZBLoopState &state);
+ZBCommand ZBDownHalfCommand(ZBLoopState &state);
+ZBCommand ZBUpTwoCommand(ZBLoopState &state);
+ZBCommand ZBUpHalfCommand(ZBLoopState &state);
+ZBCommand ZBHomeCommand(ZBLoopState &state);
+ZBCommand ZBEndCommand(ZBLoopState &state);
+ZBCommand ZBRefreshCommand(ZBLoopState &state);
+ZBCommand ZBNextLinkCommand(ZBLoopState &state);
+ZBCommand ZBPrevLinkCommand(ZBLoopState &state);
+ZBCommand ZBFirstLinkCommand(ZBLoopState &state);
+ZBCommand ZBLastLinkCommand(ZBLoopState &state);
+ZBCommand ZBLeftLinkCommand(ZBLoopState &state);
+ZBCommand ZBRightLinkCommand(ZBLoopState &state);
+ZBCommand ZBUnmappedCommand(ZBLoopState &state);
+ZBCommand ZBChangeLinkCommand(ZBLoopState &state);
+ZBCommand ZBFastForwardLinkCommand(ZBLoopState &state);
+ZBCommand ZBFastBackwardLinkCommand(ZBLoopState &state);
+ZBCommand ZBUpLinkCommand(ZBLoopState &state);
+ZBCommand ZBDownLinkCommand(ZBLoopState &state);
+ZBCommand ZBLposNextLinkCommand(ZBLoopState &state);
+ZBCommand ZBLposPrevLinkCommand(ZBLoopState &state);
+ZBCommand ZBShiftLeftCommand(ZBLoopState &state);
+ZBCommand ZBShiftRightCommand(ZBLoopState &state);
 // ProgramCommands.cpp
-int ZBOptionsCommand(ZBLoopState &state);
-int ZBClearAuthCommand(ZBLoopState &state);
-int ZBSpawnShellCommand(ZBLoopState &state);
-int ZBPwdCommand(ZBLoopState &state);
-int ZBChdirCommand(ZBLoopState &state);
+ZBCommand ZBOptionsCommand(ZBLoopState &state);
+ZBCommand ZBClearAuthCommand(ZBLoopState &state);
+ZBCommand ZBSpawnShellCommand(ZBLoopState &state);
+ZBCommand ZBPwdCommand(ZBLoopState &state);
+ZBCommand ZBChdirCommand(ZBLoopState &state);
 // SourceAndReload.cpp
-int ZBReloadCommand(ZBLoopState &state);
-int ZBSourceCommand(ZBLoopState &state);
-int ZBHeadCommand(ZBLoopState &state);
-int ZBDownloadKeyCommand(ZBLoopState &state);
-int ZBToClipboardCommand(ZBLoopState &state);
-int ZBCommentCommand(ZBLoopState &state);
+ZBCommand ZBReloadCommand(ZBLoopState &state);
+ZBCommand ZBSourceCommand(ZBLoopState &state);
+ZBCommand ZBHeadCommand(ZBLoopState &state);
+ZBCommand ZBDownloadKeyCommand(ZBLoopState &state);
+ZBCommand ZBToClipboardCommand(ZBLoopState &state);
+ZBCommand ZBCommentCommand(ZBLoopState &state);
 // ToggleCommands.cpp
-int ZBChangeCenterCommand(ZBLoopState &state);
-int ZBSwitchDTDCommand(ZBLoopState &state);
-int ZBSoftDquotesCommand(ZBLoopState &state);
-int ZBHistoricalCommand(ZBLoopState &state);
-int ZBMinimalCommand(ZBLoopState &state);
-int ZBRawToggleCommand(ZBLoopState &state);
-int ZBImageToggleCommand(ZBLoopState &state);
-int ZBInlineToggleCommand(ZBLoopState &state);
-int ZBLinewrapToggleCommand(ZBLoopState &state);
-int ZBToggleHelpCommand(ZBLoopState &state);
+ZBCommand ZBChangeCenterCommand(ZBLoopState &state);
+ZBCommand ZBSwitchDTDCommand(ZBLoopState &state);
+ZBCommand ZBSoftDquotesCommand(ZBLoopState &state);
+ZBCommand ZBHistoricalCommand(ZBLoopState &state);
+ZBCommand ZBMinimalCommand(ZBLoopState &state);
+ZBCommand ZBRawToggleCommand(ZBLoopState &state);
+ZBCommand ZBImageToggleCommand(ZBLoopState &state);
+ZBCommand ZBInlineToggleCommand(ZBLoopState &state);
+ZBCommand ZBLinewrapToggleCommand(ZBLoopState &state);
+ZBCommand ZBToggleHelpCommand(ZBLoopState &state);
 
 namespace {
 
 constexpr int ctl(char c) { return ZBKeyControl(c); }
 
 struct Command {
-    int code;
+    ZBCommand code;
     /// What `KEYMAP` lines and the command prompt call it.
     const char *name;
     /// For the key-map page, untranslated; null for the commands that it does not show.
@@ -344,7 +344,7 @@ static_assert(eachKeyOnce(&Command::keys) && eachKeyOnce(&Command::dired_keys) &
 constexpr bool inCodeOrder()
 {
     for (size_t code = 0; code < std::size(commands); ++code)
-        if (commands[code].code != static_cast<int>(code))
+        if (ZBCodeOf(commands[code].code) != static_cast<int>(code))
             return false;
     return true;
 }
@@ -358,19 +358,23 @@ constexpr auto names = [] {
     return rows;
 }();
 
-const Command *commandOf(int code) { return code >= 0 && code < ZBCommandCount ? &commands[code] : nullptr; }
+const Command *commandOf(ZBCommand command)
+{
+    int code = ZBCodeOf(command);
+    return code >= 0 && code < ZBCommandCount ? &commands[code] : nullptr;
+}
 
 } // namespace
 
 std::span<const ZBCommandRow> ZBCommandRows() { return names; }
 
-ZBCommandHandler ZBFindCommand(int code)
+ZBCommandHandler ZBFindCommand(ZBCommand code)
 {
     const Command *command = commandOf(code);
     return command ? command->run : nullptr;
 }
 
-int ZBRunCommand(ZBLoopState &state, int code)
+ZBCommand ZBRunCommand(ZBLoopState &state, ZBCommand code)
 {
     // A handler hands on at most a few commands; the bound keeps a faulty table from looping.
     ZBfetch_request.reload_charset = -1;

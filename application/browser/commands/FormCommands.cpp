@@ -104,7 +104,7 @@ void ZBFieldHelpLines(bool locked)
     ZBRefresh();
 }
 
-int ZBSubmitCommand(ZBLoopState &state)
+ZBCommand ZBSubmitCommand(ZBLoopState &state)
 {
     FormField *field = currentField();
     std::unique_ptr<FormField> made;
@@ -135,7 +135,7 @@ int ZBSubmitCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBResetCommand(ZBLoopState &state)
+ZBCommand ZBResetCommand(ZBLoopState &state)
 {
     FormField *field = currentField();
     std::unique_ptr<FormField> made;
@@ -152,7 +152,7 @@ int ZBResetCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBExternalEditField(ZBLoopState &state)
+ZBCommand ZBExternalEditField(ZBLoopState &state)
 {
     if (setting::editor.empty()) {
         ZBUserMessageOnce(state, "No editor is defined!");
@@ -173,7 +173,7 @@ int ZBExternalEditField(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBDwimEditCommand(ZBLoopState &state)
+ZBCommand ZBDwimEditCommand(ZBLoopState &state)
 {
     const FormField *field = ZBCurrentField();
     if (inTextArea(field))
@@ -189,7 +189,7 @@ int ZBDwimEditCommand(ZBLoopState &state)
     return ZBK_EDIT;
 }
 
-int ZBGrowTextAreaCommand(ZBLoopState &state)
+ZBCommand ZBGrowTextAreaCommand(ZBLoopState &state)
 {
     FormField *field = currentField();
     if (!inTextArea(field)) {
@@ -201,7 +201,7 @@ int ZBGrowTextAreaCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBInsertFileCommand(ZBLoopState &state)
+ZBCommand ZBInsertFileCommand(ZBLoopState &state)
 {
     FormField *field = currentField();
     if (!inTextArea(field)) {
@@ -227,7 +227,7 @@ int ZBInsertFileCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBEditCommand(ZBLoopState &state)
+ZBCommand ZBEditCommand(ZBLoopState &state)
 {
     if (setting::editor.empty()) {
         ZBUserMessageOnce(state, "No editor is defined!");

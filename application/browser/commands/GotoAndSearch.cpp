@@ -183,7 +183,7 @@ bool ZBGotoTypedURL(ZBLoopState &state)
     return true;
 }
 
-int ZBGotoCommand(ZBLoopState &state)
+ZBCommand ZBGotoCommand(ZBLoopState &state)
 {
     if (gotoRefused(state))
         return ZBNoFurtherCommand;
@@ -224,7 +224,7 @@ int ZBGotoCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBEditCurrentAddressCommand(ZBLoopState &state)
+ZBCommand ZBEditCurrentAddressCommand(ZBLoopState &state)
 {
     if (gotoRefused(state))
         return ZBNoFurtherCommand;
@@ -242,7 +242,7 @@ int ZBEditCurrentAddressCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBEditLinkAddressCommand(ZBLoopState &state)
+ZBCommand ZBEditLinkAddressCommand(ZBLoopState &state)
 {
     if (gotoRefused(state))
         return ZBNoFurtherCommand;
@@ -309,7 +309,7 @@ std::optional<std::string> ZBPastedAddress(std::string_view text)
     return address;
 }
 
-int ZBPasteURLCommand(ZBLoopState &state)
+ZBCommand ZBPasteURLCommand(ZBLoopState &state)
 {
     if (restriction::goto_ && !ZBFetchOptions.validate) {
         ZBShowUserMsg(_("Goto a random URL is disallowed!"));
@@ -331,7 +331,7 @@ int ZBPasteURLCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBIndexSearchCommand(ZBLoopState &state)
+ZBCommand ZBIndexSearchCommand(ZBLoopState &state)
 {
     if (!ZBIsIndex) {
         ZBUserMessageOnce(state, "Not a searchable indexed document -- press '/' to search for a text string");
@@ -373,7 +373,7 @@ bool sameText(std::string_view a, std::string_view b)
     return setting::case_sensitive_searching ? a == b : equalsNoCase(a, b);
 }
 
-int findText(ZBLoopState &state, int direction)
+ZBCommand findText(ZBLoopState &state, int direction)
 {
     bool had = !state.target.empty() && HTdocument_target_drawn();
     std::string old = state.target;
@@ -401,11 +401,11 @@ int findText(ZBLoopState &state, int direction)
 
 } // namespace
 
-int ZBWhereisCommand(ZBLoopState &state) { return findText(state, 0); }
-int ZBNextCommand(ZBLoopState &state) { return findText(state, 1); }
-int ZBPrevCommand(ZBLoopState &state) { return findText(state, -1); }
+ZBCommand ZBWhereisCommand(ZBLoopState &state) { return findText(state, 0); }
+ZBCommand ZBNextCommand(ZBLoopState &state) { return findText(state, 1); }
+ZBCommand ZBPrevCommand(ZBLoopState &state) { return findText(state, -1); }
 
-int ZBCommandByNameCommand(ZBLoopState &state)
+ZBCommand ZBCommandByNameCommand(ZBLoopState &state)
 {
     state.goto_buffer.clear();
     ZBShowStatus(": ", ZBStatusKind::Always);
@@ -417,8 +417,8 @@ int ZBCommandByNameCommand(ZBLoopState &state)
         text.remove_prefix(1);
     std::string_view word = text.substr(0, text.find_first_of(" \t"));
     const ZBCommandRow *row = ZBCommandByName(word);
-    ZB_TRACE("ZBK_COMMAND(%s.%s) = %d\n", std::string(text), std::string(word), row ? row->code : -1);
-    if (row && row->code != 0)
+    ZB_TRACE("ZBK_COMMAND(%s.%s) = %d\n", std::string(text), std::string(word), row ? ZBCodeOf(row->code) : -1);
+    if (row && row->code != ZBK_UNMAPPED)
         return row->code;
     if (word.empty())
         return ZBK_UNMAPPED;

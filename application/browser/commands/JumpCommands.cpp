@@ -79,7 +79,7 @@ bool check_JUMP_param(std::string &address)
     return ZBFillJumpMarkers(address, askParameter);
 }
 
-int ZBJumpCommand(ZBLoopState &state)
+ZBCommand ZBJumpCommand(ZBLoopState &state)
 {
     if (!ZBHaveJumpFile()) {
         ZBUserMessageOnce(state, "No jump file is currently available.");

@@ -90,14 +90,14 @@ bool ZBPostDataMayBeDropped()
     return !base.empty() && address.starts_with(base);
 }
 
-int ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result)
+ZBCommand ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result)
 {
     if (std::holds_alternative<ZBFormSubmitted>(result))
         return ZBK_DO_NOTHING;
     int key = 0;
     if (const auto *command = std::get_if<ZBFieldCommand>(&result)) {
         int bound = ZBFirstKeyForCommand(command->command);
-        key = bound >= 0 ? bound : ZBKeyCommand | command->command;
+        key = bound >= 0 ? bound : ZBKeyCommand | ZBCodeOf(command->command);
     } else {
         int typed = std::get<ZBFieldKey>(result).key;
         key = typed & ZBKeyCommandAction ? typed : typed & 0x7FF;
@@ -120,7 +120,7 @@ bool isListPage(std::string_view address, std::string_view title)
 }
 
 /// What a refused activation leaves: nothing of a download, a HEAD request or a reload that led to it.
-int refused()
+ZBCommand refused()
 {
     ZBfetch_request.outputFormat = WWW_PRESENT();
     ZBfetch_request.force_reload = false;
@@ -130,7 +130,7 @@ int refused()
 
 /// A followed internal link on a link-list page leads back into the listed document, whose POST content may have to
 /// go again. 1 when the user declined and the request was set back.
-bool listPagePostDeclined(int command)
+bool listPagePostDeclined(ZBCommand command)
 {
     if (ZBPostDataMayBeDropped()) {
         ZBfetch_request.internal_jump = true;
@@ -181,8 +181,8 @@ void markUserSpecified()
 
 } // namespace
 
-bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::string_view title, int type, int command,
-                         bool by_number)
+bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::string_view title, int type,
+                         ZBCommand command, bool by_number)
 {
     if (!ZBLinkAllowedHere(address)) {
         ZBfetch_request.reload = false;
@@ -259,7 +259,7 @@ void documentTitleAsRequested()
     HTSACopy(ZBrequested_doc.title, title && !title->empty() ? *title : ZBshown_doc.title.view());
 }
 
-int activateField(ZBLoopState &state, int n, int command, int typed)
+ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand typed)
 {
     const ScreenLink &link = screen_links[n];
     FormField *field = link.form_field;
@@ -331,7 +331,7 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
         return ZBNoFurtherCommand;
     }
     (void)command;
-    int next = ZBFieldResultCommand(state, r);
+    ZBCommand next = ZBFieldResultCommand(state, r);
     // Return ends the edit and moves on to the next field; the key that ended it otherwise runs as a command.
     int key = state.key & 0x7FF;
     if ((key == '\n' || key == '\r') && !(state.key & ZBKeyCommand))
@@ -341,7 +341,7 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
 
 } // namespace
 
-int ZBActivateLink(ZBLoopState &state, int command, int typed)
+ZBCommand ZBActivateLink(ZBLoopState &state, ZBCommand command, ZBCommand typed)
 {
     if (ZBMoveToMouseLink(state.target) < 0) {
         ZBfetch_request.force_reload = false;
@@ -361,9 +361,9 @@ int ZBActivateLink(ZBLoopState &state, int command, int typed)
     return ZBNoFurtherCommand;
 }
 
-int ZBActivateCommand(ZBLoopState &state) { return ZBActivateLink(state, state.cmd, ZBCommandOfKey(state.key)); }
+ZBCommand ZBActivateCommand(ZBLoopState &state) { return ZBActivateLink(state, state.cmd, ZBCommandOfKey(state.key)); }
 
-int ZBNoCacheCommand(ZBLoopState &state)
+ZBCommand ZBNoCacheCommand(ZBLoopState &state)
 {
     const FormField *field = ZBCurrentField();
     if (screen_link_count > 0 && current() >= 0 && current() < screen_link_count &&

@@ -135,7 +135,7 @@ const char *chdirFailure(int error)
 
 } // namespace
 
-int ZBOptionsCommand(ZBLoopState &state)
+ZBCommand ZBOptionsCommand(ZBLoopState &state)
 {
     if (setting::forms_options) {
         if (ZBIsInternalPage(ZBshown_doc.address.view(), OPTIONS_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
@@ -161,7 +161,7 @@ int ZBOptionsCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBClearAuthCommand(ZBLoopState &state)
+ZBCommand ZBClearAuthCommand(ZBLoopState &state)
 {
     if (!ZBKeyNotYetAnswered(state))
         return ZBNoFurtherCommand;
@@ -178,7 +178,7 @@ int ZBClearAuthCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBSpawnShellCommand(ZBLoopState &state)
+ZBCommand ZBSpawnShellCommand(ZBLoopState &state)
 {
     static const std::string command(ZBShellCommand());
     stop_curses();
@@ -190,7 +190,7 @@ int ZBSpawnShellCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBPwdCommand(ZBLoopState &)
+ZBCommand ZBPwdCommand(ZBLoopState &)
 {
     int savedPause = setting::infosecs;
     bool savedNoPause = setting::no_pause;
@@ -203,7 +203,7 @@ int ZBPwdCommand(ZBLoopState &)
     return ZBNoFurtherCommand;
 }
 
-int ZBChdirCommand(ZBLoopState &state)
+ZBCommand ZBChdirCommand(ZBLoopState &state)
 {
     if (restriction::chdir) {
         ZBShowUserMsg(_("Changing working-directory is currently disabled."));

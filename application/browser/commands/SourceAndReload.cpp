@@ -103,7 +103,7 @@ void ZBEndViewSwitch(ZBLoopState &state, bool shown)
     ZBfetch_request.reload_charset = -1;
 }
 
-int ZBReloadCommand(ZBLoopState &)
+ZBCommand ZBReloadCommand(ZBLoopState &)
 {
     if (!ZBReloadShownDocument())
         return ZBNoFurtherCommand;
@@ -176,7 +176,7 @@ void keepPlace(const SourcePlace &place)
 
 } // namespace
 
-int ZBSourceCommand(ZBLoopState &state)
+ZBCommand ZBSourceCommand(ZBLoopState &state)
 {
     bool mustNotResend = false;
     if (postNotSafe(ZBshown_doc)) {
@@ -291,7 +291,7 @@ bool linkTakesHead(const ScreenLink &link)
 
 } // namespace
 
-int ZBHeadRequestCommand(int &command)
+int ZBHeadRequestCommand(ZBCommand &command)
 {
     const ScreenLink *link = currentLink();
     bool onLink = link && (link->type != WWW_FORM_LINK_TYPE || isSubmitField(link->form_field));
@@ -327,9 +327,9 @@ int ZBHeadRequestCommand(int &command)
     return 0;
 }
 
-int ZBHeadCommand(ZBLoopState &)
+ZBCommand ZBHeadCommand(ZBLoopState &)
 {
-    int command = ZBNoFurtherCommand;
+    ZBCommand command = ZBNoFurtherCommand;
     return ZBHeadRequestCommand(command) == 1 ? command : ZBNoFurtherCommand;
 }
 
@@ -384,7 +384,7 @@ void downloadHistoryEntry(const ScreenLink &link)
     requestDownload(entry.address.view());
 }
 
-int downloadField(ZBLoopState &state, const FormField *field, int &command)
+int downloadField(ZBLoopState &state, const FormField *field, ZBCommand &command)
 {
     if (!isSubmitField(field)) {
         ZBUserMessageOnce(state, "You cannot download an input field.");
@@ -407,7 +407,7 @@ int downloadField(ZBLoopState &state, const FormField *field, int &command)
 
 } // namespace
 
-int ZBDownloadCommand(ZBLoopState &state, int &command)
+int ZBDownloadCommand(ZBLoopState &state, ZBCommand &command)
 {
     if (ZBFetchOptions.validate || (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled)) {
         ZBUserMessageOnce(state, "The 'd'ownload command is currently disabled.");
@@ -469,13 +469,13 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
     return 0;
 }
 
-int ZBDownloadKeyCommand(ZBLoopState &state)
+ZBCommand ZBDownloadKeyCommand(ZBLoopState &state)
 {
-    int command = ZBNoFurtherCommand;
+    ZBCommand command = ZBNoFurtherCommand;
     return ZBDownloadCommand(state, command) == 2 ? command : ZBNoFurtherCommand;
 }
 
-int ZBToClipboardCommand(ZBLoopState &)
+ZBCommand ZBToClipboardCommand(ZBLoopState &)
 {
     const ScreenLink *link = currentLink();
     std::string address(ZBshown_doc.address.view());
@@ -514,7 +514,7 @@ std::string ZBCommentCandidate(std::string_view address)
     return candidate + std::string(authority ? authority->host : std::string_view());
 }
 
-int ZBCommentCommand(ZBLoopState &state)
+ZBCommand ZBCommentCommand(ZBLoopState &state)
 {
     std::string owner(HTdocument_owner());
     std::string_view shown = ZBshown_doc.address.view();

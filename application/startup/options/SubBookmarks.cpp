@@ -167,7 +167,7 @@ void ZBEditSubBookmarks()
             }
             break;
         }
-        int command = ZBCommandOfKey(key);
+        ZBCommand command = ZBCommandOfKey(key);
         if (!printable(key) && command == ZBK_REFRESH) {
             ZBForceRepaint();
             redraw = true;

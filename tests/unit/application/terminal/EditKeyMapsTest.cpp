@@ -27,7 +27,7 @@ TEST_F(EditKeyMaps, BashLikeMapWithItsPrefixes)
 {
     setting::lineedit_mode = 2;
     EXPECT_EQ(ZBEditKeyAction(ctl('E')), ZBE_EOL | ZBE_REPEAT);
-    EXPECT_EQ(ZBEditKeyAction(ctl('E') | ZBKeyRepeat), ZBE_COMMAND | ZBK_EDITTEXTAREA);
+    EXPECT_EQ(ZBEditKeyAction(ctl('E') | ZBKeyRepeat), ZBE_COMMAND | ZBCodeOf(ZBK_EDITTEXTAREA));
     EXPECT_EQ(ZBEditKeyAction(27), ZBE_SETM2);
     EXPECT_EQ(ZBEditKeyAction('d' | ZBKeyMeta), ZBE_DELNW);
     EXPECT_EQ(ZBEditKeyAction('x' | ZBKeyModifier1), ZBE_NOP);
@@ -36,7 +36,7 @@ TEST_F(EditKeyMaps, BashLikeMapWithItsPrefixes)
     EXPECT_EQ(ZBEditKeyAction(300 | ZBKeyModifier1), ZBE_NOP);
     EXPECT_EQ(ZBEditKeyAction(0x97), ZBE_AIX);
     EXPECT_EQ(ZBEditKeyAction(-1), ZBE_NOP);
-    EXPECT_EQ(ZBEditKeyAction(0x8000 | (ZBE_ENTER << 8) | ZBK_HELP), ZBE_ENTER);
+    EXPECT_EQ(ZBEditKeyAction(0x8000 | (ZBE_ENTER << 8) | ZBCodeOf(ZBK_HELP)), ZBE_ENTER);
 }
 
 TEST_F(EditKeyMaps, KeysCarryThePrefixAndTheRepeatOfTheKeysBefore)
@@ -45,7 +45,7 @@ TEST_F(EditKeyMaps, KeysCarryThePrefixAndTheRepeatOfTheKeysBefore)
     ZBEditKeyModifiers keys;
     // ^E twice in a row: the end of the line, then the external editor.
     EXPECT_EQ(keys.action(keys.modify(ctl('E'))), ZBE_EOL);
-    EXPECT_EQ(keys.action(keys.modify(ctl('E'))), ZBE_COMMAND | ZBK_EDITTEXTAREA);
+    EXPECT_EQ(keys.action(keys.modify(ctl('E'))), ZBE_COMMAND | ZBCodeOf(ZBK_EDITTEXTAREA));
     EXPECT_EQ(keys.action(keys.modify(ctl('E'))), ZBE_EOL) << "a third press starts again";
     // ESC arms Meta for the next key only.
     EXPECT_EQ(keys.action(keys.modify(27)), ZBE_SETM2);
@@ -80,8 +80,8 @@ TEST_F(EditKeyMaps, BindingAKeyInChosenMaps)
     EXPECT_FALSE(ZBSetEditKeyAction(0x800 | 'x', ZBE_NOP, 0));
     EXPECT_FALSE(ZBSetEditKeyAction(661, ZBE_NOP, 0));
     EXPECT_FALSE(ZBSetEditKeyAction('x', 300, 0));
-    EXPECT_TRUE(ZBSetEditKeyAction('q' | ZBKeyModifier1, ZBE_COMMAND | ZBK_QUIT, 0));
-    EXPECT_EQ(ZBEditKeyAction('q' | ZBKeyModifier1), ZBE_COMMAND | ZBK_QUIT);
+    EXPECT_TRUE(ZBSetEditKeyAction('q' | ZBKeyModifier1, ZBE_COMMAND | ZBCodeOf(ZBK_QUIT), 0));
+    EXPECT_EQ(ZBEditKeyAction('q' | ZBKeyModifier1), ZBE_COMMAND | ZBCodeOf(ZBK_QUIT));
     EXPECT_FALSE(ZBSetEditKeyAction(300 | ZBKeyModifier1, ZBE_NOP, 0));
     EXPECT_TRUE(ZBSetEditKeyAction('y', ZBE_ERASE, -3));
     EXPECT_EQ(ZBEditKeyAction('y'), ZBE_CHAR);

@@ -27,15 +27,15 @@ protected:
 
 TEST_F(KeyMap, CommandsAreFoundByExactNameOrUniquePrefix)
 {
-    EXPECT_EQ(ZBCommandCodeByName("quit"), ZBK_QUIT);
-    EXPECT_EQ(ZBCommandCodeByName("QUIT"), ZBK_QUIT);
-    EXPECT_EQ(ZBCommandCodeByName("QU"), ZBK_QUIT);
-    EXPECT_EQ(ZBCommandCodeByName("PREV"), ZBK_PREV);
+    EXPECT_EQ(ZBCommandCodeByName("quit"), ZBCodeOf(ZBK_QUIT));
+    EXPECT_EQ(ZBCommandCodeByName("QUIT"), ZBCodeOf(ZBK_QUIT));
+    EXPECT_EQ(ZBCommandCodeByName("QU"), ZBCodeOf(ZBK_QUIT));
+    EXPECT_EQ(ZBCommandCodeByName("PREV"), ZBCodeOf(ZBK_PREV));
     EXPECT_EQ(ZBCommandCodeByName("DOWN_"), -1);
     EXPECT_EQ(ZBCommandCodeByName(""), -1);
-    EXPECT_EQ(ZBCommandByCode(ZBK_LINEWRAP_TOGGLE)->code, 105);
-    EXPECT_EQ(ZBCommandByCode(0), nullptr);
-    EXPECT_EQ(ZBCommandByCode(ZBCommandCount), nullptr);
+    EXPECT_EQ(ZBCodeOf(ZBCommandByCode(ZBK_LINEWRAP_TOGGLE)->code), 105);
+    EXPECT_EQ(ZBCommandByCode(ZBCommandOfCode(0)), nullptr);
+    EXPECT_EQ(ZBCommandByCode(ZBCommandOfCode(ZBCommandCount)), nullptr);
 }
 
 TEST_F(KeyMap, CommandNameListHoldsTheDescribedCommandsNewestLast)
@@ -51,7 +51,7 @@ TEST_F(KeyMap, DefaultBindingsAndRemapping)
     EXPECT_EQ(ZBCommandOfKey('q'), ZBK_QUIT);
     EXPECT_EQ(ZBCommandOfKey(key::UPARROW), ZBK_PREV_LINK);
     EXPECT_EQ(ZBCommandOfKey(0x290), ZBK_CHANGE_LINK);
-    EXPECT_EQ(ZBCommandOfKey(0x800 | ZBK_HELP), ZBK_HELP);
+    EXPECT_EQ(ZBCommandOfKey(0x800 | ZBCodeOf(ZBK_HELP)), ZBK_HELP);
     EXPECT_EQ(ZBRemapKey("^@", "HELP", false), 0x82d);
     EXPECT_EQ(ZBCommandOfKey(0), ZBK_HELP);
     EXPECT_EQ(ZBRemapKey("y", "HISTORY", false), 'y');
@@ -59,11 +59,11 @@ TEST_F(KeyMap, DefaultBindingsAndRemapping)
     EXPECT_EQ(ZBRemapKey("y", "NO_SUCH", false), 0);
     EXPECT_EQ(ZBRemapKey("700", "HELP", false), 0);
     EXPECT_FALSE(ZBSetKeymapEntry(660, ZBK_HELP, false));
-    EXPECT_FALSE(ZBSetKeymapEntry('a', 500, false));
-    EXPECT_EQ(ZBCommandOfKey(900), 0);
-    EXPECT_EQ(ZBCommandOfKey(0x800 | 0xff), 0);
+    EXPECT_FALSE(ZBSetKeymapEntry('a', ZBCommandOfCode(500), false));
+    EXPECT_EQ(ZBCommandOfKey(900), ZBK_UNMAPPED);
+    EXPECT_EQ(ZBCommandOfKey(0x800 | 0xff), ZBK_UNMAPPED);
     EXPECT_TRUE(ZBKeyIsInterrupt('z'));
-    EXPECT_TRUE(ZBKeyIsInterrupt(0x800 | ZBK_INTERRUPT));
+    EXPECT_TRUE(ZBKeyIsInterrupt(0x800 | ZBCodeOf(ZBK_INTERRUPT)));
     EXPECT_FALSE(ZBKeyIsInterrupt('q'));
 }
 
@@ -94,7 +94,7 @@ TEST_F(KeyMap, KeyNamesForHelpTexts)
 {
     EXPECT_EQ(ZBFirstKeyForCommand(ZBK_QUIT), 'q');
     EXPECT_EQ(ZBFirstKeyName(ZBK_HISTORY), "^H");
-    EXPECT_EQ(ZBFirstKeyName(ZBK_UNMAPPED + 200), "");
+    EXPECT_EQ(ZBFirstKeyName(ZBCommandOfCode(200)), "");
     EXPECT_EQ(ZBQuoteKeyName('x', 'y'), "'xy'");
     EXPECT_EQ(ZBQuoteKeyName(22, 'q'), "^Vq");
     EXPECT_EQ(ZBQuoteKeyName(key::F1), "F1");
