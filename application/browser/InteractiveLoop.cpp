@@ -631,16 +631,16 @@ ZBCommand fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormReq
         return ZBK_DO_NOTHING;
     }
     ZBCommand cmd = ZBFieldResultCommand(state, result);
-    int key = state.key & 0x7FF;
+    int key = state.key.code();
     if (ZBMouseLink() >= 0 && cmd != ZBK_CHANGE_LINK) {
         ZBMoveToMouseLink(state.target);
         if ((key == '\n' || key == '\r') && ZBtextfields_need_activation && ZBIsTextField(ZBCurrentField()))
             return ZBK_DO_NOTHING;
-        state.old_key = -1;
+        state.old_key = ZBKey();
         return cmd;
     }
     int n = ZBshown_doc.link;
-    if ((key == '\n' || key == '\r') && !(state.key & ZBKeyCommand) && n >= 0 && n < screen_link_count) {
+    if ((key == '\n' || key == '\r') && !state.key.has(ZBKeyFlag::Command) && n >= 0 && n < screen_link_count) {
         const FormField *field = screen_links[n].form_field;
         if (field && field->type == F_TEXTAREA_TYPE)
             return returnInTextArea(state);
@@ -656,33 +656,34 @@ ZBCommand readKeyboard(ZBLoopState &state)
     // A new window size that came while the page was drawn is acted on before the loop waits for a key.
     if (ZBRecentSizeChange())
         return ZBK_DO_NOTHING;
-    int c = ZBReadMainKey();
+    ZBKey c = ZBReadMainKey();
     state.repeat = c == state.previous_key ? state.repeat + 1 : 1;
     state.previous_key = c;
     if (c != state.old_key)
-        state.old_key = -1;
+        state.old_key = ZBKey();
     state.key = c;
-    if (c == 3) {
+    if (c.is(3)) {
         // Control-C read as a key asks to quit; the signal's own handler is put back for the next one.
         std::signal(SIGINT, ZBInterruptHandler);
-        state.old_key = -1;
+        state.old_key = ZBKey();
         return ZBK_QUIT;
     }
-    if (c > 0 && (c & ZBKeyMeta) && !(c & ZBKeyCommandAction) && (ZBEditKeyAction(c) & 0x7f) != ZBE_PASS) {
+    if (c.value() > 0 && c.has(ZBKeyFlag::Meta) && !c.has(ZBKeyFlag::CommandAction) &&
+        (ZBEditKeyAction(c) & 0x7f) != ZBE_PASS) {
         int unmapped = ZBFirstKeyForCommand(ZBK_UNMAPPED);
-        c = (c & ~0x7FF) | (unmapped >= 0 ? unmapped : ZBKeyCommand);
+        c = ZBKey((c.value() & ~0x7FF) | (unmapped >= 0 ? unmapped : ZBKeyCommand));
         state.key = c;
     }
-    if (ZBRecentSizeChange() && c <= 0)
+    if (ZBRecentSizeChange() && c.value() <= 0)
         return ZBK_DO_NOTHING;
     if (ZBMouseLink() >= 0) {
         ZBCommand cmd = ZBCommandOfKey(c);
         if (cmd != ZBK_CHANGE_LINK) {
             ZBMoveToMouseLink(state.target);
-            if ((c == '\n' || c == '\r') && ZBtextfields_need_activation && ZBIsTextField(ZBCurrentField()))
+            if ((c.is('\n') || c.is('\r')) && ZBtextfields_need_activation && ZBIsTextField(ZBCurrentField()))
                 return ZBK_DO_NOTHING;
-            if (c != key::DO_NOTHING)
-                state.old_key = -1;
+            if (!c.is(key::DO_NOTHING))
+                state.old_key = ZBKey();
         }
         return cmd;
     }
@@ -719,8 +720,8 @@ ZBCommand readTurnKey(ZBLoopState &state)
             state.exit_status = 1;
             return ZBNoFurtherCommand;
         }
-        state.key = key;
-        return ZBCommandOfKey(key);
+        state.key = ZBKey(key);
+        return ZBCommandOfKey(state.key);
     }
     return readKeyboard(state);
 }

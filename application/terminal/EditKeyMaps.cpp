@@ -200,9 +200,9 @@ bool givesCommand(int key, int value, ZBCommand code)
     if (value == command(code))
         return true;
     if (value == ZBE_PASS)
-        return ZBCommandOfKey(key) == code;
+        return ZBCommandOfKey(ZBKey(key)) == code;
     if (value == ZBE_TAB)
-        return ZBCommandOfKey('\t') == code;
+        return ZBCommandOfKey(ZBKey('\t')) == code;
     return false;
 }
 
@@ -229,16 +229,16 @@ void ZBInitEditKeymaps()
     fill(state.modifierBinding);
 }
 
-int ZBEditKeyAction(int key)
+int ZBEditKeyAction(ZBKey key)
 {
-    if (key == -1)
+    if (key.is(-1))
         return ZBE_NOP;
-    if (key & ZBKeyCommandAction)
-        return (key >> 8) & 0x7f;
-    int code = key & 0x7ff;
-    if (code >= tableSize || key < 0)
+    if (key.has(ZBKeyFlag::CommandAction))
+        return (key.value() >> 8) & 0x7f;
+    int code = key.code();
+    if (code >= tableSize || key.value() < 0)
         return ZBE_NOP;
-    if (hasModifier(key) && code <= modifierLast) {
+    if (hasModifier(key.value()) && code <= modifierLast) {
         int value = state.modifierBinding.table[code];
         if (value != ZBE_UNMOD)
             return value;
@@ -246,34 +246,35 @@ int ZBEditKeyAction(int key)
     return selected()[code];
 }
 
-int ZBEditKeyModifiers::modify(int key)
+ZBKey ZBEditKeyModifiers::modify(ZBKey key)
 {
-    if (pending && !(key & ZBKeyCommandAction))
-        key |= pending;
-    pending = 0;
-    if (key >= 0 && key == repeat_key)
-        key |= ZBKeyRepeat;
+    if (pending && !key.has(ZBKeyFlag::CommandAction))
+        key = key.with(*pending);
+    pending.reset();
+    if (key.value() >= 0 && key == repeat_key)
+        key = key.with(ZBKeyFlag::Repeat);
     return key;
 }
 
-int ZBEditKeyModifiers::action(int key)
+int ZBEditKeyModifiers::action(ZBKey key)
 {
     int action = ZBEditKeyAction(key);
-    repeat_key = -1;
+    repeat_key = ZBKey();
     if ((action & ZBE_REPEAT) && !(action & ZBE_COMMAND)) {
         repeat_key = key;
         action &= ~ZBE_REPEAT;
     }
     if (action == ZBE_SETM1)
-        pending = ZBKeyModifier1;
+        pending = ZBKeyFlag::Modifier1;
     else if (action == ZBE_SETM2)
-        pending = ZBKeyMeta;
+        pending = ZBKeyFlag::Meta;
     return action;
 }
 
-bool ZBTypedLeadByte(int key, int action)
+bool ZBTypedLeadByte(ZBKey key, int action)
 {
-    return action == ZBE_CHAR && ZBCJKKind != NOCJK && key < 256 && (key & 0xff) >= 129 && (key & 0xff) <= 254;
+    int byte = key.value() & 0xff;
+    return action == ZBE_CHAR && ZBCJKKind != NOCJK && key.value() < 256 && byte >= 129 && byte <= 254;
 }
 
 bool ZBSetEditKeyAction(int key, int action, int selection)

@@ -272,7 +272,7 @@ std::optional<int> scriptKey()
     return std::nullopt;
 }
 
-int finish(int mode, int value)
+ZBKey finish(int mode, int value)
 {
     ZB_TRACE_WHEN(setting::trace && !state.keysHidden, "ZBReadCmdKey(%d) ->%s (%#x)\n", mode, ZBKeyName(value, true),
                   value);
@@ -280,7 +280,7 @@ int finish(int mode, int value)
     bool secret = state.keysHidden && value >= 32 && value <= 255 && value != 127;
     if (state.log && !secret)
         std::fprintf(state.log.get(), "key %s\n", ZBKeyName(value, false).c_str());
-    return value;
+    return ZBKey(value);
 }
 
 /// The window that keys are read from: the popup while one is shown.
@@ -373,14 +373,14 @@ std::optional<TerminalValue> terminalValue(int mode)
 
 void ZBHideKeysFromTrace(bool hidden) { state.keysHidden = hidden; }
 
-int ZBReadCmdKey(int mode)
+ZBKey ZBReadCmdKey(int mode)
 {
     // Every key read is a safe point: the keys of a command script come without a wait that would be one.
     ZBActOnPendingSignal();
     if (state.script) {
         if (std::optional<int> key = scriptKey())
             return finish(mode, *key);
-        return -1;
+        return ZBKey();
     }
     for (;;) {
         std::optional<TerminalValue> read = terminalValue(mode);
@@ -422,17 +422,17 @@ int ZBReadCmdKey(int mode)
     }
 }
 
-int ZBReadMainKey() { return ZBReadCmdKey(ZBKEY_MAIN); }
+ZBKey ZBReadMainKey() { return ZBReadCmdKey(ZBKEY_MAIN); }
 
-int ZBReadFormKey()
+ZBKey ZBReadFormKey()
 {
-    int c = ZBReadCmdKey(ZBKEY_FORM);
-    return c == 3 ? 7 : c;
+    ZBKey key = ZBReadCmdKey(ZBKEY_FORM);
+    return key.is(3) ? ZBKey(7) : key;
 }
 
 int ZBReadUpperKey()
 {
-    int c = ZBReadCmdKey(ZBKEY_ANSWER);
+    int c = ZBReadCmdKey(ZBKEY_ANSWER).value();
     if (c == 3)
         return 7;
     return isAsciiLower(c) ? c - 32 : c;

@@ -123,15 +123,15 @@ void ZBinitKeymap()
 
 ZBCommand ZBKeymapEntry(int key) { return key < -1 || key > ZBKeyMax ? ZBK_UNMAPPED : state.keymap[key + 1]; }
 
-ZBCommand ZBCommandOfKey(int key)
+ZBCommand ZBCommandOfKey(ZBKey key)
 {
-    if (key == -1)
+    if (key.is(-1))
         return state.keymap[0];
-    if (key & (ZBKeyCommand | ZBKeyCommandAction)) {
-        int code = key & 0xff;
+    if (key.has(ZBKeyFlag::Command) || key.has(ZBKeyFlag::CommandAction)) {
+        int code = key.commandCode();
         return code < ZBCommandCount ? ZBCommandOfCode(code) : ZBK_UNMAPPED;
     }
-    return entryOf(key & 0x7ff);
+    return entryOf(key.code());
 }
 
 bool ZBSetKeymapEntry(int key, ZBCommand code, bool for_overrides)
@@ -214,7 +214,7 @@ std::optional<std::string> ZBPreferredKeyName(ZBCommand code, int mode)
     return ZBQuoteKeyName(key);
 }
 
-bool ZBKeyIsInterrupt(int key) { return ZBCommandOfKey(key) == ZBK_INTERRUPT; }
+bool ZBKeyIsInterrupt(ZBKey key) { return ZBCommandOfKey(key) == ZBK_INTERRUPT; }
 
 void ZBSetViKeys() { setRemap(state.viKeys); }
 void ZBResetViKeys() { resetRemap(state.viKeys); }
@@ -223,9 +223,9 @@ void ZBResetEmacsKeys() { resetRemap(state.emacsKeys); }
 void ZBSetNumberArrows() { setRemap(state.numberArrows); }
 void ZBResetNumberArrows() { resetRemap(state.numberArrows); }
 
-TransferCommand ZBTransferCommandOfKey(int key)
+TransferCommand ZBTransferCommandOfKey(ZBKey key)
 {
-    if (key == 3 || key == 7)
+    if (key.is(3) || key.is(7))
         return TransferCommand::Interrupt;
     switch (ZBCommandOfKey(key)) {
     case ZBK_INTERRUPT: return TransferCommand::Interrupt;

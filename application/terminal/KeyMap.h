@@ -5,6 +5,7 @@
 
 #include "application/system/Interrupts.h"
 #include "application/terminal/CommandTable.h"
+#include "application/terminal/KeyCodes.h"
 #include "library/host/Host.h"
 #include "library/streams/HTFormat.h"
 
@@ -24,7 +25,7 @@ void ZBinitKeymap();
 ZBCommand ZBKeymapEntry(int key);
 /// The command that a key gives in the main loop: a command key gives its own command, -1 the first slot's, any
 /// other key the entry of its low 11 bits (the override map first while directory editing is on).
-ZBCommand ZBCommandOfKey(int key);
+ZBCommand ZBCommandOfKey(ZBKey key);
 /// Binds a key description to a command in the key map, or in the override map; the key value (for key 0 the
 /// command with 0x800, so that success is never 0), or 0 when the key or the command is invalid.
 int ZBRemapKey(std::string_view key, std::string_view command, bool for_overrides);
@@ -43,7 +44,7 @@ std::optional<std::string> ZBQuoteKeyName(int key, int second = -1);
 /// keys reach it. None when no key gives it.
 std::optional<std::string> ZBPreferredKeyName(ZBCommand code, int mode);
 /// The key stands for the INTERRUPT command: bound to it, or carrying the command itself.
-bool ZBKeyIsInterrupt(int key);
+bool ZBKeyIsInterrupt(ZBKey key);
 
 /// The remap sets: setting saves the entries of the set's keys and binds them; resetting restores them. Setting a
 /// set that is already on does nothing.
@@ -55,7 +56,7 @@ void ZBSetNumberArrows();
 void ZBResetNumberArrows();
 
 /// What a key pressed during a transfer means.
-TransferCommand ZBTransferCommandOfKey(int key);
+TransferCommand ZBTransferCommandOfKey(ZBKey key);
 /// Reads one pending key and says what it means during a transfer.
 TransferCommand ZBReadTransferCommand();
 

@@ -437,7 +437,7 @@ bool ZBEditInsert(ZBEditLine &edit, std::string_view bytes, bool show_limit)
     return true;
 }
 
-int ZBDoEditAction(ZBEditLine &edit, int key, int action, bool show_limit)
+int ZBDoEditAction(ZBEditLine &edit, ZBKey key, int action, bool show_limit)
 {
     if (edit.size <= 0)
         return 0;
@@ -446,21 +446,21 @@ int ZBDoEditAction(ZBEditLine &edit, int key, int action, bool show_limit)
             continue;
         std::string before = row.quiet ? std::string() : edit.buffer;
         int cursor = edit.cursor;
-        int result = row.perform(edit, key, show_limit);
+        int result = row.perform(edit, key.value(), show_limit);
         if (!row.quiet && (cursor != edit.cursor || before != edit.buffer))
             edit.dirty = true;
         if (edit.length() + 1 > edit.size && !limited(edit))
             edit.size = edit.length() + 1;
         return result;
     }
-    return key;
+    return key.value();
 }
 
 void ZBEditSetText(ZBEditLine &edit, std::string_view text)
 {
     erase(edit, 0, false);
     for (char c : text)
-        if ((ZBEditKeyAction(byteOf(c)) & ~ZBE_REPEAT) == ZBE_CHAR)
+        if ((ZBEditKeyAction(ZBKey(byteOf(c))) & ~ZBE_REPEAT) == ZBE_CHAR)
             ZBEditInsert(edit, std::string_view(&c, 1), false);
     edit.dirty = true;
 }

@@ -413,14 +413,14 @@ int ZBChoosePopupOption(const ZBPopupRequest &request)
     int result = given;
     for (bool done = false; !done;) {
         drawAll(view);
-        int c = ZBReadCmdKey(ZBKEY_POPUP);
-        if (c == 3 || c == 7 || ZBKeyIsInterrupt(c) || ZBOptionsInterrupt) {
+        ZBKey c = ZBReadCmdKey(ZBKEY_POPUP);
+        if (c.is(3) || c.is(7) || ZBKeyIsInterrupt(c) || ZBOptionsInterrupt) {
             if (request.cancelled)
                 *request.cancelled = true;
             break;
         }
         ZBCommand command;
-        if (c == key::MOUSE_KEY) {
+        if (c.is(key::MOUSE_KEY)) {
             int row = view.state.current - view.state.first + 1;
             command = ZBPopupMouseCommand(window, top, left, height, row, view.state);
         } else {

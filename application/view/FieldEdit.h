@@ -5,6 +5,7 @@
 
 #include "application/document/GridText.h"
 #include "application/terminal/CommandTable.h"
+#include "application/terminal/KeyCodes.h"
 
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@
 
 /// A key for the main loop to handle as if it were typed (0 for none), flag bits and all.
 struct ZBFieldKey {
-    int key = 0;
+    ZBKey key{0};
     bool operator==(const ZBFieldKey &) const = default;
 };
 /// A command for the main loop to run.

@@ -23,11 +23,11 @@ struct HTFormRequest;
 /// What the loop keeps from one turn to the next.
 struct ZBLoopState {
     /// The key of this turn, the previous one and how often it came in a row.
-    int key = -1;
-    int previous_key = -1;
+    ZBKey key;
+    ZBKey previous_key;
     int repeat = 1;
     /// The last key that produced a refusal message: a held key repeats no message.
-    int old_key = -1;
+    ZBKey old_key;
     ZBCommand cmd = ZBK_UNMAPPED;
     ZBCommand previous_cmd = ZBK_UNMAPPED;
     /// Fetch even when the requested record names the shown document.

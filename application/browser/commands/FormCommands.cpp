@@ -91,7 +91,7 @@ void ZBFieldHelpLines(bool locked)
     ZBaddstr(_("            Enter text into the field by typing on the keyboard              "));
     ZBMove(ZBlines - 1, 0);
     ZBClearToEOL();
-    int action = ZBEditKeyAction(21) & 0x7f;
+    int action = ZBEditKeyAction(ZBKey(21)) & 0x7f;
     if (action == ZBE_ERASE) {
         ZBaddstr(_("    Ctrl-U to delete all text in field, [Backspace] to delete a character    "));
     } else if (action == ZBE_DELBL) {

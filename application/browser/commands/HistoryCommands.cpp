@@ -98,7 +98,7 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
         }
         if (ZBhistory.top == 1) {
             ZBShowInfo(_("Cancelled!!!"));
-            state.old_key = -1;
+            state.old_key = ZBKey();
             return ZBK_DO_NOTHING;
         }
         ZBShowUserMsg(

@@ -86,7 +86,7 @@ ZBCommand ZBJumpCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     ZBfetch_request.from_jump_shortcut = true;
-    std::optional<std::string> shortcut = ZBJumpToShortcut(state.key);
+    std::optional<std::string> shortcut = ZBJumpToShortcut(state.key.value());
     if (!shortcut) {
         ZBfetch_request.from_jump_shortcut = false;
         return ZBNoFurtherCommand;

@@ -94,16 +94,16 @@ ZBCommand ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result)
 {
     if (std::holds_alternative<ZBFormSubmitted>(result))
         return ZBK_DO_NOTHING;
-    int key = 0;
+    ZBKey key(0);
     if (const auto *command = std::get_if<ZBFieldCommand>(&result)) {
         int bound = ZBFirstKeyForCommand(command->command);
-        key = bound >= 0 ? bound : ZBKeyCommand | ZBCodeOf(command->command);
+        key = bound >= 0 ? ZBKey(bound) : ZBKey::command(ZBCodeOf(command->command));
     } else {
-        int typed = std::get<ZBFieldKey>(result).key;
-        key = typed & ZBKeyCommandAction ? typed : typed & 0x7FF;
+        ZBKey typed = std::get<ZBFieldKey>(result).key;
+        key = typed.has(ZBKeyFlag::CommandAction) ? typed : ZBKey(typed.code());
     }
     state.key = key;
-    if (key <= 0)
+    if (key.value() <= 0)
         return ZBK_DO_NOTHING;
     return ZBCommandOfKey(key);
 }
@@ -313,10 +313,10 @@ ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand 
         } else if (submitKind && field->submit_method != URL_MAIL_METHOD) {
             documentTitleAsRequested();
         }
-        state.key = key::DO_NOTHING;
+        state.key = ZBKey(key::DO_NOTHING);
         return ZBK_DO_NOTHING;
     }
-    if (r == ZBFieldResult{ZBFieldKey{ZBKeyControl('W')}}) {
+    if (r == ZBFieldResult{ZBFieldKey{ZBKey(ZBKeyControl('W'))}}) {
         state.refresh = true;
         return ZBK_DO_NOTHING;
     }
@@ -326,15 +326,15 @@ ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand 
         // The key that ended the edit is handled at the next turn, as the field editor's answer; the end of the
         // input (a negative key) is not.
         const auto *ended = std::get_if<ZBFieldKey>(&r);
-        if (!ended || ended->key >= 0)
+        if (!ended || ended->key.value() >= 0)
             state.pending_field_answer = r;
         return ZBNoFurtherCommand;
     }
     (void)command;
     ZBCommand next = ZBFieldResultCommand(state, r);
     // Return ends the edit and moves on to the next field; the key that ended it otherwise runs as a command.
-    int key = state.key & 0x7FF;
-    if ((key == '\n' || key == '\r') && !(state.key & ZBKeyCommand))
+    int key = state.key.code();
+    if ((key == '\n' || key == '\r') && !state.key.has(ZBKeyFlag::Command))
         return ZBK_NEXT_LINK;
     return next == ZBK_ACTIVATE ? ZBNoFurtherCommand : next;
 }

@@ -171,7 +171,7 @@ ZBCommand ZBNextLinkCommand(ZBLoopState &state)
 {
     ZBLinkMove move = ZBNextLinkMove(current(), screen_link_count, HTdocument_more_below(), ZBGetTopLine());
     // A tab leaves a text area as a whole.
-    if (state.key == '\t' && move.step == ZBLinkStep::Move)
+    if (state.key.is('\t') && move.step == ZBLinkStep::Move)
         if (int past = ZBNextLinkStop(current(), 1); past != move.link)
             move = past >= 0 ? ZBLinkMove{ZBLinkStep::Move, past}
                              : ZBNextLinkMove(screen_link_count - 1, screen_link_count, HTdocument_more_below(),
@@ -469,7 +469,7 @@ ZBCommand ZBUnmappedCommand(ZBLoopState &state)
     }
     if (setting::trace && ZBCursesActive) {
         ZBMove(ZBlines - 1, ZBcols - 8);
-        ZBaddstr(HTSprintf("%d", state.key));
+        ZBaddstr(HTSprintf("%d", state.key.value()));
         ZBRefresh();
     }
     // The only message that stands through the next turn: the status line is not drawn over it.

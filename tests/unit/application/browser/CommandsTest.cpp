@@ -97,7 +97,7 @@ TEST(CommandTable, ARestrictedCommandIsRefusedOncePerHeldKeyAndDoesNotRun)
     for (const Case &c : cases) {
         *c.restricted = true;
         ZBLoopState state;
-        state.key = 'x';
+        state.key = ZBKey('x');
         EXPECT_EQ(ZBRunCommand(state, c.code), ZBNoFurtherCommand) << c.refusal;
         std::vector<std::string> messages = ZBStoredMessages();
         ASSERT_FALSE(messages.empty());
@@ -113,11 +113,11 @@ TEST(CommandTable, ARestrictedCommandIsRefusedOncePerHeldKeyAndDoesNotRun)
 TEST(CommandTable, ARefusalIsShownOncePerHeldKey)
 {
     ZBLoopState state;
-    state.key = 'u';
+    state.key = ZBKey('u');
     ZBUserMessageOnce(state, "You are already at the first document");
-    EXPECT_EQ(state.old_key, 'u');
+    EXPECT_EQ(state.old_key, ZBKey('u'));
     EXPECT_FALSE(ZBKeyNotYetAnswered(state)) << "the same key again is answered already";
-    state.key = 'x';
+    state.key = ZBKey('x');
     EXPECT_TRUE(ZBKeyNotYetAnswered(state));
 }
 

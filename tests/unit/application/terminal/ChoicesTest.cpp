@@ -156,8 +156,8 @@ TEST(Popups, MovementCommands)
     // The default keys: the left arrow cancels, the right arrow chooses.
     ZBUseCommandRows(ZBCommandRows());
     ZBinitKeymap();
-    EXPECT_EQ(ZBPopupCommand(state, ZBCommandOfKey(key::LTARROW)), ZBPopupOutcome::Cancel);
-    EXPECT_EQ(ZBPopupCommand(state, ZBCommandOfKey(key::RTARROW)), ZBPopupOutcome::Choose);
+    EXPECT_EQ(ZBPopupCommand(state, ZBCommandOfKey(ZBKey(key::LTARROW))), ZBPopupOutcome::Cancel);
+    EXPECT_EQ(ZBPopupCommand(state, ZBCommandOfKey(ZBKey(key::RTARROW))), ZBPopupOutcome::Choose);
 }
 
 TEST(Popups, TypedNumbers)
