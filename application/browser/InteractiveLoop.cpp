@@ -111,8 +111,8 @@ void prepareFetch(ZBLoopState &state)
         setting::force_html = true;
     state.target.clear();
     ZBSetTopLine(ZBrequested_doc.line);
-    ZBtextfields_need_activation = setting::textfields_need_activation;
-    ZBfield_activated = false;
+    ZBSetTextFieldsNeedActivation(setting::textfields_need_activation);
+    ZBSetFieldActivated(false);
     ZBfetch_request.request_referer.reset();
     if (state.returning)
         ZBfetch_request.no_referer_for_this = true;
@@ -420,7 +420,7 @@ void fetchTurn(ZBLoopState &state)
 /// The mode of the status line for link n: 2 for an activated text field.
 int statusMode(int n)
 {
-    return n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field) && ZBfield_activated ? 2 : 0;
+    return n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field) && ZBFieldActivated() ? 2 : 0;
 }
 
 void showStatus()
@@ -529,16 +529,16 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
     int n = ZBshown_doc.link;
     bool textField = n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field);
     // Without activation every text field takes the keys typed on it.
-    if (!ZBtextfields_need_activation)
-        ZBfield_activated = true;
+    if (!ZBTextFieldsNeedActivation())
+        ZBSetFieldActivated(true);
     state.first_document = false;
     if (setting::checkmail && !restriction::mail)
         ZBCheckMail();
     if (!keepMessage)
         showStatus();
     // A current text field that needs no activation is highlighted as any other link.
-    ZBTextFieldsActive = ZBtextfields_need_activation;
-    if (n >= 0 && n < screen_link_count && !(textField && ZBfield_activated))
+    ZBTextFieldsActive = ZBTextFieldsNeedActivation();
+    if (n >= 0 && n < screen_link_count && !(textField && ZBFieldActivated()))
         ZBhighlight(true, n, state.target);
     writeCrawlPage(state);
 }
@@ -615,16 +615,16 @@ ZBCommand returnInTextArea(ZBLoopState &state)
             state.refresh = true;
         }
     }
-    if (ZBtextfields_need_activation)
-        ZBfield_activated = true;
+    if (ZBTextFieldsNeedActivation())
+        ZBSetFieldActivated(true);
     return ZBK_NEXT_LINK;
 }
 
 /// The command of an answer of the field editor.
 ZBCommand fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormRequest *request)
 {
-    if (ZBtextfields_need_activation)
-        ZBfield_activated = false;
+    if (ZBTextFieldsNeedActivation())
+        ZBSetFieldActivated(false);
     if (std::holds_alternative<ZBFormSubmitted>(result)) {
         if (request)
             ZBTakeFormSubmission(state, *request);
@@ -634,7 +634,7 @@ ZBCommand fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormReq
     int key = state.key.code();
     if (ZBMouseLink() >= 0 && cmd != ZBK_CHANGE_LINK) {
         ZBMoveToMouseLink(state.target);
-        if ((key == '\n' || key == '\r') && ZBtextfields_need_activation && ZBIsTextField(ZBCurrentField()))
+        if ((key == '\n' || key == '\r') && ZBTextFieldsNeedActivation() && ZBIsTextField(ZBCurrentField()))
             return ZBK_DO_NOTHING;
         state.old_key = ZBKey();
         return cmd;
@@ -646,8 +646,8 @@ ZBCommand fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormReq
             return returnInTextArea(state);
         return ZBK_NEXT_LINK;
     }
-    if (ZBtextfields_need_activation && staysInTextArea(cmd))
-        ZBfield_activated = true;
+    if (ZBTextFieldsNeedActivation() && staysInTextArea(cmd))
+        ZBSetFieldActivated(true);
     return cmd;
 }
 
@@ -680,7 +680,7 @@ ZBCommand readKeyboard(ZBLoopState &state)
         ZBCommand cmd = ZBCommandOfKey(c);
         if (cmd != ZBK_CHANGE_LINK) {
             ZBMoveToMouseLink(state.target);
-            if ((c.is('\n') || c.is('\r')) && ZBtextfields_need_activation && ZBIsTextField(ZBCurrentField()))
+            if ((c.is('\n') || c.is('\r')) && ZBTextFieldsNeedActivation() && ZBIsTextField(ZBCurrentField()))
                 return ZBK_DO_NOTHING;
             if (!c.is(key::DO_NOTHING))
                 state.old_key = ZBKey();
@@ -699,7 +699,7 @@ ZBCommand readTurnKey(ZBLoopState &state)
     }
     int n = ZBshown_doc.link;
     if (!ZBTraversal && n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field) &&
-        ZBfield_activated) {
+        ZBFieldActivated()) {
         const FormField *field = screen_links[n].form_field;
         if (setting::default_user_mode == 0)
             ZBFieldHelpLines(field->disabled || field->readonly);
@@ -710,7 +710,7 @@ ZBCommand readTurnKey(ZBLoopState &state)
         ZBFieldResult result = ZBOptionsList(n, request, refresh, resume, false);
         state.refresh = state.refresh || refresh;
         if (setting::textfields_need_activation)
-            ZBtextfields_need_activation = true;
+            ZBSetTextFieldsNeedActivation(true);
         return fieldAnswer(state, result, &request);
     }
     if (ZBTraversal) {
@@ -804,9 +804,6 @@ bool ZBShowTopLine(int top)
     HText_pageDisplay(ZBGetTopLine(), "");
     return true;
 }
-
-bool ZBTextFieldsNeedActivation() { return ZBtextfields_need_activation; }
-void ZBRequireTextFieldActivation() { ZBtextfields_need_activation = true; }
 
 int64_t HTMainAnchor_contentLength() { return HTMainAnchor ? HTMainAnchor->content_length : -1; }
 

@@ -87,10 +87,11 @@ ZBCommandHandler ZBFindCommand(ZBCommand code);
 ZBCommand ZBRunCommand(ZBLoopState &state, ZBCommand code);
 
 /// Text fields need activation on the shown page before keys go to them; set from `textfields_need_activation`
-/// for every new page.
-inline bool ZBtextfields_need_activation = false;
+/// for every new page (`ZBTextFieldsNeedActivation` reads it).
+void ZBSetTextFieldsNeedActivation(bool need);
 /// The current text field was activated: keys go to the field editor.
-inline bool ZBfield_activated = false;
+bool ZBFieldActivated();
+void ZBSetFieldActivated(bool activated);
 
 /// Shows a user message unless the key is the one that produced the last message (then it stays quiet).
 void ZBUserMessageOnce(ZBLoopState &state, const char *message);

@@ -16,6 +16,7 @@
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
@@ -265,10 +266,10 @@ ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand 
     FormField *field = link.form_field;
     bool text = ZBIsTextField(field);
     bool submitKind = ZBIsSubmitField(field);
-    if (typed == ZBK_ACTIVATE && ZBtextfields_need_activation && text && !ZBfield_activated) {
-        ZBfield_activated = true;
+    if (typed == ZBK_ACTIVATE && ZBTextFieldsNeedActivation() && text && !ZBFieldActivated()) {
+        ZBSetFieldActivated(true);
         ZBShowPageStatus(link.address.view(), link.type, field, 2);
-        ZBtextfields_need_activation = setting::textfields_need_activation;
+        ZBSetTextFieldsNeedActivation(setting::textfields_need_activation);
         return ZBNoFurtherCommand;
     }
     if (submitKind) {
@@ -282,10 +283,10 @@ ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand 
     bool submitNow = typed == ZBK_MOUSE_SUBMIT || typed == ZBK_NOCACHE || typed == ZBK_DOWNLOAD || typed == ZBK_HEAD;
     if (text) {
         int mode = typed == ZBK_NOCACHE || typed == ZBK_DOWNLOAD || typed == ZBK_HEAD ? 0 : 2;
-        if (typed == ZBK_MOUSE_SUBMIT && !ZBfield_activated)
+        if (typed == ZBK_MOUSE_SUBMIT && !ZBFieldActivated())
             mode = 0;
         ZBFormFieldHelp(field, mode);
-        if (setting::default_user_mode == 0 && ZBfield_activated &&
+        if (setting::default_user_mode == 0 && ZBFieldActivated() &&
             (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT))
             ZBFieldHelpLines(field->disabled || field->readonly);
     }
@@ -322,7 +323,7 @@ ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand 
     }
     if (submitKind && field->submit_method != URL_MAIL_METHOD)
         documentTitleAsRequested();
-    if (text && (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT) && ZBfield_activated) {
+    if (text && (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT) && ZBFieldActivated()) {
         // The key that ended the edit is handled at the next turn, as the field editor's answer; the end of the
         // input (a negative key) is not.
         const auto *ended = std::get_if<ZBFieldKey>(&r);

@@ -10,6 +10,7 @@
 #include "application/system/Settings.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Mouse.h"
 #include "application/terminal/ScreenLinks.h"
@@ -461,7 +462,7 @@ ZBCommand ZBUnmappedCommand(ZBLoopState &state)
     const FormField *field = ZBCurrentField();
     if (ZBIsTextField(field)) {
         const ScreenLink &link = screen_links[current()];
-        ZBShowPageStatus(link.address.view(), link.type, field, ZBfield_activated ? 2 : 0);
+        ZBShowPageStatus(link.address.view(), link.type, field, ZBFieldActivated() ? 2 : 0);
     } else {
         ZBShowInfo(HTdocument_more_below()
                        ? _("-- press space for more, use arrow keys to move, '?' for help, 'q' to quit.")
