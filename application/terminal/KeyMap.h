@@ -1,6 +1,6 @@
-/// The key map: which command each key gives in the main loop, with the compiled default bindings, the override map
-/// of directory editing, the vi, emacs and keypad remap sets, and the lookups between keys, commands and their names
-/// for help texts, prompts and the configuration.
+/// The key map: which command each key gives in the main loop, with the default bindings of the command rows, the
+/// override map of directory editing, the vi, emacs and keypad remap sets, and the lookups between keys, commands and
+/// their names for help texts, prompts and the configuration.
 #pragma once
 
 #include "application/system/Interrupts.h"
@@ -19,7 +19,7 @@ bool ZBInDiredMode();
 /// The key-map page shows the directory editor's keys: set by the command that asks for the page.
 void ZBShowDiredKeysOnKeymapPage(bool dired);
 
-/// Clears the key map and the override map and loads the default bindings.
+/// Clears the key map and the override map and loads the default keys of the command rows (given at start).
 void ZBinitKeymap();
 /// The command of a key in the key map alone; 0 for keys outside -1..659.
 ZBCommand ZBKeymapEntry(int key);
