@@ -6,6 +6,7 @@
 
 #include "application/FetchRequest.h"
 #include "application/terminal/CommandTable.h"
+#include "application/terminal/KeyCodes.h"
 #include "application/view/FieldEdit.h"
 #include "base/HeapString.h"
 
