@@ -111,8 +111,8 @@ void prepareFetch(ZBLoopState &state)
         setting::force_html = true;
     state.target.clear();
     ZBSetTopLine(ZBrequested_doc.line);
-    ZBtextfields_need_activation = setting::textfields_need_activation;
-    ZBfield_activated = false;
+    ZBSetTextFieldsNeedActivation(setting::textfields_need_activation);
+    ZBSetFieldActivated(false);
     ZBfetch_request.request_referer.reset();
     if (state.returning)
         ZBfetch_request.no_referer_for_this = true;
@@ -160,7 +160,7 @@ void completeFragmentAddress()
 void takeShownRecord(ZBLoopState &state)
 {
     ZBTakeShownRecord();
-    ZBdired_mode = ZBDiredMode;
+    ZBSetDiredMode(ZBDiredMode);
     const ZBDocument &shown = ZBshown_doc;
     ZBshown_doc.safe = HTdocument_is_safe();
     ZBHistoryShown(shown);
@@ -379,7 +379,7 @@ void fetchTurn(ZBLoopState &state)
             // listing is read again); one the command asked for was spent on this load.
             state.reload_after_failure = ZBfetch_request.force_reload && !reloadAsked;
         }
-        ZBEndViewSwitch(result == ZB_FETCH_SHOWN);
+        ZBEndViewSwitch(state, result == ZB_FETCH_SHOWN);
         ZBResumeTraceAfterLog(state.trace_suspended);
         if (download && result == ZB_FETCH_SHOWN) {
             // The page the download was chosen on stays as it was, at its line and with its current link.
@@ -420,7 +420,7 @@ void fetchTurn(ZBLoopState &state)
 /// The mode of the status line for link n: 2 for an activated text field.
 int statusMode(int n)
 {
-    return n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field) && ZBfield_activated ? 2 : 0;
+    return n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field) && ZBFieldActivated() ? 2 : 0;
 }
 
 void showStatus()
@@ -506,7 +506,7 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
             ZBClearScreen();
         HText_pageDisplay(ZBGetTopLine(), state.target);
         state.refresh = false;
-        if (ZBdired_mode && !ZBdired_tagged.empty())
+        if (ZBInDiredMode() && !ZBdired_tagged.empty())
             ZBDiredRedrawTags(ZBdired_tagged);
     }
     bool reachedTarget = ZBrequested_doc.link < 0;
@@ -529,16 +529,16 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
     int n = ZBshown_doc.link;
     bool textField = n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field);
     // Without activation every text field takes the keys typed on it.
-    if (!ZBtextfields_need_activation)
-        ZBfield_activated = true;
+    if (!ZBTextFieldsNeedActivation())
+        ZBSetFieldActivated(true);
     state.first_document = false;
     if (setting::checkmail && !restriction::mail)
         ZBCheckMail();
     if (!keepMessage)
         showStatus();
     // A current text field that needs no activation is highlighted as any other link.
-    ZBTextFieldsActive = ZBtextfields_need_activation;
-    if (n >= 0 && n < screen_link_count && !(textField && ZBfield_activated))
+    ZBTextFieldsActive = ZBTextFieldsNeedActivation();
+    if (n >= 0 && n < screen_link_count && !(textField && ZBFieldActivated()))
         ZBhighlight(true, n, state.target);
     writeCrawlPage(state);
 }
@@ -576,7 +576,7 @@ int traversalKey(ZBLoopState &state)
 }
 
 /// Moves within a text area keep it activated: the next or previous stop is another line of the same text area.
-bool staysInTextArea(int cmd)
+bool staysInTextArea(ZBCommand cmd)
 {
     int n = ZBshown_doc.link;
     if (n < 0 || n >= screen_link_count)
@@ -596,7 +596,7 @@ bool staysInTextArea(int cmd)
 }
 
 /// Return in a text area: on its last line the text area grows by one line first.
-int returnInTextArea(ZBLoopState &state)
+ZBCommand returnInTextArea(ZBLoopState &state)
 {
     int n = ZBshown_doc.link;
     FormField *field = screen_links[n].form_field;
@@ -615,81 +615,82 @@ int returnInTextArea(ZBLoopState &state)
             state.refresh = true;
         }
     }
-    if (ZBtextfields_need_activation)
-        ZBfield_activated = true;
+    if (ZBTextFieldsNeedActivation())
+        ZBSetFieldActivated(true);
     return ZBK_NEXT_LINK;
 }
 
 /// The command of an answer of the field editor.
-int fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormRequest *request)
+ZBCommand fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormRequest *request)
 {
-    if (ZBtextfields_need_activation)
-        ZBfield_activated = false;
+    if (ZBTextFieldsNeedActivation())
+        ZBSetFieldActivated(false);
     if (std::holds_alternative<ZBFormSubmitted>(result)) {
         if (request)
             ZBTakeFormSubmission(state, *request);
         return ZBK_DO_NOTHING;
     }
-    int cmd = ZBFieldResultCommand(state, result);
-    int key = state.key & 0x7FF;
+    ZBCommand cmd = ZBFieldResultCommand(state, result);
+    int key = state.key.code();
     if (ZBMouseLink() >= 0 && cmd != ZBK_CHANGE_LINK) {
         ZBMoveToMouseLink(state.target);
-        if ((key == '\n' || key == '\r') && ZBtextfields_need_activation && ZBIsTextField(ZBCurrentField()))
+        if ((key == '\n' || key == '\r') && ZBTextFieldsNeedActivation() && ZBIsTextField(ZBCurrentField()))
             return ZBK_DO_NOTHING;
-        state.old_key = -1;
+        state.old_key = ZBKey();
         return cmd;
     }
     int n = ZBshown_doc.link;
-    if ((key == '\n' || key == '\r') && !(state.key & ZBKeyCommand) && n >= 0 && n < screen_link_count) {
+    if ((key == '\n' || key == '\r') && !state.key.has(ZBKeyFlag::Command) && n >= 0 && n < screen_link_count) {
         const FormField *field = screen_links[n].form_field;
         if (field && field->type == F_TEXTAREA_TYPE)
             return returnInTextArea(state);
         return ZBK_NEXT_LINK;
     }
-    if (ZBtextfields_need_activation && staysInTextArea(cmd))
-        ZBfield_activated = true;
+    if (ZBTextFieldsNeedActivation() && staysInTextArea(cmd))
+        ZBSetFieldActivated(true);
     return cmd;
 }
 
-int readKeyboard(ZBLoopState &state)
+ZBCommand readKeyboard(ZBLoopState &state)
 {
     // A new window size that came while the page was drawn is acted on before the loop waits for a key.
     if (ZBRecentSizeChange())
         return ZBK_DO_NOTHING;
-    int c = ZBReadMainKey();
+    ZBKey c = ZBReadMainKey();
     state.repeat = c == state.previous_key ? state.repeat + 1 : 1;
     state.previous_key = c;
     if (c != state.old_key)
-        state.old_key = -1;
+        state.old_key = ZBKey();
     state.key = c;
-    if (c == 3) {
+    if (c.is(3)) {
         // Control-C read as a key asks to quit; the signal's own handler is put back for the next one.
         std::signal(SIGINT, ZBInterruptHandler);
-        state.old_key = -1;
+        state.old_key = ZBKey();
         return ZBK_QUIT;
     }
-    if (c > 0 && (c & ZBKeyMeta) && !(c & ZBKeyCommandAction) && (ZBEditKeyAction(c) & 0x7f) != ZBE_PASS) {
+    if (c.value() > 0 && c.has(ZBKeyFlag::Meta) && !c.has(ZBKeyFlag::CommandAction) &&
+        (ZBEditKeyAction(c) & 0x7f) != ZBE_PASS) {
         int unmapped = ZBFirstKeyForCommand(ZBK_UNMAPPED);
-        c = (c & ~0x7FF) | (unmapped >= 0 ? unmapped : ZBKeyCommand);
+        c = ZBKey((c.value() & ~0x7FF) | (unmapped >= 0 ? unmapped : ZBKeyCommand));
         state.key = c;
     }
-    if (ZBRecentSizeChange() && c <= 0)
+    if (ZBRecentSizeChange() && c.value() <= 0)
         return ZBK_DO_NOTHING;
     if (ZBMouseLink() >= 0) {
-        int cmd = ZBCommandOfKey(c);
+        ZBCommand cmd = ZBCommandOfKey(c);
         if (cmd != ZBK_CHANGE_LINK) {
             ZBMoveToMouseLink(state.target);
-            if ((c == '\n' || c == '\r') && ZBtextfields_need_activation && ZBIsTextField(ZBCurrentField()))
+            if ((c.is('\n') || c.is('\r')) && ZBTextFieldsNeedActivation() && ZBIsTextField(ZBCurrentField()))
                 return ZBK_DO_NOTHING;
-            if (c != key::DO_NOTHING)
-                state.old_key = -1;
+            if (!c.is(key::DO_NOTHING))
+                state.old_key = ZBKey();
         }
         return cmd;
     }
     return ZBCommandOfKey(c);
 }
 
-int readTurnKey(ZBLoopState &state)
+ZBCommand readTurnKey(ZBLoopState &state)
 {
     state.resume_field = false;
     if (state.pending_field_answer) {
@@ -698,7 +699,7 @@ int readTurnKey(ZBLoopState &state)
     }
     int n = ZBshown_doc.link;
     if (!ZBTraversal && n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field) &&
-        ZBfield_activated) {
+        ZBFieldActivated()) {
         const FormField *field = screen_links[n].form_field;
         if (setting::default_user_mode == 0)
             ZBFieldHelpLines(field->disabled || field->readonly);
@@ -709,7 +710,7 @@ int readTurnKey(ZBLoopState &state)
         ZBFieldResult result = ZBOptionsList(n, request, refresh, resume, false);
         state.refresh = state.refresh || refresh;
         if (setting::textfields_need_activation)
-            ZBtextfields_need_activation = true;
+            ZBSetTextFieldsNeedActivation(true);
         return fieldAnswer(state, result, &request);
     }
     if (ZBTraversal) {
@@ -719,8 +720,8 @@ int readTurnKey(ZBLoopState &state)
             state.exit_status = 1;
             return ZBNoFurtherCommand;
         }
-        state.key = key;
-        return ZBCommandOfKey(key);
+        state.key = ZBKey(key);
+        return ZBCommandOfKey(state.key);
     }
     return readKeyboard(state);
 }
@@ -770,7 +771,7 @@ int ZBRunInteractive()
         if (state.done)
             break;
         drawTurn(state, keepMessage);
-        int cmd = readTurnKey(state);
+        ZBCommand cmd = readTurnKey(state);
         if (state.done)
             break;
         const ZBCommandRow *row = ZBCommandByCode(cmd);
@@ -803,9 +804,6 @@ bool ZBShowTopLine(int top)
     HText_pageDisplay(ZBGetTopLine(), "");
     return true;
 }
-
-bool ZBTextFieldsNeedActivation() { return ZBtextfields_need_activation; }
-void ZBRequireTextFieldActivation() { ZBtextfields_need_activation = true; }
 
 int64_t HTMainAnchor_contentLength() { return HTMainAnchor ? HTMainAnchor->content_length : -1; }
 

@@ -5,24 +5,30 @@
 
 namespace {
 
-constinit std::span<const ZBCommandRow> commands;
+/// The rows that the main loop's table gave at start, and the name list built from them.
+struct CommandTableState {
+    std::span<const ZBCommandRow> commands;
+    std::optional<HTList<std::string>> nameList;
+};
+CommandTableState state;
 
 bool equalNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-std::optional<HTList<std::string>> nameList;
-
 } // namespace
 
-void ZBUseCommandRows(std::span<const ZBCommandRow> rows) { commands = rows; }
+void ZBUseCommandRows(std::span<const ZBCommandRow> rows) { state.commands = rows; }
 
-const ZBCommandRow *ZBCommandByCode(int code)
+std::span<const ZBCommandRow> ZBAllCommandRows() { return state.commands; }
+
+const ZBCommandRow *ZBCommandByCode(ZBCommand command)
 {
-    if (code <= 0 || static_cast<size_t>(code) >= commands.size())
+    int code = ZBCodeOf(command);
+    if (code <= 0 || static_cast<size_t>(code) >= state.commands.size())
         return nullptr;
-    return &commands[code];
+    return &state.commands[code];
 }
 
 const ZBCommandRow *ZBCommandByName(std::string_view name)
@@ -31,7 +37,7 @@ const ZBCommandRow *ZBCommandByName(std::string_view name)
         return nullptr;
     const ZBCommandRow *prefixed = nullptr;
     int prefixes = 0;
-    for (const ZBCommandRow &row : commands) {
+    for (const ZBCommandRow &row : state.commands) {
         std::string_view rowName = row.name;
         if (equalNoCase(rowName, name))
             return &row;
@@ -46,18 +52,18 @@ const ZBCommandRow *ZBCommandByName(std::string_view name)
 int ZBCommandCodeByName(std::string_view name)
 {
     const ZBCommandRow *row = ZBCommandByName(name);
-    return row ? row->code : -1;
+    return row ? ZBCodeOf(row->code) : -1;
 }
 
 HTList<std::string> &ZBCommandNameList()
 {
-    if (!nameList) {
-        nameList.emplace();
-        for (const ZBCommandRow &row : commands)
+    if (!state.nameList) {
+        state.nameList.emplace();
+        for (const ZBCommandRow &row : state.commands)
             if (row.description)
-                nameList->addObject(row.name);
+                state.nameList->addObject(row.name);
     }
-    return *nameList;
+    return *state.nameList;
 }
 
-void ZBFreeCommandNameList() { nameList.reset(); }
+void ZBFreeCommandNameList() { state.nameList.reset(); }

@@ -1,15 +1,19 @@
-/// The codes of the browser's commands, and the lookups of their names and descriptions, which configuration, the
-/// command prompt and the key-map page use. The rows themselves stand, one for each command with its handler, in the
-/// main loop's table, which gives them to these lookups at start.
+/// The codes of the browser's commands, and the lookups of their rows (name, description, default keys and mouse-menu
+/// entry), which configuration, the command prompt, the key maps, the mouse menu and the key-map page use. The rows
+/// themselves stand, one for each command with its handler, in the main loop's table, which gives them to these
+/// lookups at start.
 #pragma once
 
 #include "base/HTList.h"
 
+#include <array>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 
-enum ZBCommandCode : int {
+/// A browser command; the values are the codes that key values and stored bindings carry.
+enum class ZBCommand : int {
     ZBK_UNMAPPED = 0,
     ZBK_COMMAND = 1,
     ZBK_1 = 2,
@@ -120,20 +124,65 @@ enum ZBCommandCode : int {
     ZBK_TO_CLIPBOARD = 107,
     ZBK_CACHE_JAR = 108,
 };
+using enum ZBCommand;
 constexpr int ZBCommandCount = 109;
 
+/// The code that key values and the key maps carry for a command, and back (a code is not checked).
+constexpr int ZBCodeOf(ZBCommand command) { return static_cast<int>(command); }
+constexpr ZBCommand ZBCommandOfCode(int code) { return static_cast<ZBCommand>(code); }
+/// The digit of the commands 1 to 9, else 0.
+constexpr int ZBDigitOfCommand(ZBCommand command)
+{
+    return command >= ZBK_1 && command <= ZBK_9 ? ZBCodeOf(command) - ZBCodeOf(ZBK_1) + 1 : 0;
+}
+
+/// The keys that a command is bound to before configuration: at most five.
+class ZBDefaultKeys {
+public:
+    constexpr ZBDefaultKeys() = default;
+    constexpr ZBDefaultKeys(std::initializer_list<int> keys)
+    {
+        for (int key : keys)
+            keys_[count_++] = key;
+    }
+    constexpr const int *begin() const { return keys_.data(); }
+    constexpr const int *end() const { return keys_.data() + count_; }
+    constexpr size_t size() const { return count_; }
+
+private:
+    std::array<int, 5> keys_{};
+    size_t count_ = 0;
+};
+
+/// Where a command stands in the mouse menu; a null label keeps it out.
+struct ZBMenuEntry {
+    const char *label = nullptr;
+    /// The entry's place from the top, from 1.
+    int place = 0;
+    /// 1 hidden when the click was on a link, 2 when it was not.
+    int hidden_when = 0;
+    /// Chosen while a form field is edited, the command leaves the field.
+    bool leaves_field = false;
+};
+
 struct ZBCommandRow {
-    int code;
+    ZBCommand code;
     const char *name;
     /// Untranslated; null for the commands that are not shown (UNMAPPED, the digits, DO_NOTHING).
     const char *description;
+    /// The command's keys in the key map, and in the directory editor's override map.
+    ZBDefaultKeys keys;
+    ZBDefaultKeys dired_keys;
+    ZBMenuEntry menu;
 };
 
 /// Takes the rows that the lookups search, one for each code at the place of its code; the main loop's table gives
 /// them once at start, before configuration is read.
 void ZBUseCommandRows(std::span<const ZBCommandRow> rows);
+/// Every row, at the place of its code.
+std::span<const ZBCommandRow> ZBAllCommandRows();
 /// The row of a code; null for 0 and for unknown codes.
-const ZBCommandRow *ZBCommandByCode(int code);
+const ZBCommandRow *ZBCommandByCode(ZBCommand code);
 /// The row whose name equals `name` ignoring case, else the only row whose name starts with it; null when empty,
 /// unknown or ambiguous.
 const ZBCommandRow *ZBCommandByName(std::string_view name);

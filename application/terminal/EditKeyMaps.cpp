@@ -87,7 +87,7 @@ struct Pairs {
 
 constexpr int ctl(char c) { return ZBKeyControl(c); }
 constexpr Pairs one(int key, int value) { return {key, key, value}; }
-constexpr int command(int code) { return ZBE_COMMAND | code; }
+constexpr int command(ZBCommand code) { return ZBE_COMMAND | ZBCodeOf(code); }
 
 // The keys after the control keys, the same in the Default and the Alternate map.
 #define ZB_COMMON_TAIL(aix)                                                                                            \
@@ -162,12 +162,16 @@ struct ZBEditBinding {
     EditTable table{};
 };
 
-ZBEditBinding bindings[] = {
-    {N_("Default Binding"), defaultPairs, "keystrokes/edit_help.html"},
-    {N_("Alternate Bindings"), alternatePairs, "keystrokes/alt_edit_help.html"},
-    {N_("Bash-like Bindings"), bashPairs, "keystrokes/bashlike_edit_help.html"},
+/// The three selectable maps and the modifier map, filled at start and changed by the configuration.
+struct EditKeyMapsState {
+    ZBEditBinding bindings[3] = {
+        {N_("Default Binding"), defaultPairs, "keystrokes/edit_help.html"},
+        {N_("Alternate Bindings"), alternatePairs, "keystrokes/alt_edit_help.html"},
+        {N_("Bash-like Bindings"), bashPairs, "keystrokes/bashlike_edit_help.html"},
+    };
+    ZBEditBinding modifierBinding{N_("Modifier Binding"), modifierPairs, ""};
 };
-ZBEditBinding modifierBinding{N_("Modifier Binding"), modifierPairs, ""};
+EditKeyMapsState state;
 
 void fill(ZBEditBinding &binding)
 {
@@ -177,7 +181,7 @@ void fill(ZBEditBinding &binding)
             binding.table[key] = static_cast<short>(run.value);
 }
 
-EditTable &selected() { return bindings[ZBEditMapSelected()].table; }
+EditTable &selected() { return state.bindings[ZBEditMapSelected()].table; }
 
 bool hasModifier(int key) { return (key & (ZBKeyRepeat | ZBKeyMeta | ZBKeyModifier1)) != 0; }
 
@@ -186,19 +190,19 @@ int modifiedValue(int key)
 {
     if (key > modifierLast)
         return selected()[key];
-    int value = modifierBinding.table[key];
+    int value = state.modifierBinding.table[key];
     return value == ZBE_UNMOD ? selected()[key] : value;
 }
 
 /// A plain-map value gives the command: directly, by passing the key on, or by tab.
-bool givesCommand(int key, int value, int code)
+bool givesCommand(int key, int value, ZBCommand code)
 {
-    if (value == (ZBE_COMMAND | code))
+    if (value == command(code))
         return true;
     if (value == ZBE_PASS)
-        return ZBCommandOfKey(key) == code;
+        return ZBCommandOfKey(ZBKey(key)) == code;
     if (value == ZBE_TAB)
-        return ZBCommandOfKey('\t') == code;
+        return ZBCommandOfKey(ZBKey('\t')) == code;
     return false;
 }
 
@@ -207,69 +211,70 @@ bool givesCommand(int key, int value, int code)
 int ZBEditMapSelected()
 {
     int mode = setting::lineedit_mode;
-    return mode >= 0 && mode < static_cast<int>(std::size(bindings)) ? mode : 0;
+    return mode >= 0 && mode < static_cast<int>(std::size(state.bindings)) ? mode : 0;
 }
 
 std::vector<std::string> ZBEditMapNames()
 {
     std::vector<std::string> names;
-    for (const ZBEditBinding &binding : bindings)
+    for (const ZBEditBinding &binding : state.bindings)
         names.emplace_back(binding.name);
     return names;
 }
 
 void ZBInitEditKeymaps()
 {
-    for (ZBEditBinding &binding : bindings)
+    for (ZBEditBinding &binding : state.bindings)
         fill(binding);
-    fill(modifierBinding);
+    fill(state.modifierBinding);
 }
 
-int ZBEditKeyAction(int key)
+int ZBEditKeyAction(ZBKey key)
 {
-    if (key == -1)
+    if (key.is(-1))
         return ZBE_NOP;
-    if (key & ZBKeyCommandAction)
-        return (key >> 8) & 0x7f;
-    int code = key & 0x7ff;
-    if (code >= tableSize || key < 0)
+    if (key.has(ZBKeyFlag::CommandAction))
+        return (key.value() >> 8) & 0x7f;
+    int code = key.code();
+    if (code >= tableSize || key.value() < 0)
         return ZBE_NOP;
-    if (hasModifier(key) && code <= modifierLast) {
-        int value = modifierBinding.table[code];
+    if (hasModifier(key.value()) && code <= modifierLast) {
+        int value = state.modifierBinding.table[code];
         if (value != ZBE_UNMOD)
             return value;
     }
     return selected()[code];
 }
 
-int ZBEditKeyModifiers::modify(int key)
+ZBKey ZBEditKeyModifiers::modify(ZBKey key)
 {
-    if (pending && !(key & ZBKeyCommandAction))
-        key |= pending;
-    pending = 0;
-    if (key >= 0 && key == repeat_key)
-        key |= ZBKeyRepeat;
+    if (pending && !key.has(ZBKeyFlag::CommandAction))
+        key = key.with(*pending);
+    pending.reset();
+    if (key.value() >= 0 && key == repeat_key)
+        key = key.with(ZBKeyFlag::Repeat);
     return key;
 }
 
-int ZBEditKeyModifiers::action(int key)
+int ZBEditKeyModifiers::action(ZBKey key)
 {
     int action = ZBEditKeyAction(key);
-    repeat_key = -1;
+    repeat_key = ZBKey();
     if ((action & ZBE_REPEAT) && !(action & ZBE_COMMAND)) {
         repeat_key = key;
         action &= ~ZBE_REPEAT;
     }
     if (action == ZBE_SETM1)
-        pending = ZBKeyModifier1;
+        pending = ZBKeyFlag::Modifier1;
     else if (action == ZBE_SETM2)
-        pending = ZBKeyMeta;
+        pending = ZBKeyFlag::Meta;
     return action;
 }
 
-bool ZBTypedLeadByte(int key, int action)
+bool ZBTypedLeadByte(ZBKey key, int action)
 {
-    return action == ZBE_CHAR && ZBCJKKind != NOCJK && key < 256 && (key & 0xff) >= 129 && (key & 0xff) <= 254;
+    int byte = key.value() & 0xff;
+    return action == ZBE_CHAR && ZBCJKKind != NOCJK && key.value() < 256 && byte >= 129 && byte <= 254;
 }
 
 bool ZBSetEditKeyAction(int key, int action, int selection)
@@ -280,7 +285,7 @@ bool ZBSetEditKeyAction(int key, int action, int selection)
     if (hasModifier(key)) {
         if (code > modifierLast)
             return false;
-        modifierBinding.table[code] = static_cast<short>(action);
+        state.modifierBinding.table[code] = static_cast<short>(action);
         return true;
     }
     if (action < 0 || action >= 256 || selection < -3 || selection > 3)
@@ -288,7 +293,7 @@ bool ZBSetEditKeyAction(int key, int action, int selection)
     for (int map = 0; map < 3; ++map) {
         bool chosen = selection == 0 || selection == map + 1 || (selection < 0 && -selection != map + 1);
         if (chosen)
-            bindings[map].table[code] = static_cast<short>(action);
+            state.bindings[map].table[code] = static_cast<short>(action);
     }
     return true;
 }
@@ -309,7 +314,7 @@ int ZBEditKeyForAction(int action)
     return ZBFirstKeyInHelpOrder([action](int key) { return selected()[key] == action; });
 }
 
-int ZBEditKeyForCommand(int code, int &prefix)
+int ZBEditKeyForCommand(ZBCommand code, int &prefix)
 {
     prefix = -1;
     const EditTable &map = selected();
@@ -346,7 +351,7 @@ int ZBEditKeyForCommand(int code, int &prefix)
 
 std::optional<std::string> ZBEditHelpPath()
 {
-    std::string_view page = bindings[ZBEditMapSelected()].helpPage;
+    std::string_view page = state.bindings[ZBEditMapSelected()].helpPage;
     std::string_view help = setting::helpfile.view();
     size_t slash = help.rfind('/');
     std::string path = slash == std::string_view::npos ? std::string() : std::string(help.substr(0, slash + 1));
@@ -426,7 +431,7 @@ std::string ZBEditMapPageText(int columns)
     PageWriter page;
     page.markup("<html>\n<head>\n<title>").text(_("Current Edit-Key Map")).markup("</title>\n</head>\n<body>\n<pre>\n");
     page.text(_("These are the current edit-bindings:"));
-    page.markup(" ").link(ZBEditHelpPath().value_or(""), _(bindings[ZBEditMapSelected()].name)).markup("\n\n");
+    page.markup(" ").link(ZBEditHelpPath().value_or(""), _(state.bindings[ZBEditMapSelected()].name)).markup("\n\n");
     bool wroteSinceSeparator = false;
     for (const ActionRow &row : actions) {
         if (row.code < 0) {

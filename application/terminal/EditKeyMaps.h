@@ -3,6 +3,8 @@
 /// modifier map. Also the lookups that help texts and the configuration use, and the edit-map page.
 #pragma once
 
+#include "application/terminal/CommandTable.h"
+#include "application/terminal/KeyCodes.h"
 #include "library/host/Host.h"
 #include "library/streams/HTFormat.h"
 
@@ -58,20 +60,20 @@ constexpr int ZBE_COMMAND = 0x1000;
 /// Fills the three selectable maps and the modifier map from their compiled bindings.
 void ZBInitEditKeymaps();
 /// The action (with its flags) of a key in the selected map, or for modifier keys in the modifier map.
-int ZBEditKeyAction(int key);
-/// What the keys before a key add to it while text is edited: the bit that a ZBE_SETM1 or ZBE_SETM2 key arms for the
-/// next key, and the repeat bit of a second press in a row of a key whose action carries ZBE_REPEAT.
+int ZBEditKeyAction(ZBKey key);
+/// What the keys before a key add to it while text is edited: the flag that a ZBE_SETM1 or ZBE_SETM2 key arms for
+/// the next key, and the repeat flag of a second press in a row of a key whose action carries ZBE_REPEAT.
 struct ZBEditKeyModifiers {
-    int pending = 0;
-    int repeat_key = -1;
-    /// The key with those bits; the armed bit is used up.
-    int modify(int key);
+    std::optional<ZBKeyFlag> pending;
+    ZBKey repeat_key;
+    /// The key with those flags; the armed flag is used up.
+    ZBKey modify(ZBKey key);
     /// The action of a modified key, without ZBE_REPEAT. A repeat-flagged key is remembered for the next one, and
-    /// ZBE_SETM1 and ZBE_SETM2 arm their bit.
-    int action(int key);
+    /// ZBE_SETM1 and ZBE_SETM2 arm their flag.
+    int action(ZBKey key);
 };
 /// Whether a key of this action just typed a lead byte, whose trail byte must follow, in CJK mode.
-bool ZBTypedLeadByte(int key, int action);
+bool ZBTypedLeadByte(ZBKey key, int action);
 
 /// Binds a key to an action: selection 0 all three maps, 1 to 3 only that one, -1 to -3 all but that one; a key
 /// with a modifier bit sets the modifier map. False when the key, value or selection is out of range.
@@ -82,7 +84,7 @@ int ZBEditActionCode(std::string_view name);
 int ZBEditKeyForAction(int action);
 /// A key that gives the main-loop command while editing, and in `prefix` the prefix key it needs (or -1); -1 when
 /// none.
-int ZBEditKeyForCommand(int code, int &prefix);
+int ZBEditKeyForCommand(ZBCommand code, int &prefix);
 /// The help page of the selected map, or none.
 std::optional<std::string> ZBEditHelpPath();
 /// The names of the selectable maps, in the order of their numbers.

@@ -84,11 +84,11 @@ int commandDescription(std::string_view rest)
     if (!row)
         return -1;
     if (!parts.found)
-        return ZBKeyCommand | row->code;
+        return ZBKeyCommand | ZBCodeOf(row->code);
     int action = ZBEditActionCode(parts.after);
     if (action < 0)
         return -1;
-    return ZBKeyCommandAction | (action << 8) | row->code;
+    return ZBKeyCommandAction | (action << 8) | ZBCodeOf(row->code);
 }
 
 } // namespace

@@ -33,14 +33,20 @@
 
 namespace {
 
-bool escapeBound = false;
-/// Set explicitly, or else following the display charset: 0x9B starts a sequence where it shows nothing.
-std::optional<bool> csiAsEscape;
+/// The key reader's switches and its files, for the life of the program.
+struct KeyInputState {
+    /// A key description resolved to ESC: sequences are left to curses.
+    bool escapeBound = false;
+    /// Set explicitly, or else following the display charset: 0x9B starts a sequence where it shows nothing.
+    std::optional<bool> csiAsEscape;
+    File script;
+    File log;
+    /// Keys that the trace must not show while a hidden text is edited.
+    bool keysHidden = false;
+};
+KeyInputState state;
 
-bool csiStartsSequence() { return csiAsEscape.value_or(UCLowestShown(setting::character_set) > 155); }
-
-File script;
-File log;
+bool csiStartsSequence() { return state.csiAsEscape.value_or(UCLowestShown(setting::character_set) > 155); }
 
 constexpr int ESC = 27;
 constexpr int CSI = 0x9b;
@@ -201,35 +207,35 @@ std::string ZBCmdLogHeader(const std::vector<std::string> &arguments, std::strin
     return header;
 }
 
-void ZBSetCSIAsEscape(bool flag) { csiAsEscape = flag; }
-void ZBSetEscapeBound() { escapeBound = true; }
-bool ZBEscapeBound() { return escapeBound; }
+void ZBSetCSIAsEscape(bool flag) { state.csiAsEscape = flag; }
+void ZBSetEscapeBound() { state.escapeBound = true; }
+bool ZBEscapeBound() { return state.escapeBound; }
 
 void ZBOpenCmdScript(std::string_view path)
 {
     if (path.empty())
         return;
-    script = File(std::fopen(std::string(path).c_str(), "r"));
-    ZB_TRACE("ZBOpenCmdScript(%s) %s\n", path, script ? "SUCCESS" : "FAIL");
+    state.script = File(std::fopen(std::string(path).c_str(), "r"));
+    ZB_TRACE("ZBOpenCmdScript(%s) %s\n", path, state.script ? "SUCCESS" : "FAIL");
 }
 
-bool ZBHaveCmdScript() { return static_cast<bool>(script); }
+bool ZBHaveCmdScript() { return static_cast<bool>(state.script); }
 
 void ZBOpenCmdLog(const std::vector<std::string> &arguments)
 {
     std::string_view path = setting::cmd_log.view();
     if (path.empty())
         return;
-    log = ZBOpenNewFile(path);
-    if (log)
-        std::fputs(ZBCmdLogHeader(arguments, ZBVersion, "28 Dec 2026").c_str(), log.get());
+    state.log = ZBOpenNewFile(path);
+    if (state.log)
+        std::fputs(ZBCmdLogHeader(arguments, ZBVersion, "28 Dec 2026").c_str(), state.log.get());
 }
 
 void ZBCloseCmdScriptAndLog()
 {
-    if (log)
-        ZBCloseOutputFile(log.release());
-    script = File();
+    if (state.log)
+        ZBCloseOutputFile(state.log.release());
+    state.script = File();
     setting::cmd_log.reset();
     setting::cmd_script.reset();
 }
@@ -240,12 +246,12 @@ namespace {
 std::optional<int> scriptKey()
 {
     std::string line;
-    while (script && ZBReadWholeLine(line, script.get())) {
+    while (state.script && ZBReadWholeLine(line, state.script.get())) {
         ZBScriptLine parsed = ZBParseScriptLine(line);
         switch (parsed.kind) {
         case ZBScriptLine::Key:
-            if (std::feof(script.get()))
-                script = File();
+            if (std::feof(state.script.get()))
+                state.script = File();
             ZBSleepReplay();
             if (ZBCursesActive())
                 ZBRefresh();
@@ -262,21 +268,19 @@ std::optional<int> scriptKey()
         case ZBScriptLine::Skip: break;
         }
     }
-    script = File();
+    state.script = File();
     return std::nullopt;
 }
 
-/// Keys that the trace must not show while a hidden text is edited.
-bool keysHidden = false;
-
-int finish(int mode, int value)
+ZBKey finish(int mode, int value)
 {
-    ZB_TRACE_WHEN(setting::trace && !keysHidden, "ZBReadCmdKey(%d) ->%s (%#x)\n", mode, ZBKeyName(value, true), value);
+    ZB_TRACE_WHEN(setting::trace && !state.keysHidden, "ZBReadCmdKey(%d) ->%s (%#x)\n", mode, ZBKeyName(value, true),
+                  value);
     // The characters of a hidden answer stay out of the log; the key that ends it is kept, so a replay goes on.
-    bool secret = keysHidden && value >= 32 && value <= 255 && value != 127;
-    if (log && !secret)
-        std::fprintf(log.get(), "key %s\n", ZBKeyName(value, false).c_str());
-    return value;
+    bool secret = state.keysHidden && value >= 32 && value <= 255 && value != 127;
+    if (state.log && !secret)
+        std::fprintf(state.log.get(), "key %s\n", ZBKeyName(value, false).c_str());
+    return ZBKey(value);
 }
 
 /// The window that keys are read from: the popup while one is shown.
@@ -332,7 +336,7 @@ std::optional<TerminalValue> terminalValue(int mode)
     std::clearerr(stdin);
     int c = getKey();
     int failure = errno;
-    ZB_TRACE_WHEN(setting::trace && !keysHidden, "GETCH%d: Got %#x.\n", mode, c);
+    ZB_TRACE_WHEN(setting::trace && !state.keysHidden, "GETCH%d: Got %#x.\n", mode, c);
     if (c == ERR && failure == EINTR) {
         ZB_TRACE("Got EOF with EINTR, recent_sizechange so far is %d\n", ZBRecentSizeChange() ? 1 : 0);
         if (!ZBRecentSizeChange()) {
@@ -367,16 +371,16 @@ std::optional<TerminalValue> terminalValue(int mode)
 
 } // namespace
 
-void ZBHideKeysFromTrace(bool hidden) { keysHidden = hidden; }
+void ZBHideKeysFromTrace(bool hidden) { state.keysHidden = hidden; }
 
-int ZBReadCmdKey(int mode)
+ZBKey ZBReadCmdKey(int mode)
 {
     // Every key read is a safe point: the keys of a command script come without a wait that would be one.
     ZBActOnPendingSignal();
-    if (script) {
+    if (state.script) {
         if (std::optional<int> key = scriptKey())
             return finish(mode, *key);
-        return -1;
+        return ZBKey();
     }
     for (;;) {
         std::optional<TerminalValue> read = terminalValue(mode);
@@ -385,7 +389,7 @@ int ZBReadCmdKey(int mode)
         if (read->final)
             return finish(mode, read->value);
         int c = read->value;
-        if (!escapeBound && (c == ESC || (c == CSI && csiStartsSequence()))) {
+        if (!state.escapeBound && (c == ESC || (c == CSI && csiStartsSequence()))) {
             ZBDecodedKey decoded = ZBDecodeEscape(c, [] { return getKey(); });
             if (decoded.unknown && !ZBTraceLog && setting::trace)
                 ZBSleepMs(setting::messagesecs);
@@ -418,17 +422,17 @@ int ZBReadCmdKey(int mode)
     }
 }
 
-int ZBReadMainKey() { return ZBReadCmdKey(ZBKEY_MAIN); }
+ZBKey ZBReadMainKey() { return ZBReadCmdKey(ZBKEY_MAIN); }
 
-int ZBReadFormKey()
+ZBKey ZBReadFormKey()
 {
-    int c = ZBReadCmdKey(ZBKEY_FORM);
-    return c == 3 ? 7 : c;
+    ZBKey key = ZBReadCmdKey(ZBKEY_FORM);
+    return key.is(3) ? ZBKey(7) : key;
 }
 
 int ZBReadUpperKey()
 {
-    int c = ZBReadCmdKey(ZBKEY_ANSWER);
+    int c = ZBReadCmdKey(ZBKEY_ANSWER).value();
     if (c == 3)
         return 7;
     return isAsciiLower(c) ? c - 32 : c;

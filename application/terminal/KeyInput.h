@@ -3,6 +3,8 @@
 /// interrupted reads and the end of input handled, mouse events translated, and each key written to the command log.
 #pragma once
 
+#include "application/terminal/KeyCodes.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,16 +19,16 @@ enum ZBKeyMode : int {
     ZBKEY_ANSWER = 4,
 };
 
-/// One key value (-1: the command script ended).
-int ZBReadCmdKey(int mode);
-int ZBReadMainKey();
+/// One key (none: the command script ended).
+ZBKey ZBReadCmdKey(int mode);
+ZBKey ZBReadMainKey();
 /// A form field's key: ^C arrives as ^G.
-int ZBReadFormKey();
-/// The next key of a one-letter answer: ^C arrives as ^G, letters in upper case.
+ZBKey ZBReadFormKey();
+/// The next key of a one-letter answer as its value: ^C arrives as ^G, letters in upper case.
 int ZBReadUpperKey();
 
 /// The key stands for the INTERRUPT command: bound to it, or carrying the command itself (the key map's).
-bool ZBKeyIsInterrupt(int key);
+bool ZBKeyIsInterrupt(ZBKey key);
 /// Stops the screen for an external program, and starts it again (the curses layer's).
 void ZBStopCurses();
 void ZBStartCurses();

@@ -20,62 +20,14 @@
 
 namespace {
 
-struct Binding {
-    int key;
-    int command;
-};
-
 constexpr int ctl(char c) { return ZBKeyControl(c); }
 
-// clang-format off
-constexpr Binding defaultBindings[] = {
-    {0, ZBK_DO_NOTHING}, {ctl('A'), ZBK_HOME}, {ctl('B'), ZBK_PREV_PAGE}, {ctl('D'), ZBK_ABORT},
-    {ctl('E'), ZBK_END}, {ctl('F'), ZBK_NEXT_PAGE}, {ctl('H'), ZBK_HISTORY}, {'\t', ZBK_FASTFORW_LINK},
-    {ctl('J'), ZBK_ACTIVATE}, {ctl('K'), ZBK_COOKIE_JAR}, {ctl('L'), ZBK_REFRESH}, {'\r', ZBK_ACTIVATE},
-    {ctl('N'), ZBK_DOWN_TWO}, {ctl('P'), ZBK_UP_TWO}, {ctl('Q'), ZBK_CHANGE_CENTER}, {ctl('R'), ZBK_RELOAD},
-    {ctl('S'), ZBK_TO_CLIPBOARD}, {ctl('T'), ZBK_TRACE_TOGGLE}, {ctl('U'), ZBK_NEXT_DOC}, {ctl('V'), ZBK_SWITCH_DTD},
-    {ctl('W'), ZBK_REFRESH}, {ctl('X'), ZBK_CACHE_JAR}, {ctl('Z'), ZBK_UNMAPPED},
-    {' ', ZBK_NEXT_PAGE}, {'!', ZBK_SHELL}, {'"', ZBK_SOFT_DQUOTES}, {'#', ZBK_TOOLBAR}, {'$', ZBK_LAST_LINK},
-    {'\'', ZBK_HISTORICAL}, {'(', ZBK_UP_HALF}, {')', ZBK_DOWN_HALF}, {'*', ZBK_IMAGE_TOGGLE}, {'+', ZBK_NEXT_PAGE},
-    {',', ZBK_UNMAPPED}, {'-', ZBK_PREV_PAGE}, {'.', ZBK_UNMAPPED}, {'/', ZBK_WHEREIS}, {'0', ZBK_F_LINK_NUM},
-    {'1', ZBK_1}, {'2', ZBK_2}, {'3', ZBK_3}, {'4', ZBK_4}, {'5', ZBK_5}, {'6', ZBK_6}, {'7', ZBK_7}, {'8', ZBK_8},
-    {'9', ZBK_9}, {':', ZBK_COMMAND}, {';', ZBK_TRACE_LOG}, {'<', ZBK_UP_LINK}, {'=', ZBK_INFO}, {'>', ZBK_DOWN_LINK},
-    {'?', ZBK_HELP}, {'@', ZBK_RAW_TOGGLE},
-    {'A', ZBK_ADDRLIST}, {'B', ZBK_PREV_PAGE}, {'C', ZBK_CHDIR}, {'D', ZBK_DOWNLOAD}, {'E', ZBK_ELGOTO},
-    {'F', ZBK_DIRED_MENU}, {'G', ZBK_ECGOTO}, {'H', ZBK_HELP}, {'I', ZBK_INDEX}, {'J', ZBK_JUMP}, {'K', ZBK_KEYMAP},
-    {'L', ZBK_LIST}, {'M', ZBK_MAIN_MENU}, {'N', ZBK_PREV}, {'O', ZBK_OPTIONS}, {'P', ZBK_PRINT},
-    {'Q', ZBK_ABORT}, {'R', ZBK_DEL_BOOKMARK}, {'S', ZBK_INDEX_SEARCH}, {'T', ZBK_TAG_LINK}, {'U', ZBK_PREV_DOC},
-    {'V', ZBK_VLINKS}, {'X', ZBK_NOCACHE}, {'Z', ZBK_INTERRUPT}, {'[', ZBK_INLINE_TOGGLE}, {'\\', ZBK_SOURCE},
-    {']', ZBK_HEAD}, {'^', ZBK_FIRST_LINK}, {'_', ZBK_CLEAR_AUTH}, {'`', ZBK_MINIMAL},
-    {'a', ZBK_ADD_BOOKMARK}, {'b', ZBK_PREV_PAGE}, {'c', ZBK_COMMENT}, {'d', ZBK_DOWNLOAD}, {'e', ZBK_EDIT},
-    {'f', ZBK_DIRED_MENU}, {'g', ZBK_GOTO}, {'h', ZBK_HELP}, {'i', ZBK_INDEX}, {'j', ZBK_JUMP}, {'k', ZBK_KEYMAP},
-    {'l', ZBK_LIST}, {'m', ZBK_MAIN_MENU}, {'n', ZBK_NEXT}, {'o', ZBK_OPTIONS}, {'p', ZBK_PRINT}, {'q', ZBK_QUIT},
-    {'r', ZBK_DEL_BOOKMARK}, {'s', ZBK_INDEX_SEARCH}, {'t', ZBK_TAG_LINK}, {'u', ZBK_PREV_DOC},
-    {'v', ZBK_VIEW_BOOKMARK}, {'x', ZBK_NOCACHE}, {'z', ZBK_INTERRUPT}, {'{', ZBK_SHIFT_LEFT},
-    {'|', ZBK_LINEWRAP_TOGGLE}, {'}', ZBK_SHIFT_RIGHT}, {'~', ZBK_UNMAPPED}, {127, ZBK_HISTORY},
-    {key::UPARROW, ZBK_PREV_LINK}, {key::DNARROW, ZBK_NEXT_LINK}, {key::RTARROW, ZBK_ACTIVATE},
-    {key::LTARROW, ZBK_PREV_DOC}, {key::PGDOWN, ZBK_NEXT_PAGE}, {key::PGUP, ZBK_PREV_PAGE}, {key::HOME, ZBK_HOME},
-    {key::END, ZBK_END}, {key::F1, ZBK_DWIMHELP}, {key::DO_KEY, ZBK_ACTIVATE}, {key::FIND_KEY, ZBK_HOME},
-    {key::SELECT_KEY, ZBK_END}, {key::INSERT_KEY, ZBK_UP_TWO}, {key::REMOVE_KEY, ZBK_DOWN_TWO},
-    {key::DO_NOTHING, ZBK_DO_NOTHING}, {key::BACKTAB_KEY, ZBK_FASTBACKW_LINK}, {key::F2 + 9, ZBK_DO_NOTHING},
-    {0x290, ZBK_CHANGE_LINK},
-};
-constexpr Binding overrideBindings[] = {
-    {ctl('U'), ZBK_NEXT_DOC}, {'.', ZBK_TAG_LINK}, {'C', ZBK_CHDIR}, {'F', ZBK_DIRED_MENU}, {'M', ZBK_MODIFY},
-    {'R', ZBK_REMOVE}, {'T', ZBK_TAG_LINK}, {'U', ZBK_UPLOAD}, {'c', ZBK_CREATE}, {'f', ZBK_DIRED_MENU},
-    {'m', ZBK_MODIFY}, {'r', ZBK_REMOVE}, {'t', ZBK_TAG_LINK}, {'u', ZBK_UPLOAD}, {key::DO_NOTHING, ZBK_DO_NOTHING},
-};
-// clang-format on
-static_assert(std::size(defaultBindings) == 131 && std::size(overrideBindings) == 15);
-
-using KeyMapArray = std::array<short, ZBKeyMapSlots>;
-KeyMapArray keymap{};
-KeyMapArray overrides{};
+using KeyMapArray = std::array<ZBCommand, ZBKeyMapSlots>;
 
 struct RemapEntry {
     int key;
-    short command;
-    short saved;
+    ZBCommand command;
+    ZBCommand saved;
 };
 
 struct RemapSet {
@@ -83,26 +35,42 @@ struct RemapSet {
     bool on = false;
 };
 
-RemapSet viKeys{{{'h', ZBK_PREV_DOC, 0}, {'j', ZBK_NEXT_LINK, 0}, {'k', ZBK_PREV_LINK, 0}, {'l', ZBK_ACTIVATE, 0}}};
-RemapSet emacsKeys{{{ctl('B'), ZBK_PREV_DOC, 0},
-                    {ctl('N'), ZBK_NEXT_LINK, 0},
-                    {ctl('P'), ZBK_PREV_LINK, 0},
-                    {ctl('F'), ZBK_ACTIVATE, 0}}};
-RemapSet numberArrows{{{'1', ZBK_END, 0},
-                       {'2', ZBK_NEXT_LINK, 0},
-                       {'3', ZBK_NEXT_PAGE, 0},
-                       {'4', ZBK_PREV_DOC, 0},
-                       {'5', ZBK_DO_NOTHING, 0},
-                       {'6', ZBK_ACTIVATE, 0},
-                       {'7', ZBK_HOME, 0},
-                       {'8', ZBK_PREV_LINK, 0},
-                       {'9', ZBK_PREV_PAGE, 0}}};
+/// The key maps and the remap sets, for the life of the program.
+struct KeyMapState {
+    KeyMapArray keymap{};
+    /// The directory editor's keys, which come first while directory editing is on.
+    KeyMapArray overrides{};
+    RemapSet viKeys{{{'h', ZBK_PREV_DOC, ZBK_UNMAPPED},
+                     {'j', ZBK_NEXT_LINK, ZBK_UNMAPPED},
+                     {'k', ZBK_PREV_LINK, ZBK_UNMAPPED},
+                     {'l', ZBK_ACTIVATE, ZBK_UNMAPPED}}};
+    RemapSet emacsKeys{{{ctl('B'), ZBK_PREV_DOC, ZBK_UNMAPPED},
+                        {ctl('N'), ZBK_NEXT_LINK, ZBK_UNMAPPED},
+                        {ctl('P'), ZBK_PREV_LINK, ZBK_UNMAPPED},
+                        {ctl('F'), ZBK_ACTIVATE, ZBK_UNMAPPED}}};
+    RemapSet numberArrows{{{'1', ZBK_END, ZBK_UNMAPPED},
+                           {'2', ZBK_NEXT_LINK, ZBK_UNMAPPED},
+                           {'3', ZBK_NEXT_PAGE, ZBK_UNMAPPED},
+                           {'4', ZBK_PREV_DOC, ZBK_UNMAPPED},
+                           {'5', ZBK_DO_NOTHING, ZBK_UNMAPPED},
+                           {'6', ZBK_ACTIVATE, ZBK_UNMAPPED},
+                           {'7', ZBK_HOME, ZBK_UNMAPPED},
+                           {'8', ZBK_PREV_LINK, ZBK_UNMAPPED},
+                           {'9', ZBK_PREV_PAGE, ZBK_UNMAPPED}}};
+    /// Directory editing is on: the override map comes first.
+    bool dired_mode = false;
+    /// The key-map page shows the directory editor's keys.
+    bool keymap_page_dired = false;
+};
+KeyMapState state;
 
-void loadBindings(KeyMapArray &map, std::span<const Binding> bindings)
+/// Fills a map with the default keys of every command: its keys in the key map, or its directory editor's keys.
+void loadBindings(KeyMapArray &map, ZBDefaultKeys ZBCommandRow::*keys)
 {
-    map.fill(0);
-    for (const Binding &binding : bindings)
-        map[binding.key + 1] = static_cast<short>(binding.command);
+    map.fill(ZBK_UNMAPPED);
+    for (const ZBCommandRow &row : ZBAllCommandRows())
+        for (int key : row.*keys)
+            map[key + 1] = row.code;
 }
 
 // A set that is already on keeps what it saved the first time, so that resetting restores the user's bindings.
@@ -111,8 +79,8 @@ void setRemap(RemapSet &set)
     if (set.on)
         return;
     for (RemapEntry &entry : set.entries) {
-        entry.saved = keymap[entry.key + 1];
-        keymap[entry.key + 1] = entry.command;
+        entry.saved = state.keymap[entry.key + 1];
+        state.keymap[entry.key + 1] = entry.command;
     }
     set.on = true;
 }
@@ -122,49 +90,55 @@ void resetRemap(RemapSet &set)
     if (!set.on)
         return;
     for (const RemapEntry &entry : set.entries)
-        keymap[entry.key + 1] = entry.saved;
+        state.keymap[entry.key + 1] = entry.saved;
     set.on = false;
 }
 
-bool overridesApply() { return ZBdired_mode && !restriction::dired_support; }
+bool overridesApply(bool dired) { return dired && !restriction::dired_support; }
+bool overridesApply() { return overridesApply(state.dired_mode); }
 
-/// The command of a plain key, the override map first while directory editing is on.
-int entryOf(int key)
+/// The command of a plain key, the override map first while directory editing (`dired`) is on.
+ZBCommand entryOf(int key, bool dired)
 {
     if (key < -1 || key > ZBKeyMax)
-        return 0;
-    if (overridesApply() && overrides[key + 1] != 0)
-        return overrides[key + 1];
-    return keymap[key + 1];
+        return ZBK_UNMAPPED;
+    if (overridesApply(dired) && state.overrides[key + 1] != ZBK_UNMAPPED)
+        return state.overrides[key + 1];
+    return state.keymap[key + 1];
 }
+ZBCommand entryOf(int key) { return entryOf(key, state.dired_mode); }
 
 } // namespace
+
+void ZBSetDiredMode(bool on) { state.dired_mode = on; }
+bool ZBInDiredMode() { return state.dired_mode; }
+void ZBShowDiredKeysOnKeymapPage(bool dired) { state.keymap_page_dired = dired; }
 
 void ZBinitKeymap()
 {
     ZB_TRACE("ZBinitKeymap\n");
-    loadBindings(keymap, defaultBindings);
-    loadBindings(overrides, overrideBindings);
+    loadBindings(state.keymap, &ZBCommandRow::keys);
+    loadBindings(state.overrides, &ZBCommandRow::dired_keys);
 }
 
-int ZBKeymapEntry(int key) { return key < -1 || key > ZBKeyMax ? 0 : keymap[key + 1]; }
+ZBCommand ZBKeymapEntry(int key) { return key < -1 || key > ZBKeyMax ? ZBK_UNMAPPED : state.keymap[key + 1]; }
 
-int ZBCommandOfKey(int key)
+ZBCommand ZBCommandOfKey(ZBKey key)
 {
-    if (key == -1)
-        return keymap[0];
-    if (key & (ZBKeyCommand | ZBKeyCommandAction)) {
-        int code = key & 0xff;
-        return code < ZBCommandCount ? code : 0;
+    if (key.is(-1))
+        return state.keymap[0];
+    if (key.has(ZBKeyFlag::Command) || key.has(ZBKeyFlag::CommandAction)) {
+        int code = key.commandCode();
+        return code < ZBCommandCount ? ZBCommandOfCode(code) : ZBK_UNMAPPED;
     }
-    return entryOf(key & 0x7ff);
+    return entryOf(key.code());
 }
 
-bool ZBSetKeymapEntry(int key, int code, bool for_overrides)
+bool ZBSetKeymapEntry(int key, ZBCommand code, bool for_overrides)
 {
-    if (key < 0 || key > ZBKeyMax || code < 0 || code >= ZBCommandCount)
+    if (key < 0 || key > ZBKeyMax || ZBCodeOf(code) < 0 || ZBCodeOf(code) >= ZBCommandCount)
         return false;
-    (for_overrides ? overrides : keymap)[key + 1] = static_cast<short>(code);
+    (for_overrides ? state.overrides : state.keymap)[key + 1] = code;
     return true;
 }
 
@@ -174,25 +148,25 @@ int ZBRemapKey(std::string_view key, std::string_view command, bool for_override
     const ZBCommandRow *row = ZBCommandByName(command);
     if (!row || !ZBSetKeymapEntry(value, row->code, for_overrides))
         return 0;
-    return value == 0 ? row->code | ZBKeyCommand : value;
+    return value == 0 ? ZBCodeOf(row->code) | ZBKeyCommand : value;
 }
 
-int ZBFirstKeyForCommand(int code)
+int ZBFirstKeyForCommand(ZBCommand code)
 {
     for (int key = 0; key <= ZBKeyMax; ++key)
-        if (keymap[key + 1] == code)
+        if (state.keymap[key + 1] == code)
             return key;
     return -1;
 }
 
-bool ZBKeyIsCommand(int key, int code)
+bool ZBKeyIsCommand(int key, ZBCommand code)
 {
     if (key > ZBKeyMax || key < -1 || isAsciiAlnum(key))
         return false;
-    return keymap[key + 1] == code;
+    return state.keymap[key + 1] == code;
 }
 
-std::string ZBFirstKeyName(int code)
+std::string ZBFirstKeyName(ZBCommand code)
 {
     int key = ZBFirstKeyForCommand(code);
     return key < 0 ? std::string() : ZBKeyName(key, true);
@@ -220,7 +194,7 @@ std::optional<std::string> ZBQuoteKeyName(int key, int second)
     return result;
 }
 
-std::optional<std::string> ZBPreferredKeyName(int code, int mode)
+std::optional<std::string> ZBPreferredKeyName(ZBCommand code, int mode)
 {
     if (mode == 2) {
         int prefix = -1;
@@ -229,9 +203,9 @@ std::optional<std::string> ZBPreferredKeyName(int code, int mode)
             return prefix >= 0 ? ZBQuoteKeyName(prefix, key & 0x7ff) : ZBQuoteKeyName(key & 0x7ff);
     }
     int key = ZBFirstKeyInHelpOrder([code](int candidate) {
-        if (overridesApply() && candidate <= ZBKeyMax && overrides[candidate + 1] == code)
+        if (overridesApply() && candidate <= ZBKeyMax && state.overrides[candidate + 1] == code)
             return true;
-        return candidate <= ZBKeyMax && keymap[candidate + 1] == code;
+        return candidate <= ZBKeyMax && state.keymap[candidate + 1] == code;
     });
     if (key < 0)
         return std::nullopt;
@@ -240,18 +214,18 @@ std::optional<std::string> ZBPreferredKeyName(int code, int mode)
     return ZBQuoteKeyName(key);
 }
 
-bool ZBKeyIsInterrupt(int key) { return ZBCommandOfKey(key) == ZBK_INTERRUPT; }
+bool ZBKeyIsInterrupt(ZBKey key) { return ZBCommandOfKey(key) == ZBK_INTERRUPT; }
 
-void ZBSetViKeys() { setRemap(viKeys); }
-void ZBResetViKeys() { resetRemap(viKeys); }
-void ZBSetEmacsKeys() { setRemap(emacsKeys); }
-void ZBResetEmacsKeys() { resetRemap(emacsKeys); }
-void ZBSetNumberArrows() { setRemap(numberArrows); }
-void ZBResetNumberArrows() { resetRemap(numberArrows); }
+void ZBSetViKeys() { setRemap(state.viKeys); }
+void ZBResetViKeys() { resetRemap(state.viKeys); }
+void ZBSetEmacsKeys() { setRemap(state.emacsKeys); }
+void ZBResetEmacsKeys() { resetRemap(state.emacsKeys); }
+void ZBSetNumberArrows() { setRemap(state.numberArrows); }
+void ZBResetNumberArrows() { resetRemap(state.numberArrows); }
 
-TransferCommand ZBTransferCommandOfKey(int key)
+TransferCommand ZBTransferCommandOfKey(ZBKey key)
 {
-    if (key == 3 || key == 7)
+    if (key.is(3) || key.is(7))
         return TransferCommand::Interrupt;
     switch (ZBCommandOfKey(key)) {
     case ZBK_INTERRUPT: return TransferCommand::Interrupt;
@@ -280,7 +254,7 @@ TransferCommand ZBReadTransferCommand() { return ZBTransferCommandOfKey(ZBReadMa
 namespace {
 
 /// One line of the key-map page, or nothing for a key that shows no command.
-void keymapLine(PageWriter &page, int key, int code)
+void keymapLine(PageWriter &page, int key, ZBCommand code)
 {
     const ZBCommandRow *row = ZBCommandByCode(code);
     if (!row || !row->description)
@@ -299,32 +273,29 @@ void keymapLine(PageWriter &page, int key, int code)
 
 std::string ZBKeymapPageText(bool dired, bool mouse)
 {
-    bool saved = ZBdired_mode;
-    ZBdired_mode = dired;
     PageWriter page;
     page.markup("<html>\n<head>\n<title>").text(_("Current Key Map")).markup("</title>\n</head>\n<body>\n<pre>\n");
     for (int letter = 'a'; letter <= 'z'; ++letter) {
-        int lower = entryOf(letter);
+        ZBCommand lower = entryOf(letter, dired);
         keymapLine(page, letter, lower);
-        int upper = entryOf(letter - 32);
+        ZBCommand upper = entryOf(letter - 32, dired);
         if (upper != lower)
             keymapLine(page, letter - 32, upper);
     }
     for (int key = 0; key <= ZBKeyMax; ++key) {
         if (isAsciiAlpha(key))
             continue;
-        int code = entryOf(key);
+        ZBCommand code = entryOf(key, dired);
         if (code == ZBK_CHANGE_LINK && !mouse)
             continue;
         keymapLine(page, key, code);
     }
     page.markup("</pre>\n</body>\n</html>\n");
-    ZBdired_mode = saved;
     return page.take();
 }
 
 HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
                           LoadRequest &)
 {
-    return ZBLoadGeneratedPage(ZBKeymapPageText(ZBkeymap_page_dired, setting::use_mouse), anchor, format_out, sink);
+    return ZBLoadGeneratedPage(ZBKeymapPageText(state.keymap_page_dired, setting::use_mouse), anchor, format_out, sink);
 }

@@ -15,7 +15,12 @@
 
 namespace {
 
-std::string killBuffer;
+/// What the line editor keeps from one edit to the next.
+struct LineEditorState {
+    /// The text last cut, which a yank puts back.
+    std::string killBuffer;
+};
+LineEditorState state;
 
 /// The field needs panning: arrows above a width of 4 and a margin of a quarter, at most 10 columns.
 void setPanning(ZBEditLine &edit)
@@ -311,12 +316,12 @@ int killRegion(ZBEditLine &edit, int, bool)
     mark = std::min(mark, edit.length());
     if (mark == edit.cursor) {
         edit.mark = mark;
-        killBuffer.clear();
+        state.killBuffer.clear();
         return 0;
     }
     int from = std::min(mark, edit.cursor);
     int to = std::max(mark, edit.cursor);
-    killBuffer = edit.buffer.substr(from, to - from);
+    state.killBuffer = edit.buffer.substr(from, to - from);
     edit.mark = -1;
     removeRange(edit, from, to);
     edit.mark = ~from;
@@ -326,8 +331,8 @@ int killRegion(ZBEditLine &edit, int, bool)
 int yank(ZBEditLine &edit, int, bool show_limit)
 {
     int start = edit.cursor;
-    if (!killBuffer.empty())
-        ZBEditInsert(edit, killBuffer, show_limit);
+    if (!state.killBuffer.empty())
+        ZBEditInsert(edit, state.killBuffer, show_limit);
     edit.mark = ~start;
     return 0;
 }
@@ -432,7 +437,7 @@ bool ZBEditInsert(ZBEditLine &edit, std::string_view bytes, bool show_limit)
     return true;
 }
 
-int ZBDoEditAction(ZBEditLine &edit, int key, int action, bool show_limit)
+int ZBDoEditAction(ZBEditLine &edit, ZBKey key, int action, bool show_limit)
 {
     if (edit.size <= 0)
         return 0;
@@ -441,26 +446,26 @@ int ZBDoEditAction(ZBEditLine &edit, int key, int action, bool show_limit)
             continue;
         std::string before = row.quiet ? std::string() : edit.buffer;
         int cursor = edit.cursor;
-        int result = row.perform(edit, key, show_limit);
+        int result = row.perform(edit, key.value(), show_limit);
         if (!row.quiet && (cursor != edit.cursor || before != edit.buffer))
             edit.dirty = true;
         if (edit.length() + 1 > edit.size && !limited(edit))
             edit.size = edit.length() + 1;
         return result;
     }
-    return key;
+    return key.value();
 }
 
 void ZBEditSetText(ZBEditLine &edit, std::string_view text)
 {
     erase(edit, 0, false);
     for (char c : text)
-        if ((ZBEditKeyAction(byteOf(c)) & ~ZBE_REPEAT) == ZBE_CHAR)
+        if ((ZBEditKeyAction(ZBKey(byteOf(c))) & ~ZBE_REPEAT) == ZBE_CHAR)
             ZBEditInsert(edit, std::string_view(&c, 1), false);
     edit.dirty = true;
 }
 
-std::string &ZBEditKillBuffer() { return killBuffer; }
+std::string &ZBEditKillBuffer() { return state.killBuffer; }
 
 ZBEditLayout ZBEditLayoutOf(const ZBEditLine &edit)
 {

@@ -4,6 +4,8 @@
 /// `ZBRefreshEdit`.
 #pragma once
 
+#include "application/terminal/KeyCodes.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +50,7 @@ void ExtendEditor(ZBEditLine &edit, int length);
 bool ZBEditInsert(ZBEditLine &edit, std::string_view bytes, bool show_limit);
 /// Performs one action: 0 when done, the key itself for actions that belong to the caller, minus the key when
 /// FORW_RL or BACK_LL find nothing to move over.
-int ZBDoEditAction(ZBEditLine &edit, int key, int action, bool show_limit);
+int ZBDoEditAction(ZBEditLine &edit, ZBKey key, int action, bool show_limit);
 /// Replaces the text by the bytes of `text` that the current edit-key map inserts.
 void ZBEditSetText(ZBEditLine &edit, std::string_view text);
 /// The kill buffer that all records share.

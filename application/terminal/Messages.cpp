@@ -151,7 +151,7 @@ ZBAnswer ZBConfirmWithDefault(std::string_view question, ZBDefaultAnswer default
         else if (key < 0)
             answer =
                 ZBAnswer::No; // no key can come any more: the end of the input answers no rather than waiting forever
-        else if (key == 7 || key == 3 || ZBKeyIsInterrupt(key))
+        else if (key == 7 || key == 3 || ZBKeyIsInterrupt(ZBKey(key)))
             answer = ZBAnswer::Cancelled;
         else if (default_answer != ZBDefaultAnswer::None)
             answer = default_answer == ZBDefaultAnswer::Yes ? ZBAnswer::Yes : ZBAnswer::No;

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int commandKey(int code) { return ZBKeyCommand | code; }
+constexpr int commandKey(ZBCommand code) { return ZBKeyCommand | ZBCodeOf(code); }
 
 /// The key bound to a command, or its command key.
-int keyFor(int code)
+int keyFor(ZBCommand code)
 {
     int key = ZBFirstKeyForCommand(code);
     return key >= 0 ? key : commandKey(code);
@@ -48,7 +48,7 @@ ZBClick edgeLine(const ZBClickScreen &screen, int x, int y, int mode, int clicks
         click.key = clicks == 2 ? (left ? key::HOME : key::END) : (left ? key::LTARROW : key::RTARROW);
         return click;
     }
-    int code;
+    ZBCommand code;
     if (clicks == 2)
         code = left ? ZBK_MAIN_MENU : right ? ZBK_VLINKS : top ? ZBK_HOME : ZBK_END;
     else if (left)
@@ -121,7 +121,7 @@ std::optional<ZBClick> onLinks(const ZBClickScreen &screen, int x, int y, int mo
 ZBClick elsewhere(const ZBClickScreen &screen, int y)
 {
     int lines = screen.lines;
-    int code;
+    ZBCommand code;
     if (2 * y <= lines)
         code = 4 * y < lines ? ZBK_UP_HALF : ZBK_UP_TWO;
     else
@@ -129,40 +129,28 @@ ZBClick elsewhere(const ZBClickScreen &screen, int y)
     return ZBClick{.key = commandKey(code), .mouseLink = -1};
 }
 
-// clang-format off
-constexpr ZBMouseMenuRow menu[] = {
-    {"Quit", ZBK_ABORT, 1}, {"Home page", ZBK_MAIN_MENU, 1}, {"Previous document", ZBK_PREV_DOC, 1},
-    {"Beginning of document", ZBK_HOME, 1}, {"Page up", ZBK_PREV_PAGE, 1}, {"Half page up", ZBK_UP_HALF, 1},
-    {"Two lines up", ZBK_UP_TWO, 1}, {"History", ZBK_HISTORY, 1}, {"Help", ZBK_HELP, 0},
-    {"Do nothing (refresh)", ZBK_REFRESH, 0}, {"Load again", ZBK_RELOAD, 1},
-    {"Edit Doc URL and load", ZBK_ECGOTO, 1}, {"Edit Link URL and load", ZBK_ELGOTO, 2},
-    {"Show info", ZBK_INFO, 0}, {"Search", ZBK_WHEREIS, 1}, {"Print", ZBK_PRINT, 1},
-    {"Two lines down", ZBK_DOWN_TWO, 1}, {"Half page down", ZBK_DOWN_HALF, 1}, {"Page down", ZBK_NEXT_PAGE, 1},
-    {"End of document", ZBK_END, 1}, {"Bookmarks", ZBK_VIEW_BOOKMARK, 1}, {"Cookie jar", ZBK_COOKIE_JAR, 1},
-    {"Cache jar", ZBK_CACHE_JAR, 1}, {"Search index", ZBK_INDEX_SEARCH, 1}, {"Set Options", ZBK_OPTIONS, 1},
-    {"Activate this link", ZBK_MOUSE_SUBMIT, 2}, {"Download", ZBK_DOWNLOAD, 2},
+/// The last click, for the life of the program.
+struct MouseState {
+    /// The screen link that the last click chose, or -1 for none (other negative values: no link to take).
+    int mouseLink = -1;
+    /// How often the saved event is still to be read again.
+    int requeueCount = 0;
+    MEVENT savedEvent{};
 };
-// clang-format on
-
-int mouseLink = -1;
-int requeueCount = 0;
-MEVENT savedEvent{};
+MouseState state;
 
 /// The commands of the mouse menu that leave the field being edited.
-bool leavesField(int code)
+bool leavesField(ZBCommand code)
 {
-    constexpr int leaving[] = {ZBK_RELOAD,   ZBK_NEXT_PAGE, ZBK_PREV_PAGE,     ZBK_UP_TWO,       ZBK_DOWN_TWO,
-                               ZBK_UP_HALF,  ZBK_DOWN_HALF, ZBK_HOME,          ZBK_END,          ZBK_HISTORY,
-                               ZBK_PREV_DOC, ZBK_MAIN_MENU, ZBK_OPTIONS,       ZBK_INDEX_SEARCH, ZBK_WHEREIS,
-                               ZBK_INFO,     ZBK_PRINT,     ZBK_VIEW_BOOKMARK, ZBK_COOKIE_JAR,   ZBK_CACHE_JAR};
-    return std::find(std::begin(leaving), std::end(leaving), code) != std::end(leaving);
+    const ZBCommandRow *row = ZBCommandByCode(code);
+    return row && row->menu.leaves_field;
 }
 
 int menuCommand(const ZBClickScreen &screen, const MEVENT &event, int mode)
 {
     ZBClick click = ZBMouseClickCommand(screen, event.x, event.y, mode, 1);
     bool onLink = click.key == commandKey(ZBK_ACTIVATE);
-    mouseLink = onLink ? click.mouseLink : -1;
+    state.mouseLink = onLink ? click.mouseLink : -1;
     int preselected = 0;
     std::vector<ZBMouseMenuRow> rows = ZBMouseMenuRows(onLink, preselected);
     std::vector<std::string> labels;
@@ -171,25 +159,25 @@ int menuCommand(const ZBClickScreen &screen, const MEVENT &event, int mode)
         labels.emplace_back(row.label);
     int chosen = ZBChoosePopupOption(
         {.current = preselected, .row = event.y, .column = std::max(event.x - 5, 1), .choices = labels, .mouse = true});
-    int code = rows[static_cast<size_t>(std::clamp(chosen, 0, static_cast<int>(rows.size()) - 1))].command;
-    if (mode == ZBKEY_FORM && mouseLink == -1) {
+    ZBCommand code = rows[static_cast<size_t>(std::clamp(chosen, 0, static_cast<int>(rows.size()) - 1))].command;
+    if (mode == ZBKEY_FORM && state.mouseLink == -1) {
         if (code == ZBK_ABORT) {
             code = ZBK_QUIT;
-            mouseLink = -3;
+            state.mouseLink = -3;
         } else if (leavesField(code)) {
-            mouseLink = -3;
+            state.mouseLink = -3;
         } else if (code == ZBK_DO_NOTHING) {
             ZBShowLinkStatus();
         }
     } else if (code == ZBK_REFRESH || code == ZBK_DO_NOTHING) {
-        mouseLink = -1;
+        state.mouseLink = -1;
     }
-    if ((code == ZBK_MOUSE_SUBMIT || code == ZBK_ACTIVATE) && mouseLink == -1) {
+    if ((code == ZBK_MOUSE_SUBMIT || code == ZBK_ACTIVATE) && state.mouseLink == -1) {
         ZBShowAlert(_("No link chosen"));
         code = ZBK_REFRESH;
     }
-    if (code == ZBK_MOUSE_SUBMIT && mouseLink >= 0 && ZBTextFieldsNeedActivation() &&
-        mouseLink < static_cast<int>(screen.links.size()) && screen.links[mouseLink].textLike)
+    if (code == ZBK_MOUSE_SUBMIT && state.mouseLink >= 0 && ZBTextFieldsNeedActivation() &&
+        state.mouseLink < static_cast<int>(screen.links.size()) && screen.links[state.mouseLink].textLike)
         code = ZBK_ACTIVATE;
     return keyFor(code);
 }
@@ -224,18 +212,19 @@ ZBClick ZBMouseClickCommand(const ZBClickScreen &screen, int x, int y, int mode,
 std::vector<ZBMouseMenuRow> ZBMouseMenuRows(bool onLink, int &preselected)
 {
     std::vector<ZBMouseMenuRow> rows;
-    for (const ZBMouseMenuRow &row : menu)
-        if (row.hiddenWhen != (onLink ? 1 : 2))
-            rows.push_back(row);
+    for (const ZBCommandRow &row : ZBAllCommandRows())
+        if (row.menu.label && row.menu.hidden_when != (onLink ? 1 : 2))
+            rows.push_back({row.menu.label, row.code, row.menu.hidden_when, row.menu.place});
+    std::ranges::sort(rows, {}, &ZBMouseMenuRow::place);
     preselected = onLink ? 1 : 9;
     return rows;
 }
 
 std::optional<ZBMouseEvent> ZBReadMouseEvent()
 {
-    if (getmouse(&savedEvent) != OK)
+    if (getmouse(&state.savedEvent) != OK)
         return std::nullopt;
-    return ZBMouseEvent{savedEvent.x, savedEvent.y, static_cast<unsigned long>(savedEvent.bstate)};
+    return ZBMouseEvent{state.savedEvent.x, state.savedEvent.y, static_cast<unsigned long>(state.savedEvent.bstate)};
 }
 
 std::optional<int> ZBMouseKey(int mode)
@@ -247,21 +236,21 @@ std::optional<int> ZBMouseKey(int mode)
         getmouse(&dropped);
         return key::DO_NOTHING;
     }
-    mouseLink = -1;
+    state.mouseLink = -1;
     MEVENT event;
     if (getmouse(&event) != OK) {
         ZB_TRACE("Mouse error: no event available!\n");
         return mode == ZBKEY_MAIN ? 0 : key::DO_NOTHING;
     }
-    savedEvent = event;
-    requeueCount = 0;
+    state.savedEvent = event;
+    state.requeueCount = 0;
     ZBClickScreen screen = ZBCurrentClickScreen(mode);
     int result = -1;
     auto click = [&](int clicks) {
         ZBClick found = ZBMouseClickCommand(screen, event.x, event.y, mode, clicks);
-        mouseLink = found.mouseLink;
+        state.mouseLink = found.mouseLink;
         if (found.requeue)
-            requeueCount = 1;
+            state.requeueCount = 1;
         if (found.topLine)
             ZBSetTopLine(*found.topLine);
         return found.key;
@@ -283,7 +272,7 @@ std::optional<int> ZBMouseKey(int mode)
     } else if (event.bstate & BUTTON5_PRESSED) {
         result = keyFor(ZBK_DOWN_HALF);
     }
-    if (mode == ZBKEY_FORM && mouseLink == -1 && result != keyFor(ZBK_REFRESH) &&
+    if (mode == ZBKEY_FORM && state.mouseLink == -1 && result != keyFor(ZBK_REFRESH) &&
         result != commandKey(ZBK_MOUSE_SUBMIT)) {
         // The KEY_MOUSE goes back and is read again, so that the event waits for the field editor.
         ungetmouse(&event);
@@ -295,18 +284,18 @@ std::optional<int> ZBMouseKey(int mode)
 
 int ZBTakeMouseLink()
 {
-    int link = mouseLink < 0 ? -1 : mouseLink;
-    mouseLink = -1;
+    int link = state.mouseLink < 0 ? -1 : state.mouseLink;
+    state.mouseLink = -1;
     return link;
 }
 
-int ZBMouseLink() { return mouseLink; }
+int ZBMouseLink() { return state.mouseLink; }
 
 bool ZBRequeueMouse()
 {
-    if (requeueCount <= 0)
+    if (state.requeueCount <= 0)
         return false;
-    ungetmouse(&savedEvent);
-    --requeueCount;
+    ungetmouse(&state.savedEvent);
+    --state.requeueCount;
     return true;
 }

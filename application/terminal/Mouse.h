@@ -3,6 +3,8 @@
 /// curses side reads the event.
 #pragma once
 
+#include "application/terminal/CommandTable.h"
+
 #include <optional>
 #include <vector>
 
@@ -62,9 +64,11 @@ ZBClick ZBMouseClickCommand(const ZBClickScreen &screen, int x, int y, int mode,
 /// One row of the mouse menu.
 struct ZBMouseMenuRow {
     const char *label;
-    int command;
+    ZBCommand command;
     /// 1 hidden when the click was on a link, 2 when it was not.
     int hiddenWhen;
+    /// The row's place from the top, from 1.
+    int place;
 };
 /// The rows shown for a click on a link or off one, and the index preselected.
 std::vector<ZBMouseMenuRow> ZBMouseMenuRows(bool onLink, int &preselected);

@@ -23,7 +23,7 @@ void forcedStatus(std::string_view text) { ZBShowStatus(text, ZBStatusKind::Alwa
 bool printable(int key) { return key >= ' ' && key < 0x7f; }
 
 /// A key that cancels any chooser: ^C, ^G, or a key of its own bound to INTERRUPT.
-bool cancels(int key) { return key == 3 || key == 7 || (!printable(key) && ZBKeyIsInterrupt(key)); }
+bool cancels(int key) { return key == 3 || key == 7 || (!printable(key) && ZBKeyIsInterrupt(ZBKey(key))); }
 
 void drawValue(int row, int column, int width, std::string_view text, bool marked)
 {
@@ -42,10 +42,9 @@ void drawValue(int row, int column, int width, std::string_view text, bool marke
 }
 
 /// What a command does in the cycler: the next index, or -1 to accept, -2 to cancel, -3 to repaint.
-int cycleStep(int command, int index, int count)
+int cycleStep(ZBCommand command, int index, int count)
 {
-    if (command >= ZBK_1 && command <= ZBK_9) {
-        int wanted = command - ZBK_1 + 1;
+    if (int wanted = ZBDigitOfCommand(command)) {
         return wanted < count ? wanted : (index + 1) % count;
     }
     switch (command) {
@@ -93,7 +92,7 @@ int ZBCycleOptionValue(int current, int row, int column, std::span<const std::st
         }
         if (key == '\r' || key == '\n')
             break;
-        int step = cycleStep(ZBCommandOfKey(key), index, count);
+        int step = cycleStep(ZBCommandOfKey(ZBKey(key)), index, count);
         if (step == -1)
             break;
         if (step == -2) {

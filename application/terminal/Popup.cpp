@@ -96,7 +96,7 @@ ZBPopupGeometry ZBPopupPlace(int current, int row, int column, int count, int wi
     return {top, rows + 2, rows, column};
 }
 
-ZBPopupOutcome ZBPopupCommand(ZBPopupState &state, int command)
+ZBPopupOutcome ZBPopupCommand(ZBPopupState &state, ZBCommand command)
 {
     switch (command) {
     case ZBK_1:
@@ -262,8 +262,12 @@ std::string ZBChoiceListHint(std::string_view current, bool read_only, bool mous
 
 namespace {
 
-std::string popupQuery;
-std::string previousPopupQuery;
+/// What the popups keep from one to the next.
+struct PopupState {
+    /// The last search in a popup, which searching again repeats.
+    std::string previousQuery;
+};
+PopupState state;
 
 bool numberingOn() { return setting::keypad_mode == 2 || setting::keypad_mode == 3; }
 
@@ -321,7 +325,7 @@ void search(PopupView &view, bool again)
 {
     std::string query;
     if (again) {
-        query = !previousPopupQuery.empty() ? previousPopupQuery : "";
+        query = state.previousQuery;
         if (query.empty()) {
             std::vector<std::string> earlier = ZBSearchQueries();
             if (!earlier.empty())
@@ -341,7 +345,7 @@ void search(PopupView &view, bool again)
     if (query.empty())
         return;
     HTAddSearchQuery(query);
-    popupQuery = previousPopupQuery = query;
+    state.previousQuery = query;
     std::optional<int> hit = ZBPopupFind(view.shown, view.state.current, query, setting::case_sensitive_searching);
     if (!hit) {
         ZBShowInfo(HTSprintf(_("'%s' not found!"), query));
@@ -403,21 +407,20 @@ int ZBChoosePopupOption(const ZBPopupRequest &request)
     if (current >= place.rows)
         view.state.first = current - place.rows + 1;
     follow(view.state);
-    popupQuery.clear();
     showForced(ZBChoiceListHint(request.choices[static_cast<size_t>(current)], request.readOnly, request.mouse,
                                 setting::default_user_mode == 2));
     ZBSetPopupWindow(window);
     int result = given;
     for (bool done = false; !done;) {
         drawAll(view);
-        int c = ZBReadCmdKey(ZBKEY_POPUP);
-        if (c == 3 || c == 7 || ZBKeyIsInterrupt(c) || ZBOptionsInterrupt) {
+        ZBKey c = ZBReadCmdKey(ZBKEY_POPUP);
+        if (c.is(3) || c.is(7) || ZBKeyIsInterrupt(c) || ZBOptionsInterrupt) {
             if (request.cancelled)
                 *request.cancelled = true;
             break;
         }
-        int command;
-        if (c == key::MOUSE_KEY) {
+        ZBCommand command;
+        if (c.is(key::MOUSE_KEY)) {
             int row = view.state.current - view.state.first + 1;
             command = ZBPopupMouseCommand(window, top, left, height, row, view.state);
         } else {
@@ -437,7 +440,7 @@ int ZBChoosePopupOption(const ZBPopupRequest &request)
         case ZBPopupOutcome::Search: search(view, false); break;
         case ZBPopupOutcome::SearchAgain: search(view, true); break;
         case ZBPopupOutcome::NumberPrompt:
-            if (ZBPromptPopupNumber(view, command >= ZBK_1 && command <= ZBK_9 ? command - ZBK_1 + 1 : 0)) {
+            if (ZBPromptPopupNumber(view, ZBDigitOfCommand(command))) {
                 result = request.readOnly ? given : view.state.current;
                 done = true;
             }
@@ -449,7 +452,7 @@ int ZBChoosePopupOption(const ZBPopupRequest &request)
     return result;
 }
 
-int ZBPopupMouseCommand(ZBWindow *window, int top, int left, int height, int current_row, ZBPopupState &state)
+ZBCommand ZBPopupMouseCommand(ZBWindow *window, int top, int left, int height, int current_row, ZBPopupState &state)
 {
     std::optional<ZBMouseEvent> event = ZBReadMouseEvent();
     if (!event)

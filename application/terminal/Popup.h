@@ -4,6 +4,8 @@
 /// draws and reads keys.
 #pragma once
 
+#include "application/terminal/CommandTable.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -55,7 +57,7 @@ struct ZBPopupState {
 /// What a command does to the list.
 enum class ZBPopupOutcome { Stay, Choose, Cancel, Repaint, Search, SearchAgain, NumberPrompt };
 /// Applies a main-loop command to the list; digits give NumberPrompt.
-ZBPopupOutcome ZBPopupCommand(ZBPopupState &state, int command);
+ZBPopupOutcome ZBPopupCommand(ZBPopupState &state, ZBCommand command);
 
 /// A typed number: "12", "3g", "+2p", "p-1"; kind 'g', 'p' or 0, relative '+', '-' or 0.
 struct ZBPopupNumber {
@@ -78,6 +80,6 @@ std::string ZBPopupEntryText(std::string_view text, int index, int count, bool n
 struct ZBWindow;
 /// The command that the mouse event ending a read gives the popup at (top, left) of `height` rows; a click on an
 /// entry row moves the current entry there first.
-int ZBPopupMouseCommand(ZBWindow *window, int top, int left, int height, int current_row, ZBPopupState &state);
+ZBCommand ZBPopupMouseCommand(ZBWindow *window, int top, int left, int height, int current_row, ZBPopupState &state);
 /// The status-line hint for a list.
 std::string ZBChoiceListHint(std::string_view current, bool read_only, bool mouse, bool advanced);

@@ -24,8 +24,12 @@
 
 namespace {
 
-HTList<std::string> generalList;
-HTList<std::string> mailList;
+/// The recall lists of the prompts, for the life of the program.
+struct PromptState {
+    HTList<std::string> generalList;
+    HTList<std::string> mailList;
+};
+PromptState state;
 
 void trimToMax(HTList<std::string> &list)
 {
@@ -36,7 +40,7 @@ void trimToMax(HTList<std::string> &list)
 /// The list that TAB completes from: the general list stands in for 0.
 HTList<std::string> &completionList(int recall) { return ZBRecallListOf(recall == 0 ? ZBRECALL_GENERAL : recall); }
 
-bool isArrow(int key) { return key == key::UPARROW || key == key::DNARROW; }
+bool isArrow(ZBKey key) { return key.is(key::UPARROW) || key.is(key::DNARROW); }
 
 void showPromptAgain(std::string_view text) { statusline(text); }
 
@@ -79,7 +83,7 @@ void tabComplete(PromptRun &run)
 
 /// Ends the prompt: an accepted answer goes to the caller and (unless hidden) to the recall list; a cancelled one
 /// is emptied.
-int finishWith(PromptRun &run, std::string &answer, int key, bool accepted)
+int finishWith(PromptRun &run, std::string &answer, ZBKey key, bool accepted)
 {
     if (accepted) {
         answer = run.edit.buffer;
@@ -89,7 +93,7 @@ int finishWith(PromptRun &run, std::string &answer, int key, bool accepted)
         answer.clear();
     }
     ZBFinishEdit(run.edit);
-    return accepted ? key : -1;
+    return accepted ? key.value() : -1;
 }
 
 std::string shownAnswer(const PromptRun &run) { return run.edit.hidden ? std::string("********") : run.edit.buffer; }
@@ -115,7 +119,10 @@ void paste(PromptRun &run)
     ZBEndPaste();
 }
 
-bool aixAccepts(int key) { return key == '\t' || (ZBCJKKind == NOCJK && UCLowestShown(setting::character_set) > 0x97); }
+bool aixAccepts(ZBKey key)
+{
+    return key.is('\t') || (ZBCJKKind == NOCJK && UCLowestShown(setting::character_set) > 0x97);
+}
 
 } // namespace
 
@@ -126,7 +133,7 @@ HTList<std::string> &ZBRecallListOf(int recall)
 {
     if (recall == ZBRECALL_COMMANDS)
         return ZBCommandNameList();
-    return recall == ZBRECALL_MAIL ? mailList : generalList;
+    return recall == ZBRECALL_MAIL ? state.mailList : state.generalList;
 }
 
 void ZBAddToRecall(int recall, std::string_view text)
@@ -191,16 +198,16 @@ int ZBgetBString(std::string &answer, bool hidden, int maxlen, int recall)
     } unhide;
     for (;;) {
         ZBRefreshEditIfDirty(run.edit);
-        int key = ZBReadCmdKey(ZBKEY_PROMPT);
+        ZBKey key = ZBReadCmdKey(ZBKEY_PROMPT);
         if (ZBMailInterrupt || ZBNewsInterrupt || ZBOptionsInterrupt)
-            key = 7;
+            key = ZBKey(7);
         if (recall != 0 && isArrow(key)) {
             ZB_TRACE("ZBgetstr(%s) recall\n", shownAnswer(run));
             return finishWith(run, answer, key, true);
         }
         key = run.keys.modify(key);
         if (ZBCommandOfKey(key) == ZBK_REFRESH) {
-            run.keys.repeat_key = -1;
+            run.keys.repeat_key = ZBKey();
             continue;
         }
         int action = run.keys.action(key);
@@ -259,7 +266,7 @@ int ZBPromptQuery(std::string &query, const std::vector<std::string> &earlier)
     const std::string current = query;
     for (;;) {
         int key = ZBgetBString(query, false, 0, earlier.empty() ? ZBRECALL_NONE : ZBRECALL_GENERAL);
-        if (key < 0 || !isArrow(key))
+        if (key < 0 || !isArrow(ZBKey(key)))
             return key;
         int count = static_cast<int>(earlier.size());
         position = key == key::UPARROW ? std::min(position + 1, count - 1) : std::max(position - 1, 0);

@@ -5,6 +5,7 @@
 
 #include "base/HTList.h"
 
+#include <csignal>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,9 @@
 
 /// Interrupt flags of the mail composer and the news poster (set by their interrupt handlers) and the cancel flag of
 /// the options menu's popups; while one is set every key reads as ^G.
-inline volatile bool ZBMailInterrupt = false;
-inline volatile bool ZBNewsInterrupt = false;
-inline volatile bool ZBOptionsInterrupt = false;
+inline volatile std::sig_atomic_t ZBMailInterrupt = false;
+inline volatile std::sig_atomic_t ZBNewsInterrupt = false;
+inline volatile std::sig_atomic_t ZBOptionsInterrupt = false;
 
 /// The recall lists: 2 the command names, 3 mail addresses, any other value the general list.
 enum ZBRecallList : int { ZBRECALL_NONE = 0, ZBRECALL_GENERAL = 1, ZBRECALL_COMMANDS = 2, ZBRECALL_MAIL = 3 };

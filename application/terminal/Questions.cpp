@@ -88,7 +88,7 @@ ZBCookieAnswer ZBAskCookie(std::string_view server, std::string_view name, std::
         std::optional<ZBCookieAnswer> answer;
         if (key > 0 && key < 256 && keys.find(static_cast<char>(key)) != std::string_view::npos)
             answer = answers[keys.find(static_cast<char>(key))];
-        else if (key == 7 || key < 0 || ZBKeyIsInterrupt(key))
+        else if (key == 7 || key < 0 || ZBKeyIsInterrupt(ZBKey(key)))
             answer = ZBCookieAnswer::Reject;
         else if (key > 0 && key < 256)
             if (size_t at = letters.find(static_cast<char>(key)); at < 4)

@@ -209,7 +209,7 @@ void ZBShowNoviceHelp()
     ZBMove(ZBlines - 1, 0);
     ZBClearToEOL();
     std::string line;
-    if (ZBdired_mode && !restriction::dired_support)
+    if (ZBInDiredMode() && !restriction::dired_support)
         line = _("  C)reate  D)ownload  E)dit  F)ull menu  M)odify  R)emove  T)ag  U)pload     \n");
     else if (state.novice_help_fixed)
         line = _(" H)elp O)ptions P)rint G)o M)ain screen Q)uit /=search [delete]=history list \n");

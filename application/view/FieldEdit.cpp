@@ -34,7 +34,7 @@
 namespace {
 
 constexpr ZBFieldResult mouse_submit = ZBFieldCommand{ZBK_MOUSE_SUBMIT};
-constexpr ZBFieldResult do_nothing = ZBFieldKey{key::DO_NOTHING};
+constexpr ZBFieldResult do_nothing = ZBFieldKey{ZBKey(key::DO_NOTHING)};
 constexpr int TAB_KEY = 9;
 constexpr const char *enter_text = N_("Enter text.  Use arrows or tab to move off of field.");
 constexpr const char *locked_text = N_("Use arrows or tab to move off of field.");
@@ -143,7 +143,7 @@ ZBFieldResult chooseOption(int link, FormField *field)
         field->value_cs = option.value_cs;
     }
     // Control-L redraws; Control-W, which clears the screen first, where there is no scrollback to keep.
-    return ZBFieldKey{setting::enable_scrollback ? ZBKeyControl('L') : ZBKeyControl('W')};
+    return ZBFieldKey{ZBKey(setting::enable_scrollback ? ZBKeyControl('L') : ZBKeyControl('W'))};
 }
 
 ZBFieldResult submittingField(int link, FormField *field, HTFormRequest &request, bool &refresh, bool resume,
@@ -153,12 +153,12 @@ ZBFieldResult submittingField(int link, FormField *field, HTFormRequest &request
     bool want_submit = false;
     if (!submit_now) {
         ended = ZBEditFormField(link, resume, false);
-        bool enter = ended == ZBFieldResult{ZBFieldKey{'\n'}} || ended == ZBFieldResult{ZBFieldKey{'\r'}};
+        bool enter = ended == ZBFieldResult{ZBFieldKey{ZBKey('\n')}} || ended == ZBFieldResult{ZBFieldKey{ZBKey('\r')}};
         want_submit = ended == mouse_submit || (enter && !locked(field));
         if (enter && locked(field))
-            ended = ZBFieldKey{TAB_KEY};
+            ended = ZBFieldKey{ZBKey(TAB_KEY)};
     } else if (locked(field)) {
-        ended = ZBFieldKey{TAB_KEY};
+        ended = ZBFieldKey{ZBKey(TAB_KEY)};
     } else {
         want_submit = true;
     }
@@ -341,13 +341,13 @@ int pasteIntoField(ZBEditLine &edit, const FormField *field)
 
 /// BACK at the start of the field leaves it (the main loop then goes back), after a question when the value was
 /// changed or the setting asks for one; 0 while the edit goes on.
-int backAtStart(ZBEditLine &edit, const FormField *field, const std::string &start, int ch)
+int backAtStart(ZBEditLine &edit, const FormField *field, const std::string &start, ZBKey ch)
 {
     if (!setting::leftarrow_in_textfield_prompt && edit.buffer == start)
-        return ch;
+        return ch.value();
     if (ZBConfirmWithDefault(_("Do you want to go back to the previous document?"), ZBDefaultAnswer::No) ==
         ZBAnswer::Yes)
-        return ch;
+        return ch.value();
     showEditStatus(locked(field) ? locked_text : enter_text);
     ZBRefreshEdit(edit);
     return 0;
@@ -355,13 +355,13 @@ int backAtStart(ZBEditLine &edit, const FormField *field, const std::string &sta
 
 /// Any other action: movement everywhere, editing only on a field that is not locked; a refused action ends the
 /// edit with its key (0 while it goes on).
-int editAction(ZBEditLine &edit, const FormField *field, int ch, int base)
+int editAction(ZBEditLine &edit, const FormField *field, ZBKey ch, int base)
 {
     bool movement = (base >= ZBE_BOL && base <= ZBE_BACKW) || base == ZBE_SETMARK || base == ZBE_XPMARK;
     if (locked(field) && !movement)
         return 0;
     if (base == ZBE_NOP && ZBCommandOfKey(ch) == ZBK_REFRESH)
-        return ch;
+        return ch.value();
     int length = edit.length();
     int refused = ZBDoEditAction(edit, ch, base == ZBE_NOP ? ZBE_CHAR : base, true);
     if (refused != 0)
@@ -388,7 +388,7 @@ void clickInField(ZBEditLine &edit)
     };
     auto moved = [&edit](int action) {
         int before = edit.cursor;
-        ZBDoEditAction(edit, 0, action, false);
+        ZBDoEditAction(edit, ZBKey(0), action, false);
         return edit.cursor != before;
     };
     while (edit.cursor < edit.length() && columnOf(edit.cursor) < click->x && moved(ZBE_FORW)) {
@@ -401,25 +401,25 @@ void clickInField(ZBEditLine &edit)
 
 /// Reads keys into the edit until one ends it (a key of 0 ends nothing); none when the edit was aborted and the
 /// value must not be kept.
-std::optional<int> readFieldKeys(ZBEditLine &edit, const FormField *field, const std::string &start)
+std::optional<ZBKey> readFieldKeys(ZBEditLine &edit, const FormField *field, const std::string &start)
 {
     ZBEditKeyModifiers keys;
     bool waitingForTrail = false;
     int ended = 0;
     while (ended == 0) {
         ZBTakeMouseLink();
-        int ch = ZBReadFormKey();
+        ZBKey ch = ZBReadFormKey();
         // A click that chose a link comes as a command key, and ends the edit like any command.
-        if ((ch & ZBKeyCommand) && !(ch & ZBKeyCommandAction))
+        if (ch.isCommand())
             return ch;
-        if (ch == key::MOUSE_KEY) {
+        if (ch.is(key::MOUSE_KEY)) {
             clickInField(edit);
             continue;
         }
         ch = keys.modify(ch);
         int action = keys.action(ch);
         if (action & ZBE_COMMAND)
-            return ZBKeyCommand | (action & 0xff);
+            return ZBKey::command(action & 0xff);
         // The second byte of a double-byte character, or nothing.
         if (waitingForTrail && action != ZBE_CHAR && action != ZBE_AIX)
             continue;
@@ -429,16 +429,16 @@ std::optional<int> readFieldKeys(ZBEditLine &edit, const FormField *field, const
         case ZBE_SETM1:
         case ZBE_SETM2: break;
         case ZBE_ENTER:
-        case ZBE_PASS: ended = ch; break;
+        case ZBE_PASS: ended = ch.value(); break;
         case ZBE_TAB: ended = TAB_KEY; break;
         case ZBE_STOP:
             ZBRequireTextFieldActivation();
-            ended = ch;
+            ended = ch.value();
             break;
         case ZBE_ABORT: return std::nullopt;
         case ZBE_ZKCMD:
             showEditStatus(N_("Enter Zorbel keystroke command: "));
-            ended = ZBReadMainKey();
+            ended = ZBReadMainKey().value();
             break;
         case ZBE_PASTE: ended = pasteIntoField(edit, field); break;
         case ZBE_BACK:
@@ -450,7 +450,7 @@ std::optional<int> readFieldKeys(ZBEditLine &edit, const FormField *field, const
             break;
         }
     }
-    return ended;
+    return ZBKey(ended);
 }
 
 /// The edited text becomes the field's value: joined to the untouched head, trimmed when asked.
@@ -493,7 +493,7 @@ ZBFieldResult ZBEditFormField(int link, bool resume, bool display_only)
             ZBHideKeysFromTrace(false);
         }
     } editing(link, field->type == F_PASSWORD_TYPE);
-    std::optional<int> ended = readFieldKeys(edit, field, start);
+    std::optional<ZBKey> ended = readFieldKeys(edit, field, start);
     if (!ended) {
         ZBFinishEdit(edit);
         return do_nothing;
@@ -504,8 +504,8 @@ ZBFieldResult ZBEditFormField(int link, bool resume, bool display_only)
     ZBFinishEdit(edit);
     // A key that stands for a main-loop command (a click that chose a link, an edit key bound to a command) ends the
     // edit as that command.
-    if ((*ended & ZBKeyCommand) && !(*ended & ZBKeyCommandAction))
-        return ZBFieldCommand{*ended & 0xff};
+    if (ended->isCommand())
+        return ZBFieldCommand{ZBCommandOfCode(ended->commandCode())};
     return ZBFieldKey{*ended};
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "application/document/GridText.h"
+#include "application/terminal/CommandTable.h"
+#include "application/terminal/KeyCodes.h"
 
 #include <optional>
 #include <string>
@@ -12,12 +14,12 @@
 
 /// A key for the main loop to handle as if it were typed (0 for none), flag bits and all.
 struct ZBFieldKey {
-    int key = 0;
+    ZBKey key{0};
     bool operator==(const ZBFieldKey &) const = default;
 };
 /// A command for the main loop to run.
 struct ZBFieldCommand {
-    int command = 0;
+    ZBCommand command = ZBK_UNMAPPED;
     bool operator==(const ZBFieldCommand &) const = default;
 };
 /// The request now holds the form's submission.

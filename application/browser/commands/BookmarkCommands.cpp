@@ -56,7 +56,7 @@ bool refusedLink(std::string_view address)
     return false;
 }
 
-int refuse(ZBLoopState &state, const char *message)
+ZBCommand refuse(ZBLoopState &state, const char *message)
 {
     ZBUserMessageOnce(state, message);
     return ZBNoFurtherCommand;
@@ -91,7 +91,7 @@ void ZBReloadInPlace()
         ZBrequested_doc.link = screen_link_count - 2;
 }
 
-int ZBViewBookmarkCommand(ZBLoopState &state)
+ZBCommand ZBViewBookmarkCommand(ZBLoopState &state)
 {
     if (bookmarksDisabled(state))
         return ZBNoFurtherCommand;
@@ -121,7 +121,7 @@ int ZBViewBookmarkCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBAddBookmarkCommand(ZBLoopState &state)
+ZBCommand ZBAddBookmarkCommand(ZBLoopState &state)
 {
     constexpr const char *refused = "History, showinfo, menu and list files cannot be saved as bookmarks.";
     constexpr const char *posted = "Documents from forms with POST content cannot be saved as bookmarks.";
@@ -183,7 +183,7 @@ int ZBAddBookmarkCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBDelBookmarkCommand(ZBLoopState &state)
+ZBCommand ZBDelBookmarkCommand(ZBLoopState &state)
 {
     int n = ZBshown_doc.link;
     if (ZBshown_doc.bookmark.empty()) {
@@ -205,7 +205,7 @@ int ZBDelBookmarkCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBInfoCommand(ZBLoopState &state)
+ZBCommand ZBInfoCommand(ZBLoopState &state)
 {
     if (onPage(DOCUMENT_INFO_PAGE))
         return ZBK_PREV_DOC;

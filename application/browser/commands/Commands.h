@@ -6,7 +6,9 @@
 
 #include "application/FetchRequest.h"
 #include "application/terminal/CommandTable.h"
+#include "application/terminal/KeyCodes.h"
 #include "application/view/FieldEdit.h"
+#include "base/HeapString.h"
 
 #include <functional>
 #include <memory>
@@ -22,13 +24,13 @@ struct HTFormRequest;
 /// What the loop keeps from one turn to the next.
 struct ZBLoopState {
     /// The key of this turn, the previous one and how often it came in a row.
-    int key = -1;
-    int previous_key = -1;
+    ZBKey key;
+    ZBKey previous_key;
     int repeat = 1;
     /// The last key that produced a refusal message: a held key repeats no message.
-    int old_key = -1;
-    int cmd = 0;
-    int previous_cmd = 0;
+    ZBKey old_key;
+    ZBCommand cmd = ZBK_UNMAPPED;
+    ZBCommand previous_cmd = ZBK_UNMAPPED;
     /// Fetch even when the requested record names the shown document.
     bool force_load = false;
     /// Draw the page again even when the top line did not change.
@@ -63,27 +65,34 @@ struct ZBLoopState {
     int exit_status = 0;
     /// The text that the page display emphasises.
     std::string target;
+    /// The text edited at the address prompts; with `gotobuffer` it keeps the last address typed.
+    std::string goto_buffer;
+    /// The last directory typed at the cd prompt, offered again.
+    std::string cd_answer;
+    /// The owner of a rendered page when the user switched to its source, for a source view that names none.
+    HeapString source_owner;
 };
 
 /// A handler gives the command to run next in the same turn, or `ZBNoFurtherCommand`; `ZBKeepMessage` also ends
 /// the turn, and leaves the handler's message on the status line in place of the current link's status.
-constexpr int ZBNoFurtherCommand = -1;
-constexpr int ZBKeepMessage = -2;
-using ZBCommandHandler = int (*)(ZBLoopState &state);
+constexpr ZBCommand ZBNoFurtherCommand = ZBCommandOfCode(-1);
+constexpr ZBCommand ZBKeepMessage = ZBCommandOfCode(-2);
+using ZBCommandHandler = ZBCommand (*)(ZBLoopState &state);
 
 /// The code, name and description of every command, at the place of its code: what the terminal's lookups are
 /// given at start.
 std::span<const ZBCommandRow> ZBCommandRows();
 /// The handler of a command code; null when the loop has none for it.
-ZBCommandHandler ZBFindCommand(int code);
+ZBCommandHandler ZBFindCommand(ZBCommand code);
 /// Runs a command and the commands it hands on; the last handler's answer, `ZBNoFurtherCommand` or `ZBKeepMessage`.
-int ZBRunCommand(ZBLoopState &state, int code);
+ZBCommand ZBRunCommand(ZBLoopState &state, ZBCommand code);
 
 /// Text fields need activation on the shown page before keys go to them; set from `textfields_need_activation`
-/// for every new page.
-inline bool ZBtextfields_need_activation = false;
+/// for every new page (`ZBTextFieldsNeedActivation` reads it).
+void ZBSetTextFieldsNeedActivation(bool need);
 /// The current text field was activated: keys go to the field editor.
-inline bool ZBfield_activated = false;
+bool ZBFieldActivated();
+void ZBSetFieldActivated(bool activated);
 
 /// Shows a user message unless the key is the one that produced the last message (then it stays quiet).
 void ZBUserMessageOnce(ZBLoopState &state, const char *message);
@@ -102,11 +111,11 @@ bool ZBReloadShownDocument();
 void ZBSetSourceView(int mode);
 /// After every fetch: the next one renders the page again, and a source view without an owner takes the owner of
 /// the page it shows (`shown`: a document was shown).
-void ZBEndViewSwitch(bool shown);
+void ZBEndViewSwitch(ZBLoopState &state, bool shown);
 /// HEAD for the document or the current link: 1 when the loop must now run `command`.
-int ZBHeadRequestCommand(int &command);
+int ZBHeadRequestCommand(ZBCommand &command);
 /// 2 when the loop must now run `command`, 1 when the mouse link was invalid, else 0.
-int ZBDownloadCommand(ZBLoopState &state, int &command);
+int ZBDownloadCommand(ZBLoopState &state, ZBCommand &command);
 /// Makes the link of the last mouse click current, drawn with `target` emphasised; -1 after an alert when the click
 /// was outside the page's links, else 0.
 int ZBMoveToMouseLink(std::string_view target);
@@ -118,8 +127,6 @@ std::string ZBCommentCandidate(std::string_view address);
 
 // The addresses the user went to by typing, editing or pasting (and those of the command line), newest first, each
 // once: `HTAddGotoURL` and `ZBGotoURLs`, application/features/Host.h.
-/// The text edited at the address prompts.
-std::string &ZBGotoBuffer();
 /// Goes to the address in the goto buffer: a fragment of the shown page without a fetch, any other address after
 /// the restrictions on typed addresses; false when nothing was requested.
 bool ZBGotoTypedURL(ZBLoopState &state);
@@ -165,14 +172,14 @@ int ZBShiftStep(int columns, int repeat);
 
 /// Follows the current link or acts on the current field; `command` is the one run (ACTIVATE, MOUSE_SUBMIT or
 /// NOCACHE), `typed` the one the user's key gave (another command may hand this one on). The next command.
-int ZBActivateLink(ZBLoopState &state, int command, int typed);
+ZBCommand ZBActivateLink(ZBLoopState &state, ZBCommand command, ZBCommand typed);
 /// Makes `address` (the text `title`, of screen link type `type`) the requested document once the link check lets
 /// it through; false after a refusal. A link chosen by number (`by_number`) is not taken as one the user typed.
-bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::string_view title, int type, int command,
-                         bool by_number);
+bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::string_view title, int type,
+                         ZBCommand command, bool by_number);
 /// The command that an answer of the field editor gives: a submission fetches, a command key runs its command, any
 /// other key runs what the key map binds to it. `state.key` takes the key.
-int ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result);
+ZBCommand ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result);
 /// A submitted form's request becomes the requested document, once the link check lets its action through.
 bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request);
 /// The field of the current link, when it is one.

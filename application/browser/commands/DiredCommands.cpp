@@ -23,7 +23,7 @@
 
 namespace {
 
-bool direding() { return ZBdired_mode && !restriction::dired_support; }
+bool direding() { return ZBInDiredMode() && !restriction::dired_support; }
 
 bool onPage(int kind) { return ZBIsInternalPage(ZBshown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT); }
 
@@ -57,7 +57,7 @@ bool isParentEntry(const ScreenLink &link)
 
 } // namespace
 
-int ZBDiredMenuCommand(ZBLoopState &state)
+ZBCommand ZBDiredMenuCommand(ZBLoopState &state)
 {
     if (!direding() || onPage(DIRED_MENU_PAGE) || ZBshown_doc.title.view() == _("File Management Options"))
         return ZBNoFurtherCommand;
@@ -68,7 +68,7 @@ int ZBDiredMenuCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBDiredCreateCommand(ZBLoopState &)
+ZBCommand ZBDiredCreateCommand(ZBLoopState &)
 {
     if (!direding() || ZBDiredCreate(ZBshown_doc) <= 0)
         return ZBNoFurtherCommand;
@@ -78,7 +78,7 @@ int ZBDiredCreateCommand(ZBLoopState &)
     return ZBNoFurtherCommand;
 }
 
-int ZBDiredModifyCommand(ZBLoopState &state)
+ZBCommand ZBDiredModifyCommand(ZBLoopState &state)
 {
     if (!direding() || screen_link_count <= 0)
         return ZBNoFurtherCommand;
@@ -98,7 +98,7 @@ int ZBDiredModifyCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBDiredRemoveCommand(ZBLoopState &state)
+ZBCommand ZBDiredRemoveCommand(ZBLoopState &state)
 {
     if (!direding() || screen_link_count <= 0)
         return ZBNoFurtherCommand;
@@ -111,7 +111,7 @@ int ZBDiredRemoveCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBTagLinkCommand(ZBLoopState &)
+ZBCommand ZBTagLinkCommand(ZBLoopState &)
 {
     int n = ZBshown_doc.link;
     if (!direding() || screen_link_count <= 0 || n < 0 || n >= screen_link_count)
@@ -138,7 +138,7 @@ int ZBTagLinkCommand(ZBLoopState &)
     return ZBNoFurtherCommand;
 }
 
-int ZBUploadCommand(ZBLoopState &)
+ZBCommand ZBUploadCommand(ZBLoopState &)
 {
     if (!direding() || onPage(UPLOAD_OPTIONS_PAGE))
         return ZBNoFurtherCommand;

@@ -53,7 +53,7 @@ void realmStep()
         ZBfetch_request.realm_override = true;
 }
 
-int listPage(ZBLoopState &state, int mode)
+ZBCommand listPage(ZBLoopState &state, int mode)
 {
     ZBDocument listed = ZBshown_doc;
     if (ZBAddressListPage(ZBrequested_doc, mode) < 0)
@@ -69,7 +69,7 @@ int listPage(ZBLoopState &state, int mode)
 
 } // namespace
 
-int ZBPrintCommand(ZBLoopState &state)
+ZBCommand ZBPrintCommand(ZBLoopState &state)
 {
     if (ZBFetchOptions.validate) {
         ZBUserMessageOnce(state, "The 'p'rint command is currently disabled.");
@@ -88,14 +88,14 @@ int ZBPrintCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBListCommand(ZBLoopState &state)
+ZBCommand ZBListCommand(ZBLoopState &state)
 {
     if (ZBshown_doc.title.view() == _("List Page") && onOwnPage(LIST_PAGE))
         return ZBK_PREV_DOC;
     return listPage(state, 1);
 }
 
-int ZBAddressListCommand(ZBLoopState &state)
+ZBCommand ZBAddressListCommand(ZBLoopState &state)
 {
     if (onOwnPage(ADDRESS_LIST_PAGE))
         return ZBK_PREV_DOC;
@@ -104,18 +104,18 @@ int ZBAddressListCommand(ZBLoopState &state)
 
 namespace {
 
-int mapPage(ZBLoopState &state, const char *address, const char *title)
+ZBCommand mapPage(ZBLoopState &state, const char *address, const char *title)
 {
     if (state.key == state.old_key && state.key == state.previous_key && state.repeat > 1)
         return ZBNoFurtherCommand;
     freshRequest(state, address, title);
     if (!restriction::dired_support)
-        ZBkeymap_page_dired = ZBdired_mode;
+        ZBShowDiredKeysOnKeymapPage(ZBInDiredMode());
     ZBfetch_request.force_reload = true;
     return ZBNoFurtherCommand;
 }
 
-int jarPage(ZBLoopState &state, const char *prefix, const char *address)
+ZBCommand jarPage(ZBLoopState &state, const char *prefix, const char *address)
 {
     if (startsWithNoCase(ZBshown_doc.address.view(), prefix))
         return ZBK_PREV_DOC;
@@ -127,18 +127,18 @@ int jarPage(ZBLoopState &state, const char *prefix, const char *address)
 
 } // namespace
 
-int ZBKeymapCommand(ZBLoopState &state) { return mapPage(state, "ZORBELKEYMAP:", "Current Key Map"); }
-int ZBEditmapCommand(ZBLoopState &state) { return mapPage(state, "ZORBELEDITMAP:", "Current Edit-Key Map"); }
-int ZBCookieJarCommand(ZBLoopState &state) { return jarPage(state, "ZORBELCOOKIE:", "ZORBELCOOKIE:/"); }
-int ZBCacheJarCommand(ZBLoopState &state) { return jarPage(state, "ZORBELCACHE:", "ZORBELCACHE:/"); }
+ZBCommand ZBKeymapCommand(ZBLoopState &state) { return mapPage(state, "ZORBELKEYMAP:", "Current Key Map"); }
+ZBCommand ZBEditmapCommand(ZBLoopState &state) { return mapPage(state, "ZORBELEDITMAP:", "Current Edit-Key Map"); }
+ZBCommand ZBCookieJarCommand(ZBLoopState &state) { return jarPage(state, "ZORBELCOOKIE:", "ZORBELCOOKIE:/"); }
+ZBCommand ZBCacheJarCommand(ZBLoopState &state) { return jarPage(state, "ZORBELCACHE:", "ZORBELCACHE:/"); }
 
-int ZBTraceToggleCommand(ZBLoopState &)
+ZBCommand ZBTraceToggleCommand(ZBLoopState &)
 {
     ZBToggleTrace();
     return ZBNoFurtherCommand;
 }
 
-int ZBTraceLogCommand(ZBLoopState &state)
+ZBCommand ZBTraceLogCommand(ZBLoopState &state)
 {
     std::string address;
     if (ZBShowTraceLog(onOwnPage(TRACE_LOG_PAGE), state.trace_suspended, address) != ZBTraceLogRequest::Fetch) {
@@ -151,7 +151,7 @@ int ZBTraceLogCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBToolbarCommand(ZBLoopState &state)
+ZBCommand ZBToolbarCommand(ZBLoopState &state)
 {
     if (!ZBKeyNotYetAnswered(state))
         return ZBNoFurtherCommand;
@@ -168,7 +168,7 @@ int ZBToolbarCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBIndexCommand(ZBLoopState &state)
+ZBCommand ZBIndexCommand(ZBLoopState &state)
 {
     std::string_view index = setting::default_index_file.view();
     if (index == ZBshown_doc.address.view())
@@ -181,7 +181,7 @@ int ZBIndexCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBHelpCommand(ZBLoopState &state)
+ZBCommand ZBHelpCommand(ZBLoopState &state)
 {
     const FormField *field = ZBCurrentField();
     bool editMap = state.cmd == ZBK_DWIMHELP && ZBIsTextField(field) && !field->disabled && !field->readonly;
@@ -193,7 +193,7 @@ int ZBHelpCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBMainMenuCommand(ZBLoopState &state)
+ZBCommand ZBMainMenuCommand(ZBLoopState &state)
 {
     if (ZBshown_doc.address.view() == setting::homepage.view()) {
         ZBUserMessageOnce(state, "You are already at main screen!");
@@ -204,7 +204,7 @@ int ZBMainMenuCommand(ZBLoopState &state)
     freshRequest(state, setting::homepage.view(), "Entry into main screen");
     if (ZBshown_doc.link >= 0 && ZBshown_doc.link < screen_link_count)
         ZBhighlight(false, ZBshown_doc.link, state.target);
-    if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
+    if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
         HTuncache();
     return ZBNoFurtherCommand;
 }

@@ -19,7 +19,7 @@
 #include "library/access/Settings.h"
 #include "library/host/Host.h"
 
-int ZBQuitCommand(ZBLoopState &)
+ZBCommand ZBQuitCommand(ZBLoopState &)
 {
     ZBDefaultAnswer byDefault = setting::quit_default_yes ? ZBDefaultAnswer::Yes : ZBDefaultAnswer::No;
     if (ZBConfirmWithDefault(_("Are you sure you want to quit?"), byDefault) == ZBAnswer::Yes)
@@ -28,11 +28,11 @@ int ZBQuitCommand(ZBLoopState &)
     return ZBNoFurtherCommand;
 }
 
-int ZBAbortCommand(ZBLoopState &state)
+ZBCommand ZBAbortCommand(ZBLoopState &state)
 {
     state.done = true;
     state.exit_status = 0;
     return ZBNoFurtherCommand;
 }
 
-int ZBDoNothingCommand(ZBLoopState &) { return ZBNoFurtherCommand; }
+ZBCommand ZBDoNothingCommand(ZBLoopState &) { return ZBNoFurtherCommand; }

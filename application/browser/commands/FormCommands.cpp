@@ -91,7 +91,7 @@ void ZBFieldHelpLines(bool locked)
     ZBaddstr(_("            Enter text into the field by typing on the keyboard              "));
     ZBMove(ZBlines - 1, 0);
     ZBClearToEOL();
-    int action = ZBEditKeyAction(21) & 0x7f;
+    int action = ZBEditKeyAction(ZBKey(21)) & 0x7f;
     if (action == ZBE_ERASE) {
         ZBaddstr(_("    Ctrl-U to delete all text in field, [Backspace] to delete a character    "));
     } else if (action == ZBE_DELBL) {
@@ -104,7 +104,7 @@ void ZBFieldHelpLines(bool locked)
     ZBRefresh();
 }
 
-int ZBSubmitCommand(ZBLoopState &state)
+ZBCommand ZBSubmitCommand(ZBLoopState &state)
 {
     FormField *field = currentField();
     std::unique_ptr<FormField> made;
@@ -135,7 +135,7 @@ int ZBSubmitCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBResetCommand(ZBLoopState &state)
+ZBCommand ZBResetCommand(ZBLoopState &state)
 {
     FormField *field = currentField();
     std::unique_ptr<FormField> made;
@@ -152,7 +152,7 @@ int ZBResetCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBExternalEditField(ZBLoopState &state)
+ZBCommand ZBExternalEditField(ZBLoopState &state)
 {
     if (setting::editor.empty()) {
         ZBUserMessageOnce(state, "No editor is defined!");
@@ -173,7 +173,7 @@ int ZBExternalEditField(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBDwimEditCommand(ZBLoopState &state)
+ZBCommand ZBDwimEditCommand(ZBLoopState &state)
 {
     const FormField *field = ZBCurrentField();
     if (inTextArea(field))
@@ -189,7 +189,7 @@ int ZBDwimEditCommand(ZBLoopState &state)
     return ZBK_EDIT;
 }
 
-int ZBGrowTextAreaCommand(ZBLoopState &state)
+ZBCommand ZBGrowTextAreaCommand(ZBLoopState &state)
 {
     FormField *field = currentField();
     if (!inTextArea(field)) {
@@ -201,7 +201,7 @@ int ZBGrowTextAreaCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBInsertFileCommand(ZBLoopState &state)
+ZBCommand ZBInsertFileCommand(ZBLoopState &state)
 {
     FormField *field = currentField();
     if (!inTextArea(field)) {
@@ -227,13 +227,13 @@ int ZBInsertFileCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBEditCommand(ZBLoopState &state)
+ZBCommand ZBEditCommand(ZBLoopState &state)
 {
     if (setting::editor.empty()) {
         ZBUserMessageOnce(state, "No editor is defined!");
         return ZBNoFurtherCommand;
     }
-    if (!ZBdired_mode || restriction::dired_support) {
+    if (!ZBInDiredMode() || restriction::dired_support) {
         if (edit_current_file(ZBrequested_doc.address.view(), ZBshown_doc.link, ZBGetTopLine())) {
             HTuncache();
             ZBfetch_request.force_reload = true;

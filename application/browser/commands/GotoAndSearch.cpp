@@ -39,20 +39,19 @@
 
 namespace {
 
-/// The text edited at the address prompts; with `gotobuffer` it keeps the last address typed.
-std::string gotoBuffer;
+/// The addresses typed, newest last, for the life of the program.
+struct GotoState {
+    HTList<std::string> gotoList;
+};
+GotoState state;
 
-HTList<std::string> &gotoList()
-{
-    static HTList<std::string> list;
-    return list;
-}
+HTList<std::string> &gotoList() { return state.gotoList; }
 
 bool isArrow(int key) { return key == key::UPARROW || key == key::DNARROW; }
 
-void cancelled(const std::string &saved)
+void cancelled(ZBLoopState &loop, const std::string &saved)
 {
-    gotoBuffer = saved;
+    loop.goto_buffer = saved;
     ZBShowInfo(_("Cancelled!!!"));
 }
 
@@ -112,13 +111,13 @@ const GotoRestriction gotoRestrictions[] = {
 };
 
 /// Edits the goto buffer after `prompt`; false when the answer is empty or cancelled (then the buffer is restored).
-bool editAddress(std::string_view prompt, const std::string &saved, const std::string &shown)
+bool editAddress(ZBLoopState &loop, std::string_view prompt, const std::string &saved, const std::string &shown)
 {
-    int ended = ZBPromptLine(prompt, gotoBuffer, true);
+    int ended = ZBPromptLine(prompt, loop.goto_buffer, true);
     if (ended >= 0)
-        ZBCleanURLBlanks(gotoBuffer);
-    if (ended < 0 || gotoBuffer.empty() || gotoBuffer == shown) {
-        cancelled(saved);
+        ZBCleanURLBlanks(loop.goto_buffer);
+    if (ended < 0 || loop.goto_buffer.empty() || loop.goto_buffer == shown) {
+        cancelled(loop, saved);
         return false;
     }
     return true;
@@ -142,11 +141,9 @@ void HTAddGotoURL(std::string_view address)
 
 std::vector<std::string> ZBGotoURLs() { return {gotoList().begin(), gotoList().end()}; }
 
-std::string &ZBGotoBuffer() { return gotoBuffer; }
-
 bool ZBGotoTypedURL(ZBLoopState &state)
 {
-    std::string &buffer = gotoBuffer;
+    std::string &buffer = state.goto_buffer;
     if (buffer.starts_with('#')) {
         if (buffer == "#" || !FindPound(std::string_view(buffer).substr(1)))
             return false;
@@ -178,7 +175,7 @@ bool ZBGotoTypedURL(ZBLoopState &state)
         req.safe = false;
         req.internal_link = false;
         state.force_load = true;
-        if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
+        if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
             HTuncache();
     }
     ZBfetch_request.user_specified_url = true;
@@ -186,48 +183,48 @@ bool ZBGotoTypedURL(ZBLoopState &state)
     return true;
 }
 
-int ZBGotoCommand(ZBLoopState &state)
+ZBCommand ZBGotoCommand(ZBLoopState &state)
 {
     if (gotoRefused(state))
         return ZBNoFurtherCommand;
-    std::string saved = gotoBuffer;
+    std::string saved = state.goto_buffer;
     if (!setting::gotobuffer)
-        gotoBuffer.clear();
+        state.goto_buffer.clear();
     const HTList<std::string> &list = gotoList();
     int n = static_cast<int>(list.count());
-    bool fromBuffer = setting::gotobuffer && !gotoBuffer.empty();
+    bool fromBuffer = setting::gotobuffer && !state.goto_buffer.empty();
     bool recall = fromBuffer ? n > 1 : n > 0;
     int index = fromBuffer ? 0 : -1;
-    int ended = ZBPromptLine(_("URL to open: "), gotoBuffer, recall);
+    int ended = ZBPromptLine(_("URL to open: "), state.goto_buffer, recall);
     for (;;) {
         if (ended < 0) {
-            cancelled(saved);
+            cancelled(state, saved);
             return ZBNoFurtherCommand;
         }
-        ZBCleanURLBlanks(gotoBuffer);
+        ZBCleanURLBlanks(state.goto_buffer);
         if (!(recall && isArrow(ended)))
             break;
         if (ended == key::UPARROW)
             index = index < 0 || index + 1 >= n ? 0 : index + 1;
         else
             index = index <= 0 ? n - 1 : index - 1;
-        gotoBuffer = list.objectAt(static_cast<size_t>(index));
+        state.goto_buffer = list.objectAt(static_cast<size_t>(index));
         const char *prompt = _("Edit a previous Goto URL: ");
-        if (setting::gotobuffer && !saved.empty() && saved == gotoBuffer)
+        if (setting::gotobuffer && !saved.empty() && saved == state.goto_buffer)
             prompt = _("Edit the current Goto URL: ");
         else if (n == (setting::gotobuffer ? 2 : 1))
             prompt = _("Edit the previous Goto URL: ");
-        ended = ZBPromptLine(prompt, gotoBuffer, recall);
+        ended = ZBPromptLine(prompt, state.goto_buffer, recall);
     }
-    if (gotoBuffer.empty()) {
-        cancelled(saved);
+    if (state.goto_buffer.empty()) {
+        cancelled(state, saved);
         return ZBNoFurtherCommand;
     }
     ZBGotoTypedURL(state);
     return ZBNoFurtherCommand;
 }
 
-int ZBEditCurrentAddressCommand(ZBLoopState &state)
+ZBCommand ZBEditCurrentAddressCommand(ZBLoopState &state)
 {
     if (gotoRefused(state))
         return ZBNoFurtherCommand;
@@ -235,17 +232,17 @@ int ZBEditCurrentAddressCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "You cannot edit File Management URLs");
         return ZBNoFurtherCommand;
     }
-    std::string saved = gotoBuffer;
+    std::string saved = state.goto_buffer;
     std::string shown(ZBshown_doc.address.view());
-    gotoBuffer = shown;
+    state.goto_buffer = shown;
     if (ZBshown_doc.post_data)
         ZBShowAlert(_("Current document has POST data."));
-    if (editAddress(_("Edit this document's URL: "), saved, shown))
+    if (editAddress(state, _("Edit this document's URL: "), saved, shown))
         ZBGotoTypedURL(state);
     return ZBNoFurtherCommand;
 }
 
-int ZBEditLinkAddressCommand(ZBLoopState &state)
+ZBCommand ZBEditLinkAddressCommand(ZBLoopState &state)
 {
     if (gotoRefused(state))
         return ZBNoFurtherCommand;
@@ -267,9 +264,9 @@ int ZBEditLinkAddressCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "You cannot edit File Management URLs");
         return ZBNoFurtherCommand;
     }
-    std::string saved = gotoBuffer;
-    gotoBuffer = address;
-    if (editAddress(_("Edit the current link's URL: "), saved, address))
+    std::string saved = state.goto_buffer;
+    state.goto_buffer = address;
+    if (editAddress(state, _("Edit the current link's URL: "), saved, address))
         ZBGotoTypedURL(state);
     return ZBNoFurtherCommand;
 }
@@ -312,7 +309,7 @@ std::optional<std::string> ZBPastedAddress(std::string_view text)
     return address;
 }
 
-int ZBPasteURLCommand(ZBLoopState &state)
+ZBCommand ZBPasteURLCommand(ZBLoopState &state)
 {
     if (restriction::goto_ && !ZBFetchOptions.validate) {
         ZBShowUserMsg(_("Goto a random URL is disallowed!"));
@@ -329,12 +326,12 @@ int ZBPasteURLCommand(ZBLoopState &state)
         ZBShowInfo(_("No URL in the clipboard."));
         return ZBNoFurtherCommand;
     }
-    gotoBuffer = *address;
+    state.goto_buffer = *address;
     ZBGotoTypedURL(state);
     return ZBNoFurtherCommand;
 }
 
-int ZBIndexSearchCommand(ZBLoopState &state)
+ZBCommand ZBIndexSearchCommand(ZBLoopState &state)
 {
     if (!ZBIsIndex) {
         ZBUserMessageOnce(state, "Not a searchable indexed document -- press '/' to search for a text string");
@@ -376,7 +373,7 @@ bool sameText(std::string_view a, std::string_view b)
     return setting::case_sensitive_searching ? a == b : equalsNoCase(a, b);
 }
 
-int findText(ZBLoopState &state, int direction)
+ZBCommand findText(ZBLoopState &state, int direction)
 {
     bool had = !state.target.empty() && HTdocument_target_drawn();
     std::string old = state.target;
@@ -404,13 +401,13 @@ int findText(ZBLoopState &state, int direction)
 
 } // namespace
 
-int ZBWhereisCommand(ZBLoopState &state) { return findText(state, 0); }
-int ZBNextCommand(ZBLoopState &state) { return findText(state, 1); }
-int ZBPrevCommand(ZBLoopState &state) { return findText(state, -1); }
+ZBCommand ZBWhereisCommand(ZBLoopState &state) { return findText(state, 0); }
+ZBCommand ZBNextCommand(ZBLoopState &state) { return findText(state, 1); }
+ZBCommand ZBPrevCommand(ZBLoopState &state) { return findText(state, -1); }
 
-int ZBCommandByNameCommand(ZBLoopState &)
+ZBCommand ZBCommandByNameCommand(ZBLoopState &state)
 {
-    gotoBuffer.clear();
+    state.goto_buffer.clear();
     ZBShowStatus(": ", ZBStatusKind::Always);
     std::string answer;
     if (ZBgetBString(answer, false, 0, ZBRECALL_COMMANDS) < 0)
@@ -420,8 +417,8 @@ int ZBCommandByNameCommand(ZBLoopState &)
         text.remove_prefix(1);
     std::string_view word = text.substr(0, text.find_first_of(" \t"));
     const ZBCommandRow *row = ZBCommandByName(word);
-    ZB_TRACE("ZBK_COMMAND(%s.%s) = %d\n", std::string(text), std::string(word), row ? row->code : -1);
-    if (row && row->code != 0)
+    ZB_TRACE("ZBK_COMMAND(%s.%s) = %d\n", std::string(text), std::string(word), row ? ZBCodeOf(row->code) : -1);
+    if (row && row->code != ZBK_UNMAPPED)
         return row->code;
     if (word.empty())
         return ZBK_UNMAPPED;

@@ -76,7 +76,7 @@ bool mayGoForwardTo(const ZBDocument &e)
 
 } // namespace
 
-int ZBPrevDocCommand(ZBLoopState &state)
+ZBCommand ZBPrevDocCommand(ZBLoopState &state)
 {
     if (ZBhistory.top == 0) {
         if (setting::child) {
@@ -98,7 +98,7 @@ int ZBPrevDocCommand(ZBLoopState &state)
         }
         if (ZBhistory.top == 1) {
             ZBShowInfo(_("Cancelled!!!"));
-            state.old_key = -1;
+            state.old_key = ZBKey();
             return ZBK_DO_NOTHING;
         }
         ZBShowUserMsg(
@@ -114,12 +114,12 @@ int ZBPrevDocCommand(ZBLoopState &state)
     // The loop steps back into the requested record when it has no address.
     ZBhist_prev_register(ZBshown_doc);
     ZBrequested_doc.address.reset();
-    if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
+    if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
         HTuncache();
     return ZBNoFurtherCommand;
 }
 
-int ZBNextDocCommand(ZBLoopState &)
+ZBCommand ZBNextDocCommand(ZBLoopState &)
 {
     if (ZBhistory.extra >= 2 && !mayGoForwardTo(ZBhistory.entries[static_cast<size_t>(ZBhistory.top) + 1].doc)) {
         ZBShowInfo(_("Cancelled!!!"));
@@ -151,7 +151,7 @@ void requestPage(ZBLoopState &state, const std::string &address, const char *tit
 
 } // namespace
 
-int ZBHistoryCommand(ZBLoopState &state)
+ZBCommand ZBHistoryCommand(ZBLoopState &state)
 {
     if (ZBshown_doc.title.empty() || onOwnPage(HISTORY_PAGE))
         return ZBPrevDocCommand(state);
@@ -169,7 +169,7 @@ int ZBHistoryCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBVisitedLinksCommand(ZBLoopState &state)
+ZBCommand ZBVisitedLinksCommand(ZBLoopState &state)
 {
     if (onOwnPage(VISITED_LINKS_PAGE))
         return ZBPrevDocCommand(state);

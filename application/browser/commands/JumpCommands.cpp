@@ -79,14 +79,14 @@ bool check_JUMP_param(std::string &address)
     return ZBFillJumpMarkers(address, askParameter);
 }
 
-int ZBJumpCommand(ZBLoopState &state)
+ZBCommand ZBJumpCommand(ZBLoopState &state)
 {
     if (!ZBHaveJumpFile()) {
         ZBUserMessageOnce(state, "No jump file is currently available.");
         return ZBNoFurtherCommand;
     }
     ZBfetch_request.from_jump_shortcut = true;
-    std::optional<std::string> shortcut = ZBJumpToShortcut(state.key);
+    std::optional<std::string> shortcut = ZBJumpToShortcut(state.key.value());
     if (!shortcut) {
         ZBfetch_request.from_jump_shortcut = false;
         return ZBNoFurtherCommand;

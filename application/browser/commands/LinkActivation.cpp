@@ -16,6 +16,7 @@
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
 #include "application/terminal/CommandTable.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/KeyMap.h"
 #include "application/terminal/Messages.h"
@@ -90,20 +91,20 @@ bool ZBPostDataMayBeDropped()
     return !base.empty() && address.starts_with(base);
 }
 
-int ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result)
+ZBCommand ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result)
 {
     if (std::holds_alternative<ZBFormSubmitted>(result))
         return ZBK_DO_NOTHING;
-    int key = 0;
+    ZBKey key(0);
     if (const auto *command = std::get_if<ZBFieldCommand>(&result)) {
         int bound = ZBFirstKeyForCommand(command->command);
-        key = bound >= 0 ? bound : ZBKeyCommand | command->command;
+        key = bound >= 0 ? ZBKey(bound) : ZBKey::command(ZBCodeOf(command->command));
     } else {
-        int typed = std::get<ZBFieldKey>(result).key;
-        key = typed & ZBKeyCommandAction ? typed : typed & 0x7FF;
+        ZBKey typed = std::get<ZBFieldKey>(result).key;
+        key = typed.has(ZBKeyFlag::CommandAction) ? typed : ZBKey(typed.code());
     }
     state.key = key;
-    if (key <= 0)
+    if (key.value() <= 0)
         return ZBK_DO_NOTHING;
     return ZBCommandOfKey(key);
 }
@@ -120,7 +121,7 @@ bool isListPage(std::string_view address, std::string_view title)
 }
 
 /// What a refused activation leaves: nothing of a download, a HEAD request or a reload that led to it.
-int refused()
+ZBCommand refused()
 {
     ZBfetch_request.outputFormat = WWW_PRESENT();
     ZBfetch_request.force_reload = false;
@@ -130,7 +131,7 @@ int refused()
 
 /// A followed internal link on a link-list page leads back into the listed document, whose POST content may have to
 /// go again. 1 when the user declined and the request was set back.
-bool listPagePostDeclined(int command)
+bool listPagePostDeclined(ZBCommand command)
 {
     if (ZBPostDataMayBeDropped()) {
         ZBfetch_request.internal_jump = true;
@@ -181,8 +182,8 @@ void markUserSpecified()
 
 } // namespace
 
-bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::string_view title, int type, int command,
-                         bool by_number)
+bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::string_view title, int type,
+                         ZBCommand command, bool by_number)
 {
     if (!ZBLinkAllowedHere(address)) {
         ZBfetch_request.reload = false;
@@ -217,7 +218,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
         markUserSpecified();
     ZBrequested_doc.link = 0;
     state.force_load = true;
-    if (ZBdired_mode) {
+    if (ZBInDiredMode()) {
         if (setting::auto_uncache_dirlists > 1)
             HTuncache();
         std::string unescaped = HTUnEscapeSome(ZBrequested_doc.address.view(), "/");
@@ -259,16 +260,16 @@ void documentTitleAsRequested()
     HTSACopy(ZBrequested_doc.title, title && !title->empty() ? *title : ZBshown_doc.title.view());
 }
 
-int activateField(ZBLoopState &state, int n, int command, int typed)
+ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand typed)
 {
     const ScreenLink &link = screen_links[n];
     FormField *field = link.form_field;
     bool text = ZBIsTextField(field);
     bool submitKind = ZBIsSubmitField(field);
-    if (typed == ZBK_ACTIVATE && ZBtextfields_need_activation && text && !ZBfield_activated) {
-        ZBfield_activated = true;
+    if (typed == ZBK_ACTIVATE && ZBTextFieldsNeedActivation() && text && !ZBFieldActivated()) {
+        ZBSetFieldActivated(true);
         ZBShowPageStatus(link.address.view(), link.type, field, 2);
-        ZBtextfields_need_activation = setting::textfields_need_activation;
+        ZBSetTextFieldsNeedActivation(setting::textfields_need_activation);
         return ZBNoFurtherCommand;
     }
     if (submitKind) {
@@ -282,10 +283,10 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
     bool submitNow = typed == ZBK_MOUSE_SUBMIT || typed == ZBK_NOCACHE || typed == ZBK_DOWNLOAD || typed == ZBK_HEAD;
     if (text) {
         int mode = typed == ZBK_NOCACHE || typed == ZBK_DOWNLOAD || typed == ZBK_HEAD ? 0 : 2;
-        if (typed == ZBK_MOUSE_SUBMIT && !ZBfield_activated)
+        if (typed == ZBK_MOUSE_SUBMIT && !ZBFieldActivated())
             mode = 0;
         ZBFormFieldHelp(field, mode);
-        if (setting::default_user_mode == 0 && ZBfield_activated &&
+        if (setting::default_user_mode == 0 && ZBFieldActivated() &&
             (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT))
             ZBFieldHelpLines(field->disabled || field->readonly);
     }
@@ -313,35 +314,35 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
         } else if (submitKind && field->submit_method != URL_MAIL_METHOD) {
             documentTitleAsRequested();
         }
-        state.key = key::DO_NOTHING;
+        state.key = ZBKey(key::DO_NOTHING);
         return ZBK_DO_NOTHING;
     }
-    if (r == ZBFieldResult{ZBFieldKey{ZBKeyControl('W')}}) {
+    if (r == ZBFieldResult{ZBFieldKey{ZBKey(ZBKeyControl('W'))}}) {
         state.refresh = true;
         return ZBK_DO_NOTHING;
     }
     if (submitKind && field->submit_method != URL_MAIL_METHOD)
         documentTitleAsRequested();
-    if (text && (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT) && ZBfield_activated) {
+    if (text && (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT) && ZBFieldActivated()) {
         // The key that ended the edit is handled at the next turn, as the field editor's answer; the end of the
         // input (a negative key) is not.
         const auto *ended = std::get_if<ZBFieldKey>(&r);
-        if (!ended || ended->key >= 0)
+        if (!ended || ended->key.value() >= 0)
             state.pending_field_answer = r;
         return ZBNoFurtherCommand;
     }
     (void)command;
-    int next = ZBFieldResultCommand(state, r);
+    ZBCommand next = ZBFieldResultCommand(state, r);
     // Return ends the edit and moves on to the next field; the key that ended it otherwise runs as a command.
-    int key = state.key & 0x7FF;
-    if ((key == '\n' || key == '\r') && !(state.key & ZBKeyCommand))
+    int key = state.key.code();
+    if ((key == '\n' || key == '\r') && !state.key.has(ZBKeyFlag::Command))
         return ZBK_NEXT_LINK;
     return next == ZBK_ACTIVATE ? ZBNoFurtherCommand : next;
 }
 
 } // namespace
 
-int ZBActivateLink(ZBLoopState &state, int command, int typed)
+ZBCommand ZBActivateLink(ZBLoopState &state, ZBCommand command, ZBCommand typed)
 {
     if (ZBMoveToMouseLink(state.target) < 0) {
         ZBfetch_request.force_reload = false;
@@ -361,9 +362,9 @@ int ZBActivateLink(ZBLoopState &state, int command, int typed)
     return ZBNoFurtherCommand;
 }
 
-int ZBActivateCommand(ZBLoopState &state) { return ZBActivateLink(state, state.cmd, ZBCommandOfKey(state.key)); }
+ZBCommand ZBActivateCommand(ZBLoopState &state) { return ZBActivateLink(state, state.cmd, ZBCommandOfKey(state.key)); }
 
-int ZBNoCacheCommand(ZBLoopState &state)
+ZBCommand ZBNoCacheCommand(ZBLoopState &state)
 {
     const FormField *field = ZBCurrentField();
     if (screen_link_count > 0 && current() >= 0 && current() < screen_link_count &&

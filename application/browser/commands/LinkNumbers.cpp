@@ -112,7 +112,7 @@ int follow_link_number(int first, int current, ZBChosenLink &chosen, int &number
 
 namespace {
 
-int runLinkNumber(ZBLoopState &state, int first)
+ZBCommand runLinkNumber(ZBLoopState &state, int first)
 {
     ZBChosenLink chosen;
     int number = 0;
@@ -153,10 +153,10 @@ int runLinkNumber(ZBLoopState &state, int first)
 
 } // namespace
 
-int ZBLinkNumberCommand(ZBLoopState &state)
+ZBCommand ZBLinkNumberCommand(ZBLoopState &state)
 {
     int first = 0;
     if (state.cmd >= ZBK_1 && state.cmd <= ZBK_9)
-        first = '1' + (state.cmd - ZBK_1);
+        first = '0' + ZBDigitOfCommand(state.cmd);
     return runLinkNumber(state, first);
 }

@@ -10,6 +10,7 @@
 #include "application/system/Settings.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
+#include "application/terminal/Host.h"
 #include "application/terminal/Messages.h"
 #include "application/terminal/Mouse.h"
 #include "application/terminal/ScreenLinks.h"
@@ -36,7 +37,7 @@ int lines() { return ZBDisplayLines() > 0 ? ZBDisplayLines() : 1; }
 
 void info(const char *message) { ZBShowInfo(_(message)); }
 
-int scrollDown(int n)
+ZBCommand scrollDown(int n)
 {
     if (!HTdocument_more_below()) {
         info(atEnd);
@@ -52,7 +53,7 @@ int scrollDown(int n)
     return ZBNoFurtherCommand;
 }
 
-int scrollUp(ZBLoopState &state, int n)
+ZBCommand scrollUp(ZBLoopState &state, int n)
 {
     int top = ZBGetTopLine();
     if (top <= 1) {
@@ -107,7 +108,7 @@ bool ZBSetCurrentLink(int n)
     return true;
 }
 
-int ZBNextPageCommand(ZBLoopState &)
+ZBCommand ZBNextPageCommand(ZBLoopState &)
 {
     if (HTdocument_more_below()) {
         ZBSetTopLine(ZBGetTopLine() + lines());
@@ -120,7 +121,7 @@ int ZBNextPageCommand(ZBLoopState &)
     return ZBNoFurtherCommand;
 }
 
-int ZBPrevPageCommand(ZBLoopState &)
+ZBCommand ZBPrevPageCommand(ZBLoopState &)
 {
     int top = ZBGetTopLine();
     if (top > 1) {
@@ -134,12 +135,12 @@ int ZBPrevPageCommand(ZBLoopState &)
     return ZBNoFurtherCommand;
 }
 
-int ZBDownTwoCommand(ZBLoopState &) { return scrollDown(2); }
-int ZBDownHalfCommand(ZBLoopState &) { return scrollDown(lines() / 2); }
-int ZBUpTwoCommand(ZBLoopState &state) { return scrollUp(state, 2); }
-int ZBUpHalfCommand(ZBLoopState &state) { return scrollUp(state, lines() / 2); }
+ZBCommand ZBDownTwoCommand(ZBLoopState &) { return scrollDown(2); }
+ZBCommand ZBDownHalfCommand(ZBLoopState &) { return scrollDown(lines() / 2); }
+ZBCommand ZBUpTwoCommand(ZBLoopState &state) { return scrollUp(state, 2); }
+ZBCommand ZBUpHalfCommand(ZBLoopState &state) { return scrollUp(state, lines() / 2); }
 
-int ZBHomeCommand(ZBLoopState &state)
+ZBCommand ZBHomeCommand(ZBLoopState &state)
 {
     if (ZBshown_doc.line > 1) {
         ZBSetTopLine(1);
@@ -149,7 +150,7 @@ int ZBHomeCommand(ZBLoopState &state)
     return ZBPrevPageCommand(state);
 }
 
-int ZBEndCommand(ZBLoopState &state)
+ZBCommand ZBEndCommand(ZBLoopState &state)
 {
     int last = HTMainText ? HText_lineCount(HTMainText) - lines() + 2 : 0;
     if (last > 0 && last != ZBGetTopLine()) {
@@ -160,18 +161,18 @@ int ZBEndCommand(ZBLoopState &state)
     return ZBNextPageCommand(state);
 }
 
-int ZBRefreshCommand(ZBLoopState &state)
+ZBCommand ZBRefreshCommand(ZBLoopState &state)
 {
     state.refresh = true;
     ZBForceRepaint();
     return ZBNoFurtherCommand;
 }
 
-int ZBNextLinkCommand(ZBLoopState &state)
+ZBCommand ZBNextLinkCommand(ZBLoopState &state)
 {
     ZBLinkMove move = ZBNextLinkMove(current(), screen_link_count, HTdocument_more_below(), ZBGetTopLine());
     // A tab leaves a text area as a whole.
-    if (state.key == '\t' && move.step == ZBLinkStep::Move)
+    if (state.key.is('\t') && move.step == ZBLinkStep::Move)
         if (int past = ZBNextLinkStop(current(), 1); past != move.link)
             move = past >= 0 ? ZBLinkMove{ZBLinkStep::Move, past}
                              : ZBNextLinkMove(screen_link_count - 1, screen_link_count, HTdocument_more_below(),
@@ -188,7 +189,7 @@ int ZBNextLinkCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBPrevLinkCommand(ZBLoopState &state)
+ZBCommand ZBPrevLinkCommand(ZBLoopState &state)
 {
     ZBLinkMove move = ZBPrevLinkMove(current(), screen_link_count, HTdocument_more_below(), ZBGetTopLine());
     switch (move.step) {
@@ -224,25 +225,25 @@ int onSameRow(int from, int step, bool farthest)
 
 } // namespace
 
-int ZBFirstLinkCommand(ZBLoopState &)
+ZBCommand ZBFirstLinkCommand(ZBLoopState &)
 {
     ZBSetCurrentLink(onSameRow(current(), -1, true));
     return ZBNoFurtherCommand;
 }
 
-int ZBLastLinkCommand(ZBLoopState &)
+ZBCommand ZBLastLinkCommand(ZBLoopState &)
 {
     ZBSetCurrentLink(onSameRow(current(), 1, true));
     return ZBNoFurtherCommand;
 }
 
-int ZBLeftLinkCommand(ZBLoopState &)
+ZBCommand ZBLeftLinkCommand(ZBLoopState &)
 {
     ZBSetCurrentLink(onSameRow(current(), -1, false));
     return ZBNoFurtherCommand;
 }
 
-int ZBRightLinkCommand(ZBLoopState &)
+ZBCommand ZBRightLinkCommand(ZBLoopState &)
 {
     ZBSetCurrentLink(onSameRow(current(), 1, false));
     return ZBNoFurtherCommand;
@@ -304,7 +305,7 @@ int middleOf(int n)
 
 } // namespace
 
-int ZBFastForwardLinkCommand(ZBLoopState &state)
+ZBCommand ZBFastForwardLinkCommand(ZBLoopState &state)
 {
     int next = ZBNextLinkStop(current(), 1);
     if (next >= 0) {
@@ -319,7 +320,7 @@ int ZBFastForwardLinkCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBFastBackwardLinkCommand(ZBLoopState &state)
+ZBCommand ZBFastBackwardLinkCommand(ZBLoopState &state)
 {
     int previous = ZBNextLinkStop(current(), -1);
     if (previous >= 0 && current() >= 0 && current() < screen_link_count) {
@@ -363,7 +364,7 @@ int ZBFindVerticalLink(int from, int direction, int goal)
 
 namespace {
 
-int verticalLink(ZBLoopState &state, int direction)
+ZBCommand verticalLink(ZBLoopState &state, int direction)
 {
     bool following = state.previous_cmd == ZBK_UP_LINK || state.previous_cmd == ZBK_DOWN_LINK;
     int n = current();
@@ -390,16 +391,16 @@ int verticalLink(ZBLoopState &state, int direction)
 
 } // namespace
 
-int ZBUpLinkCommand(ZBLoopState &state) { return verticalLink(state, -1); }
-int ZBDownLinkCommand(ZBLoopState &state) { return verticalLink(state, 1); }
+ZBCommand ZBUpLinkCommand(ZBLoopState &state) { return verticalLink(state, -1); }
+ZBCommand ZBDownLinkCommand(ZBLoopState &state) { return verticalLink(state, 1); }
 
-int ZBLposNextLinkCommand(ZBLoopState &state)
+ZBCommand ZBLposNextLinkCommand(ZBLoopState &state)
 {
     state.resume_field = true;
     return ZBNextLinkCommand(state);
 }
 
-int ZBLposPrevLinkCommand(ZBLoopState &state)
+ZBCommand ZBLposPrevLinkCommand(ZBLoopState &state)
 {
     state.resume_field = true;
     return ZBPrevLinkCommand(state);
@@ -417,7 +418,7 @@ int ZBShiftStep(int columns, int repeat)
 
 namespace {
 
-int shift(ZBLoopState &state, int direction)
+ZBCommand shift(ZBLoopState &state, int direction)
 {
     if (!ZBwideLines) {
         ZBShowAlert(_("Shifting is disabled while line-wrap is in effect"));
@@ -431,8 +432,8 @@ int shift(ZBLoopState &state, int direction)
 
 } // namespace
 
-int ZBShiftLeftCommand(ZBLoopState &state) { return shift(state, -1); }
-int ZBShiftRightCommand(ZBLoopState &state) { return shift(state, 1); }
+ZBCommand ZBShiftLeftCommand(ZBLoopState &state) { return shift(state, -1); }
+ZBCommand ZBShiftRightCommand(ZBLoopState &state) { return shift(state, 1); }
 
 int ZBMoveToMouseLink(std::string_view target)
 {
@@ -450,18 +451,18 @@ int ZBMoveToMouseLink(std::string_view target)
     return 0;
 }
 
-int ZBChangeLinkCommand(ZBLoopState &state)
+ZBCommand ZBChangeLinkCommand(ZBLoopState &state)
 {
     ZBMoveToMouseLink(state.target);
     return ZBNoFurtherCommand;
 }
 
-int ZBUnmappedCommand(ZBLoopState &state)
+ZBCommand ZBUnmappedCommand(ZBLoopState &state)
 {
     const FormField *field = ZBCurrentField();
     if (ZBIsTextField(field)) {
         const ScreenLink &link = screen_links[current()];
-        ZBShowPageStatus(link.address.view(), link.type, field, ZBfield_activated ? 2 : 0);
+        ZBShowPageStatus(link.address.view(), link.type, field, ZBFieldActivated() ? 2 : 0);
     } else {
         ZBShowInfo(HTdocument_more_below()
                        ? _("-- press space for more, use arrow keys to move, '?' for help, 'q' to quit.")
@@ -469,7 +470,7 @@ int ZBUnmappedCommand(ZBLoopState &state)
     }
     if (setting::trace && ZBCursesActive()) {
         ZBMove(ZBlines - 1, ZBcols - 8);
-        ZBaddstr(HTSprintf("%d", state.key));
+        ZBaddstr(HTSprintf("%d", state.key.value()));
         ZBRefresh();
     }
     // The only message that stands through the next turn: the status line is not drawn over it.

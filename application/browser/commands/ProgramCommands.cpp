@@ -133,12 +133,9 @@ const char *chdirFailure(int error)
     }
 }
 
-/// The last directory typed, offered again.
-std::string cdAnswer;
-
 } // namespace
 
-int ZBOptionsCommand(ZBLoopState &state)
+ZBCommand ZBOptionsCommand(ZBLoopState &state)
 {
     if (setting::forms_options) {
         if (ZBIsInternalPage(ZBshown_doc.address.view(), OPTIONS_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
@@ -164,7 +161,7 @@ int ZBOptionsCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBClearAuthCommand(ZBLoopState &state)
+ZBCommand ZBClearAuthCommand(ZBLoopState &state)
 {
     if (!ZBKeyNotYetAnswered(state))
         return ZBNoFurtherCommand;
@@ -180,7 +177,7 @@ int ZBClearAuthCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBSpawnShellCommand(ZBLoopState &state)
+ZBCommand ZBSpawnShellCommand(ZBLoopState &state)
 {
     static const std::string command(ZBShellCommand());
     stop_curses();
@@ -192,7 +189,7 @@ int ZBSpawnShellCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBPwdCommand(ZBLoopState &)
+ZBCommand ZBPwdCommand(ZBLoopState &)
 {
     int savedPause = setting::infosecs;
     bool savedNoPause = setting::no_pause;
@@ -205,18 +202,18 @@ int ZBPwdCommand(ZBLoopState &)
     return ZBNoFurtherCommand;
 }
 
-int ZBChdirCommand(ZBLoopState &)
+ZBCommand ZBChdirCommand(ZBLoopState &state)
 {
     if (restriction::chdir) {
         ZBShowUserMsg(_("Changing working-directory is currently disabled."));
         return ZBNoFurtherCommand;
     }
-    std::string answer = cdAnswer;
+    std::string answer = state.cd_answer;
     if (ZBPromptLine(_("cd to:"), answer, false) < 0 || answer.empty()) {
         ZBShowInfo(_("Cancelled!!!"));
         return ZBNoFurtherCommand;
     }
-    cdAnswer = answer;
+    state.cd_answer = answer;
     std::string directory = answer;
     if (answer == "~" || answer.starts_with("~/"))
         directory = CheckDir() + answer.substr(1);
@@ -226,7 +223,7 @@ int ZBChdirCommand(ZBLoopState &)
         return ZBNoFurtherCommand;
     }
     bool onMenu = ZBIsInternalPage(ZBshown_doc.address.view(), DIRED_MENU_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT);
-    if (!restriction::dired_support && (ZBdired_mode || onMenu)) {
+    if (!restriction::dired_support && (ZBInDiredMode() || onMenu)) {
         HTSACopy(ZBrequested_doc.address, ZBFileURLFromPath(ZBWorkingDirectory()));
         HTSACopy(ZBrequested_doc.title, _("A URL specified by the user"));
         ZBClearPostData(ZBrequested_doc);
@@ -234,7 +231,7 @@ int ZBChdirCommand(ZBLoopState &)
         ZBrequested_doc.isHEAD = false;
         ZBrequested_doc.safe = false;
         ZBrequested_doc.internal_link = false;
-        if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
+        if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
             HTuncache();
         return ZBNoFurtherCommand;
     }

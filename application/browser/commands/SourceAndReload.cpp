@@ -44,9 +44,6 @@
 
 namespace {
 
-/// The owner of a rendered page when the user switched to its source, for a source view that names none.
-HeapString savedOwner;
-
 void info(std::string_view message) { ZBShowInfo(message); }
 
 void cancelled() { info(_("Cancelled!!!")); }
@@ -95,18 +92,18 @@ void ZBSetSourceView(int mode)
 
 bool ZBSourceViewActive() { return HTdocument_is_source() || ZBfetch_request.outputFormat == WWW_SOURCE(); }
 
-void ZBEndViewSwitch(bool shown)
+void ZBEndViewSwitch(ZBLoopState &state, bool shown)
 {
-    if (shown && savedOwner && HTdocument_is_source() && HTdocument_owner().empty())
-        HTdocument_set_owner(savedOwner.view());
-    savedOwner.reset();
+    if (shown && state.source_owner && HTdocument_is_source() && HTdocument_owner().empty())
+        HTdocument_set_owner(state.source_owner.view());
+    state.source_owner.reset();
     // A source view or a download is asked for one fetch at a time.
     ZBfetch_request.outputFormat = WWW_PRESENT();
     setting::ZBpsrcView = false;
     ZBfetch_request.reload_charset = -1;
 }
 
-int ZBReloadCommand(ZBLoopState &)
+ZBCommand ZBReloadCommand(ZBLoopState &)
 {
     if (!ZBReloadShownDocument())
         return ZBNoFurtherCommand;
@@ -179,7 +176,7 @@ void keepPlace(const SourcePlace &place)
 
 } // namespace
 
-int ZBSourceCommand(ZBLoopState &state)
+ZBCommand ZBSourceCommand(ZBLoopState &state)
 {
     bool mustNotResend = false;
     if (postNotSafe(ZBshown_doc)) {
@@ -200,7 +197,7 @@ int ZBSourceCommand(ZBLoopState &state)
         ZBSetSourceView(-1);
     } else {
         if (std::string_view owner = HTdocument_owner(); !owner.empty())
-            HTSACopy(savedOwner, owner);
+            HTSACopy(state.source_owner, owner);
         ZBUCPushAssumed(HTMainAnchor);
         ZBSetSourceView(1);
     }
@@ -215,7 +212,7 @@ int ZBSourceCommand(ZBLoopState &state)
             HTdocument_mark_source();
             setting::ZBpsrcView = false;
         }
-        savedOwner.reset();
+        state.source_owner.reset();
         ZBUCPopAssumed();
         return ZBNoFurtherCommand;
     }
@@ -294,7 +291,7 @@ bool linkTakesHead(const ScreenLink &link)
 
 } // namespace
 
-int ZBHeadRequestCommand(int &command)
+int ZBHeadRequestCommand(ZBCommand &command)
 {
     const ScreenLink *link = currentLink();
     bool onLink = link && (link->type != WWW_FORM_LINK_TYPE || isSubmitField(link->form_field));
@@ -330,9 +327,9 @@ int ZBHeadRequestCommand(int &command)
     return 0;
 }
 
-int ZBHeadCommand(ZBLoopState &)
+ZBCommand ZBHeadCommand(ZBLoopState &)
 {
-    int command = ZBNoFurtherCommand;
+    ZBCommand command = ZBNoFurtherCommand;
     return ZBHeadRequestCommand(command) == 1 ? command : ZBNoFurtherCommand;
 }
 
@@ -387,7 +384,7 @@ void downloadHistoryEntry(const ScreenLink &link)
     requestDownload(entry.address.view());
 }
 
-int downloadField(ZBLoopState &state, const FormField *field, int &command)
+int downloadField(ZBLoopState &state, const FormField *field, ZBCommand &command)
 {
     if (!isSubmitField(field)) {
         ZBUserMessageOnce(state, "You cannot download an input field.");
@@ -410,7 +407,7 @@ int downloadField(ZBLoopState &state, const FormField *field, int &command)
 
 } // namespace
 
-int ZBDownloadCommand(ZBLoopState &state, int &command)
+int ZBDownloadCommand(ZBLoopState &state, ZBCommand &command)
 {
     if (ZBFetchOptions.validate || (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled)) {
         ZBUserMessageOnce(state, "The 'd'ownload command is currently disabled.");
@@ -437,7 +434,7 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
         ZBUserMessageOnce(state, "You cannot download an upload option.");
     } else if (onPage(PERMISSIONS_PAGE)) {
         ZBUserMessageOnce(state, "You cannot download an permit option.");
-    } else if (ZBdired_mode && !restriction::dired_support && address.find("/SugFile=") == std::string::npos) {
+    } else if (ZBInDiredMode() && !restriction::dired_support && address.find("/SugFile=") == std::string::npos) {
         // The listed file itself is offered on the download page; the page's address becomes the requested one.
         std::string page(address);
         if (ZBDownloadOptionsPage(page, address) >= 0) {
@@ -472,13 +469,13 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
     return 0;
 }
 
-int ZBDownloadKeyCommand(ZBLoopState &state)
+ZBCommand ZBDownloadKeyCommand(ZBLoopState &state)
 {
-    int command = ZBNoFurtherCommand;
+    ZBCommand command = ZBNoFurtherCommand;
     return ZBDownloadCommand(state, command) == 2 ? command : ZBNoFurtherCommand;
 }
 
-int ZBToClipboardCommand(ZBLoopState &)
+ZBCommand ZBToClipboardCommand(ZBLoopState &)
 {
     const ScreenLink *link = currentLink();
     std::string address(ZBshown_doc.address.view());
@@ -517,7 +514,7 @@ std::string ZBCommentCandidate(std::string_view address)
     return candidate + std::string(authority ? authority->host : std::string_view());
 }
 
-int ZBCommentCommand(ZBLoopState &state)
+ZBCommand ZBCommentCommand(ZBLoopState &state)
 {
     std::string owner(HTdocument_owner());
     std::string_view shown = ZBshown_doc.address.view();

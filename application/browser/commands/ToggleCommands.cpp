@@ -67,14 +67,14 @@ bool rerender(ZBLoopState &state)
 }
 
 /// After a setting that the page shows: rendered afresh, else reloaded in the same turn.
-int rerenderOrReload(ZBLoopState &state)
+ZBCommand rerenderOrReload(ZBLoopState &state)
 {
     if (rerender(state))
         return ZBNoFurtherCommand;
     return ZBK_RELOAD;
 }
 
-int message(std::string_view text)
+ZBCommand message(std::string_view text)
 {
     ZBShowUserMsg(text);
     return ZBNoFurtherCommand;
@@ -91,7 +91,7 @@ constexpr std::array<int, 8> wrapTableCols = {0, 0, 12, 9, 8, 6, 4, 3};
 
 } // namespace
 
-int ZBChangeCenterCommand(ZBLoopState &)
+ZBCommand ZBChangeCenterCommand(ZBLoopState &)
 {
     setting::no_table_center = !setting::no_table_center;
     ZBShowInfo(setting::no_table_center ? _("TABLE center disable.") : _("TABLE center enable."));
@@ -100,7 +100,7 @@ int ZBChangeCenterCommand(ZBLoopState &)
     return ZBNoFurtherCommand;
 }
 
-int ZBSwitchDTDCommand(ZBLoopState &state)
+ZBCommand ZBSwitchDTDCommand(ZBLoopState &state)
 {
     bool sourceView = HTdocument_is_source() && setting::preparsed;
     if (!HTcan_reparse_document()) {
@@ -121,7 +121,7 @@ int ZBSwitchDTDCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBSoftDquotesCommand(ZBLoopState &state)
+ZBCommand ZBSoftDquotesCommand(ZBLoopState &state)
 {
     setupBeforeParserChange(ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
     setting::soft_dquotes = !setting::soft_dquotes;
@@ -130,7 +130,7 @@ int ZBSoftDquotesCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBHistoricalCommand(ZBLoopState &state)
+ZBCommand ZBHistoricalCommand(ZBLoopState &state)
 {
     setupBeforeParserChange(ZBPresetAnswer::No, ZBPresetAnswer::No);
     bool was = setting::historical_comments;
@@ -144,7 +144,7 @@ int ZBHistoricalCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBMinimalCommand(ZBLoopState &state)
+ZBCommand ZBMinimalCommand(ZBLoopState &state)
 {
     if (!setting::historical_comments)
         setupBeforeParserChange(ZBPresetAnswer::No, ZBPresetAnswer::No);
@@ -160,7 +160,7 @@ int ZBMinimalCommand(ZBLoopState &state)
     return ZBNoFurtherCommand;
 }
 
-int ZBRawToggleCommand(ZBLoopState &state)
+ZBCommand ZBRawToggleCommand(ZBLoopState &state)
 {
     if (std::optional<std::string_view> charset = HTdocument_charset(); charset && !charset->empty())
         return message(_("charset for this document specified explicitly, sorry..."));
@@ -171,7 +171,7 @@ int ZBRawToggleCommand(ZBLoopState &state)
     return rerenderOrReload(state);
 }
 
-int ZBImageToggleCommand(ZBLoopState &state)
+ZBCommand ZBImageToggleCommand(ZBLoopState &state)
 {
     setting::make_links_for_all_images = !setting::make_links_for_all_images;
     message(setting::make_links_for_all_images ? _("Links will be included for all images!  Reloading...")
@@ -179,7 +179,7 @@ int ZBImageToggleCommand(ZBLoopState &state)
     return rerenderOrReload(state);
 }
 
-int ZBInlineToggleCommand(ZBLoopState &state)
+ZBCommand ZBInlineToggleCommand(ZBLoopState &state)
 {
     setting::make_pseudo_alts_for_inlines = !setting::make_pseudo_alts_for_inlines;
     message(setting::make_pseudo_alts_for_inlines
@@ -188,7 +188,7 @@ int ZBInlineToggleCommand(ZBLoopState &state)
     return rerenderOrReload(state);
 }
 
-int ZBLinewrapToggleCommand(ZBLoopState &state)
+ZBCommand ZBLinewrapToggleCommand(ZBLoopState &state)
 {
     ZB_TRACE("Entering handle_ZBK_LINEWRAP_TOGGLE\n");
     if (!ZBMainWindowIsPad())
@@ -215,7 +215,7 @@ int ZBLinewrapToggleCommand(ZBLoopState &state)
     return rerenderOrReload(state);
 }
 
-int ZBToggleHelpCommand(ZBLoopState &)
+ZBCommand ZBToggleHelpCommand(ZBLoopState &)
 {
     if (setting::default_user_mode == 0) {
         ZBNextNoviceHelpLine();

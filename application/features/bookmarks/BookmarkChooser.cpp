@@ -148,7 +148,7 @@ int select_sub_bookmark_menu()
     for (;;) {
         drawMenuScreen(screen, screens, perScreen);
         ZBShowStatus(_("Select destination or ^G to Cancel: "), ZBStatusKind::Always);
-        int key = ZBReadCmdKey(ZBKEY_ANSWER);
+        int key = ZBReadCmdKey(ZBKEY_ANSWER).value();
         for (;;) {
             int slot = letterSlot(key);
             if (slot >= 0) {
@@ -157,7 +157,7 @@ int select_sub_bookmark_menu()
                 bookmark_not_defined();
                 ZBSleepAlert();
                 ZBShowStatus(_("Select destination or ^G to Cancel: "), ZBStatusKind::Always);
-                key = ZBReadCmdKey(ZBKEY_ANSWER);
+                key = ZBReadCmdKey(ZBKEY_ANSWER).value();
                 continue;
             }
             break;
@@ -181,7 +181,7 @@ int select_sub_bookmark_prompt()
         return select_sub_bookmark_menu();
     for (;;) {
         ZBShowStatus(_("Select subbookmark, '=' for menu, or ^G to cancel: "), ZBStatusKind::Always);
-        int key = ZBReadCmdKey(ZBKEY_ANSWER);
+        int key = ZBReadCmdKey(ZBKEY_ANSWER).value();
         if (key < 0 || cancels(key))
             return -2;
         if (ZBKeyIsCommand(key, ZBK_REFRESH)) {

@@ -104,7 +104,7 @@ bool domainActions(ZBCookieDomain *domain)
             return true;
         default:
             // No key at all (the input is gone) cancels as well.
-            if (key == 'C' || key == 3 || key == 7 || key < 0 || ZBKeyIsInterrupt(key)) {
+            if (key == 'C' || key == 3 || key == 7 || key < 0 || ZBKeyIsInterrupt(ZBKey(key))) {
                 ZBShowUserMsg(_("Cancelled!!!"));
                 return false;
             }

@@ -316,7 +316,7 @@ int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page_doc, std::string_view 
         .link(setting::release_page.view(), _("latest release"))
         .markup(")</h1>\n");
     std::fputs(head.page().c_str(), file);
-    bool dired = ZBdired_mode && screen_link_count > 0;
+    bool dired = ZBInDiredMode() && screen_link_count > 0;
     std::fputs((dired ? directorySection(doc) : documentSection(doc, owner)).c_str(), file);
     ZBFinishInternalPage(file);
     ZBRefresh();

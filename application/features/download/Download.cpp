@@ -213,7 +213,7 @@ int ZBDownloadOptionsPage(std::string &address, std::string_view file, std::stri
         .markup("\n");
     if (restriction::disk_save) {
         html.markup("   <em>").text(_("Save to disk disabled.")).markup("</em>\n");
-    } else if (!ZBdired_mode) {
+    } else if (!ZBInDiredMode()) {
         html.markup("   ")
             .link(downloadLink(-1, file, setting::save_space + suggested), _("Save to disk"))
             .markup("\n");

@@ -430,7 +430,7 @@ bool reviewBody(Composition &mail)
             ZBComposeText(_("\nPress RETURN to continue: "));
             ZBRefresh();
             int key = ZBReadUpperKey();
-            if (key == 3 || key == 7 || key < 0 || ZBMailInterrupt || ZBKeyIsInterrupt(key)) {
+            if (key == 3 || key == 7 || key < 0 || ZBMailInterrupt || ZBKeyIsInterrupt(ZBKey(key))) {
                 ZBShowAlert(_("Cancelled!!!"));
                 return false;
             }

@@ -372,9 +372,9 @@ bool downloadWanted(HTParentAnchor *anchor)
                  ZBStatusKind::Ordinary);
     for (;;) {
         int key = ZBReadUpperKey();
-        if (key == 'D' && !ZBKeyIsInterrupt(key))
+        if (key == 'D' && !ZBKeyIsInterrupt(ZBKey(key)))
             return true;
-        if (key == 'C' || key == 3 || key == 7 || ZBKeyIsInterrupt(key) || key < 0) {
+        if (key == 'C' || key == 3 || key == 7 || ZBKeyIsInterrupt(ZBKey(key)) || key < 0) {
             ZBShowStatus(_("Cancelling file."), ZBStatusKind::Ordinary);
             return false;
         }

@@ -234,7 +234,7 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
     if (!ZBLoadRequest(doc, ZBfetch_request))
         return ZB_FETCH_NOT_FOUND;
     ZBRegisterInternalPage(doc.address.view(), OPTIONS_PAGE);
-    ZBdired_mode = false;
+    ZBSetDiredMode(false);
     return ZB_FETCH_SHOWN;
 }
 

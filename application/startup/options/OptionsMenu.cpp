@@ -604,7 +604,7 @@ bool printable(int key) { return key >= ' ' && key < 0x7f; }
 bool leaves(int key)
 {
     return key == 'R' || ZBKeyIsCommand(key, ZBK_PREV_DOC) || key == 3 || key == 7 ||
-           (!printable(key) && ZBKeyIsInterrupt(key)) || ZBOptionsInterrupt;
+           (!printable(key) && ZBKeyIsInterrupt(ZBKey(key))) || ZBOptionsInterrupt;
 }
 
 /// The menu's own use of the status line: at the last row, while the menu is up.
@@ -690,7 +690,7 @@ void options()
         int key = ZBReadUpperKey();
         if (leaves(key))
             break;
-        if (!printable(key) && ZBCommandOfKey(key) == ZBK_REFRESH) {
+        if (!printable(key) && ZBCommandOfKey(ZBKey(key)) == ZBK_REFRESH) {
             ZBForceRepaint();
             menu.redraw = true;
             continue;

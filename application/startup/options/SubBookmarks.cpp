@@ -152,8 +152,8 @@ void ZBEditSubBookmarks()
         ZBStopReverse();
         ZBRefresh();
         int key = ZBReadUpperKey();
-        if (ZBKeyIsCommand(key, ZBK_PREV_DOC) || key == 3 || key == 7 || (!printable(key) && ZBKeyIsInterrupt(key)) ||
-            ZBOptionsInterrupt)
+        if (ZBKeyIsCommand(key, ZBK_PREV_DOC) || key == 3 || key == 7 ||
+            (!printable(key) && ZBKeyIsInterrupt(ZBKey(key))) || ZBOptionsInterrupt)
             break;
         if (key == '>') {
             if (restriction::option_save) {
@@ -167,7 +167,7 @@ void ZBEditSubBookmarks()
             }
             break;
         }
-        int command = ZBCommandOfKey(key);
+        ZBCommand command = ZBCommandOfKey(ZBKey(key));
         if (!printable(key) && command == ZBK_REFRESH) {
             ZBForceRepaint();
             redraw = true;

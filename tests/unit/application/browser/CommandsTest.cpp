@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 // The handlers are the table's own; the test compares one.
-int ZBQuitCommand(ZBLoopState &state);
+ZBCommand ZBQuitCommand(ZBLoopState &state);
 
 TEST(LinkMovement, NextAndPreviousWrapOnOnePageAndPageOtherwise)
 {
@@ -57,7 +57,7 @@ TEST(CommandTable, RunsHandlersAndTheCommandsTheyHandOn)
 {
     EXPECT_NE(ZBFindCommand(ZBK_NEXT_LINK), nullptr);
     EXPECT_EQ(ZBFindCommand(ZBK_QUIT), ZBQuitCommand);
-    EXPECT_EQ(ZBFindCommand(ZBCommandCount + 5), nullptr);
+    EXPECT_EQ(ZBFindCommand(ZBCommandOfCode(ZBCommandCount + 5)), nullptr);
     // Abort ends the loop with status 0.
     ZBLoopState state;
     ZBRunCommand(state, ZBK_ABORT);
@@ -65,7 +65,7 @@ TEST(CommandTable, RunsHandlersAndTheCommandsTheyHandOn)
     EXPECT_EQ(state.exit_status, 0);
     // A command the loop does not know shows why and changes nothing.
     ZBLoopState unknown;
-    EXPECT_EQ(ZBRunCommand(unknown, ZBCommandCount + 5), ZBNoFurtherCommand);
+    EXPECT_EQ(ZBRunCommand(unknown, ZBCommandOfCode(ZBCommandCount + 5)), ZBNoFurtherCommand);
     EXPECT_FALSE(unknown.done);
 }
 
@@ -74,16 +74,17 @@ TEST(CommandTable, OnlyAnUnmappedKeyKeepsItsMessageOnTheStatusLine)
     // The status line of the current link is drawn over every other message at the end of the turn, the refusals
     // of an empty history among them.
     ZBLoopState state;
-    for (int code : std::initializer_list<int>{ZBK_UNMAPPED, ZBK_INSTALL})
-        EXPECT_EQ(ZBRunCommand(state, code), ZBKeepMessage) << code;
-    for (int code : std::initializer_list<int>{ZBK_PREV_DOC, ZBK_NEXT_DOC, ZBCommandCount + 5})
-        EXPECT_EQ(ZBRunCommand(state, code), ZBNoFurtherCommand) << code;
+    for (ZBCommand code : std::initializer_list<ZBCommand>{ZBK_UNMAPPED, ZBK_INSTALL})
+        EXPECT_EQ(ZBRunCommand(state, code), ZBKeepMessage) << ZBCodeOf(code);
+    for (ZBCommand code :
+         std::initializer_list<ZBCommand>{ZBK_PREV_DOC, ZBK_NEXT_DOC, ZBCommandOfCode(ZBCommandCount + 5)})
+        EXPECT_EQ(ZBRunCommand(state, code), ZBNoFurtherCommand) << ZBCodeOf(code);
 }
 
 TEST(CommandTable, ARestrictedCommandIsRefusedOncePerHeldKeyAndDoesNotRun)
 {
     struct Case {
-        int code;
+        ZBCommand code;
         bool *restricted;
         const char *refusal;
     } cases[] = {
@@ -96,7 +97,7 @@ TEST(CommandTable, ARestrictedCommandIsRefusedOncePerHeldKeyAndDoesNotRun)
     for (const Case &c : cases) {
         *c.restricted = true;
         ZBLoopState state;
-        state.key = 'x';
+        state.key = ZBKey('x');
         EXPECT_EQ(ZBRunCommand(state, c.code), ZBNoFurtherCommand) << c.refusal;
         std::vector<std::string> messages = ZBStoredMessages();
         ASSERT_FALSE(messages.empty());
@@ -112,11 +113,11 @@ TEST(CommandTable, ARestrictedCommandIsRefusedOncePerHeldKeyAndDoesNotRun)
 TEST(CommandTable, ARefusalIsShownOncePerHeldKey)
 {
     ZBLoopState state;
-    state.key = 'u';
+    state.key = ZBKey('u');
     ZBUserMessageOnce(state, "You are already at the first document");
-    EXPECT_EQ(state.old_key, 'u');
+    EXPECT_EQ(state.old_key, ZBKey('u'));
     EXPECT_FALSE(ZBKeyNotYetAnswered(state)) << "the same key again is answered already";
-    state.key = 'x';
+    state.key = ZBKey('x');
     EXPECT_TRUE(ZBKeyNotYetAnswered(state));
 }
 

@@ -63,30 +63,31 @@ TEST(MouseClicks, Distances)
 
 TEST(MouseClicks, LinesAndLinks)
 {
+    ZBUseCommandRows(ZBCommandRows());
     ZBinitKeymap();
     ZBClickScreen screen;
     EXPECT_EQ(ZBMouseClickCommand(screen, 40, 23, 0, 1).key, 0x80f);
     EXPECT_EQ(ZBMouseClickCommand(screen, 40, 23, 0, 2).key, 0x817);
-    EXPECT_EQ(ZBMouseClickCommand(screen, 40, 0, 0, 1).key, 0x800 | ZBK_PREV_PAGE);
-    EXPECT_EQ(ZBMouseClickCommand(screen, 2, 0, 0, 1).key, 0x800 | ZBK_PREV_DOC);
-    EXPECT_EQ(ZBMouseClickCommand(screen, 78, 0, 0, 2).key, 0x800 | ZBK_VLINKS);
+    EXPECT_EQ(ZBMouseClickCommand(screen, 40, 0, 0, 1).key, 0x800 | ZBCodeOf(ZBK_PREV_PAGE));
+    EXPECT_EQ(ZBMouseClickCommand(screen, 2, 0, 0, 1).key, 0x800 | ZBCodeOf(ZBK_PREV_DOC));
+    EXPECT_EQ(ZBMouseClickCommand(screen, 78, 0, 0, 2).key, 0x800 | ZBCodeOf(ZBK_VLINKS));
     EXPECT_EQ(ZBMouseClickCommand(screen, 0, 23, 3, 1).key, key::LTARROW);
     EXPECT_EQ(ZBMouseClickCommand(screen, 79, 23, 3, 2).key, key::END);
     EXPECT_EQ(ZBMouseClickCommand(screen, 40, 23, 0, 1).mouseLink, -2);
-    EXPECT_EQ(ZBMouseClickCommand(screen, 10, 1, 0, 1).key, 0x800 | ZBK_UP_HALF);
-    EXPECT_EQ(ZBMouseClickCommand(screen, 10, 20, 0, 1).key, 0x800 | ZBK_DOWN_HALF);
-    EXPECT_EQ(ZBMouseClickCommand(screen, 10, 8, 0, 1).key, 0x800 | ZBK_UP_TWO);
+    EXPECT_EQ(ZBMouseClickCommand(screen, 10, 1, 0, 1).key, 0x800 | ZBCodeOf(ZBK_UP_HALF));
+    EXPECT_EQ(ZBMouseClickCommand(screen, 10, 20, 0, 1).key, 0x800 | ZBCodeOf(ZBK_DOWN_HALF));
+    EXPECT_EQ(ZBMouseClickCommand(screen, 10, 8, 0, 1).key, 0x800 | ZBCodeOf(ZBK_UP_TWO));
 
     screen.links.push_back({.pieces = {{10, 5}}, .width = 4});
     screen.links.push_back({.pieces = {{30, 9}}, .width = 6, .textLike = true, .textSubmit = true});
     ZBClick on = ZBMouseClickCommand(screen, 11, 5, 0, 1);
-    EXPECT_EQ(on.key, 0x800 | ZBK_ACTIVATE);
+    EXPECT_EQ(on.key, 0x800 | ZBCodeOf(ZBK_ACTIVATE));
     EXPECT_EQ(on.mouseLink, 0);
     ZBClick near = ZBMouseClickCommand(screen, 8, 5, 0, 1);
-    EXPECT_EQ(near.key, 0x800 | ZBK_CHANGE_LINK);
+    EXPECT_EQ(near.key, 0x800 | ZBCodeOf(ZBK_CHANGE_LINK));
     EXPECT_EQ(near.mouseLink, 0);
     ZBClick submit = ZBMouseClickCommand(screen, 31, 9, 0, 2);
-    EXPECT_EQ(submit.key, 0x800 | ZBK_MOUSE_SUBMIT);
+    EXPECT_EQ(submit.key, 0x800 | ZBCodeOf(ZBK_MOUSE_SUBMIT));
     EXPECT_TRUE(ZBMouseClickCommand(screen, 31, 9, 0, 1).requeue);
     // A click inside the field being edited is left to the field editor.
     screen.editing = 1;
@@ -97,10 +98,11 @@ TEST(MouseClicks, LinesAndLinks)
 
 TEST(MouseClicks, ScrollBar)
 {
+    ZBUseCommandRows(ZBCommandRows());
     ZBinitKeymap();
     ZBClickScreen screen{.scrollbar = true, .thumbShown = true, .thumbTop = 5, .thumbEnd = 8, .documentLines = 221};
-    EXPECT_EQ(ZBMouseClickCommand(screen, 79, 2, 0, 1).key, 0x800 | ZBK_PREV_PAGE);
-    EXPECT_EQ(ZBMouseClickCommand(screen, 79, 10, 0, 1).key, 0x800 | ZBK_NEXT_PAGE);
+    EXPECT_EQ(ZBMouseClickCommand(screen, 79, 2, 0, 1).key, 0x800 | ZBCodeOf(ZBK_PREV_PAGE));
+    EXPECT_EQ(ZBMouseClickCommand(screen, 79, 10, 0, 1).key, 0x800 | ZBCodeOf(ZBK_NEXT_PAGE));
     EXPECT_EQ(ZBMouseClickCommand(screen, 79, 7, 0, 1).key, -1);
     ZBClick jump = ZBMouseClickCommand(screen, 79, 22, 0, 2);
     EXPECT_EQ(jump.topLine, 201);
@@ -109,6 +111,7 @@ TEST(MouseClicks, ScrollBar)
 
 TEST(MouseMenu, RowsOnAndOffLinks)
 {
+    ZBUseCommandRows(ZBCommandRows());
     int preselected = 0;
     std::vector<ZBMouseMenuRow> off = ZBMouseMenuRows(false, preselected);
     EXPECT_STREQ(off[static_cast<size_t>(preselected)].label, "Do nothing (refresh)");
@@ -151,9 +154,10 @@ TEST(Popups, MovementCommands)
     EXPECT_EQ(ZBPopupCommand(state, ZBK_3), ZBPopupOutcome::NumberPrompt);
     EXPECT_EQ(ZBPopupCommand(state, ZBK_WHEREIS), ZBPopupOutcome::Search);
     // The default keys: the left arrow cancels, the right arrow chooses.
+    ZBUseCommandRows(ZBCommandRows());
     ZBinitKeymap();
-    EXPECT_EQ(ZBPopupCommand(state, ZBCommandOfKey(key::LTARROW)), ZBPopupOutcome::Cancel);
-    EXPECT_EQ(ZBPopupCommand(state, ZBCommandOfKey(key::RTARROW)), ZBPopupOutcome::Choose);
+    EXPECT_EQ(ZBPopupCommand(state, ZBCommandOfKey(ZBKey(key::LTARROW))), ZBPopupOutcome::Cancel);
+    EXPECT_EQ(ZBPopupCommand(state, ZBCommandOfKey(ZBKey(key::RTARROW))), ZBPopupOutcome::Choose);
 }
 
 TEST(Popups, TypedNumbers)

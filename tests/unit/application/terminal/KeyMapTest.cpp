@@ -21,21 +21,21 @@ protected:
         ZBResetViKeys();
         ZBResetEmacsKeys();
         ZBResetNumberArrows();
-        ZBdired_mode = false;
+        ZBSetDiredMode(false);
     }
 };
 
 TEST_F(KeyMap, CommandsAreFoundByExactNameOrUniquePrefix)
 {
-    EXPECT_EQ(ZBCommandCodeByName("quit"), ZBK_QUIT);
-    EXPECT_EQ(ZBCommandCodeByName("QUIT"), ZBK_QUIT);
-    EXPECT_EQ(ZBCommandCodeByName("QU"), ZBK_QUIT);
-    EXPECT_EQ(ZBCommandCodeByName("PREV"), ZBK_PREV);
+    EXPECT_EQ(ZBCommandCodeByName("quit"), ZBCodeOf(ZBK_QUIT));
+    EXPECT_EQ(ZBCommandCodeByName("QUIT"), ZBCodeOf(ZBK_QUIT));
+    EXPECT_EQ(ZBCommandCodeByName("QU"), ZBCodeOf(ZBK_QUIT));
+    EXPECT_EQ(ZBCommandCodeByName("PREV"), ZBCodeOf(ZBK_PREV));
     EXPECT_EQ(ZBCommandCodeByName("DOWN_"), -1);
     EXPECT_EQ(ZBCommandCodeByName(""), -1);
-    EXPECT_EQ(ZBCommandByCode(ZBK_LINEWRAP_TOGGLE)->code, 105);
-    EXPECT_EQ(ZBCommandByCode(0), nullptr);
-    EXPECT_EQ(ZBCommandByCode(ZBCommandCount), nullptr);
+    EXPECT_EQ(ZBCodeOf(ZBCommandByCode(ZBK_LINEWRAP_TOGGLE)->code), 105);
+    EXPECT_EQ(ZBCommandByCode(ZBCommandOfCode(0)), nullptr);
+    EXPECT_EQ(ZBCommandByCode(ZBCommandOfCode(ZBCommandCount)), nullptr);
 }
 
 TEST_F(KeyMap, CommandNameListHoldsTheDescribedCommandsNewestLast)
@@ -48,31 +48,31 @@ TEST_F(KeyMap, CommandNameListHoldsTheDescribedCommandsNewestLast)
 
 TEST_F(KeyMap, DefaultBindingsAndRemapping)
 {
-    EXPECT_EQ(ZBCommandOfKey('q'), ZBK_QUIT);
-    EXPECT_EQ(ZBCommandOfKey(key::UPARROW), ZBK_PREV_LINK);
-    EXPECT_EQ(ZBCommandOfKey(0x290), ZBK_CHANGE_LINK);
-    EXPECT_EQ(ZBCommandOfKey(0x800 | ZBK_HELP), ZBK_HELP);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey('q')), ZBK_QUIT);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey(key::UPARROW)), ZBK_PREV_LINK);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey(0x290)), ZBK_CHANGE_LINK);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey(0x800 | ZBCodeOf(ZBK_HELP))), ZBK_HELP);
     EXPECT_EQ(ZBRemapKey("^@", "HELP", false), 0x82d);
-    EXPECT_EQ(ZBCommandOfKey(0), ZBK_HELP);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey(0)), ZBK_HELP);
     EXPECT_EQ(ZBRemapKey("y", "HISTORY", false), 'y');
-    EXPECT_EQ(ZBCommandOfKey('y'), ZBK_HISTORY);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey('y')), ZBK_HISTORY);
     EXPECT_EQ(ZBRemapKey("y", "NO_SUCH", false), 0);
     EXPECT_EQ(ZBRemapKey("700", "HELP", false), 0);
     EXPECT_FALSE(ZBSetKeymapEntry(660, ZBK_HELP, false));
-    EXPECT_FALSE(ZBSetKeymapEntry('a', 500, false));
-    EXPECT_EQ(ZBCommandOfKey(900), 0);
-    EXPECT_EQ(ZBCommandOfKey(0x800 | 0xff), 0);
-    EXPECT_TRUE(ZBKeyIsInterrupt('z'));
-    EXPECT_TRUE(ZBKeyIsInterrupt(0x800 | ZBK_INTERRUPT));
-    EXPECT_FALSE(ZBKeyIsInterrupt('q'));
+    EXPECT_FALSE(ZBSetKeymapEntry('a', ZBCommandOfCode(500), false));
+    EXPECT_EQ(ZBCommandOfKey(ZBKey(900)), ZBK_UNMAPPED);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey(0x800 | 0xff)), ZBK_UNMAPPED);
+    EXPECT_TRUE(ZBKeyIsInterrupt(ZBKey('z')));
+    EXPECT_TRUE(ZBKeyIsInterrupt(ZBKey(0x800 | ZBCodeOf(ZBK_INTERRUPT))));
+    EXPECT_FALSE(ZBKeyIsInterrupt(ZBKey('q')));
 }
 
 TEST_F(KeyMap, OverridesApplyWhileDirectoryEditing)
 {
-    EXPECT_EQ(ZBCommandOfKey('c'), ZBK_COMMENT);
-    ZBdired_mode = true;
-    EXPECT_EQ(ZBCommandOfKey('c'), ZBK_CREATE);
-    EXPECT_EQ(ZBCommandOfKey('q'), ZBK_QUIT);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey('c')), ZBK_COMMENT);
+    ZBSetDiredMode(true);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey('c')), ZBK_CREATE);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey('q')), ZBK_QUIT);
     EXPECT_NE(ZBKeymapPageText(true, false).find("c           CREATE"), std::string::npos);
 }
 
@@ -80,21 +80,21 @@ TEST_F(KeyMap, RemapSetsRestoreWhatTheyFirstSaved)
 {
     ZBSetViKeys();
     ZBSetViKeys();
-    EXPECT_EQ(ZBCommandOfKey('j'), ZBK_NEXT_LINK);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey('j')), ZBK_NEXT_LINK);
     ZBResetViKeys();
-    EXPECT_EQ(ZBCommandOfKey('h'), ZBK_HELP);
-    EXPECT_EQ(ZBCommandOfKey('j'), ZBK_JUMP);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey('h')), ZBK_HELP);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey('j')), ZBK_JUMP);
     ZBSetNumberArrows();
-    EXPECT_EQ(ZBCommandOfKey('8'), ZBK_PREV_LINK);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey('8')), ZBK_PREV_LINK);
     ZBResetNumberArrows();
-    EXPECT_EQ(ZBCommandOfKey('8'), ZBK_8);
+    EXPECT_EQ(ZBCommandOfKey(ZBKey('8')), ZBK_8);
 }
 
 TEST_F(KeyMap, KeyNamesForHelpTexts)
 {
     EXPECT_EQ(ZBFirstKeyForCommand(ZBK_QUIT), 'q');
     EXPECT_EQ(ZBFirstKeyName(ZBK_HISTORY), "^H");
-    EXPECT_EQ(ZBFirstKeyName(ZBK_UNMAPPED + 200), "");
+    EXPECT_EQ(ZBFirstKeyName(ZBCommandOfCode(200)), "");
     EXPECT_EQ(ZBQuoteKeyName('x', 'y'), "'xy'");
     EXPECT_EQ(ZBQuoteKeyName(22, 'q'), "^Vq");
     EXPECT_EQ(ZBQuoteKeyName(key::F1), "F1");
@@ -110,11 +110,11 @@ TEST_F(KeyMap, KeyNamesForHelpTexts)
 
 TEST_F(KeyMap, TransferKeys)
 {
-    EXPECT_EQ(ZBTransferCommandOfKey(3), TransferCommand::Interrupt);
-    EXPECT_EQ(ZBTransferCommandOfKey('z'), TransferCommand::Interrupt);
-    EXPECT_EQ(ZBTransferCommandOfKey(' '), TransferCommand::NextPage);
-    EXPECT_EQ(ZBTransferCommandOfKey('n'), TransferCommand::NextSearch);
-    EXPECT_EQ(ZBTransferCommandOfKey('q'), TransferCommand::None);
+    EXPECT_EQ(ZBTransferCommandOfKey(ZBKey(3)), TransferCommand::Interrupt);
+    EXPECT_EQ(ZBTransferCommandOfKey(ZBKey('z')), TransferCommand::Interrupt);
+    EXPECT_EQ(ZBTransferCommandOfKey(ZBKey(' ')), TransferCommand::NextPage);
+    EXPECT_EQ(ZBTransferCommandOfKey(ZBKey('n')), TransferCommand::NextSearch);
+    EXPECT_EQ(ZBTransferCommandOfKey(ZBKey('q')), TransferCommand::None);
 }
 
 TEST_F(KeyMap, PageListsLettersInPairsAndEscapesNames)

@@ -40,7 +40,7 @@ TEST_P(LineEditor, Actions)
     ZBSetupEdit(edit, row.text, 0, 20);
     edit.cursor = row.cursor;
     for (const Step &step : row.steps)
-        ZBDoEditAction(edit, step.key, step.action, false);
+        ZBDoEditAction(edit, ZBKey(step.key), step.action, false);
     EXPECT_EQ(edit.buffer, row.result) << row.name;
     EXPECT_EQ(edit.cursor, row.resultCursor) << row.name;
 }
@@ -67,16 +67,16 @@ TEST(LineEditorMark, KillRegionFromTheMark)
     ZBEditLine edit;
     ZBSetupEdit(edit, "abcdefg", 0, 20);
     edit.cursor = 2;
-    ZBDoEditAction(edit, 0, ZBE_SETMARK, false);
+    ZBDoEditAction(edit, ZBKey(0), ZBE_SETMARK, false);
     edit.cursor = 5;
-    ZBDoEditAction(edit, 0, ZBE_KILLREG, false);
+    ZBDoEditAction(edit, ZBKey(0), ZBE_KILLREG, false);
     EXPECT_EQ(edit.buffer, "abfg");
     EXPECT_EQ(edit.cursor, 2);
     EXPECT_EQ(edit.mark, ~2);
     EXPECT_EQ(ZBEditKillBuffer(), "cde");
     // Deleting before an inactive mark moves it with the text.
     edit.cursor = 1;
-    ZBDoEditAction(edit, 0, ZBE_DELP, false);
+    ZBDoEditAction(edit, ZBKey(0), ZBE_DELP, false);
     EXPECT_EQ(edit.mark, ~1);
 }
 
@@ -85,17 +85,17 @@ TEST(LineEditorResults, CallersActionsAndEdges)
     ZBEditLine edit;
     ZBSetupEdit(edit, "ab", 0, 20);
     edit.cursor = 0;
-    EXPECT_EQ(ZBDoEditAction(edit, 'x', ZBE_BACK_LL, false), -'x');
-    EXPECT_EQ(ZBDoEditAction(edit, 'x', ZBE_BACK, false), 0);
+    EXPECT_EQ(ZBDoEditAction(edit, ZBKey('x'), ZBE_BACK_LL, false), -'x');
+    EXPECT_EQ(ZBDoEditAction(edit, ZBKey('x'), ZBE_BACK, false), 0);
     edit.cursor = 2;
-    EXPECT_EQ(ZBDoEditAction(edit, 'y', ZBE_FORW_RL, false), -'y');
-    EXPECT_EQ(ZBDoEditAction(edit, '\r', ZBE_ENTER, false), '\r');
-    EXPECT_EQ(ZBDoEditAction(edit, 'q', ZBE_PASS, false), 'q');
-    EXPECT_EQ(ZBDoEditAction(edit, 'q', 99, false), 'q');
-    EXPECT_EQ(ZBDoEditAction(edit, 'q', ZBE_TPOS, false), 0);
+    EXPECT_EQ(ZBDoEditAction(edit, ZBKey('y'), ZBE_FORW_RL, false), -'y');
+    EXPECT_EQ(ZBDoEditAction(edit, ZBKey('\r'), ZBE_ENTER, false), '\r');
+    EXPECT_EQ(ZBDoEditAction(edit, ZBKey('q'), ZBE_PASS, false), 'q');
+    EXPECT_EQ(ZBDoEditAction(edit, ZBKey('q'), 99, false), 'q');
+    EXPECT_EQ(ZBDoEditAction(edit, ZBKey('q'), ZBE_TPOS, false), 0);
     ZBEditLine one;
     ZBSetupEdit(one, "a", 0, 20);
-    EXPECT_EQ(ZBDoEditAction(one, 't', ZBE_TPOS, false), 't');
+    EXPECT_EQ(ZBDoEditAction(one, ZBKey('t'), ZBE_TPOS, false), 't');
 }
 
 TEST(LineEditorLimits, MaximumLengthIsOnlyALimit)
@@ -140,12 +140,12 @@ TEST_F(Utf8Editing, CursorAndDeletionStepOverWholeCharacters)
 {
     ZBEditLine edit;
     ZBSetupEdit(edit, "a\xc3\xa9\xe4\xb8\xad", 0, 20);
-    ZBDoEditAction(edit, 0, ZBE_BACK, false);
+    ZBDoEditAction(edit, ZBKey(0), ZBE_BACK, false);
     EXPECT_EQ(edit.cursor, 3);
-    ZBDoEditAction(edit, 0, ZBE_DELP, false);
+    ZBDoEditAction(edit, ZBKey(0), ZBE_DELP, false);
     EXPECT_EQ(edit.buffer, "a\xe4\xb8\xad");
     EXPECT_EQ(edit.cursor, 1);
-    ZBDoEditAction(edit, 0, ZBE_DELN, false);
+    ZBDoEditAction(edit, ZBKey(0), ZBE_DELN, false);
     EXPECT_EQ(edit.buffer, "a");
 }
 
@@ -160,8 +160,8 @@ TEST_F(Utf8Editing, LimitsDropWholeCharacters)
     // Typed one byte at a time, a character that does not fit leaves no lead byte behind.
     ZBEditLine typed;
     ZBSetupEdit(typed, "abc", 4, 20);
-    ZBDoEditAction(typed, 0xc3, ZBE_CHAR, false);
-    ZBDoEditAction(typed, 0xa9, ZBE_CHAR, false);
+    ZBDoEditAction(typed, ZBKey(0xc3), ZBE_CHAR, false);
+    ZBDoEditAction(typed, ZBKey(0xa9), ZBE_CHAR, false);
     EXPECT_EQ(typed.buffer, "abc");
     ZBEditLine cut;
     ZBSetupEdit(cut, "ab\xc3\xa9", 3, 20);
@@ -194,7 +194,7 @@ TEST(LineEditorLayout, PansAroundTheCursor)
     EXPECT_TRUE(end.leftArrow);
     EXPECT_FALSE(end.rightArrow);
     edit.pan = end.pan;
-    ZBDoEditAction(edit, 0, ZBE_BOL, false);
+    ZBDoEditAction(edit, ZBKey(0), ZBE_BOL, false);
     ZBEditLayout start = ZBEditLayoutOf(edit);
     EXPECT_EQ(start.pan, 0);
     EXPECT_FALSE(start.leftArrow);

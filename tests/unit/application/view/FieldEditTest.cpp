@@ -52,7 +52,7 @@ TEST_F(Fields, TogglesAndReset)
 {
     place("<form action=/q><input type=checkbox name=c><input type=radio name=r value=a checked>"
           "<input type=radio name=r value=b><input type=checkbox name=l disabled><input type=reset></form>");
-    EXPECT_EQ(act(0), ZBFieldResult{ZBFieldKey{key::DO_NOTHING}});
+    EXPECT_EQ(act(0), ZBFieldResult{ZBFieldKey{ZBKey(key::DO_NOTHING)}});
     EXPECT_EQ(text(0), "[X]");
     EXPECT_EQ(screen_links[0].form_field->num_value, 1);
 
@@ -80,7 +80,7 @@ TEST_F(Fields, SubmitButtonsFillTheRequest)
     EXPECT_TRUE(std::holds_alternative<ZBFormSubmitted>(act(1)));
     EXPECT_EQ(request.address, "http://example.test/p");
     EXPECT_EQ(*request.post_data, "a=1&s=Go");
-    EXPECT_EQ(act(2), ZBFieldResult{ZBFieldKey{key::DO_NOTHING}});
+    EXPECT_EQ(act(2), ZBFieldResult{ZBFieldKey{ZBKey(key::DO_NOTHING)}});
 }
 
 TEST_F(Fields, LonePasswordSubmitsAndStaysMasked)
