@@ -48,6 +48,9 @@ bool ZBHistoryWanted(std::string_view title, std::optional<std::string_view> add
 /// Opens the ".html" file of a generated page in `path` for writing: with `reuse_tempfiles` and `reuse`, the file
 /// that `path` names is written again; otherwise it is removed and a new one made. Alerts and gives null on failure.
 std::FILE *ZBOpenInternalPageFile(std::string &path, bool reuse);
+/// The same for the one file that the registry keeps for pages of the kind, reused when the settings allow; its path
+/// goes to `path`.
+std::FILE *ZBOpenInternalPageFileOf(int kind, std::string &path);
 
 /// The head of a generated page, up to its opened body. `base`, the address of the document a list page is about,
 /// becomes the page's base for the list pages.

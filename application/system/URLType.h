@@ -103,8 +103,6 @@ bool ZBIsUnexpectedAccess(std::string_view address, std::string_view physical);
 /// any port above 65535 are refused, and so is an authority that does not parse, such as a port that is no number.
 std::optional<std::string> ZBPortRefusal(std::string_view address);
 
-/// Whether the local server of bibliographic addresses answered the probe, and whether the probe was made.
-inline bool ZBBibHostAvailable = false;
-inline bool ZBBibHostProbed = false;
-/// Asks the local server of bibliographic addresses (`bibp_bibhost`) for its icon, as a traversal would.
-void ZBProbeBibHost();
+/// Whether the local server of bibliographic addresses (`bibp_bibhost`) answers: the first call asks it for its icon,
+/// as a traversal would, and later ones give that answer.
+bool ZBBibHostAnswers();

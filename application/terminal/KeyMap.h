@@ -60,6 +60,4 @@ TransferCommand ZBReadTransferCommand();
 
 /// The text of the key-map page.
 std::string ZBKeymapPageText(bool dired, bool mouse);
-/// The loader of the key-map page.
-HTLoadStatus ZBKeymapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                          LoadRequest &request);
+// The loader of its page, `ZBKeymapPage`, is declared with the other internal pages in application/system/Host.h.

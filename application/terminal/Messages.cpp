@@ -26,7 +26,7 @@ bool confirmationCancelled = false;
 
 std::string fill(const char *format, std::string_view argument) { return HTSprintf(format, argument); }
 
-void forced(std::string_view text) { ZBShowStatus(text, ZBStatusKind::Always); }
+void forced(std::string_view text) { ZBScreenStatus(text, ZBStatusKind::Always); }
 
 /// What an information or a user message does; a null text draws nothing, an empty one clears the line.
 template <class Pause> void showMessage(const char *traceFormat, std::optional<std::string_view> text, Pause pause)
@@ -45,14 +45,14 @@ template <class Pause> void showMessage(const char *traceFormat, std::optional<s
 
 } // namespace
 
-void ZBShowStatus(std::string_view text, ZBStatusKind kind)
+void ZBScreenStatus(std::string_view text, ZBStatusKind kind)
 {
     if (ZBDumpMode || (kind == ZBStatusKind::Ordinary && setting::nostatus))
         return;
     statusline(text);
 }
 
-void ZBShowAlert(std::string_view text)
+void ZBScreenAlert(std::string_view text)
 {
     std::string alert = fill(_("Alert!: %s"), text);
     if (setting::trace) {
@@ -68,7 +68,7 @@ void ZBShowAlert(std::string_view text)
     ZBSleepAlert();
 }
 
-void ZBShowInfo(std::string_view text) { showMessage("Info message: %s\n", text, ZBSleepInfo); }
+void ZBScreenInfo(std::string_view text) { showMessage("Info message: %s\n", text, ZBSleepInfo); }
 void ZBShowUserMsg(std::string_view text)
 {
     showMessage("User message: %s\n", text, [] {
@@ -87,11 +87,11 @@ void ZBShowUserMsgFmt(std::string_view format, std::string_view argument)
     ZBShowUserMsg(HTSprintf(format, argument));
 }
 
-void ZBShowProgress(std::string_view text, ZBStatusKind kind)
+void ZBScreenProgress(std::string_view text, ZBStatusKind kind)
 {
     ZB_TRACE("%s\n", text);
     ZBStoreMessage(text);
-    ZBShowStatus(text, kind);
+    ZBScreenStatus(text, kind);
     ZBSleepProgress();
 }
 
@@ -113,7 +113,7 @@ void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view tex
     ZB_TRACE("\nAlert!: %s\n\n", text);
 }
 
-ZBAnswer ZBConfirmWithDefault(std::string_view question, ZBDefaultAnswer default_answer)
+ZBAnswer ZBScreenConfirm(std::string_view question, ZBDefaultAnswer default_answer)
 {
     confirmationCancelled = false;
     std::string yes = _("yes"), no = _("no");
@@ -225,7 +225,7 @@ ZBPostRedirect ZBConfirmPostRedirect(std::string_view target, int status)
 
 bool ZBConfirmCancelled() { return std::exchange(confirmationCancelled, false); }
 
-std::string ZBPromptString(std::string_view prompt, std::optional<std::string_view> default_text)
+std::string ZBScreenPromptString(std::string_view prompt, std::optional<std::string_view> default_text)
 {
     std::string text(default_text.value_or(""));
     if (ZBDumpMode)
@@ -235,7 +235,7 @@ std::string ZBPromptString(std::string_view prompt, std::optional<std::string_vi
     return text;
 }
 
-std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view> default_text)
+std::string ZBScreenPromptPassword(const char *prompt, std::optional<std::string_view> default_text)
 {
     if (ZBDumpMode) {
         HTFprintf(stdout, "\n%s\n", _("zorbel: Password required!!!"));
@@ -249,7 +249,7 @@ std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view>
     return text;
 }
 
-void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy)
+void ZBScreenPromptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy)
 {
     ZBPresetCredentials &preset = proxy ? ZBProxyCredentials : ZBServerCredentials;
     auto take = [](std::optional<std::string> &value, HeapString &holder) {
@@ -272,11 +272,11 @@ void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString 
         return;
     }
     take(preset.user, user);
-    HTSACopy(user, ZBPromptString(prompt.empty() ? _("Username: ") : prompt, user.view()));
+    HTSACopy(user, ZBScreenPromptString(prompt.empty() ? _("Username: ") : prompt, user.view()));
     if (preset.password)
         take(preset.password, password);
     else if (user.empty())
         HTSACopy(password, "");
     else
-        HTSACopy(password, ZBPromptPassword(_("Password: "), password.view()));
+        HTSACopy(password, ZBScreenPromptPassword(_("Password: "), password.view()));
 }

@@ -1,6 +1,8 @@
 /// What the library asks of the program around it: messages and questions on the screen, the interrupt check, the
-/// rendered documents, the HTML stream, viewers, cookies, dates and the ways out. Declarations only; the application
-/// defines them.
+/// rendered documents, the HTML stream, viewers, cookies, dates and the ways out. The messages, the questions, the
+/// cookie jar, the interrupt check and the text sink are small interfaces that the program installs at start (and a
+/// unit test replaces with fakes); the free functions in front of them forward to the installed ones. The rest are
+/// declarations that the application defines.
 #pragma once
 
 #include "base/HeapString.h"
@@ -21,6 +23,7 @@ struct HTPresentation;
 struct HText;
 class HTStream;
 class HTStructured;
+class HTPlainOutput;
 using HTFormat = const HTAtom *;
 using HTStreamPtr = std::unique_ptr<HTStream>;
 
@@ -160,8 +163,6 @@ int ZBUsableCols();
 // The colour styles that the parsed-source view marks in the document it shows.
 /// The document being built, null when none.
 HText *ZBDocumentBeingBuilt();
-/// Marks the start or end of colour style `style` at the end of the text.
-void HText_addStyleChange(HText *text, int style, bool start);
 /// The slot of a colour style, by name.
 int ZBStyleHash(std::string_view name);
 /// Enters an element in the colour-style class path, with the CLASS value of its tag (which is then emptied): the
@@ -172,13 +173,64 @@ int ZBClassPathLeave(int element);
 /// Forgets the class path.
 void ZBClassPathClear();
 
-// The text model that the plain-text presenter fills.
-struct HTStyle;
-/// A new rendered document for the anchor, in the list of loaded documents.
-HText *HText_New(HTParentAnchor *anchor);
-void HText_beginAppend(HText *text);
-void HText_setStyle(HText *text, const HTStyle *style);
-void HText_addChar(HText *text, char ch);
-void HText_addString(HText *text, std::string_view string);
-/// The paragraph style of an element in the HTML stream's style sheet.
-const HTStyle *HTML_element_style(int element);
+// The interfaces that the program installs.
+/// The messages of the status line.
+class ZBMessages {
+public:
+    virtual ~ZBMessages() = default;
+    virtual void alert(std::string_view message) const = 0;
+    virtual void info(std::string_view message) const = 0;
+    virtual void status(std::string_view message, ZBStatusKind kind) const = 0;
+    virtual void progress(std::string_view message, ZBStatusKind kind) const = 0;
+};
+
+/// The questions that the user answers.
+class ZBQuestions {
+public:
+    virtual ~ZBQuestions() = default;
+    virtual ZBAnswer confirm(std::string_view question, ZBDefaultAnswer default_answer) const = 0;
+    virtual std::string promptString(std::string_view prompt, std::optional<std::string_view> default_text) const = 0;
+    virtual std::string promptPassword(const char *prompt, std::optional<std::string_view> default_text) const = 0;
+    virtual void promptUserPassword(std::string_view prompt, HeapString &user, HeapString &password,
+                                    bool proxy) const = 0;
+};
+
+/// The cookie jar: what a response sets and what a request sends.
+class ZBCookieAccess {
+public:
+    virtual ~ZBCookieAccess() = default;
+    virtual void set(std::string_view setCookie, std::string_view setCookie2, std::string_view address) const = 0;
+    virtual std::optional<std::string> requestHeader(std::string_view host, std::string_view path, int port,
+                                                     bool secure) const = 0;
+};
+
+/// Whether the user wants the transfer in progress stopped.
+class ZBInterruptCheck {
+public:
+    virtual ~ZBInterruptCheck() = default;
+    virtual bool interrupted() const = 0;
+};
+
+/// Where the presenters put text: a new document of the text model for plain text, and the colour-style marks of the
+/// regenerated source. A call per document or per mark; the characters go to the `HTPlainOutput` directly.
+class ZBTextSink {
+public:
+    virtual ~ZBTextSink() = default;
+    /// A new document for the anchor, in the preformatted style.
+    virtual std::unique_ptr<HTPlainOutput> plainText(HTParentAnchor *anchor) const = 0;
+    /// Marks the start or end of colour style `style` at the end of the text.
+    virtual void styleChange(HText *text, int style, bool start) const = 0;
+};
+
+/// The installed interfaces. Each is set before the library is first used.
+struct ZBHost {
+    const ZBMessages *messages = nullptr;
+    const ZBQuestions *questions = nullptr;
+    const ZBCookieAccess *cookies = nullptr;
+    const ZBInterruptCheck *interrupts = nullptr;
+    const ZBTextSink *text = nullptr;
+};
+/// The interfaces that the library calls.
+const ZBHost &host();
+/// Installs the interfaces; the ones they replace are returned, for a test to put back.
+ZBHost ZBInstallHost(const ZBHost &interfaces);

@@ -2,11 +2,18 @@
 // raw control character or an unchecked port through.
 #include "library/address/Authority.h"
 #include "library/address/HTParse.h"
+#include "application/startup/ProgramHost.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

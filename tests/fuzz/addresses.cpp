@@ -2,10 +2,17 @@
 // must neither crash nor read outside the text.
 #include "application/system/AddressExpansion.h"
 #include "application/system/URLType.h"
+#include "application/startup/ProgramHost.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

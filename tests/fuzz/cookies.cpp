@@ -4,11 +4,18 @@
 #include "library/Settings.h"
 #include "library/access/HTAABrow.h"
 #include "library/access/HTAAUtil.h"
+#include "application/startup/ProgramHost.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -10,6 +10,7 @@
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/Settings.h"
 #include "tests/unit/application/html/ParseInSteps.h"
+#include "application/startup/ProgramHost.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +38,12 @@ std::string run(std::string_view html, size_t step, bool cancel)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

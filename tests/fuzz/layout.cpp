@@ -4,6 +4,7 @@
 #include "application/document/Settings.h"
 #include "library/address/HTAnchor.h"
 #include "library/markup/HTStyle.h"
+#include "application/startup/ProgramHost.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +55,12 @@ void event(HText *text, unsigned char op, std::string_view &rest)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

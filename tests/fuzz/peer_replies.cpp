@@ -7,6 +7,7 @@
 #include "library/protocols/ftp/HTFTP.h"
 #include "library/protocols/gopher/HTGopher.h"
 #include "library/protocols/news/HTNews.h"
+#include "application/startup/ProgramHost.h"
 
 #include <cstdint>
 #include <string>
@@ -107,6 +108,12 @@ void news(std::string_view text, const std::vector<std::string_view> &lines)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

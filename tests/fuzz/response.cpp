@@ -4,6 +4,7 @@
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
 #include "tests/unit/library/streams/StreamHelpers.h"
+#include "application/startup/ProgramHost.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,12 @@ std::string parse(std::string_view address, std::string_view response, size_t cu
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -9,6 +9,7 @@
 #include "application/terminal/KeyDescriptions.h"
 #include "application/terminal/Styles.h"
 #include "library/Settings.h"
+#include "application/startup/ProgramHost.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -105,6 +106,12 @@ void cookieFile(std::string_view text)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -8,6 +8,7 @@
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGML.h"
 #include "library/markup/Settings.h"
+#include "application/startup/ProgramHost.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -77,6 +78,12 @@ std::string run(std::string_view html, unsigned options, size_t step, bool regen
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

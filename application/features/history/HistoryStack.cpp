@@ -22,8 +22,6 @@
 
 namespace {
 
-ZBHistoryStack &H = ZBhistory;
-
 bool samePost(const std::optional<HTByteString> &a, const std::optional<HTByteString> &b)
 {
     return (a ? std::string_view(*a) : "") == (b ? std::string_view(*b) : "");
@@ -50,12 +48,12 @@ constexpr std::string_view imgmapPrefix = "ZORBELIMGMAP:";
 /// Whether an internal link pushed as entry top really stays inside the document of the entry before it.
 bool staysInsidePrevious(const ZBDocument &doc)
 {
-    if (H.top == 0)
+    if (ZBhistory.top == 0)
         return false;
     HTParentAnchor *self = HTAnchor_findAddress(identityOf(doc, doc.address.view()));
     if (!self)
         return false;
-    const ZBDocument &previous = H.entries[H.top - 1].doc;
+    const ZBDocument &previous = ZBhistory.entries[ZBhistory.top - 1].doc;
     bool prevMap = startsWithNoCase(previous.address.view(), imgmapPrefix);
     bool docMap = startsWithNoCase(doc.address.view(), imgmapPrefix);
     std::string address(previous.address.view());
@@ -71,17 +69,17 @@ bool staysInsidePrevious(const ZBDocument &doc)
 
 void ZBTraceHistory(const char *label)
 {
-    ZB_TRACE("HISTORY %s %d/%d (%d extra)\n", label, H.top, H.capacity(), H.extra);
+    ZB_TRACE("HISTORY %s %d/%d (%d extra)\n", label, ZBhistory.top, ZBhistory.capacity(), ZBhistory.extra);
 }
 
-int ZBhistory_top() { return H.top; }
+int ZBhistory_top() { return ZBhistory.top; }
 
-int ZBhistory_extra() { return H.extra; }
+int ZBhistory_extra() { return ZBhistory.extra; }
 
 void ZBAllocHistory(int n)
 {
-    if (n + 1 >= H.capacity())
-        H.entries.resize(2 * static_cast<size_t>(n) + 4);
+    if (n + 1 >= ZBhistory.capacity())
+        ZBhistory.entries.resize(2 * static_cast<size_t>(n) + 4);
 }
 
 bool ZBSameDocument(const ZBDocument &a, const ZBDocument &b)
@@ -93,49 +91,49 @@ bool ZBSameDocument(const ZBDocument &a, const ZBDocument &b)
 void clean_extra_history()
 {
     ZBTraceHistory("clean_extra_history");
-    for (int i = H.top + H.extra - 1; i >= H.top; --i)
-        H.entries[static_cast<size_t>(i)] = ZBHistoryEntry{};
-    H.extra = 0;
+    for (int i = ZBhistory.top + ZBhistory.extra - 1; i >= ZBhistory.top; --i)
+        ZBhistory.entries[static_cast<size_t>(i)] = ZBHistoryEntry{};
+    ZBhistory.extra = 0;
     ZBTraceHistory("...clean_extra_history");
 }
 
 bool ZBpush(const ZBDocument &doc)
 {
-    if (H.capacity() == 0)
+    if (ZBhistory.capacity() == 0)
         ZBAllocHistory(8);
-    if (H.top > 0) {
-        ZBHistoryEntry &last = H.entries[static_cast<size_t>(H.top - 1)];
+    if (ZBhistory.top > 0) {
+        ZBHistoryEntry &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)];
         if (ZBSameDocument(last.doc, doc) && last.doc.internal_link == doc.internal_link) {
             copyPosition(doc, last.doc);
             return false;
         }
     }
-    if (H.extra > 0 && ZBSameDocument(H.entries[static_cast<size_t>(H.top)].doc, doc)) {
-        --H.extra;
-        copyPosition(doc, H.entries[static_cast<size_t>(H.top)].doc);
-        ZBAllocHistory(H.top);
-        ++H.top;
+    if (ZBhistory.extra > 0 && ZBSameDocument(ZBhistory.entries[static_cast<size_t>(ZBhistory.top)].doc, doc)) {
+        --ZBhistory.extra;
+        copyPosition(doc, ZBhistory.entries[static_cast<size_t>(ZBhistory.top)].doc);
+        ZBAllocHistory(ZBhistory.top);
+        ++ZBhistory.top;
         ZB_TRACE("ZBpush: just move the cursor\n");
         return true;
     }
     clean_extra_history();
-    ZBAllocHistory(H.top);
-    ZBHistoryEntry &entry = H.entries[static_cast<size_t>(H.top)];
+    ZBAllocHistory(ZBhistory.top);
+    ZBHistoryEntry &entry = ZBhistory.entries[static_cast<size_t>(ZBhistory.top)];
     entry = ZBHistoryEntry{};
     entry.doc = doc;
     HTSACopy(entry.doc.title, ZBformTitle(doc.title.view()));
     entry.doc.internal_link = false;
     if (doc.internal_link) {
         if (staysInsidePrevious(doc)) {
-            int previous = H.entries[static_cast<size_t>(H.top - 1)].chain_start;
+            int previous = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].chain_start;
             entry.doc.internal_link = true;
-            entry.chain_start = previous >= 0 ? previous : H.top - 1;
+            entry.chain_start = previous >= 0 ? previous : ZBhistory.top - 1;
             ZB_TRACE("ZBpush: pushed as internal link, OK\n");
         } else {
             ZB_TRACE("ZBpush: push as internal link requested, %s\n", "but didn't check out!");
         }
     }
-    ++H.top;
+    ++ZBhistory.top;
     ZBTraceHistory("...ZBpush");
     return true;
 }
@@ -153,29 +151,29 @@ bool ZBpushIfWanted(const ZBDocument &doc, bool force)
 
 void ZBpop(ZBDocument &doc)
 {
-    if (H.top <= 0)
+    if (ZBhistory.top <= 0)
         return;
     ZBTraceHistory("ZBpop");
     clean_extra_history();
-    --H.top;
-    doc = std::move(H.entries[static_cast<size_t>(H.top)].doc);
-    H.entries[static_cast<size_t>(H.top)] = ZBHistoryEntry{};
+    --ZBhistory.top;
+    doc = std::move(ZBhistory.entries[static_cast<size_t>(ZBhistory.top)].doc);
+    ZBhistory.entries[static_cast<size_t>(ZBhistory.top)] = ZBHistoryEntry{};
     ZBSetTopLine(doc.line);
 }
 
 void ZBpop_num(int n, ZBDocument &doc)
 {
-    doc = H.entries[static_cast<size_t>(n)].doc;
+    doc = ZBhistory.entries[static_cast<size_t>(n)].doc;
     ZBSetTopLine(doc.line);
 }
 
 void ZBhist_prev_register(const ZBDocument &doc)
 {
     // Even the first step back keeps the page it leaves, so that forward undoes every step back.
-    if (H.top < 1)
+    if (ZBhistory.top < 1)
         return;
-    if (H.extra) {
-        copyPosition(doc, H.entries[static_cast<size_t>(H.top)].doc);
+    if (ZBhistory.extra) {
+        copyPosition(doc, ZBhistory.entries[static_cast<size_t>(ZBhistory.top)].doc);
         return;
     }
     bool moved = false;
@@ -186,44 +184,44 @@ void ZBhist_prev_register(const ZBDocument &doc)
             ZBfetch_request.use_cached_copy = true;
     }
     if (moved) {
-        --H.top;
-        ++H.extra;
+        --ZBhistory.top;
+        ++ZBhistory.extra;
     }
 }
 
 void ZBhist_prev(ZBDocument &doc)
 {
-    if (H.top <= 0)
+    if (ZBhistory.top <= 0)
         return;
-    if (H.extra == 0) {
-        if (H.top >= H.capacity())
+    if (ZBhistory.extra == 0) {
+        if (ZBhistory.top >= ZBhistory.capacity())
             return;
-        H.extra = 1;
+        ZBhistory.extra = 1;
     } else {
-        ++H.extra;
+        ++ZBhistory.extra;
     }
-    --H.top;
-    ZBpop_num(H.top, doc);
+    --ZBhistory.top;
+    ZBpop_num(ZBhistory.top, doc);
     ZBTraceHistory("...ZBhist_prev");
 }
 
 bool ZBhist_next(const ZBDocument &doc, ZBDocument &newdoc)
 {
-    if (H.extra < 2)
+    if (ZBhistory.extra < 2)
         return false;
-    copyPosition(doc, H.entries[static_cast<size_t>(H.top)].doc);
-    ZBAllocHistory(H.top + 1);
-    ++H.top;
-    --H.extra;
-    ZBpop_num(H.top, newdoc);
+    copyPosition(doc, ZBhistory.entries[static_cast<size_t>(ZBhistory.top)].doc);
+    ZBAllocHistory(ZBhistory.top + 1);
+    ++ZBhistory.top;
+    --ZBhistory.extra;
+    ZBpop_num(ZBhistory.top, newdoc);
     ZBTraceHistory("...ZBhist_next");
     return true;
 }
 
 void ZBHistoryShown(const ZBDocument &doc)
 {
-    if (H.extra > 0 && ZBHistoryWanted(doc.title.view(), doc.address.view()) &&
-        !ZBSameDocument(H.entries[static_cast<size_t>(H.top)].doc, doc))
+    if (ZBhistory.extra > 0 && ZBHistoryWanted(doc.title.view(), doc.address.view()) &&
+        !ZBSameDocument(ZBhistory.entries[static_cast<size_t>(ZBhistory.top)].doc, doc))
         clean_extra_history();
 }
 
@@ -236,19 +234,19 @@ bool ZBHistoryJump(ZBDocument &doc)
     address.remove_prefix(prefix.size());
     int n = -1;
     std::from_chars(address.data(), address.data() + address.size(), n);
-    if (n < 0 || n >= H.top + H.extra)
+    if (n < 0 || n >= ZBhistory.top + ZBhistory.extra)
         return false;
-    if (HTMainText && H.top > 0 && HTMainAnchor && HTAnchor_title(HTMainAnchor) == _("History Page")) {
+    if (HTMainText && ZBhistory.top > 0 && HTMainAnchor && HTAnchor_title(HTMainAnchor) == _("History Page")) {
         std::optional<std::string> shown = HTAnchor_address(HTMainAnchor);
         if (shown && ZBIsInternalPage(*shown, HISTORY_PAGE) &&
-            H.entries[static_cast<size_t>(H.top - 1)].doc.address.view() != *shown)
+            ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc.address.view() != *shown)
             HTuncache();
     }
     ZBpop_num(n, doc);
-    const ZBHistoryEntry &entry = H.entries[static_cast<size_t>(n)];
-    const ZBHistoryEntry *last = H.top > 0 ? &H.entries[static_cast<size_t>(H.top - 1)] : nullptr;
+    const ZBHistoryEntry &entry = ZBhistory.entries[static_cast<size_t>(n)];
+    const ZBHistoryEntry *last = ZBhistory.top > 0 ? &ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)] : nullptr;
     bool within = last && ((doc.internal_link && entry.chain_start == last->chain_start) ||
-                           (n < H.top - 1 && last->doc.internal_link && last->chain_start == n));
+                           (n < ZBhistory.top - 1 && last->doc.internal_link && last->chain_start == n));
     if (ZBfetch_request.force_reload && !ZBfetch_request.use_cached_copy)
         within = false;
     bool internal = false;
