@@ -101,8 +101,8 @@ std::optional<std::string> askTitle(std::string_view suggested)
 void forgetLoadedBookmarkPage(std::string_view path)
 {
     std::string address = ZBFileURLFromPath(path);
-    for (int i = 0; i < ZBhistory.top + ZBhistory.extra; ++i) {
-        const ZBDocument &doc = ZBhistory.entries[static_cast<size_t>(i)].doc;
+    for (int i = 0; i < ZBHistory().top + ZBHistory().extra; ++i) {
+        const ZBDocument &doc = ZBHistory().entries[static_cast<size_t>(i)].doc;
         if (doc.bookmark.empty() || doc.address.view() != address)
             continue;
         HTParentAnchor *anchor = HTAnchor_findAddress({.address = doc.address.view(), .bookmark = doc.bookmark.view()});

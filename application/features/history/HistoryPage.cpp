@@ -31,7 +31,7 @@ std::string_view trimmed(std::string_view text)
 
 std::string ZBHistoryPageBody()
 {
-    const ZBHistoryStack &H = ZBhistory;
+    const ZBHistoryStack &H = ZBHistory();
     PageWriter page;
     page.markup("<p align=right> <a href=\"ZORBELMESSAGES:\">[")
         .text(_("Your recent statusline messages"))

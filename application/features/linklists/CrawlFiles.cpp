@@ -156,7 +156,7 @@ void ZBTraversalForget()
 
 void ZBTraversalInterrupted()
 {
-    if (ZBhistory.top == 0)
+    if (ZBHistory().top == 0)
         return;
     File file = ZBOpenAppendFile(traversalFile);
     if (!file) {
@@ -167,8 +167,8 @@ void ZBTraversalInterrupted()
     }
     HTFprintf(file.get(), "\n\n%s\n\n\t    %s\n\n", _("TRAVERSAL WAS INTERRUPTED"),
               _("here is a list of the history stack so that you may rebuild"));
-    for (int i = ZBhistory.top - 1; i >= 0; --i) {
-        const ZBDocument &doc = ZBhistory.entries[static_cast<size_t>(i)].doc;
+    for (int i = ZBHistory().top - 1; i >= 0; --i) {
+        const ZBDocument &doc = ZBHistory().entries[static_cast<size_t>(i)].doc;
         HTFprintf(file.get(), "%s\t%s\n", oneLine(doc.title.view()), oneLine(doc.address.view()));
     }
 }
