@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/HeapString.h"
+#include "library/host/Host.h"
 
 #include <cstdio>
 #include <optional>
@@ -66,9 +67,5 @@ void ZBFinishInternalPage(std::FILE *file);
 /// Writes the rest of a generated page's body (up to a NUL byte) and its end, and closes the file.
 void ZBCompleteInternalPage(std::FILE *file, const std::string &body);
 
-/// For the marker comment "!--#zorbelCSI" (any case), appends a centred line naming `address` to `out`, for the
-/// tokenizer to read, and gives 0. Any other comment gives 1 and leaves `out` alone.
-int ZBHandleCSIComment(std::string_view address, std::string_view comment, HeapString &out);
-
-/// Registers the program's own schemes with the load dispatcher.
-void ZBRegisterInternalProtocols();
+// `ZBHandleCSIComment`, the marker comment's line, and `ZBRegisterInternalProtocols`, which registers the program's
+// own schemes with the load dispatcher, are declared in library/host/Host.h.

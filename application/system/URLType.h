@@ -2,6 +2,8 @@
 /// fetch passes first.
 #pragma once
 
+#include "library/host/Addresses.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,8 +70,7 @@ ZBURLTypeCode ZBURLType(std::string &address);
 ZBURLTypeCode ZBClassifyURLScheme(std::string &address);
 /// The kind of a text that has no known scheme: a proxied unknown scheme, an unknown one, or no address ("host:80").
 ZBURLTypeCode ZBURLTypeFallback(std::string_view text);
-/// The kind of an address that stays as it is.
-int ZBURLTypeOf(std::string_view address);
+// The kind of an address that stays as it is: `ZBURLTypeOf` (library/host/Addresses.h).
 
 /// Whether the text at `at` begins with `keyword`, ignoring case; if so, it now begins with the keyword's spelling.
 bool ZBMatchPrefixFix(std::string &text, size_t at, std::string_view keyword);

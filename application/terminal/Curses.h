@@ -4,6 +4,8 @@
 /// include <curses.h>; everything else reaches the screen through these functions.
 #pragma once
 
+#include "application/system/Host.h"
+
 #include <string_view>
 
 /// 1 while curses is on, 0 while it is off. Every pause, alert and repaint tests it.
@@ -43,9 +45,8 @@ int ZBSetupTerminal(const char *term);
 void start_curses();
 /// Leaves curses mode; safe while curses is off.
 void stop_curses();
-/// The same two, for the features that run external programs.
-void ZBStopCurses();
-void ZBStartCurses();
+// The same two for the features that run external programs, `ZBStopCurses` and `ZBStartCurses`, are declared in
+// application/system/Host.h.
 /// Leaves the screen for good before a message is printed: the cursor to the last line, which is cleared, and
 /// curses stopped.
 void ZBLeaveScreen();
@@ -112,10 +113,8 @@ void ZBResizeScreen();
 bool ZBFollowWindowSize();
 /// Recomputes `display_lines`: the screen less the status line, the title row and the two novice help lines.
 void ZBSetDisplayLines();
-/// The rows that show the document.
-int ZBDisplayLines();
-/// The last column that text may use: `ZBcols`, less one with the scroll bar.
-int ZBUsableCols();
+// The rows that show the document and the last column that text may use: `ZBDisplayLines` and `ZBUsableCols`
+// (library/host/Host.h).
 
 // Windows. A window is opaque outside this folder.
 

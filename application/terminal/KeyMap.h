@@ -3,6 +3,7 @@
 /// for help texts, prompts and the configuration.
 #pragma once
 
+#include "application/system/Host.h"
 #include "application/system/Interrupts.h"
 #include "application/terminal/CommandTable.h"
 #include "library/host/Host.h"
@@ -55,8 +56,7 @@ void ZBResetNumberArrows();
 
 /// What a key pressed during a transfer means.
 TransferCommand ZBTransferCommandOfKey(int key);
-/// Reads one pending key and says what it means during a transfer.
-TransferCommand ZBReadTransferCommand();
+// `ZBReadTransferCommand`, which reads a pending key during a transfer, is declared in application/system/Host.h.
 
 /// The text of the key-map page.
 std::string ZBKeymapPageText(bool dired, bool mouse);

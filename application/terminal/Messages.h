@@ -5,6 +5,7 @@
 /// `ZBShowUserMsg` and `ZBConfirmCancelled` are declared in application/system/Host.h.
 #pragma once
 
+#include "application/terminal/StatusLine.h"
 #include "base/HeapString.h"
 #include "library/host/Host.h"
 #include "library/host/Requests.h"
@@ -43,11 +44,5 @@ struct ZBPresetCredentials {
 };
 inline ZBPresetCredentials ZBServerCredentials, ZBProxyCredentials;
 
-// The drawing of the status line, which the curses layer provides.
-/// Draws the text on the status line.
-void statusline(std::string_view text);
-/// Pauses of the kinds of message, only while the screen is on.
-void ZBSleepAlert();
-void ZBSleepInfo();
-void ZBSleepMessage();
-void ZBSleepProgress();
+// The drawing of the status line and the pauses of the kinds of message, which the curses layer provides, are
+// declared in application/terminal/StatusLine.h.

@@ -49,8 +49,9 @@ enum class ZBPresetAnswer : int { Ask = 0, Yes = 1, No = 2 };
 ZBAnswer ZBConfirmWithDefault(std::string_view question, ZBDefaultAnswer default_answer);
 /// A yes-or-no question without a default; true for yes.
 bool ZBConfirm(std::string_view question);
-/// The transfer meter: bytes so far and the expected total (0 or less when unknown).
-void rateBAR(int64_t total, int64_t limit);
+/// The transfer meter: bytes so far and the expected total (0 or less unknown, below -1 asks for the abort hint). 0
+/// starts a transfer, a negative count redraws the last values.
+void rateBAR(int64_t bytes, int64_t total);
 /// Whether the user asked to interrupt the transfer; reads pending keys.
 bool ZBPollInterrupt();
 /// Starts the screen when it is needed for the next message.
@@ -71,8 +72,8 @@ void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString 
 std::string ZBPromptString(std::string_view prompt, std::optional<std::string_view> default_text);
 /// The same with the echo hidden.
 std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view> default_text);
-/// A file in the user's home directory.
-std::string ZBPathInHome(std::string_view name, size_t size);
+/// The home directory, '/' and `name` (without a leading "./"), cut to `size` - 1 characters.
+std::string ZBPathInHome(std::string_view name, size_t size = 256);
 /// Composes a news article for the newsgroups (which may end in ";ref=" and a message id): the article file, which
 /// the caller sends and removes, or none when the posting was refused or cancelled.
 std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup);
@@ -137,9 +138,11 @@ void ZBParseRefreshURL(std::string_view value, std::string &seconds, std::string
 time_t ZBmktime(std::string_view text, bool allow_past);
 
 // Programs and files of the system utilities.
-/// Runs a shell command with the screen stopped as needed; its exit status, or -1.
+/// Runs a shell command, the one way the program does so. The user may suspend the program it runs with Control-Z
+/// unless the `suspend` restriction forbids it. The result is system()'s, and errno is left as system() left it. A
+/// signal to end the program ends the wait for the command, and the program, at once.
 int ZBSystem(std::string_view command);
-/// Copies a file; 0 on success.
+/// Copies a file with the configured copy program, or itself in blocks; 0 on success. A failure is alerted.
 int ZBCopyFile(std::string_view from, std::string_view to);
 /// The DISPLAY value when it is set and not empty.
 std::optional<std::string_view> ZBGetDisplayEnv();
@@ -149,7 +152,8 @@ bool ZBSourceViewActive();
 // Comments of a document that the tokenizer hands on.
 /// 1 when the document is a local file of this host, with its address in `address`; else 0.
 int ZBLocalFileAddress(HTParentAnchor *anchor, HeapString &address);
-/// Appends to `out` the text that stands for a server-side-include comment (the text between "<" and ">").
+/// For the marker comment "!--#zorbelCSI" (any case), appends a centred line naming `address` to `out`, for the
+/// tokenizer to read, and gives 0. Any other comment gives 1 and leaves `out` alone.
 int ZBHandleCSIComment(std::string_view address, std::string_view comment, HeapString &out);
 /// Takes the message id or subject that a mail-archive comment carries; 1 when it stored one.
 int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment);
@@ -157,13 +161,13 @@ int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment);
 // Line widths of the regenerated source.
 /// The dump width given on the command line, 0 when none was given.
 int ZBDumpWidth();
-/// The columns of the screen that text may use (less the scroll bar when it is shown).
+/// The last column that text may use: `ZBcols`, less one with the scroll bar.
 int ZBUsableCols();
 
 // The colour styles that the parsed-source view marks in the document it shows.
 /// The document being built, null when none.
 HText *ZBDocumentBeingBuilt();
-/// The slot of a colour style, by name.
+/// The slot of a style name (letters compared without case), inserting it when new; 0 in the batch modes.
 int ZBStyleHash(std::string_view name);
 /// Enters an element in the colour-style class path, with the CLASS value of its tag (which is then emptied): the
 /// slot of its style; `coloured` tells whether the element's style row holds a colour.
