@@ -36,8 +36,7 @@ public:
     {
         return ZBScreenPromptPassword(prompt, default_text);
     }
-    void promptUserPassword(std::string_view prompt, HeapString &user, HeapString &password,
-                            bool proxy) const override
+    void promptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy) const override
     {
         ZBScreenPromptUserPassword(prompt, user, password, proxy);
     }

@@ -52,7 +52,6 @@ struct Registry {
     }
 };
 
-
 /// The numbers of temporary names. Each is given once: the random ones first, so that names are hard to guess, and,
 /// once those are spent, ever larger ones.
 class NameNumbers {
@@ -213,7 +212,8 @@ void ZBSetTempDirectory(std::string_view directory)
 
 bool ZBMakeTempName(std::string &path, std::string_view directory, std::string_view suffix)
 {
-    std::string name = HTSprintf("Z%u-%uTMP%s", getpid(), state.nameNumbers.next(), suffix).substr(0, ZBTempPathLimit - 1);
+    std::string name =
+        HTSprintf("Z%u-%uTMP%s", getpid(), state.nameNumbers.next(), suffix).substr(0, ZBTempPathLimit - 1);
     bool fits = directory.size() + name.size() < ZBTempPathLimit;
     path = fits ? std::string(directory) + name : name;
     ZB_TRACE("-> '%s'\n", path);

@@ -1,8 +1,8 @@
 // Addresses come from pages and servers: parsing, resolving and splitting any of them must neither crash nor let a
 // raw control character or an unchecked port through.
+#include "application/startup/ProgramHost.h"
 #include "library/address/Authority.h"
 #include "library/address/HTParse.h"
-#include "application/startup/ProgramHost.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Whatever a page or a user gives as an address: classifying it, checking its port and completing it as a host name
 // must neither crash nor read outside the text.
+#include "application/startup/ProgramHost.h"
 #include "application/system/AddressExpansion.h"
 #include "application/system/URLType.h"
-#include "application/startup/ProgramHost.h"
 
 #include <cstddef>
 #include <cstdint>

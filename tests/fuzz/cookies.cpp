@@ -1,10 +1,10 @@
 // Set-Cookie values and authorisation challenges come from servers: parsing any of them must neither crash nor keep
 // a cookie for a host the response did not come from, and the Cookie header built afterwards must hold no line end.
 #include "application/features/cookies/Cookies.h"
+#include "application/startup/ProgramHost.h"
 #include "library/Settings.h"
 #include "library/access/HTAABrow.h"
 #include "library/access/HTAAUtil.h"
-#include "application/startup/ProgramHost.h"
 
 #include <cstddef>
 #include <cstdint>

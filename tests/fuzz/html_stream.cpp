@@ -3,6 +3,7 @@
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/html/HTML.h"
+#include "application/startup/ProgramHost.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
@@ -10,7 +11,6 @@
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/Settings.h"
 #include "tests/unit/application/html/ParseInSteps.h"
-#include "application/startup/ProgramHost.h"
 
 #include <cstdint>
 #include <cstdio>

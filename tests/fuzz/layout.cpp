@@ -2,9 +2,9 @@
 // must neither crash nor leave an anchor outside its document.
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
+#include "application/startup/ProgramHost.h"
 #include "library/address/HTAnchor.h"
 #include "library/markup/HTStyle.h"
-#include "application/startup/ProgramHost.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,12 +2,12 @@
 // of every FTP dialect, reply lines and passive addresses, Gopher menu lines, CSO field and result lines, news
 // addresses, ranges, authorisation files and article headers. The first byte chooses the dialect; a parser may
 // refuse a line but must neither crash nor loop.
+#include "application/startup/ProgramHost.h"
 #include "library/protocols/cso/HTCSO.h"
 #include "library/protocols/finger/HTFinger.h"
 #include "library/protocols/ftp/HTFTP.h"
 #include "library/protocols/gopher/HTGopher.h"
 #include "library/protocols/news/HTNews.h"
-#include "application/startup/ProgramHost.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 // Feeds any bytes to the response parser as the rest of a response after its status line, whole and cut at a place
 // the input chooses, and stops when the two runs do not give the same body and the same record.
+#include "application/startup/ProgramHost.h"
 #include "library/address/HTAnchor.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
 #include "tests/unit/library/streams/StreamHelpers.h"
-#include "application/startup/ProgramHost.h"
 
 #include <cstdint>
 #include <cstdlib>

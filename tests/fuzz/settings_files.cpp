@@ -5,11 +5,11 @@
 #include "application/features/cookies/CookieFile.h"
 #include "application/features/cookies/Cookies.h"
 #include "application/startup/ConfigFile.h"
+#include "application/startup/ProgramHost.h"
 #include "application/startup/RcFile.h"
 #include "application/terminal/KeyDescriptions.h"
 #include "application/terminal/Styles.h"
 #include "library/Settings.h"
-#include "application/startup/ProgramHost.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,5 +1,6 @@
 // Feeds any bytes to the tokenizer, whole and cut at places the input chooses, in both parsing modes and several
 // charsets, and stops when the two runs do not give the same events.
+#include "application/startup/ProgramHost.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
@@ -8,7 +9,6 @@
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/SGML.h"
 #include "library/markup/Settings.h"
-#include "application/startup/ProgramHost.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -77,8 +77,7 @@ private:
             h.asked.emplace_back(prompt ? prompt : "");
             return std::string(given.value_or(""));
         }
-        void promptUserPassword(std::string_view prompt, HeapString &user, HeapString &password,
-                                bool) const override
+        void promptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool) const override
         {
             h.asked.emplace_back(prompt);
             if (!h.credentials)

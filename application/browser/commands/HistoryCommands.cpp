@@ -101,8 +101,8 @@ int ZBPrevDocCommand(ZBLoopState &state)
             state.old_key = -1;
             return ZBK_DO_NOTHING;
         }
-        ZBShowUserMsg(
-            HTSprintf(_("Skipping %s"), ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc.address.view()));
+        ZBShowUserMsg(HTSprintf(_("Skipping %s"),
+                                ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc.address.view()));
         ZBpop(ZBshown_doc);
         skipped = true;
         while (ZBHistory().top > 1 &&

@@ -117,7 +117,8 @@ bool ZBpush(const ZBDocument &doc)
             return false;
         }
     }
-    if (state.history.extra > 0 && ZBSameDocument(state.history.entries[static_cast<size_t>(state.history.top)].doc, doc)) {
+    if (state.history.extra > 0 &&
+        ZBSameDocument(state.history.entries[static_cast<size_t>(state.history.top)].doc, doc)) {
         --state.history.extra;
         copyPosition(doc, state.history.entries[static_cast<size_t>(state.history.top)].doc);
         ZBAllocHistory(state.history.top);
@@ -253,7 +254,8 @@ bool ZBHistoryJump(ZBDocument &doc)
     }
     ZBpop_num(n, doc);
     const ZBHistoryEntry &entry = state.history.entries[static_cast<size_t>(n)];
-    const ZBHistoryEntry *last = state.history.top > 0 ? &state.history.entries[static_cast<size_t>(state.history.top - 1)] : nullptr;
+    const ZBHistoryEntry *last =
+        state.history.top > 0 ? &state.history.entries[static_cast<size_t>(state.history.top - 1)] : nullptr;
     bool within = last && ((doc.internal_link && entry.chain_start == last->chain_start) ||
                            (n < state.history.top - 1 && last->doc.internal_link && last->chain_start == n));
     if (ZBfetch_request.force_reload && !ZBfetch_request.use_cached_copy)

@@ -40,7 +40,6 @@ struct JumpState {
 };
 JumpState state;
 
-
 std::string defaultPrompt()
 {
     return setting::jump_prompt.empty() ? std::string(_("Jump to (use '?' for list): "))

@@ -3,8 +3,8 @@
 #include "library/Settings.h"
 #include "library/net/HTTCP.h"
 #include "library/net/HTTLS.h"
-#include "tests/unit/library/net/LoopbackServer.h"
 #include "tests/unit/RecordingHost.h"
+#include "tests/unit/library/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

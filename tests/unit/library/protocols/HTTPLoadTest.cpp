@@ -10,8 +10,8 @@
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
 #include "library/streams/LoadState.h"
-#include "tests/unit/library/protocols/HTTPHelpers.h"
 #include "tests/unit/RecordingHost.h"
+#include "tests/unit/library/protocols/HTTPHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "library/protocols/news/HTNews.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
-#include "tests/unit/library/protocols/HTTPHelpers.h"
 #include "tests/unit/RecordingHost.h"
+#include "tests/unit/library/protocols/HTTPHelpers.h"
 
 #include <gtest/gtest.h>
 

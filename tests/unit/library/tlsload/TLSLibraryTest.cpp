@@ -24,7 +24,8 @@ TEST(TLSLibrary, AMissingLibraryFailsTheConnectionWithAnAlertAndNothingElse)
     RecordingHost host;
     Connection connection;
     EXPECT_EQ(HTSSLConnectHTTP(connection, "https://localhost/", true), HTTLSOutcome::NotLoaded);
-    EXPECT_TRUE(host.alerted(std::string("Unable to load the TLS library: ") + error)) << testing::PrintToString(host.said);
+    EXPECT_TRUE(host.alerted(std::string("Unable to load the TLS library: ") + error))
+        << testing::PrintToString(host.said);
     for (const std::string &line : host.said)
         EXPECT_EQ(line.find("Retrying"), std::string::npos) << line;
 
