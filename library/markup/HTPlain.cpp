@@ -9,7 +9,6 @@
 #include "charsets/Utf8.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
-#include "library/markup/HTMLDTD.h"
 #include "library/markup/SGML.h"
 
 #include "base/Ascii.h"
