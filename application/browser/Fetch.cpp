@@ -355,9 +355,7 @@ void fixHttpLikeAddresses(ZBDocument &doc, int code)
 
 void rewriteBibp(ZBDocument &doc)
 {
-    if (!ZBBibHostProbed)
-        ZBProbeBibHost();
-    std::string base(ZBBibHostAvailable                                         ? setting::bibp_bibhost.view()
+    std::string base(ZBBibHostAnswers()                                         ? setting::bibp_bibhost.view()
                      : HTMainAnchor && !HTAnchor_citehost(HTMainAnchor).empty() ? HTAnchor_citehost(HTMainAnchor)
                                                                                 : setting::bibp_globalserver.view());
     if (HTMainAnchor && !HTAnchor_citehost(HTMainAnchor).empty())

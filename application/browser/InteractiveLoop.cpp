@@ -150,9 +150,9 @@ void completeFragmentAddress()
 {
     std::string_view address = ZBrequested_doc.address.view();
     if (!setting::track_internal_links || !ZBrequested_doc.internal_link || !address.starts_with('#') ||
-        ZBhistory.top == 0)
+        ZBHistory().top == 0)
         return;
-    std::string_view last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc.address.view();
+    std::string_view last = ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc.address.view();
     HTSACopy(ZBrequested_doc.address, std::string(last.substr(0, last.find('#'))) + std::string(address));
 }
 
@@ -191,8 +191,8 @@ void logTraversalError(const ZBLoopState &state)
         for (char &c : *field)
             if (static_cast<unsigned char>(c) < 0x20)
                 c = ' ';
-    if (ZBhistory.top > 0) {
-        std::string previous(ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc.address.view());
+    if (ZBHistory().top > 0) {
+        std::string previous(ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc.address.view());
         HTFprintf(errors, "%s %s\tin %s\n", address, text, previous);
     } else {
         HTFprintf(errors, "%s %s\t\n", address, text);
@@ -206,13 +206,13 @@ void reportBrokenLink(const ZBLoopState &state)
     int n = ZBshown_doc.link;
     std::string_view requested = ZBrequested_doc.address.view();
     std::string_view owner = HTdocument_owner();
-    if (!setting::mail_system_error_logging || ZBhistory.top == 0 || state.returning ||
+    if (!setting::mail_system_error_logging || ZBHistory().top == 0 || state.returning ||
         ZBfetch_request.user_specified_url || !HTMainText || screen_link_count == 0 || n < 0 ||
         n >= screen_link_count || startsWithNoCase(requested, "ZORBELHIST:") ||
         startsWithNoCase(requested, "ZORBELCACHE:") || startsWithNoCase(requested, "ZORBELCOOKIE:") ||
         !startsWithNoCase(owner, "mailto:"))
         return;
-    const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
+    const ZBDocument &last = ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc;
     mailmsg(screen_links[n].address.view(), screen_links[n].first_piece ? screen_links[n].first_piece : "",
             owner.substr(7), last.address.view(), last.title.view());
 }
@@ -228,7 +228,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
         if (ZBTraversal)
             logTraversalError(state);
     }
-    if (result == ZB_FETCH_NOT_FOUND && ZBhistory.top == 0) {
+    if (result == ZB_FETCH_NOT_FOUND && ZBHistory().top == 0) {
         ZBStartFileFailure(0, state.first_document);
         state.done = true;
         state.exit_status = 1;
@@ -247,7 +247,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
             add_to_reject_list(traversal.current);
         traversal.current.clear();
     }
-    if (ZBhistory.top == 0) {
+    if (ZBHistory().top == 0) {
         // Only a home page that the command line named is tried in place of the start file.
         std::string_view home = ZBFetchOptions.homepage;
         if (state.first_document && !home.empty() && home != setting::startfile.view()) {
@@ -269,7 +269,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
         return true;
     }
     ZBfetch_request.force_reload = state.reload_after_failure;
-    const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
+    const ZBDocument &last = ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc;
     if (last.post_data && !last.safe && !HText_isLoadedPostDoc(last.address.view(), last.post_data, last.isHEAD)) {
         // Going back would send the form again: the back command asks first.
         ZBSetRequestedToShown();
@@ -506,8 +506,8 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
             ZBClearScreen();
         HText_pageDisplay(ZBGetTopLine(), state.target);
         state.refresh = false;
-        if (ZBInDiredMode() && !ZBdired_tagged.empty())
-            ZBDiredRedrawTags(ZBdired_tagged);
+        if (ZBInDiredMode() && !ZBDiredTagged().empty())
+            ZBDiredRedrawTags(ZBDiredTagged());
     }
     bool reachedTarget = ZBrequested_doc.link < 0;
     ZBSetTopLine(HTdocument_top_line() + 1);
@@ -565,7 +565,7 @@ int traversalKey(ZBLoopState &state)
     }
     if (key == 0 && (more_links_below || n < screen_link_count - 1))
         key = key::DNARROW;
-    if (key == 0 && ZBshown_doc.title.view() != _("Entry into main screen") && ZBhistory.top > 0)
+    if (key == 0 && ZBshown_doc.title.view() != _("Entry into main screen") && ZBHistory().top > 0)
         key = key::LTARROW;
     ZB_TRACE("DoTraversal(%d:%d) -> %s\n", n, screen_link_count,
              key == key::RTARROW   ? "RTARROW"

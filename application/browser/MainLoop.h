@@ -2,6 +2,8 @@
 /// written to standard output, with its list of references.
 #pragma once
 
+#include "application/system/Host.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +47,6 @@ void ZBShowLinkStatus();
 /// ("...") so that the last path element stays.
 std::string ZBLinkStatusText(std::string_view prefix, std::string_view address, int width, bool shorten);
 
-/// The first displayed line.
-int ZBGetTopLine();
+// The first displayed line: `ZBGetTopLine` (library/host/Host.h).
 void ZBSetTopLine(int line);
-/// The requested record's address, "" for none.
-std::string ZBRequestedAddress();
+// The requested record's address, "" for none: `ZBRequestedAddress` (application/system/Host.h).

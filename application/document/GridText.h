@@ -559,11 +559,18 @@ std::string_view HText_underscores();
 // ---------------------------------------------------------------------------------------------------------------
 // Documents and the pool
 //
-// Declared with the library's seam and defined here: `HText_New` (a new empty document for the anchor, made current
-// and put at the front of the loaded list), `HText_select` (makes a loaded document current and moves it to the
-// front), `HText_beginAppend`, `HText_setStyle` (a null style does nothing), `HText_addChar` and `HText_addString`
-// (bytes of the display's text or marker bytes, appended while memory allows; a run is taken in one step with the
-// result of appending it byte by byte), `HText_hasChangedFields` and `HText_isNoCache`.
+// Declared with the library's seam and defined here: `HText_select` (makes a loaded document current and moves it to
+// the front), `HText_hasChangedFields` and `HText_isNoCache`.
+
+/// A new empty document for the anchor, made current and put at the front of the loaded list.
+HText *HText_New(HTParentAnchor *anchor);
+void HText_beginAppend(HText *text);
+/// A null style does nothing.
+void HText_setStyle(HText *text, const HTStyle *style);
+/// Bytes of the display's text or marker bytes, appended while memory allows; a run is taken in one step with the
+/// result of appending it byte by byte.
+void HText_addChar(HText *text, char ch);
+void HText_addString(HText *text, std::string_view string);
 
 /// `HText_addString` for bytes that the caller has found all printable ASCII (blank to '~'), which are not looked at
 /// again.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/HeapString.h"
+#include "library/host/Host.h"
 
 #include <string_view>
 
@@ -34,5 +35,4 @@ bool HTMLSRC_configure(std::string_view value);
 /// reload call it, since the lists hold the styles' numbers.
 void HTMLSRC_reload_caches();
 
-/// The number of a colour style, by name.
-int ZBStyleHash(std::string_view name);
+// The number of a colour style, by name: `ZBStyleHash` (library/host/Host.h).

@@ -267,7 +267,7 @@ std::optional<std::string> shownConfigPage()
     if (!HTMainAnchor || HTAnchor_title(HTMainAnchor) != std::string_view(_("Zorbel.cfg Information")))
         return std::nullopt;
     std::string shown = HTAnchor_address(HTMainAnchor).value_or("");
-    if (ZBhistory.top <= 0 || ZBhistory.entries[ZBhistory.top - 1].doc.address.view() != shown ||
+    if (ZBHistory().top <= 0 || ZBHistory().entries[ZBHistory().top - 1].doc.address.view() != shown ||
         !ZBIsInternalPage(shown, CONFIG_INFO_PAGE))
         return std::nullopt;
     return shown;

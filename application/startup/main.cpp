@@ -16,6 +16,7 @@
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/ConfigReload.h"
 #include "application/startup/ExitAndSignals.h"
+#include "application/startup/ProgramHost.h"
 #include "application/startup/RcFile.h"
 #include "application/startup/Restrictions.h"
 #include "application/startup/Seams.h"
@@ -365,6 +366,7 @@ void requireTerminal()
 int main(int argc, char **argv)
 {
     installOutOfMemoryHandler();
+    ZBInstallProgramHost();
     ZBUseCommandRows(ZBCommandRows());
     ZBInitEditKeymaps();
     ZBinitKeymap();

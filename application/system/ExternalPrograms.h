@@ -10,14 +10,9 @@
 #include <string>
 #include <string_view>
 
-/// Runs a shell command, the one way the program does so. The user may suspend the program it runs with Control-Z
-/// unless the `suspend` restriction forbids it. The result is system()'s, and errno is left as system() left it. A
-/// signal to end the program ends the wait for the command, and the program, at once.
-int ZBSystem(std::string_view command);
+// `ZBSystem`, the one way the program runs a shell command, and `ZBCopyFile` are declared in library/host/Host.h.
 /// The path as the shell wants it.
 std::string_view ZBSystemPath(std::string_view path);
-/// Copies a file with the configured copy program, or itself in blocks; 0 on success. A failure is alerted.
-int ZBCopyFile(std::string_view from, std::string_view to);
 /// A shell command started as popen() starts it, with a pipe to its standard input or from its standard output.
 struct ZBCommandPipe {
     /// The program's end of the pipe; none when the command could not be started.
@@ -31,8 +26,6 @@ ZBCommandPipe ZBOpenCommandPipe(std::string_view command, bool forWrite);
 int ZBCloseCommandPipe(ZBCommandPipe &pipe);
 /// The command of the shell escape.
 std::string_view ZBShellCommand();
-/// The DISPLAY value when it is set and not empty.
-std::optional<std::string_view> ZBGetDisplayEnv();
 /// Pauses; a signal to end the program ends the pause and the program.
 void ZBSleepMs(int milliseconds);
 

@@ -35,8 +35,28 @@ std::string ZBRequestedAddress();
 /// The partly loaded page on the screen, when there is one with at least 3 lines.
 std::optional<PartialPage> ZBPartialPageOnScreen();
 
-// The loaders of the program's own schemes, which the modules of their pages provide.
-HTLoader ZBEditMapPage, ZBKeymapPage, ZBCgiLoad, ZBLoadIMGmap, ZBCookieJarPage, ZBCacheJarPage, ZBMessagesPage;
+// The loaders of the program's own schemes, which the modules of their pages provide (`HTLoader`).
+/// The edit-map page for the selected map.
+HTLoadStatus ZBEditMapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                           LoadRequest &request);
+/// The key-map page.
+HTLoadStatus ZBKeymapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                          LoadRequest &request);
+/// The local-CGI scheme ("zorbelcgi:"), which says that this build runs no local scripts.
+HTLoadStatus ZBCgiLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                       LoadRequest &request);
+/// The page of an image map's links.
+HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                          LoadRequest &request);
+/// The page of the jar, and the actions of its links on cookies and domains.
+HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                             LoadRequest &request);
+/// The page of the kept sources.
+HTLoadStatus ZBCacheJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                            LoadRequest &request);
+/// The page of the messages shown.
+HTLoadStatus ZBMessagesPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+                            LoadRequest &request);
 
 /// What the command line said of restrictions, for the heading of the trace log.
 struct ZBRestrictionNotes {

@@ -32,6 +32,8 @@ struct PageRow {
     HeapString current;
     /// Newest first.
     HTList<std::string> older;
+    /// The temporary file that a page of the kind is written to, for the kinds that keep one.
+    std::string file;
 };
 
 constexpr int kindCount = TRACE_LOG_PAGE + 1;
@@ -165,6 +167,16 @@ std::FILE *ZBOpenInternalPageFile(std::string &path, bool reuse)
     }
     if (!file)
         ZBShowAlert(_("Can't open temporary file!"));
+    return file;
+}
+
+std::FILE *ZBOpenInternalPageFileOf(int kind, std::string &path)
+{
+    PageRow *row = rowOf(kind);
+    if (!row)
+        return nullptr;
+    std::FILE *file = ZBOpenInternalPageFile(row->file, true);
+    path = row->file;
     return file;
 }
 

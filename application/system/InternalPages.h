@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/HeapString.h"
+#include "library/host/Host.h"
 
 #include <cstdio>
 #include <optional>
@@ -48,6 +49,9 @@ bool ZBHistoryWanted(std::string_view title, std::optional<std::string_view> add
 /// Opens the ".html" file of a generated page in `path` for writing: with `reuse_tempfiles` and `reuse`, the file
 /// that `path` names is written again; otherwise it is removed and a new one made. Alerts and gives null on failure.
 std::FILE *ZBOpenInternalPageFile(std::string &path, bool reuse);
+/// The same for the one file that the registry keeps for pages of the kind, reused when the settings allow; its path
+/// goes to `path`.
+std::FILE *ZBOpenInternalPageFileOf(int kind, std::string &path);
 
 /// The head of a generated page, up to its opened body. `base`, the address of the document a list page is about,
 /// becomes the page's base for the list pages.
@@ -63,9 +67,5 @@ void ZBFinishInternalPage(std::FILE *file);
 /// Writes the rest of a generated page's body (up to a NUL byte) and its end, and closes the file.
 void ZBCompleteInternalPage(std::FILE *file, const std::string &body);
 
-/// For the marker comment "!--#zorbelCSI" (any case), appends a centred line naming `address` to `out`, for the
-/// tokenizer to read, and gives 0. Any other comment gives 1 and leaves `out` alone.
-int ZBHandleCSIComment(std::string_view address, std::string_view comment, HeapString &out);
-
-/// Registers the program's own schemes with the load dispatcher.
-void ZBRegisterInternalProtocols();
+// `ZBHandleCSIComment`, the marker comment's line, and `ZBRegisterInternalProtocols`, which registers the program's
+// own schemes with the load dispatcher, are declared in library/host/Host.h.

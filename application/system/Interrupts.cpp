@@ -13,15 +13,19 @@
 
 namespace {
 
-int simulatedPending = 0;
-/// Tenths of seconds since 1970 at the last look at the keyboard.
-long long lastPoll = 0;
+struct InterruptState {
+    /// Simulated interrupt keys not yet taken.
+    int simulatedPending = 0;
+    /// Tenths of seconds since 1970 at the last look at the keyboard.
+    long long lastPoll = 0;
+};
+InterruptState state;
 
 bool useSimulatedKey()
 {
-    if (simulatedPending == 0)
+    if (state.simulatedPending == 0)
         return false;
-    --simulatedPending;
+    --state.simulatedPending;
     if (setting::trace) {
         writeTrace("\r *** Got simulated 'Z' ***\n", {});
         std::fflush(ZBTraceStream());
@@ -37,9 +41,9 @@ bool pollDue()
     struct timeval now;
     gettimeofday(&now, nullptr);
     long long tenths = static_cast<long long>(now.tv_sec) * 10 + now.tv_usec / 100000;
-    if (tenths == lastPoll)
+    if (tenths == state.lastPoll)
         return false;
-    lastPoll = tenths;
+    state.lastPoll = tenths;
     return true;
 }
 
@@ -72,15 +76,15 @@ void scrollPartialPage(TransferCommand command)
 void ZBSimulatedSuspend(int count)
 {
     ZB_TRACE(count ? "\r *** Set simulated 'Z'" : "\r *** Unset simulated 'Z'");
-    ZB_TRACE_WHEN(setting::trace && simulatedPending > 0, ", %d pending", simulatedPending);
+    ZB_TRACE_WHEN(setting::trace && state.simulatedPending > 0, ", %d pending", state.simulatedPending);
     ZB_TRACE(" ***\n");
     if (count == 0)
-        simulatedPending = 0;
-    else if (simulatedPending == 0)
-        simulatedPending = 1;
+        state.simulatedPending = 0;
+    else if (state.simulatedPending == 0)
+        state.simulatedPending = 1;
 }
 
-bool ZBPollInterrupt()
+bool ZBPollKeysForInterrupt()
 {
     // Between the blocks of a transfer, as in its waits, a signal to end the program ends it.
     ZBActOnPendingSignal();

@@ -30,8 +30,9 @@ enum class TransferCommand {
 };
 
 /// True when the user interrupts the transfer. Never waits: it reads a key only when one is pending, and looks at
-/// most once every tenth of a second.
-bool ZBPollInterrupt();
+/// most once every tenth of a second. The program's interrupt check, which the library and the rest of the program
+/// reach through `ZBPollInterrupt` (library/host/Host.h).
+bool ZBPollKeysForInterrupt();
 
 /// Adds a pending simulated interrupt key ("Z") when `count` is not 0 and none is pending; 0 clears them. For tests.
 void ZBSimulatedSuspend(int count);

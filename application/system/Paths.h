@@ -1,6 +1,8 @@
 /// The home directory, tilde expansion, file addresses of paths, suggested save names and small path helpers.
 #pragma once
 
+#include "library/host/Host.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +13,7 @@ const std::string &CheckDir();
 
 /// Expands a leading "~" or "~user"; with `anywhere`, also the first "~" after a '/'.
 std::string ZBTildeExpand(std::string_view path, bool anywhere);
-/// The home directory, '/' and `name` (without a leading "./"), cut to `size` - 1 characters.
-std::string ZBPathInHome(std::string_view name, size_t size = 256);
+// The home directory, '/' and a name: `ZBPathInHome` (library/host/Host.h).
 /// An absolute name as it is, a "~" name expanded, any other name in the home directory.
 std::string ZBHomeRelativePath(std::string_view name);
 /// `name` as a file inside the home directory ("./"-prefixed when it holds a '/'), cut to `size` - 1; nothing for an

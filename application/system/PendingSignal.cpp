@@ -13,19 +13,23 @@
 namespace {
 
 volatile std::sig_atomic_t recorded = 0;
-/// The program is ending on the recorded signal: safe points no longer act, and waits no longer wait.
-bool ending = false;
-/// The two ends of the pipe that a recorded signal writes to. Both are set before any handler is installed.
-int wakeRead = -1;
-int wakeWrite = -1;
-/// The process that opened the pipe. A child forked to run another program shares the pipe and the handlers until it
-/// runs that program; a signal it gets there is its own and must not wake the program's waits.
-pid_t wakeOwner = -1;
+
+struct PendingSignalState {
+    /// The program is ending on the recorded signal: safe points no longer act, and waits no longer wait.
+    bool ending = false;
+    /// The two ends of the pipe that a recorded signal writes to. Both are set before any handler is installed.
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    /// The process that opened the pipe. A child forked to run another program shares the pipe and the handlers
+    /// until it runs that program; a signal it gets there is its own and must not wake the program's waits.
+    pid_t wakeOwner = -1;
+};
+PendingSignalState state;
 
 /// How often a child without a descriptor is looked at, in milliseconds.
 constexpr int childLookInterval = 50;
 
-bool endingAlready() { return ending && recorded != 0; }
+bool endingAlready() { return state.ending && recorded != 0; }
 
 /// Waits for the child by its descriptor, beside the wake descriptor; false when the system has no such descriptor.
 bool awaitChildExit(pid_t child)
@@ -34,7 +38,7 @@ bool awaitChildExit(pid_t child)
     if (descriptor < 0)
         return false;
     for (;;) {
-        pollfd waits[2] = {{descriptor, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+        pollfd waits[2] = {{descriptor, POLLIN, 0}, {state.wakeRead, POLLIN, 0}};
         int n = poll(waits, 2, -1);
         ZBActOnPendingSignal();
         if (n > 0 && waits[0].revents != 0)
@@ -52,7 +56,7 @@ ZBWaitEnd waitFor(int fd, short events, int milliseconds)
         return ZBWaitEnd::TimedOut;
     ZBActOnPendingSignal();
     // The wake descriptor stays readable once written: a signal that came just before the wait ends it as well.
-    pollfd waits[2] = {{fd, events, 0}, {wakeRead, POLLIN, 0}};
+    pollfd waits[2] = {{fd, events, 0}, {state.wakeRead, POLLIN, 0}};
     int n = poll(waits, 2, milliseconds);
     int error = errno;
     ZBActOnPendingSignal();
@@ -70,9 +74,9 @@ void ZBInterruptHandler(int signal_number)
 {
     if (recorded == 0)
         recorded = signal_number;
-    if (wakeWrite >= 0 && getpid() == wakeOwner) {
+    if (state.wakeWrite >= 0 && getpid() == state.wakeOwner) {
         int error = errno;
-        [[maybe_unused]] ssize_t written = write(wakeWrite, "!", 1);
+        [[maybe_unused]] ssize_t written = write(state.wakeWrite, "!", 1);
         errno = error;
     }
 }
@@ -80,11 +84,11 @@ void ZBInterruptHandler(int signal_number)
 void ZBOpenSignalWake()
 {
     int ends[2];
-    if (wakeRead >= 0 || pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (state.wakeRead >= 0 || pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    wakeRead = ends[0];
-    wakeWrite = ends[1];
-    wakeOwner = getpid();
+    state.wakeRead = ends[0];
+    state.wakeWrite = ends[1];
+    state.wakeOwner = getpid();
 }
 
 int ZBPendingSignal() { return recorded; }
@@ -92,13 +96,13 @@ int ZBPendingSignal() { return recorded; }
 void ZBActOnPendingSignal()
 {
     int signal_number = recorded;
-    if (signal_number == 0 || ending)
+    if (signal_number == 0 || state.ending)
         return;
-    ending = true;
+    state.ending = true;
     ZBEndOnSignal(signal_number);
 }
 
-void ZBForgoPendingSignal() { ending = true; }
+void ZBForgoPendingSignal() { state.ending = true; }
 
 ZBWaitEnd ZBWaitReadable(int fd, int milliseconds) { return waitFor(fd, POLLIN, milliseconds); }
 

@@ -52,8 +52,6 @@ struct Registry {
     }
 };
 
-Registry registry;
-
 /// The numbers of temporary names. Each is given once: the random ones first, so that names are hard to guess, and,
 /// once those are spent, ever larger ones.
 class NameNumbers {
@@ -83,7 +81,12 @@ private:
     bool seeded_ = false;
 };
 
-NameNumbers nameNumbers;
+/// The files made so far and the numbers of their names.
+struct TempFilesState {
+    Registry registry;
+    NameNumbers nameNumbers;
+};
+TempFilesState state;
 
 std::optional<Kind> parseMode(const char *mode)
 {
@@ -128,15 +131,15 @@ std::FILE *createExclusively(const std::string &path, Kind kind)
 /// else may write to it. Otherwise a private subdirectory is made in it, or the program cannot go on.
 void ensurePrivateDirectory()
 {
-    if (registry.privacy != 0)
+    if (state.registry.privacy != 0)
         return;
-    std::string &directory = registry.directory;
+    std::string &directory = state.registry.directory;
     if (directory.empty()) // start-up has not chosen one yet
         directory = "/tmp/";
     struct stat status {};
     if (lstat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         if (status.st_uid == getuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0) {
-            registry.privacy = -1;
+            state.registry.privacy = -1;
             return;
         }
         ZB_TRACE("zorbel_temp_space is not our directory %s owner %d mode %03o\n", directory, status.st_uid,
@@ -154,7 +157,7 @@ void ensurePrivateDirectory()
         ZBExitRestoringSignals(1);
     }
     directory = name + "/";
-    registry.privacy = 1;
+    state.registry.privacy = 1;
     ZB_TRACE("made subdirectory %s\n", directory);
 }
 
@@ -171,7 +174,7 @@ std::FILE *openNewTemp(std::string &path, std::string_view directory, std::strin
         ZB_TRACE("... ZBOpenTemp(%s) failed: %s\n", path, std::strerror(errno));
         return nullptr;
     }
-    registry.files.addObject({.name = path, .output = true, .stream = stream});
+    state.registry.files.addObject({.name = path, .output = true, .stream = stream});
     ZB_TRACE("... ZBOpenTemp(%s)\n", path);
     return stream;
 }
@@ -197,19 +200,20 @@ bool exists(const std::string &path)
 
 } // namespace
 
-const std::string &ZBTempDirectory() { return registry.directory; }
+const std::string &ZBTempDirectory() { return state.registry.directory; }
 
 void ZBSetTempDirectory(std::string_view directory)
 {
-    registry.directory = directory;
-    if (!registry.directory.ends_with('/'))
-        registry.directory += '/';
-    registry.privacy = 0;
+    state.registry.directory = directory;
+    if (!state.registry.directory.ends_with('/'))
+        state.registry.directory += '/';
+    state.registry.privacy = 0;
 }
 
 bool ZBMakeTempName(std::string &path, std::string_view directory, std::string_view suffix)
 {
-    std::string name = HTSprintf("Z%u-%uTMP%s", getpid(), nameNumbers.next(), suffix).substr(0, ZBTempPathLimit - 1);
+    std::string name =
+        HTSprintf("Z%u-%uTMP%s", getpid(), state.nameNumbers.next(), suffix).substr(0, ZBTempPathLimit - 1);
     bool fits = directory.size() + name.size() < ZBTempPathLimit;
     path = fits ? std::string(directory) + name : name;
     ZB_TRACE("-> '%s'\n", path);
@@ -223,7 +227,7 @@ std::FILE *ZBOpenTemp(std::string &path, std::string_view suffix, const char *mo
     if (!kind)
         return nullptr;
     ensurePrivateDirectory();
-    return openNewTemp(path, registry.directory, suffix, *kind);
+    return openNewTemp(path, state.registry.directory, suffix, *kind);
 }
 
 std::FILE *ZBOpenScratch(std::string &path, std::string_view directory)
@@ -235,7 +239,7 @@ std::FILE *ZBOpenScratch(std::string &path, std::string_view directory)
 std::FILE *ZBOpenTempRewrite(std::string &path, std::string_view suffix, const char *mode)
 {
     ZB_TRACE("ZBOpenTempRewrite(%s,%s,%s)\n", path, suffix, mode);
-    ZBTempFile *file = path.empty() ? nullptr : registry.find(path);
+    ZBTempFile *file = path.empty() ? nullptr : state.registry.find(path);
     if (!file)
         return ZBOpenTemp(path, suffix, mode);
     ZB_TRACE("...used before%s\n", file->stream ? ", still open!" : "");
@@ -271,7 +275,7 @@ std::FILE *ZBOpenTempRewrite(std::string &path, std::string_view suffix, const c
         if (present && ours)
             remove(path.c_str());
         stream = createExclusively(path, *kind);
-        file = registry.find(path);
+        file = state.registry.find(path);
         file->stream = stream;
         file->output = true;
     }
@@ -281,7 +285,7 @@ std::FILE *ZBOpenTempRewrite(std::string &path, std::string_view suffix, const c
 
 std::FILE *ZBReopenTemp(std::string_view path)
 {
-    ZBTempFile *file = registry.find(path);
+    ZBTempFile *file = state.registry.find(path);
     if (!file)
         return nullptr;
     closeStream(*file);
@@ -293,7 +297,7 @@ std::FILE *ZBReopenTemp(std::string_view path)
 void ZBCloseTemp(std::string_view path)
 {
     ZB_TRACE("ZBCloseTemp(%s)\n", path);
-    if (ZBTempFile *file = registry.find(path)) {
+    if (ZBTempFile *file = state.registry.find(path)) {
         bool open = file->stream != nullptr;
         closeStream(*file);
         ZB_TRACE("...ZBCloseTemp(%s)%s\n", path, open ? ", closed" : "");
@@ -303,7 +307,7 @@ void ZBCloseTemp(std::string_view path)
 void ZBCloseTempFP(std::FILE *stream)
 {
     ZB_TRACE("ZBCloseTempFP\n");
-    if (ZBTempFile *file = registry.find(stream)) {
+    if (ZBTempFile *file = state.registry.find(stream)) {
         closeStream(*file);
         ZB_TRACE("...ZBCloseTempFP(%s)\n", file->name);
     }
@@ -312,19 +316,19 @@ void ZBCloseTempFP(std::FILE *stream)
 int ZBRemoveTemp(std::string_view path)
 {
     ZB_TRACE("ZBRemoveTemp(%s)\n", path);
-    ZBTempFile *file = path.empty() ? nullptr : registry.find(path);
+    ZBTempFile *file = path.empty() ? nullptr : state.registry.find(path);
     if (!file)
         return -1;
     closeStream(*file);
     int result = remove(file->name.c_str());
     ZB_TRACE("...ZBRemoveTemp done(%d)%s\n", result, result ? ", failed" : "");
-    registry.unregister(std::string(path));
+    state.registry.unregister(std::string(path));
     return result;
 }
 
 void ZBRenamedTemp(std::string_view old_path, std::string_view new_path)
 {
-    if (ZBTempFile *file = registry.find(old_path))
+    if (ZBTempFile *file = state.registry.find(old_path))
         file->name = new_path;
 }
 
@@ -341,32 +345,32 @@ bool ZBReuseTempName(std::string &path, std::string &remembered)
 
 void ZBCleanupTemp()
 {
-    for (ZBTempFile &file : registry.files) {
+    for (ZBTempFile &file : state.registry.files) {
         closeStream(file);
         remove(file.name.c_str());
     }
-    registry.files.clear();
-    if (registry.privacy == 1) {
-        std::string directory = registry.directory.substr(0, registry.directory.size() - 1);
+    state.registry.files.clear();
+    if (state.registry.privacy == 1) {
+        std::string directory = state.registry.directory.substr(0, state.registry.directory.size() - 1);
         ZB_TRACE("ZBCleanupTemp removing %s\n", directory);
         rmdir(directory.c_str());
-        registry.privacy = -1;
+        state.registry.privacy = -1;
     }
 }
 
 void ZBRemoveTempsAtExit()
 {
     ZBCleanupTemp();
-    registry.directory.clear();
+    state.registry.directory.clear();
 }
 
-bool ZBIsTempFile(std::string_view path) { return registry.find(path) != nullptr; }
+bool ZBIsTempFile(std::string_view path) { return state.registry.find(path) != nullptr; }
 
 bool ZBCloseInputFile(std::FILE *stream)
 {
     if (!stream)
         return false;
-    if (ZBTempFile *file = registry.find(stream))
+    if (ZBTempFile *file = state.registry.find(stream))
         file->stream = nullptr;
     bool ok = !std::ferror(stream);
     std::fclose(stream);
@@ -377,7 +381,7 @@ bool ZBCloseOutputFile(std::FILE *stream)
 {
     bool ok = stream != nullptr;
     if (stream) {
-        if (ZBTempFile *file = registry.find(stream))
+        if (ZBTempFile *file = state.registry.find(stream))
             file->stream = nullptr;
         ok = !std::ferror(stream);
         ok = std::fclose(stream) == 0 && ok;

@@ -10,6 +10,12 @@
 
 namespace {
 
+struct TraceLogState {
+    /// The trace log's path.
+    std::string name;
+};
+TraceLogState state;
+
 void flushOutputs()
 {
     std::fflush(stdout);
@@ -41,7 +47,7 @@ const char *restrictionLine(const ZBRestrictionNotes &notes)
 /// Creates the log anew and writes its heading.
 bool startLog()
 {
-    ZBTraceLog = ZBOpenNewFile(ZBTraceLogName).release();
+    ZBTraceLog = ZBOpenNewFile(state.name).release();
     if (!ZBTraceLog) {
         ZBTraceLogFailed();
         return false;
@@ -50,6 +56,8 @@ bool startLog()
 }
 
 } // namespace
+
+void ZBSetTraceLogName(std::string_view path) { state.name = path; }
 
 bool ZBOpenTraceLog()
 {
@@ -95,7 +103,7 @@ bool ZBSuspendTraceForLog(bool &suspended)
     if (ZBTraceLog) {
         flushOutputs();
         std::fclose(ZBTraceLog);
-        ZBTraceLog = ZBOpenAppendFile(ZBTraceLogName).release();
+        ZBTraceLog = ZBOpenAppendFile(state.name).release();
         if (!ZBTraceLog) {
             ZBTraceLogFailed();
             return false;
@@ -137,6 +145,6 @@ ZBTraceLogRequest ZBShowTraceLog(bool shown_is_log, bool &suspended, std::string
     }
     if (shown_is_log || !ZBSuspendTraceForLog(suspended))
         return ZBTraceLogRequest::Nothing;
-    address = ZBFileURLFromPath(ZBTraceLogName);
+    address = ZBFileURLFromPath(state.name);
     return ZBTraceLogRequest::Fetch;
 }

@@ -11,9 +11,8 @@ namespace setting {
 inline bool tlog = false;
 } // namespace setting
 
-/// The trace log's path; start-up sets it.
-inline std::string ZBTraceLogName;
-inline void ZBSetTraceLogName(std::string_view path) { ZBTraceLogName = path; }
+/// Sets the trace log's path; start-up does it.
+void ZBSetTraceLogName(std::string_view path);
 
 /// Opens the trace log anew when tracing and -tlog are on and none is open, and writes its heading. False when it
 /// could not be made.

@@ -378,12 +378,24 @@ void ZBRejectUnexpectedAccess(std::string_view address, std::string_view physica
     ZBShowAlert(_("Unexpected access protocol for this URL scheme."));
 }
 
-void ZBProbeBibHost()
+namespace {
+
+struct BibHostState {
+    /// The answer of the local server of bibliographic addresses, once it was asked.
+    std::optional<bool> answers;
+};
+BibHostState state;
+
+} // namespace
+
+bool ZBBibHostAnswers()
 {
+    if (state.answers)
+        return *state.answers;
     std::string address = std::string(setting::bibp_bibhost.view()) + "bibp1.0/bibpicon.jpg";
     bool traversal = ZBTraversal;
     ZBTraversal = true;
-    ZBBibHostAvailable = HTAccess_loadAbsolute(HTDocAddress{.address = address}, ZBfetch_request);
+    state.answers = HTAccess_loadAbsolute(HTDocAddress{.address = address}, ZBfetch_request);
     ZBTraversal = traversal;
-    ZBBibHostProbed = true;
+    return *state.answers;
 }

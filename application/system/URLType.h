@@ -2,6 +2,8 @@
 /// fetch passes first.
 #pragma once
 
+#include "library/host/Addresses.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,8 +70,7 @@ ZBURLTypeCode ZBURLType(std::string &address);
 ZBURLTypeCode ZBClassifyURLScheme(std::string &address);
 /// The kind of a text that has no known scheme: a proxied unknown scheme, an unknown one, or no address ("host:80").
 ZBURLTypeCode ZBURLTypeFallback(std::string_view text);
-/// The kind of an address that stays as it is.
-int ZBURLTypeOf(std::string_view address);
+// The kind of an address that stays as it is: `ZBURLTypeOf` (library/host/Addresses.h).
 
 /// Whether the text at `at` begins with `keyword`, ignoring case; if so, it now begins with the keyword's spelling.
 bool ZBMatchPrefixFix(std::string &text, size_t at, std::string_view keyword);
@@ -103,8 +104,6 @@ bool ZBIsUnexpectedAccess(std::string_view address, std::string_view physical);
 /// any port above 65535 are refused, and so is an authority that does not parse, such as a port that is no number.
 std::optional<std::string> ZBPortRefusal(std::string_view address);
 
-/// Whether the local server of bibliographic addresses answered the probe, and whether the probe was made.
-inline bool ZBBibHostAvailable = false;
-inline bool ZBBibHostProbed = false;
-/// Asks the local server of bibliographic addresses (`bibp_bibhost`) for its icon, as a traversal would.
-void ZBProbeBibHost();
+/// Whether the local server of bibliographic addresses (`bibp_bibhost`) answers: the first call asks it for its icon,
+/// as a traversal would, and later ones give that answer.
+bool ZBBibHostAnswers();

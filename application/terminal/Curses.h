@@ -4,6 +4,8 @@
 /// include <curses.h>; everything else reaches the screen through these functions.
 #pragma once
 
+#include "application/system/Host.h"
+
 #include <string_view>
 
 /// True while curses is on, false while it is off. Every pause, alert and repaint tests it.
@@ -40,9 +42,8 @@ int ZBSetupTerminal(const char *term);
 void start_curses();
 /// Leaves curses mode; safe while curses is off.
 void stop_curses();
-/// The same two, for the features that run external programs.
-void ZBStopCurses();
-void ZBStartCurses();
+// The same two for the features that run external programs, `ZBStopCurses` and `ZBStartCurses`, are declared in
+// application/system/Host.h.
 /// Leaves the screen for good before a message is printed: the cursor to the last line, which is cleared, and
 /// curses stopped.
 void ZBLeaveScreen();
@@ -124,10 +125,8 @@ bool ZBFollowWindowSize();
 void ZBSetDisplayLines();
 /// Sets the document rows outright, for a page drawn without a terminal.
 void ZBSetDisplayLines(int rows);
-/// The rows that show the document (22 until the screen's size is known).
-int ZBDisplayLines();
-/// The last column that text may use: `ZBcols`, less one with the scroll bar.
-int ZBUsableCols();
+// The rows that show the document and the last column that text may use: `ZBDisplayLines` and `ZBUsableCols`
+// (library/host/Host.h).
 
 // Windows. A window is opaque outside this folder.
 

@@ -94,6 +94,4 @@ int ZBEditMapSelected();
 
 /// The text of the edit-map page for the selected map, lines broken before `columns`.
 std::string ZBEditMapPageText(int columns);
-/// The loader of the edit-map page.
-HTLoadStatus ZBEditMapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                           LoadRequest &request);
+// The loader of its page, `ZBEditMapPage`, is declared with the other internal pages in application/system/Host.h.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "application/terminal/KeyCodes.h"
+#include "application/system/Host.h"
 
 #include <functional>
 #include <string>
@@ -29,9 +30,6 @@ int ZBReadUpperKey();
 
 /// The key stands for the INTERRUPT command: bound to it, or carrying the command itself (the key map's).
 bool ZBKeyIsInterrupt(ZBKey key);
-/// Stops the screen for an external program, and starts it again (the curses layer's).
-void ZBStopCurses();
-void ZBStartCurses();
 
 /// While a hidden text is edited, traces show no keys.
 void ZBHideKeysFromTrace(bool hidden);
@@ -47,7 +45,7 @@ int ZBDefineBuiltinKeys();
 
 /// The command script (-cmd_script) and the command log (-cmd_log).
 void ZBOpenCmdScript(std::string_view path);
-bool ZBHaveCmdScript();
+// Whether one plays the keys: `ZBHaveCmdScript` (application/system/Host.h).
 /// Creates the log and writes its header: the program, its version and every argument (secrets already masked).
 void ZBOpenCmdLog(const std::vector<std::string> &arguments);
 void ZBCloseCmdScriptAndLog();

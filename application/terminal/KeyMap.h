@@ -3,6 +3,7 @@
 /// their names for help texts, prompts and the configuration.
 #pragma once
 
+#include "application/system/Host.h"
 #include "application/system/Interrupts.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/KeyCodes.h"
@@ -57,11 +58,8 @@ void ZBResetNumberArrows();
 
 /// What a key pressed during a transfer means.
 TransferCommand ZBTransferCommandOfKey(ZBKey key);
-/// Reads one pending key and says what it means during a transfer.
-TransferCommand ZBReadTransferCommand();
+// `ZBReadTransferCommand`, which reads a pending key during a transfer, is declared in application/system/Host.h.
 
 /// The text of the key-map page.
 std::string ZBKeymapPageText(bool dired, bool mouse);
-/// The loader of the key-map page.
-HTLoadStatus ZBKeymapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                          LoadRequest &request);
+// The loader of its page, `ZBKeymapPage`, is declared with the other internal pages in application/system/Host.h.

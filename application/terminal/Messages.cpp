@@ -34,7 +34,7 @@ MessagesState state;
 
 std::string fill(const char *format, std::string_view argument) { return HTSprintf(format, argument); }
 
-void forced(std::string_view text) { ZBShowStatus(text, ZBStatusKind::Always); }
+void forced(std::string_view text) { ZBScreenStatus(text, ZBStatusKind::Always); }
 
 /// What an information or a user message does; a null text draws nothing, an empty one clears the line.
 template <class Pause> void showMessage(const char *traceFormat, std::optional<std::string_view> text, Pause pause)
@@ -53,14 +53,14 @@ template <class Pause> void showMessage(const char *traceFormat, std::optional<s
 
 } // namespace
 
-void ZBShowStatus(std::string_view text, ZBStatusKind kind)
+void ZBScreenStatus(std::string_view text, ZBStatusKind kind)
 {
     if (ZBDumpMode || (kind == ZBStatusKind::Ordinary && setting::nostatus))
         return;
     statusline(text);
 }
 
-void ZBShowAlert(std::string_view text)
+void ZBScreenAlert(std::string_view text)
 {
     std::string alert = fill(_("Alert!: %s"), text);
     if (setting::trace) {
@@ -76,7 +76,7 @@ void ZBShowAlert(std::string_view text)
     ZBSleepAlert();
 }
 
-void ZBShowInfo(std::string_view text) { showMessage("Info message: %s\n", text, ZBSleepInfo); }
+void ZBScreenInfo(std::string_view text) { showMessage("Info message: %s\n", text, ZBSleepInfo); }
 void ZBShowUserMsg(std::string_view text)
 {
     showMessage("User message: %s\n", text, [] {
@@ -95,11 +95,11 @@ void ZBShowUserMsgFmt(std::string_view format, std::string_view argument)
     ZBShowUserMsg(HTSprintf(format, argument));
 }
 
-void ZBShowProgress(std::string_view text, ZBStatusKind kind)
+void ZBScreenProgress(std::string_view text, ZBStatusKind kind)
 {
     ZB_TRACE("%s\n", text);
     ZBStoreMessage(text);
-    ZBShowStatus(text, kind);
+    ZBScreenStatus(text, kind);
     ZBSleepProgress();
 }
 
@@ -121,7 +121,7 @@ void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view tex
     ZB_TRACE("\nAlert!: %s\n\n", text);
 }
 
-ZBAnswer ZBConfirmWithDefault(std::string_view question, ZBDefaultAnswer default_answer)
+ZBAnswer ZBScreenConfirm(std::string_view question, ZBDefaultAnswer default_answer)
 {
     state.confirmation_cancelled = false;
     std::string yes = _("yes"), no = _("no");
@@ -234,7 +234,7 @@ ZBPostRedirect ZBConfirmPostRedirect(std::string_view target, int status)
 
 bool ZBConfirmCancelled() { return std::exchange(state.confirmation_cancelled, false); }
 
-std::string ZBPromptString(std::string_view prompt, std::optional<std::string_view> default_text)
+std::string ZBScreenPromptString(std::string_view prompt, std::optional<std::string_view> default_text)
 {
     std::string text(default_text.value_or(""));
     if (ZBDumpMode)
@@ -244,7 +244,7 @@ std::string ZBPromptString(std::string_view prompt, std::optional<std::string_vi
     return text;
 }
 
-std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view> default_text)
+std::string ZBScreenPromptPassword(const char *prompt, std::optional<std::string_view> default_text)
 {
     if (ZBDumpMode) {
         HTFprintf(stdout, "\n%s\n", _("zorbel: Password required!!!"));
@@ -269,7 +269,7 @@ void ZBForgetPresetCredentials()
     state.proxy_credentials = {};
 }
 
-void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy)
+void ZBScreenPromptUserPassword(std::string_view prompt, HeapString &user, HeapString &password, bool proxy)
 {
     ZBPresetCredentials &preset = proxy ? state.proxy_credentials : state.server_credentials;
     auto take = [](std::optional<std::string> &value, HeapString &holder) {
@@ -292,11 +292,11 @@ void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString 
         return;
     }
     take(preset.user, user);
-    HTSACopy(user, ZBPromptString(prompt.empty() ? _("Username: ") : prompt, user.view()));
+    HTSACopy(user, ZBScreenPromptString(prompt.empty() ? _("Username: ") : prompt, user.view()));
     if (preset.password)
         take(preset.password, password);
     else if (user.empty())
         HTSACopy(password, "");
     else
-        HTSACopy(password, ZBPromptPassword(_("Password: "), password.view()));
+        HTSACopy(password, ZBScreenPromptPassword(_("Password: "), password.view()));
 }

@@ -24,7 +24,7 @@ int ZBSetStatusLineRow(int row);
 /// Pauses for the kinds of message, only while curses is on and pausing is not turned off.
 void ZBSleepAlert();
 void ZBSleepInfo();
-void ZBSleepMessage();
+// `ZBSleepMessage` (library/host/Host.h).
 void ZBSleepProgress();
 void ZBSleepReplay();
 
@@ -43,9 +43,7 @@ void ZBUnfixNoviceHelp();
 
 // The transfer meter.
 
-/// Bytes so far and the expected total (0 or less unknown, below -1 asks for the abort hint). 0 starts a transfer, a
-/// negative count redraws the last values.
-void rateBAR(int64_t bytes, int64_t total);
+// `rateBAR`, the meter itself, is declared in library/host/Host.h.
 /// What the meter shows for `bytes` of `total` at `rate` bytes a second after `stalled` seconds without data; the
 /// rate mode is one of `show_kb_rate`.
 std::string ZBTransferMessage(int64_t bytes, int64_t total, int64_t rate, long stalled, int mode, int columns);

@@ -4,6 +4,8 @@
 /// A name keeps its slot for the whole run, so reloading a sheet never changes the style of a line already built.
 #pragma once
 
+#include "library/host/Host.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +35,7 @@ struct ZBStyleSlot {
     int attr_without_pair = 0; ///< the colour field's attributes without the pair
 };
 
-/// The slot of a style name (letters compared without case), inserting it when new; 0 in the batch modes.
-int ZBStyleHash(std::string_view name);
+// The slot of a style name: `ZBStyleHash` (library/host/Host.h).
 int ZBStyleHash3(std::string_view a, std::string_view b, std::string_view c);
 /// The slot, for reading; null outside the hash.
 const ZBStyleSlot *ZBStyleSlotAt(int slot);

@@ -2,6 +2,8 @@
 /// "none" value when there is no current document.
 #pragma once
 
+#include "library/host/Requests.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +11,7 @@
 /// The title, none when there is none; and the title or "".
 std::optional<std::string_view> HTdocument_title();
 std::string_view HTdocument_title_text();
-/// The address, or "".
-std::string HTdocument_address();
+// The address, or "": `HTdocument_address` (library/host/Requests.h).
 std::optional<std::string_view> HTdocument_post_data();
 bool HTdocument_is_head();
 bool HTdocument_is_safe();

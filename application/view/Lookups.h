@@ -3,6 +3,8 @@
 /// and the text search.
 #pragma once
 
+#include "library/host/Host.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +18,8 @@ struct TextAnchor;
 /// does not move it a second time.
 inline int ZBtarget_line = -1;
 
-/// `Lines`, 0 for none; the size in bytes, -1 for none; `top_of_screen`, 0 for none.
-int HTdocument_line_count();
+/// The size in bytes, -1 for none; `top_of_screen`, 0 for none. (`HTdocument_line_count`, the lines, 0 for none, is
+/// declared in library/host/Host.h.)
 long HTdocument_size();
 int HTdocument_top_line();
 // `ZBShowTopLine` (library/host/Host.h): the main loop's redraw of a page while it is being loaded.
@@ -50,8 +52,7 @@ int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out);
 
 /// Finds the anchor named `name`; sets `ZBtarget_line`.
 bool FindPound(std::string_view name);
-/// Makes `text` current at the anchor of `child`.
-bool HText_selectAnchor(HText *text, HTChildAnchor *child);
+// `HText_selectAnchor`, which makes a document current at a child anchor, is declared in library/host/Host.h.
 
 /// The document record that a search positions: the top line (from 1) and the current link.
 struct ZBSearchPosition {

@@ -1,6 +1,8 @@
 /// What the library asks of the program around it: messages and questions on the screen, the interrupt check, the
-/// rendered documents, the HTML stream, viewers, cookies, dates and the ways out. Declarations only; the application
-/// defines them.
+/// rendered documents, the HTML stream, viewers, cookies, dates and the ways out. The messages, the questions, the
+/// cookie jar, the interrupt check and the text sink are small interfaces that the program installs at start (and a
+/// unit test replaces with fakes); the free functions in front of them forward to the installed ones. The rest are
+/// declarations that the application defines.
 #pragma once
 
 #include "base/HeapString.h"
@@ -21,6 +23,7 @@ struct HTPresentation;
 struct HText;
 class HTStream;
 class HTStructured;
+class HTPlainOutput;
 using HTFormat = const HTAtom *;
 using HTStreamPtr = std::unique_ptr<HTStream>;
 
@@ -46,8 +49,9 @@ enum class ZBPresetAnswer : int { Ask = 0, Yes = 1, No = 2 };
 ZBAnswer ZBConfirmWithDefault(std::string_view question, ZBDefaultAnswer default_answer);
 /// A yes-or-no question without a default; true for yes.
 bool ZBConfirm(std::string_view question);
-/// The transfer meter: bytes so far and the expected total (0 or less when unknown).
-void rateBAR(int64_t total, int64_t limit);
+/// The transfer meter: bytes so far and the expected total (0 or less unknown, below -1 asks for the abort hint). 0
+/// starts a transfer, a negative count redraws the last values.
+void rateBAR(int64_t bytes, int64_t total);
 /// Whether the user asked to interrupt the transfer; reads pending keys.
 bool ZBPollInterrupt();
 /// Starts the screen when it is needed for the next message.
@@ -68,8 +72,8 @@ void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString 
 std::string ZBPromptString(std::string_view prompt, std::optional<std::string_view> default_text);
 /// The same with the echo hidden.
 std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view> default_text);
-/// A file in the user's home directory.
-std::string ZBPathInHome(std::string_view name, size_t size);
+/// The home directory, '/' and `name` (without a leading "./"), cut to `size` - 1 characters.
+std::string ZBPathInHome(std::string_view name, size_t size = 256);
 /// Composes a news article for the newsgroups (which may end in ";ref=" and a message id): the article file, which
 /// the caller sends and removes, or none when the posting was refused or cancelled.
 std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup);
@@ -134,9 +138,11 @@ void ZBParseRefreshURL(std::string_view value, std::string &seconds, std::string
 time_t ZBmktime(std::string_view text, bool allow_past);
 
 // Programs and files of the system utilities.
-/// Runs a shell command with the screen stopped as needed; its exit status, or -1.
+/// Runs a shell command, the one way the program does so. The user may suspend the program it runs with Control-Z
+/// unless the `suspend` restriction forbids it. The result is system()'s, and errno is left as system() left it. A
+/// signal to end the program ends the wait for the command, and the program, at once.
 int ZBSystem(std::string_view command);
-/// Copies a file; 0 on success.
+/// Copies a file with the configured copy program, or itself in blocks; 0 on success. A failure is alerted.
 int ZBCopyFile(std::string_view from, std::string_view to);
 /// The DISPLAY value when it is set and not empty.
 std::optional<std::string_view> ZBGetDisplayEnv();
@@ -146,7 +152,8 @@ bool ZBSourceViewActive();
 // Comments of a document that the tokenizer hands on.
 /// 1 when the document is a local file of this host, with its address in `address`; else 0.
 int ZBLocalFileAddress(HTParentAnchor *anchor, HeapString &address);
-/// Appends to `out` the text that stands for a server-side-include comment (the text between "<" and ">").
+/// For the marker comment "!--#zorbelCSI" (any case), appends a centred line naming `address` to `out`, for the
+/// tokenizer to read, and gives 0. Any other comment gives 1 and leaves `out` alone.
 int ZBHandleCSIComment(std::string_view address, std::string_view comment, HeapString &out);
 /// Takes the message id or subject that a mail-archive comment carries; 1 when it stored one.
 int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment);
@@ -154,15 +161,13 @@ int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment);
 // Line widths of the regenerated source.
 /// The dump width given on the command line, 0 when none was given.
 int ZBDumpWidth();
-/// The columns of the screen that text may use (less the scroll bar when it is shown).
+/// The last column that text may use: `ZBcols`, less one with the scroll bar.
 int ZBUsableCols();
 
 // The colour styles that the parsed-source view marks in the document it shows.
 /// The document being built, null when none.
 HText *ZBDocumentBeingBuilt();
-/// Marks the start or end of colour style `style` at the end of the text.
-void HText_addStyleChange(HText *text, int style, bool start);
-/// The slot of a colour style, by name.
+/// The slot of a style name (letters compared without case), inserting it when new; 0 in the batch modes.
 int ZBStyleHash(std::string_view name);
 /// Enters an element in the colour-style class path, with the CLASS value of its tag (which is then emptied): the
 /// slot of its style; `coloured` tells whether the element's style row holds a colour.
@@ -172,13 +177,64 @@ int ZBClassPathLeave(int element);
 /// Forgets the class path.
 void ZBClassPathClear();
 
-// The text model that the plain-text presenter fills.
-struct HTStyle;
-/// A new rendered document for the anchor, in the list of loaded documents.
-HText *HText_New(HTParentAnchor *anchor);
-void HText_beginAppend(HText *text);
-void HText_setStyle(HText *text, const HTStyle *style);
-void HText_addChar(HText *text, char ch);
-void HText_addString(HText *text, std::string_view string);
-/// The paragraph style of an element in the HTML stream's style sheet.
-const HTStyle *HTML_element_style(int element);
+// The interfaces that the program installs.
+/// The messages of the status line.
+class ZBMessages {
+public:
+    virtual ~ZBMessages() = default;
+    virtual void alert(std::string_view message) const = 0;
+    virtual void info(std::string_view message) const = 0;
+    virtual void status(std::string_view message, ZBStatusKind kind) const = 0;
+    virtual void progress(std::string_view message, ZBStatusKind kind) const = 0;
+};
+
+/// The questions that the user answers.
+class ZBQuestions {
+public:
+    virtual ~ZBQuestions() = default;
+    virtual ZBAnswer confirm(std::string_view question, ZBDefaultAnswer default_answer) const = 0;
+    virtual std::string promptString(std::string_view prompt, std::optional<std::string_view> default_text) const = 0;
+    virtual std::string promptPassword(const char *prompt, std::optional<std::string_view> default_text) const = 0;
+    virtual void promptUserPassword(std::string_view prompt, HeapString &user, HeapString &password,
+                                    bool proxy) const = 0;
+};
+
+/// The cookie jar: what a response sets and what a request sends.
+class ZBCookieAccess {
+public:
+    virtual ~ZBCookieAccess() = default;
+    virtual void set(std::string_view setCookie, std::string_view setCookie2, std::string_view address) const = 0;
+    virtual std::optional<std::string> requestHeader(std::string_view host, std::string_view path, int port,
+                                                     bool secure) const = 0;
+};
+
+/// Whether the user wants the transfer in progress stopped.
+class ZBInterruptCheck {
+public:
+    virtual ~ZBInterruptCheck() = default;
+    virtual bool interrupted() const = 0;
+};
+
+/// Where the presenters put text: a new document of the text model for plain text, and the colour-style marks of the
+/// regenerated source. A call per document or per mark; the characters go to the `HTPlainOutput` directly.
+class ZBTextSink {
+public:
+    virtual ~ZBTextSink() = default;
+    /// A new document for the anchor, in the preformatted style.
+    virtual std::unique_ptr<HTPlainOutput> plainText(HTParentAnchor *anchor) const = 0;
+    /// Marks the start or end of colour style `style` at the end of the text.
+    virtual void styleChange(HText *text, int style, bool start) const = 0;
+};
+
+/// The installed interfaces. Each is set before the library is first used.
+struct ZBHost {
+    const ZBMessages *messages = nullptr;
+    const ZBQuestions *questions = nullptr;
+    const ZBCookieAccess *cookies = nullptr;
+    const ZBInterruptCheck *interrupts = nullptr;
+    const ZBTextSink *text = nullptr;
+};
+/// The interfaces that the library calls.
+const ZBHost &host();
+/// Installs the interfaces; the ones they replace are returned, for a test to put back.
+ZBHost ZBInstallHost(const ZBHost &interfaces);

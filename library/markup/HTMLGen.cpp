@@ -219,7 +219,7 @@ private:
     {
         if (!flushForStyle())
             return false;
-        HText_addStyleChange(text_, slot, start);
+        host().text->styleChange(text_, slot, start);
         return true;
     }
 

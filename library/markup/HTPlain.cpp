@@ -9,7 +9,6 @@
 #include "charsets/Utf8.h"
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
-#include "library/markup/HTMLDTD.h"
 #include "library/markup/SGML.h"
 
 #include "base/Ascii.h"
@@ -29,21 +28,6 @@ enum Overstrike {
     BS_UNDERSCORE,
     /// An underscore followed by a backspace.
     BS_UNDERSCORE_BS,
-};
-
-/// A new document of the text model, in the preformatted style of XMP.
-class TextModelOutput final : public HTPlainOutput {
-public:
-    explicit TextModelOutput(HTParentAnchor *anchor) : text_(HText_New(anchor))
-    {
-        HText_setStyle(text_, HTML_element_style(HTML_XMP));
-        HText_beginAppend(text_);
-    }
-    void addChar(char c) override { HText_addChar(text_, c); }
-    void addString(std::string_view text) override { HText_addString(text_, text); }
-
-private:
-    HText *text_;
 };
 
 class HTPlain final : public HTStream {
@@ -264,7 +248,7 @@ private:
 
 HTStreamPtr HTPlain_new(const HTPresentation &, HTParentAnchor *anchor, HTStreamPtr &)
 {
-    return std::make_unique<HTPlain>(std::make_unique<TextModelOutput>(anchor), anchor);
+    return std::make_unique<HTPlain>(host().text->plainText(anchor), anchor);
 }
 
 HTStreamPtr HTPlain_newWithOutput(std::unique_ptr<HTPlainOutput> output)

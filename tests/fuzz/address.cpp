@@ -1,5 +1,6 @@
 // Addresses come from pages and servers: parsing, resolving and splitting any of them must neither crash nor let a
 // raw control character or an unchecked port through.
+#include "application/startup/ProgramHost.h"
 #include "library/address/Authority.h"
 #include "library/address/HTParse.h"
 
@@ -7,6 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,6 +1,7 @@
 // Set-Cookie values and authorisation challenges come from servers: parsing any of them must neither crash nor keep
 // a cookie for a host the response did not come from, and the Cookie header built afterwards must hold no line end.
 #include "application/features/cookies/Cookies.h"
+#include "application/startup/ProgramHost.h"
 #include "library/Settings.h"
 #include "library/access/HTAABrow.h"
 #include "library/access/HTAAUtil.h"
@@ -9,6 +10,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

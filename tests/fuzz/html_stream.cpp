@@ -3,6 +3,7 @@
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/html/HTML.h"
+#include "application/startup/ProgramHost.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
@@ -37,6 +38,12 @@ std::string run(std::string_view html, size_t step, bool cancel)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,6 +2,7 @@
 // must neither crash nor leave an anchor outside its document.
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
+#include "application/startup/ProgramHost.h"
 #include "library/address/HTAnchor.h"
 #include "library/markup/HTStyle.h"
 
@@ -54,6 +55,12 @@ void event(HText *text, unsigned char op, std::string_view &rest)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

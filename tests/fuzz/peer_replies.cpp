@@ -2,6 +2,7 @@
 // of every FTP dialect, reply lines and passive addresses, Gopher menu lines, CSO field and result lines, news
 // addresses, ranges, authorisation files and article headers. The first byte chooses the dialect; a parser may
 // refuse a line but must neither crash nor loop.
+#include "application/startup/ProgramHost.h"
 #include "library/protocols/cso/HTCSO.h"
 #include "library/protocols/finger/HTFinger.h"
 #include "library/protocols/ftp/HTFTP.h"
@@ -107,6 +108,12 @@ void news(std::string_view text, const std::vector<std::string_view> &lines)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,5 +1,6 @@
 // Feeds any bytes to the response parser as the rest of a response after its status line, whole and cut at a place
 // the input chooses, and stops when the two runs do not give the same body and the same record.
+#include "application/startup/ProgramHost.h"
 #include "library/address/HTAnchor.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
@@ -33,6 +34,12 @@ std::string parse(std::string_view address, std::string_view response, size_t cu
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

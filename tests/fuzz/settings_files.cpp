@@ -5,6 +5,7 @@
 #include "application/features/cookies/CookieFile.h"
 #include "application/features/cookies/Cookies.h"
 #include "application/startup/ConfigFile.h"
+#include "application/startup/ProgramHost.h"
 #include "application/startup/RcFile.h"
 #include "application/terminal/KeyDescriptions.h"
 #include "application/terminal/Styles.h"
@@ -105,6 +106,12 @@ void cookieFile(std::string_view text)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,5 +1,6 @@
 // Feeds any bytes to the tokenizer, whole and cut at places the input chooses, in both parsing modes and several
 // charsets, and stops when the two runs do not give the same events.
+#include "application/startup/ProgramHost.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
@@ -77,6 +78,12 @@ std::string run(std::string_view html, unsigned options, size_t step, bool regen
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ZBInstallProgramHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -120,13 +120,7 @@ ZBCommand ZBTagLinkCommand(ZBLoopState &)
     if (isParentEntry(link))
         return ZBNoFurtherCommand;
     std::string address(link.address.view());
-    if (std::find(ZBdired_tagged.begin(), ZBdired_tagged.end(), address) != ZBdired_tagged.end()) {
-        ZBdired_tagged.removeObject(address);
-        ZBDiredShowTag(false, n);
-    } else {
-        ZBdired_tagged.addObject(address);
-        ZBDiredShowTag(true, n);
-    }
+    ZBDiredShowTag(ZBDiredToggleTag(address), n);
     if (n + 1 < screen_link_count) {
         ZBSetCurrentLink(n + 1);
     } else if (HTdocument_more_below()) {

@@ -78,7 +78,7 @@ bool mayGoForwardTo(const ZBDocument &e)
 
 ZBCommand ZBPrevDocCommand(ZBLoopState &state)
 {
-    if (ZBhistory.top == 0) {
+    if (ZBHistory().top == 0) {
         if (setting::child) {
             state.done = true;
             state.exit_status = 0;
@@ -90,23 +90,23 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
     ZBConfirmCancelled();
     bool skipped = false;
     // POST results the user will not send again are skipped, with the entries of the same document before them.
-    while (ZBhistory.top > 0 && !mayGoBackTo(ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc)) {
+    while (ZBHistory().top > 0 && !mayGoBackTo(ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc)) {
         if (ZBConfirmCancelled()) {
             if (skipped && ZBshown_doc.internal_link)
                 ZBshown_doc.address.reset();
             return ZBK_DO_NOTHING;
         }
-        if (ZBhistory.top == 1) {
+        if (ZBHistory().top == 1) {
             ZBShowInfo(_("Cancelled!!!"));
             state.old_key = ZBKey();
             return ZBK_DO_NOTHING;
         }
-        ZBShowUserMsg(
-            HTSprintf(_("Skipping %s"), ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc.address.view()));
+        ZBShowUserMsg(HTSprintf(_("Skipping %s"),
+                                ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc.address.view()));
         ZBpop(ZBshown_doc);
         skipped = true;
-        while (ZBhistory.top > 1 &&
-               !ZBDocumentsDiffer(ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc, ZBshown_doc))
+        while (ZBHistory().top > 1 &&
+               !ZBDocumentsDiffer(ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc, ZBshown_doc))
             ZBpop(ZBshown_doc);
     }
     if (skipped)
@@ -121,7 +121,7 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
 
 ZBCommand ZBNextDocCommand(ZBLoopState &)
 {
-    if (ZBhistory.extra >= 2 && !mayGoForwardTo(ZBhistory.entries[static_cast<size_t>(ZBhistory.top) + 1].doc)) {
+    if (ZBHistory().extra >= 2 && !mayGoForwardTo(ZBHistory().entries[static_cast<size_t>(ZBHistory().top) + 1].doc)) {
         ZBShowInfo(_("Cancelled!!!"));
         return ZBNoFurtherCommand;
     }

@@ -81,9 +81,9 @@ bool ZBPostDataMayBeDropped()
 {
     if (!ZBshown_doc.post_data)
         return true;
-    if (ZBhistory.top == 0 || setting::always_resubmit_posts)
+    if (ZBHistory().top == 0 || setting::always_resubmit_posts)
         return false;
-    const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
+    const ZBDocument &last = ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc;
     if (last.post_data != ZBshown_doc.post_data)
         return false;
     std::string_view base = HTdocument_content_base();

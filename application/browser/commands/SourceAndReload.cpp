@@ -362,11 +362,11 @@ void downloadHistoryEntry(const ScreenLink &link)
     std::string_view number = link.address.view().substr(11);
     int n = -1;
     std::from_chars(number.data(), number.data() + number.size(), n);
-    if (n < 0 || n >= ZBhistory.top + ZBhistory.extra || n >= ZBhistory.capacity()) {
+    if (n < 0 || n >= ZBHistory().top + ZBHistory().extra || n >= ZBHistory().capacity()) {
         userMessage("This special URL cannot be downloaded!");
         return;
     }
-    const ZBDocument &entry = ZBhistory.entries[static_cast<size_t>(n)].doc;
+    const ZBDocument &entry = ZBHistory().entries[static_cast<size_t>(n)].doc;
     if (postNotSafe(entry) && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
         cancelled();
         return;

@@ -40,9 +40,13 @@
 
 namespace {
 
-/// The converted copy of the hotlist shown last, and whether the file chosen last is a hotlist.
-std::string hotlistCopy;
-bool chosenIsHotlist = false;
+struct BookmarkEditsState {
+    /// The converted copy of the hotlist shown last.
+    std::string hotlistCopy;
+    /// The file chosen last is a hotlist.
+    bool chosenIsHotlist = false;
+};
+BookmarkEditsState state;
 
 bool isHotlist(std::string_view text) { return text.starts_with(ZBHotlistMagic); }
 
@@ -97,8 +101,8 @@ std::optional<std::string> askTitle(std::string_view suggested)
 void forgetLoadedBookmarkPage(std::string_view path)
 {
     std::string address = ZBFileURLFromPath(path);
-    for (int i = 0; i < ZBhistory.top + ZBhistory.extra; ++i) {
-        const ZBDocument &doc = ZBhistory.entries[static_cast<size_t>(i)].doc;
+    for (int i = 0; i < ZBHistory().top + ZBHistory().extra; ++i) {
+        const ZBDocument &doc = ZBHistory().entries[static_cast<size_t>(i)].doc;
         if (doc.bookmark.empty() || doc.address.view() != address)
             continue;
         HTParentAnchor *anchor = HTAnchor_findAddress({.address = doc.address.view(), .bookmark = doc.bookmark.view()});
@@ -112,13 +116,13 @@ void forgetLoadedBookmarkPage(std::string_view path)
 /// the hotlist changed.
 bool writeHotlistCopy(std::string_view hotlist)
 {
-    if (!hotlistCopy.empty() && ZBReplaceFile(hotlistCopy, ZBHotlistAsHTML(hotlist), 0600))
+    if (!state.hotlistCopy.empty() && ZBReplaceFile(state.hotlistCopy, ZBHotlistAsHTML(hotlist), 0600))
         return true;
-    if (!hotlistCopy.empty())
-        ZBRemoveTemp(hotlistCopy);
-    std::FILE *copy = ZBOpenTemp(hotlistCopy, ".html", "w");
+    if (!state.hotlistCopy.empty())
+        ZBRemoveTemp(state.hotlistCopy);
+    std::FILE *copy = ZBOpenTemp(state.hotlistCopy, ".html", "w");
     if (!copy) {
-        hotlistCopy.clear();
+        state.hotlistCopy.clear();
         return false;
     }
     std::fputs(ZBHotlistAsHTML(hotlist).c_str(), copy);
@@ -129,7 +133,7 @@ bool writeHotlistCopy(std::string_view hotlist)
 /// After a hotlist changed, its copy follows.
 void refreshHotlistCopy(std::string_view path)
 {
-    if (hotlistCopy.empty())
+    if (state.hotlistCopy.empty())
         return;
     if (std::optional<std::string> text = readWholeFile(path); text && isHotlist(*text))
         writeHotlistCopy(*text);
@@ -164,15 +168,15 @@ std::optional<std::string> get_bookmark_filename(std::string &url_out)
     std::optional<std::string> text = readToEnd(file.get());
     if (!text)
         return std::nullopt;
-    chosenIsHotlist = isHotlist(*text);
+    state.chosenIsHotlist = isHotlist(*text);
     url_out = ZBFileURLFromPath(path);
-    if (!chosenIsHotlist)
+    if (!state.chosenIsHotlist)
         return path;
     if (!writeHotlistCopy(*text)) {
         pauseWith(_("Unable to open tempfile for X Mosaic hotlist conversion."), true);
         return path;
     }
-    url_out = ZBFileURLFromPath(hotlistCopy);
+    url_out = ZBFileURLFromPath(state.hotlistCopy);
     return path;
 }
 
@@ -203,7 +207,7 @@ void save_bookmark_link(std::string_view address, std::string_view title)
         return;
     }
     std::string path = ZBPathInHome(name);
-    bool hotlist = exists && chosenIsHotlist;
+    bool hotlist = exists && state.chosenIsHotlist;
     File file;
     if (exists) {
         file = ZBOpenAppendFile(path);

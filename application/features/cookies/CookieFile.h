@@ -18,6 +18,4 @@ void ZBStoreCookiesAtExit();
 
 /// The body of the jar page: every domain and cookie, with links that delete them; every text from a server escaped.
 std::string ZBCookieJarText();
-/// The page of the jar ("ZORBELCOOKIE:"), and the actions of its links on cookies and domains.
-HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                             LoadRequest &request);
+// The loader of its page, `ZBCookieJarPage`, is declared with the other internal pages in application/system/Host.h.

@@ -75,7 +75,7 @@ void applyDomainList(std::string_view list, ListKind kind)
 
 } // namespace
 
-std::optional<std::string> ZBCookieRequestHeader(std::string_view host, std::string_view path, int port, bool secure)
+std::optional<std::string> ZBJarRequestHeader(std::string_view host, std::string_view path, int port, bool secure)
 {
     ZBCookieJar &jar = ZBCookies();
     path = path.substr(0, path.find('?'));

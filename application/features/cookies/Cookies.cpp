@@ -581,7 +581,7 @@ bool port_in_list(int port, std::string_view list)
     return false;
 }
 
-void ZBSetCookie(std::string_view set_cookie, std::string_view set_cookie2, std::string_view address)
+void ZBJarSetCookie(std::string_view set_cookie, std::string_view set_cookie2, std::string_view address)
 {
     if (!setting::set_cookies || (set_cookie.empty() && set_cookie2.empty()))
         return;

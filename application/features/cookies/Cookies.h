@@ -1,7 +1,7 @@
 /// The cookie jar: the cookies that servers set, kept by domain, the parsing of Set-Cookie and Set-Cookie2 values,
-/// the rules that decide whether a cookie is kept, and the Cookie header of later requests. `ZBSetCookie` and
-/// `ZBCookieRequestHeader`, which the library calls, are declared with what the library asks of the program
-/// (library/host/Host.h and library/host/Requests.h).
+/// the rules that decide whether a cookie is kept, and the Cookie header of later requests. The library reaches the
+/// jar through the cookie interface of library/host/Host.h, which the program's implementation forwards to
+/// `ZBJarSetCookie` and `ZBJarRequestHeader`.
 #pragma once
 
 #include "base/HTList.h"
@@ -73,6 +73,13 @@ struct ZBCookieJar {
     int total_cookies = 0;
 };
 ZBCookieJar &ZBCookies();
+
+/// Takes the Set-Cookie and Set-Cookie2 values of a response for `address` into the jar.
+void ZBJarSetCookie(std::string_view set_cookie, std::string_view set_cookie2, std::string_view address);
+/// The value of the Cookie header for a request: `host` from the address's `Authority` (never its user part), the
+/// request's path (its query is ignored), the port connected to, and whether the connection is secure. None when no
+/// cookie applies.
+std::optional<std::string> ZBJarRequestHeader(std::string_view host, std::string_view path, int port, bool secure);
 
 /// Applies the rules to one cookie from `host` for `path` and keeps it or drops it.
 void store_cookie(ZBCookiePtr cookie, std::string_view host, std::string_view path);

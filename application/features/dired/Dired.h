@@ -14,7 +14,9 @@
 #include <vector>
 
 /// The addresses of the tagged entries, newest first.
-inline HTList<std::string> ZBdired_tagged;
+const HTList<std::string> &ZBDiredTagged();
+/// Tags the entry, or takes its tag away when it has one: true when it is tagged now.
+bool ZBDiredToggleTag(std::string_view address);
 
 /// Carries out the action that the record's "ZORBELDIRED:" address names. May replace the address (the permission
 /// form) or pop the history back to the listing; false when there is nothing to load.

@@ -88,7 +88,7 @@ int selectionType(const std::optional<std::string> &selection, const struct stat
 
 bool entryShown(const Item &item, int selected, const std::optional<std::string> &selection)
 {
-    bool tagged = !ZBdired_tagged.empty();
+    bool tagged = !ZBDiredTagged().empty();
     if (item.type == Item::Tagged)
         return tagged;
     if (tagged)
@@ -100,7 +100,7 @@ bool entryShown(const Item &item, int selected, const std::optional<std::string>
 
 void writeTags(PageWriter &page, std::string_view directory_address)
 {
-    size_t count = ZBdired_tagged.count();
+    size_t count = ZBDiredTagged().count();
     page.markup("<em>")
         .text(_("Current selection:"))
         .markup("</em> ")
@@ -111,7 +111,7 @@ void writeTags(PageWriter &page, std::string_view directory_address)
     if (base.empty())
         base = "file://localhost";
     size_t shown = 0;
-    for (const std::string &tag : ZBdired_tagged) {
+    for (const std::string &tag : ZBDiredTagged()) {
         if (shown == 10) {
             page.text(" , ...");
             break;
@@ -187,13 +187,13 @@ std::string ZBDiredExpand(std::string_view format, std::string_view path, std::s
         case 'd': add(withLeadingSlash(directory)); break;
         case 'f': add(ZBLastPathPart(path)); break;
         case 't':
-            for (const std::string &tag : ZBdired_tagged) {
+            for (const std::string &tag : ZBDiredTagged()) {
                 add(tag);
                 add(" ");
             }
             break;
         case 'l':
-            for (const std::string &tag : ZBdired_tagged) {
+            for (const std::string &tag : ZBDiredTagged()) {
                 add(ZBLastPathPart(tag));
                 add(" ");
             }
@@ -232,7 +232,7 @@ int ZBDiredMenuPage(const ZBDocument &doc, std::string &address)
     ZBStartInternalPageTitled(file, _("File Management Options"), std::string_view("keystrokes/dired_help.html"));
     PageWriter page;
     page.markup("<em>").text(_("Current directory:")).markup("</em> ").text(directory).markup("<br>\n");
-    if (!ZBdired_tagged.empty())
+    if (!ZBDiredTagged().empty())
         writeTags(page, doc.address.view());
     else if (selection)
         page.markup("<em>").text(_("Current selection:")).markup("</em> ").text(*selection).markup("<p>\n");

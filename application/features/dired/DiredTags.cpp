@@ -20,6 +20,12 @@
 
 namespace {
 
+struct DiredTagsState {
+    /// The addresses of the tagged entries, newest first.
+    HTList<std::string> tagged;
+};
+DiredTagsState state;
+
 /// Keeps the current link below the number of links left after `count` of them went away.
 void keepLinkInRange(ZBDocument &doc, int count)
 {
@@ -52,7 +58,7 @@ std::string tagDestination(std::string_view answer, std::string_view directory_a
 bool parentsAccept(std::string_view destination, const struct stat &target)
 {
     std::set<std::string> checked;
-    for (const std::string &tag : ZBdired_tagged) {
+    for (const std::string &tag : state.tagged) {
         std::string parent = HTParse(".", tag, PARSE_ALL);
         if (!checked.insert(parent).second)
             continue;
@@ -73,7 +79,17 @@ bool parentsAccept(std::string_view destination, const struct stat &target)
 
 } // namespace
 
-void ZBDiredClearTags() { ZBdired_tagged = {}; }
+void ZBDiredClearTags() { state.tagged = {}; }
+
+const HTList<std::string> &ZBDiredTagged() { return state.tagged; }
+
+bool ZBDiredToggleTag(std::string_view address)
+{
+    if (state.tagged.removeObject(address))
+        return false;
+    state.tagged.addObject(std::string(address));
+    return true;
+}
 
 void ZBDiredShowTag(bool tagged, int n)
 {
@@ -106,14 +122,14 @@ void ZBDiredRedrawTags(const HTList<std::string> &tags)
 
 int ZBDiredRemoveTagged()
 {
-    if (ZBdired_tagged.empty())
+    if (state.tagged.empty())
         return 0;
     if (!ZBConfirm(_("Remove all tagged files and directories?"))) {
         ZBDiredClearTags();
         return 0;
     }
     int removed = 0;
-    for (const std::string &tag : ZBdired_tagged) {
+    for (const std::string &tag : state.tagged) {
         std::optional<std::string> path = ZBDiredLocalPath(tag);
         if (!path)
             continue;
@@ -130,7 +146,7 @@ int ZBDiredRemoveTagged()
 
 int modify_tagged(std::string_view directory_address)
 {
-    if (ZBdired_tagged.empty())
+    if (state.tagged.empty())
         return 0;
     ZB_TRACE("modify_tagged(%s)\n", directory_address);
     std::string answer;
@@ -141,7 +157,7 @@ int modify_tagged(std::string_view directory_address)
     if (!ok_stat(destination, target) || !parentsAccept(destination, target))
         return 0;
     int moved = 0;
-    for (const std::string &tag : ZBdired_tagged) {
+    for (const std::string &tag : state.tagged) {
         std::optional<std::string> path = ZBDiredLocalPath(tag);
         if (!path)
             continue;
@@ -169,7 +185,7 @@ int ZBDiredCreate(const ZBDocument &doc)
 
 int ZBDiredModify(ZBDocument &doc, std::string &address)
 {
-    if (!ZBdired_tagged.empty()) {
+    if (!state.tagged.empty()) {
         int moved = modify_tagged(doc.address.view());
         keepLinkInRange(doc, moved);
         return moved;
@@ -194,7 +210,7 @@ int ZBDiredModify(ZBDocument &doc, std::string &address)
 
 int ZBDiredRemove(ZBDocument &doc)
 {
-    if (!ZBdired_tagged.empty()) {
+    if (!state.tagged.empty()) {
         int removed = ZBDiredRemoveTagged();
         keepLinkInRange(doc, removed);
         return removed;

@@ -38,8 +38,6 @@
 
 namespace {
 
-std::string pagePath;
-
 std::string escaped(std::string_view text)
 {
     PageWriter page;
@@ -292,10 +290,11 @@ std::string ZBPermissionText(mode_t mode, int who)
 int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page_doc, std::string_view owner)
 {
     // The opener alerts "Can't open temporary file!" when it fails.
-    std::FILE *file = ZBOpenInternalPageFile(pagePath, true);
+    std::string path;
+    std::FILE *file = ZBOpenInternalPageFileOf(DOCUMENT_INFO_PAGE, path);
     if (!file)
         return -1;
-    HTSACopy(page_doc.address, ZBFileURLFromPath(pagePath));
+    HTSACopy(page_doc.address, ZBFileURLFromPath(path));
     int n = doc.link;
     if (n >= 0 && n < screen_link_count) {
         std::string_view address = screen_links[n].address.view();

@@ -23,7 +23,10 @@ struct ZBHistoryStack {
     /// Allocated entries; grows to 2n+4 when index n does not fit.
     int capacity() const { return static_cast<int>(entries.size()); }
 };
-inline ZBHistoryStack ZBhistory;
+/// The stack of this run.
+const ZBHistoryStack &ZBHistory();
+/// Empties the stack, as a restored session does before it pushes its documents.
+void ZBClearHistory();
 
 /// Makes room for index n.
 void ZBAllocHistory(int n);

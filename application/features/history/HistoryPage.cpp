@@ -27,13 +27,11 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-std::string historyPagePath;
-
 } // namespace
 
 std::string ZBHistoryPageBody()
 {
-    const ZBHistoryStack &H = ZBhistory;
+    const ZBHistoryStack &H = ZBHistory();
     PageWriter page;
     page.markup("<p align=right> <a href=\"ZORBELMESSAGES:\">[")
         .text(_("Your recent statusline messages"))
@@ -64,10 +62,11 @@ std::string ZBHistoryPageBody()
 
 int ZBHistoryPage(std::string &url_out)
 {
-    std::FILE *file = ZBOpenInternalPageFile(historyPagePath, true);
+    std::string path;
+    std::FILE *file = ZBOpenInternalPageFileOf(HISTORY_PAGE, path);
     if (!file)
         return -1;
-    url_out = ZBFileURLFromPath(historyPagePath);
+    url_out = ZBFileURLFromPath(path);
     ZBRegisterInternalPage(url_out, HISTORY_PAGE);
     setting::force_html = true;
     ZBfetch_request.force_reload = true;

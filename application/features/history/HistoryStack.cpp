@@ -22,7 +22,10 @@
 
 namespace {
 
-ZBHistoryStack &H = ZBhistory;
+struct HistoryState {
+    ZBHistoryStack history;
+};
+HistoryState state;
 
 bool samePost(const std::optional<HTByteString> &a, const std::optional<HTByteString> &b)
 {
@@ -50,12 +53,12 @@ constexpr std::string_view imgmapPrefix = "ZORBELIMGMAP:";
 /// Whether an internal link pushed as entry top really stays inside the document of the entry before it.
 bool staysInsidePrevious(const ZBDocument &doc)
 {
-    if (H.top == 0)
+    if (state.history.top == 0)
         return false;
     HTParentAnchor *self = HTAnchor_findAddress(identityOf(doc, doc.address.view()));
     if (!self)
         return false;
-    const ZBDocument &previous = H.entries[H.top - 1].doc;
+    const ZBDocument &previous = state.history.entries[state.history.top - 1].doc;
     bool prevMap = startsWithNoCase(previous.address.view(), imgmapPrefix);
     bool docMap = startsWithNoCase(doc.address.view(), imgmapPrefix);
     std::string address(previous.address.view());
@@ -69,19 +72,23 @@ bool staysInsidePrevious(const ZBDocument &doc)
 
 } // namespace
 
+const ZBHistoryStack &ZBHistory() { return state.history; }
+
+void ZBClearHistory() { state.history = ZBHistoryStack{}; }
+
 void ZBTraceHistory(const char *label)
 {
-    ZB_TRACE("HISTORY %s %d/%d (%d extra)\n", label, H.top, H.capacity(), H.extra);
+    ZB_TRACE("HISTORY %s %d/%d (%d extra)\n", label, state.history.top, state.history.capacity(), state.history.extra);
 }
 
-int ZBhistory_top() { return H.top; }
+int ZBhistory_top() { return state.history.top; }
 
-int ZBhistory_extra() { return H.extra; }
+int ZBhistory_extra() { return state.history.extra; }
 
 void ZBAllocHistory(int n)
 {
-    if (n + 1 >= H.capacity())
-        H.entries.resize(2 * static_cast<size_t>(n) + 4);
+    if (n + 1 >= state.history.capacity())
+        state.history.entries.resize(2 * static_cast<size_t>(n) + 4);
 }
 
 bool ZBSameDocument(const ZBDocument &a, const ZBDocument &b)
@@ -93,49 +100,50 @@ bool ZBSameDocument(const ZBDocument &a, const ZBDocument &b)
 void clean_extra_history()
 {
     ZBTraceHistory("clean_extra_history");
-    for (int i = H.top + H.extra - 1; i >= H.top; --i)
-        H.entries[static_cast<size_t>(i)] = ZBHistoryEntry{};
-    H.extra = 0;
+    for (int i = state.history.top + state.history.extra - 1; i >= state.history.top; --i)
+        state.history.entries[static_cast<size_t>(i)] = ZBHistoryEntry{};
+    state.history.extra = 0;
     ZBTraceHistory("...clean_extra_history");
 }
 
 bool ZBpush(const ZBDocument &doc)
 {
-    if (H.capacity() == 0)
+    if (state.history.capacity() == 0)
         ZBAllocHistory(8);
-    if (H.top > 0) {
-        ZBHistoryEntry &last = H.entries[static_cast<size_t>(H.top - 1)];
+    if (state.history.top > 0) {
+        ZBHistoryEntry &last = state.history.entries[static_cast<size_t>(state.history.top - 1)];
         if (ZBSameDocument(last.doc, doc) && last.doc.internal_link == doc.internal_link) {
             copyPosition(doc, last.doc);
             return false;
         }
     }
-    if (H.extra > 0 && ZBSameDocument(H.entries[static_cast<size_t>(H.top)].doc, doc)) {
-        --H.extra;
-        copyPosition(doc, H.entries[static_cast<size_t>(H.top)].doc);
-        ZBAllocHistory(H.top);
-        ++H.top;
+    if (state.history.extra > 0 &&
+        ZBSameDocument(state.history.entries[static_cast<size_t>(state.history.top)].doc, doc)) {
+        --state.history.extra;
+        copyPosition(doc, state.history.entries[static_cast<size_t>(state.history.top)].doc);
+        ZBAllocHistory(state.history.top);
+        ++state.history.top;
         ZB_TRACE("ZBpush: just move the cursor\n");
         return true;
     }
     clean_extra_history();
-    ZBAllocHistory(H.top);
-    ZBHistoryEntry &entry = H.entries[static_cast<size_t>(H.top)];
+    ZBAllocHistory(state.history.top);
+    ZBHistoryEntry &entry = state.history.entries[static_cast<size_t>(state.history.top)];
     entry = ZBHistoryEntry{};
     entry.doc = doc;
     HTSACopy(entry.doc.title, ZBformTitle(doc.title.view()));
     entry.doc.internal_link = false;
     if (doc.internal_link) {
         if (staysInsidePrevious(doc)) {
-            int previous = H.entries[static_cast<size_t>(H.top - 1)].chain_start;
+            int previous = state.history.entries[static_cast<size_t>(state.history.top - 1)].chain_start;
             entry.doc.internal_link = true;
-            entry.chain_start = previous >= 0 ? previous : H.top - 1;
+            entry.chain_start = previous >= 0 ? previous : state.history.top - 1;
             ZB_TRACE("ZBpush: pushed as internal link, OK\n");
         } else {
             ZB_TRACE("ZBpush: push as internal link requested, %s\n", "but didn't check out!");
         }
     }
-    ++H.top;
+    ++state.history.top;
     ZBTraceHistory("...ZBpush");
     return true;
 }
@@ -153,29 +161,29 @@ bool ZBpushIfWanted(const ZBDocument &doc, bool force)
 
 void ZBpop(ZBDocument &doc)
 {
-    if (H.top <= 0)
+    if (state.history.top <= 0)
         return;
     ZBTraceHistory("ZBpop");
     clean_extra_history();
-    --H.top;
-    doc = std::move(H.entries[static_cast<size_t>(H.top)].doc);
-    H.entries[static_cast<size_t>(H.top)] = ZBHistoryEntry{};
+    --state.history.top;
+    doc = std::move(state.history.entries[static_cast<size_t>(state.history.top)].doc);
+    state.history.entries[static_cast<size_t>(state.history.top)] = ZBHistoryEntry{};
     ZBSetTopLine(doc.line);
 }
 
 void ZBpop_num(int n, ZBDocument &doc)
 {
-    doc = H.entries[static_cast<size_t>(n)].doc;
+    doc = state.history.entries[static_cast<size_t>(n)].doc;
     ZBSetTopLine(doc.line);
 }
 
 void ZBhist_prev_register(const ZBDocument &doc)
 {
     // Even the first step back keeps the page it leaves, so that forward undoes every step back.
-    if (H.top < 1)
+    if (state.history.top < 1)
         return;
-    if (H.extra) {
-        copyPosition(doc, H.entries[static_cast<size_t>(H.top)].doc);
+    if (state.history.extra) {
+        copyPosition(doc, state.history.entries[static_cast<size_t>(state.history.top)].doc);
         return;
     }
     bool moved = false;
@@ -186,44 +194,44 @@ void ZBhist_prev_register(const ZBDocument &doc)
             ZBfetch_request.use_cached_copy = true;
     }
     if (moved) {
-        --H.top;
-        ++H.extra;
+        --state.history.top;
+        ++state.history.extra;
     }
 }
 
 void ZBhist_prev(ZBDocument &doc)
 {
-    if (H.top <= 0)
+    if (state.history.top <= 0)
         return;
-    if (H.extra == 0) {
-        if (H.top >= H.capacity())
+    if (state.history.extra == 0) {
+        if (state.history.top >= state.history.capacity())
             return;
-        H.extra = 1;
+        state.history.extra = 1;
     } else {
-        ++H.extra;
+        ++state.history.extra;
     }
-    --H.top;
-    ZBpop_num(H.top, doc);
+    --state.history.top;
+    ZBpop_num(state.history.top, doc);
     ZBTraceHistory("...ZBhist_prev");
 }
 
 bool ZBhist_next(const ZBDocument &doc, ZBDocument &newdoc)
 {
-    if (H.extra < 2)
+    if (state.history.extra < 2)
         return false;
-    copyPosition(doc, H.entries[static_cast<size_t>(H.top)].doc);
-    ZBAllocHistory(H.top + 1);
-    ++H.top;
-    --H.extra;
-    ZBpop_num(H.top, newdoc);
+    copyPosition(doc, state.history.entries[static_cast<size_t>(state.history.top)].doc);
+    ZBAllocHistory(state.history.top + 1);
+    ++state.history.top;
+    --state.history.extra;
+    ZBpop_num(state.history.top, newdoc);
     ZBTraceHistory("...ZBhist_next");
     return true;
 }
 
 void ZBHistoryShown(const ZBDocument &doc)
 {
-    if (H.extra > 0 && ZBHistoryWanted(doc.title.view(), doc.address.view()) &&
-        !ZBSameDocument(H.entries[static_cast<size_t>(H.top)].doc, doc))
+    if (state.history.extra > 0 && ZBHistoryWanted(doc.title.view(), doc.address.view()) &&
+        !ZBSameDocument(state.history.entries[static_cast<size_t>(state.history.top)].doc, doc))
         clean_extra_history();
 }
 
@@ -236,19 +244,20 @@ bool ZBHistoryJump(ZBDocument &doc)
     address.remove_prefix(prefix.size());
     int n = -1;
     std::from_chars(address.data(), address.data() + address.size(), n);
-    if (n < 0 || n >= H.top + H.extra)
+    if (n < 0 || n >= state.history.top + state.history.extra)
         return false;
-    if (HTMainText && H.top > 0 && HTMainAnchor && HTAnchor_title(HTMainAnchor) == _("History Page")) {
+    if (HTMainText && state.history.top > 0 && HTMainAnchor && HTAnchor_title(HTMainAnchor) == _("History Page")) {
         std::optional<std::string> shown = HTAnchor_address(HTMainAnchor);
         if (shown && ZBIsInternalPage(*shown, HISTORY_PAGE) &&
-            H.entries[static_cast<size_t>(H.top - 1)].doc.address.view() != *shown)
+            state.history.entries[static_cast<size_t>(state.history.top - 1)].doc.address.view() != *shown)
             HTuncache();
     }
     ZBpop_num(n, doc);
-    const ZBHistoryEntry &entry = H.entries[static_cast<size_t>(n)];
-    const ZBHistoryEntry *last = H.top > 0 ? &H.entries[static_cast<size_t>(H.top - 1)] : nullptr;
+    const ZBHistoryEntry &entry = state.history.entries[static_cast<size_t>(n)];
+    const ZBHistoryEntry *last =
+        state.history.top > 0 ? &state.history.entries[static_cast<size_t>(state.history.top - 1)] : nullptr;
     bool within = last && ((doc.internal_link && entry.chain_start == last->chain_start) ||
-                           (n < H.top - 1 && last->doc.internal_link && last->chain_start == n));
+                           (n < state.history.top - 1 && last->doc.internal_link && last->chain_start == n));
     if (ZBfetch_request.force_reload && !ZBfetch_request.use_cached_copy)
         within = false;
     bool internal = false;

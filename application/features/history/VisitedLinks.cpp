@@ -152,7 +152,6 @@ void ZBSetVisitedLevel(std::string_view address, int level)
 void ZBResetVisitedLinks() { V = Visited{}; }
 
 namespace {
-std::string visitedPagePath;
 
 std::string_view trimmedTitle(std::string_view text)
 {
@@ -227,10 +226,11 @@ int ZBVisitedLinksPage(std::string &url_out)
 {
     if (V.first.empty())
         return -1;
-    std::FILE *file = ZBOpenInternalPageFile(visitedPagePath, true);
+    std::string path;
+    std::FILE *file = ZBOpenInternalPageFileOf(VISITED_LINKS_PAGE, path);
     if (!file)
         return -1;
-    url_out = ZBFileURLFromPath(visitedPagePath);
+    url_out = ZBFileURLFromPath(path);
     ZBRegisterInternalPage(url_out, VISITED_LINKS_PAGE);
     setting::force_html = true;
     ZBfetch_request.force_reload = true;

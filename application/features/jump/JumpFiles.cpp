@@ -30,19 +30,15 @@ struct ZBJumpFile {
     std::vector<ZBJumpEntry> entries;
 };
 
-/// Newest first.
-HTList<std::unique_ptr<ZBJumpFile>> &jumpFiles()
-{
-    static HTList<std::unique_ptr<ZBJumpFile>> files;
-    return files;
-}
-
-/// The text edited at every jump prompt.
-std::string &promptBuffer()
-{
-    static std::string buffer;
-    return buffer;
-}
+struct JumpState {
+    /// Newest first.
+    HTList<std::unique_ptr<ZBJumpFile>> files;
+    /// The default jump file's path.
+    std::string defaultPath;
+    /// The text edited at every jump prompt.
+    std::string promptBuffer;
+};
+JumpState state;
 
 std::string defaultPrompt()
 {
@@ -59,7 +55,7 @@ void addJumpFile(int key, std::string_view path, std::string prompt)
         prompt += ' ';
     file->prompt = std::move(prompt);
     ZB_TRACE("ZBJumpInit: key %d, file %s, prompt \"%s\"\n", key, file->path, file->prompt);
-    jumpFiles().addObject(std::move(file));
+    state.files.addObject(std::move(file));
 }
 
 /// Reads the file on first use; false (with the alert) when it cannot be read.
@@ -93,7 +89,7 @@ bool loadJumpFile(ZBJumpFile &file)
 
 ZBJumpFile *jumpFileFor(int key)
 {
-    for (auto &file : jumpFiles())
+    for (auto &file : state.files)
         if (file->key == key || file->key == 0)
             return file.get();
     return nullptr;
@@ -109,7 +105,7 @@ const char *recallPrompt(const ZBJumpFile &file, std::string_view entry)
 /// Asks for a shortcut; none when cancelled.
 std::optional<std::string> askShortcut(ZBJumpFile &file, int key)
 {
-    std::string &buffer = promptBuffer();
+    std::string &buffer = state.promptBuffer;
     if (!setting::jumpbuffer || file.last_shortcut.empty())
         buffer.clear();
     else
@@ -215,12 +211,12 @@ bool ZBJumpInit(std::string_view prefix, std::string_view description)
     std::string_view prompt = rest;
     if (path.empty())
         return false;
-    HTList<std::unique_ptr<ZBJumpFile>> &files = jumpFiles();
+    HTList<std::unique_ptr<ZBJumpFile>> &files = state.files;
     if (!keyName.empty()) {
         if (files.empty()) {
             addJumpFile(0, path, defaultPrompt());
-            if (ZBjumpfile.empty())
-                ZBjumpfile = path;
+            if (state.defaultPath.empty())
+                state.defaultPath = path;
         }
         int key = ZBRemapKey(keyName, "JUMP", false);
         if (key == 0)
@@ -229,7 +225,7 @@ bool ZBJumpInit(std::string_view prefix, std::string_view description)
         return true;
     }
     if (!files.empty()) {
-        ZBjumpfile = path;
+        state.defaultPath = path;
         for (auto &file : files)
             if (file->key == 0) {
                 file->path = path;
@@ -240,12 +236,14 @@ bool ZBJumpInit(std::string_view prefix, std::string_view description)
             }
         return false;
     }
-    ZBjumpfile = path;
+    state.defaultPath = path;
     addJumpFile(0, path, defaultPrompt());
     return true;
 }
 
-bool ZBHaveJumpFile() { return !jumpFiles().empty(); }
+bool ZBHaveJumpFile() { return !state.files.empty(); }
+
+const std::string &ZBJumpFilePath() { return state.defaultPath; }
 
 void ZBJumpRemember(HTList<std::string> &list, std::string_view shortcut)
 {

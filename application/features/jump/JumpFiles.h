@@ -31,5 +31,5 @@ void ZBJumpRemember(HTList<std::string> &list, std::string_view shortcut);
 /// Whether any jump file is configured.
 bool ZBHaveJumpFile();
 
-/// The default jump file's path.
-inline std::string ZBjumpfile;
+/// The default jump file's path (empty when none is configured).
+const std::string &ZBJumpFilePath();

@@ -73,9 +73,6 @@ std::string oneLine(std::string_view text)
     return out;
 }
 
-/// The addresses of "traverse.dat", read on first use.
-std::optional<std::unordered_set<std::string>> seen;
-
 /// The lines of "reject.dat", read on first use: exact addresses, and prefixes of the lines that end in '*'.
 struct RejectList {
     std::unordered_set<std::string> exact;
@@ -92,35 +89,41 @@ struct RejectList {
             exact.emplace(line);
     }
 };
-std::optional<RejectList> rejects;
+struct CrawlFilesState {
+    /// The addresses of "traverse.dat", read on first use.
+    std::optional<std::unordered_set<std::string>> seen;
+    /// The lines of "reject.dat", read on first use.
+    std::optional<RejectList> rejects;
+};
+CrawlFilesState state;
 
 std::unordered_set<std::string> &seenSet()
 {
-    if (seen)
-        return *seen;
-    seen.emplace();
+    if (state.seen)
+        return *state.seen;
+    state.seen.emplace();
     if (File probe(traversalFile, "r"); !probe) {
         if (!ZBOpenNewFile(traversalFile))
             cannotOpen("Unable to open traversal file.");
-        return *seen;
+        return *state.seen;
     }
     anyLine(traversalFile, [&](std::string_view line) {
-        seen->emplace(line);
+        state.seen->emplace(line);
         return false;
     });
-    return *seen;
+    return *state.seen;
 }
 
 RejectList &rejectList()
 {
-    if (rejects)
-        return *rejects;
-    rejects.emplace();
+    if (state.rejects)
+        return *state.rejects;
+    state.rejects.emplace();
     anyLine(rejectFile, [&](std::string_view line) {
-        rejects->add(line);
+        state.rejects->add(line);
         return false;
     });
-    return *rejects;
+    return *state.rejects;
 }
 
 } // namespace
@@ -147,13 +150,13 @@ void add_to_reject_list(std::string_view address)
 
 void ZBTraversalForget()
 {
-    seen.reset();
-    rejects.reset();
+    state.seen.reset();
+    state.rejects.reset();
 }
 
 void ZBTraversalInterrupted()
 {
-    if (ZBhistory.top == 0)
+    if (ZBHistory().top == 0)
         return;
     File file = ZBOpenAppendFile(traversalFile);
     if (!file) {
@@ -164,8 +167,8 @@ void ZBTraversalInterrupted()
     }
     HTFprintf(file.get(), "\n\n%s\n\n\t    %s\n\n", _("TRAVERSAL WAS INTERRUPTED"),
               _("here is a list of the history stack so that you may rebuild"));
-    for (int i = ZBhistory.top - 1; i >= 0; --i) {
-        const ZBDocument &doc = ZBhistory.entries[static_cast<size_t>(i)].doc;
+    for (int i = ZBHistory().top - 1; i >= 0; --i) {
+        const ZBDocument &doc = ZBHistory().entries[static_cast<size_t>(i)].doc;
         HTFprintf(file.get(), "%s\t%s\n", oneLine(doc.title.view()), oneLine(doc.address.view()));
     }
 }

@@ -158,7 +158,7 @@ bool writeHeaderLines(std::FILE *file, const std::string &groups, const std::str
 
     ZBComposeText(_("\n\n Please provide or edit the Subject: header\n"));
     std::string subject = "Subject: ";
-    if (followup && ZBhistory.top > 0 && HTMainAnchor) {
+    if (followup && ZBHistory().top > 0 && HTMainAnchor) {
         std::string_view title = trimmed(HTAnchor_title(HTMainAnchor));
         if (!title.empty()) {
             if (!startsWithNoCase(title, "Re:"))
@@ -210,7 +210,7 @@ enum class EditedBody { Refused, ToConfirm, Confirmed };
 /// refused unless the user still wants it posted.
 EditedBody editBody(ArticleFiles &article, bool followup)
 {
-    if (followup && ZBhistory.top > 0 && HTMainText) {
+    if (followup && ZBHistory().top > 0 && HTMainText) {
         bool include = ZBNewsInterrupt ? (ZBShowInfo(_("Do you wish to include the original message?")), false)
                                        : ZBConfirm(_("Do you wish to include the original message?"));
         if (include)

@@ -84,8 +84,8 @@ ZBSessionContent currentSession()
     std::reverse(content.searches.begin(), content.searches.end());
     content.gotos = ZBGotoURLs();
     std::reverse(content.gotos.begin(), content.gotos.end());
-    for (int i = 0; i < ZBhistory.top + ZBhistory.extra; ++i) {
-        const ZBDocument &doc = ZBhistory.entries[static_cast<size_t>(i)].doc;
+    for (int i = 0; i < ZBHistory().top + ZBHistory().extra; ++i) {
+        const ZBDocument &doc = ZBHistory().entries[static_cast<size_t>(i)].doc;
         if (ZBSessionKeeps(doc.address.view(), doc.post_data.has_value()))
             content.history.push_back({.line = doc.line,
                                        .link = doc.link,
@@ -178,7 +178,7 @@ ZBSessionContent ZBParseSession(std::string_view text)
 void RestoreSession()
 {
     restored = true;
-    ZBhistory = ZBHistoryStack{};
+    ZBClearHistory();
     ZBAllocHistory(8);
     std::string path = ZBSessionInputFile();
     if (path.empty())

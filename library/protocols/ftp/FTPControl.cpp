@@ -13,7 +13,6 @@
 #include "library/net/HTTCP.h"
 #include "library/protocols/LineInput.h"
 #include "library/protocols/PageEvents.h"
-#include "library/protocols/ftp/Host.h"
 #include "library/protocols/ftp/Settings.h"
 #include "library/streams/HTPump.h"
 

@@ -23,11 +23,11 @@ class DiredExpand : public testing::TestWithParam<ExpandCase> {};
 
 TEST_P(DiredExpand, FillsInTheSelection)
 {
-    ZBdired_tagged = {};
-    ZBdired_tagged.addObject("file://localhost/d/one");
-    ZBdired_tagged.addObject("file://localhost/d/two");
+    ZBDiredClearTags();
+    ZBDiredToggleTag("file://localhost/d/one");
+    ZBDiredToggleTag("file://localhost/d/two");
     EXPECT_EQ(ZBDiredExpand(GetParam().format, "d/x y", "d", false), GetParam().expected);
-    ZBdired_tagged = {};
+    ZBDiredClearTags();
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, DiredExpand,

@@ -21,13 +21,13 @@ class History : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ZBhistory = ZBHistoryStack{};
+        ZBClearHistory();
         ZBAllocHistory(8);
         ZBfetch_request.force_reload = false;
         ZBfetch_request.use_cached_copy = false;
     }
 
-    static std::string addressAt(int i) { return std::string(ZBhistory.entries[static_cast<size_t>(i)].doc.address); }
+    static std::string addressAt(int i) { return std::string(ZBHistory().entries[static_cast<size_t>(i)].doc.address); }
 
     /// What the loop does to follow a link from `shown` and show `next`.
     static ZBDocument follow(const ZBDocument &shown, const ZBDocument &next)
@@ -54,9 +54,9 @@ TEST_F(History, TheSameDocumentTwiceKeepsOneEntryAtItsLatestPlace)
 {
     ZBpush(doc("file://localhost/a", 1, 0));
     EXPECT_FALSE(ZBpush(doc("file://localhost/a", 40, 3)));
-    ASSERT_EQ(ZBhistory.top, 1);
-    EXPECT_EQ(ZBhistory.entries[0].doc.line, 40);
-    EXPECT_EQ(ZBhistory.entries[0].doc.link, 3);
+    ASSERT_EQ(ZBHistory().top, 1);
+    EXPECT_EQ(ZBHistory().entries[0].doc.line, 40);
+    EXPECT_EQ(ZBHistory().entries[0].doc.link, 3);
     ZBDocument posted = doc("file://localhost/a");
     posted.post_data = "x=1";
     EXPECT_TRUE(ZBpush(posted));
@@ -70,8 +70,8 @@ TEST_F(History, ForwardEntriesSurviveOnlyAFollowToTheFirstOfThem)
     EXPECT_EQ(shown.address.view(), "b");
     shown = back(shown);
     EXPECT_EQ(shown.address.view(), "a");
-    EXPECT_EQ(ZBhistory.top + ZBhistory.extra, 3);
-    EXPECT_EQ(ZBhistory.extra, 3);
+    EXPECT_EQ(ZBHistory().top + ZBHistory().extra, 3);
+    EXPECT_EQ(ZBHistory().extra, 3);
 
     // To the first forward document: the one after it stays reachable.
     shown = follow(shown, doc("b"));
@@ -83,8 +83,8 @@ TEST_F(History, ForwardEntriesSurviveOnlyAFollowToTheFirstOfThem)
     shown = back(next);
     shown = back(shown);
     shown = follow(shown, doc("d"));
-    EXPECT_EQ(ZBhistory.extra, 0);
-    EXPECT_EQ(ZBhistory.top, 1);
+    EXPECT_EQ(ZBHistory().extra, 0);
+    EXPECT_EQ(ZBHistory().top, 1);
     EXPECT_FALSE(ZBhist_next(shown, next));
 }
 
@@ -110,8 +110,8 @@ TEST_F(History, TheFirstStepBackCanBeUndone)
     b.line = 7;
     shown = back(b);
     EXPECT_EQ(shown.address.view(), "a");
-    EXPECT_EQ(ZBhistory.top, 0);
-    EXPECT_EQ(ZBhistory.extra, 2);
+    EXPECT_EQ(ZBHistory().top, 0);
+    EXPECT_EQ(ZBHistory().extra, 2);
     ZBDocument next;
     ASSERT_TRUE(ZBhist_next(shown, next));
     EXPECT_EQ(next.address.view(), "b");
@@ -136,12 +136,12 @@ TEST_F(History, PopDropsForwardEntriesAndMovesTheTopOut)
 
 TEST_F(History, GrowsToTwiceTheIndexPlusFour)
 {
-    EXPECT_EQ(ZBhistory.capacity(), 20);
+    EXPECT_EQ(ZBHistory().capacity(), 20);
     for (int i = 0; i < 19; ++i)
         ZBpush(doc("p" + std::to_string(i)));
-    EXPECT_EQ(ZBhistory.capacity(), 20);
+    EXPECT_EQ(ZBHistory().capacity(), 20);
     ZBpush(doc("p19"));
-    EXPECT_EQ(ZBhistory.capacity(), 42);
+    EXPECT_EQ(ZBHistory().capacity(), 42);
     EXPECT_EQ(addressAt(19), "p19");
 }
 

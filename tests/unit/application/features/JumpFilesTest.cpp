@@ -61,8 +61,8 @@ TEST(JumpFiles, ConfigurationLinesNeedAPath)
     EXPECT_FALSE(ZBJumpInit("JUMPFILE:", ""));
     EXPECT_TRUE(ZBJumpInit("JUMPFILE:", "/nowhere/jumps.html"));
     EXPECT_TRUE(ZBHaveJumpFile());
-    EXPECT_EQ(ZBjumpfile, "/nowhere/jumps.html");
+    EXPECT_EQ(ZBJumpFilePath(), "/nowhere/jumps.html");
     // A second default replaces the path of the first.
     EXPECT_TRUE(ZBJumpInit("JUMPFILE:", "/elsewhere/jumps.html"));
-    EXPECT_EQ(ZBjumpfile, "/elsewhere/jumps.html");
+    EXPECT_EQ(ZBJumpFilePath(), "/elsewhere/jumps.html");
 }

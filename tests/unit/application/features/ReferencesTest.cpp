@@ -155,7 +155,7 @@ TEST(TraversalFile, AnInterruptionRecordsTheHistoryNewestFirst)
     fs::path directory = mkdtemp(name);
     fs::path before = fs::current_path();
     fs::current_path(directory);
-    ZBhistory = ZBHistoryStack{};
+    ZBClearHistory();
     ZBTraversalInterrupted();
     EXPECT_FALSE(fs::exists("traverse.dat")) << "an empty history leaves nothing to rebuild";
     for (const char *page : {"http://a.test/", "http://b.test/"}) {
@@ -171,7 +171,7 @@ TEST(TraversalFile, AnInterruptionRecordsTheHistoryNewestFirst)
     EXPECT_EQ(text,
               "http://a.test/\n\n\nTRAVERSAL WAS INTERRUPTED\n\n\t    here is a list of the history stack so that "
               "you may rebuild\n\nTitle of http://b.test/\thttp://b.test/\nTitle of http://a.test/\thttp://a.test/\n");
-    ZBhistory = ZBHistoryStack{};
+    ZBClearHistory();
     fs::current_path(before);
     fs::remove_all(directory);
 }

@@ -107,8 +107,8 @@ TEST(Sessions, OnlyARunThatRestoredTheFileWritesIt)
                     "V 0 http://a.test/\tA\nV 1 http://b.test/\tB\n");
     chmod(path.c_str(), 0644);
     RestoreSession();
-    EXPECT_EQ(ZBhistory.top, 2);
-    EXPECT_EQ(ZBhistory.entries[0].doc.line, 3);
+    EXPECT_EQ(ZBHistory().top, 2);
+    EXPECT_EQ(ZBHistory().entries[0].doc.line, 3);
     EXPECT_EQ(search_queries.objectAt(0), "newer");
     std::vector<ZBVisitedEntry> tree = ZBVisitedLinksInOrder(1);
     ASSERT_EQ(tree.size(), 2u);

@@ -5,6 +5,7 @@
 #include "library/access/HTAAUtil.h"
 #include "library/address/Authority.h"
 #include "library/streams/HTMIME.h"
+#include "tests/unit/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -127,8 +128,7 @@ constexpr std::string_view basicChallenge = "WWW-Authenticate: Basic realm=\"x\"
 
 TEST(Authorisation, AChallengeMakesASetupForTheDirectoryAndItsCredentialsAreReused)
 {
-    // Questions get the batch run's answer: nobody is at the keyboard here.
-    ScopedValue batch(ZBDumpMode, true);
+    RecordingHost host;
     EXPECT_FALSE(HTAA_composeAuth(authority("host"), 80, "a/b", false));
     ASSERT_TRUE(HTAA_shouldRetryWithAuth(basicChallenge, false));
     // Credentials from the address are %-decoded; the host is the one after the last '@'.
@@ -143,6 +143,8 @@ TEST(Authorisation, AChallengeMakesASetupForTheDirectoryAndItsCredentialsAreReus
     // A refusal of sent credentials asks whether to retry; no ends the matter.
     EXPECT_TRUE(HTAA_composeAuth(authority("host"), 80, "a/c", false));
     EXPECT_FALSE(HTAA_shouldRetryWithAuth(basicChallenge, false));
+    EXPECT_EQ(host.asked,
+              (std::vector<std::string>{"Username for 'x' at server 'host':", "Authorization failed.  Retry?"}));
 
     HTClearHTTPAuthInfo();
     EXPECT_FALSE(HTAA_composeAuth(authority("host"), 80, "a/c", false));
@@ -150,8 +152,7 @@ TEST(Authorisation, AChallengeMakesASetupForTheDirectoryAndItsCredentialsAreReus
 
 TEST(Authorisation, CredentialsBelongToTheHostConnectedTo)
 {
-    // Questions get the batch run's answer: nobody is at the keyboard here.
-    ScopedValue batch(ZBDumpMode, true);
+    RecordingHost host;
     Authority evil = authority("bank:x@evil:8080");
     EXPECT_FALSE(HTAA_composeAuth(evil, 8080, "d", false));
     ASSERT_TRUE(HTAA_shouldRetryWithAuth(basicChallenge, false));
@@ -162,8 +163,7 @@ TEST(Authorisation, CredentialsBelongToTheHostConnectedTo)
 
 TEST(Authorisation, ProxiesTemplatesAndSchemesThatCannotBeComposed)
 {
-    // Questions get the batch run's answer: nobody is at the keyboard here.
-    ScopedValue batch(ZBDumpMode, true);
+    RecordingHost host;
     EXPECT_FALSE(HTAA_composeAuth(authority("proxy"), 3128, "http://site/x", true));
     ASSERT_TRUE(HTAA_shouldRetryWithAuth("Proxy-Authenticate: Basic realm=p\r\n\r\n", true));
     EXPECT_EQ(HTAA_composeAuth(authority("u:v@proxy"), 3128, "http://other/y", true),

@@ -1,9 +1,9 @@
 #include "library/net/Connection.h"
-#include "application/system/Interrupts.h"
 #include "base/ScopeGuards.h"
 #include "library/Settings.h"
 #include "library/net/HTTCP.h"
 #include "library/net/HTTLS.h"
+#include "tests/unit/RecordingHost.h"
 #include "tests/unit/library/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -118,8 +118,10 @@ TEST(Read, TimesOutAndIsInterrupted)
         EXPECT_EQ(errno, EINTR);
         EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(900));
     }
-    ZBSimulatedSuspend(1);
+    RecordingHost host;
+    host.interrupts = 1;
     EXPECT_EQ(connection.read(buffer), -29998);
+    EXPECT_EQ(host.interrupts, 0);
     connection.close();
     connection.close();
     EXPECT_FALSE(connection.isOpen());

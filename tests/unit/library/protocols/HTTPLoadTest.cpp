@@ -1,5 +1,4 @@
 #include "application/FetchRequest.h"
-#include "application/system/Interrupts.h"
 #include "base/File.h"
 #include "base/ScopeGuards.h"
 #include "base/Trace.h"
@@ -11,6 +10,7 @@
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
 #include "library/streams/LoadState.h"
+#include "tests/unit/RecordingHost.h"
 #include "tests/unit/library/protocols/HTTPHelpers.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +37,6 @@ class HTTPLoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // A load here runs as in a batch run: with standard input at its end, polling for keys would end the program.
-        ZBDumpMode = true;
         useTestConversions();
         HTSetSuffix(".html", "text/html", "8bit", nullptr, 1.0);
         HTSetSuffix(".txt", "text/plain", "8bit", nullptr, 1.0);
@@ -51,10 +49,9 @@ protected:
     {
         HTFormat_presentationList().clear();
         HTAccess_usingProxy = false;
-        ZBSimulatedSuspend(0);
-        ZBDumpMode = false;
     }
 
+    RecordingHost host;
     Loader load;
 };
 
@@ -211,9 +208,10 @@ TEST_F(HTTPLoad, SilentServersTimeOutOrAreInterrupted)
         EXPECT_EQ(load("http://" + server.base() + "/"), -204);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     }
-    ZBSimulatedSuspend(1);
+    host.interrupts = 1;
     EXPECT_EQ(load("http://" + server.base() + "/"), -204);
     EXPECT_TRUE(load.collected->bytes.empty());
+    EXPECT_EQ(host.interrupts, 0);
 }
 
 TEST_F(HTTPLoad, ProxiesGetTheFullAddressAndTunnelOnlyForSecureDocuments)

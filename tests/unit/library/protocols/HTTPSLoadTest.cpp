@@ -1,4 +1,3 @@
-#include "application/system/Interrupts.h"
 #include "base/ScopeGuards.h"
 #include "library/Settings.h"
 #include "library/access/HTAccess.h"
@@ -7,6 +6,7 @@
 #include "library/protocols/news/HTNews.h"
 #include "library/streams/HTFormat.h"
 #include "library/streams/HTMIME.h"
+#include "tests/unit/RecordingHost.h"
 #include "tests/unit/library/protocols/HTTPHelpers.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +42,6 @@ protected:
     {
         if (!made)
             GTEST_SKIP() << "openssl req could not make the certificates";
-        // A load here runs as in a batch run: with standard input at its end, polling for keys would end the program.
-        ZBDumpMode = true;
         useTestConversions();
         HTAccess_usingProxy = false;
     }
@@ -51,8 +49,6 @@ protected:
     {
         HTFormat_presentationList().clear();
         HTAccess_usingProxy = false;
-        ZBSimulatedSuspend(0);
-        ZBDumpMode = false;
     }
 
     static SSL_CTX *context(const char *name)
@@ -63,6 +59,7 @@ protected:
 
     static inline std::filesystem::path directory;
     static inline bool made = false;
+    RecordingHost host;
     Loader load;
 };
 
@@ -118,8 +115,9 @@ TEST_F(HTTPSLoad, AStalledHandshakeTimesOutOrIsInterrupted)
         EXPECT_EQ(load("https://" + server.base() + "/"), -29999);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     }
-    ZBSimulatedSuspend(1);
+    host.interrupts = 1;
     EXPECT_EQ(load("https://" + server.base() + "/"), -29999);
+    EXPECT_EQ(host.interrupts, 0);
     done = true;
 }
 
@@ -187,14 +185,9 @@ TEST_F(HTTPSLoad, SecureNewsThroughAProxyTunnelGoesToTheNewsClient)
         LoopbackServer proxy(tunnelTo(server.port(), &outer));
         std::string document = "snews://" + server.base() + "/alt.test";
         HTAccess_usingProxy = true;
-        // The greeting came over TLS through the tunnel: the news client reports what the server said, as an alert
-        // that a batch run with -stderr writes to standard error.
-        ScopedValue batch(ZBDumpMode, true);
-        ScopedValue toStderr(setting::bad_html_to_stderr, true);
-        testing::internal::CaptureStderr();
+        // The greeting came over TLS through the tunnel: the news client reports what the server said, as an alert.
         EXPECT_NE(load("http://" + proxy.base() + "/" + document, document), 200);
-        std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("responded: 502 no reading here"), std::string::npos) << said;
+        EXPECT_TRUE(host.alerted("responded: 502 no reading here")) << testing::PrintToString(host.said);
     }
     ASSERT_EQ(outer.size(), 1u);
     EXPECT_TRUE(outer[0].starts_with("CONNECT 127.0.0.1:")) << outer[0];

@@ -5,6 +5,7 @@
 #include "library/Settings.h"
 #include "library/host/Host.h"
 #include "library/net/HTTLS.h"
+#include "tests/unit/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,14 @@ TEST(TLSLibrary, AMissingLibraryFailsTheConnectionWithAnAlertAndNothingElse)
     EXPECT_NE(std::string_view(error).find("libzorbel-no-such-tls.so.0"), std::string_view::npos) << error;
     EXPECT_EQ(HTTLSLibraryError(), error);
 
-    // The alert of a batch run goes to standard error; the connection is not tried again.
-    ScopedValue batch(ZBDumpMode, true);
-    ScopedValue toStderr(setting::bad_html_to_stderr, true);
+    // One alert says why, and the connection is not tried again.
+    RecordingHost host;
     Connection connection;
-    testing::internal::CaptureStderr();
     EXPECT_EQ(HTSSLConnectHTTP(connection, "https://localhost/", true), HTTLSOutcome::NotLoaded);
-    std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(std::string("Unable to load the TLS library: ") + error), std::string::npos) << said;
-    EXPECT_EQ(said.find("Retrying"), std::string::npos) << said;
+    EXPECT_TRUE(host.alerted(std::string("Unable to load the TLS library: ") + error))
+        << testing::PrintToString(host.said);
+    for (const std::string &line : host.said)
+        EXPECT_EQ(line.find("Retrying"), std::string::npos) << line;
 
     EXPECT_FALSE(HTGetSSLHandle());
     HTSSLSeedIfNeeded();
