@@ -2,6 +2,7 @@
 /// form's fields and applying a posted name and value.
 #pragma once
 
+#include "application/startup/options/OptionChoices.h"
 #include "application/startup/options/Options.h"
 #include "application/system/OptionValues.h"
 #include "base/HeapString.h"
@@ -12,9 +13,6 @@
 
 class PageWriter;
 struct ZBZssEntry;
-
-/// What a change to a setting sets off besides itself.
-enum class OptionEffect { None, ReRender, ReRenderWhenChanged, ReloadWhenChanged, CharsetWhenChanged };
 
 /// The text fields' widths.
 struct FormContext {
