@@ -159,21 +159,24 @@ constexpr auto rcKeys = settingrows::gather<RcKey, std::size(ownKeys) + settingr
 
 constexpr size_t rowCount = std::size(rcKeys);
 
-std::bitset<rowCount> &enabledRows()
+std::bitset<rowCount> enabledAtStart()
 {
-    static std::bitset<rowCount> enabled = [] {
-        std::bitset<rowCount> rows;
-        for (size_t i = 0; i < rowCount; ++i)
-            rows.set(i, rcKeys[i].enabledAtStart);
-        return rows;
-    }();
-    return enabled;
+    std::bitset<rowCount> rows;
+    for (size_t i = 0; i < rowCount; ++i)
+        rows.set(i, rcKeys[i].enabledAtStart);
+    return rows;
 }
+
+/// The rows that are read and written, as the configuration's `enable_zorbelrc` leaves them.
+struct RcFileState {
+    std::bitset<rowCount> enabled = enabledAtStart();
+};
+RcFileState state;
 
 const RcKey *findRow(std::string_view name, bool enabledOnly)
 {
     for (size_t i = 0; i < rowCount; ++i)
-        if (equalsNoCase(rcKeys[i].name, name) && (!enabledOnly || enabledRows()[i]))
+        if (equalsNoCase(rcKeys[i].name, name) && (!enabledOnly || state.enabled[i]))
             return &rcKeys[i];
     return nullptr;
 }
@@ -284,7 +287,7 @@ void appendHeader(std::string &out)
 
 std::span<const RcKey> ZBRcKeyTable() { return rcKeys; }
 
-bool ZBRcRowEnabled(size_t index) { return index < rowCount && enabledRows()[index]; }
+bool ZBRcRowEnabled(size_t index) { return index < rowCount && state.enabled[index]; }
 
 const RcKey *ZBrcLookup(std::string_view name) { return findRow(name, true); }
 
@@ -298,7 +301,7 @@ void ZBEnableRcKey(std::string_view value)
     const RcKey *row = findRow(trimmed(split.before), false);
     if (!row)
         return;
-    enabledRows().set(row - rcKeys.data(), beginsOnOrTrue(ZBSkipSpace(split.after)));
+    state.enabled.set(row - rcKeys.data(), beginsOnOrTrue(ZBSkipSpace(split.after)));
 }
 
 bool ZBsetRcValue(std::string_view name, std::string_view value)
@@ -394,7 +397,7 @@ std::string ZBRcFileText()
     std::string out;
     appendHeader(out);
     for (size_t i = 0; i < rowCount; ++i)
-        if (enabledRows()[i])
+        if (state.enabled[i])
             appendRow(out, rcKeys[i]);
     return out;
 }

@@ -33,6 +33,7 @@
 #include "library/streams/Settings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -40,13 +41,27 @@ namespace {
 using namespace setting;
 using namespace formchoices;
 
-/// The show-color choices; the last two cells depend on the terminal and are set before each page.
-ZBOptionValueRow showColors[] = {
-    {0, N_("NEVER"), "NEVER"}, {1, N_("OFF"), "OFF"}, {2, N_("ON"), "ON"}, {3, N_("ALWAYS"), "ALWAYS"}};
+/// The show-color choices: "ON" is offered, and "ALWAYS" named so, only where the terminal can show colour.
+std::array<ZBOptionValueRow, 4> colourChoices(bool can_show)
+{
+    return {{{0, N_("NEVER"), "NEVER"},
+             {1, N_("OFF"), "OFF"},
+             {2, N_("ON"), can_show ? "ON" : nullptr},
+             {3, can_show ? N_("ALWAYS") : N_("Always try"), "ALWAYS"}}};
+}
 
-/// The style-sheet choices: OFF, then one row for each sheet.
-std::vector<ZBOptionValueRow> styleRows;
-std::vector<std::string> styleNames;
+/// The style-sheet choices: OFF, then one row for each sheet; none without sheets.
+std::vector<ZBOptionValueRow> styleChoices()
+{
+    const std::vector<ZBZssEntry> &sheets = ZBZssList();
+    std::vector<ZBOptionValueRow> rows;
+    if (sheets.empty())
+        return rows;
+    rows.push_back(onOff[0]);
+    for (size_t i = 0; i < sheets.size(); ++i)
+        rows.push_back({static_cast<int>(i) + 1, sheets[i].name.c_str(), sheets[i].name.c_str()});
+    return rows;
+}
 
 // Locks and presence.
 
@@ -59,7 +74,7 @@ bool bookmarkFileHidden() { return multi_bookmark_support != 0; }
 /// The session is a file on disk that a restricted user may not choose.
 bool sessionLocked() { return restriction::disk_save || restriction::option_save; }
 bool displayCharsetLocked() { return locale_charset; }
-bool noStyleSheets() { return styleRows.size() < 2; }
+bool noStyleSheets() { return ZBZssList().empty(); }
 bool singleEditMap() { return ZBEditMapNames().size() < 2; }
 
 // Custom writers.
@@ -127,13 +142,11 @@ void writeShowColor(PageWriter &page, const OptionField &field, const FormContex
     if (restriction::option_save) {
         // Only off (modes 0 and 1) and on (modes 2 and 3) are offered: the current one is marked.
         bool on = color_mode >= 2;
-        writeSelectHead(page, field.name, !(context.forms && ZBCanShowColor));
+        writeSelectHead(page, field.name, !(context.forms && ZBColorsAvailable()));
         ZBWriteEnumOptions(page, on ? 1 : 0, onOff);
     } else {
-        showColors[3].label = ZBCanShowColor ? N_("ALWAYS") : N_("Always try");
-        showColors[2].submit = ZBCanShowColor ? "ON" : nullptr;
         writeSelectHead(page, field.name, disabled);
-        ZBWriteEnumOptions(page, ZBShownColorMode, showColors);
+        ZBWriteEnumOptions(page, ZBShownColorMode(), colourChoices(ZBColorsAvailable()));
     }
     page.markup("</select>\n");
 }
@@ -152,7 +165,7 @@ int currentStyleRow()
 void writeColorStyle(PageWriter &page, const OptionField &field, const FormContext &, bool disabled)
 {
     writeSelectHead(page, field.name, disabled);
-    ZBWriteEnumOptions(page, currentStyleRow(), styleRows);
+    ZBWriteEnumOptions(page, currentStyleRow(), styleChoices());
     page.markup("</select>\n");
 }
 
@@ -267,21 +280,23 @@ void applyDisplayCharset(std::string_view value, ZBPostEffects &)
 
 void applyShowColor(std::string_view value, ZBPostEffects &)
 {
-    const ZBOptionValueRow *row =
-        ZBFindOptionValue(restriction::option_save ? ZBOptionValues(onOff) : showColors, value);
+    bool canShow = ZBColorsAvailable();
+    std::array<ZBOptionValueRow, 4> choices = colourChoices(canShow);
+    const ZBOptionValueRow *row = ZBFindOptionValue(restriction::option_save ? ZBOptionValues(onOff) : choices, value);
     if (!row)
         return;
     // Under a save restriction the choice is only on or off.
     int mode = restriction::option_save ? (row->value ? 2 : 1) : row->value;
     if (!restriction::option_save)
-        ZBShownColorMode = mode;
-    if (ZBCanShowColor)
+        ZBSetShownColorMode(mode);
+    if (canShow)
         color_mode = mode;
 }
 
 void applyColorStyle(std::string_view value, ZBPostEffects &effects)
 {
-    const ZBOptionValueRow *row = ZBFindOptionValue(styleRows, value);
+    std::vector<ZBOptionValueRow> choices = styleChoices();
+    const ZBOptionValueRow *row = ZBFindOptionValue(choices, value);
     if (!row)
         return;
     if (row->value == 0) {
@@ -341,7 +356,7 @@ void applyAssumedCharset(std::string_view value, ZBPostEffects &effects)
     UCHandle handle = UCGetZBhndl_byMIME(value);
     if (handle < 0)
         return;
-    UCHandle before = ZBOptionsAtEntry.raw_mode ? safeUCGetZBhndl_byMIME(assume_charset) : UCZBhndl_for_unspec;
+    UCHandle before = effects.before.raw_mode ? safeUCGetZBhndl_byMIME(assume_charset) : UCZBhndl_for_unspec;
     if (handle == before)
         return;
     UCZBhndl_for_unspec = handle;
@@ -492,23 +507,7 @@ void writeText(PageWriter &page, const OptionField &field, const FormContext &co
 
 } // namespace
 
-OptionsSnapshot ZBOptionsAtEntry;
-
 std::span<const OptionField> ZBOptionFields() { return fields; }
-
-void build_zss_enum(const std::vector<ZBZssEntry> &sheets)
-{
-    styleRows.clear();
-    styleNames.clear();
-    if (sheets.empty())
-        return;
-    styleNames.reserve(sheets.size());
-    for (const ZBZssEntry &sheet : sheets)
-        styleNames.push_back(sheet.name);
-    styleRows.push_back(onOff[0]);
-    for (size_t i = 0; i < sheets.size(); ++i)
-        styleRows.push_back({static_cast<int>(i) + 1, styleNames[i].c_str(), styleNames[i].c_str()});
-}
 
 void ZBWriteOptionLabel(PageWriter &page, std::string_view label, bool saved_to_disk)
 {
@@ -534,7 +533,6 @@ void ZBWriteOptionLabel(PageWriter &page, std::string_view label, bool saved_to_
 
 void ZBWriteOptionFields(PageWriter &page, const FormContext &context)
 {
-    build_zss_enum(ZBZssList());
     for (const OptionField &field : fields) {
         if (!field.name) {
             page.markup(no_margins ? "\n" : "\n&nbsp;&nbsp;").markup("<em>").text(_(field.label)).markup("</em>\n");

@@ -51,18 +51,7 @@ struct OptionField {
     bool postedWhenHidden = false;
 };
 
-/// The display state remembered when a post arrives, against which changes are judged.
-struct OptionsSnapshot {
-    int display_charset = 0;
-    int media_types = 0;
-    bool raw_mode = false;
-    int color_mode = 0;
-};
-extern OptionsSnapshot ZBOptionsAtEntry;
-
 std::span<const OptionField> ZBOptionFields();
-/// The style-sheet choices offered by the form: OFF and one for each sheet.
-void build_zss_enum(const std::vector<ZBZssEntry> &sheets);
 /// The label column of a field: the label, the "(!)" mark of a setting that is not saved, and the padding.
 void ZBWriteOptionLabel(PageWriter &page, std::string_view label, bool saved_to_disk);
 /// Every section and field of the form.

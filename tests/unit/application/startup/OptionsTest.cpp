@@ -167,7 +167,6 @@ TEST(Options, ShowColorUnderTheSaveRestrictionMarksTheCurrentMode)
 {
     ScopedValue<bool> restricted(restriction::option_save, true);
     ScopedValue<int> mode(setting::color_mode, 0);
-    ScopedValue<bool> colour(ZBCanShowColor, true);
     for (int current : {0, 1, 2, 3}) {
         setting::color_mode = current;
         std::string page = ZBOptionsFormPage(true, "1", 80);
@@ -218,15 +217,15 @@ TEST(Options, ChangesCountOnlyWhenAValueDiffers)
 TEST(Options, UserAgentBoxIsClearedOnlyWhenTheFormHadIt)
 {
     setting::send_useragent = true;
-    ZBApplyPostedOptions(pairsOf("visited_links=visit_tree"), false);
+    ZBApplyPostedOptions(pairsOf("visited_links=visit_tree"), false, {});
     EXPECT_TRUE(setting::send_useragent) << "the visited-links page has no such box";
     EXPECT_EQ(setting::visited_links, 1);
-    ZBApplyPostedOptions(pairsOf("user_mode=Advanced"), true);
+    ZBApplyPostedOptions(pairsOf("user_mode=Advanced"), true, {});
     EXPECT_FALSE(setting::send_useragent) << "an unchecked box posts nothing";
-    ZBApplyPostedOptions(pairsOf("send_useragent=on"), true);
+    ZBApplyPostedOptions(pairsOf("send_useragent=on"), true, {});
     EXPECT_TRUE(setting::send_useragent);
     restriction::useragent = true;
-    ZBApplyPostedOptions(pairsOf("useragent=Other"), true);
+    ZBApplyPostedOptions(pairsOf("useragent=Other"), true, {});
     EXPECT_TRUE(setting::send_useragent);
     EXPECT_NE(setting::useragent, "Other");
 }
