@@ -1,6 +1,6 @@
-// The one table of the options form: for each setting its field name, label, choices, how it is read and set, what
-// locks it and what a change to it sets off. The form's page is written from it and the posts coming back are applied
-// through it.
+// The table of the options form: the fields of the settings' rows (application/startup/SettingRows.h) and the form's
+// own rows for what needs more than a variable, each at its place, under its section. The form's page is written
+// from it and the posts coming back are applied through it.
 #include "application/startup/options/OptionFields.h"
 #include "application/startup/RcFile.h"
 #include "application/startup/SettingRows.h"
@@ -48,19 +48,6 @@ std::array<ZBOptionValueRow, 4> colourChoices(bool can_show)
              {1, N_("OFF"), "OFF"},
              {2, N_("ON"), can_show ? "ON" : nullptr},
              {3, can_show ? N_("ALWAYS") : N_("Always try"), "ALWAYS"}}};
-}
-
-/// The style-sheet choices: OFF, then one row for each sheet; none without sheets.
-std::vector<ZBOptionValueRow> styleChoices()
-{
-    const std::vector<ZBZssEntry> &sheets = ZBZssList();
-    std::vector<ZBOptionValueRow> rows;
-    if (sheets.empty())
-        return rows;
-    rows.push_back(onOff[0]);
-    for (size_t i = 0; i < sheets.size(); ++i)
-        rows.push_back({static_cast<int>(i) + 1, sheets[i].name.c_str(), sheets[i].name.c_str()});
-    return rows;
 }
 
 // Locks and presence.
@@ -165,7 +152,7 @@ int currentStyleRow()
 void writeColorStyle(PageWriter &page, const OptionField &field, const FormContext &, bool disabled)
 {
     writeSelectHead(page, field.name, disabled);
-    ZBWriteEnumOptions(page, currentStyleRow(), styleChoices());
+    ZBWriteEnumOptions(page, currentStyleRow(), build_zss_enum(ZBZssList()));
     page.markup("</select>\n");
 }
 
@@ -295,7 +282,7 @@ void applyShowColor(std::string_view value, ZBPostEffects &)
 
 void applyColorStyle(std::string_view value, ZBPostEffects &effects)
 {
-    std::vector<ZBOptionValueRow> choices = styleChoices();
+    std::vector<ZBOptionValueRow> choices = build_zss_enum(ZBZssList());
     const ZBOptionValueRow *row = ZBFindOptionValue(choices, value);
     if (!row)
         return;
@@ -508,6 +495,17 @@ void writeText(PageWriter &page, const OptionField &field, const FormContext &co
 } // namespace
 
 std::span<const OptionField> ZBOptionFields() { return fields; }
+
+std::vector<ZBOptionValueRow> build_zss_enum(const std::vector<ZBZssEntry> &sheets)
+{
+    std::vector<ZBOptionValueRow> rows;
+    if (sheets.empty())
+        return rows;
+    rows.push_back(onOff[0]);
+    for (size_t i = 0; i < sheets.size(); ++i)
+        rows.push_back({static_cast<int>(i) + 1, sheets[i].name.c_str(), sheets[i].name.c_str()});
+    return rows;
+}
 
 void ZBWriteOptionLabel(PageWriter &page, std::string_view label, bool saved_to_disk)
 {

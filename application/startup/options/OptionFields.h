@@ -1,5 +1,5 @@
-/// The rows of the options form, one for each setting it offers, and the two things done with them: writing the
-/// form's fields and applying a posted name and value.
+/// The fields of the options form, one for each setting it offers (made from the settings' rows and the form's own
+/// rows), and the two things done with them: writing the form's fields and applying a posted name and value.
 #pragma once
 
 #include "application/startup/options/OptionChoices.h"
@@ -52,6 +52,9 @@ struct OptionField {
 };
 
 std::span<const OptionField> ZBOptionFields();
+/// The style-sheet choices offered by the form: OFF and one for each sheet, naming the sheets' own names; none
+/// without sheets.
+std::vector<ZBOptionValueRow> build_zss_enum(const std::vector<ZBZssEntry> &sheets);
 /// The label column of a field: the label, the "(!)" mark of a setting that is not saved, and the padding.
 void ZBWriteOptionLabel(PageWriter &page, std::string_view label, bool saved_to_disk);
 /// Every section and field of the form.
