@@ -105,12 +105,7 @@ struct SettingRow {
                                         OptionKind::String, OptionKind::String,  OptionKind::StringPointer};
         return option(name, type, kinds[static_cast<int>(kind)], text);
     }
-    constexpr SettingRow key(const char *name) const
-    {
-        SettingRow row = *this;
-        row.keyName = name;
-        return row;
-    }
+    constexpr SettingRow key(const char *name) const { return with(&SettingRow::keyName, name); }
     constexpr SettingRow saved(const char *name, const char *note, bool atStart = true) const
     {
         SettingRow row = *this;
@@ -122,16 +117,9 @@ struct SettingRow {
     constexpr SettingRow savedOnRequest(const char *name, const char *note) const { return saved(name, note, false); }
     constexpr SettingRow savedList(const char *name, const char *note) const
     {
-        SettingRow row = saved(name, note);
-        row.savedAsList = true;
-        return row;
+        return saved(name, note).with(&SettingRow::savedAsList, true);
     }
-    constexpr SettingRow savedSortedAs(const char *name) const
-    {
-        SettingRow row = *this;
-        row.savedSortAs = name;
-        return row;
-    }
+    constexpr SettingRow savedSortedAs(const char *name) const { return with(&SettingRow::savedSortAs, name); }
     constexpr SettingRow field(const char *name, const char *label, const char *place, ZBOptionValues values = {},
                                OptionEffect effect = OptionEffect::None) const
     {
@@ -143,22 +131,15 @@ struct SettingRow {
         row.fieldEffect = effect;
         return row;
     }
-    constexpr SettingRow narrowField() const
+    constexpr SettingRow narrowField() const { return with(&SettingRow::fieldNarrow, true); }
+    constexpr SettingRow optionSortedAs(const char *name) const { return with(&SettingRow::optionSortAs, name); }
+    constexpr SettingRow keySortedAs(const char *name) const { return with(&SettingRow::keySortAs, name); }
+
+    /// The row with one member changed.
+    template <class T> constexpr SettingRow with(T SettingRow::*member, T value) const
     {
         SettingRow row = *this;
-        row.fieldNarrow = true;
-        return row;
-    }
-    constexpr SettingRow optionSortedAs(const char *name) const
-    {
-        SettingRow row = *this;
-        row.optionSortAs = name;
-        return row;
-    }
-    constexpr SettingRow keySortedAs(const char *name) const
-    {
-        SettingRow row = *this;
-        row.keySortAs = name;
+        row.*member = value;
         return row;
     }
 };

@@ -52,7 +52,7 @@ namespace {
 /// one post), and the colour mode that the screens show and save.
 struct OptionsFormState {
     std::string pagePath;
-    HeapString token;
+    HeapString optionsToken;
     int shownColorMode = -1;
 };
 OptionsFormState state;
@@ -99,7 +99,7 @@ std::optional<ZBFetchResult> refusedPost(const std::vector<ZBPostPair> &pairs, b
     for (const ZBPostPair &pair : pairs) {
         if (pair.tag != "secure")
             continue;
-        if (state.token.empty() || pair.value != state.token.view()) {
+        if (state.optionsToken.empty() || pair.value != state.optionsToken.view()) {
             refuse();
             return ZB_FETCH_NOTHING_NEW;
         }
@@ -110,7 +110,7 @@ std::optional<ZBFetchResult> refusedPost(const std::vector<ZBPostPair> &pairs, b
         return ZB_FETCH_NOTHING_NEW;
     }
     if (tokenSeen)
-        state.token.reset();
+        state.optionsToken.reset();
     return std::nullopt;
 }
 
@@ -227,9 +227,9 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
     // Without a random number the page gets "?" and no token is kept, so that nothing posted is applied.
     std::string token = ZBNewOptionsToken();
     if (token == "?")
-        state.token.reset();
+        state.optionsToken.reset();
     else
-        HTSACopy(state.token, token);
+        HTSACopy(state.optionsToken, token);
     int width = ZBcols - (setting::scrollbar ? 1 : 0);
     ZBStartInternalPage(file, _("Options Menu"));
     std::string body = ZBOptionsFormPage(setting::forms_options, token, width);
