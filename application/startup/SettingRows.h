@@ -89,6 +89,13 @@ struct SettingRow {
     OptionEffect fieldEffect = OptionEffect::None;
     bool fieldNarrow = false;
 
+    /// The row with one member changed.
+    template <class T> constexpr SettingRow with(T SettingRow::*member, T value) const
+    {
+        SettingRow row = *this;
+        row.*member = value;
+        return row;
+    }
     constexpr SettingRow option(const char *name, unsigned type, OptionKind what, const char *text) const
     {
         SettingRow row = *this;
@@ -134,14 +141,6 @@ struct SettingRow {
     constexpr SettingRow narrowField() const { return with(&SettingRow::fieldNarrow, true); }
     constexpr SettingRow optionSortedAs(const char *name) const { return with(&SettingRow::optionSortAs, name); }
     constexpr SettingRow keySortedAs(const char *name) const { return with(&SettingRow::keySortAs, name); }
-
-    /// The row with one member changed.
-    template <class T> constexpr SettingRow with(T SettingRow::*member, T value) const
-    {
-        SettingRow row = *this;
-        row.*member = value;
-        return row;
-    }
 };
 
 namespace settingrows {
