@@ -12,6 +12,7 @@
 #include "application/features/viewers/Settings.h"
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/Seams.h"
+#include "application/startup/SettingRows.h"
 #include "application/terminal/EditKeyMaps.h"
 #include "application/terminal/Settings.h"
 #include "base/File.h"
@@ -110,142 +111,72 @@ void writeTagsoup(std::string &out, const RcKey &key)
     HTSAPrintfCat(out, "%s=%s\n\n", key.name, ZBEnumName(choices::tagsoup, tagsoup));
 }
 
-constexpr RcKey flagRow(const char *name, bool &target, const char *note)
-{
-    return {.name = name, .type = RcType::Boolean, .flag = &target, .note = note};
-}
-constexpr RcKey textRow(const char *name, SettingString &target, const char *note)
-{
-    return {.name = name, .type = RcType::String, .text = &target, .note = note};
-}
-constexpr RcKey listRow(const char *name, SettingString &target, const char *note)
-{
-    return {.name = name, .type = RcType::CommaList, .text = &target, .note = note};
-}
-constexpr RcKey enumRow(const char *name, int &target, const EnumTable &table, const char *note)
-{
-    return {.name = name, .type = RcType::Enumeration, .number = &target, .choices = &table, .note = note};
-}
 constexpr RcKey functionRow(const char *name, bool (*read)(std::string_view),
                             void (*write)(std::string &, const RcKey &), const char *note)
 {
-    return {.name = name, .type = RcType::Functions, .read = read, .write = write, .note = note};
+    return {
+        .name = name, .type = RcType::Functions, .read = read, .write = write, .note = note, .enabledAtStart = true};
 }
 
+/// The keys that are not a setting of their own, or that need more than a variable.
+struct OwnKey {
+    RcKey row;
+    const char *sortAs = nullptr;
+};
+
 // clang-format off
-constexpr RcKey rcKeys[] = {
-    flagRow("accept_all_cookies", accept_all_cookies, N_("on: every cookie is accepted without asking;\noff: each one is asked about.")),
-    functionRow("assume_charset", readAssumeCharset, writeAssumeCharset, N_("The charset assumed for documents that name none.")),
-    textRow("anonftp_password", anonftp_password, N_("The password given for anonymous FTP; empty means your mail address.")),
-    enumRow("bad_html", bad_html, choices::bad_html, N_("What is done about bad HTML: ignore, trace, message or warn.")),
-    textRow("bookmark_file", bookmark_file, N_("The bookmark file, relative to your home directory.")),
-    flagRow("case_sensitive_searching", case_sensitive_searching, N_("on: searches tell upper from lower case.")),
-    functionRow("character_set", readCharacterSet, writeCharacterSet, N_("The charset your terminal shows.")),
-    flagRow("collapse_br_tags", collapse_br_tags, N_("on: a line break on an empty line adds no line.")),
-    listRow("cookie_accept_domains", user_cookie_accept_domains, N_("Domains whose cookies are accepted without asking, separated by commas.")),
-    textRow("cookie_file", cookie_file, N_("The file that keeps cookies between runs.")),
-    listRow("cookie_loose_invalid_domains", user_cookie_loose_invalid_domains, N_("Domains whose cookies are checked loosely.")),
-    listRow("cookie_query_invalid_domains", user_cookie_query_invalid_domains, N_("Domains for whose invalid cookies you are asked.")),
-    listRow("cookie_reject_domains", user_cookie_reject_domains, N_("Domains whose cookies are refused, separated by commas.")),
-    listRow("cookie_strict_invalid_domains", user_cookie_strict_invalid_domains, N_("Domains whose invalid cookies are refused.")),
-    enumRow("dir_list_order", dir_list_order, choices::dir_list_order, N_("The order of local directory listings.")),
-    enumRow("dir_list_style", dir_list_style, choices::dir_list_style, N_("Whether directories or files come first in listings, or neither.")),
-    textRow("display", display, N_("The X display for programs that are started.")),
-    flagRow("emacs_keys", emacs_keys_always_on, N_("on: the keys of Emacs move around.")),
-    functionRow("file_editor", readFileEditor, writeFileEditor, N_("The editor for text fields and files.")),
-    enumRow("file_sorting_method", file_sorting_method, choices::file_sorting_method, N_("The order of FTP listings.")),
-    enumRow("force_cookie_prompt", force_cookie_prompt, choices::prompt, N_("The answer to questions about cookies: prompt, yes or no.")),
-    enumRow("force_ssl_prompt", force_ssl_prompt, choices::prompt, N_("The answer to questions about certificates: prompt, yes or no.")),
-    flagRow("ftp_passive", ftp_passive, N_("on: FTP data connections are passive.")),
-    flagRow("html5_charsets", html5_charsets, N_("on: ISO-8859-1 and US-ASCII pages are read as windows-1252.")),
-    functionRow("http_protocol", readHttpProtocol, writeHttpProtocol, N_("The HTTP version of requests: 1.0 or 1.1.")),
-    enumRow("keypad_mode", keypad_mode, choices::keypad_mode, nullptr),
-    {.name = "lineedit_mode", .type = RcType::Choice, .number = &lineedit_mode, .names = ZBEditMapNames, .note = N_("The keys of the line editor.")},
-    flagRow("locale_charset", locale_charset, N_("on: the locale chooses the display charset.")),
-    flagRow("make_pseudo_alts_for_inlines", make_pseudo_alts_for_inlines, N_("on: images without ALT text show a label.")),
-    flagRow("make_links_for_all_images", make_links_for_all_images, N_("on: every image is a link to itself.")),
-    {.name = "multi_bookmark", .type = RcType::SubBookmarks, .note = N_("The sub-bookmark files, each with a description after a comma.")},
-    textRow("personal_mail_address", personal_mail_address, N_("Your mail address.")),
-    textRow("personal_mail_name", personal_mail_name, N_("Your name in mail.")),
-    textRow("preferred_charset", preferred_charset, N_("The charsets asked of servers.")),
-    enumRow("preferred_content_type", preferred_content_type, choices::content_type, N_("The type of documents that say none.")),
-    enumRow("preferred_encoding", preferred_encoding, choices::encoding, N_("The compressions offered to servers.")),
-    textRow("preferred_language", preferred_language, N_("The languages asked of servers, best first.")),
-    enumRow("preferred_media_types", preferred_media_types, choices::media_types, N_("The viewers whose types are offered to servers.")),
-    flagRow("raw_mode", raw_mode, N_("on: 8-bit or CJK characters are shown as they come.")),
-    flagRow("scrollbar", scrollbar, N_("on: a scroll bar takes the rightmost column.")),
-    flagRow("select_popups", use_select_popups, N_("on: selections of one choice are popup lists;\noff: they are lists of radio buttons.")),
-    flagRow("send_useragent", send_useragent, N_("on: the User-Agent header is sent.")),
-    flagRow("set_cookies", set_cookies, N_("on: cookies are handled.")),
-    enumRow("show_color", show_color, choices::show_color, N_("Colour: default, never or always.")),
-    flagRow("show_cursor", show_cursor, N_("on: the cursor stays visible on the current link.")),
-    flagRow("show_dotfiles", show_dotfiles, N_("on: files whose names begin with '.' are listed.")),
-    enumRow("show_kb_rate", show_kb_rate, choices::kb_rate, N_("How the progress of transfers is shown.")),
-    enumRow("sub_bookmarks", multi_bookmark_support, choices::multi_bookmark, N_("Sub-bookmark files: OFF, STANDARD or ADVANCED.")),
-    functionRow("tagsoup", readTagsoup, writeTagsoup, N_("on: HTML is read as tag soup; off: strictly.")),
-    flagRow("trim_blank_lines", trim_blank_lines, N_("on: blank lines at the end of documents are dropped.")),
-    flagRow("underline_links", underline_links, N_("on: links are underlined; off: bold.")),
-    enumRow("user_mode", default_user_mode, choices::user_mode, N_("NOVICE, INTERMEDIATE or ADVANCED.")),
-    textRow("useragent", setting::useragent, N_("The User-Agent header's text.")),
-    flagRow("verbose_images", verbose_images, N_("on: image labels show file names.")),
-    flagRow("vi_keys", vi_keys_always_on, N_("on: the keys of vi move around.")),
-    enumRow("visited_links", visited_links, choices::visited_links, N_("The order of the visited-links page.")),
-    flagRow("auto_session", auto_session, N_("on: the session is saved at the end and restored at the start.")),
-    textRow("session_file", session_file, N_("The file of the saved session.")),
-    flagRow("no_pause", no_pause, N_("on: messages do not pause.")),
+constexpr OwnKey ownKeys[] = {
+    {functionRow("assume_charset", readAssumeCharset, writeAssumeCharset, N_("The charset assumed for documents that name none.")).onRequest(), "accept_all_cookies 1"},
+    {functionRow("character_set", readCharacterSet, writeCharacterSet, N_("The charset your terminal shows."))},
+    {functionRow("file_editor", readFileEditor, writeFileEditor, N_("The editor for text fields and files."))},
+    {functionRow("http_protocol", readHttpProtocol, writeHttpProtocol, N_("The HTTP version of requests: 1.0 or 1.1.")).onRequest()},
+    {{.name = "lineedit_mode", .type = RcType::Choice, .number = &lineedit_mode, .names = ZBEditMapNames, .note = N_("The keys of the line editor."), .enabledAtStart = true}},
+    {{.name = "multi_bookmark", .type = RcType::SubBookmarks, .note = N_("The sub-bookmark files, each with a description after a comma."), .enabledAtStart = true}},
+    {functionRow("tagsoup", readTagsoup, writeTagsoup, N_("on: HTML is read as tag soup; off: strictly.")).onRequest()},
 };
 // clang-format on
 
+constexpr RcKey fromSetting(const SettingRow &row)
+{
+    RcKey key{.name = row.savedName, .note = row.savedNote, .enabledAtStart = row.savedAtStart};
+    switch (row.kind) {
+    case SettingKind::Flag: key.type = RcType::Boolean, key.flag = row.flag; break;
+    case SettingKind::Number: key.type = RcType::Integer, key.number = row.number; break;
+    case SettingKind::Choice: key.type = RcType::Enumeration, key.number = row.number, key.choices = row.choices; break;
+    case SettingKind::Text: key.type = row.savedAsList ? RcType::CommaList : RcType::String, key.text = row.text; break;
+    case SettingKind::Seconds:
+    case SettingKind::TextObject:
+    case SettingKind::TextPointer: break;
+    }
+    return key;
+}
+
+constexpr auto hasKey = [](const SettingRow &row) { return row.savedName != nullptr; };
+
+constexpr auto rcKeys = settingrows::gather<RcKey, std::size(ownKeys) + settingrows::countOf(hasKey)>(
+    ownKeys, hasKey, fromSetting,
+    [](const SettingRow &row) { return std::string_view(row.savedSortAs ? row.savedSortAs : row.savedName); });
+
 constexpr size_t rowCount = std::size(rcKeys);
 
-std::bitset<rowCount> &enabledRows()
+std::bitset<rowCount> enabledAtStart()
 {
-    static std::bitset<rowCount> enabled = [] {
-        std::bitset<rowCount> rows;
-        for (const char *name : {"accept_all_cookies",
-                                 "anonftp_password",
-                                 "bookmark_file",
-                                 "case_sensitive_searching",
-                                 "character_set",
-                                 "cookie_accept_domains",
-                                 "cookie_file",
-                                 "cookie_loose_invalid_domains",
-                                 "cookie_query_invalid_domains",
-                                 "cookie_reject_domains",
-                                 "cookie_strict_invalid_domains",
-                                 "dir_list_order",
-                                 "dir_list_style",
-                                 "emacs_keys",
-                                 "file_editor",
-                                 "file_sorting_method",
-                                 "keypad_mode",
-                                 "lineedit_mode",
-                                 "multi_bookmark",
-                                 "personal_mail_address",
-                                 "personal_mail_name",
-                                 "preferred_charset",
-                                 "preferred_language",
-                                 "select_popups",
-                                 "show_color",
-                                 "show_cursor",
-                                 "show_dotfiles",
-                                 "sub_bookmarks",
-                                 "user_mode",
-                                 "verbose_images",
-                                 "vi_keys",
-                                 "visited_links"})
-            for (size_t i = 0; i < rowCount; ++i)
-                if (std::string_view(rcKeys[i].name) == name)
-                    rows.set(i);
-        return rows;
-    }();
-    return enabled;
+    std::bitset<rowCount> rows;
+    for (size_t i = 0; i < rowCount; ++i)
+        rows.set(i, rcKeys[i].enabledAtStart);
+    return rows;
 }
+
+/// The rows that are read and written, as the configuration's `enable_zorbelrc` leaves them.
+struct RcFileState {
+    std::bitset<rowCount> enabled = enabledAtStart();
+};
+RcFileState state;
 
 const RcKey *findRow(std::string_view name, bool enabledOnly)
 {
     for (size_t i = 0; i < rowCount; ++i)
-        if (equalsNoCase(rcKeys[i].name, name) && (!enabledOnly || enabledRows()[i]))
+        if (equalsNoCase(rcKeys[i].name, name) && (!enabledOnly || state.enabled[i]))
             return &rcKeys[i];
     return nullptr;
 }
@@ -356,7 +287,7 @@ void appendHeader(std::string &out)
 
 std::span<const RcKey> ZBRcKeyTable() { return rcKeys; }
 
-bool ZBRcRowEnabled(size_t index) { return index < rowCount && enabledRows()[index]; }
+bool ZBRcRowEnabled(size_t index) { return index < rowCount && state.enabled[index]; }
 
 const RcKey *ZBrcLookup(std::string_view name) { return findRow(name, true); }
 
@@ -370,7 +301,7 @@ void ZBEnableRcKey(std::string_view value)
     const RcKey *row = findRow(trimmed(split.before), false);
     if (!row)
         return;
-    enabledRows().set(row - rcKeys, beginsOnOrTrue(ZBSkipSpace(split.after)));
+    state.enabled.set(row - rcKeys.data(), beginsOnOrTrue(ZBSkipSpace(split.after)));
 }
 
 bool ZBsetRcValue(std::string_view name, std::string_view value)
@@ -466,7 +397,7 @@ std::string ZBRcFileText()
     std::string out;
     appendHeader(out);
     for (size_t i = 0; i < rowCount; ++i)
-        if (enabledRows()[i])
+        if (state.enabled[i])
             appendRow(out, rcKeys[i]);
     return out;
 }

@@ -33,6 +33,15 @@ struct RcKey {
     };
     /// Written as comment lines before the key.
     const char *note = nullptr;
+    /// Read and written before the configuration's `enable_zorbelrc` says otherwise.
+    bool enabledAtStart = false;
+
+    constexpr RcKey onRequest() const
+    {
+        RcKey key = *this;
+        key.enabledAtStart = false;
+        return key;
+    }
 };
 
 /// The 59 rows in table order.

@@ -1,8 +1,18 @@
 """The program as a whole: it starts and ends cleanly, and its manual page names what it reads."""
+import importlib.machinery
+import importlib.util
 import re
 import subprocess
 
 from conftest import ROOT
+
+
+def manual_generator():
+    """scripts/gen-manual as a module."""
+    loader = importlib.machinery.SourceFileLoader("gen_manual", str(ROOT / "scripts" / "gen-manual"))
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("gen_manual", loader))
+    loader.exec_module(module)
+    return module
 
 
 def test_starts_and_ends_cleanly(run):
@@ -16,9 +26,9 @@ def test_the_manual_names_every_option_and_environment_variable(run):
     it), and every environment variable that the code reads has its entry."""
     manual = (ROOT / "data" / "zorbel.1").read_text()
     usage = run("-help").stdout
-    listed = set(re.findall(r"^\.BI? (\S+?)(?:=| |$)", manual, re.M))
-    wanted = {"\\-" + name[1:] for name in re.findall(r"^  (-[A-Za-z0-9_]*)", usage, re.M)}
-    assert wanted <= listed, f"missing from the manual: {sorted(wanted - listed)}; run scripts/gen-manual"
+    generator = manual_generator()
+    start, stop = manual.index(generator.BEGIN) + len(generator.BEGIN), manual.index(generator.END)
+    assert manual[start:stop] == generator.section(usage), "the manual's option list is stale; run scripts/gen-manual"
     sources = "".join(path.read_text() for folder in ("application", "library")
                       for path in (ROOT / folder).rglob("*.cpp"))
     variables = set(re.findall(r'(?:ZBGetEnvNonEmpty|getenv|environment)\("([A-Za-z_]+)"', sources))

@@ -1,8 +1,9 @@
-// The one table of the options form: for each setting its field name, label, choices, how it is read and set, what
-// locks it and what a change to it sets off. The form's page is written from it and the posts coming back are applied
-// through it.
+// The table of the options form: the fields of the settings' rows (application/startup/SettingRows.h) and the form's
+// own rows for what needs more than a variable, each at its place, under its section. The form's page is written
+// from it and the posts coming back are applied through it.
 #include "application/startup/options/OptionFields.h"
 #include "application/startup/RcFile.h"
+#include "application/startup/SettingRows.h"
 #include "application/startup/Version.h"
 #include "application/startup/options/Options.h"
 
@@ -32,92 +33,22 @@
 #include "library/streams/Settings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
 
 using namespace setting;
+using namespace formchoices;
 
-// The choices of the enumerated settings, in the order they are offered.
-// clang-format off
-constexpr ZBOptionValueRow onOff[] = {{0, N_("OFF"), "OFF"}, {1, N_("ON"), "ON"}};
-constexpr ZBOptionValueRow userModes[] = {
-    {0, N_("Novice"), "Novice"}, {1, N_("Intermediate"), "Intermediate"}, {2, N_("Advanced"), "Advanced"}};
-constexpr ZBOptionValueRow searching[] = {
-    {0, N_("Case insensitive"), "case_insensitive"}, {1, N_("Case sensitive"), "case_sensitive"}};
-constexpr ZBOptionValueRow prompting[] = {
-    {0, N_("prompt normally"), "prompt normally"},
-    {1, N_("force yes-response"), "force yes-response"},
-    {2, N_("force no-response"), "force no-response"}};
-constexpr ZBOptionValueRow keypadModes[] = {
-    {0, N_("Numbers act as arrows"), "number_arrows"},
-    {1, N_("Links are numbered"), "links_numbered"},
-    {2, N_("Links and form fields are numbered"), "links_and_forms"},
-    {3, N_("Form fields are numbered"), "forms_numbered"}};
-constexpr ZBOptionValueRow errorRecovery[] = {
-    {1, N_("relaxed (TagSoup mode)"), "tagsoup"}, {0, N_("strict (SortaSGML mode)"), "sortasgml"}};
-constexpr ZBOptionValueRow badHtml[] = {
-    {0, N_("Ignore"), "ignore"},
-    {1, N_("Add to trace-file"), "trace"},
-    {2, N_("Add to ZORBELMESSAGES"), "message"},
-    {3, N_("Warn, point to trace-file"), "warn"}};
-constexpr ZBOptionValueRow verboseImages[] = {{0, N_("OFF"), "OFF"}, {1, N_("show filename"), "ON"}};
-constexpr ZBOptionValueRow collapseBr[] = {{0, N_("OFF"), "OFF"}, {1, N_("collapse"), "ON"}};
-constexpr ZBOptionValueRow trimLines[] = {{0, N_("OFF"), "OFF"}, {1, N_("trim-lines"), "ON"}};
-constexpr ZBOptionValueRow contentTypes[] = {
-    {0, N_("application/octet-stream"), "application/octet-stream"},
-    {1, N_("text/plain"), "text/plain"},
-    {2, N_("text/html"), "text/html"}};
-constexpr ZBOptionValueRow mediaTypes[] = {
-    {1, N_("Accept zorbel's internal types"), "media_opt1"},
-    {5, N_("Also accept zorbel.cfg's types"), "media_opt2"},
-    {13, N_("Also accept user's types"), "media_opt3"},
-    {29, N_("Also accept system's types"), "media_opt4"},
-    {31, N_("Accept all types"), "media_all"}};
-constexpr ZBOptionValueRow encodings[] = {
-    {0, N_("None"), "encoding_none"},
-    {1, N_("gzip"), "encoding_gzip"},
-    {2, N_("deflate"), "encoding_deflate"},
-    {8, N_("bzip2"), "encoding_bzip2"},
-    {15, N_("All"), "encoding_all"}};
-constexpr ZBOptionValueRow httpProtocols[] = {{0, N_("HTTP 1.0"), "HTTP_1_0"}, {1, N_("HTTP 1.1"), "HTTP_1_1"}};
-constexpr ZBOptionValueRow ftpSorts[] = {
-    {0, N_("By Name"), "ftp_by_name"},
-    {1, N_("By Type"), "ftp_by_type"},
-    {2, N_("By Size"), "ftp_by_size"},
-    {3, N_("By Date"), "ftp_by_date"}};
-constexpr ZBOptionValueRow dirStyles[] = {
-    {0, N_("Directories first"), "dired_dir"},
-    {1, N_("Files first"), "dired_files"},
-    {2, N_("Mixed style"), "dired_mixed"}};
-constexpr ZBOptionValueRow dirOrders[] = {
-    {0, N_("By Name"), "dired_by_name"},
-    {4, N_("By Type"), "dired_by_type"},
-    {1, N_("By Size"), "dired_by_size"},
-    {2, N_("By Date"), "dired_by_date"},
-    {3, N_("By Mode"), "dired_by_mode"},
-    {5, N_("By User"), "dired_by_user"},
-    {6, N_("By Group"), "dired_by_group"}};
-constexpr ZBOptionValueRow transferRates[] = {
-    {0, N_("Do not show rate"), "rate_off"},
-    {1, N_("Show %s/sec rate"), "rate_bytes"},
-    {2, N_("Show %s/sec rate"), "rate_kb"},
-    {3, N_("Show %s/sec, ETA"), "rate_eta_bytes"},
-    {4, N_("Show %s/sec, ETA"), "rate_eta_kb"},
-    {5, N_("Show %s/sec (2-digits), ETA"), "rate_eta_bytes2"},
-    {6, N_("Show %s/sec (2-digits), ETA"), "rate_eta_kb2"},
-    {7, N_("Show progressbar"), "rate_bar"}};
-constexpr ZBOptionValueRow multiBookmarks[] = {
-    {0, N_("OFF"), "OFF"}, {1, N_("STANDARD"), "STANDARD"}, {2, N_("ADVANCED"), "ADVANCED"}};
-// clang-format on
-
-/// The show-color choices; the last two cells depend on the terminal and are set before each page.
-ZBOptionValueRow showColors[] = {
-    {0, N_("NEVER"), "NEVER"}, {1, N_("OFF"), "OFF"}, {2, N_("ON"), "ON"}, {3, N_("ALWAYS"), "ALWAYS"}};
-
-/// The style-sheet choices: OFF, then one row for each sheet.
-std::vector<ZBOptionValueRow> styleRows;
-std::vector<std::string> styleNames;
+/// The show-color choices: "ON" is offered, and "ALWAYS" named so, only where the terminal can show colour.
+std::array<ZBOptionValueRow, 4> colourChoices(bool can_show)
+{
+    return {{{0, N_("NEVER"), "NEVER"},
+             {1, N_("OFF"), "OFF"},
+             {2, N_("ON"), can_show ? "ON" : nullptr},
+             {3, can_show ? N_("ALWAYS") : N_("Always try"), "ALWAYS"}}};
+}
 
 // Locks and presence.
 
@@ -130,7 +61,7 @@ bool bookmarkFileHidden() { return multi_bookmark_support != 0; }
 /// The session is a file on disk that a restricted user may not choose.
 bool sessionLocked() { return restriction::disk_save || restriction::option_save; }
 bool displayCharsetLocked() { return locale_charset; }
-bool noStyleSheets() { return styleRows.size() < 2; }
+bool noStyleSheets() { return ZBZssList().empty(); }
 bool singleEditMap() { return ZBEditMapNames().size() < 2; }
 
 // Custom writers.
@@ -198,13 +129,11 @@ void writeShowColor(PageWriter &page, const OptionField &field, const FormContex
     if (restriction::option_save) {
         // Only off (modes 0 and 1) and on (modes 2 and 3) are offered: the current one is marked.
         bool on = color_mode >= 2;
-        writeSelectHead(page, field.name, !(context.forms && ZBCanShowColor));
+        writeSelectHead(page, field.name, !(context.forms && ZBColorsAvailable()));
         ZBWriteEnumOptions(page, on ? 1 : 0, onOff);
     } else {
-        showColors[3].label = ZBCanShowColor ? N_("ALWAYS") : N_("Always try");
-        showColors[2].submit = ZBCanShowColor ? "ON" : nullptr;
         writeSelectHead(page, field.name, disabled);
-        ZBWriteEnumOptions(page, ZBShownColorMode, showColors);
+        ZBWriteEnumOptions(page, ZBShownColorMode(), colourChoices(ZBColorsAvailable()));
     }
     page.markup("</select>\n");
 }
@@ -223,7 +152,7 @@ int currentStyleRow()
 void writeColorStyle(PageWriter &page, const OptionField &field, const FormContext &, bool disabled)
 {
     writeSelectHead(page, field.name, disabled);
-    ZBWriteEnumOptions(page, currentStyleRow(), styleRows);
+    ZBWriteEnumOptions(page, currentStyleRow(), build_zss_enum(ZBZssList()));
     page.markup("</select>\n");
 }
 
@@ -338,21 +267,23 @@ void applyDisplayCharset(std::string_view value, ZBPostEffects &)
 
 void applyShowColor(std::string_view value, ZBPostEffects &)
 {
-    const ZBOptionValueRow *row =
-        ZBFindOptionValue(restriction::option_save ? ZBOptionValues(onOff) : showColors, value);
+    bool canShow = ZBColorsAvailable();
+    std::array<ZBOptionValueRow, 4> choices = colourChoices(canShow);
+    const ZBOptionValueRow *row = ZBFindOptionValue(restriction::option_save ? ZBOptionValues(onOff) : choices, value);
     if (!row)
         return;
     // Under a save restriction the choice is only on or off.
     int mode = restriction::option_save ? (row->value ? 2 : 1) : row->value;
     if (!restriction::option_save)
-        ZBShownColorMode = mode;
-    if (ZBCanShowColor)
+        ZBSetShownColorMode(mode);
+    if (canShow)
         color_mode = mode;
 }
 
 void applyColorStyle(std::string_view value, ZBPostEffects &effects)
 {
-    const ZBOptionValueRow *row = ZBFindOptionValue(styleRows, value);
+    std::vector<ZBOptionValueRow> choices = build_zss_enum(ZBZssList());
+    const ZBOptionValueRow *row = ZBFindOptionValue(choices, value);
     if (!row)
         return;
     if (row->value == 0)
@@ -409,7 +340,7 @@ void applyAssumedCharset(std::string_view value, ZBPostEffects &effects)
     UCHandle handle = UCGetZBhndl_byMIME(value);
     if (handle < 0)
         return;
-    UCHandle before = ZBOptionsAtEntry.raw_mode ? safeUCGetZBhndl_byMIME(assume_charset) : UCZBhndl_for_unspec;
+    UCHandle before = effects.before.raw_mode ? safeUCGetZBhndl_byMIME(assume_charset) : UCZBhndl_for_unspec;
     if (handle == before)
         return;
     UCZBhndl_for_unspec = handle;
@@ -444,96 +375,84 @@ const char *rawModeLabel() { return ZBDisplayIsCJK ? N_("CJK mode") : N_("Raw 8-
 
 constexpr OptionField section(const char *title) { return {.name = nullptr, .label = title}; }
 
-constexpr OptionField choice(const char *name, const char *label, ZBOptionValues values, int &target,
-                             OptionEffect effect = OptionEffect::None)
-{
-    return {.name = name, .label = label, .values = values, .number = &target, .effect = effect};
-}
-
-constexpr OptionField flag(const char *name, const char *label, bool &target, OptionEffect effect = OptionEffect::None)
-{
-    return {.name = name, .label = label, .values = onOff, .flag = &target, .effect = effect};
-}
-
-constexpr OptionField text(const char *name, const char *label, SettingString &target,
-                           int width = OptionField::screenWidth)
-{
-    return {.name = name, .label = label, .text = &target, .width = width};
-}
+/// The fields that are not a setting of their own or that need more than a variable, and the sections, each with
+/// its place on the form.
+struct OwnField {
+    OptionField row;
+    const char *sortAs;
+};
 
 // clang-format off
-constexpr OptionField fields[] = {
-    section(N_("General Preferences")),
-    {.name = "user_mode", .label = N_("User mode"), .values = userModes, .number = &default_user_mode, .set = setUserMode},
-    {.name = "file_editor", .label = N_("Editor"), .text = &editor, .locked = editorLocked},
-    {.name = "case_sensitive_searching", .label = N_("Type of Search"), .values = searching, .flag = &case_sensitive_searching},
+constexpr OwnField ownFields[] = {
+    {section(N_("General Preferences")), "A"},
+    {{.name = "user_mode", .label = N_("User mode"), .values = userModes, .number = &default_user_mode, .set = setUserMode}, "A01"},
+    {{.name = "file_editor", .label = N_("Editor"), .text = &editor, .locked = editorLocked}, "A02"},
 
-    section(N_("Security and Privacy")),
-    {.name = "set_cookies", .label = N_("Cookies"), .mark = "set_cookies accept_all_cookies", .write = writeCookies, .apply = applyCookies},
-    choice("force_cookie_prompt", N_("Invalid-Cookie Prompting"), prompting, force_cookie_prompt),
-    choice("force_ssl_prompt", N_("SSL Prompting"), prompting, force_ssl_prompt),
-    text("ssl_client_cert_file", N_("SSL client certificate file"), ssl_client_cert_file),
-    text("ssl_client_key_file", N_("SSL client key file"), ssl_client_key_file),
+    {section(N_("Security and Privacy")), "B"},
+    {{.name = "set_cookies", .label = N_("Cookies"), .mark = "set_cookies accept_all_cookies", .write = writeCookies, .apply = applyCookies}, "B01"},
 
-    section(N_("Keyboard Input")),
-    {.name = "keypad_mode", .label = N_("Keypad mode"), .values = keypadModes, .number = &keypad_mode, .set = setKeypad, .effect = OptionEffect::ReRenderWhenChanged},
-    {.name = "emacs_keys", .label = N_("Emacs keys"), .values = onOff, .flag = &emacs_keys_always_on, .set = setEmacs},
-    {.name = "vi_keys", .label = N_("VI keys"), .values = onOff, .flag = &vi_keys_always_on, .set = setVi},
-    {.name = "lineedit_mode", .label = N_("Line edit style"), .hidden = singleEditMap, .write = writeEditMaps, .apply = applyEditMap},
+    {section(N_("Keyboard Input")), "C"},
+    {{.name = "keypad_mode", .label = N_("Keypad mode"), .values = keypadModes, .number = &keypad_mode, .set = setKeypad, .effect = OptionEffect::ReRenderWhenChanged}, "C01"},
+    {{.name = "emacs_keys", .label = N_("Emacs keys"), .values = onOff, .flag = &emacs_keys_always_on, .set = setEmacs}, "C02"},
+    {{.name = "vi_keys", .label = N_("VI keys"), .values = onOff, .flag = &vi_keys_always_on, .set = setVi}, "C03"},
+    {{.name = "lineedit_mode", .label = N_("Line edit style"), .hidden = singleEditMap, .write = writeEditMaps, .apply = applyEditMap}, "C04"},
 
-    section(N_("Display and Character Set")),
-    flag("locale_charset", N_("Use locale-based character set"), locale_charset),
-    flag("html5_charsets", N_("Use HTML5 charset replacements"), html5_charsets, OptionEffect::CharsetWhenChanged),
-    {.name = "character_set", .label = N_("Display character set"), .locked = displayCharsetLocked, .write = writeDisplayCharsets, .apply = applyDisplayCharset},
-    {.name = "assume_charset", .label = N_("Assumed document character set"), .write = writeAssumedCharsets, .apply = applyAssumedCharset},
-    {.name = "raw_mode", .label = nullptr, .values = onOff, .flag = &raw_mode, .labelOf = rawModeLabel},
-    {.name = "display", .label = N_("X Display"), .text = &display, .apply = applyDisplay},
+    {section(N_("Display and Character Set")), "D"},
+    {{.name = "character_set", .label = N_("Display character set"), .locked = displayCharsetLocked, .write = writeDisplayCharsets, .apply = applyDisplayCharset}, "D03"},
+    {{.name = "assume_charset", .label = N_("Assumed document character set"), .write = writeAssumedCharsets, .apply = applyAssumedCharset}, "D04"},
+    {{.name = "raw_mode", .label = nullptr, .values = onOff, .flag = &raw_mode, .labelOf = rawModeLabel}, "D05"},
+    {{.name = "display", .label = N_("X Display"), .text = &display, .apply = applyDisplay}, "D06"},
 
-    section(N_("Document Appearance")),
-    {.name = "show_color", .label = N_("Show color"), .write = writeShowColor, .apply = applyShowColor},
-    {.name = "color_style", .label = N_("Color style"), .hidden = noStyleSheets, .write = writeColorStyle, .apply = applyColorStyle},
-    flag("show_cursor", N_("Show cursor"), show_cursor),
-    flag("underline_links", N_("Underline links"), underline_links),
-    flag("scrollbar", N_("Show scrollbar"), scrollbar, OptionEffect::ReRender),
-    flag("select_popups", N_("Popups for select fields"), use_select_popups),
-    {.name = "tagsoup", .label = N_("HTML error recovery"), .values = errorRecovery, .number = &tagsoup, .set = setTagsoup, .effect = OptionEffect::ReRenderWhenChanged},
-    choice("bad_html", N_("Bad HTML messages"), badHtml, bad_html),
-    {.name = "images", .label = N_("Show images"), .mark = "make_pseudo_alts_for_inlines make_links_for_all_images", .write = writeImages, .apply = applyImages},
-    {.name = "verbose_images", .label = N_("Verbose images"), .values = verboseImages, .flag = &verbose_images, .effect = OptionEffect::ReRenderWhenChanged},
-    {.name = "collapse_br_tags", .label = N_("Collapse BR tags"), .values = collapseBr, .flag = &collapse_br_tags, .effect = OptionEffect::ReRenderWhenChanged},
-    {.name = "trim_blank_lines", .label = N_("Trim blank lines"), .values = trimLines, .flag = &trim_blank_lines, .effect = OptionEffect::ReRenderWhenChanged},
+    {section(N_("Document Appearance")), "E"},
+    {{.name = "show_color", .label = N_("Show color"), .write = writeShowColor, .apply = applyShowColor}, "E01"},
+    {{.name = "color_style", .label = N_("Color style"), .hidden = noStyleSheets, .write = writeColorStyle, .apply = applyColorStyle}, "E02"},
+    {{.name = "tagsoup", .label = N_("HTML error recovery"), .values = errorRecovery, .number = &tagsoup, .set = setTagsoup, .effect = OptionEffect::ReRenderWhenChanged}, "E07"},
+    {{.name = "images", .label = N_("Show images"), .mark = "make_pseudo_alts_for_inlines make_links_for_all_images", .write = writeImages, .apply = applyImages}, "E09"},
 
-    section(N_("Headers Transferred to Remote Servers")),
-    text("personal_mail_address", N_("Personal mail address"), personal_mail_address),
-    text("personal_mail_name", N_("Personal name for mail"), personal_mail_name),
-    text("anonftp_password", N_("Password for anonymous ftp"), anonftp_password),
-    choice("preferred_content_type", N_("Preferred content type"), contentTypes, preferred_content_type),
-    choice("preferred_media_types", N_("Preferred media type"), mediaTypes, preferred_media_types),
-    choice("preferred_encoding", N_("Preferred encoding"), encodings, preferred_encoding),
-    {.name = "preferred_charset", .label = N_("Preferred document character set"), .text = &preferred_charset, .width = OptionField::charsetWidth, .effect = OptionEffect::ReloadWhenChanged},
-    {.name = "preferred_language", .label = N_("Preferred document language"), .text = &preferred_language, .width = OptionField::charsetWidth, .effect = OptionEffect::ReloadWhenChanged},
-    choice("http_protocol", N_("HTTP protocol"), httpProtocols, http_protocol),
-    {.name = "send_useragent", .label = N_("Send User-Agent header"), .hidden = userAgentLocked, .write = writeUserAgentBox, .apply = applySendUserAgent},
-    {.name = "useragent", .label = N_("User-Agent header"), .text = &setting::useragent, .hidden = userAgentLocked, .apply = applyUserAgent},
+    {section(N_("Headers Transferred to Remote Servers")), "F"},
+    {{.name = "send_useragent", .label = N_("Send User-Agent header"), .hidden = userAgentLocked, .write = writeUserAgentBox, .apply = applySendUserAgent}, "F10"},
+    {{.name = "useragent", .label = N_("User-Agent header"), .text = &setting::useragent, .hidden = userAgentLocked, .apply = applyUserAgent}, "F11"},
 
-    section(N_("Listing and Accessing Files")),
-    flag("ftp_passive", N_("Use Passive FTP"), ftp_passive),
-    choice("file_sorting_method", N_("FTP sort criteria"), ftpSorts, file_sorting_method),
-    choice("dir_list_style", N_("Local directory sort criteria"), dirStyles, dir_list_style),
-    choice("dir_list_order", N_("Local directory sort order"), dirOrders, dir_list_order),
-    {.name = "show_dotfiles", .label = N_("Show dot files"), .values = onOff, .flag = &show_dotfiles, .hidden = dotFilesHidden},
-    {.name = "no_pause", .label = N_("Pause when showing message"), .values = onOff, .flag = &no_pause, .inverted = true},
-    {.name = "show_kb_rate", .label = N_("Show transfer rate"), .values = transferRates, .number = &show_kb_rate, .write = writeTransferRates},
+    {section(N_("Listing and Accessing Files")), "G"},
+    {{.name = "show_dotfiles", .label = N_("Show dot files"), .values = onOff, .flag = &show_dotfiles, .hidden = dotFilesHidden}, "G05"},
+    {{.name = "no_pause", .label = N_("Pause when showing message"), .values = onOff, .flag = &no_pause, .inverted = true}, "G06"},
+    {{.name = "show_kb_rate", .label = N_("Show transfer rate"), .values = transferRates, .number = &show_kb_rate, .write = writeTransferRates}, "G07"},
 
-    section(N_("Special Files and Screens")),
-    {.name = "multi_bookmark", .label = N_("Multi-bookmarks"), .values = multiBookmarks, .number = &multi_bookmark_support, .hidden = multiBookmarksHidden},
-    {.name = "", .label = N_("Review/edit Bookmarks files"), .hidden = [] { return !bookmarkFileHidden(); }, .mark = "multi_bookmark", .write = writeBookmarkMenuLink},
-    {.name = "bookmark_file", .label = N_("Bookmarks file"), .text = &bookmark_file, .locked = bookmarkLocked, .hidden = bookmarkFileHidden, .apply = applyBookmarkFile, .postedWhenHidden = true},
-    {.name = "auto_session", .label = N_("Auto Session"), .values = onOff, .flag = &auto_session, .locked = sessionLocked},
-    {.name = "session_file", .label = N_("Session file"), .text = &session_file, .locked = sessionLocked, .apply = applySessionFile},
-    {.name = "visited_links", .label = N_("Visited Pages"), .write = writeVisitedLinks, .apply = applyVisitedLinks},
+    {section(N_("Special Files and Screens")), "H"},
+    {{.name = "multi_bookmark", .label = N_("Multi-bookmarks"), .values = multiBookmarks, .number = &multi_bookmark_support, .hidden = multiBookmarksHidden}, "H01"},
+    {{.name = "", .label = N_("Review/edit Bookmarks files"), .hidden = [] { return !bookmarkFileHidden(); }, .mark = "multi_bookmark", .write = writeBookmarkMenuLink}, "H02"},
+    {{.name = "bookmark_file", .label = N_("Bookmarks file"), .text = &bookmark_file, .locked = bookmarkLocked, .hidden = bookmarkFileHidden, .apply = applyBookmarkFile, .postedWhenHidden = true}, "H03"},
+    {{.name = "auto_session", .label = N_("Auto Session"), .values = onOff, .flag = &auto_session, .locked = sessionLocked}, "H04"},
+    {{.name = "session_file", .label = N_("Session file"), .text = &session_file, .locked = sessionLocked, .apply = applySessionFile}, "H05"},
+    {{.name = "visited_links", .label = N_("Visited Pages"), .write = writeVisitedLinks, .apply = applyVisitedLinks}, "H06"},
 };
 // clang-format on
+
+constexpr OptionField fromSetting(const SettingRow &row)
+{
+    OptionField field{.name = row.fieldName, .label = row.fieldLabel, .values = row.fieldChoices};
+    switch (row.kind) {
+    case SettingKind::Flag:
+        field.flag = row.flag;
+        if (field.values.empty())
+            field.values = onOff;
+        break;
+    case SettingKind::Choice: field.number = row.number; break;
+    case SettingKind::Text: field.text = row.text; break;
+    case SettingKind::Number:
+    case SettingKind::Seconds:
+    case SettingKind::TextObject:
+    case SettingKind::TextPointer: break;
+    }
+    field.width = row.fieldNarrow ? OptionField::charsetWidth : OptionField::screenWidth;
+    field.effect = row.fieldEffect;
+    return field;
+}
+
+constexpr auto hasField = [](const SettingRow &row) { return row.fieldName != nullptr; };
+
+constexpr auto fields = settingrows::gather<OptionField, std::size(ownFields) + settingrows::countOf(hasField)>(
+    ownFields, hasField, fromSetting, [](const SettingRow &row) { return std::string_view(row.fieldPlace); });
 
 bool saved(const OptionField &field)
 {
@@ -572,22 +491,17 @@ void writeText(PageWriter &page, const OptionField &field, const FormContext &co
 
 } // namespace
 
-OptionsSnapshot ZBOptionsAtEntry;
-
 std::span<const OptionField> ZBOptionFields() { return fields; }
 
-void build_zss_enum(const std::vector<ZBZssEntry> &sheets)
+std::vector<ZBOptionValueRow> build_zss_enum(const std::vector<ZBZssEntry> &sheets)
 {
-    styleRows.clear();
-    styleNames.clear();
+    std::vector<ZBOptionValueRow> rows;
     if (sheets.empty())
-        return;
-    styleNames.reserve(sheets.size());
-    for (const ZBZssEntry &sheet : sheets)
-        styleNames.push_back(sheet.name);
-    styleRows.push_back(onOff[0]);
+        return rows;
+    rows.push_back(onOff[0]);
     for (size_t i = 0; i < sheets.size(); ++i)
-        styleRows.push_back({static_cast<int>(i) + 1, styleNames[i].c_str(), styleNames[i].c_str()});
+        rows.push_back({static_cast<int>(i) + 1, sheets[i].name.c_str(), sheets[i].name.c_str()});
+    return rows;
 }
 
 void ZBWriteOptionLabel(PageWriter &page, std::string_view label, bool saved_to_disk)
@@ -614,7 +528,6 @@ void ZBWriteOptionLabel(PageWriter &page, std::string_view label, bool saved_to_
 
 void ZBWriteOptionFields(PageWriter &page, const FormContext &context)
 {
-    build_zss_enum(ZBZssList());
     for (const OptionField &field : fields) {
         if (!field.name) {
             page.markup(no_margins ? "\n" : "\n&nbsp;&nbsp;").markup("<em>").text(_(field.label)).markup("</em>\n");

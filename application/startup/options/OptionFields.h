@@ -1,7 +1,8 @@
-/// The rows of the options form, one for each setting it offers, and the two things done with them: writing the
-/// form's fields and applying a posted name and value.
+/// The fields of the options form, one for each setting it offers (made from the settings' rows and the form's own
+/// rows), and the two things done with them: writing the form's fields and applying a posted name and value.
 #pragma once
 
+#include "application/startup/options/OptionChoices.h"
 #include "application/startup/options/Options.h"
 #include "application/system/OptionValues.h"
 #include "base/HeapString.h"
@@ -12,9 +13,6 @@
 
 class PageWriter;
 struct ZBZssEntry;
-
-/// What a change to a setting sets off besides itself.
-enum class OptionEffect { None, ReRender, ReRenderWhenChanged, ReloadWhenChanged, CharsetWhenChanged };
 
 /// The text fields' widths.
 struct FormContext {
@@ -53,18 +51,10 @@ struct OptionField {
     bool postedWhenHidden = false;
 };
 
-/// The display state remembered when a post arrives, against which changes are judged.
-struct OptionsSnapshot {
-    int display_charset = 0;
-    int media_types = 0;
-    bool raw_mode = false;
-    int color_mode = 0;
-};
-extern OptionsSnapshot ZBOptionsAtEntry;
-
 std::span<const OptionField> ZBOptionFields();
-/// The style-sheet choices offered by the form: OFF and one for each sheet.
-void build_zss_enum(const std::vector<ZBZssEntry> &sheets);
+/// The style-sheet choices offered by the form: OFF and one for each sheet, naming the sheets' own names; none
+/// without sheets.
+std::vector<ZBOptionValueRow> build_zss_enum(const std::vector<ZBZssEntry> &sheets);
 /// The label column of a field: the label, the "(!)" mark of a setting that is not saved, and the padding.
 void ZBWriteOptionLabel(PageWriter &page, std::string_view label, bool saved_to_disk);
 /// Every section and field of the form.

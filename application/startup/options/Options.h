@@ -15,17 +15,15 @@
 
 class PageWriter;
 
-/// The `show_color` value that the screens show and save, -1 until first computed.
-inline int ZBShownColorMode = -1;
-/// Whether the terminal can show colour, as last computed.
-inline bool ZBCanShowColor = false;
-/// The token of the options form last written; a post must bring it back, and it is good for one post.
-inline HeapString ZBOptionsToken;
-
 /// The full-screen editor of the sub-bookmark files.
 void ZBEditSubBookmarks();
 
-/// Fills `ZBShownColorMode` and `ZBCanShowColor`.
+/// Whether the terminal can show colour: always before the screen has started.
+bool ZBColorsAvailable();
+/// The `show_color` value that the screens show and save, -1 until first computed.
+int ZBShownColorMode();
+void ZBSetShownColorMode(int mode);
+/// Works out `ZBShownColorMode` from `show_color` and the colour mode in force, the first time it is asked for.
 void ZBComputeShownColorMode();
 /// The status message after the X display was set to `typed`.
 void ZBShowDisplayResult(std::string_view typed);
@@ -49,14 +47,23 @@ std::string ZBOptionsFormPage(bool forms, std::string_view token, int screen_wid
 /// A new random token.
 std::string ZBNewOptionsToken();
 
-/// What one post changed, beyond the settings themselves.
+/// The display state as a post arrives, against which its changes are judged.
+struct OptionsSnapshot {
+    int display_charset = 0;
+    int media_types = 0;
+    bool raw_mode = false;
+    int color_mode = 0;
+};
+
+/// What one post changed, beyond the settings themselves, and the display as it was before.
 struct ZBPostEffects {
+    OptionsSnapshot before;
     bool save = false;
     bool re_render = false;
     bool reload = false;
     bool charset_changed = false;
     bool repaint = false;
 };
-/// Applies the pairs of a post from the options page (`from_form`) or the visited-links page. The token has already
-/// been checked.
-ZBPostEffects ZBApplyPostedOptions(const std::vector<ZBPostPair> &pairs, bool from_form);
+/// Applies the pairs of a post from the options page (`from_form`) or the visited-links page, `before` being the
+/// display as the post arrived. The token has already been checked.
+ZBPostEffects ZBApplyPostedOptions(const std::vector<ZBPostPair> &pairs, bool from_form, const OptionsSnapshot &before);

@@ -48,7 +48,14 @@
 
 namespace {
 
-std::string pagePath;
+/// The options form's page file, the token of the form last written (a post must bring it back, and it is good for
+/// one post), and the colour mode that the screens show and save.
+struct OptionsFormState {
+    std::string pagePath;
+    HeapString optionsToken;
+    int shownColorMode = -1;
+};
+OptionsFormState state;
 
 /// The directory of the help file, with its '/'.
 std::string helpDirectory()
@@ -92,7 +99,7 @@ std::optional<ZBFetchResult> refusedPost(const std::vector<ZBPostPair> &pairs, b
     for (const ZBPostPair &pair : pairs) {
         if (pair.tag != "secure")
             continue;
-        if (ZBOptionsToken.empty() || pair.value != ZBOptionsToken.view()) {
+        if (state.optionsToken.empty() || pair.value != state.optionsToken.view()) {
             refuse();
             return ZB_FETCH_NOTHING_NEW;
         }
@@ -103,7 +110,7 @@ std::optional<ZBFetchResult> refusedPost(const std::vector<ZBPostPair> &pairs, b
         return ZB_FETCH_NOTHING_NEW;
     }
     if (tokenSeen)
-        ZBOptionsToken.reset();
+        state.optionsToken.reset();
     return std::nullopt;
 }
 
@@ -111,14 +118,14 @@ std::optional<ZBFetchResult> refusedPost(const std::vector<ZBPostPair> &pairs, b
 void afterPairs(const ZBPostEffects &effects, bool &re_render)
 {
     ZBFindLocaleCharset();
-    if (setting::preferred_media_types != ZBOptionsAtEntry.media_types)
+    if (setting::preferred_media_types != effects.before.media_types)
         HTFilterPresentations();
-    bool displayChanged = setting::character_set != ZBOptionsAtEntry.display_charset;
+    bool displayChanged = setting::character_set != effects.before.display_charset;
     if (displayChanged) {
         ZBDefaultRawMode = true;
         ZBSelectDisplayCharset(setting::character_set);
     }
-    bool rawChanged = ZBRawMode != ZBOptionsAtEntry.raw_mode;
+    bool rawChanged = ZBRawMode != effects.before.raw_mode;
     if (displayChanged || rawChanged || effects.charset_changed) {
         re_render = true;
         if (effects.charset_changed && ZBCJKKind != JAPANESE)
@@ -128,14 +135,14 @@ void afterPairs(const ZBPostEffects &effects, bool &re_render)
             HTMLSetCharacterHandling(setting::character_set);
         }
     }
-    if (effects.repaint || setting::color_mode != ZBOptionsAtEntry.color_mode)
+    if (effects.repaint || setting::color_mode != effects.before.color_mode)
         ZBForceRepaint();
 }
 
 void saveOptions()
 {
     ZBShowInfo(_("Saving Options..."));
-    setting::show_color = ZBShownColorMode;
+    setting::show_color = state.shownColorMode;
     if (ZBSaveRcFile())
         ZBShowInfo(_("Options saved!"));
     else
@@ -189,12 +196,12 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
     return ZBLoadRequest(doc, ZBfetch_request) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
 
-ZBFetchResult applyPost(ZBDocument &doc, const std::vector<ZBPostPair> &pairs)
+ZBFetchResult applyPost(ZBDocument &doc, const std::vector<ZBPostPair> &pairs, const OptionsSnapshot &before)
 {
     bool fromForm = false;
     if (std::optional<ZBFetchResult> refused = refusedPost(pairs, fromForm))
         return *refused;
-    ZBPostEffects effects = ZBApplyPostedOptions(pairs, fromForm);
+    ZBPostEffects effects = ZBApplyPostedOptions(pairs, fromForm, before);
     bool reRender = effects.re_render;
     afterPairs(effects, reRender);
     ZBClearPostData(doc);
@@ -210,19 +217,19 @@ ZBFetchResult applyPost(ZBDocument &doc, const std::vector<ZBPostPair> &pairs)
 
 ZBFetchResult writeAndLoad(ZBDocument &doc)
 {
-    std::FILE *file = ZBOpenInternalPageFile(pagePath, true);
+    std::FILE *file = ZBOpenInternalPageFile(state.pagePath, true);
     if (!file) {
         ZBAlertOrPrint(std::nullopt, _("Unexpected way of accessing"));
         doc.address.reset();
         return ZB_FETCH_NOT_FOUND;
     }
-    HTSACopy(doc.address, ZBFileURLFromPath(pagePath));
+    HTSACopy(doc.address, ZBFileURLFromPath(state.pagePath));
     // Without a random number the page gets "?" and no token is kept, so that nothing posted is applied.
     std::string token = ZBNewOptionsToken();
     if (token == "?")
-        ZBOptionsToken.reset();
+        state.optionsToken.reset();
     else
-        HTSACopy(ZBOptionsToken, token);
+        HTSACopy(state.optionsToken, token);
     int width = ZBcols - (setting::scrollbar ? 1 : 0);
     ZBStartInternalPage(file, _("Options Menu"));
     std::string body = ZBOptionsFormPage(setting::forms_options, token, width);
@@ -239,6 +246,23 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
 }
 
 } // namespace
+
+int ZBShownColorMode() { return state.shownColorMode; }
+
+void ZBSetShownColorMode(int mode) { state.shownColorMode = mode; }
+
+void ZBComputeShownColorMode()
+{
+    if (restriction::option_save || state.shownColorMode != -1)
+        return;
+    int s = setting::show_color, c = setting::color_mode;
+    if (s == 0)
+        state.shownColorMode = c > 1 ? 2 : 0;
+    else if (s == 3)
+        state.shownColorMode = !ZBColorsAvailable() ? 3 : c <= 1 ? 1 : 3;
+    else
+        state.shownColorMode = c > 1 ? 2 : 1;
+}
 
 bool ZBIsOptionsURL(std::string_view address, std::string_view suffix)
 {
@@ -290,9 +314,9 @@ std::optional<std::vector<ZBPostPair>> break_data(const std::optional<HTByteStri
     return pairs;
 }
 
-ZBPostEffects ZBApplyPostedOptions(const std::vector<ZBPostPair> &pairs, bool from_form)
+ZBPostEffects ZBApplyPostedOptions(const std::vector<ZBPostPair> &pairs, bool from_form, const OptionsSnapshot &before)
 {
-    ZBPostEffects effects;
+    ZBPostEffects effects{.before = before};
     // An unchecked box posts nothing, so the box's setting is cleared first, but only when the form had the box.
     if (from_form && !restriction::useragent)
         setting::send_useragent = false;
@@ -341,10 +365,10 @@ std::string ZBOptionsFormPage(bool forms, std::string_view token, int screen_wid
 
 ZBFetchResult postoptions(ZBDocument &doc)
 {
-    ZBOptionsAtEntry = {.display_charset = setting::character_set,
-                        .media_types = setting::preferred_media_types,
-                        .raw_mode = ZBRawMode,
-                        .color_mode = setting::color_mode};
+    OptionsSnapshot before{.display_charset = setting::character_set,
+                           .media_types = setting::preferred_media_types,
+                           .raw_mode = ZBRawMode,
+                           .color_mode = setting::color_mode};
     std::string_view address = doc.address.view();
     if (ZBIsOptionsURL(address, "//MBM_MENU")) {
         ZBClearPostData(doc);
@@ -363,6 +387,6 @@ ZBFetchResult postoptions(ZBDocument &doc)
         return ZB_FETCH_NOTHING_NEW;
     }
     if (std::optional<std::vector<ZBPostPair>> pairs = break_data(doc.post_data))
-        return applyPost(doc, *pairs);
+        return applyPost(doc, *pairs, before);
     return writeAndLoad(doc);
 }

@@ -36,8 +36,6 @@
 
 #include <cstdlib>
 
-bool ZBColorsAvailable();
-
 namespace {
 
 using namespace setting;
@@ -96,10 +94,10 @@ std::string colourValue()
 {
     if (restriction::option_save)
         return color_mode == 2 ? "ON " : "OFF";
-    switch (ZBShownColorMode) {
+    switch (ZBShownColorMode()) {
     case 0: return "NEVER     ";
     case 2: return "ON ";
-    case 3: return ZBCanShowColor ? "ALWAYS    " : "Always try";
+    case 3: return ZBColorsAvailable() ? "ALWAYS    " : "Always try";
     default: return "OFF";
     }
 }
@@ -479,14 +477,14 @@ void colourItem(Menu &menu)
     } else {
         std::vector<std::string> names = {"NEVER     ", "OFF       ", "ON        ",
                                           ZBColorsAvailable() ? "ALWAYS    " : "Always try"};
-        int chosen = ZBShownColorMode;
+        int chosen = ZBShownColorMode();
         for (;;) {
             chosen = choose(menu, chosen, row, 62, names);
             if (chosen != 2 || ZBColorsAvailable())
                 break;
             noColourMessage();
         }
-        ZBShownColorMode = chosen;
+        ZBSetShownColorMode(chosen);
         if (ZBColorsAvailable())
             color_mode = chosen;
     }
@@ -578,7 +576,7 @@ void saveItem(Menu &menu)
         return;
     }
     ZBShowInfo(_("Saving Options..."));
-    show_color = ZBShownColorMode;
+    show_color = ZBShownColorMode();
     if (ZBSaveRcFile())
         ZBShowInfo(_("Options saved!"));
     else
@@ -619,20 +617,6 @@ const bool xMode = std::getenv("DISPLAY") != nullptr;
 } // namespace
 
 bool ZBColorsAvailable() { return ZBCursesActive() ? ZBColorCapable() : true; }
-
-void ZBComputeShownColorMode()
-{
-    ZBCanShowColor = ZBColorsAvailable();
-    if (restriction::option_save || ZBShownColorMode != -1)
-        return;
-    int s = show_color, c = color_mode;
-    if (s == 0)
-        ZBShownColorMode = c > 1 ? 2 : 0;
-    else if (s == 3)
-        ZBShownColorMode = !ZBCanShowColor ? 3 : c <= 1 ? 1 : 3;
-    else
-        ZBShownColorMode = c > 1 ? 2 : 1;
-}
 
 void ZBShowDisplayResult(std::string_view typed)
 {

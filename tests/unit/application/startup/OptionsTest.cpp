@@ -88,6 +88,27 @@ TEST(Options, PostsFromElsewhereAndOtherAddressesAreRefused)
     EXPECT_EQ(setting::editor, "ed");
 }
 
+TEST(Options, FieldsStandInTheirSectionsInOrder)
+{
+    std::string page = ZBOptionsFormPage(true, "1", 80);
+    std::string names;
+    for (size_t at = page.find(" name=\""); at != std::string::npos; at = page.find(" name=\"", at + 1))
+        names += page.substr(at + 7, page.find('"', at + 7) - at - 7) + " ";
+    EXPECT_EQ(names, "secure save_options user_mode file_editor case_sensitive_searching set_cookies "
+                     "force_cookie_prompt force_ssl_prompt ssl_client_cert_file ssl_client_key_file keypad_mode "
+                     "emacs_keys vi_keys lineedit_mode locale_charset html5_charsets character_set assume_charset "
+                     "raw_mode display show_color show_cursor underline_links scrollbar select_popups tagsoup "
+                     "bad_html images verbose_images collapse_br_tags trim_blank_lines personal_mail_address "
+                     "personal_mail_name anonftp_password preferred_content_type preferred_media_types "
+                     "preferred_encoding preferred_charset preferred_language http_protocol send_useragent "
+                     "useragent ftp_passive file_sorting_method dir_list_style dir_list_order no_pause show_kb_rate "
+                     "multi_bookmark bookmark_file auto_session session_file visited_links ");
+    size_t general = page.find("General Preferences"), security = page.find("Security and Privacy");
+    EXPECT_LT(general, page.find("name=\"case_sensitive_searching\""));
+    EXPECT_LT(page.find("name=\"case_sensitive_searching\""), security);
+    EXPECT_LT(page.find("Special Files and Screens"), page.find("name=\"multi_bookmark\""));
+}
+
 TEST(Options, ValuesAreEscapedSoThatAnotherAcceptKeepsThem)
 {
     HTSACopy(setting::editor, "vi \"q\" & <b>");
@@ -146,7 +167,6 @@ TEST(Options, ShowColorUnderTheSaveRestrictionMarksTheCurrentMode)
 {
     ScopedValue<bool> restricted(restriction::option_save, true);
     ScopedValue<int> mode(setting::color_mode, 0);
-    ScopedValue<bool> colour(ZBCanShowColor, true);
     for (int current : {0, 1, 2, 3}) {
         setting::color_mode = current;
         std::string page = ZBOptionsFormPage(true, "1", 80);
@@ -197,15 +217,15 @@ TEST(Options, ChangesCountOnlyWhenAValueDiffers)
 TEST(Options, UserAgentBoxIsClearedOnlyWhenTheFormHadIt)
 {
     setting::send_useragent = true;
-    ZBApplyPostedOptions(pairsOf("visited_links=visit_tree"), false);
+    ZBApplyPostedOptions(pairsOf("visited_links=visit_tree"), false, {});
     EXPECT_TRUE(setting::send_useragent) << "the visited-links page has no such box";
     EXPECT_EQ(setting::visited_links, 1);
-    ZBApplyPostedOptions(pairsOf("user_mode=Advanced"), true);
+    ZBApplyPostedOptions(pairsOf("user_mode=Advanced"), true, {});
     EXPECT_FALSE(setting::send_useragent) << "an unchecked box posts nothing";
-    ZBApplyPostedOptions(pairsOf("send_useragent=on"), true);
+    ZBApplyPostedOptions(pairsOf("send_useragent=on"), true, {});
     EXPECT_TRUE(setting::send_useragent);
     restriction::useragent = true;
-    ZBApplyPostedOptions(pairsOf("useragent=Other"), true);
+    ZBApplyPostedOptions(pairsOf("useragent=Other"), true, {});
     EXPECT_TRUE(setting::send_useragent);
     EXPECT_NE(setting::useragent, "Other");
 }

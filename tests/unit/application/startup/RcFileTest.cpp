@@ -18,6 +18,22 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::literals;
 
+#include "SavedSettings.inc"
+
+TEST(RcFile, WritesTheFileItAlwaysWroteAndReadsItBack)
+{
+    for (const RcKey &key : ZBRcKeyTable())
+        ZBEnableRcKey(std::string(key.name) + ":on");
+    EXPECT_EQ(ZBRcFileText(), savedSettings);
+    // Each value read from the file is the one it was written from.
+    setting::vi_keys_always_on = true;
+    setting::dir_list_order = 2;
+    setting::show_color = 3;
+    HTSACopy(setting::personal_mail_name, "Jo");
+    ZBReadRcText(savedSettings);
+    EXPECT_EQ(ZBRcFileText(), savedSettings);
+}
+
 TEST(RcFile, TableHasItsRows)
 {
     EXPECT_EQ(ZBRcKeyTable().size(), 59u);
