@@ -18,6 +18,7 @@
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/Settings.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/streams/HTFileTypes.h"
@@ -125,11 +126,11 @@ bool HTdocument_settings_changed()
         {"PSEUDO_INLINE_ALTS", was.PSEUDO_INLINE_ALTS, setting::make_pseudo_alts_for_inlines},
         {"VERBOSE_IMG", was.VERBOSE_IMG, setting::verbose_images},
         {"RAW_MODE", was.RAW_MODE, ZBDefaultRawMode},
-        {"HISTORICAL_COMMENTS", was.HISTORICAL_COMMENTS, setting::historical_comments},
+        {"HISTORICAL_COMMENTS", was.HISTORICAL_COMMENTS, SGMLHistoricalComments()},
         // Minimal comments count only while historical comments are off.
-        {"MINIMAL_COMMENTS", setting::historical_comments ? 0 : was.MINIMAL_COMMENTS,
-         setting::historical_comments ? 0 : setting::minimal_comments},
-        {"SOFT_DQUOTES", was.SOFT_DQUOTES, setting::soft_dquotes},
+        {"MINIMAL_COMMENTS", SGMLHistoricalComments() ? 0 : was.MINIMAL_COMMENTS,
+         SGMLHistoricalComments() ? 0 : SGMLMinimalComments()},
+        {"SOFT_DQUOTES", was.SOFT_DQUOTES, SGMLSoftDquotes()},
         {"OLD_DTD", was.OLD_DTD, setting::tagsoup},
         {"KEYPAD_MODE", was.KEYPAD_MODE, setting::keypad_mode},
     };

@@ -7,6 +7,7 @@
 #include "application/html/Settings.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
+#include "base/SwitchedSetting.h"
 #include "library/Settings.h"
 #include "library/markup/HTStyle.h"
 
@@ -14,6 +15,11 @@
 #include <cstdlib>
 
 namespace {
+
+struct TableCentringState {
+    SwitchedSetting<bool> no_table_center{HTML_tableCentringOff()};
+};
+TableCentringState state;
 
 /// A SPAN, COLSPAN or ROWSPAN: its decimal value when it starts with a digit, else 1; saturated.
 int spanOf(std::optional<std::string_view> value)
@@ -59,7 +65,7 @@ int startTABLE(HTMLHandler &me, const ElementArgs &args, int &)
     int tableAlignment = -1;
     if (align && equalsNoCase(*align, "center")) {
         tableAlignment = HT_CENTER;
-        if (setting::no_table_center)
+        if (HTML_tableCentringOff())
             HTML_open_division(me, HT_LEFT, HTML_DLEFT, true);
         else
             HTML_open_division(me, HT_CENTER, HTML_DCENTER, true);
@@ -156,7 +162,7 @@ int startTR(HTMLHandler &me, const ElementArgs &args, int &)
     auto align = args.get(HTML_TR_ALIGN);
     bool restricted = me.inList() && !me.text_since_block;
     if (align && equalsNoCase(*align, "center") && !restricted) {
-        top->alignment = setting::no_table_center ? HT_LEFT : HT_CENTER;
+        top->alignment = HTML_tableCentringOff() ? HT_LEFT : HT_CENTER;
         rowAlignment = HT_CENTER;
     } else if (align && equalsNoCase(*align, "right") && !restricted) {
         top->alignment = HT_RIGHT;
@@ -211,3 +217,6 @@ constexpr ElementCase tableCases[] = {
 } // namespace
 
 ElementCases HTML_tableCases() { return tableCases; }
+
+bool HTML_tableCentringOff() { return state.no_table_center.get(); }
+bool HTML_switchTableCentring() { return state.no_table_center.flip(); }

@@ -8,6 +8,7 @@
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Prompt.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/StatusLine.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -69,6 +70,7 @@ void ZBShowAlert(std::string_view text)
 }
 
 void ZBShowInfo(std::string_view text) { showMessage("Info message: %s\n", text, ZBSleepInfo); }
+void ZBShowLongInfo(std::string_view text) { showMessage("Info message: %s\n", text, ZBSleepLongInfo); }
 void ZBShowUserMsg(std::string_view text)
 {
     showMessage("User message: %s\n", text, [] {

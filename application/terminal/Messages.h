@@ -16,6 +16,8 @@
 // `ZBPromptUserPassword` are declared in library/host/Host.h, `ZBConfirmPostRedirect` in library/host/Requests.h.
 /// `format` with `argument` in the place of its "%s", as an information message.
 void ZBShowInfoFmt(std::string_view format, std::string_view argument);
+/// An information message that stays at least a second, even where pausing is turned off.
+void ZBShowLongInfo(std::string_view text);
 
 /// A line the user edits, starting from `default_text`; in the batch modes the default itself.
 std::string ZBPromptString(std::string_view prompt, std::optional<std::string_view> default_text);

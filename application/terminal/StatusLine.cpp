@@ -65,10 +65,10 @@ std::string cjkPrefix(std::string_view text, int width)
     return out;
 }
 
-bool pausesAllowed() { return ZBCursesActive && !ZBCrawl && !ZBTraversal && !setting::no_pause; }
+bool screenPausesAllowed() { return ZBCursesActive && !ZBCrawl && !ZBTraversal; }
 void pause(int ms)
 {
-    if (pausesAllowed())
+    if (screenPausesAllowed() && !setting::no_pause)
         ZBNap(ms);
 }
 
@@ -154,6 +154,11 @@ void statusline(std::string_view text)
 
 void ZBSleepAlert() { pause(setting::alertsecs); }
 void ZBSleepInfo() { pause(setting::infosecs); }
+void ZBSleepLongInfo()
+{
+    if (screenPausesAllowed())
+        ZBNap(std::max(setting::infosecs, 1000));
+}
 void ZBSleepMessage() { pause(setting::messagesecs); }
 void ZBSleepProgress() { pause(setting::delaysecs); }
 void ZBSleepReplay() { pause(setting::replaysecs); }

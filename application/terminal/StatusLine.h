@@ -24,6 +24,8 @@ int ZBStatusRow();
 /// Pauses for the kinds of message, only while curses is on and pausing is not turned off.
 void ZBSleepAlert();
 void ZBSleepInfo();
+/// An info message that must be read: at least a second, even where pausing is turned off.
+void ZBSleepLongInfo();
 void ZBSleepMessage();
 void ZBSleepProgress();
 void ZBSleepReplay();

@@ -1,5 +1,6 @@
 // Start tags, end-tag names and attributes with their values in three quoting styles.
 #include "library/markup/HTMLSourceMarks.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/SGMLParser.h"
 #include "library/markup/Settings.h"
 
@@ -373,7 +374,7 @@ void SGML_quotedState(SGMLParser &me, SGMLChar ch)
         me.state = S_tag_gap;
         return;
     }
-    if (c == '>' && quote == '"' && setting::soft_dquotes) {
+    if (c == '>' && quote == '"' && SGMLSoftDquotes()) {
         setAttrValue(me, "\"");
         return completeStartTag(me);
     }

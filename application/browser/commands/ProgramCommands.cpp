@@ -195,14 +195,7 @@ int ZBSpawnShellCommand(ZBLoopState &state)
 
 int ZBPwdCommand(ZBLoopState &)
 {
-    int savedPause = setting::infosecs;
-    bool savedNoPause = setting::no_pause;
-    if (setting::infosecs < 1000)
-        setting::infosecs = 1000;
-    setting::no_pause = false;
-    ZBShowInfo(ZBWorkingDirectory());
-    setting::infosecs = savedPause;
-    setting::no_pause = savedNoPause;
+    ZBShowLongInfo(ZBWorkingDirectory());
     return ZBNoFurtherCommand;
 }
 

@@ -8,6 +8,7 @@
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
+#include "application/html/HTMLHandler.h"
 #include "application/system/Host.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
@@ -25,6 +26,7 @@
 #include "library/access/HTAccess.h"
 #include "library/host/Host.h"
 #include "library/markup/HTMLDTD.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/Settings.h"
 #include "library/streams/Settings.h"
 
@@ -93,8 +95,7 @@ constexpr std::array<int, 8> wrapTableCols = {0, 0, 12, 9, 8, 6, 4, 3};
 
 int ZBChangeCenterCommand(ZBLoopState &)
 {
-    setting::no_table_center = !setting::no_table_center;
-    ZBShowInfo(setting::no_table_center ? _("TABLE center disable.") : _("TABLE center enable."));
+    ZBShowInfo(HTML_switchTableCentring() ? _("TABLE center disable.") : _("TABLE center enable."));
     // Fetched again as a reload sets it up, without reloading past the caches.
     ZBReloadShownDocument();
     return ZBNoFurtherCommand;
@@ -124,8 +125,7 @@ int ZBSwitchDTDCommand(ZBLoopState &state)
 int ZBSoftDquotesCommand(ZBLoopState &state)
 {
     setupBeforeParserChange(ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
-    setting::soft_dquotes = !setting::soft_dquotes;
-    ZBShowUserMsg(setting::soft_dquotes ? _("Soft double-quote parsing ON!") : _("Soft double-quote parsing OFF!"));
+    ZBShowUserMsg(SGMLSwitchSoftDquotes() ? _("Soft double-quote parsing ON!") : _("Soft double-quote parsing OFF!"));
     rerender(state);
     return ZBNoFurtherCommand;
 }
@@ -133,9 +133,8 @@ int ZBSoftDquotesCommand(ZBLoopState &state)
 int ZBHistoricalCommand(ZBLoopState &state)
 {
     setupBeforeParserChange(ZBPresetAnswer::No, ZBPresetAnswer::No);
-    bool was = setting::historical_comments;
-    setting::historical_comments = !was;
-    const char *text = setting::minimal_comments ? (was ? N_("Historical comment parsing OFF (Minimal is in effect)!")
+    bool was = !SGMLSwitchHistoricalComments();
+    const char *text = SGMLMinimalComments() ? (was ? N_("Historical comment parsing OFF (Minimal is in effect)!")
                                                         : N_("Historical comment parsing ON (Minimal is overridden)!"))
                                                  : (was ? N_("Historical comment parsing OFF (Valid is in effect)!")
                                                         : N_("Historical comment parsing ON (Valid is overridden)!"));
@@ -146,11 +145,10 @@ int ZBHistoricalCommand(ZBLoopState &state)
 
 int ZBMinimalCommand(ZBLoopState &state)
 {
-    if (!setting::historical_comments)
+    if (!SGMLHistoricalComments())
         setupBeforeParserChange(ZBPresetAnswer::No, ZBPresetAnswer::No);
-    bool was = setting::minimal_comments;
-    setting::minimal_comments = !was;
-    const char *text = setting::historical_comments
+    bool was = !SGMLSwitchMinimalComments();
+    const char *text = SGMLHistoricalComments()
                            ? (was ? N_("Minimal comment parsing OFF (Historical is in effect)!")
                                   : N_("Minimal comment parsing ON (but Historical is in effect)!"))
                            : (was ? N_("Minimal comment parsing OFF (Valid is in effect)!")
