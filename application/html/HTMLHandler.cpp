@@ -6,7 +6,7 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "application/html/Settings.h"
+#include "application/html/HTMLSwitches.h"
 #include "application/system/Host.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/Styles.h"
@@ -272,7 +272,7 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
 {
     if (element < 0 || element >= HTML_ALL_ELEMENTS)
         return 0;
-    if (setting::image_maps_only) {
+    if (HTML_mapsOnly()) {
         if (element != HTML_A && element != HTML_AREA && element != HTML_BASE && element != HTML_MAP &&
             element != HTML_OBJECT && element != HTML_ALT_OBJECT)
             return 0;
@@ -355,7 +355,7 @@ int HTMLHandler::end_element(int element, HeapString *insert)
         if (!empty)
             ZB_TRACE("HTML: end of element %s when expecting end of %s\n", std::string(elementName(element)).c_str(),
                      std::string(elementName(sp->tag_number)).c_str());
-        if (setting::image_maps_only && element != HTML_MAP && element != HTML_AREA && element != HTML_OBJECT)
+        if (HTML_mapsOnly() && element != HTML_MAP && element != HTML_AREA && element != HTML_OBJECT)
             return 0;
     }
     bool skipped = false;
@@ -396,7 +396,7 @@ int HTMLHandler::commonEnd(int element, HeapString *insert, bool skipped)
 {
     if (form.inTEXTAREA && element != HTML_TEXTAREA && badHtmlWanted())
         badHtmlMessage("Bad HTML: Missing TEXTAREA end tag\n");
-    if (!text && !setting::image_maps_only)
+    if (!text && !HTML_mapsOnly())
         applyStyle();
     const ElementCase &row = element_cases[element];
     int status = 0;
@@ -560,7 +560,7 @@ void HTMLHandler::resetAlignments()
 
 void HTMLHandler::free()
 {
-    if (setting::image_maps_only && !text) {
+    if (HTML_mapsOnly() && !text) {
         if (target)
             target->free();
         return;

@@ -113,11 +113,6 @@ int HTML_id_only(HTMLHandler &me, const ElementArgs &args, int &pushed);
 /// The rows of element numbers 0 to 126, in their order; an element that has no cases has a row without them.
 ElementCases HTML_elementTable();
 
-/// A table with ALIGN=CENTER is set at the left: the setting no_table_center until the CENTER command switches it.
-bool HTML_tableCentringOff();
-/// The CENTER command; returns the new value.
-bool HTML_switchTableCentring();
-
 /// The paragraph style of an element or style slot; the table is rebuilt first when the slot is empty.
 const HTStyle *HTML_element_style(int slot);
 /// Resets the default style sheet and fills the style table from it.

@@ -7,7 +7,6 @@
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
-#include "application/html/Settings.h"
 #include "application/system/Host.h"
 #include "application/system/URLType.h"
 #include "application/terminal/Styles.h"

@@ -4,10 +4,9 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
-#include "application/html/Settings.h"
+#include "application/html/HTMLSwitches.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
-#include "base/SwitchedSetting.h"
 #include "library/Settings.h"
 #include "library/markup/HTStyle.h"
 
@@ -15,11 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-struct TableCentringState {
-    SwitchedSetting<bool> no_table_center{HTML_tableCentringOff()};
-};
-TableCentringState state;
 
 /// A SPAN, COLSPAN or ROWSPAN: its decimal value when it starts with a digit, else 1; saturated.
 int spanOf(std::optional<std::string_view> value)
@@ -217,6 +211,3 @@ constexpr ElementCase tableCases[] = {
 } // namespace
 
 ElementCases HTML_tableCases() { return tableCases; }
-
-bool HTML_tableCentringOff() { return state.no_table_center.get(); }
-bool HTML_switchTableCentring() { return state.no_table_center.flip(); }

@@ -8,7 +8,7 @@
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
-#include "application/html/HTMLHandler.h"
+#include "application/html/HTMLSwitches.h"
 #include "application/system/Host.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
@@ -135,9 +135,9 @@ int ZBHistoricalCommand(ZBLoopState &state)
     setupBeforeParserChange(ZBPresetAnswer::No, ZBPresetAnswer::No);
     bool was = !SGMLSwitchHistoricalComments();
     const char *text = SGMLMinimalComments() ? (was ? N_("Historical comment parsing OFF (Minimal is in effect)!")
-                                                        : N_("Historical comment parsing ON (Minimal is overridden)!"))
-                                                 : (was ? N_("Historical comment parsing OFF (Valid is in effect)!")
-                                                        : N_("Historical comment parsing ON (Valid is overridden)!"));
+                                                    : N_("Historical comment parsing ON (Minimal is overridden)!"))
+                                             : (was ? N_("Historical comment parsing OFF (Valid is in effect)!")
+                                                    : N_("Historical comment parsing ON (Valid is overridden)!"));
     ZBShowAlert(_(text));
     rerender(state);
     return ZBNoFurtherCommand;

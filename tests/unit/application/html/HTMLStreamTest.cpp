@@ -4,7 +4,6 @@
 #include "application/Settings.h"
 #include "application/features/messages/MessageRing.h"
 #include "application/html/HTMLHandler.h"
-#include "application/html/Settings.h"
 #include "library/markup/Settings.h"
 
 #include <algorithm>
