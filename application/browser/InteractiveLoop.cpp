@@ -104,7 +104,7 @@ void prepareFetch(ZBLoopState &state)
     }
     // The trace log reached another way than by its command (back through the history, say) is read without
     // tracing too, so that the fetch does not write into the file it reads.
-    if (setting::tlog && !state.trace_suspended && ZBTraceLog &&
+    if (setting::tlog && !state.trace_suspended && ZBTraceLog() &&
         ZBIsInternalPage(ZBrequested_doc.address.view(), TRACE_LOG_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
         ZBSuspendTraceForLog(state.trace_suspended);
     if (!ZBrequested_doc.bookmark.empty())

@@ -79,7 +79,7 @@ void beginOutOfMemoryExit()
 
 void reportOutOfMemory()
 {
-    ZBMemoryExhausted = false;
+    ZBMemoryExhaustionReported();
     HTFprintf(stdout, "\r\n%s\r\n\r\n", _("Memory exhausted!  Program aborted!"));
     std::fflush(stdout);
 }
@@ -96,7 +96,7 @@ void ZBExitProgram(int status)
 {
     // A signal that came before the end decides how the program ends, as it would have at a wait; the end of memory
     // comes first.
-    if (ZBMemoryExhausted) {
+    if (ZBMemoryExhausted()) {
         ZBForgoPendingSignal();
         beginOutOfMemoryExit();
     }
@@ -105,7 +105,7 @@ void ZBExitProgram(int status)
     ZBCloseCmdScriptAndLog();
     ZBRemoveTempsAtExit();
     std::fflush(stderr);
-    if (ZBMemoryExhausted)
+    if (ZBMemoryExhausted())
         reportOutOfMemory();
     ZBCloseTraceLog();
     std::exit(status);
@@ -162,11 +162,11 @@ void ZBFatalSignalHandler(int signal_number)
     ignoreTerminatingSignals();
     setFatalSignals(SIG_IGN);
     flushOutputs();
-    if (ZBMemoryExhausted && ZBCursesActive)
+    if (ZBMemoryExhausted() && ZBCursesActive)
         ZBSleepAlert();
     cleanUpBeforeExit();
     setFatalSignals(SIG_DFL);
-    if (ZBMemoryExhausted) {
+    if (ZBMemoryExhausted()) {
         reportOutOfMemory();
         ZBRestoreSignals();
         ZBExitProgram(1);

@@ -25,7 +25,7 @@ bool useSimulatedKey()
     if (setting::trace) {
         writeTrace("\r *** Got simulated 'Z' ***\n", {});
         std::fflush(ZBTraceStream());
-        if (!ZBTraceLog)
+        if (!ZBTraceLog())
             ZBSleepMs(setting::alertsecs);
     }
     return true;

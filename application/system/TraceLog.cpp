@@ -41,8 +41,8 @@ const char *restrictionLine(const ZBRestrictionNotes &notes)
 /// Creates the log anew and writes its heading.
 bool startLog()
 {
-    ZBTraceLog = ZBOpenNewFile(ZBTraceLogName).release();
-    if (!ZBTraceLog) {
+    ZBSetTraceLog(ZBOpenNewFile(ZBTraceLogName).release());
+    if (!ZBTraceLog()) {
         ZBTraceLogFailed();
         return false;
     }
@@ -53,18 +53,17 @@ bool startLog()
 
 bool ZBOpenTraceLog()
 {
-    if (setting::trace && setting::tlog && !ZBTraceLog)
+    if (setting::trace && setting::tlog && !ZBTraceLog())
         return startLog();
     return true;
 }
 
 int ZBCloseTraceLog()
 {
-    if (!ZBTraceLog)
+    if (!ZBTraceLog())
         return 0;
     flushOutputs();
-    int result = std::fclose(ZBTraceLog);
-    ZBTraceLog = nullptr;
+    int result = std::fclose(ZBSetTraceLog(nullptr));
     return result;
 }
 
@@ -92,11 +91,11 @@ bool ZBTraceLogHeader()
 bool ZBSuspendTraceForLog(bool &suspended)
 {
     ZB_TRACE("\nTurning off TRACE for fetch of log.\n");
-    if (ZBTraceLog) {
+    if (ZBTraceLog()) {
         flushOutputs();
-        std::fclose(ZBTraceLog);
-        ZBTraceLog = ZBOpenAppendFile(ZBTraceLogName).release();
-        if (!ZBTraceLog) {
+        std::fclose(ZBSetTraceLog(nullptr));
+        ZBSetTraceLog(ZBOpenAppendFile(ZBTraceLogName).release());
+        if (!ZBTraceLog()) {
             ZBTraceLogFailed();
             return false;
         }
@@ -121,7 +120,7 @@ void ZBToggleTrace()
 {
     bool wasOn = setting::trace;
     setting::trace = !wasOn;
-    if (wasOn || !setting::tlog || ZBTraceLog) {
+    if (wasOn || !setting::tlog || ZBTraceLog()) {
         ZBShowUserMsg(wasOn ? _("Trace OFF!") : _("Trace ON!"));
         return;
     }
@@ -131,7 +130,7 @@ void ZBToggleTrace()
 
 ZBTraceLogRequest ZBShowTraceLog(bool shown_is_log, bool &suspended, std::string &address)
 {
-    if (!ZBTraceLog) {
+    if (!ZBTraceLog()) {
         ZBShowUserMsg(_("No trace log has been started for this session."));
         return ZBTraceLogRequest::Nothing;
     }

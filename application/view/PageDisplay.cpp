@@ -548,7 +548,7 @@ void display_page(HText *text, int top, std::string_view target)
 
 void HText_pageDisplay(int line, std::string_view target)
 {
-    bool tracing = setting::debug_partial || ZBTraceLog;
+    bool tracing = setting::debug_partial || ZBTraceLog();
     ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay at line %d started\n", line);
     if (partial_display_active && HTMainText)
         HText_trimHightext(HTMainText, false,

@@ -362,8 +362,7 @@ TEST(ExitPath, ASignalIsActedOnAtTheNextSafePointAndAnInterruptedBatchRunFails)
 {
     ZBInterruptHandler(SIGTERM);
     if (memory) {
-        ZBMemoryExhausted = true;
-        ZBExitProgram(-1);
+        ZBOutOfMemory("zorbel", "new");
     }
     setting::no_forced_core_dump = true;
     ZBFatalSignalHandler(SIGSEGV);

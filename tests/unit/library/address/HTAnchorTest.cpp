@@ -5,6 +5,8 @@
 #include "charsets/UCRegistry.h"
 #include "library/address/Settings.h"
 
+#include "tests/unit/ScopedTraceLog.h"
+
 #include <cstdio>
 #include <gmock/gmock.h>
 
@@ -40,16 +42,16 @@ TEST(HTAnchor, TheTraceOfPostDataKeepsItsBytes)
 {
     ScopedValue trace(setting::trace, true);
     ScopedValue groups(setting::trace_mask, static_cast<int>(TraceGroup::ByteStrings));
-    ScopedValue log(ZBTraceLog, std::tmpfile());
+    ScopedTraceLog log(std::tmpfile());
     HTByteString post = "user=jo&password=topsecret";
     HTParentAnchor *info = HTAnchor_findAddress({.address = "http://post.test/login", .post_data = &post});
     EXPECT_EQ(info->post_data, post);
-    std::rewind(ZBTraceLog);
+    std::rewind(ZBTraceLog());
     std::string traced;
     char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, ZBTraceLog))
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, ZBTraceLog()))
         traced.append(buffer, n);
-    std::fclose(ZBTraceLog);
+    std::fclose(ZBTraceLog());
     EXPECT_THAT(traced, testing::HasSubstr("HTSABCopy("));
     EXPECT_THAT(traced, testing::Not(testing::HasSubstr("topsecret")));
 }
