@@ -223,7 +223,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
 {
     ZBfetch_request.use_cached_copy = false;
     ZBfetch_request.internal_jump = false;
-    if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !ZBtraversal_skipped_file) {
+    if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !HTLoad_outcome.traversal_skipped_file) {
         reportBrokenLink(state);
         if (ZBTraversal)
             logTraversalError(state);
@@ -240,7 +240,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     ZBfetch_request.reload = false;
     ZBfetch_request.realm_override = false;
     setting::force_html = false;
-    ZBtraversal_skipped_file = false;
+    HTLoad_outcome.traversal_skipped_file = false;
     state.crawl_page = false;
     if (ZBTraversal && !traversal.current.empty()) {
         if (!lookup_reject(traversal.current))

@@ -448,10 +448,10 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
     if (!download) {
         if (ZBTraversal) {
             HTLoad_outcome.errorStreamWritten = true;
-            ZBtraversal_skipped_file = true;
+            HTLoad_outcome.traversal_skipped_file = true;
             return nullptr;
         }
-        if (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled) {
+        if (restriction::download && restriction::disk_save && !setting::ZBdownloader_always_enabled) {
             ZBShowAlert(_("This file cannot be displayed on this terminal."));
             HTLoad_outcome.errorStreamWritten = true;
             return nullptr;
@@ -490,7 +490,7 @@ HTStreamPtr HTDumpToStdout(const HTPresentation &record, HTParentAnchor *anchor,
 HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
     if (ZBTraversal) {
-        ZBtraversal_skipped_file = true;
+        HTLoad_outcome.traversal_skipped_file = true;
         return nullptr;
     }
     if (ZBDumpMode)
