@@ -137,7 +137,7 @@ void ZBTakeShownRecord()
     const ZBDocument &requested = ZBrequested_doc;
     ZBCopyRequest(shown, requested);
     std::string_view title = HTMainAnchor ? HTAnchor_title(HTMainAnchor) : "";
-    HTSACopy(shown.title, title.empty() && !ZBDumpMode ? requested.title.view() : title);
+    HTSACopy(shown.title, title.empty() && !setting::ZBDumpMode ? requested.title.view() : title);
     ZBfetch_request.user_specified_url = false;
     ZBfetch_request.no_referer_for_this = false;
     ZBfetch_request.realm_override = false;
@@ -192,7 +192,7 @@ void ZBStartFileFailure(int code, bool with_messages)
     // The batch modes report on standard error. The screen's run shuts the screen first, so that the report stays
     // readable on the terminal, and then leaves through start-up's exit path.
     std::fflush(stdout);
-    if (ZBDumpMode) {
+    if (setting::ZBDumpMode) {
         HTFprintf(stderr, "%s", text);
         return;
     }

@@ -287,7 +287,7 @@ bool forceHtmlAtStart = false;
 void firstDocument()
 {
     std::string_view shown = ZBshown_doc.address.view();
-    if (forceHtmlAtStart && !ZBDumpMode && ZBshown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
+    if (forceHtmlAtStart && !setting::ZBDumpMode && ZBshown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
         std::string path = HTParse(shown, "", PARSE_PATH | PARSE_PUNCTUATION);
         if (path.size() > 1 && HTFile_formatOfName(path) != HTAtom_for("text/html"))
             HTSetSuffix(path, "text/html", "8bit", nullptr, 1.0);

@@ -32,7 +32,7 @@ bool continuesWithMark(const HText *text)
         return false;
     if (text->source)
         return true;
-    return setting::dont_wrap_pre && !wraps(text) && !ZBDumpMode && !(ZBCrawl && ZBTraversal);
+    return setting::dont_wrap_pre && !wraps(text) && !setting::ZBDumpMode && !(ZBCrawl && ZBTraversal);
 }
 
 /// A soft hyphen is worth keeping only after some real text since the last break point.
@@ -86,7 +86,8 @@ void appendUnit(HText *text, std::string_view bytes, int width)
                     if (c == ' ')
                         return;
                 }
-            } else if (!outputIsSource() && !((ZBDumpMode || (ZBCrawl && ZBTraversal)) && setting::dont_wrap_pre)) {
+            } else if (!outputIsSource() &&
+                       !((setting::ZBDumpMode || (ZBCrawl && ZBTraversal)) && setting::dont_wrap_pre)) {
                 split_line(text, 0);
             }
         }
@@ -202,7 +203,7 @@ std::optional<int> tabTarget(const HText *text, int column)
 {
     if (lastOf(text)->size > LAST_BYTE - 1 || !setting::with_backspaces || text->T.output_utf8 || ZBCJKKind != NOCJK)
         return;
-    bool counted = !(ZBDumpMode && setting::substitute_underscores);
+    bool counted = !(setting::ZBDumpMode && setting::substitute_underscores);
     switch (c) {
     case LY_UNDERLINE_ON:
     case LY_UNDERLINE_OFF:

@@ -214,7 +214,7 @@ void HTMLHandler::rememberSpace() { HText_rememberLastChar(text, ' '); }
 
 int HTMLHandler::beginColourStyle(int element, const bool *present, const char **value)
 {
-    if (ZBDumpMode) {
+    if (setting::ZBDumpMode) {
         // A dump draws no colours: it keeps no class path and computes no style at all.
         HTML_forcedStyle = -1;
         HTML_forcedClassName.clear();
@@ -297,7 +297,7 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
     int status = row.start ? row.start(*this, args, pushed) : 0;
 
     int depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
-    bool marked = !ZBDumpMode; // class marks serve the colour styles, which a dump has none of
+    bool marked = !setting::ZBDumpMode; // class marks serve the colour styles, which a dump has none of
     // A start case may stand the element in for LH, which the tag-soup table makes EMPTY.
     if (isEmptyElement(element) || (pushed == HTML_LH && isEmptyElement(HTML_LH))) {
         if (HTML_dtd.tags[element].has(TAG_STYLE_CONTAINER)) {
@@ -480,7 +480,7 @@ bool HTMLHandler::badHtmlWanted()
 
 void HTMLHandler::badHtmlMessage(std::string_view message)
 {
-    if (ZBDumpMode && setting::bad_html_to_stderr) {
+    if (setting::ZBDumpMode && setting::bad_html_to_stderr) {
         std::string_view line = message.substr(0, message.find_last_not_of('\n') + 1);
         HTFprintf(stderr, "%s%s", ZBVisibleControls(line), message.substr(line.size()));
     }
@@ -570,7 +570,7 @@ void HTMLHandler::free()
         HText_addString(text, comment_end);
     closeOpenInline(true);
     writeLeftovers(true);
-    if (!ZBDumpMode && HText_lastAnchorNumber(text) <= 0 && HText_hiddenLinkCount(text) > 0) {
+    if (!setting::ZBDumpMode && HText_lastAnchorNumber(text) <= 0 && HText_hiddenLinkCount(text) > 0) {
         internalStart(HTML_P);
         put_character('[');
         internalStart(HTML_EM);

@@ -587,7 +587,7 @@ void writeLink(HTMLHandler &me, const ElementArgs &args, HTChildAnchor *child, c
     HText *text = me.text;
     auto cls = args.nonEmpty(HTML_LINK_CLASS);
     int style = -1;
-    if (cls && !ZBDumpMode) {
+    if (cls && !setting::ZBDumpMode) {
         std::string name = HTSprintf("link.%s.%s", *cls, title);
         ZB_TRACE_IF(TraceGroup::Style, "STYLE.link: using style <%s>\n", name);
         style = ZBStyleHash(name);

@@ -58,7 +58,7 @@ void cleanUpBeforeExit()
     ignoreTerminatingSignals();
     if (ZBTraversal)
         ZBTraversalInterrupted();
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         ZBShutdown();
     ZBRestoreSignals();
 }
@@ -153,7 +153,7 @@ void ZBEndOnSignal(int signal_number)
     HTFprintf(stdout, "\n\n%s %d\n\n", _("Exiting via interrupt:"), signal_number);
     std::fflush(stdout);
     // A batch run that was ended did not finish its output, and says so in its status.
-    ZBExitRestoringSignals(ZBDumpMode && signal_number == SIGTERM ? 1 : 0);
+    ZBExitRestoringSignals(setting::ZBDumpMode && signal_number == SIGTERM ? 1 : 0);
 }
 
 void ZBFatalSignalHandler(int signal_number)
@@ -229,11 +229,11 @@ void ZBOnWindowResize(int signal_number)
 void ZBInstallSignalHandlers()
 {
     ZBOpenSignalWake();
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         std::signal(SIGHUP, ZBInterruptHandler);
     std::signal(SIGTERM, ZBInterruptHandler);
     ZBSetSignalHandler(SIGWINCH, ZBOnWindowResize);
-    if (!setting::trace && !ZBDumpMode && !setting::stack_dump) {
+    if (!setting::trace && !setting::ZBDumpMode && !setting::stack_dump) {
         std::signal(SIGINT, ZBInterruptHandler);
         setFatalSignals(ZBFatalSignalHandler);
         if (std::signal(SIGPIPE, SIG_IGN) != SIG_IGN)

@@ -56,7 +56,7 @@ std::optional<int> numberOf(const char *value)
 
 void startBatch(int columns)
 {
-    ZBDumpMode = true;
+    setting::ZBDumpMode = true;
     setting::no_pause = true;
     ZBcols = columns;
     choice.columns = columns;

@@ -170,7 +170,7 @@ void readConfiguration()
         HTSACopy(setting::ssl_client_cert_file, *cert);
         ZB_TRACE("HTGetSSLHandle: client certfile is set to %s by SSL_CLIENT_CERT_FILE\n", *cert);
     }
-    if (!ZBDumpMode) {
+    if (!setting::ZBDumpMode) {
         ZBCacheTagStyleHashes();
         init_color_styles(setting::zss ? std::optional<std::string_view>(setting::zss.view()) : std::nullopt,
                           "zorbel.zss;blue-background.zss;bright-blue.zss;midnight.zss;"
@@ -267,12 +267,12 @@ void applyLateChoices()
         setting::show_cursor = !setting::show_cursor;
     if (ZBCommandLine.base && ZBCommandLine.output_format == "www/download")
         setting::prepend_base_to_source = true;
-    if (ZBDumpMode || restriction::multibook || setting::block_multi_bookmarks) {
+    if (setting::ZBDumpMode || restriction::multibook || setting::block_multi_bookmarks) {
         setting::block_multi_bookmarks = true;
         setting::multi_bookmark_support = 0;
         restriction::multibook = true;
     }
-    if (ZBDumpMode) {
+    if (setting::ZBDumpMode) {
         setting::source_cache = 0;
         setting::partial = false;
     }
@@ -386,7 +386,7 @@ int main(int argc, char **argv)
     applyLateChoices();
     ZBInstallSignalHandlers();
     checkStartfile();
-    if (!ZBDumpMode) {
+    if (!setting::ZBDumpMode) {
         requireTerminal();
         HTMLSRC_init_caches(false);
         ZBSetupTerminal(setting::term);
@@ -406,10 +406,10 @@ int main(int argc, char **argv)
     if (setting::bookmark_file.empty())
         set_default_bookmark_file("zorbel_bookmarks.html");
     passFetchChoices();
-    int status = ZBDumpMode ? ZBRunBatch(batchAddresses()) : runInteractive();
-    if (ZBDumpMode && setting::persistent_cookies)
+    int status = setting::ZBDumpMode ? ZBRunBatch(batchAddresses()) : runInteractive();
+    if (setting::ZBDumpMode && setting::persistent_cookies)
         ZBStoreCookies(setting::cookie_save_file);
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         ZBShutdown();
     ZBRestoreSignals();
     ZBExitProgram(status);

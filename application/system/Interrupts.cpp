@@ -86,7 +86,7 @@ bool ZBPollInterrupt()
     ZBActOnPendingSignal();
     if (useSimulatedKey())
         return true;
-    if (ZBDumpMode || ZBHaveCmdScript() || setting::nozap)
+    if (setting::ZBDumpMode || ZBHaveCmdScript() || setting::nozap)
         return false;
     if (!pollDue() || !keyPending())
         return false;

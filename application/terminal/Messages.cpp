@@ -48,7 +48,7 @@ template <class Pause> void showMessage(const char *traceFormat, std::optional<s
 
 void ZBShowStatus(std::string_view text, ZBStatusKind kind)
 {
-    if (ZBDumpMode || (kind == ZBStatusKind::Ordinary && setting::nostatus))
+    if (setting::ZBDumpMode || (kind == ZBStatusKind::Ordinary && setting::nostatus))
         return;
     statusline(text);
 }
@@ -62,7 +62,7 @@ void ZBShowAlert(std::string_view text)
     }
     forced(alert);
     ZBStoreMessage(alert);
-    if (ZBDumpMode && setting::bad_html_to_stderr) {
+    if (setting::ZBDumpMode && setting::bad_html_to_stderr) {
         std::fflush(stdout);
         HTFprintf(stderr, "%s\n", ZBVisibleControls(alert));
     }
@@ -100,7 +100,7 @@ void ZBShowProgress(std::string_view text, ZBStatusKind kind)
 void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text)
 {
     std::string alert = fill(_("Alert!: %s"), text);
-    if (!ZBDumpMode && ZBCursesActive) {
+    if (!setting::ZBDumpMode && ZBCursesActive) {
         ZBShowAlert(text);
         return;
     }
@@ -129,7 +129,7 @@ ZBAnswer ZBConfirmWithDefault(std::string_view question, ZBDefaultAnswer default
     std::string prompt = default_answer == ZBDefaultAnswer::None
                              ? HTSprintf("%s (%c/%c) ", question, yes[0], no[0])
                              : HTSprintf("%s (%c) ", question, (default_answer == ZBDefaultAnswer::Yes ? yes : no)[0]);
-    if (ZBDumpMode) {
+    if (setting::ZBDumpMode) {
         ZB_TRACE("Confirm: %s- NO, not interactive.\n", prompt);
         return ZBAnswer::No;
     }
@@ -201,7 +201,7 @@ ZBPostRedirect ZBConfirmPostRedirect(std::string_view target, int status)
 {
     if (status == 302 || status == 303)
         return ZBPostRedirect::UseGet;
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return status == 301 ? ZBPostRedirect::UseGet : ZBPostRedirect::Cancel;
     if (setting::default_user_mode == 0)
         return postRedirectNovice(target, status);
@@ -230,7 +230,7 @@ bool ZBConfirmCancelled() { return std::exchange(confirmationCancelled, false); 
 std::string ZBPromptString(std::string_view prompt, std::optional<std::string_view> default_text)
 {
     std::string text(default_text.value_or(""));
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return text;
     if (ZBPromptLine(prompt, text, false) < 0)
         return std::string(default_text.value_or(""));
@@ -239,7 +239,7 @@ std::string ZBPromptString(std::string_view prompt, std::optional<std::string_vi
 
 std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view> default_text)
 {
-    if (ZBDumpMode) {
+    if (setting::ZBDumpMode) {
         HTFprintf(stdout, "\n%s\n", _("zorbel: Password required!!!"));
         return std::string(default_text.value_or(""));
     }
@@ -263,7 +263,7 @@ void ZBPromptUserPassword(std::string_view prompt, HeapString &user, HeapString 
         take(preset.password, password);
         return;
     }
-    if (ZBDumpMode) {
+    if (setting::ZBDumpMode) {
         take(preset.user, user);
         if (user.empty())
             HTSACopy(user, "WWWuser");

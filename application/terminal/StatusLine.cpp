@@ -190,7 +190,7 @@ void ZBNextNoviceHelpLine()
 
 void ZBShowNoviceHelp()
 {
-    if (ZBDumpMode || !ZBCursesActive)
+    if (setting::ZBDumpMode || !ZBCursesActive)
         return;
     ZBMove(ZBlines - 2, 0);
     ZBClearToEOL();

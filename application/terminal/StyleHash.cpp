@@ -53,7 +53,7 @@ int lookup(std::string_view lowered)
 
 int ZBStyleHash(std::string_view name)
 {
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return 0;
     scratch.assign(name);
     for (char &c : scratch)
@@ -129,7 +129,7 @@ int ZBTagStyleHash(int element)
 {
     if (element < 0 || element >= HTML_ELEMENTS)
         return -1;
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return 0;
     if (!tagHashesCached)
         ZBCacheTagStyleHashes();

@@ -352,7 +352,7 @@ ZBFetchResult postoptions(ZBDocument &doc)
             ZBShowAlert(_("You are not allowed to change the bookmark file!"));
             return ZB_FETCH_NOTHING_NEW;
         }
-        if (ZBDumpMode)
+        if (setting::ZBDumpMode)
             return ZB_FETCH_NOT_FOUND;
         ZBEditSubBookmarks();
         return ZB_FETCH_NOTHING_NEW;

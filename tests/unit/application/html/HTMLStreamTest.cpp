@@ -560,7 +560,7 @@ TEST_F(Render, ACancelledDocumentKeepsWhatArrived)
 TEST_F(Render, ADocumentWithOnlyHiddenLinksSaysSoExceptInADump)
 {
     for (bool dump : {false, true}) {
-        ZBDumpMode = dump;
+        setting::ZBDumpMode = dump;
         anchor =
             HTAnchor_findSimpleAddress(dump ? "http://example.test/hidden2.html" : "http://example.test/hidden1.html");
         HTStructuredPtr stream = HTML_new(anchor, WWW_PRESENT(), nullptr);
@@ -568,7 +568,7 @@ TEST_F(Render, ADocumentWithOnlyHiddenLinksSaysSoExceptInADump)
         HTMainText->hidden_links.push_back("http://example.test/elsewhere.html");
         stream->free();
         std::string out = squeezed(dumped());
-        ZBDumpMode = false;
+        setting::ZBDumpMode = false;
         if (dump)
             EXPECT_EQ(out, "text\n");
         else

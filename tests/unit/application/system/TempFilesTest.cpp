@@ -211,7 +211,7 @@ TEST_F(TempFiles, RelaxingTheModeOfASavedFile)
 TEST_F(TempFiles, ValidatingASaveTarget)
 {
     // Questions get the batch run's answer: nobody is at the keyboard here.
-    ScopedValue batch(ZBDumpMode, true);
+    ScopedValue batch(setting::ZBDumpMode, true);
     fs::path existing = root / "existing.html";
     writeFile(existing, "x");
     EXPECT_EQ(ZBValidateOutput("|lpr"), ZB_OUTPUT_YES);

@@ -128,7 +128,7 @@ constexpr std::string_view basicChallenge = "WWW-Authenticate: Basic realm=\"x\"
 TEST(Authorisation, AChallengeMakesASetupForTheDirectoryAndItsCredentialsAreReused)
 {
     // Questions get the batch run's answer: nobody is at the keyboard here.
-    ScopedValue batch(ZBDumpMode, true);
+    ScopedValue batch(setting::ZBDumpMode, true);
     EXPECT_FALSE(HTAA_composeAuth(authority("host"), 80, "a/b", false));
     ASSERT_TRUE(HTAA_shouldRetryWithAuth(basicChallenge, false));
     // Credentials from the address are %-decoded; the host is the one after the last '@'.
@@ -151,7 +151,7 @@ TEST(Authorisation, AChallengeMakesASetupForTheDirectoryAndItsCredentialsAreReus
 TEST(Authorisation, CredentialsBelongToTheHostConnectedTo)
 {
     // Questions get the batch run's answer: nobody is at the keyboard here.
-    ScopedValue batch(ZBDumpMode, true);
+    ScopedValue batch(setting::ZBDumpMode, true);
     Authority evil = authority("bank:x@evil:8080");
     EXPECT_FALSE(HTAA_composeAuth(evil, 8080, "d", false));
     ASSERT_TRUE(HTAA_shouldRetryWithAuth(basicChallenge, false));
@@ -163,7 +163,7 @@ TEST(Authorisation, CredentialsBelongToTheHostConnectedTo)
 TEST(Authorisation, ProxiesTemplatesAndSchemesThatCannotBeComposed)
 {
     // Questions get the batch run's answer: nobody is at the keyboard here.
-    ScopedValue batch(ZBDumpMode, true);
+    ScopedValue batch(setting::ZBDumpMode, true);
     EXPECT_FALSE(HTAA_composeAuth(authority("proxy"), 3128, "http://site/x", true));
     ASSERT_TRUE(HTAA_shouldRetryWithAuth("Proxy-Authenticate: Basic realm=p\r\n\r\n", true));
     EXPECT_EQ(HTAA_composeAuth(authority("u:v@proxy"), 3128, "http://other/y", true),

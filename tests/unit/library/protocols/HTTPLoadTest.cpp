@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         // A load here runs as in a batch run: with standard input at its end, polling for keys would end the program.
-        ZBDumpMode = true;
+        setting::ZBDumpMode = true;
         useTestConversions();
         HTSetSuffix(".html", "text/html", "8bit", nullptr, 1.0);
         HTSetSuffix(".txt", "text/plain", "8bit", nullptr, 1.0);
@@ -54,7 +54,7 @@ protected:
         HTFormat_presentationList().clear();
         HTAccess_usingProxy = false;
         ZBSimulatedSuspend(0);
-        ZBDumpMode = false;
+        setting::ZBDumpMode = false;
     }
 
     Loader load;

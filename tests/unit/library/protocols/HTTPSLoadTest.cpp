@@ -43,7 +43,7 @@ protected:
         if (!made)
             GTEST_SKIP() << "openssl req could not make the certificates";
         // A load here runs as in a batch run: with standard input at its end, polling for keys would end the program.
-        ZBDumpMode = true;
+        setting::ZBDumpMode = true;
         useTestConversions();
         HTAccess_usingProxy = false;
     }
@@ -52,7 +52,7 @@ protected:
         HTFormat_presentationList().clear();
         HTAccess_usingProxy = false;
         ZBSimulatedSuspend(0);
-        ZBDumpMode = false;
+        setting::ZBDumpMode = false;
     }
 
     static SSL_CTX *context(const char *name)
@@ -189,7 +189,7 @@ TEST_F(HTTPSLoad, SecureNewsThroughAProxyTunnelGoesToTheNewsClient)
         HTAccess_usingProxy = true;
         // The greeting came over TLS through the tunnel: the news client reports what the server said, as an alert
         // that a batch run with -stderr writes to standard error.
-        ScopedValue batch(ZBDumpMode, true);
+        ScopedValue batch(setting::ZBDumpMode, true);
         ScopedValue toStderr(setting::bad_html_to_stderr, true);
         testing::internal::CaptureStderr();
         EXPECT_NE(load("http://" + proxy.base() + "/" + document, document), 200);

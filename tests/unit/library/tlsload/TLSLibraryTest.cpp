@@ -20,7 +20,7 @@ TEST(TLSLibrary, AMissingLibraryFailsTheConnectionWithAnAlertAndNothingElse)
     EXPECT_EQ(HTTLSLibraryError(), error);
 
     // The alert of a batch run goes to standard error; the connection is not tried again.
-    ScopedValue batch(ZBDumpMode, true);
+    ScopedValue batch(setting::ZBDumpMode, true);
     ScopedValue toStderr(setting::bad_html_to_stderr, true);
     Connection connection;
     testing::internal::CaptureStderr();
