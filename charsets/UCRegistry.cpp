@@ -450,7 +450,7 @@ void ZBFindLocaleCharset()
         return;
     }
     setting::character_set = handle;
-    UCZBhndl_for_unspec = handle;
+    UCSetZBhndl_for_unspec(handle);
     setting::assume_charset = codeset;
     ZB_TRACE("...using LocaleCharset '%s'\n", codeset);
 }

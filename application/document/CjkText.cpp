@@ -76,7 +76,7 @@ void detect(HText *text, unsigned char c)
 void leaveTwoByteMode(HText *text)
 {
     text->pending_byte = 0;
-    if (ZBCJKKind == JAPANESE)
+    if (ZBCJKKind() == JAPANESE)
         text->kcode = KCODE_NONE;
 }
 
@@ -160,7 +160,7 @@ bool singleKana(const HText *text, unsigned char c)
     bool sjis = text->kcode == KCODE_SJIS || (text->detected_code == DETECT_SJIS && !text->specified_kcode) ||
                 (text->specified_kcode == KCODE_SJIS && text->kcode == KCODE_NONE);
     bool euc = text->kcode == KCODE_JIS || text->specified_kcode == KCODE_EUC || text->detected_code == DETECT_EUC;
-    return ZBCJKKind == JAPANESE && sjis && !euc && isHalfKana(c);
+    return ZBCJKKind() == JAPANESE && sjis && !euc && isHalfKana(c);
 }
 
 bool isEucPair(unsigned char a, unsigned char b)
@@ -207,7 +207,7 @@ KanjiPair toDisplayCode(const HText *text, unsigned char a, unsigned char b)
 
 bool takeCjkByte(HText *text, unsigned char &c)
 {
-    if (ZBCJKKind == JAPANESE)
+    if (ZBCJKKind() == JAPANESE)
         detect(text, c);
     if (escape(text, c))
         return true;
@@ -236,7 +236,7 @@ bool takeCjkByte(HText *text, unsigned char &c)
     }
     // The pair is one character of two columns, stored whole.
     KanjiPair stored{static_cast<unsigned char>(text->pending_byte), c};
-    if (ZBCJKKind == JAPANESE)
+    if (ZBCJKKind() == JAPANESE)
         stored = toDisplayCode(text, stored.first, stored.second);
     char pair[] = {static_cast<char>(stored.first), static_cast<char>(stored.second)};
     text->pending_byte = 0;

@@ -272,7 +272,7 @@ void HText_putSoftHyphen(std::FILE *file)
 {
     // A raw 8-bit dump writes the soft hyphen itself where the display charset shows it.
     int display = setting::character_set;
-    if (setting::ZBDumpMode && ZBRawMode && display >= 0 && display < UCCharsetCount() &&
+    if (setting::ZBDumpMode && setting::raw_mode && display >= 0 && display < UCCharsetCount() &&
         UCLowestShown(display) <= 173) {
         const UCCharsetInfo &info = UCInfo(display);
         if (info.kind == UCK_ISO_8BIT || (info.ranges_b & 0x80)) {

@@ -50,7 +50,7 @@ HTFormat contentFormat(HTParentAnchor *record, HTFormat fallback)
 {
     if (!record->content_type.empty())
         return HTAtom_for(record->content_type.view());
-    return HTCharsetFormat(fallback, record, UCZBhndl_for_unspec);
+    return HTCharsetFormat(fallback, record, UCZBhndl_for_unspec());
 }
 
 bool reparseFile(HTParentAnchor *record)
@@ -125,7 +125,7 @@ bool HTdocument_settings_changed()
         {"CLICKABLE_IMAGES", was.CLICKABLE_IMAGES, setting::make_links_for_all_images},
         {"PSEUDO_INLINE_ALTS", was.PSEUDO_INLINE_ALTS, setting::make_pseudo_alts_for_inlines},
         {"VERBOSE_IMG", was.VERBOSE_IMG, setting::verbose_images},
-        {"RAW_MODE", was.RAW_MODE, ZBDefaultRawMode},
+        {"RAW_MODE", was.RAW_MODE, ZBDefaultRawMode()},
         {"HISTORICAL_COMMENTS", was.HISTORICAL_COMMENTS, SGMLHistoricalComments()},
         // Minimal comments count only while historical comments are off.
         {"MINIMAL_COMMENTS", SGMLHistoricalComments() ? 0 : was.MINIMAL_COMMENTS,
@@ -189,8 +189,8 @@ void HText_chooseKcode(HText *text, std::optional<std::string_view> given, const
         if (!record || !*record->MIMEname)
             return;
         text->kcode = 0;
-        if (ZBCJKKind && !cjkRecord)
-            ZBCJKKind = 0;
+        if (ZBCJKKind() && !cjkRecord)
+            ZBSetCJKKind(0);
         if (equalsNoCase(setting::assume_charset, "euc-jp"))
             text->kcode = text->specified_kcode = 1;
         else if (equalsNoCase(setting::assume_charset, "shift_jis"))
@@ -209,8 +209,8 @@ void HText_chooseKcode(HText *text, std::optional<std::string_view> given, const
         text->kcode = 2;
     } else if (!cjkName && !cjkRecord) {
         text->kcode = 0;
-        if (ZBCJKKind)
-            ZBCJKKind = 0;
+        if (ZBCJKKind())
+            ZBSetCJKKind(0);
     } else {
         text->kcode = 1;
     }

@@ -102,7 +102,7 @@ void takeSnapshot(HTextSettingsSnapshot &snapshot)
     snapshot.CLICKABLE_IMAGES = setting::make_links_for_all_images;
     snapshot.PSEUDO_INLINE_ALTS = setting::make_pseudo_alts_for_inlines;
     snapshot.VERBOSE_IMG = setting::verbose_images;
-    snapshot.RAW_MODE = ZBDefaultRawMode;
+    snapshot.RAW_MODE = ZBDefaultRawMode();
     snapshot.HISTORICAL_COMMENTS = SGMLHistoricalComments();
     snapshot.MINIMAL_COMMENTS = SGMLMinimalComments();
     snapshot.SOFT_DQUOTES = SGMLSoftDquotes();

@@ -385,7 +385,7 @@ void HTML_write_field_text(HTMLHandler &me, std::string_view shown)
     if (!me.text)
         return;
     int kcode = HText_getKcode(me.text);
-    if (ZBCJKKind != NOCJK)
+    if (ZBCJKKind() != NOCJK)
         HText_setKcode(me.text, setting::kanji_code);
     HText_addString(me.text, shown);
     HText_setKcode(me.text, kcode);

@@ -233,7 +233,7 @@ void metaCharset(HTMLHandler &me, std::string_view name)
         return;
     }
     if (handle < 0) {
-        int assumed = setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec;
+        int assumed = setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec();
         if (assumed >= 0 && UCCanConvertCharset(assumed, setting::character_set)) {
             setDocumentCharset(me, UCMIMEName(assumed), assumed);
             return;
@@ -783,7 +783,7 @@ int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment)
 
 std::string ZBformTitle(std::string_view text)
 {
-    if (ZBCJKKind != JAPANESE)
+    if (ZBCJKKind() != JAPANESE)
         return std::string(text);
     switch (setting::kanji_code) {
     case 1: return HTStrToEUC(text);

@@ -269,7 +269,7 @@ int ZBEditKeyModifiers::action(int key)
 
 bool ZBTypedLeadByte(int key, int action)
 {
-    return action == ZBE_CHAR && ZBCJKKind != NOCJK && key < 256 && (key & 0xff) >= 129 && (key & 0xff) <= 254;
+    return action == ZBE_CHAR && ZBCJKKind() != NOCJK && key < 256 && (key & 0xff) >= 129 && (key & 0xff) <= 254;
 }
 
 bool ZBSetEditKeyAction(int key, int action, int selection)

@@ -75,7 +75,7 @@ void ZBShowUserMsg(std::string_view text)
 {
     showMessage("User message: %s\n", text, [] {
         // A CJK terminal may have left half characters behind: the whole screen is sent again.
-        if (ZBDisplayIsCJK && ZBCursesActive) {
+        if (ZBDisplayIsCJK() && ZBCursesActive) {
             ZBForceRepaint();
             ZBRefresh();
         }

@@ -115,7 +115,10 @@ void paste(PromptRun &run)
     ZBEndPaste();
 }
 
-bool aixAccepts(int key) { return key == '\t' || (ZBCJKKind == NOCJK && UCLowestShown(setting::character_set) > 0x97); }
+bool aixAccepts(int key)
+{
+    return key == '\t' || (ZBCJKKind() == NOCJK && UCLowestShown(setting::character_set) > 0x97);
+}
 
 } // namespace
 

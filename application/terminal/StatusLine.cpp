@@ -80,7 +80,7 @@ std::string ZBStatusLineText(std::string_view text, int width)
     copy = copy.substr(0, copy.find('\n'));
     if (width <= 0)
         return "";
-    if (ZBDisplayIsCJK && !copy.empty()) {
+    if (ZBDisplayIsCJK() && !copy.empty()) {
         std::string converted;
         if (setting::kanji_code == 1)
             converted = HTStrToEUC(copy);
@@ -126,7 +126,7 @@ void statusline(std::string_view text)
     ZBMove(row, 0);
     ZBClearToEOL();
     if (!line.empty()) {
-        if (ZBDisplayIsCJK && std::any_of(line.begin(), line.end(), [](char c) { return byteOf(c) >= 0x80; }))
+        if (ZBDisplayIsCJK() && std::any_of(line.begin(), line.end(), [](char c) { return byteOf(c) >= 0x80; }))
             ZBRefresh();
         std::string alertPrefix = std::string(_("Alert!: %s")).substr(0, 5);
         int style = ZBStyles.status;

@@ -231,7 +231,7 @@ SGMLParser::SGMLParser(const HTDTD &dtd, HTParentAnchor *anchor, HTStructuredPtr
         in_handle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
     }
     if (in_handle < 0)
-        in_handle = sgml::document_charset >= 0 ? sgml::document_charset : UCZBhndl_for_unspec;
+        in_handle = sgml::document_charset >= 0 ? sgml::document_charset : UCZBhndl_for_unspec();
     SGML_setupCharsets(*this, -1);
 }
 
@@ -354,7 +354,7 @@ void SGMLParser::write(std::string_view bytes)
         }
         return;
     }
-    bool runs = !isTracing(TraceGroup::Tokenizer) && ZBCJKKind == 0;
+    bool runs = !isTracing(TraceGroup::Tokenizer) && ZBCJKKind() == 0;
     size_t i = 0;
     while (i < bytes.size()) {
         if (runs && readsAsIs())
@@ -425,7 +425,7 @@ void SGMLParser::character(int c)
     } else if (c0 && !translateC0(ch)) {
         return;
     }
-    bool cjk = ZBCJKKind != 0;
+    bool cjk = ZBCJKKind() != 0;
     for (;;) {
         if (ch.U < 32) {
             if (ch.U != '\t' && ch.U != '\n' && ch.U != '\r' && !cjk)
@@ -590,7 +590,7 @@ void SGML_setupCharsets(SGMLParser &me, int handle)
     me.T = UCTransParamsFor(me.in_handle, me.out_handle);
     me.ascii_bytes.fill(SGMLParser::ASCII_UNKNOWN);
     me.ascii_as_is = !me.T.c0_via_unicode && UCLowestShown(me.in_handle) > 126;
-    if (ZBCJKKind != 0)
+    if (ZBCJKKind() != 0)
         me.tag_charset = -1;
     else if (me.T.pass_all || me.T.input_utf8 || me.T.same_charset_raw || me.T.raw_8bit)
         me.tag_charset = me.in_handle;

@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int charsets[] = {UCHandleLatin1, UCHandleAscii, UCHandleUtf8};
     sgml::document_charset = charsets[(options >> 1) % 3];
     setting::character_set = charsets[(options >> 3) % 3];
-    ZBCJKKind = (options & 32) ? 1 : 0;
+    ZBSetCJKKind((options & 32) ? 1 : 0);
     setting::html5_charsets = options & 2;
     setting::soft_dquotes = options & 4;
     bool regenerate = more & 128;

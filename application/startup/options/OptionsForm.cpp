@@ -115,16 +115,16 @@ void afterPairs(const ZBPostEffects &effects, bool &re_render)
         HTFilterPresentations();
     bool displayChanged = setting::character_set != ZBOptionsAtEntry.display_charset;
     if (displayChanged) {
-        ZBDefaultRawMode = true;
+        ZBSetDefaultRawMode(true);
         ZBSelectDisplayCharset(setting::character_set);
     }
-    bool rawChanged = ZBRawMode != ZBOptionsAtEntry.raw_mode;
+    bool rawChanged = setting::raw_mode != ZBOptionsAtEntry.raw_mode;
     if (displayChanged || rawChanged || effects.charset_changed) {
         re_render = true;
-        if (effects.charset_changed && ZBCJKKind != JAPANESE)
-            ZBRawMode = UCZBhndl_for_unspec == setting::character_set;
+        if (effects.charset_changed && ZBCJKKind() != JAPANESE)
+            setting::raw_mode = UCZBhndl_for_unspec() == setting::character_set;
         if (effects.charset_changed || rawChanged) {
-            ZBSetDefaultRawModeFlag(setting::character_set, ZBRawMode);
+            ZBSetDefaultRawModeFlag(setting::character_set, setting::raw_mode);
             HTMLSetCharacterHandling(setting::character_set);
         }
     }
@@ -343,7 +343,7 @@ ZBFetchResult postoptions(ZBDocument &doc)
 {
     ZBOptionsAtEntry = {.display_charset = setting::character_set,
                         .media_types = setting::preferred_media_types,
-                        .raw_mode = ZBRawMode,
+                        .raw_mode = setting::raw_mode,
                         .color_mode = setting::color_mode};
     std::string_view address = doc.address.view();
     if (ZBIsOptionsURL(address, "//MBM_MENU")) {

@@ -192,34 +192,34 @@ TEST_F(Registry, TranslationDecisions)
 TEST_F(Registry, DisplayCharsetSetsTheCharacterHandling)
 {
     ZBSelectDisplayCharset(h("shift_jis"));
-    EXPECT_EQ(ZBCJKKind, JAPANESE);
+    EXPECT_EQ(ZBCJKKind(), JAPANESE);
     EXPECT_EQ(setting::kanji_code, SJIS);
-    EXPECT_TRUE(ZBRawMode && ZBDisplayIsCJK);
-    EXPECT_EQ(UCZBhndl_for_unspec, h("shift_jis"));
+    EXPECT_TRUE(setting::raw_mode && ZBDisplayIsCJK());
+    EXPECT_EQ(UCZBhndl_for_unspec(), h("shift_jis"));
 
     ZBSelectDisplayCharset(h("koi8-r"));
-    EXPECT_EQ(ZBCJKKind, NOCJK);
-    EXPECT_FALSE(ZBRawMode);
-    EXPECT_TRUE(ZBFold8BitCase);
-    EXPECT_EQ(UCZBhndl_for_unspec, UCHandleLatin1);
+    EXPECT_EQ(ZBCJKKind(), NOCJK);
+    EXPECT_FALSE(setting::raw_mode);
+    EXPECT_TRUE(ZBFold8BitCase());
+    EXPECT_EQ(UCZBhndl_for_unspec(), UCHandleLatin1);
 
     ZBSelectDisplayCharset(h("windows-1251"));
-    EXPECT_FALSE(ZBFold8BitCase);
+    EXPECT_FALSE(ZBFold8BitCase());
 
     // Raw mode is the default only for the assumed charset.
     ZBSelectDisplayCharset(UCHandleLatin1);
-    EXPECT_TRUE(ZBRawMode);
-    EXPECT_TRUE(ZBPass8BitRaw);
+    EXPECT_TRUE(setting::raw_mode);
+    EXPECT_TRUE(ZBPass8BitRaw());
     ZBSetDefaultRawModeFlag(h("koi8-r"), true);
     HTMLSetCharacterHandling(h("koi8-r"));
-    EXPECT_TRUE(ZBRawMode);
-    EXPECT_EQ(UCZBhndl_for_unspec, h("koi8-r"));
+    EXPECT_TRUE(setting::raw_mode);
+    EXPECT_EQ(UCZBhndl_for_unspec(), h("koi8-r"));
 
-    ZBRawMode = true;
+    setting::raw_mode = true;
     ZBSetCJKPairKind("euc-jp", "shift_jis");
-    EXPECT_EQ(ZBCJKKind, JAPANESE);
+    EXPECT_EQ(ZBCJKKind(), JAPANESE);
     ZBSetCJKPairKind("euc-kr", "big5");
-    EXPECT_EQ(ZBCJKKind, NOCJK);
+    EXPECT_EQ(ZBCJKKind(), NOCJK);
 }
 
 TEST_F(Registry, LocaleCharset)
@@ -236,7 +236,7 @@ TEST_F(Registry, LocaleCharset)
     if (std::setlocale(LC_CTYPE, "C.UTF-8")) {
         ZBFindLocaleCharset();
         EXPECT_EQ(setting::character_set, UCHandleUtf8);
-        EXPECT_EQ(UCZBhndl_for_unspec, UCHandleUtf8);
+        EXPECT_EQ(UCZBhndl_for_unspec(), UCHandleUtf8);
         EXPECT_EQ(setting::assume_charset, "UTF-8");
     }
     setting::character_set = 0;

@@ -325,7 +325,7 @@ TEST_F(Render, MetaCharsetHoldsForTheDocumentAndAnUnknownOneFallsBackToTheAssume
     EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER), koi8);
 
     render("<meta charset=x-no-such-charset><p>text");
-    EXPECT_EQ(anchor->charset, UCMIMEName(UCZBhndl_for_unspec));
+    EXPECT_EQ(anchor->charset, UCMIMEName(UCZBhndl_for_unspec()));
 }
 
 TEST_F(Render, MetaDispositionSuggestsAFileName)

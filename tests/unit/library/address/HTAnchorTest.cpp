@@ -366,7 +366,7 @@ TEST(HTAnchorInfo, CharsetStages)
         EXPECT_EQ(HTAnchor_getUCZBhndl(unknown, UC_STAGE_DELIVERED), latin2);
     }
     EXPECT_EQ(HTAnchor_getUCZBhndl(HTAnchor_findSimpleAddress("http://stages.test/none"), UC_STAGE_DELIVERED),
-              UCZBhndl_for_unspec);
+              UCZBhndl_for_unspec());
     for (int stage : {UC_STAGE_PARSER, UC_STAGE_STRUCTURED, UC_STAGE_TEXT})
         EXPECT_EQ(HTAnchor_getUCZBhndl(info, stage), -1);
 

@@ -267,7 +267,8 @@ TEST_P(Strict, Charsets)
         EXPECT_EQ(events(c.html), c.events) << c.html;
     }
     // Even where raw bytes may pass, the last byte of a character that cannot be shown is no character.
-    ScopedValue<bool> raw(ZBPass8BitRaw, true);
+    ZBSetPass8BitRaw(true);
+    ScopeExit rawOff([] { ZBSetPass8BitRaw(false); });
     ScopedValue<int> document(sgml::document_charset, UCHandleUtf8);
     ScopedValue<int> display(setting::character_set, UCHandleLatin1);
     EXPECT_EQ(events("a\xE4\xB8\xAD"
@@ -325,7 +326,8 @@ TEST_P(Strict, XmlDeclarationSetsUtf8)
 
 TEST_P(Strict, EscapeSequencesInCjkMode)
 {
-    ScopedValue<int> cjk(ZBCJKKind, 1);
+    ZBSetCJKKind(JAPANESE);
+    ScopeExit cjkOff([] { ZBSetCJKKind(NOCJK); });
     ScopedValue<int> display(setting::character_set, UCHandleLatin1);
     expectEvents({
         {"\x1B$B<&\x1B(Bx<b>", "\x1B$B<&\x1B(Bx<B></B>|free"},
