@@ -34,7 +34,7 @@ bool isJapanese(std::string_view name) { return equalsNoCase(name, "euc-jp") || 
 /// The handle of the charset assumed for documents that declare none.
 UCHandle assumedCharset()
 {
-    return setting::assume_charset.empty() ? UCHandleLatin1 : safeUCGetZBhndl_byMIME(setting::assume_charset);
+    return setting::assume_charset.empty() ? UCHandleLatin1() : safeUCGetZBhndl_byMIME(setting::assume_charset);
 }
 
 } // namespace
@@ -77,7 +77,7 @@ void UCSetTransParams(UCTransParams &params, UCHandle from, const UCCharsetInfo 
         params.c0_replaced = false;
         params.from_unicode = false;
     } else {
-        bool direct = from == UCHandleLatin1 || in.kind == UCK_UTF8 || (in.compat & (UCC_INTO_LATIN1 | 4));
+        bool direct = from == UCHandleLatin1() || in.kind == UCK_UTF8 || (in.compat & (UCC_INTO_LATIN1 | 4));
         const UCCharsetInfo &registered = UCInfo(from);
         bool unknown = !direct && (from < 0 || registered.kind == UCK_CJK || named(registered, "x-transparent"));
         params.pass_all = false;
@@ -123,13 +123,13 @@ bool UCCharsetPassesUnchanged(UCHandle a, UCHandle b)
     if (b < 0)
         return false;
     const UCCharsetInfo &B = UCInfo(b);
-    if (b == UCHandleLatin1 && (A.compat & UCC_INTO_LATIN1))
+    if (b == UCHandleLatin1() && (A.compat & UCC_INTO_LATIN1))
         return true;
     if (named(B, "x-transparent"))
         return true;
     if (B.kind == UCK_UTF8)
         return false;
-    if (a == UCHandleLatin1 && (UCInfo(UCHandleLatin1).compat & UCC_FROM_LATIN1))
+    if (a == UCHandleLatin1() && (UCInfo(UCHandleLatin1()).compat & UCC_FROM_LATIN1))
         return true;
     return A.kind == UCK_CJK && state.cjk_kind == JAPANESE && isJapanese(A.MIMEname);
 }
@@ -142,9 +142,9 @@ bool UCCanConvertCharset(UCHandle a, UCHandle b)
         return false;
     const UCCharsetInfo &A = UCInfo(a);
     const UCCharsetInfo &B = UCInfo(b);
-    if (a == UCHandleLatin1)
+    if (a == UCHandleLatin1())
         return true;
-    if (b == UCHandleLatin1 || B.kind == UCK_UTF8)
+    if (b == UCHandleLatin1() || B.kind == UCK_UTF8)
         return A.kind != UCK_CJK && !named(A, "x-transparent");
     if (named(A, "x-transparent") || named(B, "x-transparent") || named(A, "us-ascii"))
         return true;
@@ -197,7 +197,7 @@ void setCJKHandling(UCHandle display, UCHandle assumed)
     if (setting::raw_mode)
         state.for_unspec = display;
     else if (assumed == display || UCCharsetKind(assumed) == UCK_CJK)
-        state.for_unspec = UCHandleLatin1;
+        state.for_unspec = UCHandleLatin1();
     else
         state.for_unspec = assumed;
 }
@@ -218,7 +218,7 @@ void setByteHandling(UCHandle display, UCHandle assumed)
         state.pass_8bit_raw = false;
         if (display == assumed) {
             state.high_ctrl_shown = UCLowestShown(assumed) <= 130;
-            state.for_unspec = UCHandleLatin1;
+            state.for_unspec = UCHandleLatin1();
         } else {
             state.high_ctrl_shown = false;
             state.for_unspec = assumed;
@@ -297,8 +297,8 @@ void UCLineDrawingChars(UCHandle display, int &vertical, int &horizontal, int ve
     horizontal = horizontalDefault;
     if (display < 0)
         return;
-    auto plain = [](UCHandle h) { return h >= 0 && (h == UCHandleAscii || h == UCHandleLatin1); };
-    if (plain(display) && plain(ZBLocaleCharset)) {
+    auto plain = [](UCHandle h) { return h >= 0 && (h == UCHandleAscii() || h == UCHandleLatin1()); };
+    if (plain(display) && plain(ZBLocaleCharset())) {
         vertical = horizontal = 0;
         return;
     }

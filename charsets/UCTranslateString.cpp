@@ -404,7 +404,7 @@ void Translator::translate(long u, Source source, size_t start)
     }
     if (u > 255)
         return fallback(u, source, start);
-    if (u <= 160 || ZBLatin1Display() || to == UCHandleLatin1)
+    if (u <= 160 || ZBLatin1Display() || to == UCHandleLatin1())
         return writeByte(static_cast<unsigned char>(u), source);
     fallback(u, source, start);
 }

@@ -240,8 +240,8 @@ private:
         }
         if (whole && U < 256 && c != 0 && c >= UCLowestShown(out_handle_) && (!T.from_unicode || ZBPass8BitRaw()))
             return add(c), done();
-        if (out_handle_ != UCHandleAscii) {
-            DisplayRung rung = climbLadder(U, UCHandleAscii, {UCLowestShown(UCHandleAscii), false, false});
+        if (out_handle_ != UCHandleAscii()) {
+            DisplayRung rung = climbLadder(U, UCHandleAscii(), {UCLowestShown(UCHandleAscii()), false, false});
             if (rung.form == UCDisplayForm::Byte)
                 return add(rung.byte), done();
             if (rung.form == UCDisplayForm::Replacement)

@@ -258,7 +258,7 @@ void instructionState(SGMLParser &me, SGMLChar ch)
             me.xml_declared = true;
             if (!me.T.input_utf8 && declaresUtf8(me.string)) {
                 ZB_TRACE("...Use UTF-8 for XML\n");
-                SGML_declareCharset(me, UCHandleUtf8, 3);
+                SGML_declareCharset(me, UCHandleUtf8(), 3);
             }
         }
     }

@@ -119,7 +119,7 @@ bool putAsUtf8(SGMLParser &me, int32_t U)
 /// The HTML-stage charset lacks the upper half of Latin-1, so that entity names stand in for it.
 bool wantsEntityNames(const SGMLParser &me)
 {
-    return me.out_handle != UCHandleLatin1 && (UCCharsetKind(me.out_handle) & 2) == 0;
+    return me.out_handle != UCHandleLatin1() && (UCCharsetKind(me.out_handle) & 2) == 0;
 }
 
 /// Writes the named entity held in the token; sets `entity_handled` when it did.
@@ -456,7 +456,7 @@ void SGML_referenceStates(SGMLParser &me, SGMLChar ch)
         return;
     }
     int32_t N = static_cast<int32_t>(value);
-    if ((me.in_handle == UCHandleLatin1 || me.in_handle == UCHandleAscii) && setting::html5_charsets)
+    if ((me.in_handle == UCHandleLatin1() || me.in_handle == UCHandleAscii()) && setting::html5_charsets)
         N = ZBWindowsC1ToUnicode(N);
     if (N == 8204 && innermostIsMixed(me) && !sourceView()) {
         ZB_TRACE("SGML_character: Handling '8204' (zwnj) reference as 'WBR' element.\n");

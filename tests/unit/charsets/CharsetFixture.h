@@ -20,7 +20,7 @@ protected:
     {
         setting::assume_charset.clear();
         ZBSetDefaultRawMode(true);
-        ZBSelectDisplayCharset(UCHandleLatin1);
+        ZBSelectDisplayCharset(UCHandleLatin1());
         setting::raw_mode = false;
         UCResetCharacterHandling();
     }

@@ -205,7 +205,7 @@ TEST(DocumentCJKKind, APageShownAgainTakesTheModeItsCharsetGave)
         HTCharset_documentCJKKind(anchor);
         EXPECT_EQ(ZBCJKKind(), row.kind) << row.charset;
     }
-    setting::character_set = UCHandleLatin1;
-    ZBSelectDisplayCharset(UCHandleLatin1);
+    setting::character_set = UCHandleLatin1();
+    ZBSelectDisplayCharset(UCHandleLatin1());
     EXPECT_EQ(ZBCJKKind(), NOCJK);
 }
