@@ -236,8 +236,7 @@ void ZBInstallSignalHandlers()
     if (!setting::trace && !setting::ZBDumpMode && !setting::stack_dump) {
         std::signal(SIGINT, ZBInterruptHandler);
         setFatalSignals(ZBFatalSignalHandler);
-        if (std::signal(SIGPIPE, SIG_IGN) != SIG_IGN)
-            ZBPipeIgnored = true;
+        std::signal(SIGPIPE, SIG_IGN);
     }
     if (restriction::suspend)
         std::signal(SIGTSTP, SIG_IGN);

@@ -59,7 +59,7 @@ void takeProgramName(const char *path)
 {
     std::string_view name = path ? path : "";
     size_t slash = name.rfind('/');
-    ZBProgramName = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    ZBCommandLine.program_name = slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
 void setBuiltInDefaults()
@@ -149,10 +149,6 @@ void readConfiguration()
         HTFprintf(stderr, "%s", _("\nZorbel character sets not declared.\n\n"));
         ZBExitRestoringSignals(1);
     }
-    ZBStartDirectory = ZBWorkingDirectory();
-    if (ZBStartDirectory == ".")
-        if (std::optional<std::string_view> pwd = ZBGetEnvNonEmpty("PWD"))
-            ZBStartDirectory = *pwd;
     if (std::optional<std::string> inHome = ZBHomeFileName(".zorbelsig", 256)) {
         HTSACopy(setting::zorbel_sig_file, ZBPathInHome(*inHome, 256));
         ZB_TRACE("ZORBEL_SIG_FILE set to '%s'\n", setting::zorbel_sig_file);
@@ -160,7 +156,7 @@ void readConfiguration()
         ZB_TRACE("ZORBEL_SIG_FILE '%s' is bad. Ignoring.\n", ".zorbelsig");
     }
     HTMLDTD_select(1);
-    ZBConfigFilePath = config;
+    HTSACopy(setting::cfg, config);
     read_cfg(config, "main program", 1, nullptr);
     if (std::optional<std::string_view> key = ZBGetEnvNonEmpty("SSL_CLIENT_KEY_FILE")) {
         HTSACopy(setting::ssl_client_key_file, *key);
