@@ -151,10 +151,10 @@ void saveToLocalFile(const Printed &d)
             ZBShowInfo(_("Save request cancelled!!!"));
             return;
         }
-        ZBOutputVerdict verdict = ZBCheckOutputName(target, true);
-        if (verdict == ZB_OUTPUT_NO)
+        ZBAnswer verdict = ZBCheckOutputName(target, true);
+        if (verdict == ZBAnswer::No)
             continue;
-        if (verdict != ZB_OUTPUT_YES)
+        if (verdict != ZBAnswer::Yes)
             return;
         ZB_TRACE("ZBPrint: filename is %s, action is `%c'\n", target, 'Y');
         bool pipe = target.starts_with('|');
