@@ -19,7 +19,5 @@ inline bool force_8bit_toupper = false;
 inline bool raw_mode = false;
 /// The raw-mode default (option raw), from which `raw_mode` is derived for the display charset.
 inline bool default_raw_mode = true;
-/// The Japanese code of the display, a `ZBKanjiCode`; derived from the display charset.
-inline int kanji_code = 0;
 
 } // namespace setting

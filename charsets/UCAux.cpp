@@ -14,6 +14,7 @@ namespace {
 struct CharacterHandlingState {
     SwitchedSetting<bool> default_raw_mode{setting::default_raw_mode};
     int cjk_kind = NOCJK;
+    ZBKanjiCode kanji_code = NOKANJI;
     UCHandle for_unspec = 0;
     bool pass_c1_raw = false;
     bool high_ctrl_shown = false;
@@ -162,7 +163,7 @@ namespace {
 
 struct CJKRow {
     const char *name;
-    int kanji;
+    ZBKanjiCode kanji;
     int kind;
 };
 
@@ -182,7 +183,7 @@ const CJKRow *cjkRowFor(UCHandle display)
 void setCJKHandling(UCHandle display, UCHandle assumed)
 {
     if (const CJKRow *row = cjkRowFor(display)) {
-        setting::kanji_code = row->kanji;
+        state.kanji_code = row->kanji;
         state.cjk_kind = row->kind;
     }
     state.pass_8bit_raw = state.latin1_display = state.pass_c1_raw = false;
@@ -204,7 +205,7 @@ void setCJKHandling(UCHandle display, UCHandle assumed)
 
 void setByteHandling(UCHandle display, UCHandle assumed)
 {
-    setting::kanji_code = NOKANJI;
+    state.kanji_code = NOKANJI;
     state.cjk_kind = NOCJK;
     setting::raw_mode = display == assumed ? state.default_raw_mode.get() : !state.default_raw_mode.get();
     const UCCharsetInfo &info = UCInfo(display);
@@ -314,6 +315,8 @@ bool ZBDefaultRawMode() { return state.default_raw_mode.get(); }
 void ZBSetDefaultRawMode(bool raw) { state.default_raw_mode.set(raw); }
 int ZBCJKKind() { return state.cjk_kind; }
 void ZBSetCJKKind(int kind) { state.cjk_kind = kind; }
+ZBKanjiCode ZBDisplayKanjiCode() { return state.kanji_code; }
+void ZBSetDisplayKanjiCode(ZBKanjiCode code) { state.kanji_code = code; }
 UCHandle UCZBhndl_for_unspec() { return state.for_unspec; }
 void UCSetZBhndl_for_unspec(UCHandle handle) { state.for_unspec = handle; }
 bool ZBPassC1Raw() { return state.pass_c1_raw; }

@@ -56,6 +56,9 @@ void ZBSetDefaultRawMode(bool raw);
 /// A `ZBCJKKindCode`.
 int ZBCJKKind();
 void ZBSetCJKKind(int kind);
+/// The Japanese code of the display, derived from the display charset.
+ZBKanjiCode ZBDisplayKanjiCode();
+void ZBSetDisplayKanjiCode(ZBKanjiCode code);
 /// The charset assumed for documents that declare none.
 UCHandle UCZBhndl_for_unspec();
 void UCSetZBhndl_for_unspec(UCHandle handle);

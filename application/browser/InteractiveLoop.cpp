@@ -756,7 +756,7 @@ int ZBRunInteractive()
 {
     ZBAllocHistory(8);
     ZBRequestStartFile();
-    ZBRequestBookmarkStart();
+    ZBRequestBookmarkStart(setting::book);
     ZBSetDisplayLines();
     if (ZBTraversal)
         ZBTraversalForget();

@@ -196,11 +196,11 @@ KanjiPair toDisplayCode(const HText *text, unsigned char a, unsigned char b)
     if (code == KCODE_EUC) {
         if (a == 0x8E && setting::conv_jisx0201kana) {
             KanjiPair full = HTEUCHalfKanaToFull(a, b);
-            return setting::kanji_code == SJIS ? HTEUCPairToSJIS(full.first, full.second) : full;
+            return ZBDisplayKanjiCode() == SJIS ? HTEUCPairToSJIS(full.first, full.second) : full;
         }
-        return setting::kanji_code == SJIS ? HTEUCPairToSJIS(a, b) : KanjiPair{a, b};
+        return ZBDisplayKanjiCode() == SJIS ? HTEUCPairToSJIS(a, b) : KanjiPair{a, b};
     }
-    return setting::kanji_code == SJIS ? KanjiPair{a, b} : HTSJISPairToEUC(a, b);
+    return ZBDisplayKanjiCode() == SJIS ? KanjiPair{a, b} : HTSJISPairToEUC(a, b);
 }
 
 } // namespace
@@ -218,10 +218,10 @@ bool takeCjkByte(HText *text, unsigned char &c)
     if (!text->pending_byte) {
         if (singleKana(text, c)) {
             if (setting::conv_jisx0201kana) {
-                KanjiPair full = setting::kanji_code == SJIS ? HTHalfKanaToSJIS(c) : HTEUCHalfKanaToFull(0x8E, c);
+                KanjiPair full = ZBDisplayKanjiCode() == SJIS ? HTHalfKanaToSJIS(c) : HTEUCHalfKanaToFull(0x8E, c);
                 char pair[] = {static_cast<char>(full.first), static_cast<char>(full.second)};
                 appendCharacterUnit(text, std::string_view(pair, 2), 2);
-            } else if (setting::kanji_code == EUC) {
+            } else if (ZBDisplayKanjiCode() == EUC) {
                 char pair[] = {static_cast<char>(0x8E), static_cast<char>(c)};
                 appendCharacterUnit(text, std::string_view(pair, 2), 1);
             } else {

@@ -118,9 +118,9 @@ std::string inDisplayCode(std::string_view text)
 {
     if (ZBCJKKind() == NOCJK)
         return std::string(text);
-    std::string out = setting::kanji_code == EUC    ? HTStrToEUC(text)
-                      : setting::kanji_code == SJIS ? HTStrToSJIS(text)
-                                                    : std::string(text);
+    std::string out = ZBDisplayKanjiCode() == EUC    ? HTStrToEUC(text)
+                      : ZBDisplayKanjiCode() == SJIS ? HTStrToSJIS(text)
+                                                     : std::string(text);
     std::erase_if(out, [](char c) { return byteOf(c) < ' ' && c != '\t'; });
     return out;
 }
@@ -413,7 +413,7 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
     if (input.value) {
         bool convert = ZBCJKKind() != NOCJK && !equalsNoCase(type_text, "hidden");
         HTSACopy(field->value, convert ? inDisplayCode(*input.value) : *input.value);
-        if (convert && setting::kanji_code != NOKANJI)
+        if (convert && ZBDisplayKanjiCode() != NOKANJI)
             input.value_cs = setting::character_set;
     }
     if (from_select) {

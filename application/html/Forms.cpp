@@ -386,7 +386,7 @@ void HTML_write_field_text(HTMLHandler &me, std::string_view shown)
         return;
     int kcode = HText_getKcode(me.text);
     if (ZBCJKKind() != NOCJK)
-        HText_setKcode(me.text, setting::kanji_code);
+        HText_setKcode(me.text, ZBDisplayKanjiCode());
     HText_addString(me.text, shown);
     HText_setKcode(me.text, kcode);
 }

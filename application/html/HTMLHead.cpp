@@ -785,7 +785,7 @@ std::string ZBformTitle(std::string_view text)
 {
     if (ZBCJKKind() != JAPANESE)
         return std::string(text);
-    switch (setting::kanji_code) {
+    switch (ZBDisplayKanjiCode()) {
     case 1: return HTStrToEUC(text);
     case 2: return HTStrToSJIS(text);
     default: ZB_TRACE("\nZBformTitle: kanji_code is an unexpected value."); return std::string(text);

@@ -11,7 +11,7 @@ ZBCharMode ZBDisplayCharMode()
     return {
         .utf8 = UCHandleUtf8() != UCNoCharset && setting::character_set == UCHandleUtf8(),
         .cjk = ZBCJKKind() != NOCJK,
-        .shift_jis = setting::kanji_code == SJIS,
+        .shift_jis = ZBDisplayKanjiCode() == SJIS,
         .fold_8bit = ZBFold8BitCase(),
     };
 }

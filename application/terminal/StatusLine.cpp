@@ -82,9 +82,9 @@ std::string ZBStatusLineText(std::string_view text, int width)
         return "";
     if (ZBDisplayIsCJK() && !copy.empty()) {
         std::string converted;
-        if (setting::kanji_code == 1)
+        if (ZBDisplayKanjiCode() == 1)
             converted = HTStrToEUC(copy);
-        else if (setting::kanji_code == 2)
+        else if (ZBDisplayKanjiCode() == 2)
             converted = std::string(copy);
         else
             for (char c : copy)

@@ -280,9 +280,9 @@ void drawTitle(HText *text)
     std::string title = ZBTrimAndCollapse(text->node_anchor ? HTAnchor_title(text->node_anchor) : " ");
     std::string indicator = ZBPageIndicator(text->top_of_screen, text->Lines, display_lines, ZBScreenCols());
     if (ZBDisplayIsCJK() && !title.empty()) {
-        if (setting::kanji_code == 1)
+        if (ZBDisplayKanjiCode() == 1)
             title = HTStrToEUC(title);
-        else if (setting::kanji_code == 2)
+        else if (ZBDisplayKanjiCode() == 2)
             title = HTStrToSJIS(title);
         else
             std::erase(title, '\x1b');

@@ -193,7 +193,7 @@ TEST_F(Registry, DisplayCharsetSetsTheCharacterHandling)
 {
     ZBSelectDisplayCharset(h("shift_jis"));
     EXPECT_EQ(ZBCJKKind(), JAPANESE);
-    EXPECT_EQ(setting::kanji_code, SJIS);
+    EXPECT_EQ(ZBDisplayKanjiCode(), SJIS);
     EXPECT_TRUE(setting::raw_mode && ZBDisplayIsCJK());
     EXPECT_EQ(UCZBhndl_for_unspec(), h("shift_jis"));
 

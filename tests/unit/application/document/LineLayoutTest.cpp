@@ -131,7 +131,7 @@ TEST_F(Layout, TwoByteCharactersOfCjkModeStayWhole)
 TEST_F(Layout, JapaneseIsStoredInTheDisplaysCode)
 {
     ZBSetCJKKind(JAPANESE);
-    setting::kanji_code = EUC;
+    ZBSetDisplayKanjiCode(EUC);
     struct Case {
         int specified;
         std::string in, out;
@@ -148,5 +148,5 @@ TEST_F(Layout, JapaneseIsStoredInTheDisplaysCode)
         EXPECT_EQ(dump(), c.out + "\n") << c.in;
     }
     ZBSetCJKKind(NOCJK);
-    setting::kanji_code = 0;
+    ZBSetDisplayKanjiCode(NOKANJI);
 }
