@@ -261,7 +261,7 @@ void ZBReadConfigFile(std::string_view name, std::string_view parent, int depth,
     if (info)
         return;
     setting::ZBdownloader_always_enabled = std::any_of(setting::downloaders.begin(), setting::downloaders.end(),
-                                              [](const ZBListItem &item) { return item.always_enabled; });
+                                                       [](const ZBListItem &item) { return item.always_enabled; });
     ZBConfigCookies();
 }
 
