@@ -193,7 +193,7 @@ inline bool stdin_startfile = false;
 /// The file of the command log (-cmd_log) and of the command script (-cmd_script).
 inline SettingString cmd_log;
 inline SettingString cmd_script;
-/// The configuration file named with -cfg.
+/// The configuration file named with -cfg; start-up sets it to the one it read, which a reload reads again.
 inline SettingString cfg;
 /// The colour-style sheets named with -zss.
 inline SettingString zss;

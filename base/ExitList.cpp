@@ -3,29 +3,35 @@
 #include "base/Trace.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 constexpr int slotCount = 50;
-void (*slots[slotCount])();
-int used = 0;
+
+struct ExitListState {
+    std::array<void (*)(), slotCount> slots{};
+    int used = 0;
+};
+ExitListState state;
 
 } // namespace
 
 bool ZBatexit(void (*function)())
 {
-    if (std::find(slots, slots + used, function) != slots + used)
+    auto end = state.slots.begin() + state.used;
+    if (std::find(state.slots.begin(), end, function) != end)
         return true;
-    if (used == slotCount) {
+    if (state.used == slotCount) {
         ZB_TRACE("(ZB)atexit: Too many functions, ignoring one!\n");
         return false;
     }
-    slots[used++] = function;
+    state.slots[state.used++] = function;
     return true;
 }
 
 void runExitList()
 {
-    while (used > 0)
-        slots[--used]();
+    while (state.used > 0)
+        state.slots[--state.used]();
 }

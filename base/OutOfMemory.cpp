@@ -11,23 +11,31 @@ namespace {
 
 /// Never touched, so it costs address space only; cookies and the session are saved with it.
 constexpr size_t reserveSize = 2 << 20;
-void *volatile reserve = nullptr;
+
+struct OutOfMemoryState {
+    void *volatile reserve = nullptr;
+    bool exhausted = false;
+};
+OutOfMemoryState state;
 
 } // namespace
 
+bool ZBMemoryExhausted() { return state.exhausted; }
+void ZBMemoryExhaustionReported() { state.exhausted = false; }
+
 void ZBOutOfMemory(const char *module, const char *operation)
 {
-    std::free(reserve);
-    reserve = nullptr;
+    std::free(state.reserve);
+    state.reserve = nullptr;
     std::fprintf(stderr, "\n\n\n%s %s: %s\n", module, operation, _("Memory exhausted!  Aborting..."));
-    if (ZBMemoryExhausted) // the exit path itself has run out
+    if (state.exhausted) // the exit path itself has run out
         std::_Exit(-1);
-    ZBMemoryExhausted = true;
+    state.exhausted = true;
     ZBExitProgram(-1);
 }
 
 void installOutOfMemoryHandler()
 {
-    reserve = std::malloc(reserveSize);
+    state.reserve = std::malloc(reserveSize);
     std::set_new_handler([] { ZBOutOfMemory("zorbel", "new"); });
 }

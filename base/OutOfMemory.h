@@ -1,8 +1,10 @@
 /// What happens when memory runs out. Ordinary code never checks for it.
 #pragma once
 
-/// Memory has run out; the exit path says so once more after it has left the screen.
-inline bool ZBMemoryExhausted = false;
+/// Memory has run out and the exit path has not yet said so once more, after it has left the screen.
+bool ZBMemoryExhausted();
+/// The exit path has said so.
+void ZBMemoryExhaustionReported();
 
 /// Reports the failed allocation and ends the program.
 [[noreturn]] void ZBOutOfMemory(const char *module, const char *operation);

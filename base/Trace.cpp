@@ -3,6 +3,20 @@
 #include "base/Ascii.h"
 
 #include <cerrno>
+#include <utility>
+
+namespace {
+
+struct TraceState {
+    std::FILE *log = nullptr;
+};
+TraceState state;
+
+} // namespace
+
+std::FILE *ZBTraceLog() { return state.log; }
+std::FILE *ZBSetTraceLog(std::FILE *log) { return std::exchange(state.log, log); }
+std::FILE *ZBTraceStream() { return state.log ? state.log : stderr; }
 
 void writeTrace(std::string_view format, PrintfArguments arguments)
 {

@@ -21,11 +21,13 @@ enum class TraceGroup {
 
 inline bool isTracing(TraceGroup group) { return setting::trace && (setting::trace_mask & static_cast<int>(group)); }
 
-/// The trace log while one is open.
-inline std::FILE *ZBTraceLog = nullptr;
+/// The trace log while one is open, or null.
+std::FILE *ZBTraceLog();
+/// Makes `log` (null: none) the trace log and returns the one before; the trace log's module opens and closes it.
+std::FILE *ZBSetTraceLog(std::FILE *log);
 
 /// The open trace log, or standard error.
-inline std::FILE *ZBTraceStream() { return ZBTraceLog ? ZBTraceLog : stderr; }
+std::FILE *ZBTraceStream();
 
 /// Writes a trace line and leaves `errno` as it was.
 [[gnu::cold]] void writeTrace(std::string_view format, PrintfArguments arguments);

@@ -17,7 +17,7 @@ inline bool locale_charset = false;
 inline bool force_8bit_toupper = false;
 /// Raw 8-bit or CJK mode: bytes that cannot be translated reach the display as they are.
 inline bool raw_mode = false;
-/// The Japanese code of the display, a `ZBKanjiCode`; derived from the display charset.
-inline int kanji_code = 0;
+/// The raw-mode default (option raw), from which `raw_mode` is derived for the display charset.
+inline bool default_raw_mode = true;
 
 } // namespace setting

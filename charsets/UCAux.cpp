@@ -4,11 +4,27 @@
 #include "base/Trace.h"
 #include "charsets/UCRegistry.h"
 
+#include "base/SwitchedSetting.h"
+
 #include <string_view>
 
-const char *const *ZBEntityStringsForDisplay = UCEntityStrings(0);
-
 namespace {
+
+/// What the display charset and raw mode decide about the handling of characters.
+struct CharacterHandlingState {
+    SwitchedSetting<bool> default_raw_mode{setting::default_raw_mode};
+    int cjk_kind = NOCJK;
+    ZBKanjiCode kanji_code = NOKANJI;
+    UCHandle for_unspec = 0;
+    bool pass_c1_raw = false;
+    bool high_ctrl_shown = false;
+    bool latin1_display = false;
+    bool pass_8bit_raw = false;
+    bool display_is_cjk = false;
+    bool fold_8bit_case = true;
+    bool csi_is_escape = false;
+};
+CharacterHandlingState state;
 
 bool named(const UCCharsetInfo &info, std::string_view name) { return equalsNoCase(info.MIMEname, name); }
 
@@ -19,7 +35,7 @@ bool isJapanese(std::string_view name) { return equalsNoCase(name, "euc-jp") || 
 /// The handle of the charset assumed for documents that declare none.
 UCHandle assumedCharset()
 {
-    return setting::assume_charset.empty() ? UCHandleLatin1 : safeUCGetZBhndl_byMIME(setting::assume_charset);
+    return setting::assume_charset.empty() ? UCHandleLatin1() : safeUCGetZBhndl_byMIME(setting::assume_charset);
 }
 
 } // namespace
@@ -50,7 +66,7 @@ void UCSetTransParams(UCTransParams &params, UCHandle from, const UCCharsetInfo 
         params.raw_8bit = true;
         params.c0_via_unicode = in.kind == UCK_C0_GRAPHIC || outC0;
         params.c0_replaced = outC0;
-    } else if (in.kind == UCK_CJK && ZBCJKKind != NOCJK) {
+    } else if (in.kind == UCK_CJK && state.cjk_kind != NOCJK) {
         params.pass_all = false;
         params.cjk = true;
         params.input_utf8 = false;
@@ -62,7 +78,7 @@ void UCSetTransParams(UCTransParams &params, UCHandle from, const UCCharsetInfo 
         params.c0_replaced = false;
         params.from_unicode = false;
     } else {
-        bool direct = from == UCHandleLatin1 || in.kind == UCK_UTF8 || (in.compat & (UCC_INTO_LATIN1 | 4));
+        bool direct = from == UCHandleLatin1() || in.kind == UCK_UTF8 || (in.compat & (UCC_INTO_LATIN1 | 4));
         const UCCharsetInfo &registered = UCInfo(from);
         bool unknown = !direct && (from < 0 || registered.kind == UCK_CJK || named(registered, "x-transparent"));
         params.pass_all = false;
@@ -108,15 +124,15 @@ bool UCCharsetPassesUnchanged(UCHandle a, UCHandle b)
     if (b < 0)
         return false;
     const UCCharsetInfo &B = UCInfo(b);
-    if (b == UCHandleLatin1 && (A.compat & UCC_INTO_LATIN1))
+    if (b == UCHandleLatin1() && (A.compat & UCC_INTO_LATIN1))
         return true;
     if (named(B, "x-transparent"))
         return true;
     if (B.kind == UCK_UTF8)
         return false;
-    if (a == UCHandleLatin1 && (UCInfo(UCHandleLatin1).compat & UCC_FROM_LATIN1))
+    if (a == UCHandleLatin1() && (UCInfo(UCHandleLatin1()).compat & UCC_FROM_LATIN1))
         return true;
-    return A.kind == UCK_CJK && ZBCJKKind == JAPANESE && isJapanese(A.MIMEname);
+    return A.kind == UCK_CJK && state.cjk_kind == JAPANESE && isJapanese(A.MIMEname);
 }
 
 bool UCCanConvertCharset(UCHandle a, UCHandle b)
@@ -127,9 +143,9 @@ bool UCCanConvertCharset(UCHandle a, UCHandle b)
         return false;
     const UCCharsetInfo &A = UCInfo(a);
     const UCCharsetInfo &B = UCInfo(b);
-    if (a == UCHandleLatin1)
+    if (a == UCHandleLatin1())
         return true;
-    if (b == UCHandleLatin1 || B.kind == UCK_UTF8)
+    if (b == UCHandleLatin1() || B.kind == UCK_UTF8)
         return A.kind != UCK_CJK && !named(A, "x-transparent");
     if (named(A, "x-transparent") || named(B, "x-transparent") || named(A, "us-ascii"))
         return true;
@@ -147,7 +163,7 @@ namespace {
 
 struct CJKRow {
     const char *name;
-    int kanji;
+    ZBKanjiCode kanji;
     int kind;
 };
 
@@ -167,46 +183,46 @@ const CJKRow *cjkRowFor(UCHandle display)
 void setCJKHandling(UCHandle display, UCHandle assumed)
 {
     if (const CJKRow *row = cjkRowFor(display)) {
-        setting::kanji_code = row->kanji;
-        ZBCJKKind = row->kind;
+        state.kanji_code = row->kanji;
+        state.cjk_kind = row->kind;
     }
-    ZBPass8BitRaw = ZBLatin1Display = ZBPassC1Raw = false;
-    if (ZBDefaultRawMode) {
-        ZBRawMode = ZBCJKKind != NOCJK;
-        ZBHighCtrlShown = ZBRawMode;
+    state.pass_8bit_raw = state.latin1_display = state.pass_c1_raw = false;
+    if (state.default_raw_mode.get()) {
+        setting::raw_mode = state.cjk_kind != NOCJK;
+        state.high_ctrl_shown = setting::raw_mode;
     } else {
-        ZBCJKKind = NOCJK;
-        ZBRawMode = false;
-        ZBHighCtrlShown = false;
+        state.cjk_kind = NOCJK;
+        setting::raw_mode = false;
+        state.high_ctrl_shown = false;
     }
-    if (ZBRawMode)
-        UCZBhndl_for_unspec = display;
+    if (setting::raw_mode)
+        state.for_unspec = display;
     else if (assumed == display || UCCharsetKind(assumed) == UCK_CJK)
-        UCZBhndl_for_unspec = UCHandleLatin1;
+        state.for_unspec = UCHandleLatin1();
     else
-        UCZBhndl_for_unspec = assumed;
+        state.for_unspec = assumed;
 }
 
 void setByteHandling(UCHandle display, UCHandle assumed)
 {
-    setting::kanji_code = NOKANJI;
-    ZBCJKKind = NOCJK;
-    ZBRawMode = display == assumed ? ZBDefaultRawMode : !ZBDefaultRawMode;
+    state.kanji_code = NOKANJI;
+    state.cjk_kind = NOCJK;
+    setting::raw_mode = display == assumed ? state.default_raw_mode.get() : !state.default_raw_mode.get();
     const UCCharsetInfo &info = UCInfo(display);
-    ZBLatin1Display = (info.compat & UCC_FROM_LATIN1) || (info.ranges_b & UCB_LATIN1_BYTES);
-    ZBPassC1Raw = false;
-    if (ZBRawMode) {
-        ZBPass8BitRaw = UCLowestShown(display) <= 160;
-        ZBHighCtrlShown = UCLowestShown(display) <= 130;
-        UCZBhndl_for_unspec = display;
+    state.latin1_display = (info.compat & UCC_FROM_LATIN1) || (info.ranges_b & UCB_LATIN1_BYTES);
+    state.pass_c1_raw = false;
+    if (setting::raw_mode) {
+        state.pass_8bit_raw = UCLowestShown(display) <= 160;
+        state.high_ctrl_shown = UCLowestShown(display) <= 130;
+        state.for_unspec = display;
     } else {
-        ZBPass8BitRaw = false;
+        state.pass_8bit_raw = false;
         if (display == assumed) {
-            ZBHighCtrlShown = UCLowestShown(assumed) <= 130;
-            UCZBhndl_for_unspec = UCHandleLatin1;
+            state.high_ctrl_shown = UCLowestShown(assumed) <= 130;
+            state.for_unspec = UCHandleLatin1();
         } else {
-            ZBHighCtrlShown = false;
-            UCZBhndl_for_unspec = assumed;
+            state.high_ctrl_shown = false;
+            state.for_unspec = assumed;
         }
     }
 }
@@ -215,33 +231,32 @@ void setByteHandling(UCHandle display, UCHandle assumed)
 
 void HTMLSetCharacterHandling(UCHandle display)
 {
-    bool oldRaw = ZBRawMode;
-    UCHandle oldUnspec = UCZBhndl_for_unspec;
+    bool oldRaw = setting::raw_mode;
+    UCHandle oldUnspec = state.for_unspec;
     UCHandle assumed = assumedCharset();
     if (UCCharsetKind(display) == UCK_CJK)
         setCJKHandling(display, assumed);
     else
         setByteHandling(display, assumed);
-    ZBCSIIsEscape = UCLowestShown(display) > 155;
-    if (oldRaw != ZBRawMode)
+    state.csi_is_escape = UCLowestShown(display) > 155;
+    if (oldRaw != setting::raw_mode)
         ZB_TRACE("HTMLSetCharacterHandling: ZBRawMode changed %s -> %s\n", oldRaw ? "ON" : "OFF",
-                 ZBRawMode ? "ON" : "OFF");
-    if (oldUnspec != UCZBhndl_for_unspec)
-        ZB_TRACE("HTMLSetCharacterHandling: UCZBhndl_for_unspec changed %d -> %d\n", oldUnspec, UCZBhndl_for_unspec);
+                 setting::raw_mode ? "ON" : "OFF");
+    if (oldUnspec != state.for_unspec)
+        ZB_TRACE("HTMLSetCharacterHandling: UCZBhndl_for_unspec changed %d -> %d\n", oldUnspec, state.for_unspec);
 }
 
 void ZBSelectDisplayCharset(UCHandle display)
 {
-    ZBDisplayIsCJK = UCCharsetKind(display) == UCK_CJK;
-    ZBEntityStringsForDisplay = UCEntityStrings(display);
+    state.display_is_cjk = UCCharsetKind(display) == UCK_CJK;
     HTMLSetCharacterHandling(display);
     std::string_view name = UCMIMEName(display);
-    if (ZBDisplayIsCJK)
-        ZBFold8BitCase = true;
+    if (state.display_is_cjk)
+        state.fold_8bit_case = true;
     else if (startsWithNoCase(name, "cp") || startsWithNoCase(name, "windows"))
-        ZBFold8BitCase = false;
+        state.fold_8bit_case = false;
     else
-        ZBFold8BitCase = !setting::force_8bit_toupper;
+        state.fold_8bit_case = !setting::force_8bit_toupper;
 }
 
 void ZBSetCJKPairKind(const char *documentMIME, const char *displayMIME)
@@ -250,31 +265,31 @@ void ZBSetCJKPairKind(const char *documentMIME, const char *displayMIME)
     std::string_view display = displayMIME ? displayMIME : "";
     auto both = [&](std::string_view name) { return document == name && display == name; };
     auto japanese = [](std::string_view name) { return name == "euc-jp" || name == "shift_jis"; };
-    if (!ZBRawMode)
-        ZBCJKKind = NOCJK;
+    if (!setting::raw_mode)
+        state.cjk_kind = NOCJK;
     else if (japanese(document) && japanese(display))
-        ZBCJKKind = JAPANESE;
+        state.cjk_kind = JAPANESE;
     else if (both("euc-cn"))
-        ZBCJKKind = CHINESE;
+        state.cjk_kind = CHINESE;
     else if (both("big5"))
-        ZBCJKKind = TAIPEI;
+        state.cjk_kind = TAIPEI;
     else if (both("euc-kr"))
-        ZBCJKKind = KOREAN;
+        state.cjk_kind = KOREAN;
     else
-        ZBCJKKind = NOCJK;
+        state.cjk_kind = NOCJK;
 }
 
 void ZBResetCJKKind()
 {
     UCHandle display = setting::character_set;
-    const CJKRow *row = UCCharsetKind(display) == UCK_CJK && ZBRawMode ? cjkRowFor(display) : nullptr;
-    ZBCJKKind = row ? row->kind : NOCJK;
+    const CJKRow *row = UCCharsetKind(display) == UCK_CJK && setting::raw_mode ? cjkRowFor(display) : nullptr;
+    state.cjk_kind = row ? row->kind : NOCJK;
 }
 
 void ZBSetDefaultRawModeFlag(UCHandle display, bool wanted)
 {
     bool direct = UCCharsetKind(display) == UCK_CJK || display == assumedCharset();
-    ZBDefaultRawMode = direct ? wanted : !wanted;
+    state.default_raw_mode.set(direct ? wanted : !wanted);
 }
 
 void UCLineDrawingChars(UCHandle display, int &vertical, int &horizontal, int verticalDefault, int horizontalDefault)
@@ -283,8 +298,8 @@ void UCLineDrawingChars(UCHandle display, int &vertical, int &horizontal, int ve
     horizontal = horizontalDefault;
     if (display < 0)
         return;
-    auto plain = [](UCHandle h) { return h >= 0 && (h == UCHandleAscii || h == UCHandleLatin1); };
-    if (plain(display) && plain(ZBLocaleCharset)) {
+    auto plain = [](UCHandle h) { return h >= 0 && (h == UCHandleAscii() || h == UCHandleLatin1()); };
+    if (plain(display) && plain(ZBLocaleCharset())) {
         vertical = horizontal = 0;
         return;
     }
@@ -294,4 +309,27 @@ void UCLineDrawingChars(UCHandle display, int &vertical, int &horizontal, int ve
         if (!horizontal)
             horizontal = '-';
     }
+}
+
+bool ZBDefaultRawMode() { return state.default_raw_mode.get(); }
+void ZBSetDefaultRawMode(bool raw) { state.default_raw_mode.set(raw); }
+int ZBCJKKind() { return state.cjk_kind; }
+void ZBSetCJKKind(int kind) { state.cjk_kind = kind; }
+ZBKanjiCode ZBDisplayKanjiCode() { return state.kanji_code; }
+void ZBSetDisplayKanjiCode(ZBKanjiCode code) { state.kanji_code = code; }
+UCHandle UCZBhndl_for_unspec() { return state.for_unspec; }
+void UCSetZBhndl_for_unspec(UCHandle handle) { state.for_unspec = handle; }
+bool ZBPassC1Raw() { return state.pass_c1_raw; }
+bool ZBHighCtrlShown() { return state.high_ctrl_shown; }
+bool ZBLatin1Display() { return state.latin1_display; }
+bool ZBPass8BitRaw() { return state.pass_8bit_raw; }
+void ZBSetPass8BitRaw(bool pass) { state.pass_8bit_raw = pass; }
+bool ZBDisplayIsCJK() { return state.display_is_cjk; }
+bool ZBFold8BitCase() { return state.fold_8bit_case; }
+bool ZBCSIIsEscape() { return state.csi_is_escape; }
+
+void UCResetCharacterHandling()
+{
+    state.cjk_kind = NOCJK;
+    state.pass_c1_raw = state.high_ctrl_shown = state.latin1_display = state.pass_8bit_raw = false;
 }

@@ -46,34 +46,41 @@ bool UCCanConvertCharset(UCHandle a, UCHandle b);
 /// A real charset that is neither CJK nor x-transparent.
 bool UCIsTranslatableCharset(UCHandle handle);
 
-// The character-handling state that the display charset sets.
+// The character-handling state that the display charset sets. Raw 8-bit or CJK mode itself is the setting
+// `raw_mode` (settings-file key raw_mode), which the derivation below rewrites.
 
-/// Raw 8-bit or CJK mode (settings-file key raw_mode).
-inline bool &ZBRawMode = setting::raw_mode;
-/// The raw-mode default (option raw), from which `ZBRawMode` is derived.
-inline bool ZBDefaultRawMode = true;
+/// The raw-mode default, from which raw mode is derived: the setting default_raw_mode (option raw) until the options
+/// form or the raw-mode command changes it.
+bool ZBDefaultRawMode();
+void ZBSetDefaultRawMode(bool raw);
 /// A `ZBCJKKindCode`.
-inline int ZBCJKKind = NOCJK;
+int ZBCJKKind();
+void ZBSetCJKKind(int kind);
+/// The Japanese code of the display, derived from the display charset.
+ZBKanjiCode ZBDisplayKanjiCode();
+void ZBSetDisplayKanjiCode(ZBKanjiCode code);
 /// The charset assumed for documents that declare none.
-inline UCHandle UCZBhndl_for_unspec = 0;
+UCHandle UCZBhndl_for_unspec();
+void UCSetZBhndl_for_unspec(UCHandle handle);
 /// The characters 128-159 may be written as bytes.
-inline bool ZBPassC1Raw = false;
+bool ZBPassC1Raw();
 /// The display shows bytes from 130 or lower: DEL and such bytes are translated rather than escaped.
-inline bool ZBHighCtrlShown = false;
+bool ZBHighCtrlShown();
 /// The display takes Unicode 161-255 as the same bytes.
-inline bool ZBLatin1Display = false;
-/// An 8-bit byte that cannot be translated is written unchanged when the display shows it.
-inline bool ZBPass8BitRaw = false;
+bool ZBLatin1Display();
+/// An 8-bit byte that cannot be translated is written unchanged when the display shows it. A document in a charset
+/// that the display shows directly sets it too.
+bool ZBPass8BitRaw();
+void ZBSetPass8BitRaw(bool pass);
 /// The display charset is a CJK one.
-inline bool ZBDisplayIsCJK = false;
+bool ZBDisplayIsCJK();
 /// Case-insensitive compares fold 8-bit characters too.
-inline bool ZBFold8BitCase = true;
+bool ZBFold8BitCase();
 /// The key decoder takes the byte 0x9B as an escape introducer.
-inline bool ZBCSIIsEscape = false;
-/// Set by the text model while the document it builds writes UTF-8, whatever the display charset.
-inline bool UCCurrentTextIsUtf8 = false;
-/// The entity strings of the display charset, `UC_ENTITY_STRINGS` of them.
-extern const char *const *ZBEntityStringsForDisplay;
+bool ZBCSIIsEscape();
+/// Turns CJK mode and the pass flags off; what the display charset itself decides (a CJK display, case folding, the
+/// escape byte, the assumed charset) stays.
+void UCResetCharacterHandling();
 
 /// Derives raw mode, CJK mode, the pass flags and `UCZBhndl_for_unspec` for display charset `display`.
 void HTMLSetCharacterHandling(UCHandle display);

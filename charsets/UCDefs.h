@@ -68,10 +68,10 @@ enum UCStatus : int {
     UC_BUFFER_TOO_SMALL = -13,
 };
 
-/// The CJK mode of the display (`ZBCJKKind`).
+/// The CJK mode of the display (`ZBCJKKind()`).
 enum ZBCJKKindCode : int { NOCJK = 0, JAPANESE = 1, CHINESE = 2, KOREAN = 3, TAIPEI = 4 };
 
-/// The Japanese code of the display (`setting::kanji_code`).
+/// The Japanese code of the display (`ZBDisplayKanjiCode()`).
 enum ZBKanjiCode : int { NOKANJI = 0, EUC = 1, SJIS = 2 };
 
 /// The marker bytes of the text model that characters may become.

@@ -110,12 +110,12 @@ int writeShown(const Shown &shown, char *buffer, size_t size)
     return static_cast<int>(length);
 }
 
-/// The UTF-8 collector of `UCByteToUnicode`.
-struct Collector {
+/// The UTF-8 collector of `UCByteToUnicode`: the bytes of the character begun so far.
+struct CollectorState {
     unsigned char bytes[9];
     int fill = 0;
 };
-Collector collector;
+CollectorState state;
 
 int sequenceLength(unsigned char lead)
 {
@@ -135,25 +135,25 @@ int sequenceLength(unsigned char lead)
 long collectUtf8(unsigned char byte)
 {
     if (byte < 128) {
-        collector.fill = 0;
+        state.fill = 0;
         return byte;
     }
-    collector.bytes[collector.fill++] = byte;
-    int wanted = sequenceLength(collector.bytes[0]);
-    if (wanted && collector.fill == wanted) {
+    state.bytes[state.fill++] = byte;
+    int wanted = sequenceLength(state.bytes[0]);
+    if (wanted && state.fill == wanted) {
         bool whole = true;
         for (int i = 1; i < wanted; ++i)
-            whole &= isUtf8Continuation(collector.bytes[i]);
+            whole &= isUtf8Continuation(state.bytes[i]);
         char text[10];
-        std::memcpy(text, collector.bytes, static_cast<size_t>(wanted));
+        std::memcpy(text, state.bytes, static_cast<size_t>(wanted));
         text[wanted] = '\0';
-        collector.fill = 0;
+        state.fill = 0;
         const char *p = text;
         long u = whole ? UCUtf8DecodeChar(p) : -1;
         return u >= 0 ? u : static_cast<long>(UC_REPLACEMENT);
     }
-    if (wanted == 0 || collector.fill > wanted || collector.fill >= 9) {
-        collector.fill = 0;
+    if (wanted == 0 || state.fill > wanted || state.fill >= 9) {
+        state.fill = 0;
         return UC_REPLACEMENT;
     }
     return UC_INCOMPLETE_UTF8;
@@ -206,12 +206,12 @@ int UCUnicodeToString(char *buffer, size_t size, long u, UCHandle handle, bool s
 long UCByteToUnicode(unsigned char byte, UCHandle handle)
 {
     if (handle < 0) {
-        collector.fill = 0;
+        state.fill = 0;
         return UC_NO_TABLE;
     }
-    if (handle == UCHandleLatin1)
+    if (handle == UCHandleLatin1())
         return byte;
-    if (handle == UCHandleUtf8)
+    if (handle == UCHandleUtf8())
         return collectUtf8(byte);
     if ((byte >= 32 && byte < 128) || (byte < 32 && UCCharsetKind(handle) != UCK_C0_GRAPHIC))
         return byte;

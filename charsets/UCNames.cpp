@@ -8,18 +8,12 @@
 
 namespace {
 
-/// Lookups of rewritten names under way; a retry within a retry is refused.
-int retryDepth = 0;
+UCHandle lookupByMIME(std::string_view name, bool retrying);
 
 /// A retry of the MIME lookup with a rewritten name; a retry within a retry is refused.
-UCHandle retryLookup(const std::string &name)
+UCHandle retryLookup(const std::string &name, bool retrying)
 {
-    if (retryDepth > 0)
-        return UCNoCharset;
-    ++retryDepth;
-    UCHandle handle = UCGetZBhndl_byMIME(name);
-    --retryDepth;
-    return handle;
+    return retrying ? UCNoCharset : lookupByMIME(name, true);
 }
 
 struct Alias {
@@ -123,7 +117,8 @@ std::string_view aliasFor(std::string_view name)
     return {};
 }
 
-UCHandle lookupByMIME(std::string_view name)
+/// `retrying`: the name is itself a rewritten one.
+UCHandle lookupByMIME(std::string_view name, bool retrying)
 {
     for (int rewrites = 0; rewrites < 4; ++rewrites) {
         if (name.empty()) {
@@ -138,19 +133,19 @@ UCHandle lookupByMIME(std::string_view name)
             continue;
         }
         if (startsWithNoCase(name, "iso") && name.substr(3, 4) == "8859")
-            return retryLookup("iso-" + std::string(name.substr(3)));
+            return retryLookup("iso-" + std::string(name.substr(3)), retrying);
         if (std::string_view alias = aliasFor(name); !alias.empty()) {
             name = alias;
             continue;
         }
         if ((startsWithNoCase(name, "ibm") || startsWithNoCase(name, "cp-")) && threeDigitsAt(name, 3)) {
-            UCHandle handle = retryLookup("cp" + std::string(name.substr(3)));
-            return handle >= 0 ? handle : retryLookup("windows-" + std::string(name.substr(3)));
+            UCHandle handle = retryLookup("cp" + std::string(name.substr(3)), retrying);
+            return handle >= 0 ? handle : retryLookup("windows-" + std::string(name.substr(3)), retrying);
         }
         if (startsWithNoCase(name, "windows-") && threeDigitsAt(name, 8))
-            return retryLookup("cp" + std::string(name.substr(8)));
+            return retryLookup("cp" + std::string(name.substr(8)), retrying);
         if (equalsNoCase(name, "ANSI_X3.4-1968"))
-            return UCHandleAscii;
+            return UCHandleAscii();
         break;
     }
     ZB_TRACE("UCGetZBhndl_byMIME: unrecognized MIME name \"%s\"\n", name);
@@ -159,7 +154,7 @@ UCHandle lookupByMIME(std::string_view name)
 
 } // namespace
 
-UCHandle UCGetZBhndl_byMIME(std::string_view name) { return lookupByMIME(name); }
+UCHandle UCGetZBhndl_byMIME(std::string_view name) { return lookupByMIME(name, false); }
 
 UCHandle safeUCGetZBhndl_byMIME(std::string_view name)
 {
@@ -167,7 +162,7 @@ UCHandle safeUCGetZBhndl_byMIME(std::string_view name)
     if (handle >= 0)
         return handle;
     ZB_TRACE("safeUCGetZBhndl_byMIME: ISO-8859-1 assumed.\n");
-    return UCHandleLatin1 >= 0 ? UCHandleLatin1 : 0;
+    return UCHandleLatin1() >= 0 ? UCHandleLatin1() : 0;
 }
 
 UCHandle UCGetZBhndl_byAnyName(std::string_view name)

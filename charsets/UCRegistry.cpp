@@ -48,6 +48,13 @@ struct Registry {
     std::array<UCTranslationTable, UC_MAX_CHARSETS> tables;
     int tableCount = 0;
     bool ready = false;
+    UCHandle latin1 = UCNoCharset;
+    UCHandle ascii = UCNoCharset;
+    UCHandle utf8 = UCNoCharset;
+    UCHandle transparent = UCNoCharset;
+    /// The table whose maps are the default maps (US-ASCII's).
+    int default_table = -1;
+    UCHandle locale = UCNoCharset;
 
     Registry()
     {
@@ -246,7 +253,7 @@ void UC_Charset_Setup(const char *MIMEname, const char *displayName, const UCTab
     table.is_default = arguments.is_default;
     table.try_default = arguments.try_default;
     if (arguments.is_default)
-        UCDefaultTable = tableHandle;
+        r.default_table = tableHandle;
     table.kind = arguments.kind;
     table.codepage = arguments.codepage;
     table.lowest_shown = arguments.kind == UCK_UTF8 ? 128 : arguments.lowest_shown;
@@ -323,11 +330,11 @@ int UCRegisterAllCharsets()
                           .kind = row.kind,
                           .codepage = row.codepage});
     }
-    UCHandleLatin1 = UCGetZBhndl_byMIME("iso-8859-1");
-    UCHandleAscii = UCGetZBhndl_byMIME("us-ascii");
-    UCHandleUtf8 = UCGetZBhndl_byMIME("utf-8");
-    UCHandleTransparent = UCGetZBhndl_byMIME("x-transparent");
-    return UCHandleTransparent;
+    r.latin1 = UCGetZBhndl_byMIME("iso-8859-1");
+    r.ascii = UCGetZBhndl_byMIME("us-ascii");
+    r.utf8 = UCGetZBhndl_byMIME("utf-8");
+    r.transparent = UCGetZBhndl_byMIME("x-transparent");
+    return r.transparent;
 }
 
 int ZBStartCharsets()
@@ -403,7 +410,7 @@ bool UCIsDefaultTable(UCHandle handle)
 const UCTableData *UCDefaultTableData()
 {
     Registry &r = registry();
-    return UCDefaultTable >= 0 && UCDefaultTable < r.tableCount ? r.tables[UCDefaultTable].data : nullptr;
+    return r.default_table >= 0 && r.default_table < r.tableCount ? r.tables[r.default_table].data : nullptr;
 }
 
 const char *const *UCEntityStrings(UCHandle handle)
@@ -436,12 +443,12 @@ void ZBFindLocaleCharset()
         ZB_TRACE("Cannot find a handle for MIME name \"%s\"\n", codeset);
         return;
     }
-    ZBLocaleCharset = handle;
+    registry().locale = handle;
     ZB_TRACE("Found name \"%s\" -> %d\n", codeset, handle);
     if (!setting::locale_charset)
         return;
     ZB_TRACE("...prior LocaleCharset '%s'\n", setting::assume_charset);
-    if (handle == UCHandleAscii) {
+    if (handle == UCHandleAscii()) {
         ZB_TRACE("...prefer existing charset to ASCII\n");
         return;
     }
@@ -450,7 +457,13 @@ void ZBFindLocaleCharset()
         return;
     }
     setting::character_set = handle;
-    UCZBhndl_for_unspec = handle;
+    UCSetZBhndl_for_unspec(handle);
     setting::assume_charset = codeset;
     ZB_TRACE("...using LocaleCharset '%s'\n", codeset);
 }
+
+UCHandle UCHandleLatin1() { return registry().latin1; }
+UCHandle UCHandleAscii() { return registry().ascii; }
+UCHandle UCHandleUtf8() { return registry().utf8; }
+UCHandle UCHandleTransparent() { return registry().transparent; }
+UCHandle ZBLocaleCharset() { return registry().locale; }

@@ -12,14 +12,12 @@ constexpr int UC_MAX_CHARSETS = 60;
 constexpr int UC_ENTITY_STRINGS = 112;
 
 /// The well-known handles, set by `UCRegisterAllCharsets`; -1 until then.
-inline UCHandle UCHandleLatin1 = UCNoCharset;
-inline UCHandle UCHandleAscii = UCNoCharset;
-inline UCHandle UCHandleUtf8 = UCNoCharset;
-inline UCHandle UCHandleTransparent = UCNoCharset;
-/// The table whose maps are the default maps (US-ASCII's).
-inline int UCDefaultTable = -1;
+UCHandle UCHandleLatin1();
+UCHandle UCHandleAscii();
+UCHandle UCHandleUtf8();
+UCHandle UCHandleTransparent();
 /// The charset of the locale, once `ZBFindLocaleCharset` has found it.
-inline UCHandle ZBLocaleCharset = UCNoCharset;
+UCHandle ZBLocaleCharset();
 
 /// Registers the built-in charsets and returns the x-transparent handle. Before it only ISO-8859-1 (0) and
 /// US-ASCII (1) exist, without tables.

@@ -38,7 +38,7 @@ struct Translator {
     int lowestShown = 999;
 
     bool address() const { return flags.stype == UCStringType::Address; }
-    bool cjkMode() const { return ZBCJKKind != NOCJK; }
+    bool cjkMode() const { return ZBCJKKind() != NOCJK; }
     bool displayed() const { return !flags.hidden && !flags.back && flags.stype == UCStringType::Text; }
 
     void run();
@@ -331,10 +331,10 @@ void Translator::value(long u, Source source, size_t start)
 {
     if (u < 32 && u != 9 && u != 10 && u != 13 && !cjkMode())
         return fallback(u, source, start);
-    if (u == 127 && !ZBHighCtrlShown && !cjkMode())
+    if (u == 127 && !ZBHighCtrlShown() && !cjkMode())
         return fallback(u, source, start);
     // The C1 controls never reach a UTF-8 display.
-    if (u >= 128 && u <= 159 && (!ZBPassC1Raw || (outputUtf8 && displayed())))
+    if (u >= 128 && u <= 159 && (!ZBPassC1Raw() || (outputUtf8 && displayed())))
         return fallback(u, source, start);
     if (u >= 160 && address()) {
         if (u > 255 || outputUtf8)
@@ -404,7 +404,7 @@ void Translator::translate(long u, Source source, size_t start)
     }
     if (u > 255)
         return fallback(u, source, start);
-    if (u <= 160 || ZBLatin1Display || to == UCHandleLatin1)
+    if (u <= 160 || ZBLatin1Display() || to == UCHandleLatin1())
         return writeByte(static_cast<unsigned char>(u), source);
     fallback(u, source, start);
 }
@@ -439,7 +439,7 @@ void Translator::fallback(long u, Source source, size_t start)
             writeUtf8(UC_REPLACEMENT);
         return;
     }
-    if (source == Source::Byte && ZBPass8BitRaw && first >= lowestShown) {
+    if (source == Source::Byte && ZBPass8BitRaw() && first >= lowestShown) {
         out += static_cast<char>(first);
         return;
     }
@@ -494,7 +494,7 @@ bool setUp(Translator &t, std::string_view text, bool &done)
         return true;
     }
     bool nt;
-    if (ZBCJKKind != NOCJK)
+    if (ZBCJKKind() != NOCJK)
         nt = true;
     else if (t.to <= 0 && t.from == t.to)
         nt = !(f.back && t.to == 0);
@@ -524,7 +524,7 @@ bool setUp(Translator &t, std::string_view text, bool &done)
     t.lowestShown = UCLowestShown(t.to);
     if (entitiesOnly) {
         t.noTranslation = true;
-        t.outputUtf8 = UCCharsetKind(t.to) == UCK_UTF8 || UCCurrentTextIsUtf8;
+        t.outputUtf8 = UCCharsetKind(t.to) == UCK_UTF8;
         t.c0Replaced = UCCharsetKind(t.to) == UCK_C0_GRAPHIC;
         return true;
     }

@@ -103,10 +103,12 @@ inline bool no_margins = false;
 /// With a dump, messages about bad HTML also go to standard error (-stderr).
 inline bool bad_html_to_stderr = false;
 
-} // namespace setting
+// Run modes.
 
 /// The batch dump writes documents to standard output and never starts the screen.
 inline bool ZBDumpMode = false;
+
+} // namespace setting
 /// The links of the start page are walked and written to files (-traversal).
 inline bool ZBTraversal = false;
 

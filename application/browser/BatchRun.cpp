@@ -98,9 +98,9 @@ void ZBApplyRequestOptions()
         ZBfetch_request.realm_override = true;
 }
 
-void ZBRequestBookmarkStart()
+void ZBRequestBookmarkStart(bool book)
 {
-    if (!setting::book)
+    if (!book)
         return;
     std::string address;
     std::optional<std::string> name;
@@ -117,10 +117,8 @@ void ZBRequestBookmarkStart()
             name.reset();
         }
     }
-    if (!name) {
-        setting::book = false;
+    if (!name)
         return;
-    }
     HTSACopy(ZBrequested_doc.address, address);
     HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
     // The file chosen, which removals then act on.
@@ -137,7 +135,7 @@ void ZBTakeShownRecord()
     const ZBDocument &requested = ZBrequested_doc;
     ZBCopyRequest(shown, requested);
     std::string_view title = HTMainAnchor ? HTAnchor_title(HTMainAnchor) : "";
-    HTSACopy(shown.title, title.empty() && !ZBDumpMode ? requested.title.view() : title);
+    HTSACopy(shown.title, title.empty() && !setting::ZBDumpMode ? requested.title.view() : title);
     ZBfetch_request.user_specified_url = false;
     ZBfetch_request.no_referer_for_this = false;
     ZBfetch_request.realm_override = false;
@@ -149,10 +147,10 @@ int ZBGetTopLine() { return topLine; }
 void ZBSetTopLine(int line) { topLine = line; }
 std::string ZBRequestedAddress() { return std::string(ZBrequested_doc.address.view()); }
 
-int mainloop()
+int mainloop(bool book)
 {
     ZBRequestStartFile();
-    ZBRequestBookmarkStart();
+    ZBRequestBookmarkStart(book);
     HTLoad_outcome.LastReplyStatus = 0;
     bool retried = false;
     for (;;) {
@@ -192,7 +190,7 @@ void ZBStartFileFailure(int code, bool with_messages)
     // The batch modes report on standard error. The screen's run shuts the screen first, so that the report stays
     // readable on the terminal, and then leaves through start-up's exit path.
     std::fflush(stdout);
-    if (ZBDumpMode) {
+    if (setting::ZBDumpMode) {
         HTFprintf(stderr, "%s", text);
         return;
     }
@@ -220,11 +218,10 @@ int ZBRunBatch(const std::vector<std::string> &addresses)
     for (size_t i = 0; i < addresses.size(); ++i) {
         // -head asks for the headers of every document named, although each fetch spends it as on the screen.
         ZBfetch_request.head = setting::head;
-        setting::book = book && i + 1 == addresses.size();
         HTSACopy(setting::startfile, addresses[i]);
         ZB_TRACE("dumping %d:%d %s\n", addresses.size() - i, addresses.size(), addresses[i]);
         HTLoad_outcome.loadIncomplete = false;
-        status = mainloop();
+        status = mainloop(book && i + 1 == addresses.size());
         // A page cut short is written as far as it came, and the run says so: its output is not the whole page.
         if (HTLoad_outcome.loadIncomplete)
             HTAccess_reportIncomplete(addresses[i]);

@@ -52,7 +52,7 @@ ZBFetchResult refuse(const char *message)
 /// Traces go to standard error when no trace file is open: give the reader a moment before the next message.
 void tracePause()
 {
-    if (setting::trace && !ZBTraceLog && setting::messagesecs > 0)
+    if (setting::trace && !ZBTraceLog() && setting::messagesecs > 0)
         ZBSleepMs(setting::messagesecs);
 }
 
@@ -195,7 +195,7 @@ Step composeMail(ZBDocument &doc, const FetchRequest &request)
 {
     if (restriction::mail)
         return refuse("Mail access is disabled!");
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return ZB_FETCH_NOTHING_NEW;
     std::string_view address = doc.address.view();
     std::string to(address.substr(address.find(':') + 1));
@@ -254,7 +254,7 @@ Step handOffSession(ZBDocument &doc, bool recordVisit, FetchRequest &request)
 {
     ZBStopCurses();
     ZBLoadRequest(doc, request);
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return ZB_FETCH_NOTHING_NEW;
     ZBStartCurses();
     std::fflush(stdout);
@@ -427,7 +427,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line
     if (HTMainAnchor && loadedAddress() == address && HTMainAnchor->head_request == doc.isHEAD &&
         HTMainAnchor->post_data == doc.post_data)
         return ZB_FETCH_SHOWN;
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         ZBAddVisitedLink(doc);
     return ZB_FETCH_NOTHING_NEW;
 }

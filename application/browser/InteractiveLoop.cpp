@@ -104,7 +104,7 @@ void prepareFetch(ZBLoopState &state)
     }
     // The trace log reached another way than by its command (back through the history, say) is read without
     // tracing too, so that the fetch does not write into the file it reads.
-    if (setting::tlog && !state.trace_suspended && ZBTraceLog &&
+    if (setting::tlog && !state.trace_suspended && ZBTraceLog() &&
         ZBIsInternalPage(ZBrequested_doc.address.view(), TRACE_LOG_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
         ZBSuspendTraceForLog(state.trace_suspended);
     if (!ZBrequested_doc.bookmark.empty())
@@ -223,7 +223,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
 {
     ZBfetch_request.use_cached_copy = false;
     ZBfetch_request.internal_jump = false;
-    if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !ZBtraversal_skipped_file) {
+    if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !HTLoad_outcome.traversal_skipped_file) {
         reportBrokenLink(state);
         if (ZBTraversal)
             logTraversalError(state);
@@ -240,7 +240,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     ZBfetch_request.reload = false;
     ZBfetch_request.realm_override = false;
     setting::force_html = false;
-    ZBtraversal_skipped_file = false;
+    HTLoad_outcome.traversal_skipped_file = false;
     state.crawl_page = false;
     if (ZBTraversal && !traversal.current.empty()) {
         if (!lookup_reject(traversal.current))
@@ -287,7 +287,7 @@ bool forceHtmlAtStart = false;
 void firstDocument()
 {
     std::string_view shown = ZBshown_doc.address.view();
-    if (forceHtmlAtStart && !ZBDumpMode && ZBshown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
+    if (forceHtmlAtStart && !setting::ZBDumpMode && ZBshown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
         std::string path = HTParse(shown, "", PARSE_PATH | PARSE_PUNCTUATION);
         if (path.size() > 1 && HTFile_formatOfName(path) != HTAtom_for("text/html"))
             HTSetSuffix(path, "text/html", "8bit", nullptr, 1.0);
@@ -757,7 +757,7 @@ int ZBRunInteractive()
 {
     ZBAllocHistory(8);
     ZBRequestStartFile();
-    ZBRequestBookmarkStart();
+    ZBRequestBookmarkStart(setting::book);
     ZBSetDisplayLines();
     if (ZBTraversal)
         ZBTraversalForget();

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-/// One document of a batch run: fetches the start file and writes it out. 1 when it failed or the last HTTP status
-/// was above 399, else 0.
-int mainloop();
+/// One document of a batch run: fetches the start file, or with `book` the bookmark page, and writes it out. 1 when it
+/// failed or the last HTTP status was above 399, else 0.
+int mainloop(bool book);
 
 /// The interactive run until the user quits; the exit status.
 int ZBRunInteractive();
@@ -26,9 +26,8 @@ void ZBStartFileFailure(int code, bool with_messages);
 /// The requested record becomes the start file, with the form data of the command line, which only the first
 /// document takes.
 void ZBRequestStartFile();
-/// -book: the requested record becomes the bookmark page; without one to show, -book is dropped and the start file
-/// stays.
-void ZBRequestBookmarkStart();
+/// -book (`book`): the requested record becomes the bookmark page; without one to show, the start file stays.
+void ZBRequestBookmarkStart(bool book);
 /// What the command line asks of the next request: -head the headers of an address that has them, and with -validate
 /// -startfile_ok the start page and the home page pass the validation check.
 void ZBApplyRequestOptions();

@@ -76,7 +76,7 @@ void detect(HText *text, unsigned char c)
 void leaveTwoByteMode(HText *text)
 {
     text->pending_byte = 0;
-    if (ZBCJKKind == JAPANESE)
+    if (ZBCJKKind() == JAPANESE)
         text->kcode = KCODE_NONE;
 }
 
@@ -160,7 +160,7 @@ bool singleKana(const HText *text, unsigned char c)
     bool sjis = text->kcode == KCODE_SJIS || (text->detected_code == DETECT_SJIS && !text->specified_kcode) ||
                 (text->specified_kcode == KCODE_SJIS && text->kcode == KCODE_NONE);
     bool euc = text->kcode == KCODE_JIS || text->specified_kcode == KCODE_EUC || text->detected_code == DETECT_EUC;
-    return ZBCJKKind == JAPANESE && sjis && !euc && isHalfKana(c);
+    return ZBCJKKind() == JAPANESE && sjis && !euc && isHalfKana(c);
 }
 
 bool isEucPair(unsigned char a, unsigned char b)
@@ -196,18 +196,18 @@ KanjiPair toDisplayCode(const HText *text, unsigned char a, unsigned char b)
     if (code == KCODE_EUC) {
         if (a == 0x8E && setting::conv_jisx0201kana) {
             KanjiPair full = HTEUCHalfKanaToFull(a, b);
-            return setting::kanji_code == SJIS ? HTEUCPairToSJIS(full.first, full.second) : full;
+            return ZBDisplayKanjiCode() == SJIS ? HTEUCPairToSJIS(full.first, full.second) : full;
         }
-        return setting::kanji_code == SJIS ? HTEUCPairToSJIS(a, b) : KanjiPair{a, b};
+        return ZBDisplayKanjiCode() == SJIS ? HTEUCPairToSJIS(a, b) : KanjiPair{a, b};
     }
-    return setting::kanji_code == SJIS ? KanjiPair{a, b} : HTSJISPairToEUC(a, b);
+    return ZBDisplayKanjiCode() == SJIS ? KanjiPair{a, b} : HTSJISPairToEUC(a, b);
 }
 
 } // namespace
 
 bool takeCjkByte(HText *text, unsigned char &c)
 {
-    if (ZBCJKKind == JAPANESE)
+    if (ZBCJKKind() == JAPANESE)
         detect(text, c);
     if (escape(text, c))
         return true;
@@ -218,10 +218,10 @@ bool takeCjkByte(HText *text, unsigned char &c)
     if (!text->pending_byte) {
         if (singleKana(text, c)) {
             if (setting::conv_jisx0201kana) {
-                KanjiPair full = setting::kanji_code == SJIS ? HTHalfKanaToSJIS(c) : HTEUCHalfKanaToFull(0x8E, c);
+                KanjiPair full = ZBDisplayKanjiCode() == SJIS ? HTHalfKanaToSJIS(c) : HTEUCHalfKanaToFull(0x8E, c);
                 char pair[] = {static_cast<char>(full.first), static_cast<char>(full.second)};
                 appendCharacterUnit(text, std::string_view(pair, 2), 2);
-            } else if (setting::kanji_code == EUC) {
+            } else if (ZBDisplayKanjiCode() == EUC) {
                 char pair[] = {static_cast<char>(0x8E), static_cast<char>(c)};
                 appendCharacterUnit(text, std::string_view(pair, 2), 1);
             } else {
@@ -236,7 +236,7 @@ bool takeCjkByte(HText *text, unsigned char &c)
     }
     // The pair is one character of two columns, stored whole.
     KanjiPair stored{static_cast<unsigned char>(text->pending_byte), c};
-    if (ZBCJKKind == JAPANESE)
+    if (ZBCJKKind() == JAPANESE)
         stored = toDisplayCode(text, stored.first, stored.second);
     char pair[] = {static_cast<char>(stored.first), static_cast<char>(stored.second)};
     text->pending_byte = 0;

@@ -28,7 +28,7 @@ std::pair<int, int> cellAt(std::string_view bytes, Measure how)
         return {0, 1};
     if (c == LY_SOFT_NEWLINE)
         return {how.soft_newline ? 1 : 0, 1};
-    if (c >= 0x80 && !how.utf8 && ZBCJKKind != NOCJK && bytes.size() > 1) {
+    if (c >= 0x80 && !how.utf8 && ZBCJKKind() != NOCJK && bytes.size() > 1) {
         // A two-byte character; half-width katakana written as 0x8E and the kana takes one column.
         auto second = byteOf(bytes[1]);
         return {c == 0x8E && second >= 0xA1 && second <= 0xDF ? 1 : 2, 2};

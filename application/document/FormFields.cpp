@@ -116,11 +116,11 @@ template <class Action> void forEachFieldOf(int number, Action action)
 /// controls, TAB apart, goes, as it would from the page's text.
 std::string inDisplayCode(std::string_view text)
 {
-    if (ZBCJKKind == NOCJK)
+    if (ZBCJKKind() == NOCJK)
         return std::string(text);
-    std::string out = setting::kanji_code == EUC    ? HTStrToEUC(text)
-                      : setting::kanji_code == SJIS ? HTStrToSJIS(text)
-                                                    : std::string(text);
+    std::string out = ZBDisplayKanjiCode() == EUC    ? HTStrToEUC(text)
+                      : ZBDisplayKanjiCode() == SJIS ? HTStrToSJIS(text)
+                                                     : std::string(text);
     std::erase_if(out, [](char c) { return byteOf(c) < ' ' && c != '\t'; });
     return out;
 }
@@ -411,9 +411,9 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
     field->disabled = HTFormDisabled || input.disabled;
     field->readonly = input.readonly;
     if (input.value) {
-        bool convert = ZBCJKKind != NOCJK && !equalsNoCase(type_text, "hidden");
+        bool convert = ZBCJKKind() != NOCJK && !equalsNoCase(type_text, "hidden");
         HTSACopy(field->value, convert ? inDisplayCode(*input.value) : *input.value);
-        if (convert && setting::kanji_code != NOKANJI)
+        if (convert && ZBDisplayKanjiCode() != NOKANJI)
             input.value_cs = setting::character_set;
     }
     if (from_select) {

@@ -142,15 +142,15 @@ void chooseTarget(Target &target, const FormField *button, FormRecord *form, con
     }
     const HTParentAnchor *info = text->node_anchor;
     if (!info || !info->charset) {
-        target.handle = UCZBhndl_for_unspec;
+        target.handle = UCZBhndl_for_unspec();
     } else if (info->charset.empty()) {
-        target.handle = UCZBhndl_for_unspec;
+        target.handle = UCZBhndl_for_unspec();
     } else if (int handle = UCGetZBhndl_byMIME(info->charset); handle >= 0) {
         target.handle = handle;
         target.name = std::string(info->charset.view());
     } else {
-        target.handle = UCZBhndl_for_unspec;
-        target.name = UCMIMEName(UCZBhndl_for_unspec);
+        target.handle = UCZBhndl_for_unspec();
+        target.name = UCMIMEName(UCZBhndl_for_unspec());
     }
 }
 
@@ -211,10 +211,10 @@ void translateValue(SubmitEntry &entry, const FormField &field, Target &target)
         std::string copy = value;
         bool ok;
         std::string name = target.name.value_or("");
-        if (ZBCJKKind == JAPANESE && equalsNoCase(name, "euc-jp")) {
+        if (ZBCJKKind() == JAPANESE && equalsNoCase(name, "euc-jp")) {
             copy = HTStrToEUC(copy);
             ok = true;
-        } else if (ZBCJKKind == JAPANESE && equalsNoCase(name, "shift_jis")) {
+        } else if (ZBCJKKind() == JAPANESE && equalsNoCase(name, "shift_jis")) {
             copy = HTStrToSJIS(copy);
             ok = true;
         } else {
@@ -505,7 +505,7 @@ std::string contentTypeFor(const EncodingRow &row, const Target &target, int for
     bool declared = info && !info->charset.empty();
     if (declared && equalsNoCase(info->charset, "iso-8859-1") && equalsNoCase(*target.name, "iso-8859-1"))
         return type;
-    if (!declared && target.handle == UCZBhndl_for_unspec)
+    if (!declared && target.handle == UCZBhndl_for_unspec())
         return type;
     return type + HTSprintf("; charset=%s", *target.name);
 }
@@ -701,13 +701,13 @@ bool HText_SubmitForm(FormField *button, HTFormRequest &request, std::optional<s
     }
     if (!target.name) {
         if (target.handle < 0) {
-            target.handle = UCZBhndl_for_unspec;
+            target.handle = UCZBhndl_for_unspec();
             target.name = "us-ascii";
         } else {
             target.name = form_flags != 0 ? std::string(UCMIMEName(target.handle)) : "us-ascii";
         }
     } else if (target.handle < 0) {
-        target.handle = UCZBhndl_for_unspec;
+        target.handle = UCZBhndl_for_unspec();
     }
 
     std::string content_type;

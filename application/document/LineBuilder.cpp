@@ -32,7 +32,7 @@ bool continuesWithMark(const HText *text)
         return false;
     if (text->source)
         return true;
-    return setting::dont_wrap_pre && !wraps(text) && !ZBDumpMode && !(ZBCrawl && ZBTraversal);
+    return setting::dont_wrap_pre && !wraps(text) && !setting::ZBDumpMode && !(ZBCrawl && ZBTraversal);
 }
 
 /// A soft hyphen is worth keeping only after some real text since the last break point.
@@ -70,7 +70,7 @@ void appendUnit(HText *text, std::string_view bytes, int width)
             continueOnNextLine(text);
         if (c == ' ') {
             text->permissible_split = lastOf(text)->size;
-            if (ZBCJKKind == JAPANESE)
+            if (ZBCJKKind() == JAPANESE)
                 text->kcode = 0;
         }
         line = lastOf(text);
@@ -86,7 +86,8 @@ void appendUnit(HText *text, std::string_view bytes, int width)
                     if (c == ' ')
                         return;
                 }
-            } else if (!outputIsSource() && !((ZBDumpMode || (ZBCrawl && ZBTraversal)) && setting::dont_wrap_pre)) {
+            } else if (!outputIsSource() &&
+                       !((setting::ZBDumpMode || (ZBCrawl && ZBTraversal)) && setting::dont_wrap_pre)) {
                 split_line(text, 0);
             }
         }
@@ -200,9 +201,9 @@ std::optional<int> tabTarget(const HText *text, int column)
 
 [[gnu::noinline]] void acceptMarker(HText *text, unsigned char c)
 {
-    if (lastOf(text)->size > LAST_BYTE - 1 || !setting::with_backspaces || text->T.output_utf8 || ZBCJKKind != NOCJK)
+    if (lastOf(text)->size > LAST_BYTE - 1 || !setting::with_backspaces || text->T.output_utf8 || ZBCJKKind() != NOCJK)
         return;
-    bool counted = !(ZBDumpMode && setting::substitute_underscores);
+    bool counted = !(setting::ZBDumpMode && setting::substitute_underscores);
     switch (c) {
     case LY_UNDERLINE_ON:
     case LY_UNDERLINE_OFF:
@@ -226,7 +227,7 @@ void HText_appendCharacter(HText *text, unsigned char c)
 {
     if (c == 127)
         return;
-    if (ZBCJKKind != NOCJK) {
+    if (ZBCJKKind() != NOCJK) {
         if (takeCjkByte(text, c))
             return;
     } else if (c == 27) {
@@ -237,7 +238,7 @@ void HText_appendCharacter(HText *text, unsigned char c)
         return;
     }
     builder.pending_need = builder.pending_have = 0;
-    if (c >= 0x80 && ZBCJKKind == NOCJK &&
+    if (c >= 0x80 && ZBCJKKind() == NOCJK &&
         (text->T.pass_all ? c < 0xA0 && droppedRawControl(text, c) : c < text->lowest_8bit_shown))
         return;
     if (isEmphasisOrHyphen(c)) {
@@ -253,7 +254,7 @@ void HText_appendCharacter(HText *text, unsigned char c)
     case '\r':
         split_line(text, 0);
         text->in_line_1 = c == '\n';
-        if (ZBCJKKind == JAPANESE)
+        if (ZBCJKKind() == JAPANESE)
             text->kcode = 0;
         return;
     case '\t': expandTab(text); return;
@@ -290,7 +291,7 @@ void appendString(HText *text, std::string_view string, bool printable = false)
     while (!string.empty() && text->memory_state < 3) {
         size_t run = fittingRun(text, string, printable);
         // A single character goes the same way, but for the state that a CJK page keeps between its bytes.
-        if (run > 1 || (run == 1 && ZBCJKKind == NOCJK)) {
+        if (run > 1 || (run == 1 && ZBCJKKind() == NOCJK)) {
             std::string_view part = string.substr(0, run);
             size_t blank = part.rfind(' ');
             if (blank != std::string_view::npos)
@@ -356,7 +357,7 @@ int widthLimit(const HText *text)
 bool mayJustify(const HText *text)
 {
     int alignment = text->style ? text->style->alignment : int16_t{HT_LEFT};
-    return justification::justify_wait_depth < 0 && (alignment == HT_LEFT || alignment <= 0) && ZBCJKKind == NOCJK &&
+    return justification::justify_wait_depth < 0 && (alignment == HT_LEFT || alignment <= 0) && ZBCJKKind() == NOCJK &&
            justification::can_justify_here && justification::can_justify_this_line && !justification::in_DT &&
            !justification::form_in_htext;
 }

@@ -85,7 +85,7 @@ void carriedEmphasis(const HTLine *line, unsigned split)
             builder.bold_on = c == LY_BOLD_ON;
         }
     }
-    if (ZBDumpMode && setting::substitute_underscores)
+    if (setting::ZBDumpMode && setting::substitute_underscores)
         builder.underline_on = false;
 }
 

@@ -133,7 +133,7 @@ struct Writer {
 
     void marker(unsigned char c)
     {
-        if (ZBDumpMode && setting::substitute_underscores && (c == LY_UNDERLINE_ON || c == LY_UNDERLINE_OFF)) {
+        if (setting::ZBDumpMode && setting::substitute_underscores && (c == LY_UNDERLINE_ON || c == LY_UNDERLINE_OFF)) {
             write('_');
             return;
         }
@@ -272,7 +272,8 @@ void HText_putSoftHyphen(std::FILE *file)
 {
     // A raw 8-bit dump writes the soft hyphen itself where the display charset shows it.
     int display = setting::character_set;
-    if (ZBDumpMode && ZBRawMode && display >= 0 && display < UCCharsetCount() && UCLowestShown(display) <= 173) {
+    if (setting::ZBDumpMode && setting::raw_mode && display >= 0 && display < UCCharsetCount() &&
+        UCLowestShown(display) <= 173) {
         const UCCharsetInfo &info = UCInfo(display);
         if (info.kind == UCK_ISO_8BIT || (info.ranges_b & 0x80)) {
             std::fputc(173, file);

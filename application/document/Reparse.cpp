@@ -18,6 +18,7 @@
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/Settings.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/streams/HTFileTypes.h"
@@ -49,7 +50,7 @@ HTFormat contentFormat(HTParentAnchor *record, HTFormat fallback)
 {
     if (!record->content_type.empty())
         return HTAtom_for(record->content_type.view());
-    return HTCharsetFormat(fallback, record, UCZBhndl_for_unspec);
+    return HTCharsetFormat(fallback, record, UCZBhndl_for_unspec());
 }
 
 bool reparseFile(HTParentAnchor *record)
@@ -124,12 +125,12 @@ bool HTdocument_settings_changed()
         {"CLICKABLE_IMAGES", was.CLICKABLE_IMAGES, setting::make_links_for_all_images},
         {"PSEUDO_INLINE_ALTS", was.PSEUDO_INLINE_ALTS, setting::make_pseudo_alts_for_inlines},
         {"VERBOSE_IMG", was.VERBOSE_IMG, setting::verbose_images},
-        {"RAW_MODE", was.RAW_MODE, ZBDefaultRawMode},
-        {"HISTORICAL_COMMENTS", was.HISTORICAL_COMMENTS, setting::historical_comments},
+        {"RAW_MODE", was.RAW_MODE, ZBDefaultRawMode()},
+        {"HISTORICAL_COMMENTS", was.HISTORICAL_COMMENTS, SGMLHistoricalComments()},
         // Minimal comments count only while historical comments are off.
-        {"MINIMAL_COMMENTS", setting::historical_comments ? 0 : was.MINIMAL_COMMENTS,
-         setting::historical_comments ? 0 : setting::minimal_comments},
-        {"SOFT_DQUOTES", was.SOFT_DQUOTES, setting::soft_dquotes},
+        {"MINIMAL_COMMENTS", SGMLHistoricalComments() ? 0 : was.MINIMAL_COMMENTS,
+         SGMLHistoricalComments() ? 0 : SGMLMinimalComments()},
+        {"SOFT_DQUOTES", was.SOFT_DQUOTES, SGMLSoftDquotes()},
         {"OLD_DTD", was.OLD_DTD, setting::tagsoup},
         {"KEYPAD_MODE", was.KEYPAD_MODE, setting::keypad_mode},
     };
@@ -188,8 +189,8 @@ void HText_chooseKcode(HText *text, std::optional<std::string_view> given, const
         if (!record || !*record->MIMEname)
             return;
         text->kcode = 0;
-        if (ZBCJKKind && !cjkRecord)
-            ZBCJKKind = 0;
+        if (ZBCJKKind() && !cjkRecord)
+            ZBSetCJKKind(0);
         if (equalsNoCase(setting::assume_charset, "euc-jp"))
             text->kcode = text->specified_kcode = 1;
         else if (equalsNoCase(setting::assume_charset, "shift_jis"))
@@ -208,8 +209,8 @@ void HText_chooseKcode(HText *text, std::optional<std::string_view> given, const
         text->kcode = 2;
     } else if (!cjkName && !cjkRecord) {
         text->kcode = 0;
-        if (ZBCJKKind)
-            ZBCJKKind = 0;
+        if (ZBCJKKind())
+            ZBSetCJKKind(0);
     } else {
         text->kcode = 1;
     }

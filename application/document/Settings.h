@@ -73,8 +73,5 @@ inline bool nonumbers = false;
 /// The run modes that change layout. (The screen's size is in application/terminal/Settings.h.)
 /// A table may be this many twelfths of the screen wide; 0 for the screen width.
 inline int ZBtableCols = 0;
-/// A scroll bar takes the last column.
-inline bool ZBShowScrollbar = false;
-
-/// The document goes out as source ("www/source").
-inline bool ZBOutputIsSource = false;
+/// A scroll bar takes the last column of the laid-out text. Nothing sets it.
+constexpr bool ZBShowScrollbar = false;

@@ -15,6 +15,7 @@
 #include "library/host/Host.h"
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/HTStyle.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/Settings.h"
 #include "library/streams/HTPump.h"
 
@@ -101,10 +102,10 @@ void takeSnapshot(HTextSettingsSnapshot &snapshot)
     snapshot.CLICKABLE_IMAGES = setting::make_links_for_all_images;
     snapshot.PSEUDO_INLINE_ALTS = setting::make_pseudo_alts_for_inlines;
     snapshot.VERBOSE_IMG = setting::verbose_images;
-    snapshot.RAW_MODE = ZBDefaultRawMode;
-    snapshot.HISTORICAL_COMMENTS = setting::historical_comments;
-    snapshot.MINIMAL_COMMENTS = setting::minimal_comments;
-    snapshot.SOFT_DQUOTES = setting::soft_dquotes;
+    snapshot.RAW_MODE = ZBDefaultRawMode();
+    snapshot.HISTORICAL_COMMENTS = SGMLHistoricalComments();
+    snapshot.MINIMAL_COMMENTS = SGMLMinimalComments();
+    snapshot.SOFT_DQUOTES = SGMLSoftDquotes();
     snapshot.OLD_DTD = static_cast<short>(setting::tagsoup);
     snapshot.KEYPAD_MODE = static_cast<short>(setting::keypad_mode);
     snapshot.lines = static_cast<short>(ZBlines);

@@ -4,7 +4,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
-#include "application/html/Settings.h"
+#include "application/html/HTMLSwitches.h"
 #include "application/system/CommandAddresses.h"
 #include "application/system/Host.h"
 #include "application/system/InternalPages.h"
@@ -287,7 +287,7 @@ int startA(HTMLHandler &me, const ElementArgs &args, int &)
 {
     if (!me.link.map_address.empty() && args.has(HTML_A_COORDS))
         recordAnchorArea(me, args);
-    if (setting::image_maps_only)
+    if (HTML_mapsOnly())
         return 0;
     HTML_end_open_anchor(me);
     me.link.inA = true;

@@ -61,7 +61,7 @@ int textareaColumns(const HTMLHandler &me, std::optional<std::string_view> cols)
         const HTStyle *style = me.new_style ? me.new_style : me.topStyle();
         int indents = style ? style->left_indent + style->right_indent : 0;
         columns = screen - indents - 1;
-        if (ZBDumpMode)
+        if (setting::ZBDumpMode)
             columns = std::min(columns, DEFAULT_TEXTAREA_COLUMNS);
         if (columns < 2 || columns * 6 - 6 >= 1021 - indents)
             columns = DEFAULT_TEXTAREA_COLUMNS;

@@ -5,7 +5,6 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "application/html/Settings.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -386,8 +385,8 @@ void HTML_write_field_text(HTMLHandler &me, std::string_view shown)
     if (!me.text)
         return;
     int kcode = HText_getKcode(me.text);
-    if (ZBCJKKind != NOCJK)
-        HText_setKcode(me.text, setting::kanji_code);
+    if (ZBCJKKind() != NOCJK)
+        HText_setKcode(me.text, ZBDisplayKanjiCode());
     HText_addString(me.text, shown);
     HText_setKcode(me.text, kcode);
 }

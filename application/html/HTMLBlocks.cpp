@@ -5,7 +5,6 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "application/html/Settings.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
 #include "base/Printf.h"

@@ -6,7 +6,7 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
-#include "application/html/Settings.h"
+#include "application/html/HTMLSwitches.h"
 #include "application/system/Host.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/Styles.h"
@@ -214,7 +214,7 @@ void HTMLHandler::rememberSpace() { HText_rememberLastChar(text, ' '); }
 
 int HTMLHandler::beginColourStyle(int element, const bool *present, const char **value)
 {
-    if (ZBDumpMode) {
+    if (setting::ZBDumpMode) {
         // A dump draws no colours: it keeps no class path and computes no style at all.
         HTML_forcedStyle = -1;
         HTML_forcedClassName.clear();
@@ -272,7 +272,7 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
 {
     if (element < 0 || element >= HTML_ALL_ELEMENTS)
         return 0;
-    if (setting::image_maps_only) {
+    if (HTML_mapsOnly()) {
         if (element != HTML_A && element != HTML_AREA && element != HTML_BASE && element != HTML_MAP &&
             element != HTML_OBJECT && element != HTML_ALT_OBJECT)
             return 0;
@@ -297,7 +297,7 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
     int status = row.start ? row.start(*this, args, pushed) : 0;
 
     int depth = static_cast<int>(&stack[MAX_NESTING - 1] - sp);
-    bool marked = !ZBDumpMode; // class marks serve the colour styles, which a dump has none of
+    bool marked = !setting::ZBDumpMode; // class marks serve the colour styles, which a dump has none of
     // A start case may stand the element in for LH, which the tag-soup table makes EMPTY.
     if (isEmptyElement(element) || (pushed == HTML_LH && isEmptyElement(HTML_LH))) {
         if (HTML_dtd.tags[element].has(TAG_STYLE_CONTAINER)) {
@@ -355,7 +355,7 @@ int HTMLHandler::end_element(int element, HeapString *insert)
         if (!empty)
             ZB_TRACE("HTML: end of element %s when expecting end of %s\n", std::string(elementName(element)).c_str(),
                      std::string(elementName(sp->tag_number)).c_str());
-        if (setting::image_maps_only && element != HTML_MAP && element != HTML_AREA && element != HTML_OBJECT)
+        if (HTML_mapsOnly() && element != HTML_MAP && element != HTML_AREA && element != HTML_OBJECT)
             return 0;
     }
     bool skipped = false;
@@ -396,7 +396,7 @@ int HTMLHandler::commonEnd(int element, HeapString *insert, bool skipped)
 {
     if (form.inTEXTAREA && element != HTML_TEXTAREA && badHtmlWanted())
         badHtmlMessage("Bad HTML: Missing TEXTAREA end tag\n");
-    if (!text && !setting::image_maps_only)
+    if (!text && !HTML_mapsOnly())
         applyStyle();
     const ElementCase &row = element_cases[element];
     int status = 0;
@@ -480,7 +480,7 @@ bool HTMLHandler::badHtmlWanted()
 
 void HTMLHandler::badHtmlMessage(std::string_view message)
 {
-    if (ZBDumpMode && setting::bad_html_to_stderr) {
+    if (setting::ZBDumpMode && setting::bad_html_to_stderr) {
         std::string_view line = message.substr(0, message.find_last_not_of('\n') + 1);
         HTFprintf(stderr, "%s%s", ZBVisibleControls(line), message.substr(line.size()));
     }
@@ -560,7 +560,7 @@ void HTMLHandler::resetAlignments()
 
 void HTMLHandler::free()
 {
-    if (setting::image_maps_only && !text) {
+    if (HTML_mapsOnly() && !text) {
         if (target)
             target->free();
         return;
@@ -570,7 +570,7 @@ void HTMLHandler::free()
         HText_addString(text, comment_end);
     closeOpenInline(true);
     writeLeftovers(true);
-    if (!ZBDumpMode && HText_lastAnchorNumber(text) <= 0 && HText_hiddenLinkCount(text) > 0) {
+    if (!setting::ZBDumpMode && HText_lastAnchorNumber(text) <= 0 && HText_hiddenLinkCount(text) > 0) {
         internalStart(HTML_P);
         put_character('[');
         internalStart(HTML_EM);

@@ -7,7 +7,6 @@
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
-#include "application/html/Settings.h"
 #include "application/system/Host.h"
 #include "application/system/URLType.h"
 #include "application/terminal/Styles.h"
@@ -234,7 +233,7 @@ void metaCharset(HTMLHandler &me, std::string_view name)
         return;
     }
     if (handle < 0) {
-        int assumed = setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec;
+        int assumed = setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec();
         if (assumed >= 0 && UCCanConvertCharset(assumed, setting::character_set)) {
             setDocumentCharset(me, UCMIMEName(assumed), assumed);
             return;
@@ -588,7 +587,7 @@ void writeLink(HTMLHandler &me, const ElementArgs &args, HTChildAnchor *child, c
     HText *text = me.text;
     auto cls = args.nonEmpty(HTML_LINK_CLASS);
     int style = -1;
-    if (cls && !ZBDumpMode) {
+    if (cls && !setting::ZBDumpMode) {
         std::string name = HTSprintf("link.%s.%s", *cls, title);
         ZB_TRACE_IF(TraceGroup::Style, "STYLE.link: using style <%s>\n", name);
         style = ZBStyleHash(name);
@@ -784,9 +783,9 @@ int ZBHandleArchiveComment(HTParentAnchor *anchor, std::string_view comment)
 
 std::string ZBformTitle(std::string_view text)
 {
-    if (ZBCJKKind != JAPANESE)
+    if (ZBCJKKind() != JAPANESE)
         return std::string(text);
-    switch (setting::kanji_code) {
+    switch (ZBDisplayKanjiCode()) {
     case 1: return HTStrToEUC(text);
     case 2: return HTStrToSJIS(text);
     default: ZB_TRACE("\nZBformTitle: kanji_code is an unexpected value."); return std::string(text);

@@ -4,7 +4,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
-#include "application/html/Settings.h"
+#include "application/html/HTMLSwitches.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
 #include "library/Settings.h"
@@ -59,7 +59,7 @@ int startTABLE(HTMLHandler &me, const ElementArgs &args, int &)
     int tableAlignment = -1;
     if (align && equalsNoCase(*align, "center")) {
         tableAlignment = HT_CENTER;
-        if (setting::no_table_center)
+        if (HTML_tableCentringOff())
             HTML_open_division(me, HT_LEFT, HTML_DLEFT, true);
         else
             HTML_open_division(me, HT_CENTER, HTML_DCENTER, true);
@@ -156,7 +156,7 @@ int startTR(HTMLHandler &me, const ElementArgs &args, int &)
     auto align = args.get(HTML_TR_ALIGN);
     bool restricted = me.inList() && !me.text_since_block;
     if (align && equalsNoCase(*align, "center") && !restricted) {
-        top->alignment = setting::no_table_center ? HT_LEFT : HT_CENTER;
+        top->alignment = HTML_tableCentringOff() ? HT_LEFT : HT_CENTER;
         rowAlignment = HT_CENTER;
     } else if (align && equalsNoCase(*align, "right") && !restricted) {
         top->alignment = HT_RIGHT;

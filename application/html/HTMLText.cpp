@@ -3,7 +3,7 @@
 #include "application/html/HTMLHandler.h"
 
 #include "application/document/GridText.h"
-#include "application/html/Settings.h"
+#include "application/html/HTMLSwitches.h"
 #include "base/Ascii.h"
 #include "charsets/UCRegistry.h"
 #include "charsets/ZBCharUtils.h"
@@ -150,7 +150,7 @@ void HTMLHandler::put_character(char ch)
 {
     int c = static_cast<unsigned char>(ch);
     int top = sp->tag_number;
-    if (setting::image_maps_only && top != HTML_OBJECT)
+    if (HTML_mapsOnly() && top != HTML_OBJECT)
         return;
     if (last_char == '\r' && c == '\n') {
         last_char = -1;
@@ -247,7 +247,7 @@ void HTMLHandler::put_block(std::string_view s)
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int top = sp->tag_number;
-        bool plain = !setting::image_maps_only && !form.inSELECT && !keepsOwnText(top);
+        bool plain = !HTML_mapsOnly() && !form.inSELECT && !keepsOwnText(top);
         bool preformatted = top == HTML_PRE || isPreformatted(sp->style);
         bool normal = !(preformatted || isLiteralElement(top) || isLiteral(sp->style));
         // Blanks of preformatted text are added as they stand, so they go with the text around them.

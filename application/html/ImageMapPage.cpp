@@ -5,9 +5,9 @@
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/html/HTML.h"
+#include "application/html/HTMLSwitches.h"
 #include "application/html/Host.h"
 #include "application/html/ImageMaps.h"
-#include "application/html/Settings.h"
 #include "application/system/Host.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
@@ -51,9 +51,9 @@ bool loadForMaps(const HTDocAddress &request, const SavedLoadState &saved)
     ZBfetch_request.force_reload = true;
     ZBfetch_request.forceReload = 1;
     ZBfetch_request.outputFormat = WWW_PRESENT();
-    setting::image_maps_only = true;
+    HTML_setMapsOnly(true);
     bool loaded = HTAccess_loadAbsolute(request, ZBfetch_request);
-    setting::image_maps_only = false;
+    HTML_setMapsOnly(false);
     saved.restore();
     return loaded;
 }

@@ -4,8 +4,8 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
+#include "application/html/HTMLSwitches.h"
 #include "application/html/LinkElements.h"
-#include "application/html/Settings.h"
 #include "base/Trace.h"
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
@@ -128,7 +128,7 @@ int startMAP(HTMLHandler &me, const ElementArgs &args, int &)
         name = HTML_expanded(*id, me.tag_charset);
     if (name.empty())
         return 0;
-    if (!setting::image_maps_only)
+    if (!HTML_mapsOnly())
         HTML_add_named_anchor(me, name);
     std::string address = HTParse(HTML_document_address(me), "", PARSE_ALL_WITHOUT_ANCHOR) + "#" + name;
     HTSACopy(me.link.map_address, address);

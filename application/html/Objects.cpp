@@ -4,7 +4,7 @@
 #include "application/html/LinkElements.h"
 
 #include "application/Settings.h"
-#include "application/html/Settings.h"
+#include "application/html/HTMLSwitches.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
@@ -44,7 +44,7 @@ void keep(HeapString &holder, std::string text)
 bool dataLinkWanted(const HTMLHandler &me, bool param_seen)
 {
     const ObjectState &o = me.obj;
-    return setting::make_links_for_all_images && !setting::image_maps_only && !o.object_data.empty() && !param_seen &&
+    return setting::make_links_for_all_images && !HTML_mapsOnly() && !o.object_data.empty() && !param_seen &&
            o.object_classid.empty() && o.object_codebase.empty() && o.object_codetype.empty();
 }
 
@@ -161,7 +161,7 @@ std::string mapsOfNested(std::string_view content, const ObjectScan &scan)
 void endBalanced(HTMLHandler &me, HeapString *insert, std::string_view content, const ObjectScan &scan)
 {
     ObjectState &o = me.obj;
-    bool maps_only = setting::image_maps_only;
+    bool maps_only = HTML_mapsOnly();
     ZB_TRACE("HTML:OBJECT content:\n%s\n", content);
     if (o.object_declare || !o.object_name.empty()) {
         if (!maps_only)
@@ -210,9 +210,8 @@ void endBalanced(HTMLHandler &me, HeapString *insert, std::string_view content, 
 int endNested(HTMLHandler &me, HeapString *insert)
 {
     ObjectState &o = me.obj;
-    bool shows_as_is =
-        o.object_name.empty() && !o.object_declare &&
-        ((o.object_shapes || !o.object_usemap.empty()) ? setting::image_maps_only : !dataLinkWanted(me, false));
+    bool shows_as_is = o.object_name.empty() && !o.object_declare &&
+                       ((o.object_shapes || !o.object_usemap.empty()) ? HTML_mapsOnly() : !dataLinkWanted(me, false));
     if (shows_as_is) {
         ZB_TRACE("%s:\n%s\n", "HTML: Nested OBJECT tags.  Recycling incomplete contents", o.object.view());
         std::string markup(o.object.view());
@@ -224,7 +223,7 @@ int endNested(HTMLHandler &me, HeapString *insert)
     }
     ZB_TRACE("HTML: Nested OBJECT tags.  Recycling.\n");
     o.object.append("</OBJECT>");
-    if (!setting::image_maps_only) {
+    if (!HTML_mapsOnly()) {
         me.restoreStyle(false);
         me.in_word = false;
     }
@@ -283,7 +282,7 @@ int HTML_start_OBJECT(HTMLHandler &me, const ElementArgs &args, int &pushed)
         pushed = HTML_FIG;
         return HT_OTHER_CONTENT_MODEL;
     }
-    if (!setting::image_maps_only) {
+    if (!HTML_mapsOnly()) {
         if (dataLinkWanted(me, false)) {
             std::string id = ZBAttributeEscaped(o.object_id.view());
             std::string data = ZBAttributeEscaped(o.object_data.view());
@@ -337,7 +336,7 @@ int HTML_end_OBJECT(HTMLHandler &me, int, HeapString *insert)
         endBalanced(me, insert, content, scan);
     }
     clearObject(me);
-    if (!setting::image_maps_only) {
+    if (!HTML_mapsOnly()) {
         me.restoreStyle(false);
         me.in_word = false;
     }

@@ -8,7 +8,7 @@
 void ZBAssumeCharset(std::string_view mime)
 {
     UCHandle handle = safeUCGetZBhndl_byMIME(mime);
-    UCZBhndl_for_unspec = handle;
+    UCSetZBhndl_for_unspec(handle);
     const char *name = handle >= 0 ? UCMIMEName(handle) : nullptr;
     setting::assume_charset = name ? name : std::string(mime);
     ZB_TRACE("assume_charset_fun %s ->%d ->%s\n", mime, handle, setting::assume_charset);

@@ -192,7 +192,8 @@ bool parse_arg(char **argv, unsigned mask, int *index)
     ZB_TRACE("parse_arg lookup(%s)\n", ZBMaskedArgument(argument).substr(dashes(argument)));
     OptionMatch match = findOption(name);
     if (!match.row) {
-        HTFprintf(stderr, _("%s: Invalid Option: %s\n"), ZBProgramName.empty() ? "ZORBEL" : ZBProgramName,
+        HTFprintf(stderr, _("%s: Invalid Option: %s\n"),
+                  ZBCommandLine.program_name.empty() ? "ZORBEL" : ZBCommandLine.program_name,
                   ZBMaskedArgument(argument));
         ZBUsage(-1);
     }
@@ -320,7 +321,8 @@ void appendUsageRow(std::string &out, std::string_view name, std::string_view he
 
 void ZBWriteUsage(std::FILE *stream)
 {
-    std::string out = HTSprintf(_("USAGE: %s [options] [file]\n"), ZBProgramName.empty() ? "zorbel" : ZBProgramName);
+    std::string out = HTSprintf(_("USAGE: %s [options] [file]\n"),
+                                ZBCommandLine.program_name.empty() ? "zorbel" : ZBCommandLine.program_name);
     out += _("Options are:\n");
     appendUsageRow(out, "", "receive options and arguments from stdin", "");
     for (const OptionRow &row : ZBOptionTable())

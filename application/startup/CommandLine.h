@@ -50,6 +50,8 @@ struct CommandLineChoices {
     std::string auth_user, auth_password, proxy_user, proxy_password;
     /// The index of "--" on the command line, after which every argument is an address.
     std::optional<int> end_of_options;
+    /// The name the program was called by.
+    std::string program_name;
 };
 inline CommandLineChoices ZBCommandLine;
 
@@ -81,6 +83,3 @@ std::string ZBMaskedArgument(std::string_view argument);
 void ZBWriteUsage(std::FILE *stream);
 /// The version text on standard output, then the end of the program with status 0.
 [[noreturn]] void ZBPrintVersion();
-
-/// The name the program was called by.
-inline std::string ZBProgramName;

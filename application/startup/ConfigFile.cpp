@@ -260,8 +260,8 @@ void ZBReadConfigFile(std::string_view name, std::string_view parent, int depth,
     file.close();
     if (info)
         return;
-    ZBdownloader_always_enabled = std::any_of(setting::downloaders.begin(), setting::downloaders.end(),
-                                              [](const ZBListItem &item) { return item.always_enabled; });
+    setting::ZBdownloader_always_enabled = std::any_of(setting::downloaders.begin(), setting::downloaders.end(),
+                                                       [](const ZBListItem &item) { return item.always_enabled; });
     ZBConfigCookies();
 }
 

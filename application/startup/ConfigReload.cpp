@@ -93,7 +93,7 @@ void ZBReloadConfiguration()
     HTMLSRC_free_caches();
     ZBFreeConfigState();
     ZBSourceCacheErrorReported = false;
-    read_cfg(ZBConfigFilePath, "main program", 1, nullptr);
+    read_cfg(setting::cfg.view(), "main program", 1, nullptr);
     // The saved file holds the whole of each list; read on top of what is there, it would give each twice.
     ZBClearRcLists();
     read_rc(std::fopen(saved.c_str(), "re"));
@@ -239,7 +239,7 @@ std::optional<std::string> ZBWriteConfigInfoPage(std::string_view address)
     if (std::optional<std::string> cached = reusable(page))
         return cached;
     return writePage(page, N_("Zorbel.cfg Information"), CONFIG_INFO_PAGE,
-                     [](std::FILE *file) { ZBWriteConfigInfo(file, ZBConfigFilePath); });
+                     [](std::FILE *file) { ZBWriteConfigInfo(file, setting::cfg.view()); });
 }
 
 std::optional<std::string> ZBWriteCompileOptionsPage()

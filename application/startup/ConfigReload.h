@@ -6,9 +6,6 @@
 #include <string>
 #include <string_view>
 
-/// The configuration file that start-up read.
-inline std::string ZBConfigFilePath;
-
 /// Reads the configuration file and then the current settings again. Cookie files and persistent cookies stay as
 /// they were until the next run.
 void ZBReloadConfiguration();

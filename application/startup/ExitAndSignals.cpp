@@ -58,7 +58,7 @@ void cleanUpBeforeExit()
     ignoreTerminatingSignals();
     if (ZBTraversal)
         ZBTraversalInterrupted();
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         ZBShutdown();
     ZBRestoreSignals();
 }
@@ -79,7 +79,7 @@ void beginOutOfMemoryExit()
 
 void reportOutOfMemory()
 {
-    ZBMemoryExhausted = false;
+    ZBMemoryExhaustionReported();
     HTFprintf(stdout, "\r\n%s\r\n\r\n", _("Memory exhausted!  Program aborted!"));
     std::fflush(stdout);
 }
@@ -96,7 +96,7 @@ void ZBExitProgram(int status)
 {
     // A signal that came before the end decides how the program ends, as it would have at a wait; the end of memory
     // comes first.
-    if (ZBMemoryExhausted) {
+    if (ZBMemoryExhausted()) {
         ZBForgoPendingSignal();
         beginOutOfMemoryExit();
     }
@@ -105,7 +105,7 @@ void ZBExitProgram(int status)
     ZBCloseCmdScriptAndLog();
     ZBRemoveTempsAtExit();
     std::fflush(stderr);
-    if (ZBMemoryExhausted)
+    if (ZBMemoryExhausted())
         reportOutOfMemory();
     ZBCloseTraceLog();
     std::exit(status);
@@ -153,7 +153,7 @@ void ZBEndOnSignal(int signal_number)
     HTFprintf(stdout, "\n\n%s %d\n\n", _("Exiting via interrupt:"), signal_number);
     std::fflush(stdout);
     // A batch run that was ended did not finish its output, and says so in its status.
-    ZBExitRestoringSignals(ZBDumpMode && signal_number == SIGTERM ? 1 : 0);
+    ZBExitRestoringSignals(setting::ZBDumpMode && signal_number == SIGTERM ? 1 : 0);
 }
 
 void ZBFatalSignalHandler(int signal_number)
@@ -162,11 +162,11 @@ void ZBFatalSignalHandler(int signal_number)
     ignoreTerminatingSignals();
     setFatalSignals(SIG_IGN);
     flushOutputs();
-    if (ZBMemoryExhausted && ZBCursesActive())
+    if (ZBMemoryExhausted() && ZBCursesActive())
         ZBSleepAlert();
     cleanUpBeforeExit();
     setFatalSignals(SIG_DFL);
-    if (ZBMemoryExhausted) {
+    if (ZBMemoryExhausted()) {
         reportOutOfMemory();
         ZBRestoreSignals();
         ZBExitProgram(1);
@@ -218,15 +218,14 @@ void ZBOnWindowResize(int signal_number)
 void ZBInstallSignalHandlers()
 {
     ZBOpenSignalWake();
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         std::signal(SIGHUP, ZBInterruptHandler);
     std::signal(SIGTERM, ZBInterruptHandler);
     ZBSetSignalHandler(SIGWINCH, ZBOnWindowResize);
-    if (!setting::trace && !ZBDumpMode && !setting::stack_dump) {
+    if (!setting::trace && !setting::ZBDumpMode && !setting::stack_dump) {
         std::signal(SIGINT, ZBInterruptHandler);
         setFatalSignals(ZBFatalSignalHandler);
-        if (std::signal(SIGPIPE, SIG_IGN) != SIG_IGN)
-            ZBPipeIgnored = true;
+        std::signal(SIGPIPE, SIG_IGN);
     }
     if (restriction::suspend)
         std::signal(SIGTSTP, SIG_IGN);

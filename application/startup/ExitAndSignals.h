@@ -31,8 +31,6 @@ int ZBToggleSigDfl(struct sigaction *saved, int mode);
 
 /// The window size changed; the main loop and the key reader clear it.
 inline volatile std::sig_atomic_t ZBWindowSizeChanged = 0;
-/// Start-up made broken pipes ignored; the runner of shell commands puts them back for its children.
-inline bool ZBPipeIgnored = false;
 
 /// Whether the user counts as local: logged in on this machine or from within `local_domain`.
 bool ZBUserIsLocal();

@@ -33,8 +33,6 @@ namespace {
 constexpr int dumpColumns = 80;
 constexpr int widestDump = 1014;
 
-CommandLineChoices &choice = ZBCommandLine;
-
 std::optional<std::string_view> valueOf(const char *value)
 {
     if (!value)
@@ -56,23 +54,23 @@ std::optional<int> numberOf(const char *value)
 
 void startBatch(int columns)
 {
-    ZBDumpMode = true;
+    setting::ZBDumpMode = true;
     setting::no_pause = true;
     ZBcols = columns;
-    choice.columns = columns;
+    ZBCommandLine.columns = columns;
 }
 
 /// Reads lines of standard input up to "---" into the form data, without separators.
 void readFormData(std::string_view start)
 {
     startBatch(dumpColumns);
-    choice.form_data = start;
+    ZBCommandLine.form_data = start;
     std::string line;
     while (ZBReadStdinLine(line, true, true))
-        choice.form_data += line;
+        ZBCommandLine.form_data += line;
 }
 
-void setSourceFormat() { choice.output_format = choice.base ? "www/download" : "www/dump"; }
+void setSourceFormat() { ZBCommandLine.output_format = ZBCommandLine.base ? "www/download" : "www/dump"; }
 
 } // namespace
 
@@ -111,9 +109,9 @@ namespace option {
 
 void anonymous(char *)
 {
-    if (!choice.validate && !choice.anonymous_applied)
+    if (!ZBCommandLine.validate && !ZBCommandLine.anonymous_applied)
         ZBApplyRestrictions("default");
-    choice.anonymous_applied = true;
+    ZBCommandLine.anonymous_applied = true;
 }
 
 void assume_charset(char *value)
@@ -145,14 +143,14 @@ static void takeCredentials(char *value, std::string &user, std::string &passwor
     ZBSplitCredentials(copy, user, password);
 }
 
-void auth(char *value) { takeCredentials(value, choice.auth_user, choice.auth_password); }
-void pauth(char *value) { takeCredentials(value, choice.proxy_user, choice.proxy_password); }
+void auth(char *value) { takeCredentials(value, ZBCommandLine.auth_user, ZBCommandLine.auth_password); }
+void pauth(char *value) { takeCredentials(value, ZBCommandLine.proxy_user, ZBCommandLine.proxy_password); }
 
 void base(char *)
 {
-    choice.base = true;
-    if (choice.output_format == "www/dump")
-        choice.output_format = "www/download";
+    ZBCommandLine.base = true;
+    if (ZBCommandLine.output_format == "www/dump")
+        ZBCommandLine.output_format = "www/download";
 }
 
 void cache(char *value)
@@ -172,7 +170,7 @@ void child_relaxed(char *) { setting::child = true; }
 void convert_to(char *value)
 {
     if (!value) {
-        choice.output_format.clear();
+        ZBCommandLine.output_format.clear();
         return;
     }
     std::string_view format = value;
@@ -187,20 +185,20 @@ void convert_to(char *value)
                 ++end;
             name = name.substr(0, end);
             if (ZBSetDisplayCharsetByName(name))
-                choice.display_charset = name;
+                ZBCommandLine.display_charset = name;
             else
                 HTFprintf(stderr, _("Zorbel: ignoring unrecognized charset=%s\n"), name);
         }
         format = format.substr(0, semicolon);
     }
-    choice.output_format = format;
+    ZBCommandLine.output_format = format;
 }
 
 void crawl(char *)
 {
     ZBCrawl = true;
     ZBcols = dumpColumns;
-    choice.columns = dumpColumns;
+    ZBCommandLine.columns = dumpColumns;
 }
 
 void display(char *value)
@@ -214,7 +212,7 @@ void display_charset(char *value)
     if (!value)
         return;
     if (ZBSetDisplayCharsetByName(value))
-        choice.display_charset = value;
+        ZBCommandLine.display_charset = value;
     else
         HTFprintf(stderr, _("Zorbel: ignoring unrecognized charset=%s\n"), value);
 }
@@ -237,12 +235,12 @@ void error_file(char *value)
 
 void get_data(char *)
 {
-    choice.get_data = true;
+    ZBCommandLine.get_data = true;
     readFormData("?");
 }
 void post_data(char *)
 {
-    choice.post_data = true;
+    ZBCommandLine.post_data = true;
     readFormData("");
 }
 
@@ -253,12 +251,12 @@ void hiddenlinks(char *value) { ZBSetHiddenLinks(value ? value : ""); }
 void homepage(char *value)
 {
     if (value)
-        choice.homepage = ZBEscapedURL(value);
+        ZBCommandLine.homepage = ZBEscapedURL(value);
 }
 
 void mime_header(char *)
 {
-    choice.mime_header = true;
+    ZBCommandLine.mime_header = true;
     setting::mime_header = true;
     startBatch(widestDump);
     setSourceFormat();
@@ -303,7 +301,7 @@ void traversal(char *)
 {
     ZBTraversal = true;
     ZBcols = widestDump;
-    choice.columns = widestDump;
+    ZBCommandLine.columns = widestDump;
 }
 
 void version(char *) { ZBPrintVersion(); }

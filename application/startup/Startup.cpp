@@ -116,7 +116,8 @@ void ZBChooseCookieFiles()
     else
         HTSACopy(setting::cookie_file, ZBTildeExpand(setting::cookie_file, false));
     if (!setting::cookie_save_file)
-        HTSACopy(setting::cookie_save_file, ZBDumpMode ? std::string("/dev/null") : std::string(setting::cookie_file));
+        HTSACopy(setting::cookie_save_file,
+                 setting::ZBDumpMode ? std::string("/dev/null") : std::string(setting::cookie_file));
     else if (!setting::cookie_save_file.empty())
         HTSACopy(setting::cookie_save_file, ZBTildeExpand(setting::cookie_save_file, false));
 }

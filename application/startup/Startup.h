@@ -4,9 +4,6 @@
 #include <string>
 #include <string_view>
 
-/// The working directory when the program started (PWD when it could not be read).
-inline std::string ZBStartDirectory;
-
 /// An address with the bytes outside 33 to 126 escaped, unless it is a command-style address.
 std::string ZBEscapedURL(std::string_view address);
 /// Typed text, or an argument, made an absolute address; `label` names it in traces.

@@ -60,7 +60,7 @@ void takeProgramName(const char *path)
 {
     std::string_view name = path ? path : "";
     size_t slash = name.rfind('/');
-    ZBProgramName = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    ZBCommandLine.program_name = slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
 void setBuiltInDefaults()
@@ -150,10 +150,6 @@ void readConfiguration()
         HTFprintf(stderr, "%s", _("\nZorbel character sets not declared.\n\n"));
         ZBExitRestoringSignals(1);
     }
-    ZBStartDirectory = ZBWorkingDirectory();
-    if (ZBStartDirectory == ".")
-        if (std::optional<std::string_view> pwd = ZBGetEnvNonEmpty("PWD"))
-            ZBStartDirectory = *pwd;
     if (std::optional<std::string> inHome = ZBHomeFileName(".zorbelsig", 256)) {
         HTSACopy(setting::zorbel_sig_file, ZBPathInHome(*inHome, 256));
         ZB_TRACE("ZORBEL_SIG_FILE set to '%s'\n", setting::zorbel_sig_file);
@@ -161,7 +157,7 @@ void readConfiguration()
         ZB_TRACE("ZORBEL_SIG_FILE '%s' is bad. Ignoring.\n", ".zorbelsig");
     }
     HTMLDTD_select(1);
-    ZBConfigFilePath = config;
+    HTSACopy(setting::cfg, config);
     read_cfg(config, "main program", 1, nullptr);
     if (std::optional<std::string_view> key = ZBGetEnvNonEmpty("SSL_CLIENT_KEY_FILE")) {
         HTSACopy(setting::ssl_client_key_file, *key);
@@ -171,7 +167,7 @@ void readConfiguration()
         HTSACopy(setting::ssl_client_cert_file, *cert);
         ZB_TRACE("HTGetSSLHandle: client certfile is set to %s by SSL_CLIENT_CERT_FILE\n", *cert);
     }
-    if (!ZBDumpMode) {
+    if (!setting::ZBDumpMode) {
         ZBCacheTagStyleHashes();
         init_color_styles(setting::zss ? std::optional<std::string_view>(setting::zss.view()) : std::nullopt,
                           "zorbel.zss;blue-background.zss;bright-blue.zss;midnight.zss;"
@@ -268,12 +264,12 @@ void applyLateChoices()
         setting::show_cursor = !setting::show_cursor;
     if (ZBCommandLine.base && ZBCommandLine.output_format == "www/download")
         setting::prepend_base_to_source = true;
-    if (ZBDumpMode || restriction::multibook || setting::block_multi_bookmarks) {
+    if (setting::ZBDumpMode || restriction::multibook || setting::block_multi_bookmarks) {
         setting::block_multi_bookmarks = true;
         setting::multi_bookmark_support = 0;
         restriction::multibook = true;
     }
-    if (ZBDumpMode) {
+    if (setting::ZBDumpMode) {
         setting::source_cache = 0;
         setting::partial = false;
     }
@@ -383,7 +379,7 @@ int main(int argc, char **argv)
     applyLateChoices();
     ZBInstallSignalHandlers();
     checkStartfile();
-    if (!ZBDumpMode) {
+    if (!setting::ZBDumpMode) {
         requireTerminal();
         HTMLSRC_init_caches(false);
         ZBSetupTerminal(setting::term);
@@ -403,10 +399,10 @@ int main(int argc, char **argv)
     if (setting::bookmark_file.empty())
         set_default_bookmark_file("zorbel_bookmarks.html");
     passFetchChoices();
-    int status = ZBDumpMode ? ZBRunBatch(batchAddresses()) : runInteractive();
-    if (ZBDumpMode && setting::persistent_cookies)
+    int status = setting::ZBDumpMode ? ZBRunBatch(batchAddresses()) : runInteractive();
+    if (setting::ZBDumpMode && setting::persistent_cookies)
         ZBStoreCookies(setting::cookie_save_file);
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         ZBShutdown();
     ZBRestoreSignals();
     ZBExitProgram(status);

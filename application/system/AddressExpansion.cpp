@@ -204,7 +204,7 @@ void ZBExpandHostForURL(std::string &text, bool keepTyped)
         ZB_TRACE("Trying: '%s'\n", text);
     }
     // Without a trace log the traces go to the screen's terminal: give the user time to read them.
-    if (setting::trace && !ZBTraceLog)
+    if (setting::trace && !ZBTraceLog())
         ZBSleepMs(setting::alertsecs);
 }
 

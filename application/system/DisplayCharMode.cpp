@@ -9,10 +9,10 @@
 ZBCharMode ZBDisplayCharMode()
 {
     return {
-        .utf8 = UCHandleUtf8 != UCNoCharset && setting::character_set == UCHandleUtf8,
-        .cjk = ZBCJKKind != NOCJK,
-        .shift_jis = setting::kanji_code == SJIS,
-        .fold_8bit = ZBFold8BitCase,
+        .utf8 = UCHandleUtf8() != UCNoCharset && setting::character_set == UCHandleUtf8(),
+        .cjk = ZBCJKKind() != NOCJK,
+        .shift_jis = ZBDisplayKanjiCode() == SJIS,
+        .fold_8bit = ZBFold8BitCase(),
     };
 }
 

@@ -111,7 +111,7 @@ int runShell(const std::string &command)
     if (isIgnored(SIGPIPE))
         pipe.emplace(SIGPIPE, SIG_DFL);
     std::optional<SignalAction> stop;
-    if (!ZBDumpMode && !ZBCursesActive() && !restriction::suspend)
+    if (!setting::ZBDumpMode && !ZBCursesActive() && !restriction::suspend)
         stop.emplace(SIGTSTP, SIG_DFL);
     int status = spawnShell(command);
     int error = errno;

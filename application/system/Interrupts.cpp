@@ -29,7 +29,7 @@ bool useSimulatedKey()
     if (setting::trace) {
         writeTrace("\r *** Got simulated 'Z' ***\n", {});
         std::fflush(ZBTraceStream());
-        if (!ZBTraceLog)
+        if (!ZBTraceLog())
             ZBSleepMs(setting::alertsecs);
     }
     return true;
@@ -90,7 +90,7 @@ bool ZBPollKeysForInterrupt()
     ZBActOnPendingSignal();
     if (useSimulatedKey())
         return true;
-    if (ZBDumpMode || ZBHaveCmdScript() || setting::nozap)
+    if (setting::ZBDumpMode || ZBHaveCmdScript() || setting::nozap)
         return false;
     if (!pollDue() || !keyPending())
         return false;

@@ -171,27 +171,27 @@ bool ZBCanCreateFile(std::string_view path)
     return can;
 }
 
-ZBOutputVerdict ZBValidateOutput(std::string_view path)
+ZBAnswer ZBValidateOutput(std::string_view path)
 {
     ZB_TRACE("ZBValidateOutput '%s'\n", path);
     if (path.starts_with('|'))
-        return ZB_OUTPUT_YES;
+        return ZBAnswer::Yes;
     if (ZBDotFilesHidden() && ZBLastPathPart(path).starts_with('.')) {
         ZBShowAlert(_("File name may not begin with a dot."));
-        return ZB_OUTPUT_NO;
+        return ZBAnswer::No;
     }
     // An existing file is asked about even when it cannot be read: writing would replace it all the same.
     struct stat status {};
     if (ZBFileReadable(path) || lstat(std::string(path).c_str(), &status) == 0) {
         if (ZBConfirm(_("File exists.  Overwrite?")))
-            return ZB_OUTPUT_YES;
+            return ZBAnswer::Yes;
         if (ZBConfirmCancelled()) {
             ZBShowInfo(_("Save request cancelled!!!"));
-            return ZB_OUTPUT_CANCELLED;
+            return ZBAnswer::Cancelled;
         }
-        return ZB_OUTPUT_NO;
+        return ZBAnswer::No;
     }
-    return ZBCanCreateFile(path) ? ZB_OUTPUT_YES : ZB_OUTPUT_NO;
+    return ZBCanCreateFile(path) ? ZBAnswer::Yes : ZBAnswer::No;
 }
 
 bool ZBCheckOutputTarget(std::string &result, std::string &target)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/File.h"
+#include "library/host/Host.h"
 
 #include <string>
 #include <string_view>
@@ -24,14 +25,9 @@ bool ZBFileReadable(std::string_view path);
 /// batch modes, for a new name on the status line.
 bool ZBCanCreateFile(std::string_view path);
 
-/// What `ZBValidateOutput` decides.
-enum ZBOutputVerdict : int {
-    ZB_OUTPUT_YES = 'Y',
-    ZB_OUTPUT_NO = 'N',
-    ZB_OUTPUT_CANCELLED = 3,
-};
-/// Whether a file may be written there, asking before an existing file is overwritten.
-ZBOutputVerdict ZBValidateOutput(std::string_view path);
+/// Whether a file may be written there, asking before an existing file is overwritten: yes, no (ask for another
+/// name), or cancelled.
+ZBAnswer ZBValidateOutput(std::string_view path);
 
 /// Checks and completes a save target: a pipe ("|command") unless spawning is restricted, else the tilde-expanded
 /// path, made absolute. `target` receives the expanded text, `result` the full target. False for /dev/null and for a

@@ -47,8 +47,8 @@ const char *restrictionLine(const ZBRestrictionNotes &notes)
 /// Creates the log anew and writes its heading.
 bool startLog()
 {
-    ZBTraceLog = ZBOpenNewFile(state.name).release();
-    if (!ZBTraceLog) {
+    ZBSetTraceLog(ZBOpenNewFile(state.name).release());
+    if (!ZBTraceLog()) {
         ZBTraceLogFailed();
         return false;
     }
@@ -61,18 +61,17 @@ void ZBSetTraceLogName(std::string_view path) { state.name = path; }
 
 bool ZBOpenTraceLog()
 {
-    if (setting::trace && setting::tlog && !ZBTraceLog)
+    if (setting::trace && setting::tlog && !ZBTraceLog())
         return startLog();
     return true;
 }
 
 int ZBCloseTraceLog()
 {
-    if (!ZBTraceLog)
+    if (!ZBTraceLog())
         return 0;
     flushOutputs();
-    int result = std::fclose(ZBTraceLog);
-    ZBTraceLog = nullptr;
+    int result = std::fclose(ZBSetTraceLog(nullptr));
     return result;
 }
 
@@ -100,11 +99,11 @@ bool ZBTraceLogHeader()
 bool ZBSuspendTraceForLog(bool &suspended)
 {
     ZB_TRACE("\nTurning off TRACE for fetch of log.\n");
-    if (ZBTraceLog) {
+    if (ZBTraceLog()) {
         flushOutputs();
-        std::fclose(ZBTraceLog);
-        ZBTraceLog = ZBOpenAppendFile(state.name).release();
-        if (!ZBTraceLog) {
+        std::fclose(ZBSetTraceLog(nullptr));
+        ZBSetTraceLog(ZBOpenAppendFile(state.name).release());
+        if (!ZBTraceLog()) {
             ZBTraceLogFailed();
             return false;
         }
@@ -129,7 +128,7 @@ void ZBToggleTrace()
 {
     bool wasOn = setting::trace;
     setting::trace = !wasOn;
-    if (wasOn || !setting::tlog || ZBTraceLog) {
+    if (wasOn || !setting::tlog || ZBTraceLog()) {
         ZBShowUserMsg(wasOn ? _("Trace OFF!") : _("Trace ON!"));
         return;
     }
@@ -139,7 +138,7 @@ void ZBToggleTrace()
 
 ZBTraceLogRequest ZBShowTraceLog(bool shown_is_log, bool &suspended, std::string &address)
 {
-    if (!ZBTraceLog) {
+    if (!ZBTraceLog()) {
         ZBShowUserMsg(_("No trace log has been started for this session."));
         return ZBTraceLogRequest::Nothing;
     }

@@ -364,7 +364,7 @@ std::optional<std::string> ZBPortRefusal(std::string_view address)
 
 void ZBEnsureCurses(std::string_view why)
 {
-    if (ZBDumpMode || ZBCursesActive())
+    if (setting::ZBDumpMode || ZBCursesActive())
         return;
     ZB_TRACE("Forcing curses on to %s\n", why);
     ZBStartCurses();
@@ -372,7 +372,7 @@ void ZBEnsureCurses(std::string_view why)
 
 void ZBRejectUnexpectedAccess(std::string_view address, std::string_view physical)
 {
-    if (ZBDumpMode || ZBCursesActive() || !ZBIsUnexpectedAccess(address, physical))
+    if (setting::ZBDumpMode || ZBCursesActive() || !ZBIsUnexpectedAccess(address, physical))
         return;
     ZBEnsureCurses("show alert:");
     ZBShowAlert(_("Unexpected access protocol for this URL scheme."));

@@ -274,7 +274,7 @@ int ZBEditKeyModifiers::action(ZBKey key)
 bool ZBTypedLeadByte(ZBKey key, int action)
 {
     int byte = key.value() & 0xff;
-    return action == ZBE_CHAR && ZBCJKKind != NOCJK && key.value() < 256 && byte >= 129 && byte <= 254;
+    return action == ZBE_CHAR && ZBCJKKind() != NOCJK && key.value() < 256 && byte >= 129 && byte <= 254;
 }
 
 bool ZBSetEditKeyAction(int key, int action, int selection)

@@ -330,7 +330,7 @@ void read_keymap_file()
         ZBKeymapLine parsed = ZBParseKeymapFileLine(line);
         bool failed = parsed.kind == ZBKeymapLine::Fail;
         if (parsed.kind == ZBKeymapLine::Define) {
-            if (ZBTraceLog)
+            if (ZBTraceLog())
                 ZB_TRACE("KEYMAP(DEF) keysym=%#x, seq='%s'\n", parsed.code, HTTraceEscapedBytes(parsed.sequence));
             else
                 ZB_TRACE("KEYMAP(DEF) keysym=%#x\n", parsed.code);

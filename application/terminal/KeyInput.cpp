@@ -391,7 +391,7 @@ ZBKey ZBReadCmdKey(int mode)
         int c = read->value;
         if (!state.escapeBound && (c == ESC || (c == CSI && csiStartsSequence()))) {
             ZBDecodedKey decoded = ZBDecodeEscape(c, [] { return getKey(); });
-            if (decoded.unknown && !ZBTraceLog && setting::trace)
+            if (decoded.unknown && !ZBTraceLog() && setting::trace)
                 ZBSleepMs(setting::messagesecs);
             if (decoded.program)
                 return finish(mode, decoded.key);

@@ -151,7 +151,7 @@ int insertChar(ZBEditLine &edit, int key, bool show_limit)
     return 0;
 }
 
-bool aixShown() { return ZBCJKKind != NOCJK || UCLowestShown(setting::character_set) <= 151; }
+bool aixShown() { return ZBCJKKind() != NOCJK || UCLowestShown(setting::character_set) <= 151; }
 
 int insertAix(ZBEditLine &edit, int key, bool show_limit)
 {

@@ -8,6 +8,7 @@
 #include "application/terminal/KeyInput.h"
 #include "application/terminal/Prompt.h"
 #include "application/terminal/Settings.h"
+#include "application/terminal/StatusLine.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -55,7 +56,7 @@ template <class Pause> void showMessage(const char *traceFormat, std::optional<s
 
 void ZBScreenStatus(std::string_view text, ZBStatusKind kind)
 {
-    if (ZBDumpMode || (kind == ZBStatusKind::Ordinary && setting::nostatus))
+    if (setting::ZBDumpMode || (kind == ZBStatusKind::Ordinary && setting::nostatus))
         return;
     statusline(text);
 }
@@ -69,7 +70,7 @@ void ZBScreenAlert(std::string_view text)
     }
     forced(alert);
     ZBStoreMessage(alert);
-    if (ZBDumpMode && setting::bad_html_to_stderr) {
+    if (setting::ZBDumpMode && setting::bad_html_to_stderr) {
         std::fflush(stdout);
         HTFprintf(stderr, "%s\n", ZBVisibleControls(alert));
     }
@@ -77,11 +78,12 @@ void ZBScreenAlert(std::string_view text)
 }
 
 void ZBScreenInfo(std::string_view text) { showMessage("Info message: %s\n", text, ZBSleepInfo); }
+void ZBShowLongInfo(std::string_view text) { showMessage("Info message: %s\n", text, ZBSleepLongInfo); }
 void ZBShowUserMsg(std::string_view text)
 {
     showMessage("User message: %s\n", text, [] {
         // A CJK terminal may have left half characters behind: the whole screen is sent again.
-        if (ZBDisplayIsCJK && ZBCursesActive()) {
+        if (ZBDisplayIsCJK() && ZBCursesActive()) {
             ZBForceRepaint();
             ZBRefresh();
         }
@@ -106,7 +108,7 @@ void ZBScreenProgress(std::string_view text, ZBStatusKind kind)
 void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view text)
 {
     std::string alert = fill(_("Alert!: %s"), text);
-    if (!ZBDumpMode && ZBCursesActive()) {
+    if (!setting::ZBDumpMode && ZBCursesActive()) {
         ZBShowAlert(text);
         return;
     }
@@ -135,7 +137,7 @@ ZBAnswer ZBScreenConfirm(std::string_view question, ZBDefaultAnswer default_answ
     std::string prompt = default_answer == ZBDefaultAnswer::None
                              ? HTSprintf("%s (%c/%c) ", question, yes[0], no[0])
                              : HTSprintf("%s (%c) ", question, (default_answer == ZBDefaultAnswer::Yes ? yes : no)[0]);
-    if (ZBDumpMode) {
+    if (setting::ZBDumpMode) {
         ZB_TRACE("Confirm: %s- NO, not interactive.\n", prompt);
         return ZBAnswer::No;
     }
@@ -208,7 +210,7 @@ ZBPostRedirect ZBConfirmPostRedirect(std::string_view target, int status)
 {
     if (status == 302 || status == 303)
         return ZBPostRedirect::UseGet;
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return status == 301 ? ZBPostRedirect::UseGet : ZBPostRedirect::Cancel;
     if (setting::default_user_mode == 0)
         return postRedirectNovice(target, status);
@@ -237,7 +239,7 @@ bool ZBConfirmCancelled() { return std::exchange(state.confirmation_cancelled, f
 std::string ZBScreenPromptString(std::string_view prompt, std::optional<std::string_view> default_text)
 {
     std::string text(default_text.value_or(""));
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return text;
     if (ZBPromptLine(prompt, text, false) < 0)
         return std::string(default_text.value_or(""));
@@ -246,7 +248,7 @@ std::string ZBScreenPromptString(std::string_view prompt, std::optional<std::str
 
 std::string ZBScreenPromptPassword(const char *prompt, std::optional<std::string_view> default_text)
 {
-    if (ZBDumpMode) {
+    if (setting::ZBDumpMode) {
         HTFprintf(stdout, "\n%s\n", _("zorbel: Password required!!!"));
         return std::string(default_text.value_or(""));
     }
@@ -281,7 +283,7 @@ void ZBScreenPromptUserPassword(std::string_view prompt, HeapString &user, HeapS
         take(preset.password, password);
         return;
     }
-    if (ZBDumpMode) {
+    if (setting::ZBDumpMode) {
         take(preset.user, user);
         if (user.empty())
             HTSACopy(user, "WWWuser");

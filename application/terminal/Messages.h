@@ -18,6 +18,8 @@
 // `ZBConfirmPostRedirect` in library/host/Requests.h.
 /// `format` with `argument` in the place of its "%s", as an information message.
 void ZBShowInfoFmt(std::string_view format, std::string_view argument);
+/// An information message that stays at least a second, even where pausing is turned off.
+void ZBShowLongInfo(std::string_view text);
 
 // The program's messages.
 /// A message on the status line that stays until the next one; none in the batch modes, nor an ordinary one with

@@ -121,7 +121,7 @@ void paste(PromptRun &run)
 
 bool aixAccepts(ZBKey key)
 {
-    return key.is('\t') || (ZBCJKKind == NOCJK && UCLowestShown(setting::character_set) > 0x97);
+    return key.is('\t') || (ZBCJKKind() == NOCJK && UCLowestShown(setting::character_set) > 0x97);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ bool ZBConfirmPostResubmit(std::string_view address, std::string_view title, ZBP
         preset = imgmap_answer;
     else if (startsWithNoCase(address, "file:"))
         preset = file_answer;
-    else if (ZBDumpMode)
+    else if (setting::ZBDumpMode)
         return false;
     if (preset != ZBPresetAnswer::Ask)
         return preset == ZBPresetAnswer::Yes;
@@ -110,7 +110,7 @@ bool ZBConfirmCookieRule(int &rule, std::string_view domain, std::string_view se
         return true;
     if (rule == never)
         return false;
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return setting::set_cookies;
     ZBCookieAnswer answer = setting::accept_all_cookies ? ZBCookieAnswer::Always : ZBAskCookie(server, name, value);
     if (answer == ZBCookieAnswer::Always) {

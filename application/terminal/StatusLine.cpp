@@ -83,10 +83,10 @@ std::string cjkPrefix(std::string_view text, int width)
     return out;
 }
 
-bool pausesAllowed() { return ZBCursesActive() && !ZBCrawl && !ZBTraversal && !setting::no_pause; }
+bool screenPausesAllowed() { return ZBCursesActive() && !ZBCrawl && !ZBTraversal; }
 void pause(int ms)
 {
-    if (pausesAllowed())
+    if (screenPausesAllowed() && !setting::no_pause)
         ZBNap(ms);
 }
 
@@ -98,11 +98,11 @@ std::string ZBStatusLineText(std::string_view text, int width)
     copy = copy.substr(0, copy.find('\n'));
     if (width <= 0)
         return "";
-    if (ZBDisplayIsCJK && !copy.empty()) {
+    if (ZBDisplayIsCJK() && !copy.empty()) {
         std::string converted;
-        if (setting::kanji_code == 1)
+        if (ZBDisplayKanjiCode() == 1)
             converted = HTStrToEUC(copy);
-        else if (setting::kanji_code == 2)
+        else if (ZBDisplayKanjiCode() == 2)
             converted = std::string(copy);
         else
             for (char c : copy)
@@ -146,7 +146,7 @@ void statusline(std::string_view text)
     ZBMove(row, 0);
     ZBClearToEOL();
     if (!line.empty()) {
-        if (ZBDisplayIsCJK && std::any_of(line.begin(), line.end(), [](char c) { return byteOf(c) >= 0x80; }))
+        if (ZBDisplayIsCJK() && std::any_of(line.begin(), line.end(), [](char c) { return byteOf(c) >= 0x80; }))
             ZBRefresh();
         std::string alertPrefix = std::string(_("Alert!: %s")).substr(0, 5);
         int style = ZBStyles().status;
@@ -174,6 +174,11 @@ void statusline(std::string_view text)
 
 void ZBSleepAlert() { pause(setting::alertsecs); }
 void ZBSleepInfo() { pause(setting::infosecs); }
+void ZBSleepLongInfo()
+{
+    if (screenPausesAllowed())
+        ZBNap(std::max(setting::infosecs, 1000));
+}
 void ZBSleepMessage() { pause(setting::messagesecs); }
 void ZBSleepProgress() { pause(setting::delaysecs); }
 void ZBSleepReplay() { pause(setting::replaysecs); }
@@ -201,7 +206,7 @@ void ZBNextNoviceHelpLine()
 
 void ZBShowNoviceHelp()
 {
-    if (ZBDumpMode || !ZBCursesActive())
+    if (setting::ZBDumpMode || !ZBCursesActive())
         return;
     ZBMove(ZBlines - 2, 0);
     ZBClearToEOL();

@@ -24,6 +24,8 @@ int ZBSetStatusLineRow(int row);
 /// Pauses for the kinds of message, only while curses is on and pausing is not turned off.
 void ZBSleepAlert();
 void ZBSleepInfo();
+/// An info message that must be read: at least a second, even where pausing is turned off.
+void ZBSleepLongInfo();
 // `ZBSleepMessage` (library/host/Host.h).
 void ZBSleepProgress();
 void ZBSleepReplay();

@@ -93,7 +93,7 @@ int lookup(std::string_view lowered)
 
 int ZBStyleHash(std::string_view name)
 {
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return 0;
     state.scratch.assign(name);
     for (char &c : state.scratch)
@@ -178,7 +178,7 @@ int ZBTagStyleHash(int element)
 {
     if (element < 0 || element >= HTML_ELEMENTS)
         return -1;
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return 0;
     if (!state.tag_hashes_cached)
         ZBCacheTagStyleHashes();

@@ -46,7 +46,7 @@ size_t charBytes(std::string_view data, size_t i, bool utf8)
 {
     if (utf8 && byteOf(data[i]) >= 0xC0)
         return 1 + static_cast<size_t>(ZBUtf8ExtraBytes(true, data.substr(i)));
-    if (ZBCJKKind != NOCJK && byteOf(data[i]) >= 0x80 && i + 1 < data.size())
+    if (ZBCJKKind() != NOCJK && byteOf(data[i]) >= 0x80 && i + 1 < data.size())
         return 2;
     return 1;
 }
@@ -279,10 +279,10 @@ void drawTitle(HText *text)
     styleOn(ZBStyles().title);
     std::string title = ZBTrimAndCollapse(text->node_anchor ? HTAnchor_title(text->node_anchor) : " ");
     std::string indicator = ZBPageIndicator(text->top_of_screen, text->Lines, ZBDisplayLines(), ZBScreenCols());
-    if (ZBDisplayIsCJK && !title.empty()) {
-        if (setting::kanji_code == 1)
+    if (ZBDisplayIsCJK() && !title.empty()) {
+        if (ZBDisplayKanjiCode() == 1)
             title = HTStrToEUC(title);
-        else if (setting::kanji_code == 2)
+        else if (ZBDisplayKanjiCode() == 2)
             title = HTStrToSJIS(title);
         else
             std::erase(title, '\x1b');
@@ -540,7 +540,7 @@ void display_page(HText *text, int top, std::string_view target)
     if (text->had_utf8 || text->repaint_all) {
         text->repaint_all = text->had_utf8;
         ZBForceRepaint();
-    } else if (ZBDisplayIsCJK) {
+    } else if (ZBDisplayIsCJK()) {
         ZBForceRepaint();
     }
     ZBRefresh();
@@ -548,7 +548,7 @@ void display_page(HText *text, int top, std::string_view target)
 
 void HText_pageDisplay(int line, std::string_view target)
 {
-    bool tracing = setting::debug_partial || ZBTraceLog;
+    bool tracing = setting::debug_partial || ZBTraceLog();
     ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay at line %d started\n", line);
     if (partial_display_active && HTMainText)
         HText_trimHightext(HTMainText, false,

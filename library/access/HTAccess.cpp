@@ -443,7 +443,7 @@ bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &requ
         auto byte = static_cast<unsigned char>(c);
         if (byte <= ' ')
             escaped += '+';
-        else if (ZBCJKKind != NOCJK || isAsciiAlnum(c) || contains("*-.@_", c))
+        else if (ZBCJKKind() != NOCJK || isAsciiAlnum(c) || contains("*-.@_", c))
             escaped += c;
         else
             escaped += HTSprintf("%%%02X", byte);
@@ -483,10 +483,10 @@ void ZBUCPushAssumed(HTParentAnchor *anchor)
     if (handle >= 0 && *UCMIMEName(handle)) {
         std::string previous = setting::assume_charset;
         HTAccess_pushedCharsetName = previous;
-        setting::assume_charset = ZBCJKKind == JAPANESE ? previous : std::string(UCMIMEName(handle));
-        HTAccess_pushedCharset = UCZBhndl_for_unspec;
+        setting::assume_charset = ZBCJKKind() == JAPANESE ? previous : std::string(UCMIMEName(handle));
+        HTAccess_pushedCharset = UCZBhndl_for_unspec();
         HTAccess_pushed = true;
-        UCZBhndl_for_unspec = handle;
+        UCSetZBhndl_for_unspec(handle);
     } else {
         HTAccess_pushed = false;
         HTAccess_pushedCharsetName.reset();
@@ -498,7 +498,7 @@ int ZBUCPopAssumed()
     if (!std::exchange(HTAccess_pushed, false))
         return -1;
     int restored = HTAccess_pushedCharset;
-    UCZBhndl_for_unspec = restored;
+    UCSetZBhndl_for_unspec(restored);
     if (HTAccess_pushedCharsetName)
         setting::assume_charset = std::move(*HTAccess_pushedCharsetName);
     HTAccess_pushedCharsetName.reset();

@@ -45,11 +45,11 @@ bool isStage(int stage) { return stage >= 0 && stage < UC_STAGE_COUNT; }
 UCHandle deliveredCharset(const HTParentAnchor &info)
 {
     if (!info.charset)
-        return UCZBhndl_for_unspec;
+        return UCZBhndl_for_unspec();
     UCHandle handle = UCGetZBhndl_byMIME(info.charset.view());
     if (handle >= 0)
         return handle;
-    return setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec;
+    return setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec();
 }
 
 UCInfoStage *stagesOf(HTParentAnchor *info)

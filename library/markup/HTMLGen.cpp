@@ -391,7 +391,7 @@ int regeneratedWidth()
         return 80;
     int width = ZBDumpWidth();
     if (width <= 1) {
-        width = ZBDumpMode ? 80 : ZBUsableCols() - 1;
+        width = setting::ZBDumpMode ? 80 : ZBUsableCols() - 1;
         if (width <= 37)
             width = 40;
     }

@@ -41,7 +41,7 @@ public:
             in_handle_ = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
         }
         if (in_handle_ < 0)
-            in_handle_ = sgml::document_charset >= 0 ? sgml::document_charset : UCZBhndl_for_unspec;
+            in_handle_ = sgml::document_charset >= 0 ? sgml::document_charset : UCZBhndl_for_unspec();
         if (out_handle_ < 0 && anchor) {
             HTAnchor_setUCInfoStage(anchor, setting::character_set, UC_STAGE_TEXT, 1);
             out_handle_ = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
@@ -68,7 +68,7 @@ public:
             last_char_ = c;
             if (c == '\r')
                 text_->addChar('\n');
-            else if ((c >= 32 && c <= 126) || c == '\t' || c == '\n' || ZBCJKKind != 0)
+            else if ((c >= 32 && c <= 126) || c == '\t' || c == '\n' || ZBCJKKind() != 0)
                 text_->addChar(ch);
             return;
         }
@@ -183,7 +183,7 @@ private:
                 c = U = buffer[0] == '\0' ? r : byteOf(buffer[0]);
         }
         auto done = [&] { utf_.clear(); };
-        if (ZBCJKKind != 0)
+        if (ZBCJKKind() != 0)
             return add(c), done();
         if (U == 173) {
             if (T.pass_nbsp_shy_raw)
@@ -222,10 +222,10 @@ private:
                 return done();
             }
         }
-        if (whole && U < 256 && c != 0 && c >= UCLowestShown(out_handle_) && (!T.from_unicode || ZBPass8BitRaw))
+        if (whole && U < 256 && c != 0 && c >= UCLowestShown(out_handle_) && (!T.from_unicode || ZBPass8BitRaw()))
             return add(c), done();
-        if (out_handle_ != UCHandleAscii) {
-            DisplayRung rung = climbLadder(U, UCHandleAscii, {UCLowestShown(UCHandleAscii), false, false});
+        if (out_handle_ != UCHandleAscii()) {
+            DisplayRung rung = climbLadder(U, UCHandleAscii(), {UCLowestShown(UCHandleAscii()), false, false});
             if (rung.form == UCDisplayForm::Byte)
                 return add(rung.byte), done();
             if (rung.form == UCDisplayForm::Replacement)

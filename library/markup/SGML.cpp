@@ -231,7 +231,7 @@ SGMLParser::SGMLParser(const HTDTD &dtd, HTParentAnchor *anchor, HTStructuredPtr
         in_handle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
     }
     if (in_handle < 0)
-        in_handle = sgml::document_charset >= 0 ? sgml::document_charset : UCZBhndl_for_unspec;
+        in_handle = sgml::document_charset >= 0 ? sgml::document_charset : UCZBhndl_for_unspec();
     SGML_setupCharsets(*this, -1);
 }
 
@@ -328,7 +328,7 @@ void SGMLParser::write(std::string_view bytes)
             ZB_TRACE(utf8                   ? "SGML_write found UTF-8 BOM\n"
                      : pending[0] == '\xFF' ? "SGML_write found UCS-2 LE BOM\n"
                                             : "SGML_write found UCS-2 BE BOM\n");
-            SGML_declareCharset(*this, UCHandleUtf8, 4);
+            SGML_declareCharset(*this, UCHandleUtf8(), 4);
             if (!utf8)
                 T.reserved = pending[0] == '\xFF' ? -1 : 1;
         } else {
@@ -354,7 +354,7 @@ void SGMLParser::write(std::string_view bytes)
         }
         return;
     }
-    bool runs = !isTracing(TraceGroup::Tokenizer) && ZBCJKKind == 0;
+    bool runs = !isTracing(TraceGroup::Tokenizer) && ZBCJKKind() == 0;
     size_t i = 0;
     while (i < bytes.size()) {
         if (runs && readsAsIs())
@@ -425,7 +425,7 @@ void SGMLParser::character(int c)
     } else if (c0 && !translateC0(ch)) {
         return;
     }
-    bool cjk = ZBCJKKind != 0;
+    bool cjk = ZBCJKKind() != 0;
     for (;;) {
         if (ch.U < 32) {
             if (ch.U != '\t' && ch.U != '\n' && ch.U != '\r' && !cjk)
@@ -435,7 +435,7 @@ void SGMLParser::character(int c)
                 return;
         } else if (ch.U >= 128 && ch.U < 160) {
             if (!T.pass_all && ch.U < UCLowestShown(in_handle) && !cjk) {
-                bool webCharset = in_handle == UCHandleLatin1 || in_handle == UCHandleAscii;
+                bool webCharset = in_handle == UCHandleLatin1() || in_handle == UCHandleAscii();
                 int32_t mapped = ZBWindowsC1ToUnicode(ch.U);
                 if (!webCharset || !setting::html5_charsets || mapped == ch.U)
                     return;
@@ -535,7 +535,7 @@ void SGMLParser::readInsertedText()
         } else if (!includes.empty()) {
             SGMLInput &top = includes.back();
             SGMLChar next;
-            bool shown = nextInserted(top, tag_charset == UCHandleUtf8 || T.from_unicode, next);
+            bool shown = nextInserted(top, tag_charset == UCHandleUtf8() || T.from_unicode, next);
             if (top.exhausted())
                 includes.pop_back();
             utf.clear();
@@ -590,14 +590,14 @@ void SGML_setupCharsets(SGMLParser &me, int handle)
     me.T = UCTransParamsFor(me.in_handle, me.out_handle);
     me.ascii_bytes.fill(SGMLParser::ASCII_UNKNOWN);
     me.ascii_as_is = !me.T.c0_via_unicode && UCLowestShown(me.in_handle) > 126;
-    if (ZBCJKKind != 0)
+    if (ZBCJKKind() != 0)
         me.tag_charset = -1;
     else if (me.T.pass_all || me.T.input_utf8 || me.T.same_charset_raw || me.T.raw_8bit)
         me.tag_charset = me.in_handle;
     else if (me.T.output_utf8 || me.T.from_unicode)
-        me.tag_charset = UCHandleUtf8;
+        me.tag_charset = UCHandleUtf8();
     else
-        me.tag_charset = UCHandleLatin1;
+        me.tag_charset = UCHandleLatin1();
 }
 
 void SGML_checkDeclaredCharset(SGMLParser &me)

@@ -1,6 +1,7 @@
 // Comments, markup declarations, marked sections, processing instructions, and the rest of tags that cannot be used.
 #include "library/host/Host.h"
 #include "library/markup/HTMLSourceMarks.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/SGMLParser.h"
 #include "library/markup/Settings.h"
 
@@ -106,7 +107,7 @@ void commentEnd(SGMLParser &me)
 void commentState(SGMLParser &me, SGMLChar ch)
 {
     int c = ch.c;
-    if (setting::historical_comments) {
+    if (SGMLHistoricalComments()) {
         if (c == '>')
             return commentEnd(me);
     } else if (c == '-') {
@@ -114,7 +115,7 @@ void commentState(SGMLParser &me, SGMLChar ch)
             me.dash_seen = true;
         } else {
             me.dash_seen = false;
-            me.dashes_closed = (setting::minimal_comments && me.dashes_closed) || !me.dashes_closed;
+            me.dashes_closed = (SGMLMinimalComments() && me.dashes_closed) || !me.dashes_closed;
         }
     } else if (c == '>' && me.dashes_closed) {
         return commentEnd(me);
@@ -257,7 +258,7 @@ void instructionState(SGMLParser &me, SGMLChar ch)
             me.xml_declared = true;
             if (!me.T.input_utf8 && declaresUtf8(me.string)) {
                 ZB_TRACE("...Use UTF-8 for XML\n");
-                SGML_declareCharset(me, UCHandleUtf8, 3);
+                SGML_declareCharset(me, UCHandleUtf8(), 3);
             }
         }
     }

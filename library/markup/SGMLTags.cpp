@@ -1,5 +1,6 @@
 // Start tags, end-tag names and attributes with their values in three quoting styles.
 #include "library/markup/HTMLSourceMarks.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/SGMLParser.h"
 #include "library/markup/Settings.h"
 
@@ -283,10 +284,10 @@ void SGML_appendToken(SGMLParser &me, SGMLChar ch)
     const UCTransParams &T = me.T;
     if (T.input_utf8 && me.utf.filled > 0) {
         me.string += me.utf.bytes();
-    } else if (ZBCJKKind != 0 || (!T.output_utf8 && !T.from_unicode)) {
+    } else if (ZBCJKKind() != 0 || (!T.output_utf8 && !T.from_unicode)) {
         me.string += static_cast<char>(T.same_charset_raw && ch.saved ? ch.saved : ch.c);
     } else if (ch.U >= 128) {
-        bool rawByte = ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw && ch.saved >= UCLowestShown(me.out_handle);
+        bool rawByte = ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw() && ch.saved >= UCLowestShown(me.out_handle);
         utf8Append(me.string, static_cast<char32_t>(rawByte ? 0xF000 + ch.saved : ch.U));
     } else {
         me.string += static_cast<char>(ch.c);
@@ -373,7 +374,7 @@ void SGML_quotedState(SGMLParser &me, SGMLChar ch)
         me.state = S_tag_gap;
         return;
     }
-    if (c == '>' && quote == '"' && setting::soft_dquotes) {
+    if (c == '>' && quote == '"' && SGMLSoftDquotes()) {
         setAttrValue(me, "\"");
         return completeStartTag(me);
     }

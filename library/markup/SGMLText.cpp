@@ -15,7 +15,7 @@
 
 namespace {
 
-bool cjkMode() { return ZBCJKKind != 0; }
+bool cjkMode() { return ZBCJKKind() != 0; }
 bool sourceView() { return setting::ZBpsrcView; }
 
 void putCharacter(SGMLParser &me, int c) { me.target->put_character(static_cast<char>(c)); }
@@ -119,7 +119,7 @@ bool putAsUtf8(SGMLParser &me, int32_t U)
 /// The HTML-stage charset lacks the upper half of Latin-1, so that entity names stand in for it.
 bool wantsEntityNames(const SGMLParser &me)
 {
-    return me.out_handle != UCHandleLatin1 && (UCCharsetKind(me.out_handle) & 2) == 0;
+    return me.out_handle != UCHandleLatin1() && (UCCharsetKind(me.out_handle) & 2) == 0;
 }
 
 /// Writes the named entity held in the token; sets `entity_handled` when it did.
@@ -204,7 +204,7 @@ void putRawContent(SGMLParser &me, SGMLChar ch)
         putCharacter(me, me.T.same_charset_raw && ch.saved ? ch.saved : ch.c);
     } else if (ch.U >= 128) {
         std::string bytes;
-        bool rawByte = ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw && ch.saved >= UCLowestShown(me.out_handle);
+        bool rawByte = ch.U == 0xFFFD && ch.saved && ZBPass8BitRaw() && ch.saved >= UCLowestShown(me.out_handle);
         utf8Append(bytes, static_cast<char32_t>(rawByte ? 0xF000 + ch.saved : ch.U));
         putUtf8(me, bytes);
     } else {
@@ -243,7 +243,7 @@ void SGML_putText(SGMLParser &me, SGMLChar ch)
         return;
     if (U >= 1 && U <= 126)
         return putCharacter(me, ch.c);
-    if (U >= 161 && U <= 255 && !ZBPass8BitRaw && (!T.raw_8bit || T.from_unicode) && !cjkMode() &&
+    if (U >= 161 && U <= 255 && !ZBPass8BitRaw() && (!T.raw_8bit || T.from_unicode) && !cjkMode() &&
         wantsEntityNames(me) && putByEntityName(me, U))
         return;
     if (T.output_utf8 && me.utf.filled > 0) {
@@ -256,7 +256,7 @@ void SGML_putText(SGMLParser &me, SGMLChar ch)
     // A character beyond one byte that has no translation is dropped whole, never by its last byte.
     if (U > 255 || ch.c < UCLowestShown(me.out_handle))
         return;
-    if (!T.from_unicode || ZBPass8BitRaw)
+    if (!T.from_unicode || ZBPass8BitRaw())
         putCharacter(me, ch.c);
 }
 
@@ -386,10 +386,10 @@ Reference putReference(SGMLParser &me, int32_t N)
     bool asCharacter;
     if (N == 9 || N == 10 || N == 13 || N >= 32) {
         if (N == 127)
-            asCharacter = ZBHighCtrlShown || cjkMode();
+            asCharacter = ZBHighCtrlShown() || cjkMode();
         else if (N >= 128 && N <= 159)
-            asCharacter = ZBPassC1Raw;
-        else if (N > 160 && !ZBLatin1Display && wantsEntityNames(me))
+            asCharacter = ZBPassC1Raw();
+        else if (N > 160 && !ZBLatin1Display() && wantsEntityNames(me))
             return !view && putByEntityName(me, N) ? Reference::Written : view ? Reference::Written : Reference::AsText;
         else
             asCharacter = true;
@@ -456,7 +456,7 @@ void SGML_referenceStates(SGMLParser &me, SGMLChar ch)
         return;
     }
     int32_t N = static_cast<int32_t>(value);
-    if ((me.in_handle == UCHandleLatin1 || me.in_handle == UCHandleAscii) && setting::html5_charsets)
+    if ((me.in_handle == UCHandleLatin1() || me.in_handle == UCHandleAscii()) && setting::html5_charsets)
         N = ZBWindowsC1ToUnicode(N);
     if (N == 8204 && innermostIsMixed(me) && !sourceView()) {
         ZB_TRACE("SGML_character: Handling '8204' (zwnj) reference as 'WBR' element.\n");
@@ -535,7 +535,7 @@ void SGML_iso2022States(SGMLParser &me, SGMLChar ch)
     int c = ch.c;
     switch (me.state) {
     case S_in_kanji:
-        if (ZBCJKKind == 1 && !validKanjiPair(me.kanji_lead, c)) {
+        if (ZBCJKKind() == 1 && !validKanjiPair(me.kanji_lead, c)) {
             putCharacter(me, me.kanji_lead);
             me.state = S_text;
             return SGML_textState(me, ch);

@@ -189,7 +189,7 @@ bool checkHost(SSL *handle, std::string_view serverName)
             list.empty() ? HTSSLFitError(_("Can't find common name in certificate"), columns)
                          : HTSSLFitMessage(_("SSL error:host(%s)!=cert(%s)-Continue?"), serverName, list, columns);
         // A batch run cannot ask, and refuses: the messages that it leaves on standard error say why.
-        if (ZBDumpMode && sslPreset() == ZBPresetAnswer::Ask)
+        if (setting::ZBDumpMode && sslPreset() == ZBPresetAnswer::Ask)
             ZBShowAlert(list.empty() ? std::string(_("Can't find common name in certificate"))
                                      : HTSprintf(_("SSL error:host(%s)!=cert(%s)"), serverName, list));
         if (!confirmSSL(question))

@@ -58,6 +58,9 @@ struct LoadOutcome {
     /// Set by a file writer whose file could not be written, flushed, closed or unpacked; whoever ends the chain
     /// turns the load into a failure.
     bool outputFailed = false;
+    /// Set by a file writer in traversal mode that met a document it could not show; the main loop reads and clears
+    /// it.
+    bool traversal_skipped_file = false;
 };
 
 /// What the load under way has found so far.

@@ -37,11 +37,11 @@ void HTCharset_settleStages(HTParentAnchor *anchor, int handle, int stage)
     int text = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);
     auto isTransparent = [](int h) { return h >= 0 && equalsNoCase(UCMIMEName(h), "x-transparent"); };
     if (isTransparent(delivered)) {
-        ZBPass8BitRaw = true;
+        ZBSetPass8BitRaw(true);
         HTAnchor_setUCInfoStage(anchor, text, stage, 1);
         delivered = text;
     } else if (isTransparent(text)) {
-        ZBPass8BitRaw = true;
+        ZBSetPass8BitRaw(true);
         HTAnchor_setUCInfoStage(anchor, delivered, UC_STAGE_TEXT, 1);
         text = delivered;
     }
@@ -52,22 +52,22 @@ void HTCharset_settleStages(HTParentAnchor *anchor, int handle, int stage)
         if (text >= 0 && UCInfo(text).kind == UCK_CJK)
             ZBSetCJKPairKind(UCMIMEName(delivered), UCMIMEName(text));
     } else {
-        ZBCJKKind = NOCJK;
+        ZBSetCJKKind(NOCJK);
         if (handle == display && !(info.repertoire & 2))
-            ZBPass8BitRaw = true;
+            ZBSetPass8BitRaw(true);
     }
 }
 
 void HTCharset_documentCJKKind(const HTParentAnchor *anchor)
 {
     ZBResetCJKKind();
-    if (ZBCJKKind == NOCJK || !anchor || anchor->charset.empty())
+    if (ZBCJKKind() == NOCJK || !anchor || anchor->charset.empty())
         return;
     int handle = UCGetZBhndl_byMIME(anchor->charset.view());
     if (UCCharsetKind(handle) == UCK_CJK)
         ZBSetCJKPairKind(UCMIMEName(handle), UCMIMEName(setting::character_set));
     else
-        ZBCJKKind = NOCJK;
+        ZBSetCJKKind(NOCJK);
 }
 
 std::optional<std::string> HTCharset_rawDisplayName(std::string_view name)
@@ -83,7 +83,7 @@ std::optional<std::string> HTCharset_rawDisplayName(std::string_view name)
     bool windows = name.starts_with("windows-") || name.starts_with("cp12") || name.starts_with("cp-12");
     std::string_view display = UCDisplayName(setting::character_set);
     if ((iso || windows) && (contains(display, "ISO-8859") || contains(display, "windows-"))) {
-        ZBPass8BitRaw = true;
+        ZBSetPass8BitRaw(true);
         return shown;
     }
     return std::nullopt;
@@ -109,7 +109,7 @@ HTFormat HTMIME_charsetFormat(HTFormat type, HTParentAnchor *anchor)
         return shown(handle, 5);
     if (handle < 0) {
         // An unknown label is read as the charset configured for those, else as an unlabelled document.
-        int assumed = setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec;
+        int assumed = setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec();
         if (assumed >= 0 && UCCanConvertCharset(assumed, display))
             return shown(assumed, 1);
     } else {

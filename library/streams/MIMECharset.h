@@ -20,7 +20,7 @@ void HTCharset_settleStages(HTParentAnchor *anchor, int handle, int stage = UC_S
 /// in switched it off.
 void HTCharset_documentCJKKind(const HTParentAnchor *anchor);
 /// An ISO 8859 or Windows name that the display may show raw: the name, with an ISO 8859 number cut after its
-/// digits, when the display's charset is of those families; `ZBPass8BitRaw` is then set.
+/// digits, when the display's charset is of those families; `ZBPass8BitRaw()` is then set.
 std::optional<std::string> HTCharset_rawDisplayName(std::string_view name);
 /// The type of a response after its charset parameter has been applied to the document's stages.
 HTFormat HTMIME_charsetFormat(HTFormat type, HTParentAnchor *anchor);

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                            .stype = static_cast<UCStringType>((bits >> 5) % 3)};
     std::string text(input);
     if (ZBUCFullyTranslateString(text, from, to, flags) && UCCharsetKind(to) == UCK_UTF8 && !flags.hidden &&
-        !flags.back && flags.stype == UCStringType::Text && from != UCHandleTransparent) {
+        !flags.back && flags.stype == UCStringType::Text && from != UCHandleTransparent()) {
         check(isValidUtf8(text));
         for (size_t i = 0; i < text.size();) {
             Utf8Char c = utf8Next(text, i);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::string_view input(reinterpret_cast<const char *>(data), size);
     // Questions about cookies get the batch run's answer: nobody is at the keyboard.
-    ZBDumpMode = true;
+    setting::ZBDumpMode = true;
     ZBCookies() = ZBCookieJar();
     ZBSetCookie(input, "", "http://www.example.com/dir/page?q");
     ZBSetCookie("", input, "https://www.example.com:8443/");

@@ -84,7 +84,7 @@ void settingsFile(std::string_view text)
 
 void cookieFile(std::string_view text)
 {
-    ZBDumpMode = true;
+    setting::ZBDumpMode = true;
     std::string path = scratchFile("cookies");
     auto load = [&](std::string_view contents) {
         std::FILE *file = std::fopen(path.c_str(), "w");

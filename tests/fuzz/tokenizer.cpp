@@ -110,10 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     HTMLDTD_select(!(options & 1));
     static bool registered = ZBStartCharsets() != 0;
     (void)registered;
-    const int charsets[] = {UCHandleLatin1, UCHandleAscii, UCHandleUtf8};
+    const int charsets[] = {UCHandleLatin1(), UCHandleAscii(), UCHandleUtf8()};
     sgml::document_charset = charsets[(options >> 1) % 3];
     setting::character_set = charsets[(options >> 3) % 3];
-    ZBCJKKind = (options & 32) ? 1 : 0;
+    ZBSetCJKKind((options & 32) ? 1 : 0);
     setting::html5_charsets = options & 2;
     setting::soft_dquotes = options & 4;
     bool regenerate = more & 128;

@@ -58,13 +58,13 @@ struct MenuSettings {
 
     static MenuSettings now()
     {
-        return {ZBDefaultRawMode,
+        return {ZBDefaultRawMode(),
                 setting::keypad_mode,
                 setting::use_select_popups,
                 setting::verbose_images,
                 setting::show_dotfiles,
                 setting::default_user_mode,
-                UCZBhndl_for_unspec,
+                UCZBhndl_for_unspec(),
                 setting::character_set,
                 setting::file_sorting_method,
                 std::string(setting::useragent.view()),
@@ -191,14 +191,7 @@ ZBCommand ZBSpawnShellCommand(ZBLoopState &state)
 
 ZBCommand ZBPwdCommand(ZBLoopState &)
 {
-    int savedPause = setting::infosecs;
-    bool savedNoPause = setting::no_pause;
-    if (setting::infosecs < 1000)
-        setting::infosecs = 1000;
-    setting::no_pause = false;
-    ZBShowInfo(ZBWorkingDirectory());
-    setting::infosecs = savedPause;
-    setting::no_pause = savedNoPause;
+    ZBShowLongInfo(ZBWorkingDirectory());
     return ZBNoFurtherCommand;
 }
 

@@ -409,7 +409,8 @@ int downloadField(ZBLoopState &state, const FormField *field, ZBCommand &command
 
 int ZBDownloadCommand(ZBLoopState &state, ZBCommand &command)
 {
-    if (ZBFetchOptions.validate || (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled)) {
+    if (ZBFetchOptions.validate ||
+        (restriction::download && restriction::disk_save && !setting::ZBdownloader_always_enabled)) {
         ZBUserMessageOnce(state, "The 'd'ownload command is currently disabled.");
         return 0;
     }

@@ -8,6 +8,7 @@
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
+#include "application/html/HTMLSwitches.h"
 #include "application/system/Host.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/Curses.h"
@@ -25,6 +26,7 @@
 #include "library/access/HTAccess.h"
 #include "library/host/Host.h"
 #include "library/markup/HTMLDTD.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/Settings.h"
 #include "library/streams/Settings.h"
 
@@ -93,8 +95,7 @@ constexpr std::array<int, 8> wrapTableCols = {0, 0, 12, 9, 8, 6, 4, 3};
 
 ZBCommand ZBChangeCenterCommand(ZBLoopState &)
 {
-    setting::no_table_center = !setting::no_table_center;
-    ZBShowInfo(setting::no_table_center ? _("TABLE center disable.") : _("TABLE center enable."));
+    ZBShowInfo(HTML_switchTableCentring() ? _("TABLE center disable.") : _("TABLE center enable."));
     // Fetched again as a reload sets it up, without reloading past the caches.
     ZBReloadShownDocument();
     return ZBNoFurtherCommand;
@@ -124,8 +125,7 @@ ZBCommand ZBSwitchDTDCommand(ZBLoopState &state)
 ZBCommand ZBSoftDquotesCommand(ZBLoopState &state)
 {
     setupBeforeParserChange(ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
-    setting::soft_dquotes = !setting::soft_dquotes;
-    ZBShowUserMsg(setting::soft_dquotes ? _("Soft double-quote parsing ON!") : _("Soft double-quote parsing OFF!"));
+    ZBShowUserMsg(SGMLSwitchSoftDquotes() ? _("Soft double-quote parsing ON!") : _("Soft double-quote parsing OFF!"));
     rerender(state);
     return ZBNoFurtherCommand;
 }
@@ -133,12 +133,11 @@ ZBCommand ZBSoftDquotesCommand(ZBLoopState &state)
 ZBCommand ZBHistoricalCommand(ZBLoopState &state)
 {
     setupBeforeParserChange(ZBPresetAnswer::No, ZBPresetAnswer::No);
-    bool was = setting::historical_comments;
-    setting::historical_comments = !was;
-    const char *text = setting::minimal_comments ? (was ? N_("Historical comment parsing OFF (Minimal is in effect)!")
-                                                        : N_("Historical comment parsing ON (Minimal is overridden)!"))
-                                                 : (was ? N_("Historical comment parsing OFF (Valid is in effect)!")
-                                                        : N_("Historical comment parsing ON (Valid is overridden)!"));
+    bool was = !SGMLSwitchHistoricalComments();
+    const char *text = SGMLMinimalComments() ? (was ? N_("Historical comment parsing OFF (Minimal is in effect)!")
+                                                    : N_("Historical comment parsing ON (Minimal is overridden)!"))
+                                             : (was ? N_("Historical comment parsing OFF (Valid is in effect)!")
+                                                    : N_("Historical comment parsing ON (Valid is overridden)!"));
     ZBShowAlert(_(text));
     rerender(state);
     return ZBNoFurtherCommand;
@@ -146,11 +145,10 @@ ZBCommand ZBHistoricalCommand(ZBLoopState &state)
 
 ZBCommand ZBMinimalCommand(ZBLoopState &state)
 {
-    if (!setting::historical_comments)
+    if (!SGMLHistoricalComments())
         setupBeforeParserChange(ZBPresetAnswer::No, ZBPresetAnswer::No);
-    bool was = setting::minimal_comments;
-    setting::minimal_comments = !was;
-    const char *text = setting::historical_comments
+    bool was = !SGMLSwitchMinimalComments();
+    const char *text = SGMLHistoricalComments()
                            ? (was ? N_("Minimal comment parsing OFF (Historical is in effect)!")
                                   : N_("Minimal comment parsing ON (but Historical is in effect)!"))
                            : (was ? N_("Minimal comment parsing OFF (Valid is in effect)!")
@@ -164,9 +162,9 @@ ZBCommand ZBRawToggleCommand(ZBLoopState &state)
 {
     if (std::optional<std::string_view> charset = HTdocument_charset(); charset && !charset->empty())
         return message(_("charset for this document specified explicitly, sorry..."));
-    ZBDefaultRawMode = !ZBDefaultRawMode;
-    message(ZBRawMode ? _("Raw 8-bit or CJK mode toggled OFF!  Reloading...")
-                      : _("Raw 8-bit or CJK mode toggled ON!  Reloading..."));
+    ZBSetDefaultRawMode(!ZBDefaultRawMode());
+    message(setting::raw_mode ? _("Raw 8-bit or CJK mode toggled OFF!  Reloading...")
+                              : _("Raw 8-bit or CJK mode toggled ON!  Reloading..."));
     HTMLSetCharacterHandling(setting::character_set);
     return rerenderOrReload(state);
 }

@@ -84,10 +84,10 @@ void saveToDisk(const ZBDownloadLink &link)
             ZBShowInfo(_("Cancelling!"));
             return;
         }
-        ZBOutputVerdict verdict = ZBCheckOutputName(path, false);
-        if (verdict == ZB_OUTPUT_NO)
+        ZBAnswer verdict = ZBCheckOutputName(path, false);
+        if (verdict == ZBAnswer::No)
             continue;
-        if (verdict != ZB_OUTPUT_YES)
+        if (verdict != ZBAnswer::Yes)
             return;
         ZB_TRACE("ZBDownload: filename is %s\n", path);
         ZBShowInfo(_("Saving..."));

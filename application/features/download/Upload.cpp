@@ -55,10 +55,10 @@ std::optional<std::string> uploadTarget(std::string_view directory)
             return std::nullopt;
         }
         std::string target = HTSprintf("%s/%s", directory, name);
-        ZBOutputVerdict verdict = ZBCheckOutputName(target, false);
-        if (verdict == ZB_OUTPUT_NO)
+        ZBAnswer verdict = ZBCheckOutputName(target, false);
+        if (verdict == ZBAnswer::No)
             continue;
-        if (verdict != ZB_OUTPUT_YES) {
+        if (verdict != ZBAnswer::Yes) {
             ZBShowInfo(_("Cancelling!"));
             return std::nullopt;
         }

@@ -132,7 +132,7 @@ std::optional<std::string> mail_header_prompt(std::string_view name, std::string
     if (!value.empty())
         ZBComposeText(_(" Use Control-U to erase the default.\n"));
     std::string text(value.substr(0, width));
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return text;
     // The question and its answer are on the composing screen, where its text has got to.
     ZBComposeText(HTSprintf("%s: ", name));
@@ -163,7 +163,7 @@ std::string charsetHeader()
 
 void ZBComposeText(std::string_view text)
 {
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         ZBaddstr(text);
 }
 
@@ -330,7 +330,7 @@ struct Composition {
             ZBCloseTempFP(std::exchange(bodyFile, nullptr));
         std::signal(SIGINT, ZBInterruptHandler);
         ZBMailInterrupt = false;
-        if (!ZBDumpMode)
+        if (!setting::ZBDumpMode)
             ZBScrolling(false);
         if (!bodyPath.empty())
             ZBRemoveTemp(bodyPath);
@@ -339,7 +339,7 @@ struct Composition {
 
 void showRecipients(const Composition &mail)
 {
-    if (!ZBDumpMode) {
+    if (!setting::ZBDumpMode) {
         ZBClearScreen();
         ZBMove(2, 0);
         ZBScrolling(true);
@@ -419,14 +419,14 @@ void editBody(Composition &mail)
 /// The query's body shown a screen at a time; false when the user cancelled.
 bool reviewBody(Composition &mail)
 {
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         ZBClearScreen();
     ZBComposeText(_("\n Please review the message body:\n\n"));
     int shown = 0, page = ZBlines - 5;
     for (const std::string &line : mail.fields.body) {
         ZBComposeText(line + "\n");
         std::fprintf(mail.bodyFile, "%s\n", line.c_str());
-        if (!ZBDumpMode && ++shown >= page) {
+        if (!setting::ZBDumpMode && ++shown >= page) {
             ZBComposeText(_("\nPress RETURN to continue: "));
             ZBRefresh();
             int key = ZBReadUpperKey();
@@ -452,9 +452,9 @@ bool typeBody(Composition &mail)
     ZBComposeText("\n\n");
     for (bool first = true;; first = false) {
         std::string line;
-        if (!ZBDumpMode)
+        if (!setting::ZBDumpMode)
             ZBRefresh();
-        if (ZBDumpMode || ZBgetBString(line, false, 1024, ZBRECALL_NONE) < 0 || (first && line == ".")) {
+        if (setting::ZBDumpMode || ZBgetBString(line, false, 1024, ZBRECALL_NONE) < 0 || (first && line == ".")) {
             ZBShowAlert(_("Cancelled!!!"));
             return false;
         }
@@ -485,7 +485,7 @@ void reportUnsent(std::string_view message)
 void sendComposition(Composition &mail)
 {
     if (!ZBConfirm(mail.withBody ? _("Send this message?") : _("Send this comment?"))) {
-        if (!ZBDumpMode)
+        if (!setting::ZBDumpMode)
             ZBClearScreen();
         return;
     }
@@ -499,7 +499,7 @@ void sendComposition(Composition &mail)
         else if (ZBConfirm(question))
             signature = *signatureFile;
     }
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         ZBClearScreen();
     ZBShowProgress(_("Sending your message..."));
     std::signal(SIGINT, SIG_IGN);
@@ -576,7 +576,7 @@ void reply_by_mail(std::string_view to, std::string_view document, std::string_v
     showRecipients(mail);
     if (!askHeaders(mail, document))
         return;
-    bool useEditor = !restriction::editor && !setting::editor.empty() && !ZBDumpMode;
+    bool useEditor = !restriction::editor && !setting::editor.empty() && !setting::ZBDumpMode;
     if (useEditor)
         editBody(mail);
     else if (mail.withBody ? !reviewBody(mail) : !typeBody(mail))
@@ -606,13 +606,13 @@ void mail_form_submission(std::string_view address, std::string_view subject, st
                                  : !subject.empty()      ? mail_header_value(subject.substr(0, subjectWidth))
                                                          : HTSprintf("mailto:%.63s", fields.to);
     std::string chosen = defaultSubject;
-    if (!ZBDumpMode && ZBPromptLine(_("Subject: "), chosen, false, statusAnswerWidth) < 0) {
+    if (!setting::ZBDumpMode && ZBPromptLine(_("Subject: "), chosen, false, statusAnswerWidth) < 0) {
         ZBShowAlert(_("Mailto form submission Cancelled!!!"));
         return;
     }
     if (!setting::nocc) {
         std::string cc(setting::personal_mail_address.view());
-        if (!ZBDumpMode && ZBPromptLine(_("Cc: "), cc, false, statusAnswerWidth) < 0) {
+        if (!setting::ZBDumpMode && ZBPromptLine(_("Cc: "), cc, false, statusAnswerWidth) < 0) {
             ZBShowAlert(_("Mailto form submission Cancelled!!!"));
             return;
         }

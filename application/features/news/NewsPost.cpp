@@ -64,7 +64,7 @@ int editInPlace(std::string &line, int width)
 /// Edits a header line in place; false when cancelled.
 bool editLine(std::string &line)
 {
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return false;
     if (editInPlace(line, 1024) < 0 || ZBNewsInterrupt) {
         ZBShowAlert(_("News Post Cancelled!!!"));
@@ -137,7 +137,7 @@ struct ArticleFiles {
             ZBCloseTempFP(std::exchange(jisFile, nullptr));
         std::signal(SIGINT, ZBInterruptHandler);
         ZBNewsInterrupt = false;
-        if (!ZBDumpMode)
+        if (!setting::ZBDumpMode)
             ZBScrolling(false);
         if (!result || *result != path)
             ZBRemoveTemp(path);
@@ -191,7 +191,7 @@ bool typeBody(std::FILE *file)
     bool anyText = false;
     for (;;) {
         std::string line;
-        if (ZBDumpMode || editInPlace(line, 1024) < 0 || ZBNewsInterrupt || line == ".") {
+        if (setting::ZBDumpMode || editInPlace(line, 1024) < 0 || ZBNewsInterrupt || line == ".") {
             std::fputs("\n", file);
             break;
         }
@@ -278,7 +278,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
         return article.finish();
     ZBNewsInterrupt = false;
     std::signal(SIGINT, ZBNewsSigint);
-    if (!ZBDumpMode) {
+    if (!setting::ZBDumpMode) {
         ZBClearScreen();
         ZBMove(2, 0);
         ZBScrolling(true);
@@ -300,13 +300,13 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
         confirmed = edited == EditedBody::Confirmed;
     }
     if (!confirmed && !ZBConfirm(_("Post this message?"))) {
-        if (!ZBDumpMode)
+        if (!setting::ZBDumpMode)
             ZBClearScreen();
         return article.finish();
     }
     appendSignature(article.file);
     ZBCloseTempFP(std::exchange(article.file, nullptr));
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         ZBClearScreen();
     if (japanese) {
         std::ifstream text(article.path);

@@ -137,14 +137,14 @@ std::optional<std::string> ZBPromptInsertFile()
     }
 }
 
-ZBOutputVerdict ZBCheckOutputName(std::string_view path, bool pipes)
+ZBAnswer ZBCheckOutputName(std::string_view path, bool pipes)
 {
-    ZBOutputVerdict verdict = ZB_OUTPUT_NO;
+    ZBAnswer verdict = ZBAnswer::No;
     if (pipes || !path.starts_with('|'))
         verdict = ZBValidateOutput(path);
     else
         ZBShowAlert(_("Cannot write to file."));
-    if (verdict == ZB_OUTPUT_NO)
+    if (verdict == ZBAnswer::No)
         ZBShowForcedStatus(N_("Enter a new filename: "));
     return verdict;
 }

@@ -47,5 +47,5 @@ std::string ZBCommandFileName(std::string_view name);
 bool ZBRefuseDotFileName(std::string_view name);
 
 /// Whether the chosen output may be written, as `ZBValidateOutput` decides; with `pipes` false a pipe is refused
-/// with an alert. On `ZB_OUTPUT_NO` the status line asks for a new name.
-ZBOutputVerdict ZBCheckOutputName(std::string_view path, bool pipes);
+/// with an alert. On `ZBAnswer::No` the status line asks for a new name.
+ZBAnswer ZBCheckOutputName(std::string_view path, bool pipes);

@@ -121,7 +121,7 @@ void writeForFile(std::FILE *file, const Printed &d)
         std::fprintf(file, "<BASE HREF=\"%s\">\n", d.base.value_or(d.address).c_str());
     }
     std::string charset = displayCharsetName();
-    if (setting::prepend_charset_to_source && d.source && HTdocument_has_8bit() && !ZBDisplayIsCJK &&
+    if (setting::prepend_charset_to_source && d.source && HTdocument_has_8bit() && !ZBDisplayIsCJK() &&
         !startsWithNoCase(charset, "x-"))
         std::fprintf(file, "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=%s\">\n\n", charset.c_str());
     writeText(file, false);
@@ -151,10 +151,10 @@ void saveToLocalFile(const Printed &d)
             ZBShowInfo(_("Save request cancelled!!!"));
             return;
         }
-        ZBOutputVerdict verdict = ZBCheckOutputName(target, true);
-        if (verdict == ZB_OUTPUT_NO)
+        ZBAnswer verdict = ZBCheckOutputName(target, true);
+        if (verdict == ZBAnswer::No)
             continue;
-        if (verdict != ZB_OUTPUT_YES)
+        if (verdict != ZBAnswer::Yes)
             return;
         ZB_TRACE("ZBPrint: filename is %s, action is `%c'\n", target, 'Y');
         bool pipe = target.starts_with('|');
@@ -258,7 +258,7 @@ void mailDocument(const Printed &d)
     }
     std::string subject = d.title;
     int outgoing = setting::outgoing_mail_charset;
-    if (outgoing >= 0 && outgoing != setting::character_set && !ZBDisplayIsCJK && UCIsTranslatableCharset(outgoing))
+    if (outgoing >= 0 && outgoing != setting::character_set && !ZBDisplayIsCJK() && UCIsTranslatableCharset(outgoing))
         ZBUCTranslateBack(subject, setting::character_set, outgoing, true);
     if (HTdocument_is_head())
         subject = "HEAD  " + d.address;
@@ -269,7 +269,7 @@ void mailDocument(const Printed &d)
     }
     std::string header;
     std::string charset = displayCharsetName();
-    bool named = !ZBDisplayIsCJK && !startsWithNoCase(charset, "x-");
+    bool named = !ZBDisplayIsCJK() && !startsWithNoCase(charset, "x-");
     if (HTdocument_has_8bit()) {
         header += "Mime-Version: 1.0\nContent-Transfer-Encoding: 8bit\n";
         if (named)

@@ -155,10 +155,10 @@ ZBUnpacked unpackInto(const std::string &command, const std::string &target)
 void FileWriterStream::runViewer(const std::string &command)
 {
     ZBShowProgress(command);
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         ZBStopCurses();
     ZBSystem(command);
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         ZBStartCurses();
 }
 
@@ -191,12 +191,12 @@ bool FileWriterStream::finishCompressed()
             name.resize(name.size() - suffix.size());
             break;
         }
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         ZBShowProgress(*endCommand_);
     ZBUnpacked unpacked = unpackInto(*endCommand_, name);
     if (unpacked == ZBUnpacked::Failed) {
         // What the program said on its way out went over the screen.
-        if (!ZBDumpMode)
+        if (!setting::ZBDumpMode)
             ZBForceRepaint();
         ZBShowAlert(_("Error uncompressing temporary file!"));
         unlink(compressed.c_str());
@@ -212,7 +212,7 @@ bool FileWriterStream::finishCompressed()
     HTSACopy(anchor_->local_copy_file, name);
     HTSACopy(anchor_->content_encoding, "binary");
     std::string url = ZBFileURLFromPath(name);
-    if (!ZBDumpMode)
+    if (!setting::ZBDumpMode)
         ZBStoreMessage(HTSprintf(_("Using %s"), url));
     if (viewer_) {
         if (cutShort)
@@ -225,7 +225,7 @@ bool FileWriterStream::finishCompressed()
     // Said once the page is in, so that the reading of the file does not hide it.
     if (cutShort)
         sayCutShort();
-    if (!(ZBDumpMode && output_ == WWW_PRESENT()))
+    if (!(setting::ZBDumpMode && output_ == WWW_PRESENT()))
         return false;
     // A batch run goes on to write the page just rendered.
     ZBRemoveTemp(name);
@@ -274,7 +274,7 @@ void FileWriterStream::free()
                 HTFWriter_gunzipSaved();
             if (*endCommand_ != saveToFileMarker)
                 runViewer(*endCommand_);
-            else if (!ZBDumpMode)
+            else if (!setting::ZBDumpMode)
                 ZBStartCurses();
             removeOnAbort_.clear();
         }
@@ -282,7 +282,7 @@ void FileWriterStream::free()
         writeFailed();
     viewer_.reset();
     endCommand_.reset();
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         endBatchRun();
 }
 
@@ -434,7 +434,7 @@ HTStreamPtr HTFWriter_new(std::FILE *file)
 HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
     bool download = ZBfetch_request.outputFormat == WWW_DOWNLOAD();
-    if (ZBDumpMode) {
+    if (setting::ZBDumpMode) {
         if (record.rep_out == WWW_PRESENT() && isatty(STDOUT_FILENO))
             withholdFromTerminal(anchor);
         auto writer = writerFor(stdout, record, anchor);
@@ -448,10 +448,10 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
     if (!download) {
         if (ZBTraversal) {
             HTLoad_outcome.errorStreamWritten = true;
-            ZBtraversal_skipped_file = true;
+            HTLoad_outcome.traversal_skipped_file = true;
             return nullptr;
         }
-        if (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled) {
+        if (restriction::download && restriction::disk_save && !setting::ZBdownloader_always_enabled) {
             ZBShowAlert(_("This file cannot be displayed on this terminal."));
             HTLoad_outcome.errorStreamWritten = true;
             return nullptr;
@@ -490,10 +490,10 @@ HTStreamPtr HTDumpToStdout(const HTPresentation &record, HTParentAnchor *anchor,
 HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
     if (ZBTraversal) {
-        ZBtraversal_skipped_file = true;
+        HTLoad_outcome.traversal_skipped_file = true;
         return nullptr;
     }
-    if (ZBDumpMode)
+    if (setting::ZBDumpMode)
         return HTSaveToFile(record, anchor, sink);
     if (!anchor)
         return nullptr;
@@ -568,7 +568,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
     writer->output_ = record.rep_out;
     writer->anchor_ = anchor;
     writer->endCommand_ = HTBuildCommand("%s < %s", {Unquoted{*unpack}, path});
-    if (!ZBDumpMode && !ZBTraversal)
+    if (!setting::ZBDumpMode && !ZBTraversal)
         writer->viewer_ = std::string(viewer->command.view());
     if (!viewer->command)
         writer->viewer_.reset();

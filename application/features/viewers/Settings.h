@@ -22,6 +22,9 @@ inline std::string xloadimage_command;
 inline bool builtin_suffixes = true;
 /// A saved HTML source begins with its charset.
 inline bool prepend_charset_to_source = true;
+/// Some configured downloader is always enabled: the download command stays open despite the restrictions. The
+/// configuration's downloader rows set it.
+inline bool ZBdownloader_always_enabled = false;
 
 } // namespace setting
 
@@ -33,8 +36,3 @@ inline bool download = false;
 inline bool disk_save = false;
 
 } // namespace restriction
-
-/// Some configured downloader is always enabled: the download command stays open despite the restrictions.
-inline bool ZBdownloader_always_enabled = false;
-/// Traversal mode met a document that could not be shown.
-inline bool ZBtraversal_skipped_file = false;

@@ -107,9 +107,9 @@ void writeDisplayCharsets(PageWriter &page, const OptionField &field, const Form
 /// The assumed charset the form shows: the one in force, or the one named when it is the display charset.
 UCHandle shownAssumedCharset()
 {
-    if (UCZBhndl_for_unspec == character_set && !assume_charset.empty())
+    if (UCZBhndl_for_unspec() == character_set && !assume_charset.empty())
         return safeUCGetZBhndl_byMIME(assume_charset);
-    return UCZBhndl_for_unspec;
+    return UCZBhndl_for_unspec();
 }
 
 void writeAssumedCharsets(PageWriter &page, const OptionField &field, const FormContext &, bool disabled)
@@ -340,10 +340,10 @@ void applyAssumedCharset(std::string_view value, ZBPostEffects &effects)
     UCHandle handle = UCGetZBhndl_byMIME(value);
     if (handle < 0)
         return;
-    UCHandle before = effects.before.raw_mode ? safeUCGetZBhndl_byMIME(assume_charset) : UCZBhndl_for_unspec;
+    UCHandle before = effects.before.raw_mode ? safeUCGetZBhndl_byMIME(assume_charset) : UCZBhndl_for_unspec();
     if (handle == before)
         return;
-    UCZBhndl_for_unspec = handle;
+    UCSetZBhndl_for_unspec(handle);
     assume_charset = std::string(value);
     effects.charset_changed = true;
 }
@@ -369,7 +369,7 @@ void applyVisitedLinks(std::string_view value, ZBPostEffects &)
         visited_links = row->value;
 }
 
-const char *rawModeLabel() { return ZBDisplayIsCJK ? N_("CJK mode") : N_("Raw 8-bit"); }
+const char *rawModeLabel() { return ZBDisplayIsCJK() ? N_("CJK mode") : N_("Raw 8-bit"); }
 
 // Row builders.
 

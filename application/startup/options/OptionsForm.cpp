@@ -122,16 +122,16 @@ void afterPairs(const ZBPostEffects &effects, bool &re_render)
         HTFilterPresentations();
     bool displayChanged = setting::character_set != effects.before.display_charset;
     if (displayChanged) {
-        ZBDefaultRawMode = true;
+        ZBSetDefaultRawMode(true);
         ZBSelectDisplayCharset(setting::character_set);
     }
-    bool rawChanged = ZBRawMode != effects.before.raw_mode;
+    bool rawChanged = setting::raw_mode != effects.before.raw_mode;
     if (displayChanged || rawChanged || effects.charset_changed) {
         re_render = true;
-        if (effects.charset_changed && ZBCJKKind != JAPANESE)
-            ZBRawMode = UCZBhndl_for_unspec == setting::character_set;
+        if (effects.charset_changed && ZBCJKKind() != JAPANESE)
+            setting::raw_mode = UCZBhndl_for_unspec() == setting::character_set;
         if (effects.charset_changed || rawChanged) {
-            ZBSetDefaultRawModeFlag(setting::character_set, ZBRawMode);
+            ZBSetDefaultRawModeFlag(setting::character_set, setting::raw_mode);
             HTMLSetCharacterHandling(setting::character_set);
         }
     }
@@ -367,7 +367,7 @@ ZBFetchResult postoptions(ZBDocument &doc)
 {
     OptionsSnapshot before{.display_charset = setting::character_set,
                            .media_types = setting::preferred_media_types,
-                           .raw_mode = ZBRawMode,
+                           .raw_mode = setting::raw_mode,
                            .color_mode = setting::color_mode};
     std::string_view address = doc.address.view();
     if (ZBIsOptionsURL(address, "//MBM_MENU")) {
@@ -376,7 +376,7 @@ ZBFetchResult postoptions(ZBDocument &doc)
             ZBShowAlert(_("You are not allowed to change the bookmark file!"));
             return ZB_FETCH_NOTHING_NEW;
         }
-        if (ZBDumpMode)
+        if (setting::ZBDumpMode)
             return ZB_FETCH_NOT_FOUND;
         ZBEditSubBookmarks();
         return ZB_FETCH_NOTHING_NEW;

@@ -86,7 +86,7 @@ std::string assumedName()
 {
     if (!assume_charset.empty())
         return assume_charset;
-    std::string_view mime = UCMIMEName(UCZBhndl_for_unspec);
+    std::string_view mime = UCMIMEName(UCZBhndl_for_unspec());
     return mime.empty() ? "NONE" : std::string(mime);
 }
 
@@ -161,7 +161,7 @@ void draw(Menu &menu)
     at(10 + a, 5, "display (C)haracter set      : ");
     value(ZBDisplayCharsetName());
     at(11 + a, 5, "Raw 8-bit or CJK m(O)de      : ");
-    value(onOffValue(ZBRawMode));
+    value(onOffValue(setting::raw_mode));
     at(11 + a, 44, "show color (&)  : ");
     value(colourValue());
     at(12 + a, 5, "(V)I keys: ");
@@ -392,7 +392,7 @@ void charsetItem(Menu &menu) { editSetting(menu, preferred_charset, 9); }
 
 void applyRawMode()
 {
-    ZBSetDefaultRawModeFlag(character_set, ZBRawMode);
+    ZBSetDefaultRawModeFlag(character_set, setting::raw_mode);
     HTMLSetCharacterHandling(character_set);
 }
 
@@ -406,25 +406,25 @@ void assumedItem(Menu &menu)
     names.reserve(static_cast<size_t>(UCCharsetCount()));
     for (UCHandle handle = 0; handle < UCCharsetCount(); ++handle)
         names.emplace_back(UCMIMEName(handle));
-    int current = UCZBhndl_for_unspec;
+    int current = UCZBhndl_for_unspec();
     if (current == character_set && !assume_charset.empty())
         current = UCGetZBhndl_byMIME(assume_charset);
     if (current < 0)
-        current = ZBRawMode ? character_set : 0;
+        current = setting::raw_mode ? character_set : 0;
     int start = current;
     int chosen = choose(menu, current, 10, -1, names);
-    UCZBhndl_for_unspec = chosen;
+    UCSetZBhndl_for_unspec(chosen);
     if (chosen != menu.assumed)
         assume_charset = UCMIMEName(chosen);
     if (chosen == menu.assumed && chosen == start)
         return;
-    if (ZBCJKKind != JAPANESE)
-        ZBRawMode = UCZBhndl_for_unspec == character_set;
+    if (ZBCJKKind() != JAPANESE)
+        setting::raw_mode = UCZBhndl_for_unspec() == character_set;
     applyRawMode();
     menu.assumed = chosen;
-    menu.raw = ZBRawMode;
+    menu.raw = setting::raw_mode;
     if (!use_select_popups)
-        redrawValue(11 + menu.a, valueColumn, onOffValue(ZBRawMode));
+        redrawValue(11 + menu.a, valueColumn, onOffValue(setting::raw_mode));
 }
 
 void displayCharsetItem(Menu &menu)
@@ -436,21 +436,21 @@ void displayCharsetItem(Menu &menu)
     int chosen = choose(menu, character_set, 10 + menu.a, -1, names);
     if (chosen == menu.display)
         return;
-    ZBDefaultRawMode = true;
+    ZBSetDefaultRawMode(true);
     character_set = chosen;
     ZBSelectDisplayCharset(chosen);
     menu.display = chosen;
-    menu.raw = ZBRawMode;
+    menu.raw = setting::raw_mode;
     if (!use_select_popups)
-        redrawValue(11 + menu.a, valueColumn, onOffValue(ZBRawMode));
+        redrawValue(11 + menu.a, valueColumn, onOffValue(setting::raw_mode));
 }
 
 void rawModeItem(Menu &menu)
 {
-    bool raw = ZBCycleOptionValue(ZBRawMode, 11 + menu.a, -1, onOffList()) == 1;
+    bool raw = ZBCycleOptionValue(setting::raw_mode, 11 + menu.a, -1, onOffList()) == 1;
     if (raw == menu.raw)
         return;
-    ZBRawMode = raw;
+    setting::raw_mode = raw;
     applyRawMode();
     menu.raw = raw;
 }
@@ -658,7 +658,8 @@ void options()
     } else {
         ZBComputeShownColorMode();
     }
-    Menu menu{.display = character_set, .assumed = UCZBhndl_for_unspec, .colour = color_mode, .raw = ZBRawMode};
+    Menu menu{
+        .display = character_set, .assumed = UCZBhndl_for_unspec(), .colour = color_mode, .raw = setting::raw_mode};
     while (!menu.done) {
         if (menu.redraw)
             draw(menu);

@@ -165,7 +165,7 @@ HTFormat HTCharsetFormat(HTFormat format, HTParentAnchor *info, int defaultHandl
         return settled(HTCharset_bareType(format->name));
     }
     if (handle < 0) {
-        int assumed = setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec;
+        int assumed = setting::assume_unrec_charset >= 0 ? setting::assume_unrec_charset : UCZBhndl_for_unspec();
         if (assumed >= 0 && UCCanConvertCharset(assumed, display)) {
             HTAnchor_setUCInfoStage(info, assumed, UC_STAGE_DELIVERED, 1);
             return settled(format);

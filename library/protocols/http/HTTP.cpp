@@ -167,7 +167,7 @@ private:
     Next alertAndShow();
     void presentDownloads()
     {
-        if (!ZBDumpMode && formatOut_ == WWW_DOWNLOAD())
+        if (!setting::ZBDumpMode && formatOut_ == WWW_DOWNLOAD())
             formatOut_ = WWW_PRESENT();
     }
 
@@ -334,7 +334,7 @@ bool HTTPLoad::addAuthorization(std::vector<std::string> &lines, const Authority
         lines.push_back(std::move(*line));
         return true;
     }
-    if (ZBDumpMode || ZBTraversal) {
+    if (setting::ZBDumpMode || ZBTraversal) {
         ZBShowAlert(_("Can't proceed without a username and password."));
         return false;
     }
@@ -393,7 +393,7 @@ std::optional<HTTPRequest> HTTPLoad::buildRequest()
         if (presentation->get_accept)
             offered.push_back(presentation.get());
     input.headers = HTTP_acceptLines(offered);
-    if (setting::prepend_base_to_source && ZBDumpMode) {
+    if (setting::prepend_base_to_source && setting::ZBDumpMode) {
         ZB_TRACE("omit Accept-Encoding to work-around interaction with -source\n");
     } else if (std::string encodings = HTTP_acceptEncoding(setting::preferred_encoding, haveProgramFor);
                !encodings.empty()) {
@@ -630,7 +630,7 @@ Next HTTPLoad::redirect()
     if (setting::noredir || setting::mime_header || head_)
         return success();
     std::string line = shownLine(std::string_view(reply_).substr(0, lineLength_));
-    if (post_ && status_ == 307 && (ZBDumpMode || ZBTraversal)) {
+    if (post_ && status_ == 307 && (setting::ZBDumpMode || ZBTraversal)) {
         connection_.close();
         ZBShowAlert(_("Redirection of POST content requires user approval."));
         if (ZBTraversal)
@@ -708,7 +708,7 @@ Next HTTPLoad::unauthorized()
         connection_.close();
         // The credentials are those of the document's own address, also when a proxy carries it.
         std::string_view own = anchor_ ? anchor_->address() : given_;
-        if (ZBDumpMode && !HTAA_hasUserPassInURL(HTParse(own, "", PARSE_HOST)) && !ZBAuthOptionGiven(false)) {
+        if (setting::ZBDumpMode && !HTAA_hasUserPassInURL(HTParse(own, "", PARSE_HOST)) && !ZBAuthOptionGiven(false)) {
             std::fputs("HTTP: Access authorization required.\n", stderr);
             std::fputs("       Use the -auth=id:pw parameter.\n", stderr);
             return done(load::NoData);
@@ -723,8 +723,8 @@ Next HTTPLoad::unauthorized()
     }
     if (HTAA_readerRefused())
         return closeWith(load::Failed);
-    if (ZBTraversal || ZBDumpMode) {
-        serverDeclined_ = ZBDumpMode;
+    if (ZBTraversal || setting::ZBDumpMode) {
+        serverDeclined_ = setting::ZBDumpMode;
         ZBShowAlert(_("Can't retry with authorization!  Contact the server's WebMaster."));
         return closeWith(load::Failed);
     }
@@ -742,7 +742,7 @@ Next HTTPLoad::proxyUnauthorized()
     if (HTAA_shouldRetryWithAuth(headers, true, readMore)) {
         ZB_TRACE("%s %d %s\n", "HTTP: close socket", connection_.fd(), "to retry with Proxy Authorization");
         connection_.close();
-        if (ZBDumpMode && !ZBAuthOptionGiven(true)) {
+        if (setting::ZBDumpMode && !ZBAuthOptionGiven(true)) {
             std::fputs("HTTP: Proxy authorization required.\n", stderr);
             std::fputs("       Use the -pauth=id:pw parameter.\n", stderr);
             return done(load::NoData);
@@ -752,8 +752,8 @@ Next HTTPLoad::proxyUnauthorized()
     }
     if (HTAA_readerRefused())
         return closeWith(load::Failed);
-    if (ZBTraversal || ZBDumpMode) {
-        proxyDeclined_ = ZBDumpMode;
+    if (ZBTraversal || setting::ZBDumpMode) {
+        proxyDeclined_ = setting::ZBDumpMode;
         ZBShowAlert(_("Can't retry with proxy authorization!  Contact the server's WebMaster."));
         return closeWith(load::Failed);
     }

@@ -81,7 +81,7 @@ TEST_F(ByteTables, MalformedInputGivesWellFormedOutput)
     const std::string input = hostileInput();
     for (UCHandle from = 0; from < UCCharsetCount(); ++from) {
         // Transparent text passes unchanged by choice.
-        if (from == UCHandleTransparent)
+        if (from == UCHandleTransparent())
             continue;
         for (const char *target : {"utf-8", "iso-8859-1", "us-ascii", "koi8-r", "cp437"}) {
             UCHandle to = h(target);
@@ -120,7 +120,7 @@ TEST_F(ByteTables, DisplayEncoderWritesOnlyWhatTheDisplayShows)
     }
     std::string ascii;
     for (char32_t u : {0xE9u, 0x416u, 0x2014u, 0x4E2Du})
-        UCAppendForDisplay(ascii, u, UCHandleAscii);
+        UCAppendForDisplay(ascii, u, UCHandleAscii());
     EXPECT_EQ(ascii, "eZh-");
 }
 

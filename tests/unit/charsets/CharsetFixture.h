@@ -19,12 +19,10 @@ protected:
     void SetUp() override
     {
         setting::assume_charset.clear();
-        ZBDefaultRawMode = true;
-        ZBSelectDisplayCharset(UCHandleLatin1);
-        ZBCJKKind = NOCJK;
-        ZBRawMode = false;
-        ZBPass8BitRaw = ZBPassC1Raw = ZBHighCtrlShown = ZBLatin1Display = false;
-        UCCurrentTextIsUtf8 = false;
+        ZBSetDefaultRawMode(true);
+        ZBSelectDisplayCharset(UCHandleLatin1());
+        setting::raw_mode = false;
+        UCResetCharacterHandling();
     }
 
     static UCHandle h(const char *mime) { return UCGetZBhndl_byMIME(mime); }

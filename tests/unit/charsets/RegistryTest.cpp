@@ -45,8 +45,8 @@ TEST_F(Registry, BuiltInCharsets)
     EXPECT_EQ(UCTransUniChar(0x2500, 11), '-');
     EXPECT_EQ(UCInfo(0).compat, 3);
     EXPECT_EQ(UCInfo(2).compat, 0);
-    EXPECT_EQ(UCHandleUtf8, 43);
-    EXPECT_EQ(UCHandleTransparent, 16);
+    EXPECT_EQ(UCHandleUtf8(), 43);
+    EXPECT_EQ(UCHandleTransparent(), 16);
     // Registering again changes nothing.
     UCRegisterAllCharsets();
     EXPECT_EQ(UCCharsetCount(), 49);
@@ -76,31 +76,31 @@ TEST_F(Registry, Primitives)
     EXPECT_EQ(UCDefaultMapLookup(0x200B), UC_IGNORABLE);
     EXPECT_EQ(UCDefaultMapLookup(0x1F), UC_CONTROL);
     EXPECT_EQ(UCDefaultMapLookup(0xF041), 0x41);
-    EXPECT_EQ(UCTransUniChar(0x20AC, UCHandleAscii), UC_NOT_FOUND);
-    EXPECT_EQ(UCTransUniChar(0xE9, UCHandleUtf8), UC_NOT_FOUND);
-    EXPECT_EQ(UCTransUniChar('a', UCHandleUtf8), 'a');
-    EXPECT_EQ(UCTransUniChar(0xE9, UCHandleTransparent), UC_NO_DEFAULT);
-    EXPECT_EQ(UCTransUniChar(0x2500, UCHandleAscii), '-');
-    EXPECT_EQ(UCTransUniChar(0x3000, UCHandleAscii), ' ');
+    EXPECT_EQ(UCTransUniChar(0x20AC, UCHandleAscii()), UC_NOT_FOUND);
+    EXPECT_EQ(UCTransUniChar(0xE9, UCHandleUtf8()), UC_NOT_FOUND);
+    EXPECT_EQ(UCTransUniChar('a', UCHandleUtf8()), 'a');
+    EXPECT_EQ(UCTransUniChar(0xE9, UCHandleTransparent()), UC_NO_DEFAULT);
+    EXPECT_EQ(UCTransUniChar(0x2500, UCHandleAscii()), '-');
+    EXPECT_EQ(UCTransUniChar(0x3000, UCHandleAscii()), ' ');
     EXPECT_EQ(UCByteToUnicode(0x81, h("windows-1252")), 0xFFFD);
     EXPECT_EQ(UCByteToUnicode(0x02, h("viscii")), 0x1EB2);
-    EXPECT_EQ(UCByteToUnicode(0xC3, UCHandleUtf8), UC_INCOMPLETE_UTF8);
-    EXPECT_EQ(UCByteToUnicode(0xA9, UCHandleUtf8), 0xE9);
-    EXPECT_EQ(UCTranslateByte(0xE9, h("cp850"), UCHandleLatin1), 0x82);
-    EXPECT_EQ(UCTranslateByte(0xE9, UCHandleUtf8, UCHandleLatin1), UC_NO_TABLE);
+    EXPECT_EQ(UCByteToUnicode(0xC3, UCHandleUtf8()), UC_INCOMPLETE_UTF8);
+    EXPECT_EQ(UCByteToUnicode(0xA9, UCHandleUtf8()), 0xE9);
+    EXPECT_EQ(UCTranslateByte(0xE9, h("cp850"), UCHandleLatin1()), 0x82);
+    EXPECT_EQ(UCTranslateByte(0xE9, UCHandleUtf8(), UCHandleLatin1()), UC_NO_TABLE);
 
     char buffer[60];
-    EXPECT_EQ(UCUnicodeToString(buffer, sizeof buffer, 0xC4, UCHandleAscii, false), 2);
+    EXPECT_EQ(UCUnicodeToString(buffer, sizeof buffer, 0xC4, UCHandleAscii(), false), 2);
     EXPECT_STREQ(buffer, "Ae");
-    EXPECT_EQ(UCUnicodeToString(buffer, sizeof buffer, 0x219E, UCHandleLatin1, false), 2);
+    EXPECT_EQ(UCUnicodeToString(buffer, sizeof buffer, 0x219E, UCHandleLatin1(), false), 2);
     EXPECT_STREQ(buffer, "\xAB-");
-    EXPECT_EQ(UCUnicodeToString(buffer, sizeof buffer, 0x4E2D, UCHandleAscii, false), UC_NOT_FOUND);
+    EXPECT_EQ(UCUnicodeToString(buffer, sizeof buffer, 0x4E2D, UCHandleAscii(), false), UC_NOT_FOUND);
     EXPECT_EQ(UCUnicodeToString(buffer, sizeof buffer, 0x410, h("mnemonic+ascii+0"), false), 2);
     EXPECT_STREQ(buffer, "A=");
-    EXPECT_EQ(UCUnicodeToString(buffer, 3, 0xBD, UCHandleAscii, false), 2);
+    EXPECT_EQ(UCUnicodeToString(buffer, 3, 0xBD, UCHandleAscii(), false), 2);
     EXPECT_STREQ(buffer, " 1");
-    EXPECT_EQ(UCUnicodeToString(buffer, 1, 0xBD, UCHandleAscii, false), UC_BUFFER_TOO_SMALL);
-    EXPECT_EQ(UCByteToString(buffer, sizeof buffer, 0xC4, UCHandleLatin1, UCHandleAscii, false), 2);
+    EXPECT_EQ(UCUnicodeToString(buffer, 1, 0xBD, UCHandleAscii(), false), UC_BUFFER_TOO_SMALL);
+    EXPECT_EQ(UCByteToString(buffer, sizeof buffer, 0xC4, UCHandleLatin1(), UCHandleAscii(), false), 2);
     EXPECT_STREQ(buffer, "Ae");
 }
 
@@ -168,58 +168,58 @@ TEST_F(Registry, Entities)
 
 TEST_F(Registry, TranslationDecisions)
 {
-    UCTransParams p = UCTransParamsFor(h("koi8-r"), UCHandleUtf8);
+    UCTransParams p = UCTransParamsFor(h("koi8-r"), UCHandleUtf8());
     EXPECT_TRUE(p.via_unicode && p.output_utf8 && p.from_unicode);
     EXPECT_FALSE(p.same_charset_raw || p.pass_all);
-    p = UCTransParamsFor(UCHandleLatin1, UCHandleLatin1);
+    p = UCTransParamsFor(UCHandleLatin1(), UCHandleLatin1());
     EXPECT_TRUE(p.same_charset_raw);
     EXPECT_FALSE(p.from_unicode || p.via_unicode);
     p = UCTransParamsFor(h("viscii"), h("iso-8859-2"));
     EXPECT_TRUE(p.c0_via_unicode && p.via_unicode);
-    p = UCTransParamsFor(UCHandleTransparent, UCHandleUtf8);
+    p = UCTransParamsFor(UCHandleTransparent(), UCHandleUtf8());
     EXPECT_TRUE(p.pass_all && p.raw_8bit);
-    p = UCTransParamsFor(h("euc-jp"), UCHandleLatin1);
+    p = UCTransParamsFor(h("euc-jp"), UCHandleLatin1());
     EXPECT_TRUE(p.raw_8bit);
     EXPECT_FALSE(p.cjk);
 
-    EXPECT_TRUE(UCCanConvertCharset(h("koi8-r"), UCHandleUtf8));
-    EXPECT_FALSE(UCCanConvertCharset(h("euc-jp"), UCHandleUtf8));
-    EXPECT_TRUE(UCCharsetPassesUnchanged(UCHandleAscii, h("koi8-r")));
-    EXPECT_FALSE(UCCharsetPassesUnchanged(h("koi8-r"), UCHandleUtf8));
+    EXPECT_TRUE(UCCanConvertCharset(h("koi8-r"), UCHandleUtf8()));
+    EXPECT_FALSE(UCCanConvertCharset(h("euc-jp"), UCHandleUtf8()));
+    EXPECT_TRUE(UCCharsetPassesUnchanged(UCHandleAscii(), h("koi8-r")));
+    EXPECT_FALSE(UCCharsetPassesUnchanged(h("koi8-r"), UCHandleUtf8()));
     EXPECT_FALSE(UCIsTranslatableCharset(h("big5")));
 }
 
 TEST_F(Registry, DisplayCharsetSetsTheCharacterHandling)
 {
     ZBSelectDisplayCharset(h("shift_jis"));
-    EXPECT_EQ(ZBCJKKind, JAPANESE);
-    EXPECT_EQ(setting::kanji_code, SJIS);
-    EXPECT_TRUE(ZBRawMode && ZBDisplayIsCJK);
-    EXPECT_EQ(UCZBhndl_for_unspec, h("shift_jis"));
+    EXPECT_EQ(ZBCJKKind(), JAPANESE);
+    EXPECT_EQ(ZBDisplayKanjiCode(), SJIS);
+    EXPECT_TRUE(setting::raw_mode && ZBDisplayIsCJK());
+    EXPECT_EQ(UCZBhndl_for_unspec(), h("shift_jis"));
 
     ZBSelectDisplayCharset(h("koi8-r"));
-    EXPECT_EQ(ZBCJKKind, NOCJK);
-    EXPECT_FALSE(ZBRawMode);
-    EXPECT_TRUE(ZBFold8BitCase);
-    EXPECT_EQ(UCZBhndl_for_unspec, UCHandleLatin1);
+    EXPECT_EQ(ZBCJKKind(), NOCJK);
+    EXPECT_FALSE(setting::raw_mode);
+    EXPECT_TRUE(ZBFold8BitCase());
+    EXPECT_EQ(UCZBhndl_for_unspec(), UCHandleLatin1());
 
     ZBSelectDisplayCharset(h("windows-1251"));
-    EXPECT_FALSE(ZBFold8BitCase);
+    EXPECT_FALSE(ZBFold8BitCase());
 
     // Raw mode is the default only for the assumed charset.
-    ZBSelectDisplayCharset(UCHandleLatin1);
-    EXPECT_TRUE(ZBRawMode);
-    EXPECT_TRUE(ZBPass8BitRaw);
+    ZBSelectDisplayCharset(UCHandleLatin1());
+    EXPECT_TRUE(setting::raw_mode);
+    EXPECT_TRUE(ZBPass8BitRaw());
     ZBSetDefaultRawModeFlag(h("koi8-r"), true);
     HTMLSetCharacterHandling(h("koi8-r"));
-    EXPECT_TRUE(ZBRawMode);
-    EXPECT_EQ(UCZBhndl_for_unspec, h("koi8-r"));
+    EXPECT_TRUE(setting::raw_mode);
+    EXPECT_EQ(UCZBhndl_for_unspec(), h("koi8-r"));
 
-    ZBRawMode = true;
+    setting::raw_mode = true;
     ZBSetCJKPairKind("euc-jp", "shift_jis");
-    EXPECT_EQ(ZBCJKKind, JAPANESE);
+    EXPECT_EQ(ZBCJKKind(), JAPANESE);
     ZBSetCJKPairKind("euc-kr", "big5");
-    EXPECT_EQ(ZBCJKKind, NOCJK);
+    EXPECT_EQ(ZBCJKKind(), NOCJK);
 }
 
 TEST_F(Registry, LocaleCharset)
@@ -231,12 +231,12 @@ TEST_F(Registry, LocaleCharset)
     setting::character_set = 0;
     ZBFindLocaleCharset();
     // The C locale's ASCII does not displace the display charset.
-    EXPECT_EQ(ZBLocaleCharset, UCHandleAscii);
+    EXPECT_EQ(ZBLocaleCharset(), UCHandleAscii());
     EXPECT_EQ(setting::character_set, 0);
     if (std::setlocale(LC_CTYPE, "C.UTF-8")) {
         ZBFindLocaleCharset();
-        EXPECT_EQ(setting::character_set, UCHandleUtf8);
-        EXPECT_EQ(UCZBhndl_for_unspec, UCHandleUtf8);
+        EXPECT_EQ(setting::character_set, UCHandleUtf8());
+        EXPECT_EQ(UCZBhndl_for_unspec(), UCHandleUtf8());
         EXPECT_EQ(setting::assume_charset, "UTF-8");
     }
     setting::character_set = 0;

@@ -121,7 +121,7 @@ TEST_F(Translate, Cases)
 TEST_F(Translate, ShiftedRunsPassUnchangedInCJKMode)
 {
     ZBSelectDisplayCharset(h("euc-jp"));
-    ASSERT_EQ(ZBCJKKind, JAPANESE);
+    ASSERT_EQ(ZBCJKKind(), JAPANESE);
     const std::string text = "\x1B$B\x30\x21&amp;\x1B(Ba&amp;";
     EXPECT_EQ(run(text, "euc-jp", "euc-jp", entities), "\x1B$B\x30\x21&amp;\x1B(Ba&");
 }

@@ -93,7 +93,7 @@ TEST(CommandTable, ARestrictedCommandIsRefusedOncePerHeldKeyAndDoesNotRun)
         {ZBK_EDIT, &restriction::editor, "The 'e'dit command is currently disabled."},
         {ZBK_EDITTEXTAREA, &restriction::editor, "External editing is currently disabled."},
     };
-    ZBDumpMode = true;
+    setting::ZBDumpMode = true;
     for (const Case &c : cases) {
         *c.restricted = true;
         ZBLoopState state;
@@ -107,7 +107,7 @@ TEST(CommandTable, ARestrictedCommandIsRefusedOncePerHeldKeyAndDoesNotRun)
         EXPECT_EQ(ZBStoredMessages().size(), messages.size()) << "a held key repeats no refusal";
         *c.restricted = false;
     }
-    ZBDumpMode = false;
+    setting::ZBDumpMode = false;
 }
 
 TEST(CommandTable, ARefusalIsShownOncePerHeldKey)

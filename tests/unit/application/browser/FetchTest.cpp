@@ -8,10 +8,10 @@
 namespace {
 
 struct InBatchMode : testing::Test {
-    void SetUp() override { ZBDumpMode = true; }
+    void SetUp() override { setting::ZBDumpMode = true; }
     void TearDown() override
     {
-        ZBDumpMode = false;
+        setting::ZBDumpMode = false;
         setting::localhost = false;
         setting::ftp_access = true;
         setting::news_access = true;

@@ -120,18 +120,18 @@ TEST(LineTrimming, TrailingBlanksGoAndMarkersStay)
 
 TEST_F(Layout, TwoByteCharactersOfCjkModeStayWhole)
 {
-    ZBCJKKind = CHINESE;
+    ZBSetCJKKind(CHINESE);
     // Nineteen columns of ASCII leave one: the two-column character goes to the next line whole.
     HText_addString(text, "xxxxxxxxxxxxxxxxxxx\xB0\xA1y");
     std::string out = dump();
-    ZBCJKKind = NOCJK;
+    ZBSetCJKKind(NOCJK);
     EXPECT_EQ(out, "xxxxxxxxxxxxxxxxxxx\n\xB0\xA1y\n");
 }
 
 TEST_F(Layout, JapaneseIsStoredInTheDisplaysCode)
 {
-    ZBCJKKind = JAPANESE;
-    setting::kanji_code = EUC;
+    ZBSetCJKKind(JAPANESE);
+    ZBSetDisplayKanjiCode(EUC);
     struct Case {
         int specified;
         std::string in, out;
@@ -142,11 +142,11 @@ TEST_F(Layout, JapaneseIsStoredInTheDisplaysCode)
                           Case{1, "\xA4\x22", "=="}}) {                  // not Japanese
         TearDown();
         SetUp();
-        ZBCJKKind = JAPANESE;
+        ZBSetCJKKind(JAPANESE);
         text->specified_kcode = c.specified;
         HText_addString(text, c.in);
         EXPECT_EQ(dump(), c.out + "\n") << c.in;
     }
-    ZBCJKKind = NOCJK;
-    setting::kanji_code = 0;
+    ZBSetCJKKind(NOCJK);
+    ZBSetDisplayKanjiCode(NOKANJI);
 }

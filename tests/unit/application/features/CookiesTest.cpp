@@ -52,9 +52,9 @@ protected:
         setting::max_cookies_domain = 50;
         setting::max_cookies_global = 500;
         // Questions get the batch run's answer: nobody is at the keyboard here.
-        ZBDumpMode = true;
+        setting::ZBDumpMode = true;
     }
-    void TearDown() override { ZBDumpMode = false; }
+    void TearDown() override { setting::ZBDumpMode = false; }
 };
 
 using Jar = std::vector<std::string>;
@@ -62,7 +62,7 @@ using Jar = std::vector<std::string>;
 TEST_F(Cookies, HeadersAndWhatTheyStore)
 {
     // Questions get the batch run's answer: nobody is at the keyboard here.
-    ScopedValue batch(ZBDumpMode, true);
+    ScopedValue batch(setting::ZBDumpMode, true);
     struct Case {
         std::string_view header;
         std::string_view address;
@@ -115,7 +115,7 @@ TEST_F(Cookies, SetCookie2ChecksPortsAndRaisesTheVersion)
 TEST_F(Cookies, DomainChecksFollowTheDomainsSetting)
 {
     // Questions get the batch run's answer: nobody is at the keyboard here.
-    ScopedValue batch(ZBDumpMode, true);
+    ScopedValue batch(setting::ZBDumpMode, true);
     HTSACopy(setting::user_cookie_loose_invalid_domains, "example.com");
     HTSACopy(setting::user_cookie_strict_invalid_domains, ".strict.org");
     ZBConfigCookies();
@@ -199,7 +199,7 @@ TEST_F(Cookies, RequestHeaders)
 TEST_F(Cookies, NoCookieCrossesToAnotherSite)
 {
     // Each cookie is set by the first address and must reach exactly the hosts listed of the three asked.
-    ScopedValue batch(ZBDumpMode, true);
+    ScopedValue batch(setting::ZBDumpMode, true);
     struct Case {
         std::string_view header;
         std::string_view address;

@@ -46,7 +46,7 @@ protected:
         HTSACopy(setting::system_mail_flags, "-t -oi");
         HTSACopy(setting::personal_mail_address, "me@here.example");
         setting::nocc = true;
-        ZBDumpMode = true;
+        setting::ZBDumpMode = true;
         restriction::mail = false;
     }
     void TearDown() override
@@ -54,7 +54,7 @@ protected:
         HTSACopy(setting::system_mail, "unknown");
         HTSACopy(setting::personal_mail_address, "");
         setting::nocc = false;
-        ZBDumpMode = false;
+        setting::ZBDumpMode = false;
     }
     void failWith(int status) { std::ofstream(dir / "status") << status << "\n"; }
     std::string input() { return readFile(dir / "input"); }

@@ -36,7 +36,7 @@ protected:
     {
         ZBResetStyles();
         std::filesystem::remove(sheet);
-        ZBDumpMode = false;
+        setting::ZBDumpMode = false;
         Render::TearDown();
     }
 
@@ -91,7 +91,7 @@ TEST_F(ColourStyles, AClassedLinkRelationIsDrawnInItsOwnStyle)
 
 TEST_F(ColourStyles, ADumpMarksNoStyle)
 {
-    ZBDumpMode = true;
+    setting::ZBDumpMode = true;
     load({"<h1>Head</h1><p class=intro>one <em>two</em><head><link rel=next class=nav href=n.html>"});
     EXPECT_TRUE(changes().empty());
 }

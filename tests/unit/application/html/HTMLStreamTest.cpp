@@ -4,7 +4,6 @@
 #include "application/Settings.h"
 #include "application/features/messages/MessageRing.h"
 #include "application/html/HTMLHandler.h"
-#include "application/html/Settings.h"
 #include "library/markup/Settings.h"
 
 #include <algorithm>
@@ -326,7 +325,7 @@ TEST_F(Render, MetaCharsetHoldsForTheDocumentAndAnUnknownOneFallsBackToTheAssume
     EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER), koi8);
 
     render("<meta charset=x-no-such-charset><p>text");
-    EXPECT_EQ(anchor->charset, UCMIMEName(UCZBhndl_for_unspec));
+    EXPECT_EQ(anchor->charset, UCMIMEName(UCZBhndl_for_unspec()));
 }
 
 TEST_F(Render, MetaDispositionSuggestsAFileName)
@@ -561,7 +560,7 @@ TEST_F(Render, ACancelledDocumentKeepsWhatArrived)
 TEST_F(Render, ADocumentWithOnlyHiddenLinksSaysSoExceptInADump)
 {
     for (bool dump : {false, true}) {
-        ZBDumpMode = dump;
+        setting::ZBDumpMode = dump;
         anchor =
             HTAnchor_findSimpleAddress(dump ? "http://example.test/hidden2.html" : "http://example.test/hidden1.html");
         HTStructuredPtr stream = HTML_new(anchor, WWW_PRESENT(), nullptr);
@@ -569,7 +568,7 @@ TEST_F(Render, ADocumentWithOnlyHiddenLinksSaysSoExceptInADump)
         HTMainText->hidden_links.push_back("http://example.test/elsewhere.html");
         stream->free();
         std::string out = squeezed(dumped());
-        ZBDumpMode = false;
+        setting::ZBDumpMode = false;
         if (dump)
             EXPECT_EQ(out, "text\n");
         else

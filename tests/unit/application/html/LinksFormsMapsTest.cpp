@@ -5,9 +5,9 @@
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/features/viewers/HTInit.h"
+#include "application/html/HTMLSwitches.h"
 #include "application/html/ImageMaps.h"
 #include "application/html/LinkElements.h"
-#include "application/html/Settings.h"
 #include "application/system/Host.h"
 #include "charsets/UCRegistry.h"
 #include "library/access/HTAccess.h"
@@ -392,7 +392,7 @@ TEST_F(Links, AMapNotSeenYetIsReadFromItsDocument)
     std::string page;
     EXPECT_EQ(mapPage("ZORBELIMGMAP:" + document + "#far", page), load::Loaded);
     EXPECT_THAT(page, HasSubstr(">Dest</a>"));
-    EXPECT_FALSE(setting::image_maps_only);
+    EXPECT_FALSE(HTML_mapsOnly());
     EXPECT_EQ(mapPage("ZORBELIMGMAP:" + document + "#nosuch", page), load::NotLoaded);
     unlink(path);
 }

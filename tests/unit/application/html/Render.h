@@ -41,8 +41,8 @@ protected:
             HText_freeIfAny(loaded_texts.removeNewest());
         HTMainText = nullptr;
         ZBcols = 80;
-        setting::character_set = UCHandleLatin1;
-        ZBSelectDisplayCharset(UCHandleLatin1);
+        setting::character_set = UCHandleLatin1();
+        ZBSelectDisplayCharset(UCHandleLatin1());
     }
 
     /// The parsed document, still loaded, for `address`; `pieces` are given to the tokenizer one after another.

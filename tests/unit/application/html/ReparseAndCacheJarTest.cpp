@@ -140,17 +140,17 @@ TEST_F(Reparse, JapaneseCodesComeFromTheCharsetName)
         {"cn-gb-2312", 1, true}, {"iso-8859-1", 0, false},
     };
     for (const Case &c : cases) {
-        ZBCJKKind = JAPANESE;
+        ZBSetCJKKind(JAPANESE);
         HText_setKcodeFromCharset(HTMainText, c.name, nullptr);
         EXPECT_EQ(HText_getKcode(HTMainText), c.kcode) << c.name;
         EXPECT_EQ(HText_getSpecifiedKcode(HTMainText), c.kcode) << c.name;
-        EXPECT_EQ(ZBCJKKind != NOCJK, c.cjk_stays) << c.name;
+        EXPECT_EQ(ZBCJKKind() != NOCJK, c.cjk_stays) << c.name;
     }
     // Neither a name nor a record: nothing changes.
     HText_setKcode(HTMainText, 2);
     HText_setKcodeFromCharset(HTMainText, std::nullopt, nullptr);
     EXPECT_EQ(HText_getKcode(HTMainText), 2);
-    ZBCJKKind = NOCJK;
+    ZBSetCJKKind(NOCJK);
 }
 
 TEST_F(Reparse, ANewDocumentTakesItsJapaneseCodeFromTheDeclaredOrAssumedCharset)

@@ -59,9 +59,9 @@ TEST(OptionTable, HasEveryOptionOnceWithOnePass)
 TEST(ParseArg, SpellingsOfAnOption)
 {
     for (const char *spelling : {"-dump", "--dump", "-dump="}) {
-        ZBDumpMode = false;
+        setting::ZBDumpMode = false;
         Arguments({spelling}).pass(PASS_1);
-        EXPECT_TRUE(ZBDumpMode) << spelling;
+        EXPECT_TRUE(setting::ZBDumpMode) << spelling;
     }
     Arguments({"-cookie-file=/tmp/jar", "-connect_timeout:7", "-read_timeout 9"}).pass(PASS_3);
     EXPECT_EQ(setting::cookie_file, "/tmp/jar");
@@ -349,9 +349,9 @@ TEST(ExitPath, RunsTheCleanUpAndEndsWithTheStatus)
 
 TEST(ExitPath, ASignalIsActedOnAtTheNextSafePointAndAnInterruptedBatchRunFails)
 {
-    ZBDumpMode = true;
+    setting::ZBDumpMode = true;
     EXPECT_EXIT(endAtSafePoint(SIGTERM), testing::ExitedWithCode(1), "recorded");
-    ZBDumpMode = false;
+    setting::ZBDumpMode = false;
     EXPECT_EXIT(endAtSafePoint(SIGINT), testing::ExitedWithCode(0), "recorded");
     // The first signal recorded decides: a hang-up ends the run with success.
     EXPECT_EXIT((ZBInterruptHandler(SIGHUP), endAtSafePoint(SIGTERM)), testing::ExitedWithCode(0), "recorded");
@@ -362,8 +362,7 @@ TEST(ExitPath, ASignalIsActedOnAtTheNextSafePointAndAnInterruptedBatchRunFails)
 {
     ZBInterruptHandler(SIGTERM);
     if (memory) {
-        ZBMemoryExhausted = true;
-        ZBExitProgram(-1);
+        ZBOutOfMemory("zorbel", "new");
     }
     setting::no_forced_core_dump = true;
     ZBFatalSignalHandler(SIGSEGV);

@@ -369,7 +369,7 @@ TEST_F(ConfigFiles, ReloadReadsTheFileAgainAndKeepsTheCookieChoice)
 {
     setenv("HOME", directory_.c_str(), 1);
     ZBSetTempDirectory(directory_ + "/");
-    ZBConfigFilePath = write("main.cfg", "JUSTIFY:TRUE\nPERSISTENT_COOKIES:TRUE\nCOOKIE_SAVE_FILE:/elsewhere\n");
+    HTSACopy(setting::cfg, write("main.cfg", "JUSTIFY:TRUE\nPERSISTENT_COOKIES:TRUE\nCOOKIE_SAVE_FILE:/elsewhere\n"));
     HTSACopy(setting::cookie_save_file, "/mine");
     setting::vi_keys_always_on = true; // as the options screen left it
     ZBReloadConfiguration();
@@ -410,7 +410,7 @@ TEST_F(ConfigFiles, ConfigurationPageIsWrittenOnceAndAgainAfterAReload)
 {
     setenv("HOME", directory_.c_str(), 1);
     ZBSetTempDirectory(directory_ + "/");
-    ZBConfigFilePath = write("main.cfg", "JUSTIFY:TRUE\n");
+    HTSACopy(setting::cfg, write("main.cfg", "JUSTIFY:TRUE\n"));
     std::optional<std::string> first = ZBWriteConfigInfoPage("ZORBELCFG:");
     ASSERT_TRUE(first);
     ASSERT_TRUE(first->starts_with("file://localhost/"));

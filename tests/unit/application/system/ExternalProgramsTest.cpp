@@ -185,7 +185,7 @@ TEST(MailCheck, TellsOfMailOnceAndOfNewMailAsItComes)
 
 TEST(Interrupts, ASimulatedKeyInterruptsOnce)
 {
-    ZBDumpMode = true;
+    setting::ZBDumpMode = true;
     ZBSimulatedSuspend(1);
     ZBSimulatedSuspend(1);
     EXPECT_TRUE(ZBPollInterrupt());
@@ -193,7 +193,7 @@ TEST(Interrupts, ASimulatedKeyInterruptsOnce)
     ZBSimulatedSuspend(1);
     ZBSimulatedSuspend(0);
     EXPECT_FALSE(ZBPollInterrupt());
-    ZBDumpMode = false;
+    setting::ZBDumpMode = false;
 }
 
 TEST(Interrupts, ATracedSimulatedKeyPausesForTheAlertTimeInMilliseconds)

@@ -211,27 +211,27 @@ TEST_F(TempFiles, RelaxingTheModeOfASavedFile)
 TEST_F(TempFiles, ValidatingASaveTarget)
 {
     // Questions get the batch run's answer: nobody is at the keyboard here.
-    ScopedValue batch(ZBDumpMode, true);
+    ScopedValue batch(setting::ZBDumpMode, true);
     fs::path existing = root / "existing.html";
     writeFile(existing, "x");
-    EXPECT_EQ(ZBValidateOutput("|lpr"), ZB_OUTPUT_YES);
-    EXPECT_EQ(ZBValidateOutput((root / ".profile").string()), ZB_OUTPUT_NO);
+    EXPECT_EQ(ZBValidateOutput("|lpr"), ZBAnswer::Yes);
+    EXPECT_EQ(ZBValidateOutput((root / ".profile").string()), ZBAnswer::No);
     {
         // Shown dot files may be written unless the dotfiles restriction forbids them.
         ScopedValue shown(setting::show_dotfiles, true);
         ScopedValue allowed(setting::no_dot_files, false);
         ScopedValue restricted(restriction::dotfiles, true);
-        EXPECT_EQ(ZBValidateOutput((root / ".profile").string()), ZB_OUTPUT_NO);
+        EXPECT_EQ(ZBValidateOutput((root / ".profile").string()), ZBAnswer::No);
     }
-    EXPECT_EQ(ZBValidateOutput((root / "new.html").string()), ZB_OUTPUT_YES);
-    EXPECT_EQ(ZBValidateOutput(existing.string()), ZB_OUTPUT_NO) << "without a screen the answer is no";
+    EXPECT_EQ(ZBValidateOutput((root / "new.html").string()), ZBAnswer::Yes);
+    EXPECT_EQ(ZBValidateOutput(existing.string()), ZBAnswer::No) << "without a screen the answer is no";
     EXPECT_EQ(contentsOf(existing), "x");
     EXPECT_FALSE(fs::exists(root / "new.html"));
 
     fs::path unreadable = root / "unreadable.html";
     writeFile(unreadable, "y");
     fs::permissions(unreadable, fs::perms::owner_write);
-    EXPECT_EQ(ZBValidateOutput(unreadable.string()), ZB_OUTPUT_NO) << "an unreadable file exists all the same";
+    EXPECT_EQ(ZBValidateOutput(unreadable.string()), ZBAnswer::No) << "an unreadable file exists all the same";
     fs::permissions(unreadable, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(contentsOf(unreadable), "y");
 }

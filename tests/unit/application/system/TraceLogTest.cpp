@@ -44,7 +44,7 @@ TEST_F(TraceLog, ShowingTheLogPausesTracingAndKeepsAppending)
     std::ofstream(log) << "a log of an earlier run\n";
     ASSERT_TRUE(ZBOpenTraceLog());
     ZB_TRACE("first %s\n", "line");
-    EXPECT_EQ(ZBTraceStream(), ZBTraceLog);
+    EXPECT_EQ(ZBTraceStream(), ZBTraceLog());
 
     bool suspended = false;
     std::string address;
@@ -73,7 +73,7 @@ TEST_F(TraceLog, WithoutALogThereIsNothingToShow)
 {
     ScopedValue noFile(setting::tlog, false);
     ASSERT_TRUE(ZBOpenTraceLog());
-    EXPECT_FALSE(ZBTraceLog);
+    EXPECT_FALSE(ZBTraceLog());
     bool suspended = false;
     std::string address;
     EXPECT_EQ(ZBShowTraceLog(false, suspended, address), ZBTraceLogRequest::Nothing);
@@ -85,7 +85,7 @@ TEST_F(TraceLog, TheToggleMakesTheLogAtTheFirstSwitchOn)
     setting::trace = false;
     ZBToggleTrace();
     EXPECT_TRUE(setting::trace);
-    ASSERT_TRUE(ZBTraceLog);
+    ASSERT_TRUE(ZBTraceLog());
     ZBToggleTrace();
     EXPECT_FALSE(setting::trace);
     ZBToggleTrace();

@@ -8,10 +8,10 @@
 namespace {
 
 struct InBatchMode : testing::Test {
-    void SetUp() override { ZBDumpMode = true; }
+    void SetUp() override { setting::ZBDumpMode = true; }
     void TearDown() override
     {
-        ZBDumpMode = false;
+        setting::ZBDumpMode = false;
         setting::bad_html_to_stderr = false;
         ZBForgetPresetCredentials();
     }

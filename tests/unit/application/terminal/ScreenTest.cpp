@@ -199,7 +199,7 @@ TEST(Questions, CookieRulesAnswerAndAnAnswerForTheDomainBecomesItsRule)
     EXPECT_EQ(always, 0);
     EXPECT_EQ(never, 1);
     // A dump takes the set_cookies setting and leaves the rule alone.
-    ZBDumpMode = true;
+    setting::ZBDumpMode = true;
     for (bool set : {true, false}) {
         setting::set_cookies = set;
         int ask = 2;
@@ -207,7 +207,7 @@ TEST(Questions, CookieRulesAnswerAndAnAnswerForTheDomainBecomesItsRule)
         EXPECT_EQ(ask, 2);
     }
     setting::set_cookies = true;
-    ZBDumpMode = false;
+    setting::ZBDumpMode = false;
     // accept_all_cookies makes the domain always allowed without a question.
     setting::accept_all_cookies = true;
     int ask = 2;

@@ -186,13 +186,13 @@ TEST(AssumedCharset, PopRestoresWhatWasAssumedBefore)
     UCHandle latin2 = UCGetZBhndl_byMIME("iso-8859-2");
     ASSERT_GE(latin2, 0);
     HTAnchor_setUCInfoStage(anchor, latin2, UC_STAGE_PARSER, 1);
-    UCZBhndl_for_unspec = 0;
+    UCSetZBhndl_for_unspec(0);
     setting::assume_charset = "iso-8859-1";
     ZBUCPushAssumed(anchor);
-    EXPECT_EQ(UCZBhndl_for_unspec, latin2);
+    EXPECT_EQ(UCZBhndl_for_unspec(), latin2);
     EXPECT_EQ(setting::assume_charset, "iso-8859-2");
     EXPECT_EQ(ZBUCPopAssumed(), 0);
-    EXPECT_EQ(UCZBhndl_for_unspec, 0);
+    EXPECT_EQ(UCZBhndl_for_unspec(), 0);
     EXPECT_EQ(setting::assume_charset, "iso-8859-1");
     EXPECT_EQ(ZBUCPopAssumed(), -1);
 }

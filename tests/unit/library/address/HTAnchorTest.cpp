@@ -5,6 +5,8 @@
 #include "charsets/UCRegistry.h"
 #include "library/address/Settings.h"
 
+#include "tests/unit/ScopedTraceLog.h"
+
 #include <cstdio>
 #include <gmock/gmock.h>
 #include <string>
@@ -43,16 +45,16 @@ TEST(HTAnchor, TheTraceOfPostDataKeepsItsBytes)
 {
     ScopedValue trace(setting::trace, true);
     ScopedValue groups(setting::trace_mask, static_cast<int>(TraceGroup::ByteStrings));
-    ScopedValue log(ZBTraceLog, std::tmpfile());
+    ScopedTraceLog log(std::tmpfile());
     HTByteString post = "user=jo&password=topsecret";
     HTParentAnchor *info = HTAnchor_findAddress({.address = "http://post.test/login", .post_data = &post});
     EXPECT_EQ(info->post_data, post);
-    std::rewind(ZBTraceLog);
+    std::rewind(ZBTraceLog());
     std::string traced;
     char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, ZBTraceLog))
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, ZBTraceLog()))
         traced.append(buffer, n);
-    std::fclose(ZBTraceLog);
+    std::fclose(ZBTraceLog());
     EXPECT_THAT(traced, testing::HasSubstr("HTSABCopy("));
     EXPECT_THAT(traced, testing::Not(testing::HasSubstr("topsecret")));
 }
@@ -393,7 +395,7 @@ TEST(HTAnchorInfo, CharsetStages)
         EXPECT_EQ(HTAnchor_getUCZBhndl(unknown, UC_STAGE_DELIVERED), latin2);
     }
     EXPECT_EQ(HTAnchor_getUCZBhndl(HTAnchor_findSimpleAddress("http://stages.test/none"), UC_STAGE_DELIVERED),
-              UCZBhndl_for_unspec);
+              UCZBhndl_for_unspec());
     for (int stage : {UC_STAGE_PARSER, UC_STAGE_STRUCTURED, UC_STAGE_TEXT})
         EXPECT_EQ(HTAnchor_getUCZBhndl(info, stage), -1);
 

@@ -102,9 +102,9 @@ TEST_F(Regenerator, ParsedSourceLinesFollowTheDumpOrScreenWidth)
     setting::preparsed = true;
     EXPECT_LE(firstLine(words), 30U);
     setting::width = 0;
-    ZBDumpMode = true;
+    setting::ZBDumpMode = true;
     EXPECT_GT(firstLine(words), 60U);
-    ZBDumpMode = false;
+    setting::ZBDumpMode = false;
     EXPECT_LE(firstLine(words), 59U);
     EXPECT_GT(firstLine(words), 50U);
     // A narrow screen still gets 40 columns, a huge width fits the line buffer.

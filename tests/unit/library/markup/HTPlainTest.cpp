@@ -25,8 +25,8 @@ private:
 std::string shown(std::string_view text, int document = -2, int display = -2)
 {
     startCharsets();
-    document = document == -2 ? UCHandleLatin1 : document;
-    display = display == -2 ? UCHandleUtf8 : display;
+    document = document == -2 ? UCHandleLatin1() : document;
+    display = display == -2 ? UCHandleUtf8() : display;
     ScopedValue<int> in(sgml::document_charset, document);
     ScopedValue<int> out(setting::character_set, display);
     std::string whole, bytes;
@@ -61,12 +61,12 @@ TEST(PlainText, Overstriking)
 TEST(PlainText, CharsetsAreTranslated)
 {
     EXPECT_EQ(shown("caf\xE9"), "caf\xC3\xA9");
-    EXPECT_EQ(shown("caf\xC3\xA9", UCHandleUtf8, UCHandleUtf8), "caf\xC3\xA9");
-    EXPECT_EQ(shown("caf\xC3\xA9", UCHandleUtf8, UCHandleLatin1), "caf\xE9");
-    EXPECT_EQ(shown("\xA0\xAD\xE9", UCHandleLatin1, UCHandleAscii), " e");
+    EXPECT_EQ(shown("caf\xC3\xA9", UCHandleUtf8(), UCHandleUtf8()), "caf\xC3\xA9");
+    EXPECT_EQ(shown("caf\xC3\xA9", UCHandleUtf8(), UCHandleLatin1()), "caf\xE9");
+    EXPECT_EQ(shown("\xA0\xAD\xE9", UCHandleLatin1(), UCHandleAscii()), " e");
     EXPECT_EQ(shown("a\xE4\xB8\x80"
                     "b",
-                    UCHandleUtf8, UCHandleLatin1),
+                    UCHandleUtf8(), UCHandleLatin1()),
               "ab");
     // UTF-8 is read as the tokenizer reads it: an overlong pair is one replacement character, a noncharacter is
     // replaced, a direction mark and a sequence cut short are dropped, and the text after each goes on.
@@ -75,7 +75,7 @@ TEST(PlainText, CharsetsAreTranslated)
                     "c\xE2\x80\x8F"
                     "d\xE2\x82"
                     "e\xE2\x82\xC3\xA9",
-                    UCHandleUtf8, UCHandleUtf8),
+                    UCHandleUtf8(), UCHandleUtf8()),
               "a\xEF\xBF\xBD"
               "b\xEF\xBF\xBD"
               "cde\xC3\xA9");

@@ -3,6 +3,8 @@
 #include "base/Trace.h"
 #include "library/Settings.h"
 
+#include "tests/unit/ScopedTraceLog.h"
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -95,12 +97,12 @@ TEST(HTStyle, FindsByExactName)
     EXPECT_EQ(HTStyleNamed(sheet, "Heading1")->style_number, 41);
     {
         ScopedValue trace(setting::trace, true);
-        ScopedValue log(ZBTraceLog, std::tmpfile());
+        ScopedTraceLog log(std::tmpfile());
         EXPECT_EQ(HTStyleNamed(sheet, "heading1"), nullptr);
-        std::rewind(ZBTraceLog);
+        std::rewind(ZBTraceLog());
         char line[80] = "";
-        EXPECT_STREQ(std::fgets(line, sizeof line, ZBTraceLog), "StyleSheet: No style named `heading1'\n");
-        std::fclose(ZBTraceLog);
+        EXPECT_STREQ(std::fgets(line, sizeof line, ZBTraceLog()), "StyleSheet: No style named `heading1'\n");
+        std::fclose(ZBTraceLog());
     }
 
     HTStyleSheet own;

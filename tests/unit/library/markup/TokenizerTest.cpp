@@ -70,8 +70,8 @@ protected:
         setting::tagsoup = 0;
         HTMLDTD_select(1);
     }
-    ScopedValue<int> display{setting::character_set, (startCharsets(), UCHandleUtf8)};
-    ScopedValue<int> document{sgml::document_charset, UCHandleLatin1};
+    ScopedValue<int> display{setting::character_set, (startCharsets(), UCHandleUtf8())};
+    ScopedValue<int> document{sgml::document_charset, UCHandleLatin1()};
 };
 
 class Strict : public Tokenizer {};
@@ -227,39 +227,39 @@ TEST_P(Strict, Charsets)
 {
     ScopedValue<bool> html5(setting::html5_charsets, true);
     const CharsetCase cases[] = {
-        {UCHandleLatin1, UCHandleUtf8, "caf\xE9 \x96", "caf\xC3\xA9 \xE2\x80\x93|free"},
-        {UCHandleLatin1, UCHandleUtf8, "&#150;", "\xE2\x80\x93|free"},
+        {UCHandleLatin1(), UCHandleUtf8(), "caf\xE9 \x96", "caf\xC3\xA9 \xE2\x80\x93|free"},
+        {UCHandleLatin1(), UCHandleUtf8(), "&#150;", "\xE2\x80\x93|free"},
         // Only characters reach a UTF-8 display: a surrogate or a value past U+10FFFF is U+FFFD, and a C1 control is
         // written as the reference it was.
-        {UCHandleUtf8, UCHandleUtf8, "&#xD800;&#x110000;&#x85;\xC2\x85", "\xEF\xBF\xBD\xEF\xBF\xBD&#x85|free"},
-        {UCHandleLatin1, UCHandleAscii,
+        {UCHandleUtf8(), UCHandleUtf8(), "&#xD800;&#x110000;&#x85;\xC2\x85", "\xEF\xBF\xBD\xEF\xBF\xBD&#x85|free"},
+        {UCHandleLatin1(), UCHandleAscii(),
          "caf\xE9\xA0\xAD"
          "!",
          "cafe\x01\x07!|free"},
-        {UCHandleLatin1, UCHandleLatin1, "&#8205;&#8206;&#8207;\xE9", "\xE9|free"},
-        {UCHandleUtf8, UCHandleLatin1, "caf\xC3\xA9", "caf\xE9|free"},
+        {UCHandleLatin1(), UCHandleLatin1(), "&#8205;&#8206;&#8207;\xE9", "\xE9|free"},
+        {UCHandleUtf8(), UCHandleLatin1(), "caf\xC3\xA9", "caf\xE9|free"},
         // A character the display cannot show is dropped whole.
-        {UCHandleUtf8, UCHandleLatin1,
+        {UCHandleUtf8(), UCHandleLatin1(),
          "a\xE4\xB8\x80"
          "b",
          "ab|free"},
         // A sequence cut short by ASCII is dropped; an overlong pair is one replacement character, and reading goes on
         // after it; the noncharacters U+FFFE and U+FFFF are replaced; a direction mark is dropped.
-        {UCHandleUtf8, UCHandleUtf8, "\xC3<b>", "<B></B>|free"},
-        {UCHandleUtf8, UCHandleUtf8,
+        {UCHandleUtf8(), UCHandleUtf8(), "\xC3<b>", "<B></B>|free"},
+        {UCHandleUtf8(), UCHandleUtf8(),
          "a\xC0\xBC"
          "b",
          "a\xEF\xBF\xBD"
          "b|free"},
-        {UCHandleUtf8, UCHandleUtf8, "\xEF\xBF\xBE\xEF\xBF\xBF!", "\xEF\xBF\xBD\xEF\xBF\xBD!|free"},
-        {UCHandleUtf8, UCHandleUtf8,
+        {UCHandleUtf8(), UCHandleUtf8(), "\xEF\xBF\xBE\xEF\xBF\xBF!", "\xEF\xBF\xBD\xEF\xBF\xBD!|free"},
+        {UCHandleUtf8(), UCHandleUtf8(),
          "a\xE2\x80\x8E"
          "b\xE2\x82\xC3\xA9",
          "ab\xC3\xA9|free"},
-        {UCHandleUtf8, UCHandleUtf8, "<a title=\"\xC3\xA9\">", "<A TITLE=\xC3\xA9></A>|free"},
+        {UCHandleUtf8(), UCHandleUtf8(), "<a title=\"\xC3\xA9\">", "<A TITLE=\xC3\xA9></A>|free"},
         // The content of a CDATA section is translated as other text is.
-        {UCHandleLatin1, UCHandleUtf8, "<![CDATA[\xE9]]>", "\xC3\xA9|free"},
-        {UCHandleLatin1, UCHandleUtf8, "<![CDATA[a]b]]>", "a]b|free"},
+        {UCHandleLatin1(), UCHandleUtf8(), "<![CDATA[\xE9]]>", "\xC3\xA9|free"},
+        {UCHandleLatin1(), UCHandleUtf8(), "<![CDATA[a]b]]>", "a]b|free"},
     };
     for (const CharsetCase &c : cases) {
         ScopedValue<int> document(sgml::document_charset, c.document);
@@ -267,9 +267,10 @@ TEST_P(Strict, Charsets)
         EXPECT_EQ(events(c.html), c.events) << c.html;
     }
     // Even where raw bytes may pass, the last byte of a character that cannot be shown is no character.
-    ScopedValue<bool> raw(ZBPass8BitRaw, true);
-    ScopedValue<int> document(sgml::document_charset, UCHandleUtf8);
-    ScopedValue<int> display(setting::character_set, UCHandleLatin1);
+    ZBSetPass8BitRaw(true);
+    ScopeExit rawOff([] { ZBSetPass8BitRaw(false); });
+    ScopedValue<int> document(sgml::document_charset, UCHandleUtf8());
+    ScopedValue<int> display(setting::character_set, UCHandleLatin1());
     EXPECT_EQ(events("a\xE4\xB8\xAD"
                      "b"),
               "ab|free");
@@ -277,7 +278,7 @@ TEST_P(Strict, Charsets)
 
 TEST_P(Strict, ByteOrderMarks)
 {
-    ScopedValue<int> document(sgml::document_charset, UCHandleLatin1);
+    ScopedValue<int> document(sgml::document_charset, UCHandleLatin1());
     expectEvents({
         {"\xEF\xBB\xBF\xC3\xA9", "\xC3\xA9|free"},
         {"\xEF\xBB\xBF", "|free"},
@@ -293,15 +294,15 @@ TEST_P(Strict, ByteOrderMarks)
 TEST_P(Strict, TheDocumentsCharsetStagesDecide)
 {
     HTParentAnchor *anchor = HTAnchor_findSimpleAddress("http://example.invalid/stages.html");
-    HTAnchor_setUCInfoStage(anchor, UCHandleUtf8, UC_STAGE_DELIVERED, 5);
-    HTAnchor_setUCInfoStage(anchor, UCHandleLatin1, UC_STAGE_TEXT, 1);
+    HTAnchor_setUCInfoStage(anchor, UCHandleUtf8(), UC_STAGE_DELIVERED, 5);
+    HTAnchor_setUCInfoStage(anchor, UCHandleLatin1(), UC_STAGE_TEXT, 1);
     std::string log;
     HTStreamPtr parser = SGML_begin(HTML_dtd, anchor, std::make_unique<EventLog>(log));
     parser->put_block("caf\xC3\xA9");
     HTStream_free(parser);
     EXPECT_EQ(log, "caf\xE9|free");
-    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER), UCHandleUtf8);
-    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED), UCHandleLatin1);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER), UCHandleUtf8());
+    EXPECT_EQ(HTAnchor_getUCZBhndl(anchor, UC_STAGE_STRUCTURED), UCHandleLatin1());
 
     // A byte-order mark sets the parser stage of a document that did not name its charset.
     HTParentAnchor *marked = HTAnchor_findSimpleAddress("http://example.invalid/marked.html");
@@ -309,13 +310,13 @@ TEST_P(Strict, TheDocumentsCharsetStagesDecide)
     parser = SGML_begin(HTML_dtd, marked, std::make_unique<EventLog>(log));
     parser->put_block("\xEF\xBB\xBF\xC3\xA9");
     HTStream_free(parser);
-    EXPECT_EQ(HTAnchor_getUCZBhndl(marked, UC_STAGE_PARSER), UCHandleUtf8);
+    EXPECT_EQ(HTAnchor_getUCZBhndl(marked, UC_STAGE_PARSER), UCHandleUtf8());
     EXPECT_EQ(log, "\xC3\xA9|free");
 }
 
 TEST_P(Strict, XmlDeclarationSetsUtf8)
 {
-    ScopedValue<int> document(sgml::document_charset, UCHandleLatin1);
+    ScopedValue<int> document(sgml::document_charset, UCHandleLatin1());
     expectEvents({
         {"<?xml version='1.0' encoding='UTF-8'?><a title='\xC3\xA9'>\xC3\xA9", "<A TITLE=\xC3\xA9>\xC3\xA9</A>|free"},
         {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\xC3\xA9", "\xC3\xA9|free"},
@@ -325,8 +326,9 @@ TEST_P(Strict, XmlDeclarationSetsUtf8)
 
 TEST_P(Strict, EscapeSequencesInCjkMode)
 {
-    ScopedValue<int> cjk(ZBCJKKind, 1);
-    ScopedValue<int> display(setting::character_set, UCHandleLatin1);
+    ZBSetCJKKind(JAPANESE);
+    ScopeExit cjkOff([] { ZBSetCJKKind(NOCJK); });
+    ScopedValue<int> display(setting::character_set, UCHandleLatin1());
     expectEvents({
         {"\x1B$B<&\x1B(Bx<b>", "\x1B$B<&\x1B(Bx<B></B>|free"},
         // An unknown byte after ESC $ returns to text, where markup counts again.
@@ -432,7 +434,7 @@ protected:
             HTMLSRC_startList[i].clear(), HTMLSRC_endList[i].clear();
     }
     ScopedValue<bool> view{setting::ZBpsrcView, true};
-    ScopedValue<int> display{setting::character_set, (startCharsets(), UCHandleUtf8)};
+    ScopedValue<int> display{setting::character_set, (startCharsets(), UCHandleUtf8())};
 };
 
 TEST_F(SourceView, TokensAreWrappedInTheirElements)
@@ -460,7 +462,7 @@ TEST_F(SourceView, NothingOfTheSourceIsLost)
 /// A reference the display shows only by translation is still an entity, not a bad sequence.
 TEST_F(SourceView, TranslatedEntitiesAreEntities)
 {
-    ScopedValue<int> latin1{setting::character_set, UCHandleLatin1};
+    ScopedValue<int> latin1{setting::character_set, UCHandleLatin1()};
     std::string shown = events("&eacute;&mdash;&zz;");
     EXPECT_NE(shown.find("<TT>&eacute;</TT><TT>&mdash;</TT><S>&zz</S>"), std::string::npos) << shown;
 }

@@ -13,6 +13,8 @@
 #include "tests/unit/RecordingHost.h"
 #include "tests/unit/library/protocols/HTTPHelpers.h"
 
+#include "tests/unit/ScopedTraceLog.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -166,7 +168,7 @@ TEST_F(HTTPLoad, A401IsAnsweredWithTheAddressCredentialsWhichTheTraceNeverShows)
     std::FILE *trace = std::tmpfile();
     {
         ScopedValue tracing(setting::trace, true);
-        ScopedValue log(ZBTraceLog, trace);
+        ScopedTraceLog log(trace);
         EXPECT_EQ(load("http://user:pw@" + server.base() + "/private/?pw=hunter2"), 200);
     }
     EXPECT_EQ(load.collected->bytes, "welcome");

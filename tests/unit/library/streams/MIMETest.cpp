@@ -200,12 +200,12 @@ TEST(DocumentCJKKind, APageShownAgainTakesTheModeItsCharsetGave)
     } const rows[] = {{"", JAPANESE}, {"iso-8859-1", NOCJK}, {"shift_jis", JAPANESE}, {"euc-kr", NOCJK}};
     for (const Row &row : rows) {
         // Whatever the page before left behind.
-        ZBCJKKind = row.kind == NOCJK ? JAPANESE : NOCJK;
+        ZBSetCJKKind(row.kind == NOCJK ? JAPANESE : NOCJK);
         HTSACopy(anchor->charset, row.charset);
         HTCharset_documentCJKKind(anchor);
-        EXPECT_EQ(ZBCJKKind, row.kind) << row.charset;
+        EXPECT_EQ(ZBCJKKind(), row.kind) << row.charset;
     }
-    setting::character_set = UCHandleLatin1;
-    ZBSelectDisplayCharset(UCHandleLatin1);
-    EXPECT_EQ(ZBCJKKind, NOCJK);
+    setting::character_set = UCHandleLatin1();
+    ZBSelectDisplayCharset(UCHandleLatin1());
+    EXPECT_EQ(ZBCJKKind(), NOCJK);
 }

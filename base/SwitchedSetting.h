@@ -1,0 +1,33 @@
+/// A setting that a command may switch while the program runs. The setting keeps what start-up, the options form or a
+/// configuration reload gave it; the switched value is the reading module's own, and a new value of the setting
+/// replaces it.
+#pragma once
+
+template <class T> class SwitchedSetting {
+public:
+    explicit SwitchedSetting(const T &setting) : setting_(&setting), from_(setting), value_(setting) {}
+
+    /// The value in force: the setting's, or the one a command chose since the setting last changed.
+    const T &get()
+    {
+        if (*setting_ != from_)
+            value_ = from_ = *setting_;
+        return value_;
+    }
+    void set(const T &value)
+    {
+        get();
+        value_ = value;
+    }
+    /// Switches a flag and returns its new value.
+    T flip()
+    {
+        set(!get());
+        return value_;
+    }
+
+private:
+    const T *setting_;
+    T from_;
+    T value_;
+};
