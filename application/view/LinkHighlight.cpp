@@ -8,7 +8,9 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/Styles.h"
+#include "application/view/Host.h"
 #include "application/view/PageDisplay.h"
+#include "application/view/ScreenPage.h"
 #include "base/Host.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
@@ -56,7 +58,8 @@ int fieldStyleOff(const ScreenLink &link)
 
 void drawField(int n, int style)
 {
-    const ScreenLink &link = screen_links[n];
+    ZBScreenPage &page = ZBScreenPageShown();
+    const ScreenLink &link = page.screen_links[n];
     bool utf8 = ZBDisplayCharMode().utf8;
     ZBSetWindowStyle(style, ZBSTACK_ON);
     std::string_view value = link.first_piece ? link.first_piece : "";
@@ -70,11 +73,12 @@ void drawField(int n, int style)
 
 void emphasiseInLink(int n, std::string_view target)
 {
-    const ScreenLink &link = screen_links[n];
+    ZBScreenPage &page = ZBScreenPageShown();
+    const ScreenLink &link = page.screen_links[n];
     bool utf8 = HText_isUTF8Output(HTMainText);
     for (int k = 0; k < link.piece_count; ++k) {
-        const char *piece = ZBLinkTextPiece(n, k);
-        int column = ZBLinkTextColumn(n, k);
+        const char *piece = ZBLinkTextPiece(page, n, k);
+        int column = ZBLinkTextColumn(page, n, k);
         if (!piece || !*piece || link.row + k > display_lines || column < 0)
             continue;
         int end = column + static_cast<int>(ZBTextWidth(piece, {.utf8 = utf8, .markers = true}));
@@ -124,13 +128,14 @@ void ZBStopTargetEmphasis()
 
 void ZBhighlight(bool on, int n, std::string_view target)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     if (n < 0) {
         ZB_TRACE("ZBhighlight: negative link %d taken as 0\n", n);
         n = 0;
     }
-    if (screen_link_count <= 0 || n >= screen_link_count)
+    if (page.screen_link_count <= 0 || n >= page.screen_link_count)
         return;
-    const ScreenLink &link = screen_links[n];
+    const ScreenLink &link = page.screen_links[n];
     ZB_TRACE("ZBhighlight at(%2d,%2d) %s %d [%d]:%s\n", link.row, link.column, on ? "on" : "off", n, link.anchor_number,
              target);
     int row = screenRow(link);
@@ -138,7 +143,7 @@ void ZBhighlight(bool on, int n, std::string_view target)
     int style = on ? ZBStyles.alink : ZBStyles.a;
     if (on) {
         ZBMove(row, link.column);
-        if (isField && link.form_field && isTextEntry(link.form_field->type) && ZBTextFieldsActive &&
+        if (isField && link.form_field && isTextEntry(link.form_field->type) && page.TextFieldsActive &&
             ZBStyles.edit_current >= 0)
             style = ZBStyles.edit_current;
     } else if (isField) {
@@ -153,8 +158,8 @@ void ZBhighlight(bool on, int n, std::string_view target)
         std::string_view first = link.first_piece ? link.first_piece : "";
         ZBaddstr(visiblePrefix(first.substr(0, std::min<size_t>(first.size(), 1023)), ZBUsableCols() - link.column));
         for (int k = 1; k < link.piece_count && link.row + k <= display_lines; ++k) {
-            const char *piece = ZBLinkTextPiece(n, k);
-            int column = ZBLinkTextColumn(n, k);
+            const char *piece = ZBLinkTextPiece(page, n, k);
+            int column = ZBLinkTextColumn(page, n, k);
             if (!piece)
                 break;
             if (column < 0)

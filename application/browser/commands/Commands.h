@@ -5,6 +5,7 @@
 #pragma once
 
 #include "application/FetchRequest.h"
+#include "application/browser/Page.h"
 #include "application/terminal/CommandTable.h"
 #include "application/view/FieldEdit.h"
 
@@ -19,8 +20,16 @@
 struct FormField;
 struct HTFormRequest;
 
+/// What a traversal keeps across turns: the host it stays on and the address it is fetching.
+struct ZBTraversalState {
+    std::string host;
+    std::string current;
+};
+
 /// What the loop keeps from one turn to the next.
 struct ZBLoopState {
+    /// The page on the screen, which the commands act on.
+    ZBPage &page = ZBMainPage();
     /// The key of this turn, the previous one and how often it came in a row.
     int key = -1;
     int previous_key = -1;
@@ -63,6 +72,7 @@ struct ZBLoopState {
     int exit_status = 0;
     /// The text that the page display emphasises.
     std::string target;
+    ZBTraversalState traversal;
 };
 
 /// A handler gives the command to run next in the same turn, or `ZBNoFurtherCommand`; `ZBKeepMessage` also ends
@@ -78,12 +88,6 @@ std::span<const ZBCommandRow> ZBCommandRows();
 ZBCommandHandler ZBFindCommand(int code);
 /// Runs a command and the commands it hands on; the last handler's answer, `ZBNoFurtherCommand` or `ZBKeepMessage`.
 int ZBRunCommand(ZBLoopState &state, int code);
-
-/// Text fields need activation on the shown page before keys go to them; set from `textfields_need_activation`
-/// for every new page.
-inline bool ZBtextfields_need_activation = false;
-/// The current text field was activated: keys go to the field editor.
-inline bool ZBfield_activated = false;
 
 /// Shows a user message unless the key is the one that produced the last message (then it stays quiet).
 void ZBUserMessageOnce(ZBLoopState &state, const char *message);

@@ -6,6 +6,7 @@
 #include "application/browser/Documents.h"
 #include "application/browser/LinkCheck.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/system/Host.h"
@@ -44,6 +45,7 @@ bool inTextArea(const FormField *field) { return field && field->type == F_TEXTA
 
 FormField *ZBFindFormButton(FormField *field, bool want_submit)
 {
+    ZBPage &page = ZBMainPage();
     if (!field) {
         ZBShowAlert(_("The current link is not in a FORM"));
         return nullptr;
@@ -51,8 +53,8 @@ FormField *ZBFindFormButton(FormField *field, bool want_submit)
     auto wanted = [&](const FormField *f) { return want_submit ? ZBIsSubmitField(f) : f->type == F_RESET_TYPE; };
     if (wanted(field))
         return field;
-    for (int i = 0; i < screen_link_count; ++i) {
-        FormField *other = screen_links[i].type == WWW_FORM_LINK_TYPE ? screen_links[i].form_field : nullptr;
+    for (int i = 0; i < page.screen_link_count; ++i) {
+        FormField *other = page.screen_links[i].type == WWW_FORM_LINK_TYPE ? page.screen_links[i].form_field : nullptr;
         if (other && other->number == field->number && wanted(other))
             return other;
     }
@@ -106,6 +108,7 @@ void ZBFieldHelpLines(bool locked)
 
 int ZBSubmitCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     FormField *field = currentField();
     std::unique_ptr<FormField> made;
     FormField *button = ZBFindFormButton(field, true);
@@ -128,7 +131,7 @@ int ZBSubmitCommand(ZBLoopState &state)
         // The edited action meets the same check as any submission.
         if (HText_SubmitForm(button, request, std::string_view(button->name), std::string_view(button->value)) &&
             ZBTakeFormSubmission(state, request))
-            ZBrequested_doc.isHEAD = false;
+            page.requested_doc.isHEAD = false;
         state.refresh = true;
     }
     button->submit_action = saved;
@@ -154,6 +157,7 @@ int ZBResetCommand(ZBLoopState &state)
 
 int ZBExternalEditField(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (setting::editor.empty()) {
         ZBUserMessageOnce(state, "No editor is defined!");
         return ZBNoFurtherCommand;
@@ -165,7 +169,7 @@ int ZBExternalEditField(ZBLoopState &state)
     }
     ZBStopCurses();
     if (inTextArea(field))
-        HText_EditTextArea(field, screen_links[ZBshown_doc.link].anchor_line);
+        HText_EditTextArea(field, page.screen_links[page.shown_doc.link].anchor_line);
     else
         HText_EditTextField(field);
     ZBStartCurses();
@@ -229,22 +233,23 @@ int ZBInsertFileCommand(ZBLoopState &state)
 
 int ZBEditCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (setting::editor.empty()) {
         ZBUserMessageOnce(state, "No editor is defined!");
         return ZBNoFurtherCommand;
     }
     if (!ZBdired_mode || restriction::dired_support) {
-        if (edit_current_file(ZBrequested_doc.address.view(), ZBshown_doc.link, ZBGetTopLine())) {
+        if (edit_current_file(page.requested_doc.address.view(), page.shown_doc.link, ZBGetTopLine())) {
             HTuncache();
             ZBfetch_request.force_reload = true;
-            ZBshown_doc.address.reset();
+            page.shown_doc.address.reset();
         }
         return ZBNoFurtherCommand;
     }
-    int n = ZBshown_doc.link;
-    if (screen_link_count == 0 || n < 0 || n >= screen_link_count)
+    int n = page.shown_doc.link;
+    if (page.screen_link_count == 0 || n < 0 || n >= page.screen_link_count)
         return ZBNoFurtherCommand;
-    std::string address(screen_links[n].address.view());
+    std::string address(page.screen_links[n].address.view());
     if (ZBURLTypeOf(address) != FILE_URL_TYPE)
         return ZBNoFurtherCommand;
     std::string path = HTnameOfFile_WWW(address, false, true);
@@ -258,7 +263,7 @@ int ZBEditCommand(ZBLoopState &state)
     edit_current_file(HTUnEscapeSome(address, "/"), n, -1);
     if (setting::auto_uncache_dirlists > 0)
         HTuncache();
-    ZBrequested_doc.address = ZBshown_doc.address;
-    ZBshown_doc.address.reset();
+    page.requested_doc.address = page.shown_doc.address;
+    page.shown_doc.address.reset();
     return ZBNoFurtherCommand;
 }

@@ -7,6 +7,7 @@
 #include "application/browser/Documents.h"
 #include "application/browser/LinkCheck.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/features/history/History.h"
@@ -61,16 +62,18 @@ bool ZBIsSubmitField(const FormField *field)
 
 const FormField *ZBCurrentField()
 {
-    int n = ZBshown_doc.link;
-    if (n < 0 || n >= screen_link_count || screen_links[n].type != WWW_FORM_LINK_TYPE)
+    ZBPage &page = ZBMainPage();
+    int n = page.shown_doc.link;
+    if (n < 0 || n >= page.screen_link_count || page.screen_links[n].type != WWW_FORM_LINK_TYPE)
         return nullptr;
-    return screen_links[n].form_field;
+    return page.screen_links[n].form_field;
 }
 
 void ZBSetRequestedToShown()
 {
-    ZBDocument &to = ZBrequested_doc;
-    const ZBDocument &from = ZBshown_doc;
+    ZBPage &page = ZBMainPage();
+    ZBDocument &to = page.requested_doc;
+    const ZBDocument &from = page.shown_doc;
     ZBCopyRequest(to, from);
     to.title = from.title;
     to.safe = from.safe;
@@ -78,12 +81,13 @@ void ZBSetRequestedToShown()
 
 bool ZBPostDataMayBeDropped()
 {
-    if (!ZBshown_doc.post_data)
+    ZBPage &page = ZBMainPage();
+    if (!page.shown_doc.post_data)
         return true;
     if (ZBhistory.top == 0 || setting::always_resubmit_posts)
         return false;
     const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
-    if (last.post_data != ZBshown_doc.post_data)
+    if (last.post_data != page.shown_doc.post_data)
         return false;
     std::string_view base = HTdocument_content_base();
     std::string_view address = ZBSkipImageMapPrefix(last.address.view());
@@ -110,7 +114,7 @@ int ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result)
 
 namespace {
 
-int &current() { return ZBshown_doc.link; }
+int &current() { return ZBMainPage().shown_doc.link; }
 
 bool isListPage(std::string_view address, std::string_view title)
 {
@@ -132,13 +136,14 @@ int refused()
 /// go again. 1 when the user declined and the request was set back.
 bool listPagePostDeclined(int command)
 {
+    ZBPage &page = ZBMainPage();
     if (ZBPostDataMayBeDropped()) {
         ZBfetch_request.internal_jump = true;
         return false;
     }
-    bool loaded = HText_isLoadedPostDoc(ZBrequested_doc.address.view(), ZBrequested_doc.post_data, false);
+    bool loaded = HText_isLoadedPostDoc(page.requested_doc.address.view(), page.requested_doc.post_data, false);
     ZBPresetAnswer answer = setting::always_resubmit_posts && loaded ? ZBPresetAnswer::Yes : ZBPresetAnswer::Ask;
-    if (!ZBConfirmPostResubmit(ZBrequested_doc.address.view(), ZBrequested_doc.title.view(), answer,
+    if (!ZBConfirmPostResubmit(page.requested_doc.address.view(), page.requested_doc.title.view(), answer,
                                ZBPresetAnswer::Ask)) {
         if (ZBConfirmCancelled()) {
             ZBSetRequestedToShown();
@@ -154,27 +159,28 @@ bool listPagePostDeclined(int command)
                 return true;
             }
         } else {
-            ZBClearPostData(ZBrequested_doc);
-            ZBrequested_doc.internal_link = false;
+            ZBClearPostData(page.requested_doc);
+            page.requested_doc.internal_link = false;
             ZBShowAlert(_("Discarding POST data..."));
         }
     }
-    ZBshown_doc.address.reset();
+    page.shown_doc.address.reset();
     return false;
 }
 
 /// Who asked for this address: a link on a jump target, the history or a bookmark page counts as typed by the user.
 void markUserSpecified()
 {
+    ZBPage &page = ZBMainPage();
     bool onJumpTarget =
-        !ZBrealm_prefixes.jump_target.empty() && ZBrealm_prefixes.jump_target.view() == ZBshown_doc.address.view();
+        !ZBrealm_prefixes.jump_target.empty() && ZBrealm_prefixes.jump_target.view() == page.shown_doc.address.view();
     if (!restriction::jump && onJumpTarget) {
         ZBfetch_request.from_jump_shortcut = true;
         ZBfetch_request.user_specified_url = true;
-    } else if (ZBIsInternalPage(ZBshown_doc.address.view(), HISTORY_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT) ||
-               ZBshown_doc.title.view() == _("History Page") || !ZBshown_doc.bookmark.empty() || onJumpTarget) {
+    } else if (ZBIsInternalPage(page.shown_doc.address.view(), HISTORY_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT) ||
+               page.shown_doc.title.view() == _("History Page") || !page.shown_doc.bookmark.empty() || onJumpTarget) {
         ZBfetch_request.user_specified_url = true;
-    } else if (setting::no_file_referer && startsWithNoCase(ZBshown_doc.address.view(), "file:")) {
+    } else if (setting::no_file_referer && startsWithNoCase(page.shown_doc.address.view(), "file:")) {
         ZBfetch_request.no_referer_for_this = true;
     }
 }
@@ -184,49 +190,50 @@ void markUserSpecified()
 bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::string_view title, int type, int command,
                          bool by_number)
 {
+    ZBPage &page = state.page;
     if (!ZBLinkAllowedHere(address)) {
         ZBfetch_request.reload = false;
         refused();
         return false;
     }
-    HTSACopy(ZBrequested_doc.address, address);
-    HTSACopy(ZBrequested_doc.title, title);
-    ZBrequested_doc.isHEAD = false;
-    ZBrequested_doc.safe = false;
+    HTSACopy(page.requested_doc.address, address);
+    HTSACopy(page.requested_doc.title, title);
+    page.requested_doc.isHEAD = false;
+    page.requested_doc.safe = false;
     bool internal = setting::track_internal_links && type == WWW_INTERN_LINK_TYPE;
-    ZBrequested_doc.internal_link = internal;
+    page.requested_doc.internal_link = internal;
     if (internal) {
-        if (isListPage(ZBshown_doc.address.view(), ZBshown_doc.title.view())) {
+        if (isListPage(page.shown_doc.address.view(), page.shown_doc.title.view())) {
             if (listPagePostDeclined(command))
                 return true;
         } else if (command != ZBK_NOCACHE) {
             state.in_document = true;
         }
-        if (!(setting::always_resubmit_posts && ZBrequested_doc.post_data))
+        if (!(setting::always_resubmit_posts && page.requested_doc.post_data))
             ZBfetch_request.internal_jump = true;
         state.force_load = true;
         return true;
     }
-    ZBClearPostData(ZBrequested_doc);
-    if (ZBDocumentsDiffer(ZBrequested_doc, ZBshown_doc)) {
-        ZBrequested_doc.bookmark.reset();
+    ZBClearPostData(page.requested_doc);
+    if (ZBDocumentsDiffer(page.requested_doc, page.shown_doc)) {
+        page.requested_doc.bookmark.reset();
         if (startsWithNoCase(address, "ZORBELMESSAGES:"))
             ZBfetch_request.force_reload = true;
     }
     if (!by_number)
         markUserSpecified();
-    ZBrequested_doc.link = 0;
+    page.requested_doc.link = 0;
     state.force_load = true;
     if (ZBdired_mode) {
         if (setting::auto_uncache_dirlists > 1)
             HTuncache();
-        std::string unescaped = HTUnEscapeSome(ZBrequested_doc.address.view(), "/");
+        std::string unescaped = HTUnEscapeSome(page.requested_doc.address.view(), "/");
         if (!startsWithNoCase(unescaped, "file://localhost/"))
             unescaped = std::string(ZBTrimTrailingSlashes(unescaped));
-        HTSACopy(ZBrequested_doc.address, unescaped);
+        HTSACopy(page.requested_doc.address, unescaped);
     }
-    if (startsWithNoCase(ZBshown_doc.address.view(), "ZORBELCOOKIE:") ||
-        startsWithNoCase(ZBshown_doc.address.view(), "ZORBELCACHE:"))
+    if (startsWithNoCase(page.shown_doc.address.view(), "ZORBELCOOKIE:") ||
+        startsWithNoCase(page.shown_doc.address.view(), "ZORBELCACHE:"))
         HTuncache();
     return true;
 }
@@ -236,6 +243,7 @@ namespace {
 /// A submit button, image button or submitting text field: refused when its form has no usable action.
 bool submitAllowed(const FormField *field)
 {
+    ZBPage &page = ZBMainPage();
     if (field->submit_action.empty()) {
         ZBShowUserMsg(_("** Bad HTML!!  No form action defined. **"));
         return false;
@@ -248,27 +256,29 @@ bool submitAllowed(const FormField *field)
         return false;
     if (setting::realm)
         ZBfetch_request.realm_override = true;
-    if (setting::no_file_referer && startsWithNoCase(ZBshown_doc.address.view(), "file:"))
+    if (setting::no_file_referer && startsWithNoCase(page.shown_doc.address.view(), "file:"))
         ZBfetch_request.no_referer_for_this = true;
     return true;
 }
 
 void documentTitleAsRequested()
 {
+    ZBPage &page = ZBMainPage();
     std::optional<std::string_view> title = HTdocument_title();
-    HTSACopy(ZBrequested_doc.title, title && !title->empty() ? *title : ZBshown_doc.title.view());
+    HTSACopy(page.requested_doc.title, title && !title->empty() ? *title : page.shown_doc.title.view());
 }
 
 int activateField(ZBLoopState &state, int n, int command, int typed)
 {
-    const ScreenLink &link = screen_links[n];
+    ZBPage &page = state.page;
+    const ScreenLink &link = page.screen_links[n];
     FormField *field = link.form_field;
     bool text = ZBIsTextField(field);
     bool submitKind = ZBIsSubmitField(field);
-    if (typed == ZBK_ACTIVATE && ZBtextfields_need_activation && text && !ZBfield_activated) {
-        ZBfield_activated = true;
+    if (typed == ZBK_ACTIVATE && page.textfields_need_activation && text && !page.field_activated) {
+        page.field_activated = true;
         ZBShowPageStatus(link.address.view(), link.type, field, 2);
-        ZBtextfields_need_activation = setting::textfields_need_activation;
+        page.textfields_need_activation = setting::textfields_need_activation;
         return ZBNoFurtherCommand;
     }
     if (submitKind) {
@@ -277,15 +287,15 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
         if (!submitAllowed(field))
             return refused();
         if (field->submit_method != URL_MAIL_METHOD)
-            HTSACopy(ZBrequested_doc.title, link.first_piece ? link.first_piece : "");
+            HTSACopy(page.requested_doc.title, link.first_piece ? link.first_piece : "");
     }
     bool submitNow = typed == ZBK_MOUSE_SUBMIT || typed == ZBK_NOCACHE || typed == ZBK_DOWNLOAD || typed == ZBK_HEAD;
     if (text) {
         int mode = typed == ZBK_NOCACHE || typed == ZBK_DOWNLOAD || typed == ZBK_HEAD ? 0 : 2;
-        if (typed == ZBK_MOUSE_SUBMIT && !ZBfield_activated)
+        if (typed == ZBK_MOUSE_SUBMIT && !page.field_activated)
             mode = 0;
         ZBFormFieldHelp(field, mode);
-        if (setting::default_user_mode == 0 && ZBfield_activated &&
+        if (setting::default_user_mode == 0 && page.field_activated &&
             (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT))
             ZBFieldHelpLines(field->disabled || field->readonly);
     }
@@ -298,8 +308,8 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
             return refused();
         if (!refresh) {
             bool download = ZBfetch_request.outputFormat == WWW_DOWNLOAD();
-            if (download && ZBrequested_doc.post_data && !ZBrequested_doc.safe &&
-                HText_isLoadedPostDoc(ZBrequested_doc.address.view(), ZBrequested_doc.post_data, false) &&
+            if (download && page.requested_doc.post_data && !page.requested_doc.safe &&
+                HText_isLoadedPostDoc(page.requested_doc.address.view(), page.requested_doc.post_data, false) &&
                 !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
                 ZBShowInfo(_("Cancelled!!!"));
                 ZBfetch_request.outputFormat = WWW_PRESENT();
@@ -322,7 +332,7 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
     }
     if (submitKind && field->submit_method != URL_MAIL_METHOD)
         documentTitleAsRequested();
-    if (text && (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT) && ZBfield_activated) {
+    if (text && (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT) && page.field_activated) {
         // The key that ended the edit is handled at the next turn, as the field editor's answer; the end of the
         // input (a negative key) is not.
         const auto *ended = std::get_if<ZBFieldKey>(&r);
@@ -343,15 +353,16 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
 
 int ZBActivateLink(ZBLoopState &state, int command, int typed)
 {
+    ZBPage &page = state.page;
     if (ZBMoveToMouseLink(state.target) < 0) {
         ZBfetch_request.force_reload = false;
         ZBfetch_request.reload = false;
         return ZBNoFurtherCommand;
     }
     int n = current();
-    if (screen_link_count == 0 || n < 0 || n >= screen_link_count)
+    if (page.screen_link_count == 0 || n < 0 || n >= page.screen_link_count)
         return refused();
-    const ScreenLink &link = screen_links[n];
+    const ScreenLink &link = page.screen_links[n];
     if (link.type == WWW_FORM_LINK_TYPE)
         return link.form_field ? activateField(state, n, command, typed) : refused();
     std::string address(link.address.view());
@@ -365,13 +376,14 @@ int ZBActivateCommand(ZBLoopState &state) { return ZBActivateLink(state, state.c
 
 int ZBNoCacheCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     const FormField *field = ZBCurrentField();
-    if (screen_link_count > 0 && current() >= 0 && current() < screen_link_count &&
-        screen_links[current()].type == WWW_FORM_LINK_TYPE && !ZBIsSubmitField(field)) {
+    if (page.screen_link_count > 0 && current() >= 0 && current() < page.screen_link_count &&
+        page.screen_links[current()].type == WWW_FORM_LINK_TYPE && !ZBIsSubmitField(field)) {
         ZBUserMessageOnce(state, "You are not on a form submission button or normal link.");
         return ZBNoFurtherCommand;
     }
-    if (screen_link_count > 0) {
+    if (page.screen_link_count > 0) {
         ZBfetch_request.force_reload = true;
         ZBfetch_request.reload = true;
         ZBfetch_request.forceReload = 1;

@@ -4,6 +4,7 @@
 
 #include "application/browser/Documents.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/system/Host.h"
 #include "application/terminal/CommandTable.h"
@@ -64,6 +65,7 @@ ZBPageChoice ZBChoosePage(const ZBLinkNumberAnswer &answer, int lines, int shown
 
 int follow_link_number(int first, int current, ZBChosenLink &chosen, int &number)
 {
+    ZBPage &page = ZBMainPage();
     std::string answer = first > 0 ? std::string(1, static_cast<char>(first)) : std::string();
     statusline(_("Follow link (or goto link or page) number: "));
     if (ZBgetBString(answer, false, 120, ZBRECALL_NONE) < 0 || answer.empty()) {
@@ -75,14 +77,14 @@ int follow_link_number(int first, int current, ZBChosenLink &chosen, int &number
     ZB_TRACE("  temp=%s, *num=%d, rel='%c'\n", answer, number, parsed.sign ? parsed.sign : ' ');
     if (parsed.letter == 'P') {
         if (display_lines <= 0) {
-            ZB_TRACE(" curline=%d, ZBlines=%d, display too small!\n", ZBshown_doc.line, ZBlines);
+            ZB_TRACE(" curline=%d, ZBlines=%d, display too small!\n", page.shown_doc.line, ZBlines);
             return ZB_NUMBER_INVALID;
         }
-        ZBPageChoice page =
-            ZBChoosePage(parsed, HTMainText ? HText_lineCount(HTMainText) : 0, ZBshown_doc.line, display_lines);
-        chosen.line = page.line;
-        chosen.page = page;
-        number = page.page;
+        ZBPageChoice choice =
+            ZBChoosePage(parsed, HTMainText ? HText_lineCount(HTMainText) : 0, page.shown_doc.line, display_lines);
+        chosen.line = choice.line;
+        chosen.page = choice;
+        number = choice.page;
         return ZB_NUMBER_PAGE;
     }
     bool wantGoto = parsed.letter == 'G';
@@ -114,9 +116,10 @@ namespace {
 
 int runLinkNumber(ZBLoopState &state, int first)
 {
+    ZBPage &page = state.page;
     ZBChosenLink chosen;
     int number = 0;
-    int result = follow_link_number(first, ZBshown_doc.link, chosen, number);
+    int result = follow_link_number(first, page.shown_doc.link, chosen, number);
     auto message = [&](std::string text) { ZBShowInfo(text); };
     auto userMessage = [&](std::string text) { ZBShowUserMsg(text); };
     switch (result) {
@@ -124,19 +127,19 @@ int runLinkNumber(ZBLoopState &state, int first)
         ZBFollowLinkAddress(state, chosen.address, chosen.text, chosen.type, ZBK_ACTIVATE, true);
         break;
     case ZB_NUMBER_GOTO:
-        if (chosen.line != ZBshown_doc.line) {
+        if (chosen.line != page.shown_doc.line) {
             ZBSetTopLine(chosen.line);
-            ZBrequested_doc.link = chosen.link;
-        } else if (chosen.link == ZBshown_doc.link) {
+            page.requested_doc.link = chosen.link;
+        } else if (chosen.link == page.shown_doc.link) {
             userMessage(HTSprintf(_("Link number %d already is current."), number));
         } else {
             ZBSetCurrentLink(chosen.link);
         }
         break;
     case ZB_NUMBER_PAGE:
-        if (chosen.line != ZBshown_doc.line) {
+        if (chosen.line != page.shown_doc.line) {
             ZBSetTopLine(chosen.line);
-            ZBrequested_doc.link = 0;
+            page.requested_doc.link = 0;
         } else if (chosen.page.past_end) {
             message(_("You are already at the end of this document."));
         } else if (chosen.page.before_start) {

@@ -3,6 +3,7 @@
 
 #include "application/browser/Documents.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/system/ExternalPrograms.h"
@@ -31,13 +32,14 @@ namespace {
 constexpr const char *atEnd = "You are already at the end of this document.";
 constexpr const char *atBeginning = "You are already at the beginning of this document.";
 
-int &current() { return ZBshown_doc.link; }
+int &current() { return ZBMainPage().shown_doc.link; }
 int lines() { return display_lines > 0 ? display_lines : 1; }
 
 void info(const char *message) { ZBShowInfo(_(message)); }
 
 int scrollDown(int n)
 {
+    ZBPage &page = ZBMainPage();
     if (!HTdocument_more_below()) {
         info(atEnd);
         return ZBNoFurtherCommand;
@@ -45,15 +47,16 @@ int scrollDown(int n)
     ZBSetTopLine(ZBGetTopLine() + n);
     // The page is drawn afresh and its links numbered from its new top: those above it leave the count.
     int gone = 0;
-    while (gone < screen_link_count && screen_links[gone].row <= n)
+    while (gone < page.screen_link_count && page.screen_links[gone].row <= n)
         ++gone;
     int link = current() < 0 ? 0 : current();
-    ZBrequested_doc.link = link < gone ? 0 : link - gone;
+    page.requested_doc.link = link < gone ? 0 : link - gone;
     return ZBNoFurtherCommand;
 }
 
 int scrollUp(ZBLoopState &state, int n)
 {
+    ZBPage &page = state.page;
     int top = ZBGetTopLine();
     if (top <= 1) {
         info(atBeginning);
@@ -62,10 +65,10 @@ int scrollUp(ZBLoopState &state, int n)
     if (top - n < 1)
         n = top - 1;
     ZBSetTopLine(top - n);
-    if (screen_link_count > 0 && current() >= 0 && screen_links[current()].row + n > lines())
+    if (page.screen_link_count > 0 && current() >= 0 && page.screen_links[current()].row + n > lines())
         state.last_link_request = true;
     else
-        ZBrequested_doc.link = (current() >= 0 ? current() : 0) + HText_countPageLinks(HTMainText, top - n, n);
+        page.requested_doc.link = (current() >= 0 ? current() : 0) + HText_countPageLinks(HTMainText, top - n, n);
     return ZBNoFurtherCommand;
 }
 
@@ -95,10 +98,11 @@ ZBLinkMove ZBPrevLinkMove(int current, int count, bool more_below, int top_line)
 
 bool ZBSetCurrentLink(int n)
 {
+    ZBPage &page = ZBMainPage();
     int &link = current();
-    if (n == link || n < 0 || n >= screen_link_count)
+    if (n == link || n < 0 || n >= page.screen_link_count)
         return false;
-    if (link < 0 || link >= screen_link_count) {
+    if (link < 0 || link >= page.screen_link_count) {
         link = n;
         return false;
     }
@@ -107,25 +111,27 @@ bool ZBSetCurrentLink(int n)
     return true;
 }
 
-int ZBNextPageCommand(ZBLoopState &)
+int ZBNextPageCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (HTdocument_more_below()) {
         ZBSetTopLine(ZBGetTopLine() + lines());
-        ZBrequested_doc.link = 0;
-    } else if (current() < screen_link_count - 1) {
-        ZBSetCurrentLink(screen_link_count - 1);
+        page.requested_doc.link = 0;
+    } else if (current() < page.screen_link_count - 1) {
+        ZBSetCurrentLink(page.screen_link_count - 1);
     } else {
         info(atEnd);
     }
     return ZBNoFurtherCommand;
 }
 
-int ZBPrevPageCommand(ZBLoopState &)
+int ZBPrevPageCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     int top = ZBGetTopLine();
     if (top > 1) {
         ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
-        ZBrequested_doc.link = 0;
+        page.requested_doc.link = 0;
     } else if (current() > 0) {
         ZBSetCurrentLink(0);
     } else {
@@ -141,9 +147,10 @@ int ZBUpHalfCommand(ZBLoopState &state) { return scrollUp(state, lines() / 2); }
 
 int ZBHomeCommand(ZBLoopState &state)
 {
-    if (ZBshown_doc.line > 1) {
+    ZBPage &page = state.page;
+    if (page.shown_doc.line > 1) {
         ZBSetTopLine(1);
-        ZBrequested_doc.link = 0;
+        page.requested_doc.link = 0;
         return ZBNoFurtherCommand;
     }
     return ZBPrevPageCommand(state);
@@ -169,19 +176,20 @@ int ZBRefreshCommand(ZBLoopState &state)
 
 int ZBNextLinkCommand(ZBLoopState &state)
 {
-    ZBLinkMove move = ZBNextLinkMove(current(), screen_link_count, HTdocument_more_below(), ZBGetTopLine());
+    ZBPage &page = state.page;
+    ZBLinkMove move = ZBNextLinkMove(current(), page.screen_link_count, HTdocument_more_below(), ZBGetTopLine());
     // A tab leaves a text area as a whole.
     if (state.key == '\t' && move.step == ZBLinkStep::Move)
         if (int past = ZBNextLinkStop(current(), 1); past != move.link)
             move = past >= 0 ? ZBLinkMove{ZBLinkStep::Move, past}
-                             : ZBNextLinkMove(screen_link_count - 1, screen_link_count, HTdocument_more_below(),
-                                              ZBGetTopLine());
+                             : ZBNextLinkMove(page.screen_link_count - 1, page.screen_link_count,
+                                              HTdocument_more_below(), ZBGetTopLine());
     switch (move.step) {
     case ZBLinkStep::Move:
     case ZBLinkStep::Wrap: ZBSetCurrentLink(move.link); break;
     case ZBLinkStep::Page:
         ZBSetTopLine(ZBGetTopLine() + lines());
-        ZBrequested_doc.link = 0;
+        page.requested_doc.link = 0;
         break;
     case ZBLinkStep::AtEdge: info(atEnd); break;
     }
@@ -190,7 +198,8 @@ int ZBNextLinkCommand(ZBLoopState &state)
 
 int ZBPrevLinkCommand(ZBLoopState &state)
 {
-    ZBLinkMove move = ZBPrevLinkMove(current(), screen_link_count, HTdocument_more_below(), ZBGetTopLine());
+    ZBPage &page = state.page;
+    ZBLinkMove move = ZBPrevLinkMove(current(), page.screen_link_count, HTdocument_more_below(), ZBGetTopLine());
     switch (move.step) {
     case ZBLinkStep::Move:
     case ZBLinkStep::Wrap: ZBSetCurrentLink(move.link); break;
@@ -210,11 +219,12 @@ namespace {
 /// The first or last link on the row of the current link, or the neighbour there.
 int onSameRow(int from, int step, bool farthest)
 {
-    if (from < 0 || from >= screen_link_count)
+    ZBPage &page = ZBMainPage();
+    if (from < 0 || from >= page.screen_link_count)
         return from;
-    int row = screen_links[from].row;
+    int row = page.screen_links[from].row;
     int found = from;
-    for (int i = from + step; i >= 0 && i < screen_link_count && screen_links[i].row == row; i += step) {
+    for (int i = from + step; i >= 0 && i < page.screen_link_count && page.screen_links[i].row == row; i += step) {
         found = i;
         if (!farthest)
             break;
@@ -256,8 +266,9 @@ constexpr const char *noneAbove = "There are no links above this line of the doc
 /// Link i is another line of the text area of link j.
 bool sameTextArea(int i, int j)
 {
-    const FormField *a = screen_links[i].form_field;
-    const FormField *b = screen_links[j].form_field;
+    ZBPage &page = ZBMainPage();
+    const FormField *a = page.screen_links[i].form_field;
+    const FormField *b = page.screen_links[j].form_field;
     return a && b && a->type == F_TEXTAREA_TYPE && b->type == F_TEXTAREA_TYPE && a->number == b->number &&
            (a->textarea_id ? a->textarea_id == b->textarea_id : a->name.view() == b->name.view());
 }
@@ -266,24 +277,26 @@ bool sameTextArea(int i, int j)
 
 int ZBNextLinkStop(int from, int step)
 {
-    if (from < 0 || from >= screen_link_count)
-        return step > 0 && screen_link_count > 0 ? 0 : -1;
+    ZBPage &page = ZBMainPage();
+    if (from < 0 || from >= page.screen_link_count)
+        return step > 0 && page.screen_link_count > 0 ? 0 : -1;
     int i = from + step;
-    while (i >= 0 && i < screen_link_count && sameTextArea(i, from))
+    while (i >= 0 && i < page.screen_link_count && sameTextArea(i, from))
         i += step;
     if (step < 0 && i >= 0)
         // Backwards, a text area is entered at its first line.
         while (i > 0 && sameTextArea(i - 1, i))
             --i;
-    return i >= 0 && i < screen_link_count ? i : -1;
+    return i >= 0 && i < page.screen_link_count ? i : -1;
 }
 
 namespace {
 
 void pageDown()
 {
+    ZBPage &page = ZBMainPage();
     ZBSetTopLine(ZBGetTopLine() + lines());
-    ZBrequested_doc.link = 0;
+    page.requested_doc.link = 0;
 }
 
 void onceForKey(ZBLoopState &state, const char *message)
@@ -295,7 +308,8 @@ void onceForKey(ZBLoopState &state, const char *message)
 /// The middle column of link n's first text piece.
 int middleOf(int n)
 {
-    const ScreenLink &link = screen_links[n];
+    ZBPage &page = ZBMainPage();
+    const ScreenLink &link = page.screen_links[n];
     int width = link.first_piece ? static_cast<int>(std::string_view(link.first_piece).size()) : 0;
     if (link.type == WWW_FORM_LINK_TYPE && link.form_field)
         width = link.form_field->size;
@@ -306,12 +320,13 @@ int middleOf(int n)
 
 int ZBFastForwardLinkCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     int next = ZBNextLinkStop(current(), 1);
     if (next >= 0) {
         ZBSetCurrentLink(next);
     } else if (HTdocument_more_below()) {
         pageDown();
-    } else if (ZBGetTopLine() == 1 && screen_link_count > 0) {
+    } else if (ZBGetTopLine() == 1 && page.screen_link_count > 0) {
         ZBSetCurrentLink(0);
     } else {
         onceForKey(state, noneBelow);
@@ -321,15 +336,17 @@ int ZBFastForwardLinkCommand(ZBLoopState &state)
 
 int ZBFastBackwardLinkCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     int previous = ZBNextLinkStop(current(), -1);
-    if (previous >= 0 && current() >= 0 && current() < screen_link_count) {
+    if (previous >= 0 && current() >= 0 && current() < page.screen_link_count) {
         ZBSetCurrentLink(previous);
     } else if (ZBGetTopLine() > 1) {
         int top = ZBGetTopLine();
         ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
         state.last_link_request = true;
-    } else if (!HTdocument_more_below() && screen_link_count > 0) {
-        ZBSetCurrentLink(ZBNextLinkStop(screen_link_count, -1) >= 0 ? ZBNextLinkStop(screen_link_count, -1) : 0);
+    } else if (!HTdocument_more_below() && page.screen_link_count > 0) {
+        ZBSetCurrentLink(ZBNextLinkStop(page.screen_link_count, -1) >= 0 ? ZBNextLinkStop(page.screen_link_count, -1)
+                                                                         : 0);
     } else {
         onceForKey(state, noneAbove);
     }
@@ -338,14 +355,15 @@ int ZBFastBackwardLinkCommand(ZBLoopState &state)
 
 int ZBFindVerticalLink(int from, int direction, int goal)
 {
-    if (from < 0 || from >= screen_link_count)
+    ZBPage &page = ZBMainPage();
+    if (from < 0 || from >= page.screen_link_count)
         return -1;
-    int row = screen_links[from].row;
+    int row = page.screen_links[from].row;
     int targetRow = -1;
     int best = -1;
     int bestDistance = 0;
-    for (int i = from + direction; i >= 0 && i < screen_link_count; i += direction) {
-        int r = screen_links[i].row;
+    for (int i = from + direction; i >= 0 && i < page.screen_link_count; i += direction) {
+        int r = page.screen_links[i].row;
         if (r == row)
             continue;
         if (targetRow < 0)
@@ -365,9 +383,10 @@ namespace {
 
 int verticalLink(ZBLoopState &state, int direction)
 {
+    ZBPage &page = state.page;
     bool following = state.previous_cmd == ZBK_UP_LINK || state.previous_cmd == ZBK_DOWN_LINK;
     int n = current();
-    if (n >= 0 && n < screen_link_count && (!following || state.goal_column < 0))
+    if (n >= 0 && n < page.screen_link_count && (!following || state.goal_column < 0))
         state.goal_column = middleOf(n);
     int found = ZBFindVerticalLink(n, direction, state.goal_column);
     if (found >= 0) {
@@ -380,7 +399,7 @@ int verticalLink(ZBLoopState &state, int direction)
     } else if (direction < 0 && top > 1) {
         ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
         state.last_link_request = true;
-    } else if (screen_link_count > 0) {
+    } else if (page.screen_link_count > 0) {
         ZBShowUserMsg(_(direction > 0 ? noneBelow : noneAbove));
     } else {
         info(direction > 0 ? atEnd : atBeginning);
@@ -436,10 +455,11 @@ int ZBShiftRightCommand(ZBLoopState &state) { return shift(state, 1); }
 
 int ZBMoveToMouseLink(std::string_view target)
 {
+    ZBPage &page = ZBMainPage();
     int clicked = ZBTakeMouseLink();
     if (clicked < 0)
         return 0;
-    if (clicked >= screen_link_count) {
+    if (clicked >= page.screen_link_count) {
         ZBShowAlert(HTSprintf(_("Internal error: Invalid mouse link %d!"), clicked));
         return -1;
     }
@@ -458,10 +478,11 @@ int ZBChangeLinkCommand(ZBLoopState &state)
 
 int ZBUnmappedCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     const FormField *field = ZBCurrentField();
     if (ZBIsTextField(field)) {
-        const ScreenLink &link = screen_links[current()];
-        ZBShowPageStatus(link.address.view(), link.type, field, ZBfield_activated ? 2 : 0);
+        const ScreenLink &link = page.screen_links[current()];
+        ZBShowPageStatus(link.address.view(), link.type, field, page.field_activated ? 2 : 0);
     } else {
         ZBShowInfo(HTdocument_more_below()
                        ? _("-- press space for more, use arrow keys to move, '?' for help, 'q' to quit.")

@@ -4,6 +4,7 @@
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
@@ -75,7 +76,8 @@ struct MenuSettings {
 
 bool pageNeedsRebuild(const MenuSettings &before, const MenuSettings &after, bool &headersChanged)
 {
-    std::string_view shown = ZBshown_doc.address.view();
+    ZBPage &page = ZBMainPage();
+    std::string_view shown = page.shown_doc.address.view();
     bool local = startsWithNoCase(shown, "file:") || startsWithNoCase(shown, "ftp:");
     bool requested = shown.starts_with("http") || startsWithNoCase(shown, "zorbelcgi:");
     headersChanged = requested && (before.agent != after.agent || before.language != after.language ||
@@ -88,15 +90,16 @@ bool pageNeedsRebuild(const MenuSettings &before, const MenuSettings &after, boo
 
 void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
 {
-    bool posted = ZBshown_doc.post_data && !ZBshown_doc.safe;
+    ZBPage &page = state.page;
+    bool posted = page.shown_doc.post_data && !page.shown_doc.safe;
     bool canReparse = HTcan_reparse_document();
     if (posted && !canReparse &&
-        !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Ask,
+        !ZBConfirmPostResubmit(page.shown_doc.address.view(), page.shown_doc.title.view(), ZBPresetAnswer::Ask,
                                ZBPresetAnswer::Yes)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         return;
     }
-    HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
+    HTSACopy(page.requested_doc.address, page.shown_doc.address.view());
     if (headersChanged)
         ZBfetch_request.reload = true;
     if (HTdocument_is_source())
@@ -107,7 +110,7 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
             return;
         }
         if (posted && canReparse &&
-            !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Ask,
+            !ZBConfirmPostResubmit(page.shown_doc.address.view(), page.shown_doc.title.view(), ZBPresetAnswer::Ask,
                                    ZBPresetAnswer::Yes)) {
             ZBSetSourceView(0);
             return;
@@ -116,10 +119,10 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
     ZBfetch_request.head = HTdocument_is_head();
     if (HTMainText)
         HText_setNoCache(HTMainText);
-    ZBrequested_doc.line = ZBshown_doc.line;
-    ZBrequested_doc.link = ZBshown_doc.link;
+    page.requested_doc.line = page.shown_doc.line;
+    page.requested_doc.link = page.shown_doc.link;
     ZBfetch_request.force_reload = true;
-    ZBshown_doc.address.reset();
+    page.shown_doc.address.reset();
 }
 
 /// The reason a directory change failed, in the user's words.
@@ -140,15 +143,16 @@ std::string cdAnswer;
 
 int ZBOptionsCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (setting::forms_options) {
-        if (ZBIsInternalPage(ZBshown_doc.address.view(), OPTIONS_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
+        if (ZBIsInternalPage(page.shown_doc.address.view(), OPTIONS_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
             return ZBK_PREV_DOC;
-        HTSACopy(ZBrequested_doc.address, "ZORBELOPTIONS:/");
-        ZBClearPostData(ZBrequested_doc);
-        ZBrequested_doc.bookmark.reset();
-        ZBrequested_doc.internal_link = false;
-        ZBrequested_doc.isHEAD = false;
-        ZBrequested_doc.safe = false;
+        HTSACopy(page.requested_doc.address, "ZORBELOPTIONS:/");
+        ZBClearPostData(page.requested_doc);
+        page.requested_doc.bookmark.reset();
+        page.requested_doc.internal_link = false;
+        page.requested_doc.isHEAD = false;
+        page.requested_doc.safe = false;
         ZBfetch_request.force_reload = true;
         if (ZBFetchOptions.validate || setting::realm)
             ZBfetch_request.realm_override = true;
@@ -206,8 +210,9 @@ int ZBPwdCommand(ZBLoopState &)
     return ZBNoFurtherCommand;
 }
 
-int ZBChdirCommand(ZBLoopState &)
+int ZBChdirCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (restriction::chdir) {
         ZBShowUserMsg(_("Changing working-directory is currently disabled."));
         return ZBNoFurtherCommand;
@@ -226,15 +231,15 @@ int ZBChdirCommand(ZBLoopState &)
         ZBShowInfo(_(chdirFailure(errno)));
         return ZBNoFurtherCommand;
     }
-    bool onMenu = ZBIsInternalPage(ZBshown_doc.address.view(), DIRED_MENU_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT);
+    bool onMenu = ZBIsInternalPage(page.shown_doc.address.view(), DIRED_MENU_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT);
     if (!restriction::dired_support && (ZBdired_mode || onMenu)) {
-        HTSACopy(ZBrequested_doc.address, ZBFileURLFromPath(ZBWorkingDirectory()));
-        HTSACopy(ZBrequested_doc.title, _("A URL specified by the user"));
-        ZBClearPostData(ZBrequested_doc);
-        ZBrequested_doc.bookmark.reset();
-        ZBrequested_doc.isHEAD = false;
-        ZBrequested_doc.safe = false;
-        ZBrequested_doc.internal_link = false;
+        HTSACopy(page.requested_doc.address, ZBFileURLFromPath(ZBWorkingDirectory()));
+        HTSACopy(page.requested_doc.title, _("A URL specified by the user"));
+        ZBClearPostData(page.requested_doc);
+        page.requested_doc.bookmark.reset();
+        page.requested_doc.isHEAD = false;
+        page.requested_doc.safe = false;
+        page.requested_doc.internal_link = false;
         if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
             HTuncache();
         return ZBNoFurtherCommand;

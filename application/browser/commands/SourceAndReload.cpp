@@ -7,6 +7,7 @@
 #include "application/browser/FetchPages.h"
 #include "application/browser/LinkCheck.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
@@ -58,8 +59,9 @@ void fetchAfresh() { ZBfetch_request.force_reload = true; }
 
 const ScreenLink *currentLink()
 {
-    int n = ZBshown_doc.link;
-    return n >= 0 && n < screen_link_count ? &screen_links[n] : nullptr;
+    ZBPage &page = ZBMainPage();
+    int n = page.shown_doc.link;
+    return n >= 0 && n < page.screen_link_count ? &page.screen_links[n] : nullptr;
 }
 
 bool isSubmitField(const FormField *field)
@@ -70,7 +72,10 @@ bool isSubmitField(const FormField *field)
 
 bool postNotSafe(const ZBDocument &doc) { return doc.post_data && !doc.safe; }
 
-bool onPage(int kind) { return ZBIsInternalPage(ZBshown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT); }
+bool onPage(int kind)
+{
+    return ZBIsInternalPage(ZBMainPage().shown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT);
+}
 
 int novicePageLink() { return setting::default_user_mode == 0 ? 1 : 0; }
 
@@ -116,7 +121,8 @@ int ZBReloadCommand(ZBLoopState &)
 
 bool ZBReloadShownDocument()
 {
-    if (postNotSafe(ZBshown_doc) && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
+    ZBPage &page = ZBMainPage();
+    if (postNotSafe(page.shown_doc) && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
         cancelled();
         return false;
     }
@@ -127,9 +133,9 @@ bool ZBReloadShownDocument()
     ZBfetch_request.head = HTdocument_is_head();
     if (HTMainText)
         HText_setNoCache(HTMainText);
-    ZBrequested_doc.line = ZBshown_doc.line;
-    ZBrequested_doc.link = ZBshown_doc.link;
-    ZBshown_doc.address.reset();
+    page.requested_doc.line = page.shown_doc.line;
+    page.requested_doc.link = page.shown_doc.link;
+    page.shown_doc.address.reset();
     return true;
 }
 
@@ -145,6 +151,7 @@ struct SourcePlace {
 
 SourcePlace currentPlace()
 {
+    ZBPage &page = ZBMainPage();
     SourcePlace place;
     const ScreenLink *link = currentLink();
     if (link) {
@@ -153,7 +160,7 @@ SourcePlace currentPlace()
     }
     place.line = HText_lineOfLink(HTMainText, place.anchor);
     place.top = ZBGetTopLine();
-    ZB_TRACE("original anchor %d, topline %d, link %d, offset %d\n", place.anchor, place.line, ZBshown_doc.link,
+    ZB_TRACE("original anchor %d, topline %d, link %d, offset %d\n", place.anchor, place.line, page.shown_doc.link,
              place.offset);
     return place;
 }
@@ -161,6 +168,7 @@ SourcePlace currentPlace()
 /// Keeps the anchor under the cursor on the same screen row where the new rendering allows it.
 void keepPlace(const SourcePlace &place)
 {
+    ZBPage &page = ZBMainPage();
     int anchor = HText_linkNumberAtOffset(HTMainText, place.offset);
     int line = HText_lineOfLink(HTMainText, anchor);
     ZB_TRACE("old anchor %d -> new anchor %d\n", place.anchor, anchor);
@@ -169,11 +177,11 @@ void keepPlace(const SourcePlace &place)
     ZB_TRACE("preferred top %d\n", top + 1);
     if (top + 1 != ZBGetTopLine()) {
         ZBSetTopLine(top + 1);
-        ZBshown_doc.link = ZBrequested_doc.link = HText_pageIndexOfLink(HTMainText, top, anchor);
-        ZB_TRACE("adjusted anchor %d, topline %d, link %d, offset %d\n", anchor, top + 1, ZBrequested_doc.link,
+        page.shown_doc.link = page.requested_doc.link = HText_pageIndexOfLink(HTMainText, top, anchor);
+        ZB_TRACE("adjusted anchor %d, topline %d, link %d, offset %d\n", anchor, top + 1, page.requested_doc.link,
                  HText_offsetOfLink(HTMainText, anchor));
     } else {
-        ZBrequested_doc.link = ZBshown_doc.link;
+        page.requested_doc.link = page.shown_doc.link;
     }
 }
 
@@ -181,14 +189,15 @@ void keepPlace(const SourcePlace &place)
 
 int ZBSourceCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     bool mustNotResend = false;
-    if (postNotSafe(ZBshown_doc)) {
+    if (postNotSafe(page.shown_doc)) {
         if (HTcan_reparse_document()) {
             mustNotResend = true;
         } else {
             bool yes = HTdocument_is_head()
                            ? ZBConfirm(_("Document from Form with POST content.  Resubmit?"))
-                           : ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(),
+                           : ZBConfirmPostResubmit(page.shown_doc.address.view(), page.shown_doc.title.view(),
                                                    ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
             if (!yes) {
                 cancelled();
@@ -225,10 +234,10 @@ int ZBSourceCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     // The fetch renders under the charset pushed above; the dispatcher restores it after the load.
-    HTSACopy(ZBrequested_doc.title, ZBshown_doc.title.view());
-    ZBrequested_doc.line = ZBshown_doc.line;
-    ZBrequested_doc.link = ZBshown_doc.link;
-    ZBshown_doc.address.reset();
+    HTSACopy(page.requested_doc.title, page.shown_doc.title.view());
+    page.requested_doc.line = page.shown_doc.line;
+    page.requested_doc.link = page.shown_doc.link;
+    page.shown_doc.address.reset();
     fetchAfresh();
     return ZBNoFurtherCommand;
 }
@@ -238,20 +247,22 @@ namespace {
 /// The request for the shown document with HEAD.
 void headOfDocument()
 {
+    ZBPage &page = ZBMainPage();
     ZBfetch_request.head = true;
     fetchAfresh();
-    HTSACopy(ZBrequested_doc.title, ZBshown_doc.title.view());
+    HTSACopy(page.requested_doc.title, page.shown_doc.title.view());
     if (HTdocument_is_head()) {
         HText_setNoCache(HTMainText);
-        ZBshown_doc.address.reset();
+        page.shown_doc.address.reset();
     } else {
-        HTSACat(ZBrequested_doc.title, " - HEAD");
+        HTSACat(page.requested_doc.title, " - HEAD");
     }
 }
 
 bool documentUsesHTTP()
 {
-    if (ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(ZBshown_doc.address.view())))
+    ZBPage &page = ZBMainPage();
+    if (ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(page.shown_doc.address.view())))
         return true;
     userMessage("Sorry, the document is not an http URL.");
     return false;
@@ -268,10 +279,11 @@ bool confirmHeadOfPost(const char *question)
 /// Whether the current link may be asked for with HEAD.
 bool linkTakesHead(const ScreenLink &link)
 {
+    ZBPage &page = ZBMainPage();
     if (link.type != WWW_FORM_LINK_TYPE) {
         std::string_view address = link.address.view();
         if (address.starts_with("http") || address.starts_with("ZORBELIMGMAP:http") || ZBUsesHTTPHeaders(address) ||
-            (link.type == WWW_INTERN_LINK_TYPE && ZBshown_doc.address.view().starts_with("http")))
+            (link.type == WWW_INTERN_LINK_TYPE && page.shown_doc.address.view().starts_with("http")))
             return true;
         userMessage("Sorry, the link is not an http URL.");
         return false;
@@ -296,6 +308,7 @@ bool linkTakesHead(const ScreenLink &link)
 
 int ZBHeadRequestCommand(int &command)
 {
+    ZBPage &page = ZBMainPage();
     const ScreenLink *link = currentLink();
     bool onLink = link && (link->type != WWW_FORM_LINK_TYPE || isSubmitField(link->form_field));
     if (onLink) {
@@ -304,7 +317,7 @@ int ZBHeadRequestCommand(int &command)
         if (key == 'D') {
             if (!documentUsesHTTP())
                 return 0;
-            if (postNotSafe(ZBshown_doc) &&
+            if (postNotSafe(page.shown_doc) &&
                 !confirmHeadOfPost("Document from POST action, HEAD may not be understood.  Proceed?"))
                 return 0;
             headOfDocument();
@@ -317,10 +330,10 @@ int ZBHeadRequestCommand(int &command)
         command = ZBK_ACTIVATE;
         return 1;
     }
-    if (postNotSafe(ZBshown_doc) &&
+    if (postNotSafe(page.shown_doc) &&
         !confirmHeadOfPost("Document from POST action, HEAD may not be understood.  Proceed?"))
         return 0;
-    if (screen_link_count > 0) {
+    if (page.screen_link_count > 0) {
         ZBShowStatus(_("Send HEAD request for D)ocument, or C)ancel? (d,c): "), ZBStatusKind::Always);
         if (ZBReadUpperKey() != 'D')
             return 0;
@@ -352,9 +365,10 @@ bool isSpecial(std::string_view address)
 
 void requestDownload(std::string_view address)
 {
-    HTSACopy(ZBrequested_doc.address, address);
-    ZBrequested_doc.internal_link = false;
-    ZBrequested_doc.link = novicePageLink();
+    ZBPage &page = ZBMainPage();
+    HTSACopy(page.requested_doc.address, address);
+    page.requested_doc.internal_link = false;
+    page.requested_doc.link = novicePageLink();
     ZBfetch_request.outputFormat = WWW_DOWNLOAD();
     fetchAfresh();
 }
@@ -362,6 +376,7 @@ void requestDownload(std::string_view address)
 /// A download of entry n of the history page.
 void downloadHistoryEntry(const ScreenLink &link)
 {
+    ZBPage &page = ZBMainPage();
     std::string_view number = link.address.view().substr(11);
     int n = -1;
     std::from_chars(number.data(), number.data() + number.size(), n);
@@ -374,9 +389,9 @@ void downloadHistoryEntry(const ScreenLink &link)
         cancelled();
         return;
     }
-    ZBDocument &req = ZBrequested_doc;
+    ZBDocument &req = page.requested_doc;
     HTSACopy(req.address, entry.address.view());
-    const char *text = ZBLinkTextPiece(ZBshown_doc.link, 0);
+    const char *text = ZBLinkTextPiece(page, page.shown_doc.link, 0);
     HTSACopy(req.title, text ? text : "");
     req.bookmark = entry.bookmark;
     req.post_data = entry.post_data;
@@ -412,6 +427,7 @@ int downloadField(ZBLoopState &state, const FormField *field, int &command)
 
 int ZBDownloadCommand(ZBLoopState &state, int &command)
 {
+    ZBPage &page = state.page;
     if (ZBFetchOptions.validate || (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled)) {
         ZBUserMessageOnce(state, "The 'd'ownload command is currently disabled.");
         return 0;
@@ -427,7 +443,7 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
     }
     if (link->type == WWW_FORM_LINK_TYPE)
         return downloadField(state, link->form_field, command);
-    std::string_view shown = ZBshown_doc.address.view();
+    std::string_view shown = page.shown_doc.address.view();
     std::string address(link->address.view());
     if (startsWithNoCase(shown, "ZORBELCOOKIE:")) {
         ZBUserMessageOnce(state, "You cannot download cookies.");
@@ -439,10 +455,10 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
         ZBUserMessageOnce(state, "You cannot download an permit option.");
     } else if (ZBdired_mode && !restriction::dired_support && address.find("/SugFile=") == std::string::npos) {
         // The listed file itself is offered on the download page; the page's address becomes the requested one.
-        std::string page(address);
-        if (ZBDownloadOptionsPage(page, address) >= 0) {
-            HTSACopy(ZBrequested_doc.address, page);
-            ZBrequested_doc.internal_link = false;
+        std::string listed(address);
+        if (ZBDownloadOptionsPage(listed, address) >= 0) {
+            HTSACopy(page.requested_doc.address, listed);
+            page.requested_doc.internal_link = false;
         }
     } else if (onPage(HISTORY_PAGE) && startsWithNoCase(address, "ZORBELHIST:")) {
         downloadHistoryEntry(*link);
@@ -458,14 +474,14 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
     } else if (!ZBLinkAllowedHere(address)) {
         // A download meets the checks of any followed link; the check said why not.
     } else {
-        HTSACopy(ZBrequested_doc.address, address);
+        HTSACopy(page.requested_doc.address, address);
         bool leaves = setting::track_internal_links ? link->type != WWW_INTERN_LINK_TYPE
-                                                    : ZBDocumentsDiffer(ZBrequested_doc, ZBshown_doc);
+                                                    : ZBDocumentsDiffer(page.requested_doc, page.shown_doc);
         if (leaves) {
-            ZBClearPostData(ZBrequested_doc);
-            ZBrequested_doc.bookmark.reset();
-            ZBrequested_doc.isHEAD = false;
-            ZBrequested_doc.safe = false;
+            ZBClearPostData(page.requested_doc);
+            page.requested_doc.bookmark.reset();
+            page.requested_doc.isHEAD = false;
+            page.requested_doc.safe = false;
         }
         requestDownload(address);
     }
@@ -478,10 +494,11 @@ int ZBDownloadKeyCommand(ZBLoopState &state)
     return ZBDownloadCommand(state, command) == 2 ? command : ZBNoFurtherCommand;
 }
 
-int ZBToClipboardCommand(ZBLoopState &)
+int ZBToClipboardCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     const ScreenLink *link = currentLink();
-    std::string address(ZBshown_doc.address.view());
+    std::string address(page.shown_doc.address.view());
     bool document = true;
     if (link && !link->address.empty() && link->type != WWW_FORM_LINK_TYPE) {
         ZBShowStatus(_("Copy D)ocument's or L)ink's URL to clipboard or C)ancel?"), ZBStatusKind::Always);
@@ -519,8 +536,9 @@ std::string ZBCommentCandidate(std::string_view address)
 
 int ZBCommentCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     std::string owner(HTdocument_owner());
-    std::string_view shown = ZBshown_doc.address.view();
+    std::string_view shown = page.shown_doc.address.view();
     if (owner.empty() && !startsWithNoCase(shown, "http")) {
         ZBUserMessageOnce(state, "No owner is defined for this file so you cannot send a comment");
         return ZBNoFurtherCommand;
@@ -556,7 +574,7 @@ int ZBCommentCommand(ZBLoopState &state)
     if (!ZBLinkAllowedHere(owner)) {
         return ZBNoFurtherCommand;
     }
-    HTSACopy(ZBrequested_doc.address, owner);
-    ZBrequested_doc.internal_link = false;
+    HTSACopy(page.requested_doc.address, owner);
+    page.requested_doc.internal_link = false;
     return ZBNoFurtherCommand;
 }

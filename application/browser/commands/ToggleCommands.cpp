@@ -5,6 +5,7 @@
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
@@ -32,26 +33,28 @@
 
 namespace {
 
-bool postNeedsAsking() { return ZBshown_doc.post_data && !ZBshown_doc.safe; }
+bool postNeedsAsking() { return ZBMainPage().shown_doc.post_data && !ZBMainPage().shown_doc.safe; }
 
 /// The shown document is fetched again at the same place, past the loaded copy.
 void refetchSetup()
 {
+    ZBPage &page = ZBMainPage();
     if (HTMainText)
         HText_setNoCache(HTMainText);
-    HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
-    ZBshown_doc.address.reset();
-    ZBrequested_doc.line = ZBshown_doc.line;
-    ZBrequested_doc.link = ZBshown_doc.link;
+    HTSACopy(page.requested_doc.address, page.shown_doc.address.view());
+    page.shown_doc.address.reset();
+    page.requested_doc.line = page.shown_doc.line;
+    page.requested_doc.link = page.shown_doc.link;
 }
 
 /// Before a parser setting changes: a document that cannot be rendered again from its source is fetched again,
 /// unless it came from a form the user does not want to send again.
 void setupBeforeParserChange(ZBPresetAnswer imgmap_answer, ZBPresetAnswer file_answer)
 {
+    ZBPage &page = ZBMainPage();
     if (HTcan_reparse_document())
         return;
-    if (postNeedsAsking() && !ZBConfirmPostResubmit(ZBshown_doc.address.view(), "", imgmap_answer, file_answer)) {
+    if (postNeedsAsking() && !ZBConfirmPostResubmit(page.shown_doc.address.view(), "", imgmap_answer, file_answer)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         return;
     }

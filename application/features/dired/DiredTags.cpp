@@ -10,6 +10,8 @@
 #include "application/terminal/Prompt.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
+#include "application/view/Host.h"
+#include "application/view/ScreenPage.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "library/address/HTParse.h"
@@ -23,16 +25,18 @@ namespace {
 /// Keeps the current link below the number of links left after `count` of them went away.
 void keepLinkInRange(ZBDocument &doc, int count)
 {
-    int links = screen_link_count;
+    ZBScreenPage &page = ZBScreenPageShown();
+    int links = page.screen_link_count;
     if (count > 0 && doc.link >= links - count)
         doc.link = std::max(links - count - 1, 0);
 }
 
 std::optional<std::string> currentLinkPath(const ZBDocument &doc)
 {
-    if (doc.link < 0 || doc.link >= screen_link_count)
+    ZBScreenPage &page = ZBScreenPageShown();
+    if (doc.link < 0 || doc.link >= page.screen_link_count)
         return std::nullopt;
-    return ZBDiredLocalPath(screen_links[doc.link].address.view());
+    return ZBDiredLocalPath(page.screen_links[doc.link].address.view());
 }
 
 /// The destination of a move of the tagged items, from the user's answer.
@@ -77,15 +81,17 @@ void ZBDiredClearTags() { ZBdired_tagged = {}; }
 
 void ZBDiredShowTag(bool tagged, int n)
 {
-    if (screen_link_count > 0)
+    ZBScreenPage &page = ZBScreenPageShown();
+    if (page.screen_link_count > 0)
         ZBDiredDrawTag(tagged, n);
 }
 
 void ZBDiredDrawTag(bool tagged, int n)
 {
-    if (n < 0 || n >= screen_link_count || !ZBCursesActive)
+    ZBScreenPage &page = ZBScreenPageShown();
+    if (n < 0 || n >= page.screen_link_count || !ZBCursesActive)
         return;
-    const ScreenLink &link = screen_links[n];
+    const ScreenLink &link = page.screen_links[n];
     int row = link.row - (setting::no_title ? 1 : 0);
     ZBMove(row, 2);
     ZBStopReverse();
@@ -99,8 +105,9 @@ void ZBDiredDrawTag(bool tagged, int n)
 
 void ZBDiredRedrawTags(const HTList<std::string> &tags)
 {
-    for (int n = 0; n < screen_link_count; ++n)
-        if (tags.indexOf(std::string(screen_links[n].address.view())) >= 0)
+    ZBScreenPage &page = ZBScreenPageShown();
+    for (int n = 0; n < page.screen_link_count; ++n)
+        if (tags.indexOf(std::string(page.screen_links[n].address.view())) >= 0)
             ZBDiredDrawTag(true, n);
 }
 
@@ -169,6 +176,7 @@ int ZBDiredCreate(const ZBDocument &doc)
 
 int ZBDiredModify(ZBDocument &doc, std::string &address)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     if (!ZBdired_tagged.empty()) {
         int moved = modify_tagged(doc.address.view());
         keepLinkInRange(doc, moved);
@@ -183,7 +191,7 @@ int ZBDiredModify(ZBDocument &doc, std::string &address)
         return dired_rename_item(*path);
     if (key == 'L') {
         int result = dired_move_item(*path);
-        if (result > 0 && doc.link == screen_link_count - 1 && doc.link > 0)
+        if (result > 0 && doc.link == page.screen_link_count - 1 && doc.link > 0)
             --doc.link;
         return result;
     }
@@ -194,6 +202,7 @@ int ZBDiredModify(ZBDocument &doc, std::string &address)
 
 int ZBDiredRemove(ZBDocument &doc)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     if (!ZBdired_tagged.empty()) {
         int removed = ZBDiredRemoveTagged();
         keepLinkInRange(doc, removed);
@@ -203,7 +212,7 @@ int ZBDiredRemove(ZBDocument &doc)
     if (!path)
         return 0;
     int result = dired_remove_item(*path);
-    if (result > 0 && doc.link == screen_link_count - 1 && doc.link > 0)
+    if (result > 0 && doc.link == page.screen_link_count - 1 && doc.link > 0)
         --doc.link;
     return result;
 }

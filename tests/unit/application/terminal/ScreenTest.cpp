@@ -6,6 +6,7 @@
 #include "application/terminal/StatusLine.h"
 
 #include "application/Settings.h"
+#include "application/browser/Page.h"
 #include "application/system/Settings.h"
 
 #include <cstdio>
@@ -93,18 +94,19 @@ TEST(TransferMeter, Messages)
 
 TEST(ScreenLinkPieces, PiecesAndTheirColumns)
 {
-    ZBSetLinkText(3, "first");
-    screen_links[3].column = 7;
-    ZBAddLinkText(3, "second", 2);
-    EXPECT_STREQ(ZBLinkTextPiece(3, 0), "first");
-    EXPECT_STREQ(ZBLinkTextPiece(3, 1), "second");
-    EXPECT_EQ(ZBLinkTextColumn(3, 0), 7);
-    EXPECT_EQ(ZBLinkTextColumn(3, 1), 2);
-    EXPECT_EQ(ZBLinkTextPiece(3, 2), nullptr);
-    EXPECT_EQ(ZBLinkTextColumn(3, 2), -1);
-    ZBClearLinkTexts(3, 4);
-    EXPECT_EQ(ZBLinkTextPiece(3, 0), nullptr);
-    EXPECT_EQ(ZBLinkTextPiece(MAXLINKS, 0), nullptr);
+    ZBPage &page = ZBMainPage();
+    ZBSetLinkText(page, 3, "first");
+    page.screen_links[3].column = 7;
+    ZBAddLinkText(page, 3, "second", 2);
+    EXPECT_STREQ(ZBLinkTextPiece(page, 3, 0), "first");
+    EXPECT_STREQ(ZBLinkTextPiece(page, 3, 1), "second");
+    EXPECT_EQ(ZBLinkTextColumn(page, 3, 0), 7);
+    EXPECT_EQ(ZBLinkTextColumn(page, 3, 1), 2);
+    EXPECT_EQ(ZBLinkTextPiece(page, 3, 2), nullptr);
+    EXPECT_EQ(ZBLinkTextColumn(page, 3, 2), -1);
+    ZBClearLinkTexts(page, 3, 4);
+    EXPECT_EQ(ZBLinkTextPiece(page, 3, 0), nullptr);
+    EXPECT_EQ(ZBLinkTextPiece(page, MAXLINKS, 0), nullptr);
 }
 
 TEST(ScreenLinkPieces, Utf8ExtraBytes)
