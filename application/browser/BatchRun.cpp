@@ -35,9 +35,8 @@ bool outputWasTheLoad()
     return ZBfetch_request.outputFormat == WWW_DUMP() || ZBfetch_request.outputFormat == WWW_DOWNLOAD();
 }
 
-void writeDocument()
+void writeDocument(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     if (outputWasTheLoad() || !HTMainText)
         return;
     if (ZBCrawl) {
@@ -51,9 +50,8 @@ void writeDocument()
 }
 
 /// The home page of -homepage, once, in place of a start file that brought nothing.
-bool retryWithHomePage(bool &retried)
+bool retryWithHomePage(ZBPage &page, bool &retried)
 {
-    ZBPage &page = ZBMainPage();
     std::string_view home = ZBFetchOptions.homepage;
     if (retried || home.empty() || home == setting::startfile.view())
         return false;
@@ -172,13 +170,13 @@ int mainloop()
             return 1;
         }
         if (result == ZB_FETCH_NOTHING_NEW) {
-            if (retryWithHomePage(retried))
+            if (retryWithHomePage(page, retried))
                 continue;
             ZBStartFileFailure(3, true);
             return 1;
         }
         ZBTakeShownRecord();
-        writeDocument();
+        writeDocument(page);
         return HTLoad_outcome.LastReplyStatus > 399 ? 1 : 0;
     }
 }

@@ -143,9 +143,8 @@ std::optional<ZBFetchResult> inDocumentJump(ZBLoopState &state, int &target)
 }
 
 /// An internal link given as only a fragment belongs to the document the history holds last.
-void completeFragmentAddress()
+void completeFragmentAddress(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     std::string_view address = page.requested_doc.address.view();
     if (!setting::track_internal_links || !page.requested_doc.internal_link || !address.starts_with('#') ||
         ZBhistory.top == 0)
@@ -267,7 +266,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
             return true;
         }
         // Nothing new came, and nothing was left behind (a download): the shown document stays.
-        ZBSetRequestedToShown();
+        ZBSetRequestedToShown(page);
         ZBSetTopLine(page.shown_doc.line);
         ZBfetch_request.force_reload = false;
         return true;
@@ -276,7 +275,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     const ZBDocument &last = ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc;
     if (last.post_data && !last.safe && !HText_isLoadedPostDoc(last.address.view(), last.post_data, last.isHEAD)) {
         // Going back would send the form again: the back command asks first.
-        ZBSetRequestedToShown();
+        ZBSetRequestedToShown(page);
         ZBRunCommand(state, ZBK_PREV_DOC);
         return false;
     }
@@ -329,9 +328,8 @@ void firstDocument(ZBLoopState &state)
 
 /// A start file that is one of the user's bookmark files is read again as that bookmark page, so that the bookmark
 /// commands act on it.
-bool takeAsBookmarkPage()
+bool takeAsBookmarkPage(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     std::string_view address = page.requested_doc.address.view();
     constexpr std::string_view local = "file://localhost/";
     if (!page.requested_doc.bookmark.empty() || !startsWithNoCase(address, local) || !HTMainAnchor ||
@@ -370,7 +368,7 @@ void fetchTurn(ZBLoopState &state)
         if (jump) {
             result = *jump;
         } else {
-            completeFragmentAddress();
+            completeFragmentAddress(page);
             if (ZBfetch_request.from_jump_shortcut) {
                 // A link on a jump target page may still hold markers for the user's answers.
                 std::string address(page.requested_doc.address.view());
@@ -402,7 +400,7 @@ void fetchTurn(ZBLoopState &state)
         if (result == ZB_FETCH_SHOWN) {
             ZBfetch_request.use_cached_copy = false;
             ZBfetch_request.internal_jump = false;
-            if (state.first_document && !ZBTraversal && takeAsBookmarkPage())
+            if (state.first_document && !ZBTraversal && takeAsBookmarkPage(page))
                 continue;
             bool wasReturning = state.returning;
             takeShownRecord(state);
@@ -425,30 +423,27 @@ void fetchTurn(ZBLoopState &state)
 }
 
 /// The mode of the status line for link n: 2 for an activated text field.
-int statusMode(int n)
+int statusMode(ZBPage &page, int n)
 {
-    ZBPage &page = ZBMainPage();
     return n >= 0 && n < page.screen_link_count && ZBIsTextField(page.screen_links[n].form_field) &&
                    page.field_activated
                ? 2
                : 0;
 }
 
-void showStatus()
+void showStatus(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     int n = page.shown_doc.link;
     if (n >= 0 && n < page.screen_link_count)
         ZBShowPageStatus(page.screen_links[n].address.view(), page.screen_links[n].type,
-                         page.screen_links[n].form_field, statusMode(n));
+                         page.screen_links[n].form_field, statusMode(page, n));
     else
         ZBShowPageStatus("", 0, nullptr, 0);
 }
 
 /// The first link on the top row of the page, or 0.
-int firstLinkOnTopRow()
+int firstLinkOnTopRow(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     for (int i = 0; i < page.screen_link_count; ++i)
         if (page.screen_links[i].row <= 1)
             return i;
@@ -532,7 +527,7 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
     if (!linkRequested && drawn)
         page.requested_doc.link = page.shown_doc.link;
     if (drawn || state.last_link_request) {
-        int wanted = reachedTarget ? firstLinkOnTopRow() : page.requested_doc.link;
+        int wanted = reachedTarget ? firstLinkOnTopRow(page) : page.requested_doc.link;
         if (state.last_link_request || wanted >= page.screen_link_count)
             wanted = page.screen_link_count - 1;
         page.shown_doc.link = wanted < 0 ? 0 : wanted;
@@ -550,7 +545,7 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
     if (setting::checkmail && !restriction::mail)
         ZBCheckMail();
     if (!keepMessage)
-        showStatus();
+        showStatus(page);
     // A current text field that needs no activation is highlighted as any other link.
     page.TextFieldsActive = page.textfields_need_activation;
     if (n >= 0 && n < page.screen_link_count && !(textField && page.field_activated))
@@ -592,9 +587,8 @@ int traversalKey(ZBLoopState &state)
 }
 
 /// Moves within a text area keep it activated: the next or previous stop is another line of the same text area.
-bool staysInTextArea(int cmd)
+bool staysInTextArea(ZBPage &page, int cmd)
 {
-    ZBPage &page = ZBMainPage();
     int n = page.shown_doc.link;
     if (n < 0 || n >= page.screen_link_count)
         return false;
@@ -652,8 +646,8 @@ int fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormRequest *
     int cmd = ZBFieldResultCommand(state, result);
     int key = state.key & 0x7FF;
     if (ZBMouseLink() >= 0 && cmd != ZBK_CHANGE_LINK) {
-        ZBMoveToMouseLink(state.target);
-        if ((key == '\n' || key == '\r') && page.textfields_need_activation && ZBIsTextField(ZBCurrentField()))
+        ZBMoveToMouseLink(page, state.target);
+        if ((key == '\n' || key == '\r') && page.textfields_need_activation && ZBIsTextField(ZBCurrentField(page)))
             return ZBK_DO_NOTHING;
         state.old_key = -1;
         return cmd;
@@ -665,7 +659,7 @@ int fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormRequest *
             return returnInTextArea(state);
         return ZBK_NEXT_LINK;
     }
-    if (page.textfields_need_activation && staysInTextArea(cmd))
+    if (page.textfields_need_activation && staysInTextArea(page, cmd))
         page.field_activated = true;
     return cmd;
 }
@@ -698,8 +692,8 @@ int readKeyboard(ZBLoopState &state)
     if (ZBMouseLink() >= 0) {
         int cmd = ZBCommandOfKey(c);
         if (cmd != ZBK_CHANGE_LINK) {
-            ZBMoveToMouseLink(state.target);
-            if ((c == '\n' || c == '\r') && page.textfields_need_activation && ZBIsTextField(ZBCurrentField()))
+            ZBMoveToMouseLink(page, state.target);
+            if ((c == '\n' || c == '\r') && page.textfields_need_activation && ZBIsTextField(ZBCurrentField(page)))
                 return ZBK_DO_NOTHING;
             if (c != key::DO_NOTHING)
                 state.old_key = -1;

@@ -23,7 +23,7 @@
 namespace {
 
 /// The usable width: the screen less one column, two with the scroll bar.
-int statusWidth() { return ZBcols - (setting::scrollbar ? 2 : 1); }
+int statusWidth() { return ZBUsableCols() - 1; }
 
 } // namespace
 

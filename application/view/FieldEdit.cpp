@@ -225,7 +225,7 @@ ZBFieldResult options_list(int link, HTFormRequest &request, bool &refresh, bool
         return do_nothing;
     FormField *field = page.screen_links[link].form_field;
     const ScreenLink &at = page.screen_links[link];
-    ZBMove(at.row - (setting::no_title ? 1 : 0), at.column);
+    ZBMove(ZBLinkScreenRow(at), at.column);
     ZBFieldResult result = do_nothing;
     switch (field->type) {
     case F_CHECKBOX_TYPE: result = toggleCheckbox(link, field); break;
@@ -303,7 +303,7 @@ void setupFieldEdit(ZBEditLine &edit, int link, const FormField *field, std::str
     ZBScreenPage &page = ZBScreenPageShown();
     const ScreenLink &at = page.screen_links[link];
     ZBSetupEdit(edit, text, field->maxlength, fieldWidth(at, field), field->type == F_PASSWORD_TYPE);
-    edit.row = at.row - (setting::no_title ? 1 : 0);
+    edit.row = ZBLinkScreenRow(at);
     edit.column = at.column;
     edit.pad = '_';
     if (resume && page.remembered_cursor >= 0 && page.remembered_cursor <= edit.length()) {

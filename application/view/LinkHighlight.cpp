@@ -38,12 +38,10 @@ std::string visiblePrefix(std::string_view text, int room)
     return shown;
 }
 
-int screenRow(const ScreenLink &link) { return link.row - (setting::no_title ? 1 : 0); }
-
 /// The style a field is drawn back in: the one recorded for its cell, else the nearest to its left, else "a".
 int fieldStyleOff(const ScreenLink &link)
 {
-    int row = screenRow(link);
+    int row = ZBLinkScreenRow(link);
     if (!ZBStyleCellValid(row, link.column))
         return ZBStyles.a;
     if (int style = ZBGetCellStyle(row, link.column))
@@ -96,7 +94,7 @@ void emphasiseInLink(int n, std::string_view target)
             std::string_view shown = whole.substr(start, length);
             if (at + static_cast<int>(ZBTextWidth(shown, {.utf8 = utf8, .markers = true})) > end)
                 break;
-            ZBMove(screenRow(link) + k, at);
+            ZBMove(ZBLinkScreenRow(link) + k, at);
             ZBStartTargetEmphasis();
             ZBaddstr(shown);
             ZBStopTargetEmphasis();
@@ -138,7 +136,7 @@ void ZBhighlight(bool on, int n, std::string_view target)
     const ScreenLink &link = page.screen_links[n];
     ZB_TRACE("ZBhighlight at(%2d,%2d) %s %d [%d]:%s\n", link.row, link.column, on ? "on" : "off", n, link.anchor_number,
              target);
-    int row = screenRow(link);
+    int row = ZBLinkScreenRow(link);
     bool isField = link.type == WWW_FORM_LINK_TYPE;
     int style = on ? ZBStyles.alink : ZBStyles.a;
     if (on) {
@@ -178,7 +176,7 @@ void ZBhighlight(bool on, int n, std::string_view target)
     if (setting::show_cursor)
         ZBMove(row, std::max(0, link.column - 1));
     else
-        ZBMove(ZBlines - 1, setting::scrollbar ? ZBcols - 2 : ZBcols - 1);
+        ZBMove(ZBlines - 1, ZBUsableCols() - 1);
     if (on)
         ZBRefresh();
 }

@@ -32,7 +32,6 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
                          .toolbar = HTMainText && HTMainText->toolbar,
                          .hotPaste = ZBStyles.hot_paste >= 0,
                          .forwardArrow = ZBStyles.forwbackw_arrow >= 0};
-    int titleRows = setting::no_title ? 0 : 1;
     for (int i = 0; i < page.screen_link_count; ++i) {
         const ScreenLink &link = page.screen_links[i];
         ZBClickLink click;
@@ -40,7 +39,7 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
         click.textLike = type == F_TEXT_TYPE || type == F_PASSWORD_TYPE || type == F_TEXTAREA_TYPE ||
                          type == F_FILE_TYPE || type == F_TEXT_SUBMIT_TYPE;
         click.textSubmit = type == F_TEXT_SUBMIT_TYPE;
-        int row = link.row - 1 + titleRows;
+        int row = ZBLinkScreenRow(link);
         if (link.piece_count > 0) {
             click.pieces.push_back({link.column, row});
             for (size_t k = 0; k < link.extra_pieces.size(); ++k)
@@ -54,7 +53,7 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
     // While a field is edited its one line holds the cursor, so that a click inside it places the cursor.
     if (mode == ZBKEY_FORM && page.EditingLink >= 0 && page.EditingLink < page.screen_link_count) {
         screen.editing = page.EditingLink;
-        screen.cursorRow = page.screen_links[page.EditingLink].row - 1 + titleRows;
+        screen.cursorRow = ZBLinkScreenRow(page.screen_links[page.EditingLink]);
         screen.cursorColumn = page.screen_links[page.EditingLink].column;
     }
     return screen;

@@ -600,7 +600,7 @@ void HText_redrawLinkLines(int index)
     if (!text || index < 0 || index >= page.screen_link_count)
         return;
     const ScreenLink &link = page.screen_links[index];
-    int row = link.row - (setting::no_title ? 1 : 0);
+    int row = ZBLinkScreenRow(link);
     if (row > display_lines)
         return;
     bool utf8 = isUtf8(text);

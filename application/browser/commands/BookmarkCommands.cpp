@@ -39,9 +39,8 @@ bool onPage(int kind)
 }
 
 /// Generated pages, and links to the program's own actions, are not kept as bookmarks.
-bool refusedPage()
+bool refusedPage(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     for (int kind : {HISTORY_PAGE, DOCUMENT_INFO_PAGE, PRINT_OPTIONS_PAGE, DIRED_MENU_PAGE, PERMISSIONS_PAGE,
                      UPLOAD_OPTIONS_PAGE, DOWNLOAD_OPTIONS_PAGE, OPTIONS_PAGE})
         if (onPage(kind))
@@ -135,7 +134,7 @@ int ZBAddBookmarkCommand(ZBLoopState &state)
     constexpr const char *posted = "Documents from forms with POST content cannot be saved as bookmarks.";
     if (bookmarksDisabled(state))
         return ZBNoFurtherCommand;
-    if (refusedPage())
+    if (refusedPage(page))
         return refuse(state, refused);
     bool hasPost = page.shown_doc.post_data.has_value();
     bool onBookmarks = !page.shown_doc.bookmark.empty();
@@ -220,7 +219,7 @@ int ZBInfoCommand(ZBLoopState &state)
     if (onPage(DOCUMENT_INFO_PAGE))
         return ZBK_PREV_DOC;
     // A pending mouse click chooses the link the page tells of.
-    if (ZBMoveToMouseLink(state.target) < 0)
+    if (ZBMoveToMouseLink(page, state.target) < 0)
         return ZBNoFurtherCommand;
     ZBDocument info;
     if (ZBDocInfoPage(page.shown_doc, info, HTdocument_owner()) < 0)

@@ -38,9 +38,8 @@ void uncacheListing()
 }
 
 /// The listing is fetched again at the same place.
-void relist(bool correct_link)
+void relist(ZBPage &page, bool correct_link)
 {
-    ZBPage &page = ZBMainPage();
     HTSACopy(page.requested_doc.address, page.shown_doc.address.view());
     page.shown_doc.address.reset();
     ZBClearPostData(page.requested_doc);
@@ -80,7 +79,7 @@ int ZBDiredCreateCommand(ZBLoopState &state)
     if (!direding() || ZBDiredCreate(page.shown_doc) <= 0)
         return ZBNoFurtherCommand;
     uncacheListing();
-    relist(true);
+    relist(page, true);
     ZBClearScreen();
     return ZBNoFurtherCommand;
 }
@@ -100,7 +99,7 @@ int ZBDiredModifyCommand(ZBLoopState &state)
     if (result == 0)
         return ZBNoFurtherCommand;
     uncacheListing();
-    relist(false);
+    relist(page, false);
     page.requested_doc.internal_link = false;
     ZBClearScreen();
     return ZBNoFurtherCommand;
@@ -138,12 +137,12 @@ int ZBTagLinkCommand(ZBLoopState &state)
         ZBDiredShowTag(true, n);
     }
     if (n + 1 < page.screen_link_count) {
-        ZBSetCurrentLink(n + 1);
+        ZBSetCurrentLink(page, n + 1);
     } else if (HTdocument_more_below()) {
         ZBSetTopLine(ZBGetTopLine() + display_lines);
         page.requested_doc.link = 0;
     } else if (ZBGetTopLine() == 1) {
-        ZBSetCurrentLink(0);
+        ZBSetCurrentLink(page, 0);
     }
     return ZBNoFurtherCommand;
 }

@@ -195,7 +195,7 @@ int ZBIndexCommand(ZBLoopState &state)
 int ZBHelpCommand(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    const FormField *field = ZBCurrentField();
+    const FormField *field = ZBCurrentField(page);
     bool editMap = state.cmd == ZBK_DWIMHELP && ZBIsTextField(field) && !field->disabled && !field->readonly;
     std::string address =
         editMap ? std::string("ZORBELEDITMAP:") : ZBTypedTextToURL(setting::helpfile.view(), "helpfile");

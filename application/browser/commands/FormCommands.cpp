@@ -35,7 +35,7 @@
 
 namespace {
 
-FormField *currentField() { return const_cast<FormField *>(ZBCurrentField()); }
+FormField *currentField(ZBPage &page) { return const_cast<FormField *>(ZBCurrentField(page)); }
 
 void info(const char *message) { ZBShowInfo(_(message)); }
 
@@ -43,9 +43,8 @@ bool inTextArea(const FormField *field) { return field && field->type == F_TEXTA
 
 } // namespace
 
-FormField *ZBFindFormButton(FormField *field, bool want_submit)
+FormField *ZBFindFormButton(ZBPage &page, FormField *field, bool want_submit)
 {
-    ZBPage &page = ZBMainPage();
     if (!field) {
         ZBShowAlert(_("The current link is not in a FORM"));
         return nullptr;
@@ -109,9 +108,9 @@ void ZBFieldHelpLines(bool locked)
 int ZBSubmitCommand(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    FormField *field = currentField();
+    FormField *field = currentField(page);
     std::unique_ptr<FormField> made;
-    FormField *button = ZBFindFormButton(field, true);
+    FormField *button = ZBFindFormButton(page, field, true);
     if (!button) {
         made = MakeFormAction(field, true);
         button = made.get();
@@ -140,9 +139,9 @@ int ZBSubmitCommand(ZBLoopState &state)
 
 int ZBResetCommand(ZBLoopState &state)
 {
-    FormField *field = currentField();
+    FormField *field = currentField(state.page);
     std::unique_ptr<FormField> made;
-    FormField *button = ZBFindFormButton(field, false);
+    FormField *button = ZBFindFormButton(state.page, field, false);
     if (!button && field) {
         made = MakeFormAction(field, false);
         button = made.get();
@@ -162,7 +161,7 @@ int ZBExternalEditField(ZBLoopState &state)
         ZBUserMessageOnce(state, "No editor is defined!");
         return ZBNoFurtherCommand;
     }
-    FormField *field = currentField();
+    FormField *field = currentField(page);
     if (!ZBIsTextField(field)) {
         info("Not in a TEXTAREA; cannot use external editor.");
         return ZBNoFurtherCommand;
@@ -179,7 +178,7 @@ int ZBExternalEditField(ZBLoopState &state)
 
 int ZBDwimEditCommand(ZBLoopState &state)
 {
-    const FormField *field = ZBCurrentField();
+    const FormField *field = ZBCurrentField(state.page);
     if (inTextArea(field))
         return ZBK_EDITTEXTAREA;
     if (field && field->type == F_TEXT_TYPE) {
@@ -195,7 +194,7 @@ int ZBDwimEditCommand(ZBLoopState &state)
 
 int ZBGrowTextAreaCommand(ZBLoopState &state)
 {
-    FormField *field = currentField();
+    FormField *field = currentField(state.page);
     if (!inTextArea(field)) {
         info("Not in a TEXTAREA; cannot use command.");
         return ZBNoFurtherCommand;
@@ -207,7 +206,7 @@ int ZBGrowTextAreaCommand(ZBLoopState &state)
 
 int ZBInsertFileCommand(ZBLoopState &state)
 {
-    FormField *field = currentField();
+    FormField *field = currentField(state.page);
     if (!inTextArea(field)) {
         info("Not in a TEXTAREA; cannot use command.");
         return ZBNoFurtherCommand;

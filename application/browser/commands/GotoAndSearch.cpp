@@ -66,9 +66,8 @@ bool gotoRefused(ZBLoopState &state)
     return false;
 }
 
-bool onFileManagementPage()
+bool onFileManagementPage(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     std::string_view shown = page.shown_doc.address.view();
     return ZBIsInternalPage(shown, DIRED_MENU_PAGE) || ZBIsInternalPage(shown, PERMISSIONS_PAGE) ||
            ZBIsInternalPage(shown, UPLOAD_OPTIONS_PAGE);
@@ -235,7 +234,7 @@ int ZBEditCurrentAddressCommand(ZBLoopState &state)
     ZBPage &page = state.page;
     if (gotoRefused(state))
         return ZBNoFurtherCommand;
-    if (onFileManagementPage()) {
+    if (onFileManagementPage(page)) {
         ZBUserMessageOnce(state, "You cannot edit File Management URLs");
         return ZBNoFurtherCommand;
     }
@@ -268,7 +267,7 @@ int ZBEditLinkAddressCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "** Bad HTML!!  No form action defined. **");
         return ZBNoFurtherCommand;
     }
-    if (startsWithNoCase(address, "ZORBELDIRED:") || onFileManagementPage()) {
+    if (startsWithNoCase(address, "ZORBELDIRED:") || onFileManagementPage(page)) {
         ZBUserMessageOnce(state, "You cannot edit File Management URLs");
         return ZBNoFurtherCommand;
     }

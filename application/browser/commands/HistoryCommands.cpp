@@ -26,9 +26,8 @@ namespace {
 
 /// The last history entry may be shown again: it has no POST data, the data may be sent again, its loaded copy is
 /// taken, or the user agrees to send them again. False when the user refused.
-bool mayGoBackTo(const ZBDocument &e)
+bool mayGoBackTo(ZBPage &page, const ZBDocument &e)
 {
-    ZBPage &page = ZBMainPage();
     if (!e.post_data)
         return true;
     HTParentAnchor *anchor = ZBAnchorOf(e);
@@ -93,7 +92,7 @@ int ZBPrevDocCommand(ZBLoopState &state)
     ZBConfirmCancelled();
     bool skipped = false;
     // POST results the user will not send again are skipped, with the entries of the same document before them.
-    while (ZBhistory.top > 0 && !mayGoBackTo(ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc)) {
+    while (ZBhistory.top > 0 && !mayGoBackTo(page, ZBhistory.entries[static_cast<size_t>(ZBhistory.top - 1)].doc)) {
         if (ZBConfirmCancelled()) {
             if (skipped && page.shown_doc.internal_link)
                 page.shown_doc.address.reset();

@@ -60,18 +60,16 @@ bool ZBIsSubmitField(const FormField *field)
            (field->type == F_SUBMIT_TYPE || field->type == F_TEXT_SUBMIT_TYPE || field->type == F_IMAGE_SUBMIT_TYPE);
 }
 
-const FormField *ZBCurrentField()
+const FormField *ZBCurrentField(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     int n = page.shown_doc.link;
     if (n < 0 || n >= page.screen_link_count || page.screen_links[n].type != WWW_FORM_LINK_TYPE)
         return nullptr;
     return page.screen_links[n].form_field;
 }
 
-void ZBSetRequestedToShown()
+void ZBSetRequestedToShown(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     ZBDocument &to = page.requested_doc;
     const ZBDocument &from = page.shown_doc;
     ZBCopyRequest(to, from);
@@ -79,9 +77,8 @@ void ZBSetRequestedToShown()
     to.safe = from.safe;
 }
 
-bool ZBPostDataMayBeDropped()
+bool ZBPostDataMayBeDropped(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     if (!page.shown_doc.post_data)
         return true;
     if (ZBhistory.top == 0 || setting::always_resubmit_posts)
@@ -114,7 +111,7 @@ int ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result)
 
 namespace {
 
-int &current() { return ZBMainPage().shown_doc.link; }
+int &current(ZBPage &page) { return page.shown_doc.link; }
 
 bool isListPage(std::string_view address, std::string_view title)
 {
@@ -134,10 +131,9 @@ int refused()
 
 /// A followed internal link on a link-list page leads back into the listed document, whose POST content may have to
 /// go again. 1 when the user declined and the request was set back.
-bool listPagePostDeclined(int command)
+bool listPagePostDeclined(ZBPage &page, int command)
 {
-    ZBPage &page = ZBMainPage();
-    if (ZBPostDataMayBeDropped()) {
+    if (ZBPostDataMayBeDropped(page)) {
         ZBfetch_request.internal_jump = true;
         return false;
     }
@@ -146,7 +142,7 @@ bool listPagePostDeclined(int command)
     if (!ZBConfirmPostResubmit(page.requested_doc.address.view(), page.requested_doc.title.view(), answer,
                                ZBPresetAnswer::Ask)) {
         if (ZBConfirmCancelled()) {
-            ZBSetRequestedToShown();
+            ZBSetRequestedToShown(page);
             ZBShowInfo(_("Cancelled!!!"));
             return true;
         }
@@ -154,7 +150,7 @@ bool listPagePostDeclined(int command)
             if (loaded) {
                 ZBfetch_request.force_reload = false;
             } else {
-                ZBSetRequestedToShown();
+                ZBSetRequestedToShown(page);
                 ZBShowInfo(_("Cancelled!!!"));
                 return true;
             }
@@ -169,9 +165,8 @@ bool listPagePostDeclined(int command)
 }
 
 /// Who asked for this address: a link on a jump target, the history or a bookmark page counts as typed by the user.
-void markUserSpecified()
+void markUserSpecified(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     bool onJumpTarget =
         !ZBrealm_prefixes.jump_target.empty() && ZBrealm_prefixes.jump_target.view() == page.shown_doc.address.view();
     if (!restriction::jump && onJumpTarget) {
@@ -204,7 +199,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
     page.requested_doc.internal_link = internal;
     if (internal) {
         if (isListPage(page.shown_doc.address.view(), page.shown_doc.title.view())) {
-            if (listPagePostDeclined(command))
+            if (listPagePostDeclined(page, command))
                 return true;
         } else if (command != ZBK_NOCACHE) {
             state.in_document = true;
@@ -221,7 +216,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
             ZBfetch_request.force_reload = true;
     }
     if (!by_number)
-        markUserSpecified();
+        markUserSpecified(page);
     page.requested_doc.link = 0;
     state.force_load = true;
     if (ZBdired_mode) {
@@ -241,9 +236,8 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
 namespace {
 
 /// A submit button, image button or submitting text field: refused when its form has no usable action.
-bool submitAllowed(const FormField *field)
+bool submitAllowed(ZBPage &page, const FormField *field)
 {
-    ZBPage &page = ZBMainPage();
     if (field->submit_action.empty()) {
         ZBShowUserMsg(_("** Bad HTML!!  No form action defined. **"));
         return false;
@@ -261,9 +255,8 @@ bool submitAllowed(const FormField *field)
     return true;
 }
 
-void documentTitleAsRequested()
+void documentTitleAsRequested(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     std::optional<std::string_view> title = HTdocument_title();
     HTSACopy(page.requested_doc.title, title && !title->empty() ? *title : page.shown_doc.title.view());
 }
@@ -284,7 +277,7 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
     if (submitKind) {
         if (field->disabled)
             return refused();
-        if (!submitAllowed(field))
+        if (!submitAllowed(page, field))
             return refused();
         if (field->submit_method != URL_MAIL_METHOD)
             HTSACopy(page.requested_doc.title, link.first_piece ? link.first_piece : "");
@@ -314,14 +307,14 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
                 ZBShowInfo(_("Cancelled!!!"));
                 ZBfetch_request.outputFormat = WWW_PRESENT();
                 ZBfetch_request.force_reload = false;
-                ZBSetRequestedToShown();
+                ZBSetRequestedToShown(page);
                 state.force_load = false;
                 return ZBNoFurtherCommand;
             }
             if (setting::realm && !ZBFetchOptions.validate)
                 ZBfetch_request.realm_override = true;
         } else if (submitKind && field->submit_method != URL_MAIL_METHOD) {
-            documentTitleAsRequested();
+            documentTitleAsRequested(page);
         }
         state.key = key::DO_NOTHING;
         return ZBK_DO_NOTHING;
@@ -331,7 +324,7 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
         return ZBK_DO_NOTHING;
     }
     if (submitKind && field->submit_method != URL_MAIL_METHOD)
-        documentTitleAsRequested();
+        documentTitleAsRequested(page);
     if (text && (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT) && page.field_activated) {
         // The key that ended the edit is handled at the next turn, as the field editor's answer; the end of the
         // input (a negative key) is not.
@@ -354,12 +347,12 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
 int ZBActivateLink(ZBLoopState &state, int command, int typed)
 {
     ZBPage &page = state.page;
-    if (ZBMoveToMouseLink(state.target) < 0) {
+    if (ZBMoveToMouseLink(page, state.target) < 0) {
         ZBfetch_request.force_reload = false;
         ZBfetch_request.reload = false;
         return ZBNoFurtherCommand;
     }
-    int n = current();
+    int n = current(page);
     if (page.screen_link_count == 0 || n < 0 || n >= page.screen_link_count)
         return refused();
     const ScreenLink &link = page.screen_links[n];
@@ -377,9 +370,9 @@ int ZBActivateCommand(ZBLoopState &state) { return ZBActivateLink(state, state.c
 int ZBNoCacheCommand(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    const FormField *field = ZBCurrentField();
-    if (page.screen_link_count > 0 && current() >= 0 && current() < page.screen_link_count &&
-        page.screen_links[current()].type == WWW_FORM_LINK_TYPE && !ZBIsSubmitField(field)) {
+    const FormField *field = ZBCurrentField(page);
+    if (page.screen_link_count > 0 && current(page) >= 0 && current(page) < page.screen_link_count &&
+        page.screen_links[current(page)].type == WWW_FORM_LINK_TYPE && !ZBIsSubmitField(field)) {
         ZBUserMessageOnce(state, "You are not on a form submission button or normal link.");
         return ZBNoFurtherCommand;
     }

@@ -63,9 +63,8 @@ ZBPageChoice ZBChoosePage(const ZBLinkNumberAnswer &answer, int lines, int shown
     return choice;
 }
 
-int follow_link_number(int first, int current, ZBChosenLink &chosen, int &number)
+int follow_link_number(ZBPage &page, int first, int current, ZBChosenLink &chosen, int &number)
 {
-    ZBPage &page = ZBMainPage();
     std::string answer = first > 0 ? std::string(1, static_cast<char>(first)) : std::string();
     statusline(_("Follow link (or goto link or page) number: "));
     if (ZBgetBString(answer, false, 120, ZBRECALL_NONE) < 0 || answer.empty()) {
@@ -119,7 +118,7 @@ int runLinkNumber(ZBLoopState &state, int first)
     ZBPage &page = state.page;
     ZBChosenLink chosen;
     int number = 0;
-    int result = follow_link_number(first, page.shown_doc.link, chosen, number);
+    int result = follow_link_number(page, first, page.shown_doc.link, chosen, number);
     auto message = [&](std::string text) { ZBShowInfo(text); };
     auto userMessage = [&](std::string text) { ZBShowUserMsg(text); };
     switch (result) {
@@ -133,7 +132,7 @@ int runLinkNumber(ZBLoopState &state, int first)
         } else if (chosen.link == page.shown_doc.link) {
             userMessage(HTSprintf(_("Link number %d already is current."), number));
         } else {
-            ZBSetCurrentLink(chosen.link);
+            ZBSetCurrentLink(page, chosen.link);
         }
         break;
     case ZB_NUMBER_PAGE:

@@ -32,14 +32,13 @@ namespace {
 constexpr const char *atEnd = "You are already at the end of this document.";
 constexpr const char *atBeginning = "You are already at the beginning of this document.";
 
-int &current() { return ZBMainPage().shown_doc.link; }
+int &current(ZBPage &page) { return page.shown_doc.link; }
 int lines() { return display_lines > 0 ? display_lines : 1; }
 
 void info(const char *message) { ZBShowInfo(_(message)); }
 
-int scrollDown(int n)
+int scrollDown(ZBPage &page, int n)
 {
-    ZBPage &page = ZBMainPage();
     if (!HTdocument_more_below()) {
         info(atEnd);
         return ZBNoFurtherCommand;
@@ -49,7 +48,7 @@ int scrollDown(int n)
     int gone = 0;
     while (gone < page.screen_link_count && page.screen_links[gone].row <= n)
         ++gone;
-    int link = current() < 0 ? 0 : current();
+    int link = current(page) < 0 ? 0 : current(page);
     page.requested_doc.link = link < gone ? 0 : link - gone;
     return ZBNoFurtherCommand;
 }
@@ -65,10 +64,11 @@ int scrollUp(ZBLoopState &state, int n)
     if (top - n < 1)
         n = top - 1;
     ZBSetTopLine(top - n);
-    if (page.screen_link_count > 0 && current() >= 0 && page.screen_links[current()].row + n > lines())
+    if (page.screen_link_count > 0 && current(page) >= 0 && page.screen_links[current(page)].row + n > lines())
         state.last_link_request = true;
     else
-        page.requested_doc.link = (current() >= 0 ? current() : 0) + HText_countPageLinks(HTMainText, top - n, n);
+        page.requested_doc.link =
+            (current(page) >= 0 ? current(page) : 0) + HText_countPageLinks(HTMainText, top - n, n);
     return ZBNoFurtherCommand;
 }
 
@@ -96,10 +96,9 @@ ZBLinkMove ZBPrevLinkMove(int current, int count, bool more_below, int top_line)
     return {ZBLinkStep::AtEdge, current};
 }
 
-bool ZBSetCurrentLink(int n)
+bool ZBSetCurrentLink(ZBPage &page, int n)
 {
-    ZBPage &page = ZBMainPage();
-    int &link = current();
+    int &link = current(page);
     if (n == link || n < 0 || n >= page.screen_link_count)
         return false;
     if (link < 0 || link >= page.screen_link_count) {
@@ -117,8 +116,8 @@ int ZBNextPageCommand(ZBLoopState &state)
     if (HTdocument_more_below()) {
         ZBSetTopLine(ZBGetTopLine() + lines());
         page.requested_doc.link = 0;
-    } else if (current() < page.screen_link_count - 1) {
-        ZBSetCurrentLink(page.screen_link_count - 1);
+    } else if (current(page) < page.screen_link_count - 1) {
+        ZBSetCurrentLink(page, page.screen_link_count - 1);
     } else {
         info(atEnd);
     }
@@ -132,16 +131,16 @@ int ZBPrevPageCommand(ZBLoopState &state)
     if (top > 1) {
         ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
         page.requested_doc.link = 0;
-    } else if (current() > 0) {
-        ZBSetCurrentLink(0);
+    } else if (current(page) > 0) {
+        ZBSetCurrentLink(page, 0);
     } else {
         info(atBeginning);
     }
     return ZBNoFurtherCommand;
 }
 
-int ZBDownTwoCommand(ZBLoopState &) { return scrollDown(2); }
-int ZBDownHalfCommand(ZBLoopState &) { return scrollDown(lines() / 2); }
+int ZBDownTwoCommand(ZBLoopState &state) { return scrollDown(state.page, 2); }
+int ZBDownHalfCommand(ZBLoopState &state) { return scrollDown(state.page, lines() / 2); }
 int ZBUpTwoCommand(ZBLoopState &state) { return scrollUp(state, 2); }
 int ZBUpHalfCommand(ZBLoopState &state) { return scrollUp(state, lines() / 2); }
 
@@ -177,16 +176,16 @@ int ZBRefreshCommand(ZBLoopState &state)
 int ZBNextLinkCommand(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    ZBLinkMove move = ZBNextLinkMove(current(), page.screen_link_count, HTdocument_more_below(), ZBGetTopLine());
+    ZBLinkMove move = ZBNextLinkMove(current(page), page.screen_link_count, HTdocument_more_below(), ZBGetTopLine());
     // A tab leaves a text area as a whole.
     if (state.key == '\t' && move.step == ZBLinkStep::Move)
-        if (int past = ZBNextLinkStop(current(), 1); past != move.link)
+        if (int past = ZBNextLinkStop(page, current(page), 1); past != move.link)
             move = past >= 0 ? ZBLinkMove{ZBLinkStep::Move, past}
                              : ZBNextLinkMove(page.screen_link_count - 1, page.screen_link_count,
                                               HTdocument_more_below(), ZBGetTopLine());
     switch (move.step) {
     case ZBLinkStep::Move:
-    case ZBLinkStep::Wrap: ZBSetCurrentLink(move.link); break;
+    case ZBLinkStep::Wrap: ZBSetCurrentLink(page, move.link); break;
     case ZBLinkStep::Page:
         ZBSetTopLine(ZBGetTopLine() + lines());
         page.requested_doc.link = 0;
@@ -199,10 +198,10 @@ int ZBNextLinkCommand(ZBLoopState &state)
 int ZBPrevLinkCommand(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    ZBLinkMove move = ZBPrevLinkMove(current(), page.screen_link_count, HTdocument_more_below(), ZBGetTopLine());
+    ZBLinkMove move = ZBPrevLinkMove(current(page), page.screen_link_count, HTdocument_more_below(), ZBGetTopLine());
     switch (move.step) {
     case ZBLinkStep::Move:
-    case ZBLinkStep::Wrap: ZBSetCurrentLink(move.link); break;
+    case ZBLinkStep::Wrap: ZBSetCurrentLink(page, move.link); break;
     case ZBLinkStep::Page: {
         int top = ZBGetTopLine();
         ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
@@ -217,9 +216,8 @@ int ZBPrevLinkCommand(ZBLoopState &state)
 namespace {
 
 /// The first or last link on the row of the current link, or the neighbour there.
-int onSameRow(int from, int step, bool farthest)
+int onSameRow(ZBPage &page, int from, int step, bool farthest)
 {
-    ZBPage &page = ZBMainPage();
     if (from < 0 || from >= page.screen_link_count)
         return from;
     int row = page.screen_links[from].row;
@@ -234,27 +232,27 @@ int onSameRow(int from, int step, bool farthest)
 
 } // namespace
 
-int ZBFirstLinkCommand(ZBLoopState &)
+int ZBFirstLinkCommand(ZBLoopState &state)
 {
-    ZBSetCurrentLink(onSameRow(current(), -1, true));
+    ZBSetCurrentLink(state.page, onSameRow(state.page, current(state.page), -1, true));
     return ZBNoFurtherCommand;
 }
 
-int ZBLastLinkCommand(ZBLoopState &)
+int ZBLastLinkCommand(ZBLoopState &state)
 {
-    ZBSetCurrentLink(onSameRow(current(), 1, true));
+    ZBSetCurrentLink(state.page, onSameRow(state.page, current(state.page), 1, true));
     return ZBNoFurtherCommand;
 }
 
-int ZBLeftLinkCommand(ZBLoopState &)
+int ZBLeftLinkCommand(ZBLoopState &state)
 {
-    ZBSetCurrentLink(onSameRow(current(), -1, false));
+    ZBSetCurrentLink(state.page, onSameRow(state.page, current(state.page), -1, false));
     return ZBNoFurtherCommand;
 }
 
-int ZBRightLinkCommand(ZBLoopState &)
+int ZBRightLinkCommand(ZBLoopState &state)
 {
-    ZBSetCurrentLink(onSameRow(current(), 1, false));
+    ZBSetCurrentLink(state.page, onSameRow(state.page, current(state.page), 1, false));
     return ZBNoFurtherCommand;
 }
 
@@ -264,9 +262,8 @@ constexpr const char *noneBelow = "There are no links below this line of the doc
 constexpr const char *noneAbove = "There are no links above this line of the document.";
 
 /// Link i is another line of the text area of link j.
-bool sameTextArea(int i, int j)
+bool sameTextArea(ZBPage &page, int i, int j)
 {
-    ZBPage &page = ZBMainPage();
     const FormField *a = page.screen_links[i].form_field;
     const FormField *b = page.screen_links[j].form_field;
     return a && b && a->type == F_TEXTAREA_TYPE && b->type == F_TEXTAREA_TYPE && a->number == b->number &&
@@ -275,26 +272,24 @@ bool sameTextArea(int i, int j)
 
 } // namespace
 
-int ZBNextLinkStop(int from, int step)
+int ZBNextLinkStop(ZBPage &page, int from, int step)
 {
-    ZBPage &page = ZBMainPage();
     if (from < 0 || from >= page.screen_link_count)
         return step > 0 && page.screen_link_count > 0 ? 0 : -1;
     int i = from + step;
-    while (i >= 0 && i < page.screen_link_count && sameTextArea(i, from))
+    while (i >= 0 && i < page.screen_link_count && sameTextArea(page, i, from))
         i += step;
     if (step < 0 && i >= 0)
         // Backwards, a text area is entered at its first line.
-        while (i > 0 && sameTextArea(i - 1, i))
+        while (i > 0 && sameTextArea(page, i - 1, i))
             --i;
     return i >= 0 && i < page.screen_link_count ? i : -1;
 }
 
 namespace {
 
-void pageDown()
+void pageDown(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     ZBSetTopLine(ZBGetTopLine() + lines());
     page.requested_doc.link = 0;
 }
@@ -306,9 +301,8 @@ void onceForKey(ZBLoopState &state, const char *message)
 }
 
 /// The middle column of link n's first text piece.
-int middleOf(int n)
+int middleOf(ZBPage &page, int n)
 {
-    ZBPage &page = ZBMainPage();
     const ScreenLink &link = page.screen_links[n];
     int width = link.first_piece ? static_cast<int>(std::string_view(link.first_piece).size()) : 0;
     if (link.type == WWW_FORM_LINK_TYPE && link.form_field)
@@ -321,13 +315,13 @@ int middleOf(int n)
 int ZBFastForwardLinkCommand(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    int next = ZBNextLinkStop(current(), 1);
+    int next = ZBNextLinkStop(page, current(page), 1);
     if (next >= 0) {
-        ZBSetCurrentLink(next);
+        ZBSetCurrentLink(page, next);
     } else if (HTdocument_more_below()) {
-        pageDown();
+        pageDown(page);
     } else if (ZBGetTopLine() == 1 && page.screen_link_count > 0) {
-        ZBSetCurrentLink(0);
+        ZBSetCurrentLink(page, 0);
     } else {
         onceForKey(state, noneBelow);
     }
@@ -337,25 +331,25 @@ int ZBFastForwardLinkCommand(ZBLoopState &state)
 int ZBFastBackwardLinkCommand(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    int previous = ZBNextLinkStop(current(), -1);
-    if (previous >= 0 && current() >= 0 && current() < page.screen_link_count) {
-        ZBSetCurrentLink(previous);
+    int previous = ZBNextLinkStop(page, current(page), -1);
+    if (previous >= 0 && current(page) >= 0 && current(page) < page.screen_link_count) {
+        ZBSetCurrentLink(page, previous);
     } else if (ZBGetTopLine() > 1) {
         int top = ZBGetTopLine();
         ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
         state.last_link_request = true;
     } else if (!HTdocument_more_below() && page.screen_link_count > 0) {
-        ZBSetCurrentLink(ZBNextLinkStop(page.screen_link_count, -1) >= 0 ? ZBNextLinkStop(page.screen_link_count, -1)
-                                                                         : 0);
+        ZBSetCurrentLink(page, ZBNextLinkStop(page, page.screen_link_count, -1) >= 0
+                                   ? ZBNextLinkStop(page, page.screen_link_count, -1)
+                                   : 0);
     } else {
         onceForKey(state, noneAbove);
     }
     return ZBNoFurtherCommand;
 }
 
-int ZBFindVerticalLink(int from, int direction, int goal)
+int ZBFindVerticalLink(ZBPage &page, int from, int direction, int goal)
 {
-    ZBPage &page = ZBMainPage();
     if (from < 0 || from >= page.screen_link_count)
         return -1;
     int row = page.screen_links[from].row;
@@ -370,7 +364,7 @@ int ZBFindVerticalLink(int from, int direction, int goal)
             targetRow = r;
         else if (r != targetRow)
             break;
-        int distance = std::abs(middleOf(i) - goal);
+        int distance = std::abs(middleOf(page, i) - goal);
         if (best < 0 || distance < bestDistance) {
             best = i;
             bestDistance = distance;
@@ -385,17 +379,17 @@ int verticalLink(ZBLoopState &state, int direction)
 {
     ZBPage &page = state.page;
     bool following = state.previous_cmd == ZBK_UP_LINK || state.previous_cmd == ZBK_DOWN_LINK;
-    int n = current();
+    int n = current(page);
     if (n >= 0 && n < page.screen_link_count && (!following || state.goal_column < 0))
-        state.goal_column = middleOf(n);
-    int found = ZBFindVerticalLink(n, direction, state.goal_column);
+        state.goal_column = middleOf(page, n);
+    int found = ZBFindVerticalLink(page, n, direction, state.goal_column);
     if (found >= 0) {
-        ZBSetCurrentLink(found);
+        ZBSetCurrentLink(page, found);
         return ZBNoFurtherCommand;
     }
     int top = ZBGetTopLine();
     if (direction > 0 && HTdocument_more_below()) {
-        pageDown();
+        pageDown(page);
     } else if (direction < 0 && top > 1) {
         ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
         state.last_link_request = true;
@@ -453,9 +447,8 @@ int shift(ZBLoopState &state, int direction)
 int ZBShiftLeftCommand(ZBLoopState &state) { return shift(state, -1); }
 int ZBShiftRightCommand(ZBLoopState &state) { return shift(state, 1); }
 
-int ZBMoveToMouseLink(std::string_view target)
+int ZBMoveToMouseLink(ZBPage &page, std::string_view target)
 {
-    ZBPage &page = ZBMainPage();
     int clicked = ZBTakeMouseLink();
     if (clicked < 0)
         return 0;
@@ -463,7 +456,7 @@ int ZBMoveToMouseLink(std::string_view target)
         ZBShowAlert(HTSprintf(_("Internal error: Invalid mouse link %d!"), clicked));
         return -1;
     }
-    if (ZBSetCurrentLink(clicked)) {
+    if (ZBSetCurrentLink(page, clicked)) {
         ZBhighlight(true, clicked, target);
         ZBSleepMs(20);
     }
@@ -472,16 +465,16 @@ int ZBMoveToMouseLink(std::string_view target)
 
 int ZBChangeLinkCommand(ZBLoopState &state)
 {
-    ZBMoveToMouseLink(state.target);
+    ZBMoveToMouseLink(state.page, state.target);
     return ZBNoFurtherCommand;
 }
 
 int ZBUnmappedCommand(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    const FormField *field = ZBCurrentField();
+    const FormField *field = ZBCurrentField(page);
     if (ZBIsTextField(field)) {
-        const ScreenLink &link = page.screen_links[current()];
+        const ScreenLink &link = page.screen_links[current(page)];
         ZBShowPageStatus(link.address.view(), link.type, field, page.field_activated ? 2 : 0);
     } else {
         ZBShowInfo(HTdocument_more_below()

@@ -74,9 +74,8 @@ struct MenuSettings {
     }
 };
 
-bool pageNeedsRebuild(const MenuSettings &before, const MenuSettings &after, bool &headersChanged)
+bool pageNeedsRebuild(ZBPage &page, const MenuSettings &before, const MenuSettings &after, bool &headersChanged)
 {
-    ZBPage &page = ZBMainPage();
     std::string_view shown = page.shown_doc.address.view();
     bool local = startsWithNoCase(shown, "file:") || startsWithNoCase(shown, "ftp:");
     bool requested = shown.starts_with("http") || startsWithNoCase(shown, "zorbelcgi:");
@@ -162,7 +161,7 @@ int ZBOptionsCommand(ZBLoopState &state)
     MenuSettings before = MenuSettings::now();
     options();
     bool headersChanged = false;
-    if (pageNeedsRebuild(before, MenuSettings::now(), headersChanged))
+    if (pageNeedsRebuild(page, before, MenuSettings::now(), headersChanged))
         rebuildAfterOptions(state, headersChanged);
     state.refresh = true;
     return ZBNoFurtherCommand;

@@ -57,9 +57,8 @@ void userMessage(const char *message) { ZBShowUserMsg(_(message)); }
 /// The loop fetches the requested document afresh, not from the loaded copy.
 void fetchAfresh() { ZBfetch_request.force_reload = true; }
 
-const ScreenLink *currentLink()
+const ScreenLink *currentLink(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     int n = page.shown_doc.link;
     return n >= 0 && n < page.screen_link_count ? &page.screen_links[n] : nullptr;
 }
@@ -111,17 +110,16 @@ void ZBEndViewSwitch(bool shown)
     ZBfetch_request.reload_charset = -1;
 }
 
-int ZBReloadCommand(ZBLoopState &)
+int ZBReloadCommand(ZBLoopState &state)
 {
-    if (!ZBReloadShownDocument())
+    if (!ZBReloadShownDocument(state.page))
         return ZBNoFurtherCommand;
     ZBfetch_request.forceReload = 2;
     return ZBNoFurtherCommand;
 }
 
-bool ZBReloadShownDocument()
+bool ZBReloadShownDocument(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     if (postNotSafe(page.shown_doc) && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
         cancelled();
         return false;
@@ -149,11 +147,10 @@ struct SourcePlace {
     int offset = -1;
 };
 
-SourcePlace currentPlace()
+SourcePlace currentPlace(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     SourcePlace place;
-    const ScreenLink *link = currentLink();
+    const ScreenLink *link = currentLink(page);
     if (link) {
         place.anchor = link->anchor_number;
         place.offset = link->sgml_offset;
@@ -166,9 +163,8 @@ SourcePlace currentPlace()
 }
 
 /// Keeps the anchor under the cursor on the same screen row where the new rendering allows it.
-void keepPlace(const SourcePlace &place)
+void keepPlace(ZBPage &page, const SourcePlace &place)
 {
-    ZBPage &page = ZBMainPage();
     int anchor = HText_linkNumberAtOffset(HTMainText, place.offset);
     int line = HText_lineOfLink(HTMainText, anchor);
     ZB_TRACE("old anchor %d -> new anchor %d\n", place.anchor, anchor);
@@ -213,12 +209,12 @@ int ZBSourceCommand(ZBLoopState &state)
         ZBUCPushAssumed(HTMainAnchor);
         ZBSetSourceView(1);
     }
-    SourcePlace place = currentPlace();
+    SourcePlace place = currentPlace(page);
     bool ok = HTreparse_document();
     if (ok) {
         state.refresh = true;
         if (place.offset >= 0)
-            keepPlace(place);
+            keepPlace(page, place);
         ZBfetch_request.outputFormat = WWW_PRESENT();
         if (setting::ZBpsrcView) {
             HTdocument_mark_source();
@@ -245,9 +241,8 @@ int ZBSourceCommand(ZBLoopState &state)
 namespace {
 
 /// The request for the shown document with HEAD.
-void headOfDocument()
+void headOfDocument(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     ZBfetch_request.head = true;
     fetchAfresh();
     HTSACopy(page.requested_doc.title, page.shown_doc.title.view());
@@ -259,9 +254,8 @@ void headOfDocument()
     }
 }
 
-bool documentUsesHTTP()
+bool documentUsesHTTP(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     if (ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(page.shown_doc.address.view())))
         return true;
     userMessage("Sorry, the document is not an http URL.");
@@ -277,9 +271,8 @@ bool confirmHeadOfPost(const char *question)
 }
 
 /// Whether the current link may be asked for with HEAD.
-bool linkTakesHead(const ScreenLink &link)
+bool linkTakesHead(ZBPage &page, const ScreenLink &link)
 {
-    ZBPage &page = ZBMainPage();
     if (link.type != WWW_FORM_LINK_TYPE) {
         std::string_view address = link.address.view();
         if (address.starts_with("http") || address.starts_with("ZORBELIMGMAP:http") || ZBUsesHTTPHeaders(address) ||
@@ -306,24 +299,23 @@ bool linkTakesHead(const ScreenLink &link)
 
 } // namespace
 
-int ZBHeadRequestCommand(int &command)
+int ZBHeadRequestCommand(ZBPage &page, int &command)
 {
-    ZBPage &page = ZBMainPage();
-    const ScreenLink *link = currentLink();
+    const ScreenLink *link = currentLink(page);
     bool onLink = link && (link->type != WWW_FORM_LINK_TYPE || isSubmitField(link->form_field));
     if (onLink) {
         ZBShowStatus(_("Send HEAD request for D)ocument or L)ink, or C)ancel? (d,l,c): "), ZBStatusKind::Always);
         int key = ZBReadUpperKey();
         if (key == 'D') {
-            if (!documentUsesHTTP())
+            if (!documentUsesHTTP(page))
                 return 0;
             if (postNotSafe(page.shown_doc) &&
                 !confirmHeadOfPost("Document from POST action, HEAD may not be understood.  Proceed?"))
                 return 0;
-            headOfDocument();
+            headOfDocument(page);
             return 0;
         }
-        if (key != 'L' || !linkTakesHead(*link))
+        if (key != 'L' || !linkTakesHead(page, *link))
             return 0;
         ZBfetch_request.head = true;
         fetchAfresh();
@@ -338,15 +330,15 @@ int ZBHeadRequestCommand(int &command)
         if (ZBReadUpperKey() != 'D')
             return 0;
     }
-    if (documentUsesHTTP())
-        headOfDocument();
+    if (documentUsesHTTP(page))
+        headOfDocument(page);
     return 0;
 }
 
-int ZBHeadCommand(ZBLoopState &)
+int ZBHeadCommand(ZBLoopState &state)
 {
     int command = ZBNoFurtherCommand;
-    return ZBHeadRequestCommand(command) == 1 ? command : ZBNoFurtherCommand;
+    return ZBHeadRequestCommand(state.page, command) == 1 ? command : ZBNoFurtherCommand;
 }
 
 namespace {
@@ -363,9 +355,8 @@ bool isSpecial(std::string_view address)
     return false;
 }
 
-void requestDownload(std::string_view address)
+void requestDownload(ZBPage &page, std::string_view address)
 {
-    ZBPage &page = ZBMainPage();
     HTSACopy(page.requested_doc.address, address);
     page.requested_doc.internal_link = false;
     page.requested_doc.link = novicePageLink();
@@ -374,9 +365,8 @@ void requestDownload(std::string_view address)
 }
 
 /// A download of entry n of the history page.
-void downloadHistoryEntry(const ScreenLink &link)
+void downloadHistoryEntry(ZBPage &page, const ScreenLink &link)
 {
-    ZBPage &page = ZBMainPage();
     std::string_view number = link.address.view().substr(11);
     int n = -1;
     std::from_chars(number.data(), number.data() + number.size(), n);
@@ -399,7 +389,7 @@ void downloadHistoryEntry(const ScreenLink &link)
     req.isHEAD = entry.isHEAD;
     req.safe = entry.safe;
     ZBfetch_request.user_specified_url = true;
-    requestDownload(entry.address.view());
+    requestDownload(page, entry.address.view());
 }
 
 int downloadField(ZBLoopState &state, const FormField *field, int &command)
@@ -434,9 +424,9 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
     }
     if (onPage(DOWNLOAD_OPTIONS_PAGE))
         return 0;
-    if (ZBMoveToMouseLink(state.target) == -1)
+    if (ZBMoveToMouseLink(page, state.target) == -1)
         return 1;
-    const ScreenLink *link = currentLink();
+    const ScreenLink *link = currentLink(page);
     if (!link) {
         ZBUserMessageOnce(state, "Nothing to download.");
         return 0;
@@ -461,7 +451,7 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
             page.requested_doc.internal_link = false;
         }
     } else if (onPage(HISTORY_PAGE) && startsWithNoCase(address, "ZORBELHIST:")) {
-        downloadHistoryEntry(*link);
+        downloadHistoryEntry(page, *link);
     } else if (address.starts_with("data:")) {
         if (ZBKeyNotYetAnswered(state))
             ZBShowAlert(_("Unsupported data: URL!  Use SHOWINFO, for now."));
@@ -483,7 +473,7 @@ int ZBDownloadCommand(ZBLoopState &state, int &command)
             page.requested_doc.isHEAD = false;
             page.requested_doc.safe = false;
         }
-        requestDownload(address);
+        requestDownload(page, address);
     }
     return 0;
 }
@@ -497,7 +487,7 @@ int ZBDownloadKeyCommand(ZBLoopState &state)
 int ZBToClipboardCommand(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    const ScreenLink *link = currentLink();
+    const ScreenLink *link = currentLink(page);
     std::string address(page.shown_doc.address.view());
     bool document = true;
     if (link && !link->address.empty() && link->type != WWW_FORM_LINK_TYPE) {

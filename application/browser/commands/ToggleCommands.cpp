@@ -36,9 +36,8 @@ namespace {
 bool postNeedsAsking() { return ZBMainPage().shown_doc.post_data && !ZBMainPage().shown_doc.safe; }
 
 /// The shown document is fetched again at the same place, past the loaded copy.
-void refetchSetup()
+void refetchSetup(ZBPage &page)
 {
-    ZBPage &page = ZBMainPage();
     if (HTMainText)
         HText_setNoCache(HTMainText);
     HTSACopy(page.requested_doc.address, page.shown_doc.address.view());
@@ -49,16 +48,15 @@ void refetchSetup()
 
 /// Before a parser setting changes: a document that cannot be rendered again from its source is fetched again,
 /// unless it came from a form the user does not want to send again.
-void setupBeforeParserChange(ZBPresetAnswer imgmap_answer, ZBPresetAnswer file_answer)
+void setupBeforeParserChange(ZBPage &page, ZBPresetAnswer imgmap_answer, ZBPresetAnswer file_answer)
 {
-    ZBPage &page = ZBMainPage();
     if (HTcan_reparse_document())
         return;
     if (postNeedsAsking() && !ZBConfirmPostResubmit(page.shown_doc.address.view(), "", imgmap_answer, file_answer)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         return;
     }
-    refetchSetup();
+    refetchSetup(page);
 }
 
 /// Renders the shown document again under the settings now in force; the page is redrawn when that worked.
@@ -94,12 +92,12 @@ constexpr std::array<int, 8> wrapTableCols = {0, 0, 12, 9, 8, 6, 4, 3};
 
 } // namespace
 
-int ZBChangeCenterCommand(ZBLoopState &)
+int ZBChangeCenterCommand(ZBLoopState &state)
 {
     setting::no_table_center = !setting::no_table_center;
     ZBShowInfo(setting::no_table_center ? _("TABLE center disable.") : _("TABLE center enable."));
     // Fetched again as a reload sets it up, without reloading past the caches.
-    ZBReloadShownDocument();
+    ZBReloadShownDocument(state.page);
     return ZBNoFurtherCommand;
 }
 
@@ -109,7 +107,7 @@ int ZBSwitchDTDCommand(ZBLoopState &state)
     if (!HTcan_reparse_document()) {
         if (sourceView)
             ZBSetSourceView(1);
-        setupBeforeParserChange(ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
+        setupBeforeParserChange(state.page, ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
     }
     setting::tagsoup = !setting::tagsoup;
     HTMLDTD_select(!setting::tagsoup);
@@ -126,7 +124,7 @@ int ZBSwitchDTDCommand(ZBLoopState &state)
 
 int ZBSoftDquotesCommand(ZBLoopState &state)
 {
-    setupBeforeParserChange(ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
+    setupBeforeParserChange(state.page, ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
     setting::soft_dquotes = !setting::soft_dquotes;
     ZBShowUserMsg(setting::soft_dquotes ? _("Soft double-quote parsing ON!") : _("Soft double-quote parsing OFF!"));
     rerender(state);
@@ -135,7 +133,7 @@ int ZBSoftDquotesCommand(ZBLoopState &state)
 
 int ZBHistoricalCommand(ZBLoopState &state)
 {
-    setupBeforeParserChange(ZBPresetAnswer::No, ZBPresetAnswer::No);
+    setupBeforeParserChange(state.page, ZBPresetAnswer::No, ZBPresetAnswer::No);
     bool was = setting::historical_comments;
     setting::historical_comments = !was;
     const char *text = setting::minimal_comments ? (was ? N_("Historical comment parsing OFF (Minimal is in effect)!")
@@ -150,7 +148,7 @@ int ZBHistoricalCommand(ZBLoopState &state)
 int ZBMinimalCommand(ZBLoopState &state)
 {
     if (!setting::historical_comments)
-        setupBeforeParserChange(ZBPresetAnswer::No, ZBPresetAnswer::No);
+        setupBeforeParserChange(state.page, ZBPresetAnswer::No, ZBPresetAnswer::No);
     bool was = setting::minimal_comments;
     setting::minimal_comments = !was;
     const char *text = setting::historical_comments
@@ -200,7 +198,7 @@ int ZBLinewrapToggleCommand(ZBLoopState &state)
     choices.reserve(wrapChoices.size());
     for (const char *choice : wrapChoices)
         choices.emplace_back(_(choice));
-    int column = (ZBcols - (setting::scrollbar ? 1 : 0)) / 2 - 6;
+    int column = ZBUsableCols() / 2 - 6;
     int choice = ZBEditOptionValue(ZBwideLines ? 0 : 1, ZBlines / 2 - 2, column, choices, 8, false, true);
     if (ZBOptionsInterrupt || choice < 0 || choice >= static_cast<int>(choices.size()))
         return ZBNoFurtherCommand;

@@ -92,7 +92,7 @@ void ZBDiredDrawTag(bool tagged, int n)
     if (n < 0 || n >= page.screen_link_count || !ZBCursesActive)
         return;
     const ScreenLink &link = page.screen_links[n];
-    int row = link.row - (setting::no_title ? 1 : 0);
+    int row = ZBLinkScreenRow(link);
     ZBMove(row, 2);
     ZBStopReverse();
     ZBaddch(tagged ? '+' : ' ');

@@ -271,13 +271,13 @@ TEST(LinkMovement, UpAndDownChooseTheClosestLinkOnTheNextRow)
         page.screen_links[i].first_piece = texts[i];
     }
     // From the second link (middle 34) down: "dddd" (middle 28) is closer than "cc" (middle 3).
-    EXPECT_EQ(ZBFindVerticalLink(1, 1, 34), 3);
+    EXPECT_EQ(ZBFindVerticalLink(page, 1, 1, 34), 3);
     // From the first link (middle 2) down: "cc".
-    EXPECT_EQ(ZBFindVerticalLink(0, 1, 2), 2);
+    EXPECT_EQ(ZBFindVerticalLink(page, 0, 1, 2), 2);
     // Up from the last row reaches the row above only.
-    EXPECT_EQ(ZBFindVerticalLink(4, -1, 62), 3);
-    EXPECT_EQ(ZBFindVerticalLink(0, -1, 2), -1);
-    EXPECT_EQ(ZBFindVerticalLink(4, 1, 62), -1);
+    EXPECT_EQ(ZBFindVerticalLink(page, 4, -1, 62), 3);
+    EXPECT_EQ(ZBFindVerticalLink(page, 0, -1, 2), -1);
+    EXPECT_EQ(ZBFindVerticalLink(page, 4, 1, 62), -1);
     page.screen_link_count = 0;
 }
 
@@ -296,12 +296,12 @@ TEST(LinkMovement, TheLinesOfATextAreaAreOneStop)
         page.screen_links[i].form_field = inArea ? &area : nullptr;
         page.screen_links[i].row = i + 1;
     }
-    EXPECT_EQ(ZBNextLinkStop(0, 1), 1);
-    EXPECT_EQ(ZBNextLinkStop(1, 1), 4);
-    EXPECT_EQ(ZBNextLinkStop(2, 1), 4);
+    EXPECT_EQ(ZBNextLinkStop(page, 0, 1), 1);
+    EXPECT_EQ(ZBNextLinkStop(page, 1, 1), 4);
+    EXPECT_EQ(ZBNextLinkStop(page, 2, 1), 4);
     // Backwards a text area is entered at its first line.
-    EXPECT_EQ(ZBNextLinkStop(4, -1), 1);
-    EXPECT_EQ(ZBNextLinkStop(1, -1), 0);
-    EXPECT_EQ(ZBNextLinkStop(4, 1), -1);
+    EXPECT_EQ(ZBNextLinkStop(page, 4, -1), 1);
+    EXPECT_EQ(ZBNextLinkStop(page, 1, -1), 0);
+    EXPECT_EQ(ZBNextLinkStop(page, 4, 1), -1);
     page.screen_link_count = 0;
 }

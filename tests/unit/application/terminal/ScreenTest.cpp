@@ -6,12 +6,12 @@
 #include "application/terminal/StatusLine.h"
 
 #include "application/Settings.h"
-#include "application/browser/Page.h"
 #include "application/system/Settings.h"
 
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -94,19 +94,20 @@ TEST(TransferMeter, Messages)
 
 TEST(ScreenLinkPieces, PiecesAndTheirColumns)
 {
-    ZBPage &page = ZBMainPage();
-    ZBSetLinkText(page, 3, "first");
-    page.screen_links[3].column = 7;
-    ZBAddLinkText(page, 3, "second", 2);
-    EXPECT_STREQ(ZBLinkTextPiece(page, 3, 0), "first");
-    EXPECT_STREQ(ZBLinkTextPiece(page, 3, 1), "second");
-    EXPECT_EQ(ZBLinkTextColumn(page, 3, 0), 7);
-    EXPECT_EQ(ZBLinkTextColumn(page, 3, 1), 2);
-    EXPECT_EQ(ZBLinkTextPiece(page, 3, 2), nullptr);
-    EXPECT_EQ(ZBLinkTextColumn(page, 3, 2), -1);
-    ZBClearLinkTexts(page, 3, 4);
-    EXPECT_EQ(ZBLinkTextPiece(page, 3, 0), nullptr);
-    EXPECT_EQ(ZBLinkTextPiece(page, MAXLINKS, 0), nullptr);
+    auto owned = std::make_unique<ZBScreenLinks>();
+    ZBScreenLinks &links = *owned;
+    ZBSetLinkText(links, 3, "first");
+    links.screen_links[3].column = 7;
+    ZBAddLinkText(links, 3, "second", 2);
+    EXPECT_STREQ(ZBLinkTextPiece(links, 3, 0), "first");
+    EXPECT_STREQ(ZBLinkTextPiece(links, 3, 1), "second");
+    EXPECT_EQ(ZBLinkTextColumn(links, 3, 0), 7);
+    EXPECT_EQ(ZBLinkTextColumn(links, 3, 1), 2);
+    EXPECT_EQ(ZBLinkTextPiece(links, 3, 2), nullptr);
+    EXPECT_EQ(ZBLinkTextColumn(links, 3, 2), -1);
+    ZBClearLinkTexts(links, 3, 4);
+    EXPECT_EQ(ZBLinkTextPiece(links, 3, 0), nullptr);
+    EXPECT_EQ(ZBLinkTextPiece(links, MAXLINKS, 0), nullptr);
 }
 
 TEST(ScreenLinkPieces, Utf8ExtraBytes)
