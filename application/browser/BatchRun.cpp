@@ -37,7 +37,7 @@ bool outputWasTheLoad()
 
 void writeDocument(ZBPage &page)
 {
-    if (outputWasTheLoad() || !HTMainText)
+    if (outputWasTheLoad() || !page.text())
         return;
     if (ZBCrawl) {
         HText_dumpForCrawl(stdout, page.shown_doc.address.view(), page.shown_doc.title.view());

@@ -123,7 +123,7 @@ std::optional<ZBFetchResult> inDocumentJump(ZBLoopState &state, int &target)
     if (!wanted || startsWithNoCase(page.requested_doc.address.view(), ZBImageMapPrefix) ||
         startsWithNoCase(page.shown_doc.address.view(), ZBImageMapPrefix))
         return std::nullopt;
-    if (!HTMainText)
+    if (!page.text())
         return ZB_FETCH_NOT_FOUND;
     std::string loaded = HTdocument_address();
     std::string address(page.requested_doc.address.view());
@@ -208,7 +208,7 @@ void reportBrokenLink(const ZBLoopState &state)
     std::string_view requested = page.requested_doc.address.view();
     std::string_view owner = HTdocument_owner();
     if (!setting::mail_system_error_logging || ZBhistory.top == 0 || state.returning ||
-        ZBfetch_request.user_specified_url || !HTMainText || page.screen_link_count == 0 || n < 0 ||
+        ZBfetch_request.user_specified_url || !page.text() || page.screen_link_count == 0 || n < 0 ||
         n >= page.screen_link_count || startsWithNoCase(requested, "ZORBELHIST:") ||
         startsWithNoCase(requested, "ZORBELCACHE:") || startsWithNoCase(requested, "ZORBELCOOKIE:") ||
         !startsWithNoCase(owner, "mailto:"))
@@ -454,7 +454,7 @@ int firstLinkOnTopRow(ZBPage &page)
 void writeCrawlPage(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    if (!ZBCrawl || !state.crawl_page || !HTMainText)
+    if (!ZBCrawl || !state.crawl_page || !page.text())
         return;
     state.crawl_page = false;
     std::string name = HTSprintf("lnk%08d.dat", setting::crawl_link_number++);
@@ -475,8 +475,8 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
     ZBPage &page = state.page;
     if (ZBRecentSizeChange()) {
         ZBResizeScreen();
-        if (HTMainText)
-            HText_setStale(HTMainText);
+        if (page.text())
+            HText_setStale(page.text());
         ZBSetRecentSizeChange(false);
         state.refresh = true;
     }
@@ -491,13 +491,13 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
         if (HTreparse_document())
             state.refresh = true;
     }
-    if (state.document_index_request && HTMainText && page.requested_doc.link > 0 && display_lines > 0) {
+    if (state.document_index_request && page.text() && page.requested_doc.link > 0 && display_lines > 0) {
         // A link counted from the top of the document: the page that holds it is shown, with it current.
         int wanted = page.requested_doc.link;
         int top = 1;
-        int last = HText_lineCount(HTMainText);
+        int last = HText_lineCount(page.text());
         for (int count; top + display_lines <= last + 1; top += display_lines) {
-            count = HText_countPageLinks(HTMainText, top, display_lines);
+            count = HText_countPageLinks(page.text(), top, display_lines);
             if (wanted < count)
                 break;
             wanted -= count;
@@ -802,7 +802,7 @@ int ZBRunInteractive()
 bool ZBShowTopLine(int top)
 {
     ZBPage &page = ZBMainPage();
-    if (!HTMainText || !ZBCursesActive)
+    if (!page.text() || !ZBCursesActive)
         return false;
     int previous = ZBGetTopLine();
     ZBSetTopLine(top);

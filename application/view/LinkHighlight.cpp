@@ -73,7 +73,7 @@ void emphasiseInLink(int n, std::string_view target)
 {
     ZBScreenPage &page = ZBScreenPageShown();
     const ScreenLink &link = page.screen_links[n];
-    bool utf8 = HText_isUTF8Output(HTMainText);
+    bool utf8 = HText_isUTF8Output(page.text());
     for (int k = 0; k < link.piece_count; ++k) {
         const char *piece = ZBLinkTextPiece(page, n, k);
         int column = ZBLinkTextColumn(page, n, k);

@@ -137,7 +137,7 @@ int HText_countPageLinks(HText *text, int top, int lines)
 int HTGetRelLinkNum(int n, int sign, int current)
 {
     ZBScreenPage &page = ZBScreenPageShown();
-    HText *text = HTMainText;
+    HText *text = page.text();
     ZB_TRACE("HTGetRelLinkNum(%d,%d,%d) -- HTMainText=%p\n", n, sign, current, static_cast<const void *>(text));
     if (!text)
         return 0;
@@ -187,7 +187,7 @@ int HTGetRelLinkNum(int n, int sign, int current)
 int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out)
 {
     ZBScreenPage &page = ZBScreenPageShown();
-    HText *text = HTMainText;
+    HText *text = page.text();
     if (!text)
         return LINK_NONE;
     int count = 0, position = 0, lastLine = -1, previousVisibleLine = -1;
@@ -336,7 +336,7 @@ void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
                 before = i;
         }
     }
-    TextAnchor *last = HTMainText ? ZBLastAnchorBefore(HTMainText, hit) : nullptr;
+    TextAnchor *last = page.text() ? ZBLastAnchorBefore(page.text(), hit) : nullptr;
     int A = last ? last->line_num + 1 : -1;
     int S = start, T = hit;
     auto fallback = [&]() {
@@ -416,12 +416,12 @@ std::optional<std::string> HText_fieldTypeOfLink(int n, std::string &out)
 bool HText_nextInSameField(int current, int direction)
 {
     ZBScreenPage &page = ZBScreenPageShown();
-    if (!HTMainText || current < 0 || current >= page.screen_link_count)
+    if (!page.text() || current < 0 || current >= page.screen_link_count)
         return false;
     const ScreenLink &link = page.screen_links[current];
     // The walk starts at the field's line, so that it costs the same anywhere in a long document.
-    TextAnchor *previous = ZBLastAnchorBefore(HTMainText, link.anchor_line);
-    for (TextAnchor *a = ZBFirstAnchorFrom(HTMainText, link.anchor_line); a; previous = a, a = a->next) {
+    TextAnchor *previous = ZBLastAnchorBefore(page.text(), link.anchor_line);
+    for (TextAnchor *a = ZBFirstAnchorFrom(page.text(), link.anchor_line); a; previous = a, a = a->next) {
         if (link.anchor_number && a->number >= link.anchor_number && a->field() != link.form_field)
             return false;
         if (a->link_type != INPUT_ANCHOR || a->field() != link.form_field)
@@ -465,7 +465,7 @@ int topForGroup(HText *text, const LinkGroup &group)
 int HText_findAdjacentLink(int current, int &top, int *index, int direction, bool merge)
 {
     ZBScreenPage &page = ZBScreenPageShown();
-    HText *text = HTMainText;
+    HText *text = page.text();
     if (!text)
         return ADJACENT_NONE;
     bool haveCurrent = current >= 0 && current < page.screen_link_count;

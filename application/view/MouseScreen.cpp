@@ -28,8 +28,8 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
                          .thumbShown = page.ScrollbarBegin >= 0,
                          .thumbTop = page.ScrollbarBegin,
                          .thumbEnd = page.ScrollbarEnd,
-                         .documentLines = HTMainText ? HText_lineCount(HTMainText) : 0,
-                         .toolbar = HTMainText && HTMainText->toolbar,
+                         .documentLines = page.text() ? HText_lineCount(page.text()) : 0,
+                         .toolbar = page.text() && page.text()->toolbar,
                          .hotPaste = ZBStyles.hot_paste >= 0,
                          .forwardArrow = ZBStyles.forwbackw_arrow >= 0};
     for (int i = 0; i < page.screen_link_count; ++i) {

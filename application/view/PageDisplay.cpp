@@ -550,10 +550,10 @@ void HText_pageDisplay(int line, std::string_view target)
     ZBScreenPage &page = ZBScreenPageShown();
     bool tracing = setting::debug_partial || ZBTraceLog;
     ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay at line %d started\n", line);
-    if (partial_display_active && HTMainText)
-        HText_trimHightext(HTMainText, false,
-                           HTMainText->stbl ? Stbl_getStartLine(HTMainText->stbl) : HTMainText->Lines);
-    display_page(HTMainText, line - 1, target);
+    if (partial_display_active && page.text())
+        HText_trimHightext(page.text(), false,
+                           page.text()->stbl ? Stbl_getStartLine(page.text()->stbl) : page.text()->Lines);
+    display_page(page.text(), line - 1, target);
     if (partial_display_active && setting::debug_partial)
         ZBSleepMessage();
     page.IsIndex = HTMainAnchor && HTAnchor_isIndex(HTMainAnchor);
@@ -596,7 +596,7 @@ int HText_styleChangeColumn(HText *text, const HTLine *line, int i)
 void HText_redrawLinkLines(int index)
 {
     ZBScreenPage &page = ZBScreenPageShown();
-    HText *text = HTMainText;
+    HText *text = page.text();
     if (!text || index < 0 || index >= page.screen_link_count)
         return;
     const ScreenLink &link = page.screen_links[index];

@@ -165,7 +165,7 @@ int ZBToolbarCommand(ZBLoopState &state)
     ZBPage &page = state.page;
     if (!ZBKeyNotYetAnswered(state))
         return ZBNoFurtherCommand;
-    if (!HTMainText || !HText_hasToolbar(HTMainText)) {
+    if (!page.text() || !HText_hasToolbar(page.text())) {
         ZBShowUserMsg(_("Document has no Toolbar links or Banner."));
         return ZBNoFurtherCommand;
     }

@@ -397,7 +397,7 @@ int findText(ZBLoopState &state, int direction)
     if (moved) {
         // The link nearest the match becomes current on the new page.
         ZBSetTopLine(line);
-        page.requested_doc.link = HText_linkNearestHit(HTMainText, line, pos.hit, state.target);
+        page.requested_doc.link = HText_linkNearestHit(page.text(), line, pos.hit, state.target);
     } else if (pos.link != page.shown_doc.link) {
         page.shown_doc.link = page.requested_doc.link = pos.link;
     }

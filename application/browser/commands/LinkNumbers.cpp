@@ -80,7 +80,7 @@ int follow_link_number(ZBPage &page, int first, int current, ZBChosenLink &chose
             return ZB_NUMBER_INVALID;
         }
         ZBPageChoice choice =
-            ZBChoosePage(parsed, HTMainText ? HText_lineCount(HTMainText) : 0, page.shown_doc.line, display_lines);
+            ZBChoosePage(parsed, page.text() ? HText_lineCount(page.text()) : 0, page.shown_doc.line, display_lines);
         chosen.line = choice.line;
         chosen.page = choice;
         number = choice.page;

@@ -68,7 +68,7 @@ int scrollUp(ZBLoopState &state, int n)
         state.last_link_request = true;
     else
         page.requested_doc.link =
-            (current(page) >= 0 ? current(page) : 0) + HText_countPageLinks(HTMainText, top - n, n);
+            (current(page) >= 0 ? current(page) : 0) + HText_countPageLinks(page.text(), top - n, n);
     return ZBNoFurtherCommand;
 }
 

@@ -116,8 +116,8 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
         }
     }
     ZBfetch_request.head = HTdocument_is_head();
-    if (HTMainText)
-        HText_setNoCache(HTMainText);
+    if (page.text())
+        HText_setNoCache(page.text());
     page.requested_doc.line = page.shown_doc.line;
     page.requested_doc.link = page.shown_doc.link;
     ZBfetch_request.force_reload = true;

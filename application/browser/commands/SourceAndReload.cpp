@@ -129,8 +129,8 @@ bool ZBReloadShownDocument(ZBPage &page)
         ZBSetSourceView(1);
     }
     ZBfetch_request.head = HTdocument_is_head();
-    if (HTMainText)
-        HText_setNoCache(HTMainText);
+    if (page.text())
+        HText_setNoCache(page.text());
     page.requested_doc.line = page.shown_doc.line;
     page.requested_doc.link = page.shown_doc.link;
     page.shown_doc.address.reset();
@@ -155,7 +155,7 @@ SourcePlace currentPlace(ZBPage &page)
         place.anchor = link->anchor_number;
         place.offset = link->sgml_offset;
     }
-    place.line = HText_lineOfLink(HTMainText, place.anchor);
+    place.line = HText_lineOfLink(page.text(), place.anchor);
     place.top = ZBGetTopLine();
     ZB_TRACE("original anchor %d, topline %d, link %d, offset %d\n", place.anchor, place.line, page.shown_doc.link,
              place.offset);
@@ -165,17 +165,17 @@ SourcePlace currentPlace(ZBPage &page)
 /// Keeps the anchor under the cursor on the same screen row where the new rendering allows it.
 void keepPlace(ZBPage &page, const SourcePlace &place)
 {
-    int anchor = HText_linkNumberAtOffset(HTMainText, place.offset);
-    int line = HText_lineOfLink(HTMainText, anchor);
+    int anchor = HText_linkNumberAtOffset(page.text(), place.offset);
+    int line = HText_lineOfLink(page.text(), anchor);
     ZB_TRACE("old anchor %d -> new anchor %d\n", place.anchor, anchor);
     int rows = std::min(place.line - place.top + 1, line);
-    int top = HText_clampTopLine(HTMainText, line - rows);
+    int top = HText_clampTopLine(page.text(), line - rows);
     ZB_TRACE("preferred top %d\n", top + 1);
     if (top + 1 != ZBGetTopLine()) {
         ZBSetTopLine(top + 1);
-        page.shown_doc.link = page.requested_doc.link = HText_pageIndexOfLink(HTMainText, top, anchor);
+        page.shown_doc.link = page.requested_doc.link = HText_pageIndexOfLink(page.text(), top, anchor);
         ZB_TRACE("adjusted anchor %d, topline %d, link %d, offset %d\n", anchor, top + 1, page.requested_doc.link,
-                 HText_offsetOfLink(HTMainText, anchor));
+                 HText_offsetOfLink(page.text(), anchor));
     } else {
         page.requested_doc.link = page.shown_doc.link;
     }
@@ -247,7 +247,7 @@ void headOfDocument(ZBPage &page)
     fetchAfresh();
     HTSACopy(page.requested_doc.title, page.shown_doc.title.view());
     if (HTdocument_is_head()) {
-        HText_setNoCache(HTMainText);
+        HText_setNoCache(page.text());
         page.shown_doc.address.reset();
     } else {
         HTSACat(page.requested_doc.title, " - HEAD");

@@ -38,8 +38,8 @@ bool postNeedsAsking() { return ZBMainPage().shown_doc.post_data && !ZBMainPage(
 /// The shown document is fetched again at the same place, past the loaded copy.
 void refetchSetup(ZBPage &page)
 {
-    if (HTMainText)
-        HText_setNoCache(HTMainText);
+    if (page.text())
+        HText_setNoCache(page.text());
     HTSACopy(page.requested_doc.address, page.shown_doc.address.view());
     page.shown_doc.address.reset();
     page.requested_doc.line = page.shown_doc.line;

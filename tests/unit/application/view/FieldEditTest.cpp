@@ -52,7 +52,6 @@ protected:
 
 TEST_F(Fields, TogglesAndReset)
 {
-    ZBPage &page = ZBMainPage();
     place("<form action=/q><input type=checkbox name=c><input type=radio name=r value=a checked>"
           "<input type=radio name=r value=b><input type=checkbox name=l disabled><input type=reset></form>");
     EXPECT_EQ(act(0), ZBFieldResult{ZBFieldKey{key::DO_NOTHING}});
@@ -103,7 +102,6 @@ struct HelpCase {
 
 TEST_F(Fields, HelpByTypeAndMode)
 {
-    ZBPage &page = ZBMainPage();
     const HelpCase cases[] = {
         {"<input name=t><input name=u>", 1, 0,
          "(Textfield \"%s\") Enter text.  Use UP or DOWN arrows or tab to move off."},

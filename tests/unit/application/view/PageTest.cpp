@@ -76,7 +76,6 @@ protected:
 
 TEST_F(Page, ListsTheLinksOfThePageWithTheirPieces)
 {
-    ZBPage &page = ZBMainPage();
     lines(6);
     link("one two three four five six", "http://example.test/a");
     HText_addChar(text, '\n');
@@ -178,7 +177,6 @@ TEST_F(Page, TheLinkNearestASearchHit)
 
 TEST_F(Page, SearchHitsPlaceTheTopLine)
 {
-    ZBPage &page = ZBMainPage();
     lines(10);
     link("ten", "http://example.test/10");
     HText_addChar(text, '\n');
@@ -216,7 +214,6 @@ namespace {
 
 TEST_F(Page, AdjacentLinksStepAndScroll)
 {
-    ZBPage &page = ZBMainPage();
     link("first", "http://example.test/1");
     HText_addChar(text, '\n');
     lines(12, 1);
@@ -246,7 +243,6 @@ namespace {
 
 TEST_F(Page, RelativeLinkNumbers)
 {
-    ZBPage &page = ZBMainPage();
     for (int i = 0; i < 3; ++i) {
         link("link", "http://example.test/" + std::to_string(i));
         HText_addChar(text, '\n');
@@ -270,7 +266,6 @@ namespace {
 
 TEST_F(Page, FieldsAreListedAndAPasswordShowsOnlyItsLength)
 {
-    ZBPage &page = ZBMainPage();
     HText_beginForm("http://example.test/form", "post", "", "", "");
     InputFieldData secret;
     secret.type = "password";
@@ -300,7 +295,6 @@ namespace {
 
 TEST_F(Page, ThePreviousLinkIsFoundFarAbove)
 {
-    ZBPage &page = ZBMainPage();
     link("top", "http://example.test/top");
     HText_addChar(text, '\n');
     lines(200, 1);
