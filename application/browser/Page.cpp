@@ -11,5 +11,18 @@ Lasting<ZBPage> page;
 
 } // namespace
 
+void ZBRequestFresh(ZBPage &page, std::string_view address, std::optional<std::string_view> title)
+{
+    ZBDocument &doc = page.requested_doc;
+    HTSACopy(doc.address, address);
+    if (title)
+        HTSACopy(doc.title, *title);
+    ZBClearPostData(doc);
+    doc.bookmark.reset();
+    doc.isHEAD = false;
+    doc.safe = false;
+    doc.internal_link = false;
+}
+
 ZBPage &ZBMainPage() { return page.value; }
 ZBScreenPage &ZBScreenPageShown() { return page.value; }

@@ -6,6 +6,9 @@
 #include "application/features/DocumentRecord.h"
 #include "application/view/ScreenPage.h"
 
+#include <optional>
+#include <string_view>
+
 struct ZBPage : ZBScreenPage {
     ZBDocument shown_doc;
     ZBDocument requested_doc;
@@ -17,6 +20,10 @@ struct ZBPage : ZBScreenPage {
     /// The current text field was activated: keys go to the field editor.
     bool field_activated = false;
 };
+
+/// The requested document asks for `address` afresh, as `title` when one is given: no POST content, no bookmark
+/// file, no HEAD, not a link within the shown document, and not safe to fetch again unasked.
+void ZBRequestFresh(ZBPage &page, std::string_view address, std::optional<std::string_view> title = std::nullopt);
 
 /// The page on the screen, for what the main loop does not reach through its state: the batch run, the fetch
 /// dispatcher's checks and the program's own seams.

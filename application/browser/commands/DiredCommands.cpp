@@ -154,13 +154,7 @@ int ZBUploadCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     std::string address(page.requested_doc.address.view());
     ZBUploadOptionsPage(address, page.shown_doc.address.view());
-    HTSACopy(page.requested_doc.address, address);
-    HTSACopy(page.requested_doc.title, _("Upload Options"));
-    ZBClearPostData(page.requested_doc);
-    page.requested_doc.bookmark.reset();
-    page.requested_doc.isHEAD = false;
-    page.requested_doc.safe = false;
-    page.requested_doc.internal_link = false;
+    ZBRequestFresh(page, address, _("Upload Options"));
     uncacheListing();
     return ZBNoFurtherCommand;
 }

@@ -39,16 +39,8 @@ bool onOwnPage(int kind)
 /// The requested record asks for `address` afresh: no POST content, no bookmark file, no flags.
 void freshRequest(ZBLoopState &state, std::string_view address, std::optional<const char *> title)
 {
-    ZBPage &page = state.page;
-    HTSACopy(page.requested_doc.address, address);
-    if (title)
-        HTSACopy(page.requested_doc.title, _(*title));
-    ZBClearPostData(page.requested_doc);
-    page.requested_doc.bookmark.reset();
-    page.requested_doc.internal_link = false;
-    page.requested_doc.isHEAD = false;
-    page.requested_doc.safe = false;
-    page.requested_doc.link = 0;
+    ZBRequestFresh(state.page, address, title ? std::optional<std::string_view>(_(*title)) : std::nullopt);
+    state.page.requested_doc.link = 0;
     state.force_load = true;
 }
 

@@ -146,12 +146,7 @@ int ZBOptionsCommand(ZBLoopState &state)
     if (setting::forms_options) {
         if (ZBIsInternalPage(page.shown_doc.address.view(), OPTIONS_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
             return ZBK_PREV_DOC;
-        HTSACopy(page.requested_doc.address, "ZORBELOPTIONS:/");
-        ZBClearPostData(page.requested_doc);
-        page.requested_doc.bookmark.reset();
-        page.requested_doc.internal_link = false;
-        page.requested_doc.isHEAD = false;
-        page.requested_doc.safe = false;
+        ZBRequestFresh(page, "ZORBELOPTIONS:/");
         ZBfetch_request.force_reload = true;
         if (ZBFetchOptions.validate || setting::realm)
             ZBfetch_request.realm_override = true;
@@ -232,13 +227,7 @@ int ZBChdirCommand(ZBLoopState &state)
     }
     bool onMenu = ZBIsInternalPage(page.shown_doc.address.view(), DIRED_MENU_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT);
     if (!restriction::dired_support && (ZBdired_mode || onMenu)) {
-        HTSACopy(page.requested_doc.address, ZBFileURLFromPath(ZBWorkingDirectory()));
-        HTSACopy(page.requested_doc.title, _("A URL specified by the user"));
-        ZBClearPostData(page.requested_doc);
-        page.requested_doc.bookmark.reset();
-        page.requested_doc.isHEAD = false;
-        page.requested_doc.safe = false;
-        page.requested_doc.internal_link = false;
+        ZBRequestFresh(page, ZBFileURLFromPath(ZBWorkingDirectory()), _("A URL specified by the user"));
         if (ZBdired_mode && setting::auto_uncache_dirlists > 1)
             HTuncache();
         return ZBNoFurtherCommand;
