@@ -5,6 +5,7 @@
 #include "application/features/DocumentRecord.h"
 
 #include "application/Settings.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/document/Settings.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-int topLine = 1;
-
 /// The load wrote the document to the output itself: a source dump. Any other output format (-convert_to) still
 /// renders the document, which is written out as a text dump is.
 bool outputWasTheLoad()
@@ -36,12 +35,12 @@ bool outputWasTheLoad()
     return ZBfetch_request.outputFormat == WWW_DUMP() || ZBfetch_request.outputFormat == WWW_DOWNLOAD();
 }
 
-void writeDocument()
+void writeDocument(ZBPage &page)
 {
-    if (outputWasTheLoad() || !HTMainText)
+    if (outputWasTheLoad() || !page.text())
         return;
     if (ZBCrawl) {
-        HText_dumpForCrawl(stdout, ZBshown_doc.address.view(), ZBshown_doc.title.view());
+        HText_dumpForCrawl(stdout, page.shown_doc.address.view(), page.shown_doc.title.view());
         return;
     }
     if (!setting::listonly)
@@ -51,16 +50,16 @@ void writeDocument()
 }
 
 /// The home page of -homepage, once, in place of a start file that brought nothing.
-bool retryWithHomePage(bool &retried)
+bool retryWithHomePage(ZBPage &page, bool &retried)
 {
     std::string_view home = ZBFetchOptions.homepage;
     if (retried || home.empty() || home == setting::startfile.view())
         return false;
     retried = true;
     HTSACopy(setting::startfile, home);
-    ZBClearDocEntry(ZBrequested_doc);
-    HTSACopy(ZBrequested_doc.address, home);
-    ZBrequested_doc.internal_link = false;
+    ZBClearDocEntry(page.requested_doc);
+    HTSACopy(page.requested_doc.address, home);
+    page.requested_doc.internal_link = false;
     return true;
 }
 
@@ -70,19 +69,20 @@ bool retryWithHomePage(bool &retried)
 /// takes.
 void ZBRequestStartFile()
 {
-    ZBClearDocEntry(ZBshown_doc);
-    ZBClearDocEntry(ZBrequested_doc);
-    HTSACopy(ZBrequested_doc.address, setting::startfile);
+    ZBPage &page = ZBMainPage();
+    ZBClearDocEntry(page.shown_doc);
+    ZBClearDocEntry(page.requested_doc);
+    HTSACopy(page.requested_doc.address, setting::startfile);
     HTSACopy(ZBrealm_prefixes.start, setting::startfile);
-    HTSACopy(ZBrequested_doc.title, _("Entry into main screen"));
-    ZBrequested_doc.line = 1;
-    ZBrequested_doc.link = 0;
+    HTSACopy(page.requested_doc.title, _("Entry into main screen"));
+    page.requested_doc.line = 1;
+    page.requested_doc.link = 0;
     ZB_TRACE("Entering mainloop, startfile=%s\n", setting::startfile);
     if (ZBFetchOptions.post_data) {
-        ZBrequested_doc.post_data = std::move(*ZBFetchOptions.post_data);
-        HTSACopy(ZBrequested_doc.post_content_type, "application/x-www-form-urlencoded");
+        page.requested_doc.post_data = std::move(*ZBFetchOptions.post_data);
+        HTSACopy(page.requested_doc.post_content_type, "application/x-www-form-urlencoded");
     } else if (ZBFetchOptions.get_data) {
-        HTSACat(ZBrequested_doc.address, *ZBFetchOptions.get_data);
+        HTSACat(page.requested_doc.address, *ZBFetchOptions.get_data);
     }
     ZBFetchOptions.post_data.reset();
     ZBFetchOptions.get_data.reset();
@@ -90,9 +90,10 @@ void ZBRequestStartFile()
 
 void ZBApplyRequestOptions()
 {
-    if (ZBfetch_request.head && ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(ZBrequested_doc.address.view())))
-        ZBrequested_doc.isHEAD = true;
-    std::string_view requested = ZBrequested_doc.address.view();
+    ZBPage &page = ZBMainPage();
+    if (ZBfetch_request.head && ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(page.requested_doc.address.view())))
+        page.requested_doc.isHEAD = true;
+    std::string_view requested = page.requested_doc.address.view();
     if (ZBFetchOptions.validate && setting::startfile_ok &&
         (requested == setting::startfile.view() || requested == setting::homepage.view()))
         ZBfetch_request.realm_override = true;
@@ -100,6 +101,7 @@ void ZBApplyRequestOptions()
 
 void ZBRequestBookmarkStart(bool book)
 {
+    ZBPage &page = ZBMainPage();
     if (!book)
         return;
     std::string address;
@@ -119,20 +121,21 @@ void ZBRequestBookmarkStart(bool book)
     }
     if (!name)
         return;
-    HTSACopy(ZBrequested_doc.address, address);
-    HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
+    HTSACopy(page.requested_doc.address, address);
+    HTSACopy(page.requested_doc.title, _("Bookmark file"));
     // The file chosen, which removals then act on.
-    HTSACopy(ZBrequested_doc.bookmark, ZBCurrentBookmarkFile());
+    HTSACopy(page.requested_doc.bookmark, ZBCurrentBookmarkFile());
     HTSACopy(ZBrealm_prefixes.start, address);
-    ZBClearPostData(ZBrequested_doc);
+    ZBClearPostData(page.requested_doc);
     ZB_TRACE("Using bookmarks=%s\n", address);
 }
 
 /// The shown record takes what the request and the loaded document say.
 void ZBTakeShownRecord()
 {
-    ZBDocument &shown = ZBshown_doc;
-    const ZBDocument &requested = ZBrequested_doc;
+    ZBPage &page = ZBMainPage();
+    ZBDocument &shown = page.shown_doc;
+    const ZBDocument &requested = page.requested_doc;
     ZBCopyRequest(shown, requested);
     std::string_view title = HTMainAnchor ? HTAnchor_title(HTMainAnchor) : "";
     HTSACopy(shown.title, title.empty() && !setting::ZBDumpMode ? requested.title.view() : title);
@@ -143,12 +146,13 @@ void ZBTakeShownRecord()
     ZBfetch_request.head = false;
 }
 
-int ZBGetTopLine() { return topLine; }
-void ZBSetTopLine(int line) { topLine = line; }
-std::string ZBRequestedAddress() { return std::string(ZBrequested_doc.address.view()); }
+int ZBGetTopLine() { return ZBMainPage().top_line; }
+void ZBSetTopLine(int line) { ZBMainPage().top_line = line; }
+std::string ZBRequestedAddress() { return std::string(ZBMainPage().requested_doc.address.view()); }
 
 int mainloop(bool book)
 {
+    ZBPage &page = ZBMainPage();
     ZBRequestStartFile();
     ZBRequestBookmarkStart(book);
     HTLoad_outcome.LastReplyStatus = 0;
@@ -158,19 +162,19 @@ int mainloop(bool book)
         ZBfetch_request.request_referer.reset();
         // Each document of the command line stands on its own: no link led to it from the one dumped before.
         ZBfetch_request.no_referer_for_this = true;
-        ZBFetchResult result = getfile(ZBrequested_doc, ZBfetch_request).result;
+        ZBFetchResult result = getfile(page.requested_doc, ZBfetch_request).result;
         if (result == ZB_FETCH_NOT_FOUND) {
             ZBStartFileFailure(0, true);
             return 1;
         }
         if (result == ZB_FETCH_NOTHING_NEW) {
-            if (retryWithHomePage(retried))
+            if (retryWithHomePage(page, retried))
                 continue;
             ZBStartFileFailure(3, true);
             return 1;
         }
         ZBTakeShownRecord();
-        writeDocument();
+        writeDocument(page);
         return HTLoad_outcome.LastReplyStatus > 399 ? 1 : 0;
     }
 }

@@ -53,9 +53,7 @@ struct ZBFetchChoices {
 };
 inline ZBFetchChoices ZBFetchOptions;
 
-// The records of the main loop.
-inline ZBDocument ZBshown_doc;
-inline ZBDocument ZBrequested_doc;
+// The records of the main loop, the shown document and the one requested: `ZBPage` (application/browser/Page.h).
 
 // `ZBtarget_line` (application/view/Lookups.h): the line a fragment look-up or a search found, for the top line.
 /// A download was cancelled; cleared at the start of every fetch.

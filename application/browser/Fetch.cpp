@@ -5,6 +5,7 @@
 #include "application/view/Lookups.h"
 
 #include "application/Settings.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/features/DocumentRecord.h"
@@ -149,6 +150,7 @@ bool acceptsPost(std::string_view address, int code)
 /// The pages of the program's own that need no load of their own here, and the schemes it cannot fetch.
 Step programPage(ZBDocument &doc, int code, FetchRequest &request)
 {
+    ZBPage &page = ZBMainPage();
     switch (code) {
     case UNKNOWN_URL_TYPE:
     case PROSPERO_URL_TYPE:
@@ -169,7 +171,7 @@ Step programPage(ZBDocument &doc, int code, FetchRequest &request)
     case ZORBELDOWNLOAD_URL_TYPE:
         ZBDownload(doc.address.view());
         // The download page stays the shown document, so that its other links still work.
-        doc = ZBshown_doc;
+        doc = page.shown_doc;
         return ZB_FETCH_SHOWN;
     case ZORBELDIRED_URL_TYPE:
         if (restriction::dired_support)
@@ -557,4 +559,4 @@ bool ZBRequestAllowed(std::string_view address)
     return !firstChecks(doc, code, ZBfetch_request) && !localHostCheck(doc.address.view(), code) && !accessCheck(code);
 }
 
-std::string ZBrequested_title() { return std::string(ZBrequested_doc.title.view()); }
+std::string ZBrequested_title() { return std::string(ZBMainPage().requested_doc.title.view()); }

@@ -12,6 +12,7 @@
 #include "library/host/Host.h"
 
 #include "application/Settings.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
@@ -67,34 +68,29 @@
 
 namespace {
 
-/// What a traversal keeps across turns: the host it stays on and the address it is fetching.
-struct Traversal {
-    std::string host;
-    std::string current;
-};
-Traversal traversal;
-
 /// Before the fetch: a request without an address steps back, any other leaves the shown document on the stack.
 void prepareFetch(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     state.force_load = false;
-    if (ZBrequested_doc.address.empty()) {
-        ZBhist_prev(ZBrequested_doc);
-        bool differ = ZBDocumentsDiffer(ZBshown_doc, ZBrequested_doc);
-        if (setting::track_internal_links && ZBshown_doc.internal_link &&
-            !ZBDocumentsDifferImgmap(ZBshown_doc, ZBrequested_doc)) {
+    if (page.requested_doc.address.empty()) {
+        ZBhist_prev(page.requested_doc);
+        bool differ = ZBDocumentsDiffer(page.shown_doc, page.requested_doc);
+        if (setting::track_internal_links && page.shown_doc.internal_link &&
+            !ZBDocumentsDifferImgmap(page.shown_doc, page.requested_doc)) {
             state.in_document = true;
             ZBfetch_request.internal_jump = true;
             ZBfetch_request.use_cached_copy = true;
             ZBfetch_request.force_reload = false;
         } else {
-            bool resubmit = ZBrequested_doc.post_data && !ZBrequested_doc.safe && setting::always_resubmit_posts &&
-                            (setting::track_internal_links || differ);
-            ZBfetch_request.use_cached_copy = ZBrequested_doc.bookmark.empty() && !resubmit;
+            bool resubmit = page.requested_doc.post_data && !page.requested_doc.safe &&
+                            setting::always_resubmit_posts && (setting::track_internal_links || differ);
+            ZBfetch_request.use_cached_copy = page.requested_doc.bookmark.empty() && !resubmit;
         }
         state.returning = true;
-    } else if (!ZBshown_doc.address.empty() && !startsWithNoCase(ZBrequested_doc.address.view(), "ZORBELDOWNLOAD:")) {
-        ZBpushIfWanted(ZBshown_doc, state.push_force);
+    } else if (!page.shown_doc.address.empty() &&
+               !startsWithNoCase(page.requested_doc.address.view(), "ZORBELDOWNLOAD:")) {
+        ZBpushIfWanted(page.shown_doc, state.push_force);
     }
     ZBApplyRequestOptions();
     if (ZBfetch_request.head) {
@@ -105,14 +101,14 @@ void prepareFetch(ZBLoopState &state)
     // The trace log reached another way than by its command (back through the history, say) is read without
     // tracing too, so that the fetch does not write into the file it reads.
     if (setting::tlog && !state.trace_suspended && ZBTraceLog() &&
-        ZBIsInternalPage(ZBrequested_doc.address.view(), TRACE_LOG_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
+        ZBIsInternalPage(page.requested_doc.address.view(), TRACE_LOG_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
         ZBSuspendTraceForLog(state.trace_suspended);
-    if (!ZBrequested_doc.bookmark.empty())
+    if (!page.requested_doc.bookmark.empty())
         setting::force_html = true;
     state.target.clear();
-    ZBSetTopLine(ZBrequested_doc.line);
-    ZBSetTextFieldsNeedActivation(setting::textfields_need_activation);
-    ZBSetFieldActivated(false);
+    ZBSetTopLine(page.requested_doc.line);
+    page.textfields_need_activation = setting::textfields_need_activation;
+    page.field_activated = false;
     ZBfetch_request.request_referer.reset();
     if (state.returning)
         ZBfetch_request.no_referer_for_this = true;
@@ -121,48 +117,50 @@ void prepareFetch(ZBLoopState &state)
 /// A jump within the loaded document, made without a fetch; none when the request must be fetched.
 std::optional<ZBFetchResult> inDocumentJump(ZBLoopState &state, int &target)
 {
+    ZBPage &page = state.page;
     bool wanted = setting::track_internal_links && state.in_document;
     state.in_document = false;
-    if (!wanted || startsWithNoCase(ZBrequested_doc.address.view(), ZBImageMapPrefix) ||
-        startsWithNoCase(ZBshown_doc.address.view(), ZBImageMapPrefix))
+    if (!wanted || startsWithNoCase(page.requested_doc.address.view(), ZBImageMapPrefix) ||
+        startsWithNoCase(page.shown_doc.address.view(), ZBImageMapPrefix))
         return std::nullopt;
-    if (!HTMainText)
+    if (!page.text())
         return ZB_FETCH_NOT_FOUND;
     std::string loaded = HTdocument_address();
-    std::string address(ZBrequested_doc.address.view());
+    std::string address(page.requested_doc.address.view());
     size_t hash = address.find('#');
     if (hash == std::string::npos) {
         address = loaded;
     } else {
         if (FindPound(std::string_view(address).substr(hash + 1))) {
             target = std::exchange(ZBtarget_line, -1);
-            ZBrequested_doc.link = -1;
+            page.requested_doc.link = -1;
         }
         if (hash == 0)
             address = loaded + address;
     }
-    HTSACopy(ZBrequested_doc.address, address);
+    HTSACopy(page.requested_doc.address, address);
     return ZB_FETCH_SHOWN;
 }
 
 /// An internal link given as only a fragment belongs to the document the history holds last.
-void completeFragmentAddress()
+void completeFragmentAddress(ZBPage &page)
 {
-    std::string_view address = ZBrequested_doc.address.view();
-    if (!setting::track_internal_links || !ZBrequested_doc.internal_link || !address.starts_with('#') ||
+    std::string_view address = page.requested_doc.address.view();
+    if (!setting::track_internal_links || !page.requested_doc.internal_link || !address.starts_with('#') ||
         ZBHistory().top == 0)
         return;
     std::string_view last = ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc.address.view();
-    HTSACopy(ZBrequested_doc.address, std::string(last.substr(0, last.find('#'))) + std::string(address));
+    HTSACopy(page.requested_doc.address, std::string(last.substr(0, last.find('#'))) + std::string(address));
 }
 
 /// The shown record takes what the request and the loaded document say.
 void takeShownRecord(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     ZBTakeShownRecord();
     ZBSetDiredMode(ZBDiredMode);
-    const ZBDocument &shown = ZBshown_doc;
-    ZBshown_doc.safe = HTdocument_is_safe();
+    const ZBDocument &shown = page.shown_doc;
+    page.shown_doc.safe = HTdocument_is_safe();
     ZBHistoryShown(shown);
     ZBAddVisitedLink(shown);
     ZBfetch_request.from_jump_shortcut = false;
@@ -176,6 +174,7 @@ void takeShownRecord(ZBLoopState &state)
 /// The record of one failed link of a traversal in "traverse.errors".
 void logTraversalError(const ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     std::FILE *errors = std::fopen("traverse.errors", "a");
     if (!errors) {
         if (ZBCursesActive())
@@ -183,10 +182,11 @@ void logTraversalError(const ZBLoopState &state)
         std::perror(_("Unable to open traversal errors output file"));
         ZBExitRestoringSignals(1);
     }
-    int n = ZBshown_doc.link;
-    bool haveLink = n >= 0 && n < screen_link_count;
-    std::string address(state.returning || !haveLink ? ZBrequested_doc.address.view() : screen_links[n].address.view());
-    std::string text(haveLink && screen_links[n].first_piece ? screen_links[n].first_piece : "");
+    int n = page.shown_doc.link;
+    bool haveLink = n >= 0 && n < page.screen_link_count;
+    std::string address(state.returning || !haveLink ? page.requested_doc.address.view()
+                                                     : page.screen_links[n].address.view());
+    std::string text(haveLink && page.screen_links[n].first_piece ? page.screen_links[n].first_piece : "");
     for (std::string *field : {&address, &text})
         for (char &c : *field)
             if (static_cast<unsigned char>(c) < 0x20)
@@ -203,24 +203,27 @@ void logTraversalError(const ZBLoopState &state)
 /// A link that led nowhere: its owner may want to know.
 void reportBrokenLink(const ZBLoopState &state)
 {
-    int n = ZBshown_doc.link;
-    std::string_view requested = ZBrequested_doc.address.view();
+    ZBPage &page = state.page;
+    int n = page.shown_doc.link;
+    std::string_view requested = page.requested_doc.address.view();
     std::string_view owner = HTdocument_owner();
     if (!setting::mail_system_error_logging || ZBHistory().top == 0 || state.returning ||
-        ZBfetch_request.user_specified_url || !HTMainText || screen_link_count == 0 || n < 0 ||
-        n >= screen_link_count || startsWithNoCase(requested, "ZORBELHIST:") ||
+        ZBfetch_request.user_specified_url || !page.text() || page.screen_link_count == 0 || n < 0 ||
+        n >= page.screen_link_count || startsWithNoCase(requested, "ZORBELHIST:") ||
         startsWithNoCase(requested, "ZORBELCACHE:") || startsWithNoCase(requested, "ZORBELCOOKIE:") ||
         !startsWithNoCase(owner, "mailto:"))
         return;
     const ZBDocument &last = ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc;
-    mailmsg(screen_links[n].address.view(), screen_links[n].first_piece ? screen_links[n].first_piece : "",
-            owner.substr(7), last.address.view(), last.title.view());
+    mailmsg(page.screen_links[n].address.view(),
+            page.screen_links[n].first_piece ? page.screen_links[n].first_piece : "", owner.substr(7),
+            last.address.view(), last.title.view());
 }
 
 /// A failed request: the start file ends the run, a later one goes back to the document before it. True when the
 /// turn's fetching is over.
 bool handleFailure(ZBLoopState &state, ZBFetchResult result)
 {
+    ZBPage &page = state.page;
     ZBfetch_request.use_cached_copy = false;
     ZBfetch_request.internal_jump = false;
     if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !HTLoad_outcome.traversal_skipped_file) {
@@ -234,26 +237,26 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
         state.exit_status = 1;
         return true;
     }
-    ZBrequested_doc.address.reset();
-    ZBrequested_doc.bookmark.reset();
+    page.requested_doc.address.reset();
+    page.requested_doc.bookmark.reset();
     ZBfetch_request.from_jump_shortcut = false;
     ZBfetch_request.reload = false;
     ZBfetch_request.realm_override = false;
     setting::force_html = false;
     HTLoad_outcome.traversal_skipped_file = false;
     state.crawl_page = false;
-    if (ZBTraversal && !traversal.current.empty()) {
-        if (!lookup_reject(traversal.current))
-            add_to_reject_list(traversal.current);
-        traversal.current.clear();
+    if (ZBTraversal && !state.traversal.current.empty()) {
+        if (!lookup_reject(state.traversal.current))
+            add_to_reject_list(state.traversal.current);
+        state.traversal.current.clear();
     }
     if (ZBHistory().top == 0) {
         // Only a home page that the command line named is tried in place of the start file.
         std::string_view home = ZBFetchOptions.homepage;
         if (state.first_document && !home.empty() && home != setting::startfile.view()) {
             HTSACopy(setting::startfile, home);
-            ZBClearDocEntry(ZBrequested_doc);
-            HTSACopy(ZBrequested_doc.address, home);
+            ZBClearDocEntry(page.requested_doc);
+            HTSACopy(page.requested_doc.address, home);
             return false;
         }
         if (state.first_document) {
@@ -263,8 +266,8 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
             return true;
         }
         // Nothing new came, and nothing was left behind (a download): the shown document stays.
-        ZBSetRequestedToShown();
-        ZBSetTopLine(ZBshown_doc.line);
+        ZBSetRequestedToShown(page);
+        ZBSetTopLine(page.shown_doc.line);
         ZBfetch_request.force_reload = false;
         return true;
     }
@@ -272,7 +275,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     const ZBDocument &last = ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc;
     if (last.post_data && !last.safe && !HText_isLoadedPostDoc(last.address.view(), last.post_data, last.isHEAD)) {
         // Going back would send the form again: the back command asks first.
-        ZBSetRequestedToShown();
+        ZBSetRequestedToShown(page);
         ZBRunCommand(state, ZBK_PREV_DOC);
         return false;
     }
@@ -284,10 +287,11 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
 bool forceHtmlAtStart = false;
 
 /// The first page of the run: the realm that -realm keeps to, and the host of a traversal.
-void firstDocument()
+void firstDocument(ZBLoopState &state)
 {
-    std::string_view shown = ZBshown_doc.address.view();
-    if (forceHtmlAtStart && !setting::ZBDumpMode && ZBshown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
+    ZBPage &page = state.page;
+    std::string_view shown = page.shown_doc.address.view();
+    if (forceHtmlAtStart && !setting::ZBDumpMode && page.shown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
         std::string path = HTParse(shown, "", PARSE_PATH | PARSE_PUNCTUATION);
         if (path.size() > 1 && HTFile_formatOfName(path) != HTAtom_for("text/html"))
             HTSetSuffix(path, "text/html", "8bit", nullptr, 1.0);
@@ -304,7 +308,7 @@ void firstDocument()
     // The start and home pages are offered again at the address prompt; a start page sent as a form is not.
     if (!setting::homepage.empty() && setting::homepage.view() != setting::startfile.view())
         HTAddGotoURL(setting::homepage.view());
-    if (!(shown == setting::startfile.view() && ZBshown_doc.post_data))
+    if (!(shown == setting::startfile.view() && page.shown_doc.post_data))
         HTAddGotoURL(setting::startfile.view());
     if (setting::trace)
         ZBSleepAlert();
@@ -312,23 +316,23 @@ void firstDocument()
         return;
     if (!ZBTraversalSeen(shown)) {
         ZBTraversalAdd(shown);
-        ZBTraversalFound(shown, ZBshown_doc.title.view());
+        ZBTraversalFound(shown, page.shown_doc.title.view());
     }
     if (shown.starts_with("http"))
-        traversal.host =
+        state.traversal.host =
             setting::realm ? realm : HTParse(shown, "", PARSE_ACCESS | PARSE_HOST | PARSE_PUNCTUATION) + "/";
     else
-        traversal.host = _("None");
-    ZB_TRACE("Traversal host is '%s'\n\n", traversal.host);
+        state.traversal.host = _("None");
+    ZB_TRACE("Traversal host is '%s'\n\n", state.traversal.host);
 }
 
 /// A start file that is one of the user's bookmark files is read again as that bookmark page, so that the bookmark
 /// commands act on it.
-bool takeAsBookmarkPage()
+bool takeAsBookmarkPage(ZBPage &page)
 {
-    std::string_view address = ZBrequested_doc.address.view();
+    std::string_view address = page.requested_doc.address.view();
     constexpr std::string_view local = "file://localhost/";
-    if (!ZBrequested_doc.bookmark.empty() || !startsWithNoCase(address, local) || !HTMainAnchor ||
+    if (!page.requested_doc.bookmark.empty() || !startsWithNoCase(address, local) || !HTMainAnchor ||
         HTAnchor_title(HTMainAnchor) != _("Bookmark file"))
         return false;
     std::string file(address.substr(local.size() - 1));
@@ -338,7 +342,7 @@ bool takeAsBookmarkPage()
         if (name.empty() || ZBPathInHome(name.view()) != path)
             continue;
         ZB_TRACE("Reloading as bookmarks=%s\n", path);
-        HTSACopy(ZBrequested_doc.bookmark, name.view());
+        HTSACopy(page.requested_doc.bookmark, name.view());
         ZBSetCurrentBookmarkFile(name.view());
         setting::force_html = true;
         return true;
@@ -349,30 +353,31 @@ bool takeAsBookmarkPage()
 /// Fetches until a document is shown, the request came to nothing, or the run ends.
 void fetchTurn(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     for (int attempts = 0; attempts < 8 && !state.done; ++attempts) {
         bool needed =
-            ZBfetch_request.force_reload || state.force_load || ZBDocumentsDiffer(ZBshown_doc, ZBrequested_doc);
+            ZBfetch_request.force_reload || state.force_load || ZBDocumentsDiffer(page.shown_doc, page.requested_doc);
         if (!needed)
             return;
-        bool download = startsWithNoCase(ZBrequested_doc.address.view(), "ZORBELDOWNLOAD:");
+        bool download = startsWithNoCase(page.requested_doc.address.view(), "ZORBELDOWNLOAD:");
         prepareFetch(state);
         int target = -1;
-        int keptLink = ZBrequested_doc.link;
+        int keptLink = page.requested_doc.link;
         std::optional<ZBFetchResult> jump = inDocumentJump(state, target);
         ZBFetchResult result;
         if (jump) {
             result = *jump;
         } else {
-            completeFragmentAddress();
+            completeFragmentAddress(page);
             if (ZBfetch_request.from_jump_shortcut) {
                 // A link on a jump target page may still hold markers for the user's answers.
-                std::string address(ZBrequested_doc.address.view());
+                std::string address(page.requested_doc.address.view());
                 check_JUMP_param(address);
-                HTSACopy(ZBrequested_doc.address, address);
+                HTSACopy(page.requested_doc.address, address);
             }
-            keptLink = ZBrequested_doc.link;
+            keptLink = page.requested_doc.link;
             bool reloadAsked = ZBfetch_request.force_reload;
-            FetchOutcome fetched = getfile(ZBrequested_doc, ZBfetch_request);
+            FetchOutcome fetched = getfile(page.requested_doc, ZBfetch_request);
             result = fetched.result;
             target = fetched.target_line;
             // The load itself asked for a fresh copy of what comes next (a news posting, so that the group
@@ -383,28 +388,28 @@ void fetchTurn(ZBLoopState &state)
         ZBResumeTraceAfterLog(state.trace_suspended);
         if (download && result == ZB_FETCH_SHOWN) {
             // The page the download was chosen on stays as it was, at its line and with its current link.
-            ZBSetTopLine(ZBshown_doc.line);
-            keptLink = ZBshown_doc.link;
+            ZBSetTopLine(page.shown_doc.line);
+            keptLink = page.shown_doc.link;
         }
         if (!state.returning && !ZBfetch_request.reload && target >= 0) {
             ZBSetTopLine(target);
-            ZBrequested_doc.link = -1;
+            page.requested_doc.link = -1;
         } else {
-            ZBrequested_doc.link = keptLink;
+            page.requested_doc.link = keptLink;
         }
         if (result == ZB_FETCH_SHOWN) {
             ZBfetch_request.use_cached_copy = false;
             ZBfetch_request.internal_jump = false;
-            if (state.first_document && !ZBTraversal && takeAsBookmarkPage())
+            if (state.first_document && !ZBTraversal && takeAsBookmarkPage(page))
                 continue;
             bool wasReturning = state.returning;
             takeShownRecord(state);
-            if (ZBTraversal && !wasReturning && !traversal.current.empty()) {
-                ZBTraversalFound(ZBshown_doc.address.view(), ZBshown_doc.title.view());
-                traversal.current.clear();
+            if (ZBTraversal && !wasReturning && !state.traversal.current.empty()) {
+                ZBTraversalFound(page.shown_doc.address.view(), page.shown_doc.title.view());
+                state.traversal.current.clear();
             }
             if (state.first_document) {
-                firstDocument();
+                firstDocument(state);
                 state.crawl_page = true;
             }
             // A new page is always drawn, even at the line the page before stood at.
@@ -418,26 +423,29 @@ void fetchTurn(ZBLoopState &state)
 }
 
 /// The mode of the status line for link n: 2 for an activated text field.
-int statusMode(int n)
+int statusMode(ZBPage &page, int n)
 {
-    return n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field) && ZBFieldActivated() ? 2 : 0;
+    return n >= 0 && n < page.screen_link_count && ZBIsTextField(page.screen_links[n].form_field) &&
+                   page.field_activated
+               ? 2
+               : 0;
 }
 
-void showStatus()
+void showStatus(ZBPage &page)
 {
-    int n = ZBshown_doc.link;
-    if (n >= 0 && n < screen_link_count)
-        ZBShowPageStatus(screen_links[n].address.view(), screen_links[n].type, screen_links[n].form_field,
-                         statusMode(n));
+    int n = page.shown_doc.link;
+    if (n >= 0 && n < page.screen_link_count)
+        ZBShowPageStatus(page.screen_links[n].address.view(), page.screen_links[n].type,
+                         page.screen_links[n].form_field, statusMode(page, n));
     else
         ZBShowPageStatus("", 0, nullptr, 0);
 }
 
 /// The first link on the top row of the page, or 0.
-int firstLinkOnTopRow()
+int firstLinkOnTopRow(ZBPage &page)
 {
-    for (int i = 0; i < screen_link_count; ++i)
-        if (screen_links[i].row <= 1)
+    for (int i = 0; i < page.screen_link_count; ++i)
+        if (page.screen_links[i].row <= 1)
             return i;
     return 0;
 }
@@ -445,7 +453,8 @@ int firstLinkOnTopRow()
 /// Writes a new page of a crawl to its own file.
 void writeCrawlPage(ZBLoopState &state)
 {
-    if (!ZBCrawl || !state.crawl_page || !HTMainText)
+    ZBPage &page = state.page;
+    if (!ZBCrawl || !state.crawl_page || !page.text())
         return;
     state.crawl_page = false;
     std::string name = HTSprintf("lnk%08d.dat", setting::crawl_link_number++);
@@ -456,17 +465,18 @@ void writeCrawlPage(ZBLoopState &state)
         HTFprintf(stdout, _("Fatal error - could not open output file %s\n"), name);
         ZBExitRestoringSignals(1);
     }
-    HText_dumpForCrawl(file, ZBshown_doc.address.view(), ZBshown_doc.title.view());
+    HText_dumpForCrawl(file, page.shown_doc.address.view(), page.shown_doc.title.view());
     std::fclose(file);
 }
 
 /// Draws the page, the status line of its current link (unless the last command's message is to stay) and the link.
 void drawTurn(ZBLoopState &state, bool keepMessage)
 {
+    ZBPage &page = state.page;
     if (ZBRecentSizeChange()) {
         ZBResizeScreen();
-        if (HTMainText)
-            HText_setStale(HTMainText);
+        if (page.text())
+            HText_setStale(page.text());
         ZBSetRecentSizeChange(false);
         state.refresh = true;
     }
@@ -481,25 +491,25 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
         if (HTreparse_document())
             state.refresh = true;
     }
-    if (state.document_index_request && HTMainText && ZBrequested_doc.link > 0 && ZBDisplayLines() > 0) {
+    if (state.document_index_request && page.text() && page.requested_doc.link > 0 && ZBDisplayLines() > 0) {
         // A link counted from the top of the document: the page that holds it is shown, with it current.
-        int wanted = ZBrequested_doc.link;
+        int wanted = page.requested_doc.link;
         int top = 1;
-        int last = HText_lineCount(HTMainText);
+        int last = HText_lineCount(page.text());
         for (int count; top + ZBDisplayLines() <= last + 1; top += ZBDisplayLines()) {
-            count = HText_countPageLinks(HTMainText, top, ZBDisplayLines());
+            count = HText_countPageLinks(page.text(), top, ZBDisplayLines());
             if (wanted < count)
                 break;
             wanted -= count;
         }
         ZBSetTopLine(top);
-        ZBrequested_doc.link = wanted;
+        page.requested_doc.link = wanted;
         state.refresh = true;
         state.new_page = true;
     }
     state.document_index_request = false;
     // The link asked for applies to a page drawn afresh; moves within the page change the current link themselves.
-    bool moved = ZBGetTopLine() != ZBshown_doc.line;
+    bool moved = ZBGetTopLine() != page.shown_doc.line;
     bool drawn = moved || state.refresh;
     if (drawn) {
         if (state.refresh && setting::enable_scrollback)
@@ -509,36 +519,36 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
         if (ZBInDiredMode() && !ZBDiredTagged().empty())
             ZBDiredRedrawTags(ZBDiredTagged());
     }
-    bool reachedTarget = ZBrequested_doc.link < 0;
+    bool reachedTarget = page.requested_doc.link < 0;
     ZBSetTopLine(HTdocument_top_line() + 1);
-    ZBshown_doc.line = ZBGetTopLine();
+    page.shown_doc.line = ZBGetTopLine();
     // A page drawn again where it stood (a repaint, a reset form, a grown text area) keeps its current link.
-    bool linkRequested = moved || state.new_page || reachedTarget || ZBrequested_doc.link != 0;
+    bool linkRequested = moved || state.new_page || reachedTarget || page.requested_doc.link != 0;
     if (!linkRequested && drawn)
-        ZBrequested_doc.link = ZBshown_doc.link;
+        page.requested_doc.link = page.shown_doc.link;
     if (drawn || state.last_link_request) {
-        int wanted = reachedTarget ? firstLinkOnTopRow() : ZBrequested_doc.link;
-        if (state.last_link_request || wanted >= screen_link_count)
-            wanted = screen_link_count - 1;
-        ZBshown_doc.link = wanted < 0 ? 0 : wanted;
+        int wanted = reachedTarget ? firstLinkOnTopRow(page) : page.requested_doc.link;
+        if (state.last_link_request || wanted >= page.screen_link_count)
+            wanted = page.screen_link_count - 1;
+        page.shown_doc.link = wanted < 0 ? 0 : wanted;
     }
-    ZBrequested_doc.line = 1;
-    ZBrequested_doc.link = 0;
+    page.requested_doc.line = 1;
+    page.requested_doc.link = 0;
     state.last_link_request = false;
     state.new_page = false;
-    int n = ZBshown_doc.link;
-    bool textField = n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field);
+    int n = page.shown_doc.link;
+    bool textField = n >= 0 && n < page.screen_link_count && ZBIsTextField(page.screen_links[n].form_field);
     // Without activation every text field takes the keys typed on it.
-    if (!ZBTextFieldsNeedActivation())
-        ZBSetFieldActivated(true);
+    if (!page.textfields_need_activation)
+        page.field_activated = true;
     state.first_document = false;
     if (setting::checkmail && !restriction::mail)
         ZBCheckMail();
     if (!keepMessage)
-        showStatus();
+        showStatus(page);
     // A current text field that needs no activation is highlighted as any other link.
-    ZBTextFieldsActive = ZBTextFieldsNeedActivation();
-    if (n >= 0 && n < screen_link_count && !(textField && ZBFieldActivated()))
+    page.TextFieldsActive = page.textfields_need_activation;
+    if (n >= 0 && n < page.screen_link_count && !(textField && page.field_activated))
         ZBhighlight(true, n, state.target);
     writeCrawlPage(state);
 }
@@ -546,28 +556,29 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
 /// The key a traversal presses: follow the current link when it is new and on the host, else move on, else go back.
 int traversalKey(ZBLoopState &state)
 {
-    int n = ZBshown_doc.link;
+    ZBPage &page = state.page;
+    int n = page.shown_doc.link;
     int key = 0;
-    if (screen_link_count > 0 && n >= 0 && n < screen_link_count && screen_links[n].type != WWW_FORM_LINK_TYPE &&
-        !screen_links[n].address.empty()) {
-        std::string address(screen_links[n].address.view());
+    if (page.screen_link_count > 0 && n >= 0 && n < page.screen_link_count &&
+        page.screen_links[n].type != WWW_FORM_LINK_TYPE && !page.screen_links[n].address.empty()) {
+        std::string address(page.screen_links[n].address.view());
         if (lookup_reject(address)) {
             // Passed over.
-        } else if (!ZBSkipImageMapPrefix(address).starts_with(traversal.host)) {
+        } else if (!ZBSkipImageMapPrefix(address).starts_with(state.traversal.host)) {
             add_to_reject_list(address);
         } else if (!ZBTraversalSeen(address)) {
-            traversal.current = address;
+            state.traversal.current = address;
             state.crawl_page = !startsWithNoCase(address, ZBImageMapPrefix);
             // Recorded before it is fetched, so that no later page leads to it again.
             ZBTraversalAdd(address);
             key = key::RTARROW;
         }
     }
-    if (key == 0 && (more_links_below || n < screen_link_count - 1))
+    if (key == 0 && (page.more_links_below || n < page.screen_link_count - 1))
         key = key::DNARROW;
-    if (key == 0 && ZBshown_doc.title.view() != _("Entry into main screen") && ZBHistory().top > 0)
+    if (key == 0 && page.shown_doc.title.view() != _("Entry into main screen") && ZBHistory().top > 0)
         key = key::LTARROW;
-    ZB_TRACE("DoTraversal(%d:%d) -> %s\n", n, screen_link_count,
+    ZB_TRACE("DoTraversal(%d:%d) -> %s\n", n, page.screen_link_count,
              key == key::RTARROW   ? "RTARROW"
              : key == key::DNARROW ? "DNARROW"
              : key                 ? "LTARROW"
@@ -576,19 +587,19 @@ int traversalKey(ZBLoopState &state)
 }
 
 /// Moves within a text area keep it activated: the next or previous stop is another line of the same text area.
-bool staysInTextArea(ZBCommand cmd)
+bool staysInTextArea(ZBPage &page, ZBCommand cmd)
 {
-    int n = ZBshown_doc.link;
-    if (n < 0 || n >= screen_link_count)
+    int n = page.shown_doc.link;
+    if (n < 0 || n >= page.screen_link_count)
         return false;
-    const FormField *field = screen_links[n].form_field;
+    const FormField *field = page.screen_links[n].form_field;
     if (!field || field->type != F_TEXTAREA_TYPE || field->disabled || field->readonly)
         return false;
     bool forward = cmd == ZBK_NEXT_LINK || cmd == ZBK_LPOS_NEXT_LINK || cmd == ZBK_DOWN_LINK || cmd == ZBK_ACTIVATE;
     bool backward = cmd == ZBK_PREV_LINK || cmd == ZBK_LPOS_PREV_LINK || cmd == ZBK_UP_LINK;
     if (forward)
-        return (n + 1 < screen_link_count && HText_nextInSameField(n, 1)) ||
-               (n == screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(n, 1));
+        return (n + 1 < page.screen_link_count && HText_nextInSameField(n, 1)) ||
+               (n == page.screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(n, 1));
     if (backward)
         return (n > 0 && HText_nextInSameField(n, -1)) ||
                (n == 0 && ZBGetTopLine() > 1 && HText_nextInSameField(0, -1));
@@ -598,33 +609,35 @@ bool staysInTextArea(ZBCommand cmd)
 /// Return in a text area: on its last line the text area grows by one line first.
 ZBCommand returnInTextArea(ZBLoopState &state)
 {
-    int n = ZBshown_doc.link;
-    FormField *field = screen_links[n].form_field;
-    bool nextIsSame = n + 1 < screen_link_count && HText_nextInSameField(n, 1);
-    bool continuesBelow = n == screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(n, 1);
+    ZBPage &page = state.page;
+    int n = page.shown_doc.link;
+    FormField *field = page.screen_links[n].form_field;
+    bool nextIsSame = n + 1 < page.screen_link_count && HText_nextInSameField(n, 1);
+    bool continuesBelow = n == page.screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(n, 1);
     if (!nextIsSame && !continuesBelow) {
         HText_ExpandTextarea(field, 1);
-        if (screen_links[n].row >= ZBDisplayLines()) {
+        if (page.screen_links[n].row >= ZBDisplayLines()) {
             int half = ZBDisplayLines() / 2;
             ZBSetTopLine(ZBGetTopLine() + half);
             int gone = 0;
-            while (gone < screen_link_count && screen_links[gone].row <= half)
+            while (gone < page.screen_link_count && page.screen_links[gone].row <= half)
                 ++gone;
-            ZBrequested_doc.link = n + 1 - gone;
+            page.requested_doc.link = n + 1 - gone;
         } else {
             state.refresh = true;
         }
     }
-    if (ZBTextFieldsNeedActivation())
-        ZBSetFieldActivated(true);
+    if (page.textfields_need_activation)
+        page.field_activated = true;
     return ZBK_NEXT_LINK;
 }
 
 /// The command of an answer of the field editor.
 ZBCommand fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormRequest *request)
 {
-    if (ZBTextFieldsNeedActivation())
-        ZBSetFieldActivated(false);
+    ZBPage &page = state.page;
+    if (page.textfields_need_activation)
+        page.field_activated = false;
     if (std::holds_alternative<ZBFormSubmitted>(result)) {
         if (request)
             ZBTakeFormSubmission(state, *request);
@@ -633,26 +646,27 @@ ZBCommand fieldAnswer(ZBLoopState &state, const ZBFieldResult &result, HTFormReq
     ZBCommand cmd = ZBFieldResultCommand(state, result);
     int key = state.key.code();
     if (ZBMouseLink() >= 0 && cmd != ZBK_CHANGE_LINK) {
-        ZBMoveToMouseLink(state.target);
-        if ((key == '\n' || key == '\r') && ZBTextFieldsNeedActivation() && ZBIsTextField(ZBCurrentField()))
+        ZBMoveToMouseLink(page, state.target);
+        if ((key == '\n' || key == '\r') && page.textfields_need_activation && ZBIsTextField(ZBCurrentField(page)))
             return ZBK_DO_NOTHING;
         state.old_key = ZBKey();
         return cmd;
     }
-    int n = ZBshown_doc.link;
-    if ((key == '\n' || key == '\r') && !state.key.has(ZBKeyFlag::Command) && n >= 0 && n < screen_link_count) {
-        const FormField *field = screen_links[n].form_field;
+    int n = page.shown_doc.link;
+    if ((key == '\n' || key == '\r') && !state.key.has(ZBKeyFlag::Command) && n >= 0 && n < page.screen_link_count) {
+        const FormField *field = page.screen_links[n].form_field;
         if (field && field->type == F_TEXTAREA_TYPE)
             return returnInTextArea(state);
         return ZBK_NEXT_LINK;
     }
-    if (ZBTextFieldsNeedActivation() && staysInTextArea(cmd))
-        ZBSetFieldActivated(true);
+    if (page.textfields_need_activation && staysInTextArea(page, cmd))
+        page.field_activated = true;
     return cmd;
 }
 
 ZBCommand readKeyboard(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     // A new window size that came while the page was drawn is acted on before the loop waits for a key.
     if (ZBRecentSizeChange())
         return ZBK_DO_NOTHING;
@@ -679,8 +693,8 @@ ZBCommand readKeyboard(ZBLoopState &state)
     if (ZBMouseLink() >= 0) {
         ZBCommand cmd = ZBCommandOfKey(c);
         if (cmd != ZBK_CHANGE_LINK) {
-            ZBMoveToMouseLink(state.target);
-            if ((c.is('\n') || c.is('\r')) && ZBTextFieldsNeedActivation() && ZBIsTextField(ZBCurrentField()))
+            ZBMoveToMouseLink(page, state.target);
+            if ((c.is('\n') || c.is('\r')) && page.textfields_need_activation && ZBIsTextField(ZBCurrentField(page)))
                 return ZBK_DO_NOTHING;
             if (!c.is(key::DO_NOTHING))
                 state.old_key = ZBKey();
@@ -692,15 +706,16 @@ ZBCommand readKeyboard(ZBLoopState &state)
 
 ZBCommand readTurnKey(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     state.resume_field = false;
     if (state.pending_field_answer) {
         ZBFieldResult pending = *std::exchange(state.pending_field_answer, std::nullopt);
         return fieldAnswer(state, pending, nullptr);
     }
-    int n = ZBshown_doc.link;
-    if (!ZBTraversal && n >= 0 && n < screen_link_count && ZBIsTextField(screen_links[n].form_field) &&
-        ZBFieldActivated()) {
-        const FormField *field = screen_links[n].form_field;
+    int n = page.shown_doc.link;
+    if (!ZBTraversal && n >= 0 && n < page.screen_link_count && ZBIsTextField(page.screen_links[n].form_field) &&
+        page.field_activated) {
+        const FormField *field = page.screen_links[n].form_field;
         if (setting::default_user_mode == 0)
             ZBFieldHelpLines(field->disabled || field->readonly);
         HTFormRequest request;
@@ -710,7 +725,7 @@ ZBCommand readTurnKey(ZBLoopState &state)
         ZBFieldResult result = ZBOptionsList(n, request, refresh, resume, false);
         state.refresh = state.refresh || refresh;
         if (setting::textfields_need_activation)
-            ZBSetTextFieldsNeedActivation(true);
+            page.textfields_need_activation = true;
         return fieldAnswer(state, result, &request);
     }
     if (ZBTraversal) {
@@ -730,22 +745,23 @@ ZBCommand readTurnKey(ZBLoopState &state)
 
 bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request)
 {
+    ZBPage &page = state.page;
     if (!ZBFormActionAllowed(request.address)) {
         ZBfetch_request.outputFormat = WWW_PRESENT();
         ZBfetch_request.force_reload = false;
         ZBfetch_request.reload = false;
         return false;
     }
-    HTSACopy(ZBrequested_doc.address, request.address);
-    ZBClearPostData(ZBrequested_doc);
+    HTSACopy(page.requested_doc.address, request.address);
+    ZBClearPostData(page.requested_doc);
     if (request.post_data) {
-        ZBrequested_doc.post_data = std::move(request.post_data);
-        HTSACopy(ZBrequested_doc.post_content_type, request.post_content_type);
+        page.requested_doc.post_data = std::move(request.post_data);
+        HTSACopy(page.requested_doc.post_content_type, request.post_content_type);
     }
-    ZBrequested_doc.link = 0;
-    ZBrequested_doc.internal_link = false;
-    ZBrequested_doc.safe = false;
-    ZBrequested_doc.bookmark.reset();
+    page.requested_doc.link = 0;
+    page.requested_doc.internal_link = false;
+    page.requested_doc.safe = false;
+    page.requested_doc.bookmark.reset();
     state.force_load = true;
     // A no-cache submit button asked for a fresh copy: the submission goes past the caches as with -reload.
     if (ZBfetch_request.force_reload)
@@ -786,14 +802,15 @@ int ZBRunInteractive()
 
 bool ZBShowTopLine(int top)
 {
-    if (!HTMainText || !ZBCursesActive())
+    ZBPage &page = ZBMainPage();
+    if (!page.text() || !ZBCursesActive())
         return false;
     int previous = ZBGetTopLine();
     ZBSetTopLine(top);
     // While a page arrives at its top, its fragment is shown as soon as it has come.
-    std::string_view address = ZBrequested_doc.address.view();
+    std::string_view address = page.requested_doc.address.view();
     size_t hash = address.find('#');
-    if (partial_display_active && ZBrequested_doc.line == 1 && top == 1 && previous == 1 &&
+    if (partial_display_active && page.requested_doc.line == 1 && top == 1 && previous == 1 &&
         hash != std::string_view::npos && hash + 1 < address.size()) {
         if (!FindPound(address.substr(hash + 1))) {
             ZBSetTopLine(1);
@@ -804,6 +821,9 @@ bool ZBShowTopLine(int top)
     HText_pageDisplay(ZBGetTopLine(), "");
     return true;
 }
+
+bool ZBTextFieldsNeedActivation() { return ZBMainPage().textfields_need_activation; }
+void ZBRequireTextFieldActivation() { ZBMainPage().textfields_need_activation = true; }
 
 int64_t HTMainAnchor_contentLength() { return HTMainAnchor ? HTMainAnchor->content_length : -1; }
 
@@ -826,7 +846,7 @@ std::optional<PartialPage> ZBPartialPageOnScreen()
     page.nextLinkLine = []() -> std::optional<int> {
         int top = 0;
         int index = 0;
-        if (HText_findAdjacentLink(screen_link_count - 1, top, &index, 1, true) == ADJACENT_MOVE)
+        if (HText_findAdjacentLink(ZBMainPage().screen_link_count - 1, top, &index, 1, true) == ADJACENT_MOVE)
             return top + 1;
         return std::nullopt;
     };

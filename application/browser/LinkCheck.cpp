@@ -4,6 +4,7 @@
 
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
+#include "application/browser/Page.h"
 #include "application/system/InternalPages.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
@@ -99,7 +100,8 @@ bool specialLinkAllowed(std::string_view link, const ZBLinkOrigin &origin)
 
 ZBLinkOrigin ZBShownLinkOrigin()
 {
-    return originOf(ZBshown_doc.address.view(), ZBshown_doc.title.view(), !ZBshown_doc.bookmark.empty());
+    ZBPage &page = ZBMainPage();
+    return originOf(page.shown_doc.address.view(), page.shown_doc.title.view(), !page.shown_doc.bookmark.empty());
 }
 
 void ZBRememberListOrigin(std::string_view page, const ZBDocument &listed)
@@ -123,6 +125,7 @@ bool ZBLinkAllowedHere(std::string_view link) { return ZBLinkAllowed(link, ZBSho
 
 bool ZBFormActionAllowed(std::string_view action)
 {
+    ZBPage &page = ZBMainPage();
     if (restriction::file_url && startsWithNoCase(action, "file:")) {
         ZBShowAlert(_("file: ACTIONs are disallowed!"));
         return false;
@@ -135,8 +138,9 @@ bool ZBFormActionAllowed(std::string_view action)
         refused = refused || startsWithNoCase(action, prefix);
     if (startsWithNoCase(action, "ZORBELDIRED:")) {
         std::string_view rest = action.substr(12);
-        bool permitForm = startsWithNoCase(rest, "//PERMIT_LOCATION") && !restriction::dired_support &&
-                          ZBIsInternalPage(ZBshown_doc.address.view(), PERMISSIONS_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT);
+        bool permitForm =
+            startsWithNoCase(rest, "//PERMIT_LOCATION") && !restriction::dired_support &&
+            ZBIsInternalPage(page.shown_doc.address.view(), PERMISSIONS_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT);
         refused = !permitForm;
     }
     if (!refused)

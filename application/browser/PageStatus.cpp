@@ -5,6 +5,7 @@
 #include "application/browser/commands/Commands.h"
 
 #include "application/Settings.h"
+#include "application/browser/Page.h"
 #include "application/system/Settings.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/KeyMap.h"
@@ -22,7 +23,7 @@
 namespace {
 
 /// The usable width: the screen less one column, two with the scroll bar.
-int statusWidth() { return ZBcols - (setting::scrollbar ? 2 : 1); }
+int statusWidth() { return ZBUsableCols() - 1; }
 
 } // namespace
 
@@ -54,6 +55,7 @@ std::string ZBLinkStatusText(std::string_view prefix, std::string_view address, 
 
 void ZBShowPageStatus(std::string_view address, int type, const FormField *field, int mode)
 {
+    ZBPage &page = ZBMainPage();
     // Drawn as an ordinary message: -nostatus leaves the line empty.
     bool more = HTdocument_more_below();
     if (setting::default_user_mode == 0 && mode != 2)
@@ -63,11 +65,11 @@ void ZBShowPageStatus(std::string_view address, int type, const FormField *field
                      ZBStatusKind::Ordinary);
     } else if (type == WWW_FORM_LINK_TYPE && field) {
         ZBFormFieldHelp(field, mode);
-    } else if (setting::default_user_mode == 2 && screen_link_count > 0) {
+    } else if (setting::default_user_mode == 2 && page.screen_link_count > 0) {
         std::string prefix;
         if (more && !setting::nomore)
             prefix += "-more- ";
-        if (ZBIsIndex)
+        if (page.IsIndex)
             prefix += "-index- ";
         if (type == WWW_INTERN_LINK_TYPE && !startsWithNoCase(address, "ZORBELIMGMAP:"))
             if (size_t hash = address.find('#'); hash != std::string_view::npos)
@@ -75,7 +77,7 @@ void ZBShowPageStatus(std::string_view address, int type, const FormField *field
         std::string line = ZBLinkStatusText(prefix, address, statusWidth(), setting::short_url);
         ZB_TRACE("lastline = %s\n", line);
         ZBShowStatus(line, ZBStatusKind::Ordinary);
-    } else if (ZBIsIndex) {
+    } else if (page.IsIndex) {
         std::string key = ZBFirstKeyName(ZBK_INDEX_SEARCH);
         ZBShowStatus(HTSprintf(more ? _("--More--  This is a searchable index.  Use %s to search.")
                                     : _("This is a searchable index.  Use %s to search."),
@@ -96,7 +98,9 @@ void ZBShowPageStatus(std::string_view address, int type, const FormField *field
 
 void ZBShowLinkStatus()
 {
-    int n = ZBshown_doc.link;
-    if (n >= 0 && n < screen_link_count)
-        ZBShowPageStatus(screen_links[n].address.view(), screen_links[n].type, screen_links[n].form_field, 0);
+    ZBPage &page = ZBMainPage();
+    int n = page.shown_doc.link;
+    if (n >= 0 && n < page.screen_link_count)
+        ZBShowPageStatus(page.screen_links[n].address.view(), page.screen_links[n].type,
+                         page.screen_links[n].form_field, 0);
 }

@@ -1,12 +1,15 @@
 // The text pieces of the screen-link records.
 #include "application/terminal/ScreenLinks.h"
 
+#include "application/terminal/Settings.h"
 #include "base/ZBStrings.h"
 
-void ZBClearLinkTexts(int from, int to)
+int ZBLinkScreenRow(const ScreenLink &link) { return link.row - (setting::no_title ? 1 : 0); }
+
+void ZBClearLinkTexts(ZBScreenLinks &links, int from, int to)
 {
     for (int n = std::max(from, 0); n < std::min(to, MAXLINKS); ++n) {
-        ScreenLink &link = screen_links[n];
+        ScreenLink &link = links.screen_links[n];
         link.first_piece = nullptr;
         link.piece_count = 0;
         link.extra_pieces.clear();
@@ -14,37 +17,39 @@ void ZBClearLinkTexts(int from, int to)
     }
 }
 
-void ZBSetLinkText(int n, const char *text)
+void ZBSetLinkText(ZBScreenLinks &links, int n, const char *text)
 {
     if (n < 0 || n >= MAXLINKS)
         return;
-    ScreenLink &link = screen_links[n];
+    ScreenLink &link = links.screen_links[n];
     link.first_piece = text;
     link.piece_count = text ? 1 : 0;
     link.extra_pieces.clear();
 }
 
-void ZBAddLinkText(int n, const char *text, int column)
+void ZBAddLinkText(ZBScreenLinks &links, int n, const char *text, int column)
 {
     if (n < 0 || n >= MAXLINKS)
         return;
-    ScreenLink &link = screen_links[n];
+    ScreenLink &link = links.screen_links[n];
     link.extra_pieces.push_back({text, static_cast<short>(column)});
     ++link.piece_count;
 }
 
-const char *ZBLinkTextPiece(int n, int k)
+const char *ZBLinkTextPiece(const ZBScreenLinks &links, int n, int k)
 {
-    if (n < 0 || n >= MAXLINKS || k < 0 || k >= screen_links[n].piece_count)
+    if (n < 0 || n >= MAXLINKS || k < 0 || k >= links.screen_links[n].piece_count)
         return nullptr;
-    return k == 0 ? screen_links[n].first_piece : screen_links[n].extra_pieces[static_cast<size_t>(k - 1)].text;
+    return k == 0 ? links.screen_links[n].first_piece
+                  : links.screen_links[n].extra_pieces[static_cast<size_t>(k - 1)].text;
 }
 
-int ZBLinkTextColumn(int n, int k)
+int ZBLinkTextColumn(const ZBScreenLinks &links, int n, int k)
 {
-    if (n < 0 || n >= MAXLINKS || k < 0 || k >= screen_links[n].piece_count)
+    if (n < 0 || n >= MAXLINKS || k < 0 || k >= links.screen_links[n].piece_count)
         return -1;
-    return k == 0 ? screen_links[n].column : screen_links[n].extra_pieces[static_cast<size_t>(k - 1)].column;
+    return k == 0 ? links.screen_links[n].column
+                  : links.screen_links[n].extra_pieces[static_cast<size_t>(k - 1)].column;
 }
 
 int ZBUtf8ExtraBytes(bool utf8, std::string_view text)

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "base/HeapString.h"
-#include "base/Lasting.h"
 
 #include <string_view>
 #include <vector>
@@ -35,19 +34,22 @@ struct ScreenLink {
     std::vector<ScreenLinkPiece> extra_pieces; ///< on the rows below
 };
 
-/// The records of the page on the screen and how many are in use. They are not destroyed at exit, which would touch
-/// every record to free the few addresses in use.
-inline Lasting<ScreenLink[MAXLINKS]> screen_link_records;
-inline ScreenLink (&screen_links)[MAXLINKS] = screen_link_records.value;
-inline int screen_link_count = 0;
+/// The records of the page on the screen and how many are in use.
+struct ZBScreenLinks {
+    ScreenLink screen_links[MAXLINKS];
+    int screen_link_count = 0;
+};
 
-void ZBClearLinkTexts(int from, int to);
-void ZBSetLinkText(int n, const char *text);
-void ZBAddLinkText(int n, const char *text, int column);
+/// The row of the screen that a link's first piece stands on (its `row` counts the title row even when none is shown).
+int ZBLinkScreenRow(const ScreenLink &link);
+
+void ZBClearLinkTexts(ZBScreenLinks &links, int from, int to);
+void ZBSetLinkText(ZBScreenLinks &links, int n, const char *text);
+void ZBAddLinkText(ZBScreenLinks &links, int n, const char *text, int column);
 /// Piece k (0 the first); null past the last.
-const char *ZBLinkTextPiece(int n, int k);
+const char *ZBLinkTextPiece(const ZBScreenLinks &links, int n, int k);
 /// The column of piece k; -1 past the last.
-int ZBLinkTextColumn(int n, int k);
+int ZBLinkTextColumn(const ZBScreenLinks &links, int n, int k);
 /// The continuation bytes that the lead byte at `text` announces when that many follow; 0 otherwise.
 int ZBUtf8ExtraBytes(bool utf8, std::string_view text);
 

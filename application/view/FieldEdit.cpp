@@ -21,6 +21,8 @@
 #include "application/terminal/Popup.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
+#include "application/view/Host.h"
+#include "application/view/ScreenPage.h"
 #include "base/HTString.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
@@ -39,9 +41,6 @@ constexpr int TAB_KEY = 9;
 constexpr const char *enter_text = N_("Enter text.  Use arrows or tab to move off of field.");
 constexpr const char *locked_text = N_("Use arrows or tab to move off of field.");
 
-/// The cursor in the last edited field, -1 for none.
-int remembered_cursor = -1;
-
 /// The texts that screen links show for edited fields: a link keeps a pointer to its text. Made on first use, as a
 /// run without a form never needs them.
 std::string &shownText(int link)
@@ -52,9 +51,10 @@ std::string &shownText(int link)
 
 void showValue(int link, const FormField *field)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     std::string &shown = shownText(link);
     shown = ZBFieldShownText(field);
-    ZBSetLinkText(link, shown.c_str());
+    ZBSetLinkText(page, link, shown.c_str());
 }
 
 bool locked(const FormField *field) { return field->disabled || field->readonly; }
@@ -86,15 +86,17 @@ void markNoCache(const FormField *field)
 
 ZBFieldResult toggleCheckbox(int link, FormField *field)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     if (!locked(field)) {
         field->num_value = !field->num_value;
-        ZBSetLinkText(link, field->num_value ? "[X]" : "[ ]");
+        ZBSetLinkText(page, link, field->num_value ? "[X]" : "[ ]");
     }
     return do_nothing;
 }
 
 ZBFieldResult checkRadio(int link, FormField *field)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     if (locked(field))
         return do_nothing;
     if (field->num_value) {
@@ -102,22 +104,23 @@ ZBFieldResult checkRadio(int link, FormField *field)
             ZBShowUserMsg(_("One radio button must be checked at all times!"));
         return do_nothing;
     }
-    for (int i = 0; i < screen_link_count; ++i) {
-        FormField *other = screen_links[i].form_field;
+    for (int i = 0; i < page.screen_link_count; ++i) {
+        FormField *other = page.screen_links[i].form_field;
         if (i != link && other && other->type == F_RADIO_TYPE && other->number == field->number &&
             other->name == field->name && other->num_value) {
             // The button that loses its mark is drawn again at once: only the current link is redrawn later.
-            ZBSetLinkText(i, "( )");
+            ZBSetLinkText(page, i, "( )");
             ZBhighlight(false, i, "");
         }
     }
     HText_checkRadio(field);
-    ZBSetLinkText(link, "(*)");
+    ZBSetLinkText(page, link, "(*)");
     return do_nothing;
 }
 
 ZBFieldResult chooseOption(int link, FormField *field)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     if (field->select_list.empty()) {
         ZBShowAlert(_("Bad HTML!!  Unable to create popup window!"));
         return do_nothing;
@@ -125,7 +128,7 @@ ZBFieldResult chooseOption(int link, FormField *field)
     std::vector<std::string> choices;
     for (const FormOption &option : field->select_list)
         choices.emplace_back(option.name.view());
-    const ScreenLink &at = screen_links[link];
+    const ScreenLink &at = page.screen_links[link];
     int chosen = ZBChoosePopupOption({.current = field->num_value,
                                       .row = at.row,
                                       .column = at.column,
@@ -217,11 +220,12 @@ std::string ZBFieldShownText(const FormField *field)
 ZBFieldResult options_list(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit_now,
                            bool display_only)
 {
-    if (link < 0 || link >= screen_link_count || !screen_links[link].form_field)
+    ZBScreenPage &page = ZBScreenPageShown();
+    if (link < 0 || link >= page.screen_link_count || !page.screen_links[link].form_field)
         return do_nothing;
-    FormField *field = screen_links[link].form_field;
-    const ScreenLink &at = screen_links[link];
-    ZBMove(at.row - (setting::no_title ? 1 : 0), at.column);
+    FormField *field = page.screen_links[link].form_field;
+    const ScreenLink &at = page.screen_links[link];
+    ZBMove(ZBLinkScreenRow(at), at.column);
     ZBFieldResult result = do_nothing;
     switch (field->type) {
     case F_CHECKBOX_TYPE: result = toggleCheckbox(link, field); break;
@@ -296,13 +300,14 @@ FieldValue valueToEdit(const FormField *field, bool display_only)
 /// The edit record of the field on its row, drawn.
 void setupFieldEdit(ZBEditLine &edit, int link, const FormField *field, std::string_view text, bool resume)
 {
-    const ScreenLink &at = screen_links[link];
+    ZBScreenPage &page = ZBScreenPageShown();
+    const ScreenLink &at = page.screen_links[link];
     ZBSetupEdit(edit, text, field->maxlength, fieldWidth(at, field), field->type == F_PASSWORD_TYPE);
-    edit.row = at.row - (setting::no_title ? 1 : 0);
+    edit.row = ZBLinkScreenRow(at);
     edit.column = at.column;
     edit.pad = '_';
-    if (resume && remembered_cursor >= 0 && remembered_cursor <= edit.length()) {
-        edit.cursor = remembered_cursor;
+    if (resume && page.remembered_cursor >= 0 && page.remembered_cursor <= edit.length()) {
+        edit.cursor = page.remembered_cursor;
         // At the start, the region up to the end is remembered but not shown.
         if (edit.cursor == 0)
             edit.mark = ~edit.length();
@@ -357,6 +362,7 @@ int backAtStart(ZBEditLine &edit, const FormField *field, const std::string &sta
 /// edit with its key (0 while it goes on).
 int editAction(ZBEditLine &edit, const FormField *field, ZBKey ch, int base)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     bool movement = (base >= ZBE_BOL && base <= ZBE_BACKW) || base == ZBE_SETMARK || base == ZBE_XPMARK;
     if (locked(field) && !movement)
         return 0;
@@ -371,7 +377,7 @@ int editAction(ZBEditLine &edit, const FormField *field, ZBKey ch, int base)
     if (!(inserting && edit.maxlen > 0 && edit.length() == length && length >= edit.maxlen))
         showEditStatus(enter_text);
     ZBRefreshEdit(edit);
-    remembered_cursor = edit.cursor;
+    page.remembered_cursor = edit.cursor;
     return 0;
 }
 
@@ -379,6 +385,7 @@ int editAction(ZBEditLine &edit, const FormField *field, ZBKey ch, int base)
 /// else that chose no link does nothing in the field.
 void clickInField(ZBEditLine &edit)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     std::optional<ZBMouseEvent> click = ZBReadMouseEvent();
     if (!click || click->y != edit.row)
         return;
@@ -396,7 +403,7 @@ void clickInField(ZBEditLine &edit)
     while (edit.cursor > 0 && columnOf(edit.cursor) > click->x && moved(ZBE_BACK)) {
     }
     ZBRefreshEdit(edit);
-    remembered_cursor = edit.cursor;
+    page.remembered_cursor = edit.cursor;
 }
 
 /// Reads keys into the edit until one ends it (a key of 0 ends nothing); none when the edit was aborted and the
@@ -471,7 +478,8 @@ void storeEditedValue(FormField *field, const FieldValue &value, const std::stri
 
 ZBFieldResult ZBEditFormField(int link, bool resume, bool display_only)
 {
-    FormField *field = screen_links[link].form_field;
+    ZBScreenPage &page = ZBScreenPageShown();
+    FormField *field = page.screen_links[link].form_field;
     FieldValue value = valueToEdit(field, display_only);
     ZBEditLine edit;
     setupFieldEdit(edit, link, field, std::string_view(value.whole).substr(value.head), resume);
@@ -484,12 +492,12 @@ ZBFieldResult ZBEditFormField(int link, bool resume, bool display_only)
     struct Editing {
         Editing(int link, bool hidden)
         {
-            ZBEditingLink = link;
+            ZBScreenPageShown().EditingLink = link;
             ZBHideKeysFromTrace(hidden);
         }
         ~Editing()
         {
-            ZBEditingLink = -1;
+            ZBScreenPageShown().EditingLink = -1;
             ZBHideKeysFromTrace(false);
         }
     } editing(link, field->type == F_PASSWORD_TYPE);
@@ -498,7 +506,7 @@ ZBFieldResult ZBEditFormField(int link, bool resume, bool display_only)
         ZBFinishEdit(edit);
         return do_nothing;
     }
-    remembered_cursor = edit.cursor;
+    page.remembered_cursor = edit.cursor;
     if (edit.buffer != start && !locked(field))
         storeEditedValue(field, value, edit.buffer);
     ZBFinishEdit(edit);

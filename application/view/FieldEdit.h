@@ -29,9 +29,6 @@ struct ZBFormSubmitted {
 /// What acting on a field hands the main loop.
 using ZBFieldResult = std::variant<ZBFieldKey, ZBFieldCommand, ZBFormSubmitted>;
 
-/// The screen link whose field is being edited, -1 while none is.
-inline int ZBEditingLink = -1;
-
 /// Acts on the field of screen link `link`; the result is the next key or command for the main loop, or the
 /// submission. `refresh` is set when the screen must be drawn again. `resume` puts the cursor where the last edit left
 /// it; `submit` submits a submitting text field without editing it; `display_only` only draws it.

@@ -8,7 +8,9 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/Styles.h"
+#include "application/view/Host.h"
 #include "application/view/PageDisplay.h"
+#include "application/view/ScreenPage.h"
 #include "base/Host.h"
 #include "base/Trace.h"
 #include "base/ZBStrings.h"
@@ -36,12 +38,10 @@ std::string visiblePrefix(std::string_view text, int room)
     return shown;
 }
 
-int screenRow(const ScreenLink &link) { return link.row - (setting::no_title ? 1 : 0); }
-
 /// The style a field is drawn back in: the one recorded for its cell, else the nearest to its left, else "a".
 int fieldStyleOff(const ScreenLink &link)
 {
-    int row = screenRow(link);
+    int row = ZBLinkScreenRow(link);
     if (!ZBStyleCellValid(row, link.column))
         return ZBStyles().a;
     if (int style = ZBGetCellStyle(row, link.column))
@@ -56,7 +56,8 @@ int fieldStyleOff(const ScreenLink &link)
 
 void drawField(int n, int style)
 {
-    const ScreenLink &link = screen_links[n];
+    ZBScreenPage &page = ZBScreenPageShown();
+    const ScreenLink &link = page.screen_links[n];
     bool utf8 = ZBDisplayCharMode().utf8;
     ZBSetWindowStyle(style, ZBSTACK_ON);
     std::string_view value = link.first_piece ? link.first_piece : "";
@@ -70,11 +71,12 @@ void drawField(int n, int style)
 
 void emphasiseInLink(int n, std::string_view target)
 {
-    const ScreenLink &link = screen_links[n];
-    bool utf8 = HText_isUTF8Output(HTMainText);
+    ZBScreenPage &page = ZBScreenPageShown();
+    const ScreenLink &link = page.screen_links[n];
+    bool utf8 = HText_isUTF8Output(page.text());
     for (int k = 0; k < link.piece_count; ++k) {
-        const char *piece = ZBLinkTextPiece(n, k);
-        int column = ZBLinkTextColumn(n, k);
+        const char *piece = ZBLinkTextPiece(page, n, k);
+        int column = ZBLinkTextColumn(page, n, k);
         if (!piece || !*piece || link.row + k > ZBDisplayLines() || column < 0)
             continue;
         int end = column + static_cast<int>(ZBTextWidth(piece, {.utf8 = utf8, .markers = true}));
@@ -92,7 +94,7 @@ void emphasiseInLink(int n, std::string_view target)
             std::string_view shown = whole.substr(start, length);
             if (at + static_cast<int>(ZBTextWidth(shown, {.utf8 = utf8, .markers = true})) > end)
                 break;
-            ZBMove(screenRow(link) + k, at);
+            ZBMove(ZBLinkScreenRow(link) + k, at);
             ZBStartTargetEmphasis();
             ZBaddstr(shown);
             ZBStopTargetEmphasis();
@@ -124,21 +126,22 @@ void ZBStopTargetEmphasis()
 
 void ZBhighlight(bool on, int n, std::string_view target)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     if (n < 0) {
         ZB_TRACE("ZBhighlight: negative link %d taken as 0\n", n);
         n = 0;
     }
-    if (screen_link_count <= 0 || n >= screen_link_count)
+    if (page.screen_link_count <= 0 || n >= page.screen_link_count)
         return;
-    const ScreenLink &link = screen_links[n];
+    const ScreenLink &link = page.screen_links[n];
     ZB_TRACE("ZBhighlight at(%2d,%2d) %s %d [%d]:%s\n", link.row, link.column, on ? "on" : "off", n, link.anchor_number,
              target);
-    int row = screenRow(link);
+    int row = ZBLinkScreenRow(link);
     bool isField = link.type == WWW_FORM_LINK_TYPE;
     int style = on ? ZBStyles().alink : ZBStyles().a;
     if (on) {
         ZBMove(row, link.column);
-        if (isField && link.form_field && isTextEntry(link.form_field->type) && ZBTextFieldsActive &&
+        if (isField && link.form_field && isTextEntry(link.form_field->type) && page.TextFieldsActive &&
             ZBStyles().edit_current >= 0)
             style = ZBStyles().edit_current;
     } else if (isField) {
@@ -153,8 +156,8 @@ void ZBhighlight(bool on, int n, std::string_view target)
         std::string_view first = link.first_piece ? link.first_piece : "";
         ZBaddstr(visiblePrefix(first.substr(0, std::min<size_t>(first.size(), 1023)), ZBUsableCols() - link.column));
         for (int k = 1; k < link.piece_count && link.row + k <= ZBDisplayLines(); ++k) {
-            const char *piece = ZBLinkTextPiece(n, k);
-            int column = ZBLinkTextColumn(n, k);
+            const char *piece = ZBLinkTextPiece(page, n, k);
+            int column = ZBLinkTextColumn(page, n, k);
             if (!piece)
                 break;
             if (column < 0)
@@ -173,7 +176,7 @@ void ZBhighlight(bool on, int n, std::string_view target)
     if (setting::show_cursor)
         ZBMove(row, std::max(0, link.column - 1));
     else
-        ZBMove(ZBlines - 1, setting::scrollbar ? ZBcols - 2 : ZBcols - 1);
+        ZBMove(ZBlines - 1, ZBUsableCols() - 1);
     if (on)
         ZBRefresh();
 }

@@ -8,5 +8,3 @@ void ZBhighlight(bool on, int n, std::string_view target);
 /// The emphasis of a search target on the main window.
 void ZBStartTargetEmphasis();
 void ZBStopTargetEmphasis();
-/// Text fields are drawn as being edited only while this is set (the main loop sets it for every page).
-inline bool ZBTextFieldsActive = true;

@@ -8,7 +8,9 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/view/AnchorIndex.h"
+#include "application/view/Host.h"
 #include "application/view/PageDisplay.h"
+#include "application/view/ScreenPage.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -134,17 +136,18 @@ int HText_countPageLinks(HText *text, int top, int lines)
 
 int HTGetRelLinkNum(int n, int sign, int current)
 {
-    HText *text = HTMainText;
+    ZBScreenPage &page = ZBScreenPageShown();
+    HText *text = page.text();
     ZB_TRACE("HTGetRelLinkNum(%d,%d,%d) -- HTMainText=%p\n", n, sign, current, static_cast<const void *>(text));
     if (!text)
         return 0;
     if (sign == 0)
         return n;
     int top = text->top_of_screen;
-    bool haveCurrent = current >= 0 && current < screen_link_count;
-    int curLine = haveCurrent ? screen_links[current].anchor_line : -1;
-    int curColumn = haveCurrent ? screen_links[current].column : -1;
-    int curAnchor = haveCurrent ? screen_links[current].anchor_number : 0;
+    bool haveCurrent = current >= 0 && current < page.screen_link_count;
+    int curLine = haveCurrent ? page.screen_links[current].anchor_line : -1;
+    int curColumn = haveCurrent ? page.screen_links[current].column : -1;
+    int curAnchor = haveCurrent ? page.screen_links[current].anchor_number : 0;
     bool on_screen = haveCurrent && curLine >= top && curLine < top + ZBDisplayLines();
     ZB_TRACE("  scrtop=%d, curline=%d, curanchor=%d, display_lines=%d, %s\n", top, curLine, curAnchor, ZBDisplayLines(),
              on_screen ? "on_screen" : "0");
@@ -183,7 +186,8 @@ int HTGetRelLinkNum(int n, int sign, int current)
 
 int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out)
 {
-    HText *text = HTMainText;
+    ZBScreenPage &page = ZBScreenPageShown();
+    HText *text = page.text();
     if (!text)
         return LINK_NONE;
     int count = 0, position = 0, lastLine = -1, previousVisibleLine = -1;
@@ -204,7 +208,7 @@ int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out)
         if (want_goto || a->link_type == INPUT_ANCHOR) {
             if (!a->show_anchor)
                 return LINK_NONE;
-            if (onPage(text, a->line_num) && count <= screen_link_count) {
+            if (onPage(text, a->line_num) && count <= page.screen_link_count) {
                 out.line = text->top_of_screen;
                 out.index = count - 1;
                 return LINK_LINE_FOUND;
@@ -315,13 +319,14 @@ void HText_findTarget(int start, ZBSearchPosition &doc, std::string_view target,
 
 void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     doc.hit = hit;
     int t = doc.line - 1;
     int G = std::min(ZBDisplayLines(), 4), M = G - 1;
     int before = -1;
-    if (t < hit && hit <= t + ZBDisplayLines() && screen_link_count > 0) {
-        for (int i = 0; i < screen_link_count; ++i) {
-            int line = doc.line + screen_links[i].row - 1;
+    if (t < hit && hit <= t + ZBDisplayLines() && page.screen_link_count > 0) {
+        for (int i = 0; i < page.screen_link_count; ++i) {
+            int line = doc.line + page.screen_links[i].row - 1;
             if (line == hit) {
                 ZBtarget_line = doc.line;
                 doc.link = i;
@@ -331,7 +336,7 @@ void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
                 before = i;
         }
     }
-    TextAnchor *last = HTMainText ? ZBLastAnchorBefore(HTMainText, hit) : nullptr;
+    TextAnchor *last = page.text() ? ZBLastAnchorBefore(page.text(), hit) : nullptr;
     int A = last ? last->line_num + 1 : -1;
     int S = start, T = hit;
     auto fallback = [&]() {
@@ -410,12 +415,13 @@ std::optional<std::string> HText_fieldTypeOfLink(int n, std::string &out)
 
 bool HText_nextInSameField(int current, int direction)
 {
-    if (!HTMainText || current < 0 || current >= screen_link_count)
+    ZBScreenPage &page = ZBScreenPageShown();
+    if (!page.text() || current < 0 || current >= page.screen_link_count)
         return false;
-    const ScreenLink &link = screen_links[current];
+    const ScreenLink &link = page.screen_links[current];
     // The walk starts at the field's line, so that it costs the same anywhere in a long document.
-    TextAnchor *previous = ZBLastAnchorBefore(HTMainText, link.anchor_line);
-    for (TextAnchor *a = ZBFirstAnchorFrom(HTMainText, link.anchor_line); a; previous = a, a = a->next) {
+    TextAnchor *previous = ZBLastAnchorBefore(page.text(), link.anchor_line);
+    for (TextAnchor *a = ZBFirstAnchorFrom(page.text(), link.anchor_line); a; previous = a, a = a->next) {
         if (link.anchor_number && a->number >= link.anchor_number && a->field() != link.form_field)
             return false;
         if (a->link_type != INPUT_ANCHOR || a->field() != link.form_field)
@@ -458,11 +464,12 @@ int topForGroup(HText *text, const LinkGroup &group)
 
 int HText_findAdjacentLink(int current, int &top, int *index, int direction, bool merge)
 {
-    HText *text = HTMainText;
+    ZBScreenPage &page = ZBScreenPageShown();
+    HText *text = page.text();
     if (!text)
         return ADJACENT_NONE;
-    bool haveCurrent = current >= 0 && current < screen_link_count;
-    const ScreenLink *link = haveCurrent ? &screen_links[current] : nullptr;
+    bool haveCurrent = current >= 0 && current < page.screen_link_count;
+    const ScreenLink *link = haveCurrent ? &page.screen_links[current] : nullptr;
     LinkGroup previous, group;
     std::optional<LinkGroup> chosen;
     bool chosePrevious = false;

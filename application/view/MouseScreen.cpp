@@ -11,33 +11,35 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/Styles.h"
+#include "application/view/Host.h"
+#include "application/view/ScreenPage.h"
 #include "base/Host.h"
 #include "base/ZBStrings.h"
 #include "charsets/CellWidth.h"
 
 ZBClickScreen ZBCurrentClickScreen(int mode)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     ZBClickScreen screen{.lines = ZBlines,
                          .cols = ZBcols,
                          .displayLines = ZBDisplayLines(),
                          .scrollbar = setting::scrollbar,
                          .scrollbarArrows = setting::scrollbar_arrow,
-                         .thumbShown = ZBScrollbarBegin >= 0,
-                         .thumbTop = ZBScrollbarBegin,
-                         .thumbEnd = ZBScrollbarEnd,
-                         .documentLines = HTMainText ? HText_lineCount(HTMainText) : 0,
-                         .toolbar = HTMainText && HTMainText->toolbar,
+                         .thumbShown = page.ScrollbarBegin >= 0,
+                         .thumbTop = page.ScrollbarBegin,
+                         .thumbEnd = page.ScrollbarEnd,
+                         .documentLines = page.text() ? HText_lineCount(page.text()) : 0,
+                         .toolbar = page.text() && page.text()->toolbar,
                          .hotPaste = ZBStyles().hot_paste >= 0,
                          .forwardArrow = ZBStyles().forwbackw_arrow >= 0};
-    int titleRows = setting::no_title ? 0 : 1;
-    for (int i = 0; i < screen_link_count; ++i) {
-        const ScreenLink &link = screen_links[i];
+    for (int i = 0; i < page.screen_link_count; ++i) {
+        const ScreenLink &link = page.screen_links[i];
         ZBClickLink click;
         int type = link.type == WWW_FORM_LINK_TYPE && link.form_field ? link.form_field->type : 0;
         click.textLike = type == F_TEXT_TYPE || type == F_PASSWORD_TYPE || type == F_TEXTAREA_TYPE ||
                          type == F_FILE_TYPE || type == F_TEXT_SUBMIT_TYPE;
         click.textSubmit = type == F_TEXT_SUBMIT_TYPE;
-        int row = link.row - 1 + titleRows;
+        int row = ZBLinkScreenRow(link);
         if (link.piece_count > 0) {
             click.pieces.push_back({link.column, row});
             for (size_t k = 0; k < link.extra_pieces.size(); ++k)
@@ -49,10 +51,10 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
         screen.links.push_back(std::move(click));
     }
     // While a field is edited its one line holds the cursor, so that a click inside it places the cursor.
-    if (mode == ZBKEY_FORM && ZBEditingLink >= 0 && ZBEditingLink < screen_link_count) {
-        screen.editing = ZBEditingLink;
-        screen.cursorRow = screen_links[ZBEditingLink].row - 1 + titleRows;
-        screen.cursorColumn = screen_links[ZBEditingLink].column;
+    if (mode == ZBKEY_FORM && page.EditingLink >= 0 && page.EditingLink < page.screen_link_count) {
+        screen.editing = page.EditingLink;
+        screen.cursorRow = ZBLinkScreenRow(page.screen_links[page.EditingLink]);
+        screen.cursorColumn = page.screen_links[page.EditingLink].column;
     }
     return screen;
 }

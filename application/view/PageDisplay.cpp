@@ -14,6 +14,7 @@
 #include "application/view/FieldEdit.h"
 #include "application/view/Host.h"
 #include "application/view/LinkHighlight.h"
+#include "application/view/ScreenPage.h"
 #include "base/Host.h"
 #include "base/Printf.h"
 #include "base/Trace.h"
@@ -31,8 +32,6 @@
 #include <algorithm>
 
 namespace {
-
-int previous_screen_link_count = 0;
 
 int columnLimit() { return ZBwideLines ? WIDE_LINE_WIDTH : ZBcols; }
 
@@ -207,6 +206,7 @@ void drawRow(HText *text, const HTLine *line, int row)
 
 void errorPage(std::string_view message)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     if (setting::enable_scrollback) {
         ZBaddch('*');
         ZBRefresh();
@@ -214,7 +214,7 @@ void errorPage(std::string_view message)
     }
     ZBaddstr(message);
     ZBRefresh();
-    screen_link_count = 0;
+    page.screen_link_count = 0;
 }
 
 } // namespace
@@ -323,7 +323,8 @@ void drawTitle(HText *text)
 
 void drawScrollbar(HText *text)
 {
-    ZBScrollbarBegin = ZBScrollbarEnd = -1;
+    ZBScreenPage &page = ZBScreenPageShown();
+    page.ScrollbarBegin = page.ScrollbarEnd = -1;
     if (!setting::scrollbar)
         return;
     int arrows = setting::scrollbar_arrow ? 1 : 0;
@@ -331,8 +332,8 @@ void drawScrollbar(HText *text)
     if (height <= 2 || ZBDisplayLines() >= text->Lines)
         return;
     ZBThumb thumb = ZBScrollbarThumb(text->top_of_screen, text->Lines, ZBDisplayLines(), height);
-    ZBScrollbarBegin = thumb.begin;
-    ZBScrollbarEnd = thumb.end;
+    page.ScrollbarBegin = thumb.begin;
+    page.ScrollbarEnd = thumb.end;
     int column = ZBcols - 1 + ZBPadShift();
     if (arrows) {
         int style = thumb.begin > 0 ? ZBStyles().scroll_arrow : ZBStyles().scroll_noarrow;
@@ -373,6 +374,7 @@ std::vector<std::string> &pieceStore()
 
 void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     int count = 0;
     std::vector<int> fields;
     pieceStore().clear();
@@ -383,9 +385,9 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
             break;
         if (a->line_num == stop || a->line_num < top)
             continue;
-        ScreenLink &link = screen_links[count];
+        ScreenLink &link = page.screen_links[count];
         if (a->link_type == INPUT_ANCHOR && a->field() && a->field()->type != F_HIDDEN_TYPE) {
-            ZBPageMode = 2;
+            page.PageMode = 2;
             link.address.reset();
             HTSACopy(link.address, "");
             link.sgml_offset = a->sgml_offset;
@@ -397,14 +399,14 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
             link.row = a->line_num - top + 1;
             link.type = WWW_FORM_LINK_TYPE;
             pieceStore().push_back(ZBFieldShownText(a->field()));
-            ZBSetLinkText(count, pieceStore().back().c_str());
+            ZBSetLinkText(page, count, pieceStore().back().c_str());
             fields.push_back(count);
             ++count;
         } else if ((a->link_type == HYPERTEXT_ANCHOR || a->link_type == INTERNAL_LINK_ANCHOR) && a->show_anchor &&
                    HText_hightextPiece(a, 0) && *HText_hightextPiece(a, 0)) {
-            ZBSetLinkText(count, HText_hightextPiece(a, 0));
+            ZBSetLinkText(page, count, HText_hightextPiece(a, 0));
             for (int k = 1; const char *piece = HText_hightextPiece(a, k); ++k)
-                ZBAddLinkText(count, piece, HText_hightextColumn(a, k));
+                ZBAddLinkText(page, count, piece, HText_hightextColumn(a, k));
             link.inUnderline = a->inUnderline;
             link.sgml_offset = a->sgml_offset;
             link.anchor_number = a->number;
@@ -441,27 +443,24 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
             break;
         }
     }
-    screen_link_count = count;
-    ZBClearLinkTexts(count, previous_screen_link_count);
-    previous_screen_link_count = count;
+    page.screen_link_count = count;
+    ZBClearLinkTexts(page, count, page.previous_screen_link_count);
+    page.previous_screen_link_count = count;
     // Fields are drawn once the page's links are all known: a field's text is not in its line.
     for (int field : fields)
         ZBhighlight(false, field, target);
-    more_links_below = ZBTraversal && a && a->next;
+    page.more_links_below = ZBTraversal && a && a->next;
 }
 
 } // namespace
 
-namespace {
-std::string drawnTarget;
-}
-
-const std::string &ZBDrawnTarget() { return drawnTarget; }
+const std::string &ZBDrawnTarget() { return ZBScreenPageShown().drawn_target; }
 
 void display_page(HText *text, int top, std::string_view target)
 {
-    ZBPageMode = 1;
-    drawnTarget = target;
+    ZBScreenPage &page = ZBScreenPageShown();
+    page.PageMode = 1;
+    page.drawn_target = target;
     if (!text) {
         errorPage("\n\nError accessing document!\nNo data available!\n");
         return;
@@ -548,15 +547,16 @@ void display_page(HText *text, int top, std::string_view target)
 
 void HText_pageDisplay(int line, std::string_view target)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     bool tracing = setting::debug_partial || ZBTraceLog();
     ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay at line %d started\n", line);
-    if (partial_display_active && HTMainText)
-        HText_trimHightext(HTMainText, false,
-                           HTMainText->stbl ? Stbl_getStartLine(HTMainText->stbl) : HTMainText->Lines);
-    display_page(HTMainText, line - 1, target);
+    if (partial_display_active && page.text())
+        HText_trimHightext(page.text(), false,
+                           page.text()->stbl ? Stbl_getStartLine(page.text()->stbl) : page.text()->Lines);
+    display_page(page.text(), line - 1, target);
     if (partial_display_active && setting::debug_partial)
         ZBSleepMessage();
-    ZBIsIndex = HTMainAnchor && HTAnchor_isIndex(HTMainAnchor);
+    page.IsIndex = HTMainAnchor && HTAnchor_isIndex(HTMainAnchor);
     ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay finished\n");
 }
 
@@ -595,17 +595,18 @@ int HText_styleChangeColumn(HText *text, const HTLine *line, int i)
 
 void HText_redrawLinkLines(int index)
 {
-    HText *text = HTMainText;
-    if (!text || index < 0 || index >= screen_link_count)
+    ZBScreenPage &page = ZBScreenPageShown();
+    HText *text = page.text();
+    if (!text || index < 0 || index >= page.screen_link_count)
         return;
-    const ScreenLink &link = screen_links[index];
-    int row = link.row - (setting::no_title ? 1 : 0);
+    const ScreenLink &link = page.screen_links[index];
+    int row = ZBLinkScreenRow(link);
     if (row > ZBDisplayLines())
         return;
     bool utf8 = isUtf8(text);
     for (int k = 0; k < link.piece_count && k + link.row <= ZBDisplayLines(); ++k) {
-        const char *piece = ZBLinkTextPiece(index, k);
-        int column = ZBLinkTextColumn(index, k);
+        const char *piece = ZBLinkTextPiece(page, index, k);
+        int column = ZBLinkTextColumn(page, index, k);
         HTLine *line = HText_line(text, link.anchor_line + k);
         if (!piece || !line)
             break;

@@ -9,15 +9,8 @@
 struct HText;
 struct HTLine;
 
-/// The document is a searchable index (set by each page display).
-inline bool ZBIsIndex = false;
-/// Traversal: anchors follow the page shown.
-inline bool more_links_below = false;
-/// The scroll bar's thumb, for the mouse: first and last cell, -1 without a bar.
-inline int ZBScrollbarBegin = -1, ZBScrollbarEnd = -1;
-// `ZBPadShift()` (application/terminal/Curses.h): the first column shown of wide lines.
-/// 1 normal, 2 the page has form fields.
-inline int ZBPageMode = 1;
+// What a draw found (an index, form fields, the scroll bar's thumb) is kept with the page:
+// application/view/ScreenPage.h. `ZBPadShift()` (application/terminal/Curses.h): the first column shown of wide lines.
 // `ZBhistory_top` and `ZBhistory_extra` (application/view/Host.h): the history's counts for the title row's arrows.
 
 /// Draws the current document from line `line` (counting from 1), emphasising `target` (empty for none).

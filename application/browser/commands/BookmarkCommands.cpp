@@ -4,6 +4,7 @@
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/features/bookmarks/Bookmarks.h"
 #include "application/features/docinfo/DocInfo.h"
@@ -32,16 +33,19 @@ bool bookmarksDisabled(ZBLoopState &state)
     return true;
 }
 
-bool onPage(int kind) { return ZBIsInternalPage(ZBshown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT); }
+bool onPage(int kind)
+{
+    return ZBIsInternalPage(ZBMainPage().shown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT);
+}
 
 /// Generated pages, and links to the program's own actions, are not kept as bookmarks.
-bool refusedPage()
+bool refusedPage(ZBPage &page)
 {
     for (int kind : {HISTORY_PAGE, DOCUMENT_INFO_PAGE, PRINT_OPTIONS_PAGE, DIRED_MENU_PAGE, PERMISSIONS_PAGE,
                      UPLOAD_OPTIONS_PAGE, DOWNLOAD_OPTIONS_PAGE, OPTIONS_PAGE})
         if (onPage(kind))
             return true;
-    std::string_view shown = ZBshown_doc.address.view();
+    std::string_view shown = page.shown_doc.address.view();
     return startsWithNoCase(shown, "ZORBELCOOKIE:") || startsWithNoCase(shown, "ZORBELCACHE:");
 }
 
@@ -76,29 +80,31 @@ bool containsBookmarkFile(std::string_view address)
     return !name.empty() && address.find(name) != std::string_view::npos;
 }
 
-void saveDocument() { save_bookmark_link(ZBshown_doc.address.view(), ZBshown_doc.title.view()); }
+void saveDocument() { save_bookmark_link(ZBMainPage().shown_doc.address.view(), ZBMainPage().shown_doc.title.view()); }
 
 } // namespace
 
 void ZBReloadInPlace()
 {
+    ZBPage &page = ZBMainPage();
     HTuncache();
-    HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
-    ZBshown_doc.address.reset();
-    ZBrequested_doc.line = ZBshown_doc.line;
-    ZBrequested_doc.link = ZBshown_doc.link;
-    if (screen_link_count == ZBshown_doc.link + 1)
-        ZBrequested_doc.link = screen_link_count - 2;
+    HTSACopy(page.requested_doc.address, page.shown_doc.address.view());
+    page.shown_doc.address.reset();
+    page.requested_doc.line = page.shown_doc.line;
+    page.requested_doc.link = page.shown_doc.link;
+    if (page.screen_link_count == page.shown_doc.link + 1)
+        page.requested_doc.link = page.screen_link_count - 2;
 }
 
 ZBCommand ZBViewBookmarkCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (bookmarksDisabled(state))
         return ZBNoFurtherCommand;
     std::string address;
     std::optional<std::string> name = get_bookmark_filename(address);
-    bool fetch =
-        name && *name != ZBBookmarkCancelled && *name != ZBBookmarkUndefined && address != ZBshown_doc.address.view();
+    bool fetch = name && *name != ZBBookmarkCancelled && *name != ZBBookmarkUndefined &&
+                 address != page.shown_doc.address.view();
     if (!name) {
         if (ZBKeyNotYetAnswered(state)) {
             bookmark_status_message(_("Unable to open bookmark file, use 'a' to save a link first"));
@@ -110,29 +116,30 @@ ZBCommand ZBViewBookmarkCommand(ZBLoopState &state)
             state.refresh = true;
         return ZBNoFurtherCommand;
     }
-    HTSACopy(ZBrequested_doc.address, address);
+    HTSACopy(page.requested_doc.address, address);
     ZBfetch_request.force_reload = true;
-    HTSACopy(ZBrequested_doc.title, _("Bookmark file"));
-    HTSACopy(ZBrequested_doc.bookmark, ZBCurrentBookmarkFile());
-    ZBClearPostData(ZBrequested_doc);
-    ZBrequested_doc.internal_link = false;
-    ZBrequested_doc.isHEAD = false;
-    ZBrequested_doc.safe = false;
+    HTSACopy(page.requested_doc.title, _("Bookmark file"));
+    HTSACopy(page.requested_doc.bookmark, ZBCurrentBookmarkFile());
+    ZBClearPostData(page.requested_doc);
+    page.requested_doc.internal_link = false;
+    page.requested_doc.isHEAD = false;
+    page.requested_doc.safe = false;
     return ZBNoFurtherCommand;
 }
 
 ZBCommand ZBAddBookmarkCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     constexpr const char *refused = "History, showinfo, menu and list files cannot be saved as bookmarks.";
     constexpr const char *posted = "Documents from forms with POST content cannot be saved as bookmarks.";
     if (bookmarksDisabled(state))
         return ZBNoFurtherCommand;
-    if (refusedPage())
+    if (refusedPage(page))
         return refuse(state, refused);
-    bool hasPost = ZBshown_doc.post_data.has_value();
-    bool onBookmarks = !ZBshown_doc.bookmark.empty();
-    int n = ZBshown_doc.link;
-    if (screen_link_count <= 0 || n < 0 || n >= screen_link_count) {
+    bool hasPost = page.shown_doc.post_data.has_value();
+    bool onBookmarks = !page.shown_doc.bookmark.empty();
+    int n = page.shown_doc.link;
+    if (page.screen_link_count <= 0 || n < 0 || n >= page.screen_link_count) {
         if (hasPost)
             return refuse(state, posted);
         if (onBookmarks)
@@ -140,7 +147,7 @@ ZBCommand ZBAddBookmarkCommand(ZBLoopState &state)
         if (askKey("Save D)ocument to bookmark file or C)ancel? (d,c): ") == 'D')
             saveDocument();
     } else {
-        const ScreenLink &link = screen_links[n];
+        const ScreenLink &link = page.screen_links[n];
         if (link.type != WWW_FORM_LINK_TYPE && refusedLink(link.address.view()))
             return refuse(state, refused);
         bool internal = link.type == WWW_INTERN_LINK_TYPE;
@@ -150,7 +157,7 @@ ZBCommand ZBAddBookmarkCommand(ZBLoopState &state)
         if (ordinary) {
             answer = askKey("Save D)ocument or L)ink to bookmark file or C)ancel? (d,l,c): ");
         } else if (onBookmarks && setting::multi_bookmark_support == 0 &&
-                   containsBookmarkFile(ZBshown_doc.address.view())) {
+                   containsBookmarkFile(page.shown_doc.address.view())) {
             answer = askKey("Reproduce L)ink in this bookmark file or C)ancel? (l,c): ");
         } else {
             if (hasPost && internal)
@@ -164,65 +171,67 @@ ZBCommand ZBAddBookmarkCommand(ZBLoopState &state)
                 return refuse(state, posted);
             if (link.type == WWW_FORM_LINK_TYPE)
                 return refuse(state, "Cannot save form fields/links");
-            const char *title = ZBLinkTextPiece(n, 0);
+            const char *title = ZBLinkTextPiece(page, n, 0);
             save_bookmark_link(link.address.view(), title ? title : "");
         } else {
             return ZBNoFurtherCommand;
         }
     }
     state.refresh = true;
-    if (onBookmarks && ZBshown_doc.bookmark.view() == ZBCurrentBookmarkFile()) {
+    if (onBookmarks && page.shown_doc.bookmark.view() == ZBCurrentBookmarkFile()) {
         HTuncache();
-        HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
-        HTSACopy(ZBrequested_doc.bookmark, ZBshown_doc.bookmark.view());
-        ZBrequested_doc.line = ZBshown_doc.line;
-        ZBrequested_doc.link = ZBshown_doc.link;
-        ZBrequested_doc.internal_link = false;
-        ZBshown_doc.address.reset();
+        HTSACopy(page.requested_doc.address, page.shown_doc.address.view());
+        HTSACopy(page.requested_doc.bookmark, page.shown_doc.bookmark.view());
+        page.requested_doc.line = page.shown_doc.line;
+        page.requested_doc.link = page.shown_doc.link;
+        page.requested_doc.internal_link = false;
+        page.shown_doc.address.reset();
     }
     return ZBNoFurtherCommand;
 }
 
 ZBCommand ZBDelBookmarkCommand(ZBLoopState &state)
 {
-    int n = ZBshown_doc.link;
-    if (ZBshown_doc.bookmark.empty()) {
+    ZBPage &page = state.page;
+    int n = page.shown_doc.link;
+    if (page.shown_doc.bookmark.empty()) {
         if (ZBKeyNotYetAnswered(state))
             ZBForceRepaint();
         state.refresh = true;
         return ZBNoFurtherCommand;
     }
     // Without a current link there is nothing to remove.
-    if (n < 0 || n >= screen_link_count || screen_links[n].type == WWW_FORM_LINK_TYPE)
+    if (n < 0 || n >= page.screen_link_count || page.screen_links[n].type == WWW_FORM_LINK_TYPE)
         return ZBNoFurtherCommand;
     if (ZBConfirmWithDefault(_("Do you really want to delete this link from your bookmark file?"),
                              ZBDefaultAnswer::No) != ZBAnswer::Yes)
         return ZBNoFurtherCommand;
     // The file being shown, whatever file was chosen last.
-    if (remove_bookmark_link(screen_links[n].anchor_number - 1, ZBshown_doc.bookmark.view(),
-                             screen_links[n].address.view()))
+    if (remove_bookmark_link(page.screen_links[n].anchor_number - 1, page.shown_doc.bookmark.view(),
+                             page.screen_links[n].address.view()))
         ZBReloadInPlace();
     return ZBNoFurtherCommand;
 }
 
 ZBCommand ZBInfoCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (onPage(DOCUMENT_INFO_PAGE))
         return ZBK_PREV_DOC;
     // A pending mouse click chooses the link the page tells of.
-    if (ZBMoveToMouseLink(state.target) < 0)
+    if (ZBMoveToMouseLink(page, state.target) < 0)
         return ZBNoFurtherCommand;
-    ZBDocument page;
-    if (ZBDocInfoPage(ZBshown_doc, page, HTdocument_owner()) < 0)
+    ZBDocument info;
+    if (ZBDocInfoPage(page.shown_doc, info, HTdocument_owner()) < 0)
         return ZBNoFurtherCommand;
-    ZBRegisterInternalPage(page.address.view(), DOCUMENT_INFO_PAGE);
-    ZBClearDocEntry(ZBrequested_doc);
-    HTSACopy(ZBrequested_doc.address, page.address.view());
-    HTSACopy(ZBrequested_doc.title, _("Information about the current document"));
-    ZBrequested_doc.internal_link = false;
-    ZBrequested_doc.isHEAD = false;
-    ZBrequested_doc.safe = false;
-    ZBrequested_doc.link = 0;
+    ZBRegisterInternalPage(info.address.view(), DOCUMENT_INFO_PAGE);
+    ZBClearDocEntry(page.requested_doc);
+    HTSACopy(page.requested_doc.address, info.address.view());
+    HTSACopy(page.requested_doc.title, _("Information about the current document"));
+    page.requested_doc.internal_link = false;
+    page.requested_doc.isHEAD = false;
+    page.requested_doc.safe = false;
+    page.requested_doc.link = 0;
     ZBfetch_request.force_reload = true;
     setting::force_html = true;
     if (ZBFetchOptions.validate || setting::realm)

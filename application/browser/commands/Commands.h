@@ -5,6 +5,7 @@
 #pragma once
 
 #include "application/FetchRequest.h"
+#include "application/browser/Page.h"
 #include "application/terminal/CommandTable.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/view/FieldEdit.h"
@@ -21,8 +22,16 @@
 struct FormField;
 struct HTFormRequest;
 
+/// What a traversal keeps across turns: the host it stays on and the address it is fetching.
+struct ZBTraversalState {
+    std::string host;
+    std::string current;
+};
+
 /// What the loop keeps from one turn to the next.
 struct ZBLoopState {
+    /// The page on the screen, which the commands act on.
+    ZBPage &page = ZBMainPage();
     /// The key of this turn, the previous one and how often it came in a row.
     ZBKey key;
     ZBKey previous_key;
@@ -71,6 +80,7 @@ struct ZBLoopState {
     std::string cd_answer;
     /// The owner of a rendered page when the user switched to its source, for a source view that names none.
     HeapString source_owner;
+    ZBTraversalState traversal;
 };
 
 /// A handler gives the command to run next in the same turn, or `ZBNoFurtherCommand`; `ZBKeepMessage` also ends
@@ -87,13 +97,6 @@ ZBCommandHandler ZBFindCommand(ZBCommand code);
 /// Runs a command and the commands it hands on; the last handler's answer, `ZBNoFurtherCommand` or `ZBKeepMessage`.
 ZBCommand ZBRunCommand(ZBLoopState &state, ZBCommand code);
 
-/// Text fields need activation on the shown page before keys go to them; set from `textfields_need_activation`
-/// for every new page (`ZBTextFieldsNeedActivation` reads it).
-void ZBSetTextFieldsNeedActivation(bool need);
-/// The current text field was activated: keys go to the field editor.
-bool ZBFieldActivated();
-void ZBSetFieldActivated(bool activated);
-
 /// Shows a user message unless the key is the one that produced the last message (then it stays quiet).
 void ZBUserMessageOnce(ZBLoopState &state, const char *message);
 /// The old-key rule: true, and the key remembered, when this turn's key is not the one that last produced a message;
@@ -106,19 +109,19 @@ bool ZBKeyNotYetAnswered(ZBLoopState &state);
 // the loop forgets it before every command and after every fetch.
 /// The reload of the shown document: asks before POST content goes again, keeps a source view and a HEAD result
 /// what they are, and makes the loop fetch at the same line and link. False when the user said no.
-bool ZBReloadShownDocument();
+bool ZBReloadShownDocument(ZBPage &page);
 /// Output format: below 0 the page, above 0 its source (highlighted with -prettysrc), 0 undoes a switch to source.
 void ZBSetSourceView(int mode);
 /// After every fetch: the next one renders the page again, and a source view without an owner takes the owner of
 /// the page it shows (`shown`: a document was shown).
 void ZBEndViewSwitch(ZBLoopState &state, bool shown);
 /// HEAD for the document or the current link: 1 when the loop must now run `command`.
-int ZBHeadRequestCommand(ZBCommand &command);
+int ZBHeadRequestCommand(ZBPage &page, ZBCommand &command);
 /// 2 when the loop must now run `command`, 1 when the mouse link was invalid, else 0.
 int ZBDownloadCommand(ZBLoopState &state, ZBCommand &command);
 /// Makes the link of the last mouse click current, drawn with `target` emphasised; -1 after an alert when the click
 /// was outside the page's links, else 0.
-int ZBMoveToMouseLink(std::string_view target);
+int ZBMoveToMouseLink(ZBPage &page, std::string_view target);
 /// The owner proposed for a comment on a page that names none: the user of a "~user" path, else the WebMaster, at
 /// the page's host.
 std::string ZBCommentCandidate(std::string_view address);
@@ -157,14 +160,14 @@ ZBLinkMove ZBNextLinkMove(int current, int count, bool more_below, int top_line)
 ZBLinkMove ZBPrevLinkMove(int current, int count, bool more_below, int top_line);
 
 /// Makes link n current, drawing the old one normal; false when n is already current or not on the page.
-bool ZBSetCurrentLink(int n);
+bool ZBSetCurrentLink(ZBPage &page, int n);
 
 /// The link on the nearest row above (`direction` -1) or below (1) link `from` whose middle is closest to column
 /// `goal`; the first found wins a tie. -1 when no row that way holds a link.
-int ZBFindVerticalLink(int from, int direction, int goal);
+int ZBFindVerticalLink(ZBPage &page, int from, int direction, int goal);
 /// The next stop from link `from` in `step` direction (1 or -1) with the lines of a text area counting as one; -1
 /// when the page has none that way.
-int ZBNextLinkStop(int from, int step);
+int ZBNextLinkStop(ZBPage &page, int from, int step);
 /// How far a shift moves: a third of the screen shrinking by thirds until it is not above the key's repeat count.
 int ZBShiftStep(int columns, int repeat);
 
@@ -183,21 +186,21 @@ ZBCommand ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result);
 /// A submitted form's request becomes the requested document, once the link check lets its action through.
 bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request);
 /// The field of the current link, when it is one.
-const FormField *ZBCurrentField();
+const FormField *ZBCurrentField(ZBPage &page);
 /// Fields edited as text: text, password, text area, file and submitting text fields.
 bool ZBIsTextField(const FormField *field);
 /// Fields that submit their form: submit and image buttons, submitting text fields.
 bool ZBIsSubmitField(const FormField *field);
 /// The requested record names the shown document again.
-void ZBSetRequestedToShown();
+void ZBSetRequestedToShown(ZBPage &page);
 /// Whether the POST content of the shown document may be left out when a link leads back into it.
-bool ZBPostDataMayBeDropped();
+bool ZBPostDataMayBeDropped(ZBPage &page);
 /// The novice help lines of a text field; a locked field clears them.
 void ZBFieldHelpLines(bool locked);
 
 /// The field itself when it is a submit button (`want_submit`) or a reset button, else the first such field of its
 /// form on the page; none without one (after an alert when there is no field).
-FormField *ZBFindFormButton(FormField *field, bool want_submit);
+FormField *ZBFindFormButton(ZBPage &page, FormField *field, bool want_submit);
 /// A button of the field's form made for one command: a copy of the field that submits (with the form's action
 /// when the field has none) or resets.
 std::unique_ptr<FormField> MakeFormAction(const FormField *field, bool submit);
@@ -241,4 +244,4 @@ enum ZBLinkNumberResult {
 };
 /// Asks for a link number, the answer beginning with the character `first` (0 for none), relative numbers counting
 /// from screen link `current`. `number` gets the link or page number.
-int follow_link_number(int first, int current, ZBChosenLink &chosen, int &number);
+int follow_link_number(ZBPage &page, int first, int current, ZBChosenLink &chosen, int &number);

@@ -6,6 +6,7 @@
 #include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/system/InternalPages.h"
 #include "application/terminal/Curses.h"
@@ -25,7 +26,10 @@ namespace {
 
 bool direding() { return ZBInDiredMode() && !restriction::dired_support; }
 
-bool onPage(int kind) { return ZBIsInternalPage(ZBshown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT); }
+bool onPage(int kind)
+{
+    return ZBIsInternalPage(ZBMainPage().shown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT);
+}
 
 void uncacheListing()
 {
@@ -34,16 +38,16 @@ void uncacheListing()
 }
 
 /// The listing is fetched again at the same place.
-void relist(bool correct_link)
+void relist(ZBPage &page, bool correct_link)
 {
-    HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
-    ZBshown_doc.address.reset();
-    ZBClearPostData(ZBrequested_doc);
-    ZBrequested_doc.bookmark.reset();
-    ZBrequested_doc.isHEAD = false;
-    ZBrequested_doc.safe = false;
-    ZBrequested_doc.line = ZBshown_doc.line;
-    ZBrequested_doc.link = correct_link && ZBshown_doc.link < 0 ? 0 : ZBshown_doc.link;
+    HTSACopy(page.requested_doc.address, page.shown_doc.address.view());
+    page.shown_doc.address.reset();
+    ZBClearPostData(page.requested_doc);
+    page.requested_doc.bookmark.reset();
+    page.requested_doc.isHEAD = false;
+    page.requested_doc.safe = false;
+    page.requested_doc.line = page.shown_doc.line;
+    page.requested_doc.link = correct_link && page.shown_doc.link < 0 ? 0 : page.shown_doc.link;
 }
 
 /// The entry of the parent directory, which cannot be tagged.
@@ -59,32 +63,35 @@ bool isParentEntry(const ScreenLink &link)
 
 ZBCommand ZBDiredMenuCommand(ZBLoopState &state)
 {
-    if (!direding() || onPage(DIRED_MENU_PAGE) || ZBshown_doc.title.view() == _("File Management Options"))
+    ZBPage &page = state.page;
+    if (!direding() || onPage(DIRED_MENU_PAGE) || page.shown_doc.title.view() == _("File Management Options"))
         return ZBNoFurtherCommand;
-    std::string address(ZBrequested_doc.address.view());
-    ZBDiredMenuPage(ZBshown_doc, address);
-    HTSACopy(ZBrequested_doc.address, address);
+    std::string address(page.requested_doc.address.view());
+    ZBDiredMenuPage(page.shown_doc, address);
+    HTSACopy(page.requested_doc.address, address);
     state.refresh = true;
     return ZBNoFurtherCommand;
 }
 
-ZBCommand ZBDiredCreateCommand(ZBLoopState &)
+ZBCommand ZBDiredCreateCommand(ZBLoopState &state)
 {
-    if (!direding() || ZBDiredCreate(ZBshown_doc) <= 0)
+    ZBPage &page = state.page;
+    if (!direding() || ZBDiredCreate(page.shown_doc) <= 0)
         return ZBNoFurtherCommand;
     uncacheListing();
-    relist(true);
+    relist(page, true);
     ZBClearScreen();
     return ZBNoFurtherCommand;
 }
 
 ZBCommand ZBDiredModifyCommand(ZBLoopState &state)
 {
-    if (!direding() || screen_link_count <= 0)
+    ZBPage &page = state.page;
+    if (!direding() || page.screen_link_count <= 0)
         return ZBNoFurtherCommand;
-    std::string address(ZBrequested_doc.address.view());
-    int result = ZBDiredModify(ZBshown_doc, address);
-    HTSACopy(ZBrequested_doc.address, address);
+    std::string address(page.requested_doc.address.view());
+    int result = ZBDiredModify(page.shown_doc, address);
+    HTSACopy(page.requested_doc.address, address);
     if (result == -99) {
         state.refresh = true;
         return ZBNoFurtherCommand;
@@ -92,59 +99,56 @@ ZBCommand ZBDiredModifyCommand(ZBLoopState &state)
     if (result == 0)
         return ZBNoFurtherCommand;
     uncacheListing();
-    relist(false);
-    ZBrequested_doc.internal_link = false;
+    relist(page, false);
+    page.requested_doc.internal_link = false;
     ZBClearScreen();
     return ZBNoFurtherCommand;
 }
 
 ZBCommand ZBDiredRemoveCommand(ZBLoopState &state)
 {
-    if (!direding() || screen_link_count <= 0)
+    ZBPage &page = state.page;
+    if (!direding() || page.screen_link_count <= 0)
         return ZBNoFurtherCommand;
-    int before = ZBshown_doc.link;
-    ZBDiredRemove(ZBshown_doc);
+    int before = page.shown_doc.link;
+    ZBDiredRemove(page.shown_doc);
     if (setting::auto_uncache_dirlists > 0)
         ZBReloadInPlace();
-    else if (ZBshown_doc.link != before)
+    else if (page.shown_doc.link != before)
         state.refresh = true;
     return ZBNoFurtherCommand;
 }
 
-ZBCommand ZBTagLinkCommand(ZBLoopState &)
+ZBCommand ZBTagLinkCommand(ZBLoopState &state)
 {
-    int n = ZBshown_doc.link;
-    if (!direding() || screen_link_count <= 0 || n < 0 || n >= screen_link_count)
+    ZBPage &page = state.page;
+    int n = page.shown_doc.link;
+    if (!direding() || page.screen_link_count <= 0 || n < 0 || n >= page.screen_link_count)
         return ZBNoFurtherCommand;
-    const ScreenLink &link = screen_links[n];
+    const ScreenLink &link = page.screen_links[n];
     if (isParentEntry(link))
         return ZBNoFurtherCommand;
     std::string address(link.address.view());
     ZBDiredShowTag(ZBDiredToggleTag(address), n);
-    if (n + 1 < screen_link_count) {
-        ZBSetCurrentLink(n + 1);
+    if (n + 1 < page.screen_link_count) {
+        ZBSetCurrentLink(page, n + 1);
     } else if (HTdocument_more_below()) {
         ZBSetTopLine(ZBGetTopLine() + ZBDisplayLines());
-        ZBrequested_doc.link = 0;
+        page.requested_doc.link = 0;
     } else if (ZBGetTopLine() == 1) {
-        ZBSetCurrentLink(0);
+        ZBSetCurrentLink(page, 0);
     }
     return ZBNoFurtherCommand;
 }
 
-ZBCommand ZBUploadCommand(ZBLoopState &)
+ZBCommand ZBUploadCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (!direding() || onPage(UPLOAD_OPTIONS_PAGE))
         return ZBNoFurtherCommand;
-    std::string address(ZBrequested_doc.address.view());
-    ZBUploadOptionsPage(address, ZBshown_doc.address.view());
-    HTSACopy(ZBrequested_doc.address, address);
-    HTSACopy(ZBrequested_doc.title, _("Upload Options"));
-    ZBClearPostData(ZBrequested_doc);
-    ZBrequested_doc.bookmark.reset();
-    ZBrequested_doc.isHEAD = false;
-    ZBrequested_doc.safe = false;
-    ZBrequested_doc.internal_link = false;
+    std::string address(page.requested_doc.address.view());
+    ZBUploadOptionsPage(address, page.shown_doc.address.view());
+    ZBRequestFresh(page, address, _("Upload Options"));
     uncacheListing();
     return ZBNoFurtherCommand;
 }

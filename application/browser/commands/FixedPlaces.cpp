@@ -7,6 +7,7 @@
 #include "application/browser/FetchPages.h"
 #include "application/browser/LinkCheck.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/features/history/History.h"
 #include "application/features/linklists/LinkLists.h"
@@ -30,20 +31,16 @@
 
 namespace {
 
-bool onOwnPage(int kind) { return ZBIsInternalPage(ZBshown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT); }
+bool onOwnPage(int kind)
+{
+    return ZBIsInternalPage(ZBMainPage().shown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT);
+}
 
 /// The requested record asks for `address` afresh: no POST content, no bookmark file, no flags.
 void freshRequest(ZBLoopState &state, std::string_view address, std::optional<const char *> title)
 {
-    HTSACopy(ZBrequested_doc.address, address);
-    if (title)
-        HTSACopy(ZBrequested_doc.title, _(*title));
-    ZBClearPostData(ZBrequested_doc);
-    ZBrequested_doc.bookmark.reset();
-    ZBrequested_doc.internal_link = false;
-    ZBrequested_doc.isHEAD = false;
-    ZBrequested_doc.safe = false;
-    ZBrequested_doc.link = 0;
+    ZBRequestFresh(state.page, address, title ? std::optional<std::string_view>(_(*title)) : std::nullopt);
+    state.page.requested_doc.link = 0;
     state.force_load = true;
 }
 
@@ -55,14 +52,15 @@ void realmStep()
 
 ZBCommand listPage(ZBLoopState &state, int mode)
 {
-    ZBDocument listed = ZBshown_doc;
-    if (ZBAddressListPage(ZBrequested_doc, mode) < 0)
+    ZBPage &page = state.page;
+    ZBDocument listed = page.shown_doc;
+    if (ZBAddressListPage(page.requested_doc, mode) < 0)
         return ZBNoFurtherCommand;
-    HTSACopy(ZBrequested_doc.title, _(mode == 1 ? "List Page" : "Address List Page"));
-    ZBrequested_doc.link = 0;
-    ZBRememberListOrigin(ZBrequested_doc.address.view(), listed);
+    HTSACopy(page.requested_doc.title, _(mode == 1 ? "List Page" : "Address List Page"));
+    page.requested_doc.link = 0;
+    ZBRememberListOrigin(page.requested_doc.address.view(), listed);
     realmStep();
-    HTSACopy(ZBrealm_prefixes.list_page, ZBrequested_doc.address.view());
+    HTSACopy(ZBrealm_prefixes.list_page, page.requested_doc.address.view());
     state.force_load = true;
     return ZBNoFurtherCommand;
 }
@@ -71,6 +69,7 @@ ZBCommand listPage(ZBLoopState &state, int mode)
 
 ZBCommand ZBPrintCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (ZBFetchOptions.validate) {
         ZBUserMessageOnce(state, "The 'p'rint command is currently disabled.");
         return ZBNoFurtherCommand;
@@ -78,7 +77,7 @@ ZBCommand ZBPrintCommand(ZBLoopState &state)
     if (onOwnPage(PRINT_OPTIONS_PAGE))
         return ZBNoFurtherCommand;
     std::string address;
-    if (ZBPrintOptionsPage(address, ZBshown_doc.address.view(), HTdocument_line_count()) < 0)
+    if (ZBPrintOptionsPage(address, page.shown_doc.address.view(), HTdocument_line_count()) < 0)
         return ZBNoFurtherCommand;
     ZBRegisterInternalPage(address, PRINT_OPTIONS_PAGE);
     freshRequest(state, address, "Printing Options");
@@ -90,7 +89,8 @@ ZBCommand ZBPrintCommand(ZBLoopState &state)
 
 ZBCommand ZBListCommand(ZBLoopState &state)
 {
-    if (ZBshown_doc.title.view() == _("List Page") && onOwnPage(LIST_PAGE))
+    ZBPage &page = state.page;
+    if (page.shown_doc.title.view() == _("List Page") && onOwnPage(LIST_PAGE))
         return ZBK_PREV_DOC;
     return listPage(state, 1);
 }
@@ -117,7 +117,8 @@ ZBCommand mapPage(ZBLoopState &state, const char *address, const char *title)
 
 ZBCommand jarPage(ZBLoopState &state, const char *prefix, const char *address)
 {
-    if (startsWithNoCase(ZBshown_doc.address.view(), prefix))
+    ZBPage &page = state.page;
+    if (startsWithNoCase(page.shown_doc.address.view(), prefix))
         return ZBK_PREV_DOC;
     freshRequest(state, address, std::nullopt);
     ZBfetch_request.force_reload = true;
@@ -153,16 +154,17 @@ ZBCommand ZBTraceLogCommand(ZBLoopState &state)
 
 ZBCommand ZBToolbarCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (!ZBKeyNotYetAnswered(state))
         return ZBNoFurtherCommand;
-    if (!HTMainText || !HText_hasToolbar(HTMainText)) {
+    if (!page.text() || !HText_hasToolbar(page.text())) {
         ZBShowUserMsg(_("Document has no Toolbar links or Banner."));
         return ZBNoFurtherCommand;
     }
-    std::string_view shown = ZBshown_doc.address.view();
+    std::string_view shown = page.shown_doc.address.view();
     std::string address(shown.substr(0, shown.find('#')));
     address += "#ZorbelPseudoToolbar";
-    HTSACopy(ZBrequested_doc.address, address);
+    HTSACopy(page.requested_doc.address, address);
     state.force_load = true;
     state.in_document = true;
     return ZBNoFurtherCommand;
@@ -170,8 +172,9 @@ ZBCommand ZBToolbarCommand(ZBLoopState &state)
 
 ZBCommand ZBIndexCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     std::string_view index = setting::default_index_file.view();
-    if (index == ZBshown_doc.address.view())
+    if (index == page.shown_doc.address.view())
         return ZBNoFurtherCommand;
     if (index.empty()) {
         ZBUserMessageOnce(state, "No index is currently available.");
@@ -183,11 +186,12 @@ ZBCommand ZBIndexCommand(ZBLoopState &state)
 
 ZBCommand ZBHelpCommand(ZBLoopState &state)
 {
-    const FormField *field = ZBCurrentField();
+    ZBPage &page = state.page;
+    const FormField *field = ZBCurrentField(page);
     bool editMap = state.cmd == ZBK_DWIMHELP && ZBIsTextField(field) && !field->disabled && !field->readonly;
     std::string address =
         editMap ? std::string("ZORBELEDITMAP:") : ZBTypedTextToURL(setting::helpfile.view(), "helpfile");
-    if (address == ZBshown_doc.address.view())
+    if (address == page.shown_doc.address.view())
         return ZBNoFurtherCommand;
     freshRequest(state, address, "Help Screen");
     return ZBNoFurtherCommand;
@@ -195,15 +199,16 @@ ZBCommand ZBHelpCommand(ZBLoopState &state)
 
 ZBCommand ZBMainMenuCommand(ZBLoopState &state)
 {
-    if (ZBshown_doc.address.view() == setting::homepage.view()) {
+    ZBPage &page = state.page;
+    if (page.shown_doc.address.view() == setting::homepage.view()) {
         ZBUserMessageOnce(state, "You are already at main screen!");
         return ZBNoFurtherCommand;
     }
     if (ZBConfirmWithDefault(_("Do you really want to go to the Main screen?"), ZBDefaultAnswer::No) != ZBAnswer::Yes)
         return ZBNoFurtherCommand;
     freshRequest(state, setting::homepage.view(), "Entry into main screen");
-    if (ZBshown_doc.link >= 0 && ZBshown_doc.link < screen_link_count)
-        ZBhighlight(false, ZBshown_doc.link, state.target);
+    if (page.shown_doc.link >= 0 && page.shown_doc.link < page.screen_link_count)
+        ZBhighlight(false, page.shown_doc.link, state.target);
     if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
         HTuncache();
     return ZBNoFurtherCommand;

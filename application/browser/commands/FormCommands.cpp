@@ -6,6 +6,7 @@
 #include "application/browser/Documents.h"
 #include "application/browser/LinkCheck.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
 #include "application/system/Host.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-FormField *currentField() { return const_cast<FormField *>(ZBCurrentField()); }
+FormField *currentField(ZBPage &page) { return const_cast<FormField *>(ZBCurrentField(page)); }
 
 void info(const char *message) { ZBShowInfo(_(message)); }
 
@@ -42,7 +43,7 @@ bool inTextArea(const FormField *field) { return field && field->type == F_TEXTA
 
 } // namespace
 
-FormField *ZBFindFormButton(FormField *field, bool want_submit)
+FormField *ZBFindFormButton(ZBPage &page, FormField *field, bool want_submit)
 {
     if (!field) {
         ZBShowAlert(_("The current link is not in a FORM"));
@@ -51,8 +52,8 @@ FormField *ZBFindFormButton(FormField *field, bool want_submit)
     auto wanted = [&](const FormField *f) { return want_submit ? ZBIsSubmitField(f) : f->type == F_RESET_TYPE; };
     if (wanted(field))
         return field;
-    for (int i = 0; i < screen_link_count; ++i) {
-        FormField *other = screen_links[i].type == WWW_FORM_LINK_TYPE ? screen_links[i].form_field : nullptr;
+    for (int i = 0; i < page.screen_link_count; ++i) {
+        FormField *other = page.screen_links[i].type == WWW_FORM_LINK_TYPE ? page.screen_links[i].form_field : nullptr;
         if (other && other->number == field->number && wanted(other))
             return other;
     }
@@ -106,9 +107,10 @@ void ZBFieldHelpLines(bool locked)
 
 ZBCommand ZBSubmitCommand(ZBLoopState &state)
 {
-    FormField *field = currentField();
+    ZBPage &page = state.page;
+    FormField *field = currentField(page);
     std::unique_ptr<FormField> made;
-    FormField *button = ZBFindFormButton(field, true);
+    FormField *button = ZBFindFormButton(page, field, true);
     if (!button) {
         made = MakeFormAction(field, true);
         button = made.get();
@@ -128,7 +130,7 @@ ZBCommand ZBSubmitCommand(ZBLoopState &state)
         // The edited action meets the same check as any submission.
         if (HText_SubmitForm(button, request, std::string_view(button->name), std::string_view(button->value)) &&
             ZBTakeFormSubmission(state, request))
-            ZBrequested_doc.isHEAD = false;
+            page.requested_doc.isHEAD = false;
         state.refresh = true;
     }
     button->submit_action = saved;
@@ -137,9 +139,9 @@ ZBCommand ZBSubmitCommand(ZBLoopState &state)
 
 ZBCommand ZBResetCommand(ZBLoopState &state)
 {
-    FormField *field = currentField();
+    FormField *field = currentField(state.page);
     std::unique_ptr<FormField> made;
-    FormField *button = ZBFindFormButton(field, false);
+    FormField *button = ZBFindFormButton(state.page, field, false);
     if (!button && field) {
         made = MakeFormAction(field, false);
         button = made.get();
@@ -154,18 +156,19 @@ ZBCommand ZBResetCommand(ZBLoopState &state)
 
 ZBCommand ZBExternalEditField(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (setting::editor.empty()) {
         ZBUserMessageOnce(state, "No editor is defined!");
         return ZBNoFurtherCommand;
     }
-    FormField *field = currentField();
+    FormField *field = currentField(page);
     if (!ZBIsTextField(field)) {
         info("Not in a TEXTAREA; cannot use external editor.");
         return ZBNoFurtherCommand;
     }
     ZBStopCurses();
     if (inTextArea(field))
-        HText_EditTextArea(field, screen_links[ZBshown_doc.link].anchor_line);
+        HText_EditTextArea(field, page.screen_links[page.shown_doc.link].anchor_line);
     else
         HText_EditTextField(field);
     ZBStartCurses();
@@ -175,7 +178,7 @@ ZBCommand ZBExternalEditField(ZBLoopState &state)
 
 ZBCommand ZBDwimEditCommand(ZBLoopState &state)
 {
-    const FormField *field = ZBCurrentField();
+    const FormField *field = ZBCurrentField(state.page);
     if (inTextArea(field))
         return ZBK_EDITTEXTAREA;
     if (field && field->type == F_TEXT_TYPE) {
@@ -191,7 +194,7 @@ ZBCommand ZBDwimEditCommand(ZBLoopState &state)
 
 ZBCommand ZBGrowTextAreaCommand(ZBLoopState &state)
 {
-    FormField *field = currentField();
+    FormField *field = currentField(state.page);
     if (!inTextArea(field)) {
         info("Not in a TEXTAREA; cannot use command.");
         return ZBNoFurtherCommand;
@@ -203,7 +206,7 @@ ZBCommand ZBGrowTextAreaCommand(ZBLoopState &state)
 
 ZBCommand ZBInsertFileCommand(ZBLoopState &state)
 {
-    FormField *field = currentField();
+    FormField *field = currentField(state.page);
     if (!inTextArea(field)) {
         info("Not in a TEXTAREA; cannot use command.");
         return ZBNoFurtherCommand;
@@ -229,22 +232,23 @@ ZBCommand ZBInsertFileCommand(ZBLoopState &state)
 
 ZBCommand ZBEditCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (setting::editor.empty()) {
         ZBUserMessageOnce(state, "No editor is defined!");
         return ZBNoFurtherCommand;
     }
     if (!ZBInDiredMode() || restriction::dired_support) {
-        if (edit_current_file(ZBrequested_doc.address.view(), ZBshown_doc.link, ZBGetTopLine())) {
+        if (edit_current_file(page.requested_doc.address.view(), page.shown_doc.link, ZBGetTopLine())) {
             HTuncache();
             ZBfetch_request.force_reload = true;
-            ZBshown_doc.address.reset();
+            page.shown_doc.address.reset();
         }
         return ZBNoFurtherCommand;
     }
-    int n = ZBshown_doc.link;
-    if (screen_link_count == 0 || n < 0 || n >= screen_link_count)
+    int n = page.shown_doc.link;
+    if (page.screen_link_count == 0 || n < 0 || n >= page.screen_link_count)
         return ZBNoFurtherCommand;
-    std::string address(screen_links[n].address.view());
+    std::string address(page.screen_links[n].address.view());
     if (ZBURLTypeOf(address) != FILE_URL_TYPE)
         return ZBNoFurtherCommand;
     std::string path = HTnameOfFile_WWW(address, false, true);
@@ -258,7 +262,7 @@ ZBCommand ZBEditCommand(ZBLoopState &state)
     edit_current_file(HTUnEscapeSome(address, "/"), n, -1);
     if (setting::auto_uncache_dirlists > 0)
         HTuncache();
-    ZBrequested_doc.address = ZBshown_doc.address;
-    ZBshown_doc.address.reset();
+    page.requested_doc.address = page.shown_doc.address;
+    page.shown_doc.address.reset();
     return ZBNoFurtherCommand;
 }

@@ -6,6 +6,7 @@
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/features/Host.h"
 #include "application/features/history/History.h"
@@ -64,9 +65,9 @@ bool gotoRefused(ZBLoopState &state)
     return false;
 }
 
-bool onFileManagementPage()
+bool onFileManagementPage(ZBPage &page)
 {
-    std::string_view shown = ZBshown_doc.address.view();
+    std::string_view shown = page.shown_doc.address.view();
     return ZBIsInternalPage(shown, DIRED_MENU_PAGE) || ZBIsInternalPage(shown, PERMISSIONS_PAGE) ||
            ZBIsInternalPage(shown, UPLOAD_OPTIONS_PAGE);
 }
@@ -143,14 +144,15 @@ std::vector<std::string> ZBGotoURLs() { return {gotoList().begin(), gotoList().e
 
 bool ZBGotoTypedURL(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     std::string &buffer = state.goto_buffer;
     if (buffer.starts_with('#')) {
         if (buffer == "#" || !FindPound(std::string_view(buffer).substr(1)))
             return false;
         HTAddGotoURL(buffer);
-        std::string shown(ZBshown_doc.address.view());
+        std::string shown(page.shown_doc.address.view());
         ZBCutFragment(shown);
-        HTSACopy(ZBshown_doc.address, shown + buffer);
+        HTSACopy(page.shown_doc.address, shown + buffer);
         return true;
     }
     // A typed address carries its bytes outside ASCII escaped, as one given on the command line does.
@@ -165,10 +167,10 @@ bool ZBGotoTypedURL(ZBLoopState &state)
         ZBShowUserMsg(_("Goto a non-http URL is disallowed!"));
         return false;
     }
-    ZBDocument &req = ZBrequested_doc;
+    ZBDocument &req = page.requested_doc;
     HTSACopy(req.address, buffer);
     req.isHEAD = false;
-    if (ZBDocumentsDiffer(req, ZBshown_doc)) {
+    if (ZBDocumentsDiffer(req, page.shown_doc)) {
         HTSACopy(req.title, _("A URL specified by the user"));
         ZBClearPostData(req);
         req.bookmark.reset();
@@ -226,16 +228,17 @@ ZBCommand ZBGotoCommand(ZBLoopState &state)
 
 ZBCommand ZBEditCurrentAddressCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (gotoRefused(state))
         return ZBNoFurtherCommand;
-    if (onFileManagementPage()) {
+    if (onFileManagementPage(page)) {
         ZBUserMessageOnce(state, "You cannot edit File Management URLs");
         return ZBNoFurtherCommand;
     }
     std::string saved = state.goto_buffer;
-    std::string shown(ZBshown_doc.address.view());
+    std::string shown(page.shown_doc.address.view());
     state.goto_buffer = shown;
-    if (ZBshown_doc.post_data)
+    if (page.shown_doc.post_data)
         ZBShowAlert(_("Current document has POST data."));
     if (editAddress(state, _("Edit this document's URL: "), saved, shown))
         ZBGotoTypedURL(state);
@@ -244,10 +247,11 @@ ZBCommand ZBEditCurrentAddressCommand(ZBLoopState &state)
 
 ZBCommand ZBEditLinkAddressCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (gotoRefused(state))
         return ZBNoFurtherCommand;
-    int n = ZBshown_doc.link;
-    const ScreenLink *link = n >= 0 && n < screen_link_count ? &screen_links[n] : nullptr;
+    int n = page.shown_doc.link;
+    const ScreenLink *link = n >= 0 && n < page.screen_link_count ? &page.screen_links[n] : nullptr;
     const FormField *field = link && link->type == WWW_FORM_LINK_TYPE ? link->form_field : nullptr;
     bool submit = field && (field->type == F_SUBMIT_TYPE || field->type == F_TEXT_SUBMIT_TYPE ||
                             field->type == F_IMAGE_SUBMIT_TYPE);
@@ -260,7 +264,7 @@ ZBCommand ZBEditLinkAddressCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "** Bad HTML!!  No form action defined. **");
         return ZBNoFurtherCommand;
     }
-    if (startsWithNoCase(address, "ZORBELDIRED:") || onFileManagementPage()) {
+    if (startsWithNoCase(address, "ZORBELDIRED:") || onFileManagementPage(page)) {
         ZBUserMessageOnce(state, "You cannot edit File Management URLs");
         return ZBNoFurtherCommand;
     }
@@ -333,21 +337,22 @@ ZBCommand ZBPasteURLCommand(ZBLoopState &state)
 
 ZBCommand ZBIndexSearchCommand(ZBLoopState &state)
 {
-    if (!ZBIsIndex) {
+    ZBPage &page = state.page;
+    if (!page.IsIndex) {
         ZBUserMessageOnce(state, "Not a searchable indexed document -- press '/' to search for a text string");
         return ZBNoFurtherCommand;
     }
-    ZBDocument &req = ZBrequested_doc;
+    ZBDocument &req = page.requested_doc;
     req.isHEAD = false;
     req.safe = false;
     int result = do_www_search(req.address);
     if (result == 1) {
-        ZBpushIfWanted(ZBshown_doc, state.push_force);
-        ZBshown_doc.address = req.address;
-        req.post_data = ZBshown_doc.post_data;
-        req.post_content_type = ZBshown_doc.post_content_type;
+        ZBpushIfWanted(page.shown_doc, state.push_force);
+        page.shown_doc.address = req.address;
+        req.post_data = page.shown_doc.post_data;
+        req.post_content_type = page.shown_doc.post_content_type;
         req.internal_link = false;
-        ZBshown_doc.line = -1;
+        page.shown_doc.line = -1;
         ZBSetTopLine(1);
         state.refresh = true;
     } else if (HTLoad_outcome.pendingRedirection) {
@@ -360,8 +365,8 @@ ZBCommand ZBIndexSearchCommand(ZBLoopState &state)
         req.internal_link = req.isHEAD = req.safe = false;
         ZBfetch_request.force_reload = true;
     } else {
-        ZBCopyRequest(req, ZBshown_doc);
-        req.safe = ZBshown_doc.safe;
+        ZBCopyRequest(req, page.shown_doc);
+        req.safe = page.shown_doc.safe;
     }
     return ZBNoFurtherCommand;
 }
@@ -375,25 +380,26 @@ bool sameText(std::string_view a, std::string_view b)
 
 ZBCommand findText(ZBLoopState &state, int direction)
 {
+    ZBPage &page = state.page;
     bool had = !state.target.empty() && HTdocument_target_drawn();
     std::string old = state.target;
-    int oldLink = ZBshown_doc.link;
+    int oldLink = page.shown_doc.link;
     if (direction == 0)
         state.target.clear();
-    ZBSearchPosition pos{.line = ZBshown_doc.line, .link = ZBshown_doc.link};
+    ZBSearchPosition pos{.line = page.shown_doc.line, .link = page.shown_doc.link};
     ZBtarget_line = -1;
     bool found = ZBWhereisSearch(pos, state.target, direction);
     int line = std::exchange(ZBtarget_line, -1);
-    bool moved = line > 0 && line != ZBshown_doc.line;
+    bool moved = line > 0 && line != page.shown_doc.line;
     if (moved) {
         // The link nearest the match becomes current on the new page.
         ZBSetTopLine(line);
-        ZBrequested_doc.link = HText_linkNearestHit(HTMainText, line, pos.hit, state.target);
-    } else if (pos.link != ZBshown_doc.link) {
-        ZBshown_doc.link = ZBrequested_doc.link = pos.link;
+        page.requested_doc.link = HText_linkNearestHit(page.text(), line, pos.hit, state.target);
+    } else if (pos.link != page.shown_doc.link) {
+        page.shown_doc.link = page.requested_doc.link = pos.link;
     }
-    bool nearTop = line == ZBshown_doc.line && pos.link == oldLink && pos.link >= 0 && pos.link < screen_link_count &&
-                   screen_links[pos.link].row >= ZBDisplayLines() / 3;
+    bool nearTop = line == page.shown_doc.line && pos.link == oldLink && pos.link >= 0 &&
+                   pos.link < page.screen_link_count && page.screen_links[pos.link].row >= ZBDisplayLines() / 3;
     if (moved || (!found && had) || (found && !had) || nearTop || !sameText(old, state.target))
         state.refresh = true;
     return ZBNoFurtherCommand;

@@ -4,6 +4,7 @@
 
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/features/history/History.h"
 #include "application/system/Host.h"
@@ -25,7 +26,7 @@ namespace {
 
 /// The last history entry may be shown again: it has no POST data, the data may be sent again, its loaded copy is
 /// taken, or the user agrees to send them again. False when the user refused.
-bool mayGoBackTo(const ZBDocument &e)
+bool mayGoBackTo(ZBPage &page, const ZBDocument &e)
 {
     if (!e.post_data)
         return true;
@@ -42,11 +43,11 @@ bool mayGoBackTo(const ZBDocument &e)
     }
     if (!setting::always_resubmit_posts)
         return true;
-    bool imgmap = setting::track_internal_links && ZBshown_doc.internal_link;
+    bool imgmap = setting::track_internal_links && page.shown_doc.internal_link;
     auto same = [&](const ZBDocument &other) {
         return imgmap ? !ZBDocumentsDifferImgmap(e, other) : !ZBDocumentsDiffer(e, other);
     };
-    if (same(ZBshown_doc) && same(ZBrequested_doc))
+    if (same(page.shown_doc) && same(page.requested_doc))
         return true;
     return ZBConfirmPostResubmit(e.address.view(), e.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Ask);
 }
@@ -78,6 +79,7 @@ bool mayGoForwardTo(const ZBDocument &e)
 
 ZBCommand ZBPrevDocCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (ZBHistory().top == 0) {
         if (setting::child) {
             state.done = true;
@@ -90,10 +92,10 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
     ZBConfirmCancelled();
     bool skipped = false;
     // POST results the user will not send again are skipped, with the entries of the same document before them.
-    while (ZBHistory().top > 0 && !mayGoBackTo(ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc)) {
+    while (ZBHistory().top > 0 && !mayGoBackTo(page, ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc)) {
         if (ZBConfirmCancelled()) {
-            if (skipped && ZBshown_doc.internal_link)
-                ZBshown_doc.address.reset();
+            if (skipped && page.shown_doc.internal_link)
+                page.shown_doc.address.reset();
             return ZBK_DO_NOTHING;
         }
         if (ZBHistory().top == 1) {
@@ -101,49 +103,54 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
             state.old_key = ZBKey();
             return ZBK_DO_NOTHING;
         }
-        ZBShowUserMsg(HTSprintf(_("Skipping %s"),
-                                ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc.address.view()));
-        ZBpop(ZBshown_doc);
+        ZBShowUserMsg(
+            HTSprintf(_("Skipping %s"), ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc.address.view()));
+        ZBpop(page.shown_doc);
         skipped = true;
         while (ZBHistory().top > 1 &&
-               !ZBDocumentsDiffer(ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc, ZBshown_doc))
-            ZBpop(ZBshown_doc);
+               !ZBDocumentsDiffer(ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc, page.shown_doc))
+            ZBpop(page.shown_doc);
     }
     if (skipped)
-        ZBshown_doc.internal_link = false;
+        page.shown_doc.internal_link = false;
     // The loop steps back into the requested record when it has no address.
-    ZBhist_prev_register(ZBshown_doc);
-    ZBrequested_doc.address.reset();
+    ZBhist_prev_register(page.shown_doc);
+    page.requested_doc.address.reset();
     if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
         HTuncache();
     return ZBNoFurtherCommand;
 }
 
-ZBCommand ZBNextDocCommand(ZBLoopState &)
+ZBCommand ZBNextDocCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (ZBHistory().extra >= 2 && !mayGoForwardTo(ZBHistory().entries[static_cast<size_t>(ZBHistory().top) + 1].doc)) {
         ZBShowInfo(_("Cancelled!!!"));
         return ZBNoFurtherCommand;
     }
-    if (!ZBhist_next(ZBshown_doc, ZBrequested_doc)) {
+    if (!ZBhist_next(page.shown_doc, page.requested_doc)) {
         ZBShowUserMsg(_("No next document present"));
         return ZBNoFurtherCommand;
     }
-    ZBshown_doc.address.reset();
+    page.shown_doc.address.reset();
     return ZBNoFurtherCommand;
 }
 
 namespace {
 
 /// A second press on its own generated page goes back instead.
-bool onOwnPage(int kind) { return ZBIsInternalPage(ZBshown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT); }
+bool onOwnPage(int kind)
+{
+    return ZBIsInternalPage(ZBMainPage().shown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT);
+}
 
 void requestPage(ZBLoopState &state, const std::string &address, const char *title)
 {
-    ZBClearDocEntry(ZBrequested_doc);
-    HTSACopy(ZBrequested_doc.address, address);
-    HTSACopy(ZBrequested_doc.title, _(title));
-    ZBrequested_doc.link = 0;
+    ZBPage &page = state.page;
+    ZBClearDocEntry(page.requested_doc);
+    HTSACopy(page.requested_doc.address, address);
+    HTSACopy(page.requested_doc.title, _(title));
+    page.requested_doc.link = 0;
     if (ZBFetchOptions.validate || setting::realm)
         ZBfetch_request.realm_override = true;
     state.force_load = true;
@@ -153,24 +160,26 @@ void requestPage(ZBLoopState &state, const std::string &address, const char *tit
 
 ZBCommand ZBHistoryCommand(ZBLoopState &state)
 {
-    if (ZBshown_doc.title.empty() || onOwnPage(HISTORY_PAGE))
+    ZBPage &page = state.page;
+    if (page.shown_doc.title.empty() || onOwnPage(HISTORY_PAGE))
         return ZBPrevDocCommand(state);
     // The shown document goes on the stack first, so that the page lists it.
-    ZBpushIfWanted(ZBshown_doc, state.push_force);
+    ZBpushIfWanted(page.shown_doc, state.push_force);
     std::string address;
     if (ZBHistoryPage(address) < 0) {
-        ZBpop(ZBshown_doc);
+        ZBpop(page.shown_doc);
         return ZBNoFurtherCommand;
     }
     requestPage(state, address, "History Page");
     // The second link: the newest entry, after the link to the messages.
-    ZBrequested_doc.link = 1;
-    ZBshown_doc.address.reset();
+    page.requested_doc.link = 1;
+    page.shown_doc.address.reset();
     return ZBNoFurtherCommand;
 }
 
 ZBCommand ZBVisitedLinksCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (onOwnPage(VISITED_LINKS_PAGE))
         return ZBPrevDocCommand(state);
     std::string address;
@@ -183,7 +192,7 @@ ZBCommand ZBVisitedLinksCommand(ZBLoopState &state)
     requestPage(state, address, "Visited Links Page");
     if (at > 0) {
         // The entry counts from the top of the page file, which may be longer than a screen.
-        ZBrequested_doc.link = at - 1;
+        page.requested_doc.link = at - 1;
         state.document_index_request = true;
     }
     return ZBNoFurtherCommand;

@@ -4,6 +4,7 @@
 
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
+#include "application/browser/Page.h"
 #include "application/features/jump/JumpFiles.h"
 #include "application/system/CommandAddresses.h"
 #include "application/terminal/Messages.h"
@@ -81,6 +82,7 @@ bool check_JUMP_param(std::string &address)
 
 ZBCommand ZBJumpCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (!ZBHaveJumpFile()) {
         ZBUserMessageOnce(state, "No jump file is currently available.");
         return ZBNoFurtherCommand;
@@ -100,7 +102,7 @@ ZBCommand ZBJumpCommand(ZBLoopState &state)
     if (!check_JUMP_param(address)) {
         return ZBNoFurtherCommand;
     }
-    ZBDocument &req = ZBrequested_doc;
+    ZBDocument &req = page.requested_doc;
     HTSACopy(req.address, address);
     HTSACopy(ZBrealm_prefixes.jump_target, address);
     ZBClearPostData(req);

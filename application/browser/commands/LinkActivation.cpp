@@ -7,6 +7,7 @@
 #include "application/browser/Documents.h"
 #include "application/browser/LinkCheck.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/features/history/History.h"
@@ -60,31 +61,31 @@ bool ZBIsSubmitField(const FormField *field)
            (field->type == F_SUBMIT_TYPE || field->type == F_TEXT_SUBMIT_TYPE || field->type == F_IMAGE_SUBMIT_TYPE);
 }
 
-const FormField *ZBCurrentField()
+const FormField *ZBCurrentField(ZBPage &page)
 {
-    int n = ZBshown_doc.link;
-    if (n < 0 || n >= screen_link_count || screen_links[n].type != WWW_FORM_LINK_TYPE)
+    int n = page.shown_doc.link;
+    if (n < 0 || n >= page.screen_link_count || page.screen_links[n].type != WWW_FORM_LINK_TYPE)
         return nullptr;
-    return screen_links[n].form_field;
+    return page.screen_links[n].form_field;
 }
 
-void ZBSetRequestedToShown()
+void ZBSetRequestedToShown(ZBPage &page)
 {
-    ZBDocument &to = ZBrequested_doc;
-    const ZBDocument &from = ZBshown_doc;
+    ZBDocument &to = page.requested_doc;
+    const ZBDocument &from = page.shown_doc;
     ZBCopyRequest(to, from);
     to.title = from.title;
     to.safe = from.safe;
 }
 
-bool ZBPostDataMayBeDropped()
+bool ZBPostDataMayBeDropped(ZBPage &page)
 {
-    if (!ZBshown_doc.post_data)
+    if (!page.shown_doc.post_data)
         return true;
     if (ZBHistory().top == 0 || setting::always_resubmit_posts)
         return false;
     const ZBDocument &last = ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc;
-    if (last.post_data != ZBshown_doc.post_data)
+    if (last.post_data != page.shown_doc.post_data)
         return false;
     std::string_view base = HTdocument_content_base();
     std::string_view address = ZBSkipImageMapPrefix(last.address.view());
@@ -111,7 +112,7 @@ ZBCommand ZBFieldResultCommand(ZBLoopState &state, const ZBFieldResult &result)
 
 namespace {
 
-int &current() { return ZBshown_doc.link; }
+int &current(ZBPage &page) { return page.shown_doc.link; }
 
 bool isListPage(std::string_view address, std::string_view title)
 {
@@ -131,18 +132,18 @@ ZBCommand refused()
 
 /// A followed internal link on a link-list page leads back into the listed document, whose POST content may have to
 /// go again. 1 when the user declined and the request was set back.
-bool listPagePostDeclined(ZBCommand command)
+bool listPagePostDeclined(ZBPage &page, ZBCommand command)
 {
-    if (ZBPostDataMayBeDropped()) {
+    if (ZBPostDataMayBeDropped(page)) {
         ZBfetch_request.internal_jump = true;
         return false;
     }
-    bool loaded = HText_isLoadedPostDoc(ZBrequested_doc.address.view(), ZBrequested_doc.post_data, false);
+    bool loaded = HText_isLoadedPostDoc(page.requested_doc.address.view(), page.requested_doc.post_data, false);
     ZBPresetAnswer answer = setting::always_resubmit_posts && loaded ? ZBPresetAnswer::Yes : ZBPresetAnswer::Ask;
-    if (!ZBConfirmPostResubmit(ZBrequested_doc.address.view(), ZBrequested_doc.title.view(), answer,
+    if (!ZBConfirmPostResubmit(page.requested_doc.address.view(), page.requested_doc.title.view(), answer,
                                ZBPresetAnswer::Ask)) {
         if (ZBConfirmCancelled()) {
-            ZBSetRequestedToShown();
+            ZBSetRequestedToShown(page);
             ZBShowInfo(_("Cancelled!!!"));
             return true;
         }
@@ -150,32 +151,32 @@ bool listPagePostDeclined(ZBCommand command)
             if (loaded) {
                 ZBfetch_request.force_reload = false;
             } else {
-                ZBSetRequestedToShown();
+                ZBSetRequestedToShown(page);
                 ZBShowInfo(_("Cancelled!!!"));
                 return true;
             }
         } else {
-            ZBClearPostData(ZBrequested_doc);
-            ZBrequested_doc.internal_link = false;
+            ZBClearPostData(page.requested_doc);
+            page.requested_doc.internal_link = false;
             ZBShowAlert(_("Discarding POST data..."));
         }
     }
-    ZBshown_doc.address.reset();
+    page.shown_doc.address.reset();
     return false;
 }
 
 /// Who asked for this address: a link on a jump target, the history or a bookmark page counts as typed by the user.
-void markUserSpecified()
+void markUserSpecified(ZBPage &page)
 {
     bool onJumpTarget =
-        !ZBrealm_prefixes.jump_target.empty() && ZBrealm_prefixes.jump_target.view() == ZBshown_doc.address.view();
+        !ZBrealm_prefixes.jump_target.empty() && ZBrealm_prefixes.jump_target.view() == page.shown_doc.address.view();
     if (!restriction::jump && onJumpTarget) {
         ZBfetch_request.from_jump_shortcut = true;
         ZBfetch_request.user_specified_url = true;
-    } else if (ZBIsInternalPage(ZBshown_doc.address.view(), HISTORY_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT) ||
-               ZBshown_doc.title.view() == _("History Page") || !ZBshown_doc.bookmark.empty() || onJumpTarget) {
+    } else if (ZBIsInternalPage(page.shown_doc.address.view(), HISTORY_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT) ||
+               page.shown_doc.title.view() == _("History Page") || !page.shown_doc.bookmark.empty() || onJumpTarget) {
         ZBfetch_request.user_specified_url = true;
-    } else if (setting::no_file_referer && startsWithNoCase(ZBshown_doc.address.view(), "file:")) {
+    } else if (setting::no_file_referer && startsWithNoCase(page.shown_doc.address.view(), "file:")) {
         ZBfetch_request.no_referer_for_this = true;
     }
 }
@@ -185,49 +186,50 @@ void markUserSpecified()
 bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::string_view title, int type,
                          ZBCommand command, bool by_number)
 {
+    ZBPage &page = state.page;
     if (!ZBLinkAllowedHere(address)) {
         ZBfetch_request.reload = false;
         refused();
         return false;
     }
-    HTSACopy(ZBrequested_doc.address, address);
-    HTSACopy(ZBrequested_doc.title, title);
-    ZBrequested_doc.isHEAD = false;
-    ZBrequested_doc.safe = false;
+    HTSACopy(page.requested_doc.address, address);
+    HTSACopy(page.requested_doc.title, title);
+    page.requested_doc.isHEAD = false;
+    page.requested_doc.safe = false;
     bool internal = setting::track_internal_links && type == WWW_INTERN_LINK_TYPE;
-    ZBrequested_doc.internal_link = internal;
+    page.requested_doc.internal_link = internal;
     if (internal) {
-        if (isListPage(ZBshown_doc.address.view(), ZBshown_doc.title.view())) {
-            if (listPagePostDeclined(command))
+        if (isListPage(page.shown_doc.address.view(), page.shown_doc.title.view())) {
+            if (listPagePostDeclined(page, command))
                 return true;
         } else if (command != ZBK_NOCACHE) {
             state.in_document = true;
         }
-        if (!(setting::always_resubmit_posts && ZBrequested_doc.post_data))
+        if (!(setting::always_resubmit_posts && page.requested_doc.post_data))
             ZBfetch_request.internal_jump = true;
         state.force_load = true;
         return true;
     }
-    ZBClearPostData(ZBrequested_doc);
-    if (ZBDocumentsDiffer(ZBrequested_doc, ZBshown_doc)) {
-        ZBrequested_doc.bookmark.reset();
+    ZBClearPostData(page.requested_doc);
+    if (ZBDocumentsDiffer(page.requested_doc, page.shown_doc)) {
+        page.requested_doc.bookmark.reset();
         if (startsWithNoCase(address, "ZORBELMESSAGES:"))
             ZBfetch_request.force_reload = true;
     }
     if (!by_number)
-        markUserSpecified();
-    ZBrequested_doc.link = 0;
+        markUserSpecified(page);
+    page.requested_doc.link = 0;
     state.force_load = true;
     if (ZBInDiredMode()) {
         if (setting::auto_uncache_dirlists > 1)
             HTuncache();
-        std::string unescaped = HTUnEscapeSome(ZBrequested_doc.address.view(), "/");
+        std::string unescaped = HTUnEscapeSome(page.requested_doc.address.view(), "/");
         if (!startsWithNoCase(unescaped, "file://localhost/"))
             unescaped = std::string(ZBTrimTrailingSlashes(unescaped));
-        HTSACopy(ZBrequested_doc.address, unescaped);
+        HTSACopy(page.requested_doc.address, unescaped);
     }
-    if (startsWithNoCase(ZBshown_doc.address.view(), "ZORBELCOOKIE:") ||
-        startsWithNoCase(ZBshown_doc.address.view(), "ZORBELCACHE:"))
+    if (startsWithNoCase(page.shown_doc.address.view(), "ZORBELCOOKIE:") ||
+        startsWithNoCase(page.shown_doc.address.view(), "ZORBELCACHE:"))
         HTuncache();
     return true;
 }
@@ -235,7 +237,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
 namespace {
 
 /// A submit button, image button or submitting text field: refused when its form has no usable action.
-bool submitAllowed(const FormField *field)
+bool submitAllowed(ZBPage &page, const FormField *field)
 {
     if (field->submit_action.empty()) {
         ZBShowUserMsg(_("** Bad HTML!!  No form action defined. **"));
@@ -249,44 +251,45 @@ bool submitAllowed(const FormField *field)
         return false;
     if (setting::realm)
         ZBfetch_request.realm_override = true;
-    if (setting::no_file_referer && startsWithNoCase(ZBshown_doc.address.view(), "file:"))
+    if (setting::no_file_referer && startsWithNoCase(page.shown_doc.address.view(), "file:"))
         ZBfetch_request.no_referer_for_this = true;
     return true;
 }
 
-void documentTitleAsRequested()
+void documentTitleAsRequested(ZBPage &page)
 {
     std::optional<std::string_view> title = HTdocument_title();
-    HTSACopy(ZBrequested_doc.title, title && !title->empty() ? *title : ZBshown_doc.title.view());
+    HTSACopy(page.requested_doc.title, title && !title->empty() ? *title : page.shown_doc.title.view());
 }
 
 ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand typed)
 {
-    const ScreenLink &link = screen_links[n];
+    ZBPage &page = state.page;
+    const ScreenLink &link = page.screen_links[n];
     FormField *field = link.form_field;
     bool text = ZBIsTextField(field);
     bool submitKind = ZBIsSubmitField(field);
-    if (typed == ZBK_ACTIVATE && ZBTextFieldsNeedActivation() && text && !ZBFieldActivated()) {
-        ZBSetFieldActivated(true);
+    if (typed == ZBK_ACTIVATE && page.textfields_need_activation && text && !page.field_activated) {
+        page.field_activated = true;
         ZBShowPageStatus(link.address.view(), link.type, field, 2);
-        ZBSetTextFieldsNeedActivation(setting::textfields_need_activation);
+        page.textfields_need_activation = setting::textfields_need_activation;
         return ZBNoFurtherCommand;
     }
     if (submitKind) {
         if (field->disabled)
             return refused();
-        if (!submitAllowed(field))
+        if (!submitAllowed(page, field))
             return refused();
         if (field->submit_method != URL_MAIL_METHOD)
-            HTSACopy(ZBrequested_doc.title, link.first_piece ? link.first_piece : "");
+            HTSACopy(page.requested_doc.title, link.first_piece ? link.first_piece : "");
     }
     bool submitNow = typed == ZBK_MOUSE_SUBMIT || typed == ZBK_NOCACHE || typed == ZBK_DOWNLOAD || typed == ZBK_HEAD;
     if (text) {
         int mode = typed == ZBK_NOCACHE || typed == ZBK_DOWNLOAD || typed == ZBK_HEAD ? 0 : 2;
-        if (typed == ZBK_MOUSE_SUBMIT && !ZBFieldActivated())
+        if (typed == ZBK_MOUSE_SUBMIT && !page.field_activated)
             mode = 0;
         ZBFormFieldHelp(field, mode);
-        if (setting::default_user_mode == 0 && ZBFieldActivated() &&
+        if (setting::default_user_mode == 0 && page.field_activated &&
             (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT))
             ZBFieldHelpLines(field->disabled || field->readonly);
     }
@@ -299,20 +302,20 @@ ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand 
             return refused();
         if (!refresh) {
             bool download = ZBfetch_request.outputFormat == WWW_DOWNLOAD();
-            if (download && ZBrequested_doc.post_data && !ZBrequested_doc.safe &&
-                HText_isLoadedPostDoc(ZBrequested_doc.address.view(), ZBrequested_doc.post_data, false) &&
+            if (download && page.requested_doc.post_data && !page.requested_doc.safe &&
+                HText_isLoadedPostDoc(page.requested_doc.address.view(), page.requested_doc.post_data, false) &&
                 !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
                 ZBShowInfo(_("Cancelled!!!"));
                 ZBfetch_request.outputFormat = WWW_PRESENT();
                 ZBfetch_request.force_reload = false;
-                ZBSetRequestedToShown();
+                ZBSetRequestedToShown(page);
                 state.force_load = false;
                 return ZBNoFurtherCommand;
             }
             if (setting::realm && !ZBFetchOptions.validate)
                 ZBfetch_request.realm_override = true;
         } else if (submitKind && field->submit_method != URL_MAIL_METHOD) {
-            documentTitleAsRequested();
+            documentTitleAsRequested(page);
         }
         state.key = ZBKey(key::DO_NOTHING);
         return ZBK_DO_NOTHING;
@@ -322,8 +325,8 @@ ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand 
         return ZBK_DO_NOTHING;
     }
     if (submitKind && field->submit_method != URL_MAIL_METHOD)
-        documentTitleAsRequested();
-    if (text && (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT) && ZBFieldActivated()) {
+        documentTitleAsRequested(page);
+    if (text && (typed == ZBK_ACTIVATE || typed == ZBK_MOUSE_SUBMIT) && page.field_activated) {
         // The key that ended the edit is handled at the next turn, as the field editor's answer; the end of the
         // input (a negative key) is not.
         const auto *ended = std::get_if<ZBFieldKey>(&r);
@@ -344,15 +347,16 @@ ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand 
 
 ZBCommand ZBActivateLink(ZBLoopState &state, ZBCommand command, ZBCommand typed)
 {
-    if (ZBMoveToMouseLink(state.target) < 0) {
+    ZBPage &page = state.page;
+    if (ZBMoveToMouseLink(page, state.target) < 0) {
         ZBfetch_request.force_reload = false;
         ZBfetch_request.reload = false;
         return ZBNoFurtherCommand;
     }
-    int n = current();
-    if (screen_link_count == 0 || n < 0 || n >= screen_link_count)
+    int n = current(page);
+    if (page.screen_link_count == 0 || n < 0 || n >= page.screen_link_count)
         return refused();
-    const ScreenLink &link = screen_links[n];
+    const ScreenLink &link = page.screen_links[n];
     if (link.type == WWW_FORM_LINK_TYPE)
         return link.form_field ? activateField(state, n, command, typed) : refused();
     std::string address(link.address.view());
@@ -366,13 +370,14 @@ ZBCommand ZBActivateCommand(ZBLoopState &state) { return ZBActivateLink(state, s
 
 ZBCommand ZBNoCacheCommand(ZBLoopState &state)
 {
-    const FormField *field = ZBCurrentField();
-    if (screen_link_count > 0 && current() >= 0 && current() < screen_link_count &&
-        screen_links[current()].type == WWW_FORM_LINK_TYPE && !ZBIsSubmitField(field)) {
+    ZBPage &page = state.page;
+    const FormField *field = ZBCurrentField(page);
+    if (page.screen_link_count > 0 && current(page) >= 0 && current(page) < page.screen_link_count &&
+        page.screen_links[current(page)].type == WWW_FORM_LINK_TYPE && !ZBIsSubmitField(field)) {
         ZBUserMessageOnce(state, "You are not on a form submission button or normal link.");
         return ZBNoFurtherCommand;
     }
-    if (screen_link_count > 0) {
+    if (page.screen_link_count > 0) {
         ZBfetch_request.force_reload = true;
         ZBfetch_request.reload = true;
         ZBfetch_request.forceReload = 1;

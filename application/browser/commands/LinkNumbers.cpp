@@ -4,6 +4,7 @@
 
 #include "application/browser/Documents.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/system/Host.h"
 #include "application/terminal/CommandTable.h"
@@ -62,7 +63,7 @@ ZBPageChoice ZBChoosePage(const ZBLinkNumberAnswer &answer, int lines, int shown
     return choice;
 }
 
-int follow_link_number(int first, int current, ZBChosenLink &chosen, int &number)
+int follow_link_number(ZBPage &page, int first, int current, ZBChosenLink &chosen, int &number)
 {
     std::string answer = first > 0 ? std::string(1, static_cast<char>(first)) : std::string();
     statusline(_("Follow link (or goto link or page) number: "));
@@ -75,14 +76,14 @@ int follow_link_number(int first, int current, ZBChosenLink &chosen, int &number
     ZB_TRACE("  temp=%s, *num=%d, rel='%c'\n", answer, number, parsed.sign ? parsed.sign : ' ');
     if (parsed.letter == 'P') {
         if (ZBDisplayLines() <= 0) {
-            ZB_TRACE(" curline=%d, ZBlines=%d, display too small!\n", ZBshown_doc.line, ZBlines);
+            ZB_TRACE(" curline=%d, ZBlines=%d, display too small!\n", page.shown_doc.line, ZBlines);
             return ZB_NUMBER_INVALID;
         }
-        ZBPageChoice page =
-            ZBChoosePage(parsed, HTMainText ? HText_lineCount(HTMainText) : 0, ZBshown_doc.line, ZBDisplayLines());
-        chosen.line = page.line;
-        chosen.page = page;
-        number = page.page;
+        ZBPageChoice choice =
+            ZBChoosePage(parsed, page.text() ? HText_lineCount(page.text()) : 0, page.shown_doc.line, ZBDisplayLines());
+        chosen.line = choice.line;
+        chosen.page = choice;
+        number = choice.page;
         return ZB_NUMBER_PAGE;
     }
     bool wantGoto = parsed.letter == 'G';
@@ -114,9 +115,10 @@ namespace {
 
 ZBCommand runLinkNumber(ZBLoopState &state, int first)
 {
+    ZBPage &page = state.page;
     ZBChosenLink chosen;
     int number = 0;
-    int result = follow_link_number(first, ZBshown_doc.link, chosen, number);
+    int result = follow_link_number(page, first, page.shown_doc.link, chosen, number);
     auto message = [&](std::string text) { ZBShowInfo(text); };
     auto userMessage = [&](std::string text) { ZBShowUserMsg(text); };
     switch (result) {
@@ -124,19 +126,19 @@ ZBCommand runLinkNumber(ZBLoopState &state, int first)
         ZBFollowLinkAddress(state, chosen.address, chosen.text, chosen.type, ZBK_ACTIVATE, true);
         break;
     case ZB_NUMBER_GOTO:
-        if (chosen.line != ZBshown_doc.line) {
+        if (chosen.line != page.shown_doc.line) {
             ZBSetTopLine(chosen.line);
-            ZBrequested_doc.link = chosen.link;
-        } else if (chosen.link == ZBshown_doc.link) {
+            page.requested_doc.link = chosen.link;
+        } else if (chosen.link == page.shown_doc.link) {
             userMessage(HTSprintf(_("Link number %d already is current."), number));
         } else {
-            ZBSetCurrentLink(chosen.link);
+            ZBSetCurrentLink(page, chosen.link);
         }
         break;
     case ZB_NUMBER_PAGE:
-        if (chosen.line != ZBshown_doc.line) {
+        if (chosen.line != page.shown_doc.line) {
             ZBSetTopLine(chosen.line);
-            ZBrequested_doc.link = 0;
+            page.requested_doc.link = 0;
         } else if (chosen.page.past_end) {
             message(_("You are already at the end of this document."));
         } else if (chosen.page.before_start) {

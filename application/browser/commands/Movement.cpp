@@ -3,6 +3,7 @@
 
 #include "application/browser/Documents.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/system/ExternalPrograms.h"
@@ -32,12 +33,12 @@ namespace {
 constexpr const char *atEnd = "You are already at the end of this document.";
 constexpr const char *atBeginning = "You are already at the beginning of this document.";
 
-int &current() { return ZBshown_doc.link; }
+int &current(ZBPage &page) { return page.shown_doc.link; }
 int lines() { return ZBDisplayLines() > 0 ? ZBDisplayLines() : 1; }
 
 void info(const char *message) { ZBShowInfo(_(message)); }
 
-ZBCommand scrollDown(int n)
+ZBCommand scrollDown(ZBPage &page, int n)
 {
     if (!HTdocument_more_below()) {
         info(atEnd);
@@ -46,15 +47,16 @@ ZBCommand scrollDown(int n)
     ZBSetTopLine(ZBGetTopLine() + n);
     // The page is drawn afresh and its links numbered from its new top: those above it leave the count.
     int gone = 0;
-    while (gone < screen_link_count && screen_links[gone].row <= n)
+    while (gone < page.screen_link_count && page.screen_links[gone].row <= n)
         ++gone;
-    int link = current() < 0 ? 0 : current();
-    ZBrequested_doc.link = link < gone ? 0 : link - gone;
+    int link = current(page) < 0 ? 0 : current(page);
+    page.requested_doc.link = link < gone ? 0 : link - gone;
     return ZBNoFurtherCommand;
 }
 
 ZBCommand scrollUp(ZBLoopState &state, int n)
 {
+    ZBPage &page = state.page;
     int top = ZBGetTopLine();
     if (top <= 1) {
         info(atBeginning);
@@ -63,10 +65,11 @@ ZBCommand scrollUp(ZBLoopState &state, int n)
     if (top - n < 1)
         n = top - 1;
     ZBSetTopLine(top - n);
-    if (screen_link_count > 0 && current() >= 0 && screen_links[current()].row + n > lines())
+    if (page.screen_link_count > 0 && current(page) >= 0 && page.screen_links[current(page)].row + n > lines())
         state.last_link_request = true;
     else
-        ZBrequested_doc.link = (current() >= 0 ? current() : 0) + HText_countPageLinks(HTMainText, top - n, n);
+        page.requested_doc.link =
+            (current(page) >= 0 ? current(page) : 0) + HText_countPageLinks(page.text(), top - n, n);
     return ZBNoFurtherCommand;
 }
 
@@ -94,12 +97,12 @@ ZBLinkMove ZBPrevLinkMove(int current, int count, bool more_below, int top_line)
     return {ZBLinkStep::AtEdge, current};
 }
 
-bool ZBSetCurrentLink(int n)
+bool ZBSetCurrentLink(ZBPage &page, int n)
 {
-    int &link = current();
-    if (n == link || n < 0 || n >= screen_link_count)
+    int &link = current(page);
+    if (n == link || n < 0 || n >= page.screen_link_count)
         return false;
-    if (link < 0 || link >= screen_link_count) {
+    if (link < 0 || link >= page.screen_link_count) {
         link = n;
         return false;
     }
@@ -108,43 +111,46 @@ bool ZBSetCurrentLink(int n)
     return true;
 }
 
-ZBCommand ZBNextPageCommand(ZBLoopState &)
+ZBCommand ZBNextPageCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (HTdocument_more_below()) {
         ZBSetTopLine(ZBGetTopLine() + lines());
-        ZBrequested_doc.link = 0;
-    } else if (current() < screen_link_count - 1) {
-        ZBSetCurrentLink(screen_link_count - 1);
+        page.requested_doc.link = 0;
+    } else if (current(page) < page.screen_link_count - 1) {
+        ZBSetCurrentLink(page, page.screen_link_count - 1);
     } else {
         info(atEnd);
     }
     return ZBNoFurtherCommand;
 }
 
-ZBCommand ZBPrevPageCommand(ZBLoopState &)
+ZBCommand ZBPrevPageCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     int top = ZBGetTopLine();
     if (top > 1) {
         ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
-        ZBrequested_doc.link = 0;
-    } else if (current() > 0) {
-        ZBSetCurrentLink(0);
+        page.requested_doc.link = 0;
+    } else if (current(page) > 0) {
+        ZBSetCurrentLink(page, 0);
     } else {
         info(atBeginning);
     }
     return ZBNoFurtherCommand;
 }
 
-ZBCommand ZBDownTwoCommand(ZBLoopState &) { return scrollDown(2); }
-ZBCommand ZBDownHalfCommand(ZBLoopState &) { return scrollDown(lines() / 2); }
+ZBCommand ZBDownTwoCommand(ZBLoopState &state) { return scrollDown(state.page, 2); }
+ZBCommand ZBDownHalfCommand(ZBLoopState &state) { return scrollDown(state.page, lines() / 2); }
 ZBCommand ZBUpTwoCommand(ZBLoopState &state) { return scrollUp(state, 2); }
 ZBCommand ZBUpHalfCommand(ZBLoopState &state) { return scrollUp(state, lines() / 2); }
 
 ZBCommand ZBHomeCommand(ZBLoopState &state)
 {
-    if (ZBshown_doc.line > 1) {
+    ZBPage &page = state.page;
+    if (page.shown_doc.line > 1) {
         ZBSetTopLine(1);
-        ZBrequested_doc.link = 0;
+        page.requested_doc.link = 0;
         return ZBNoFurtherCommand;
     }
     return ZBPrevPageCommand(state);
@@ -170,19 +176,20 @@ ZBCommand ZBRefreshCommand(ZBLoopState &state)
 
 ZBCommand ZBNextLinkCommand(ZBLoopState &state)
 {
-    ZBLinkMove move = ZBNextLinkMove(current(), screen_link_count, HTdocument_more_below(), ZBGetTopLine());
+    ZBPage &page = state.page;
+    ZBLinkMove move = ZBNextLinkMove(current(page), page.screen_link_count, HTdocument_more_below(), ZBGetTopLine());
     // A tab leaves a text area as a whole.
     if (state.key.is('\t') && move.step == ZBLinkStep::Move)
-        if (int past = ZBNextLinkStop(current(), 1); past != move.link)
+        if (int past = ZBNextLinkStop(page, current(page), 1); past != move.link)
             move = past >= 0 ? ZBLinkMove{ZBLinkStep::Move, past}
-                             : ZBNextLinkMove(screen_link_count - 1, screen_link_count, HTdocument_more_below(),
-                                              ZBGetTopLine());
+                             : ZBNextLinkMove(page.screen_link_count - 1, page.screen_link_count,
+                                              HTdocument_more_below(), ZBGetTopLine());
     switch (move.step) {
     case ZBLinkStep::Move:
-    case ZBLinkStep::Wrap: ZBSetCurrentLink(move.link); break;
+    case ZBLinkStep::Wrap: ZBSetCurrentLink(page, move.link); break;
     case ZBLinkStep::Page:
         ZBSetTopLine(ZBGetTopLine() + lines());
-        ZBrequested_doc.link = 0;
+        page.requested_doc.link = 0;
         break;
     case ZBLinkStep::AtEdge: info(atEnd); break;
     }
@@ -191,10 +198,11 @@ ZBCommand ZBNextLinkCommand(ZBLoopState &state)
 
 ZBCommand ZBPrevLinkCommand(ZBLoopState &state)
 {
-    ZBLinkMove move = ZBPrevLinkMove(current(), screen_link_count, HTdocument_more_below(), ZBGetTopLine());
+    ZBPage &page = state.page;
+    ZBLinkMove move = ZBPrevLinkMove(current(page), page.screen_link_count, HTdocument_more_below(), ZBGetTopLine());
     switch (move.step) {
     case ZBLinkStep::Move:
-    case ZBLinkStep::Wrap: ZBSetCurrentLink(move.link); break;
+    case ZBLinkStep::Wrap: ZBSetCurrentLink(page, move.link); break;
     case ZBLinkStep::Page: {
         int top = ZBGetTopLine();
         ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
@@ -209,13 +217,13 @@ ZBCommand ZBPrevLinkCommand(ZBLoopState &state)
 namespace {
 
 /// The first or last link on the row of the current link, or the neighbour there.
-int onSameRow(int from, int step, bool farthest)
+int onSameRow(ZBPage &page, int from, int step, bool farthest)
 {
-    if (from < 0 || from >= screen_link_count)
+    if (from < 0 || from >= page.screen_link_count)
         return from;
-    int row = screen_links[from].row;
+    int row = page.screen_links[from].row;
     int found = from;
-    for (int i = from + step; i >= 0 && i < screen_link_count && screen_links[i].row == row; i += step) {
+    for (int i = from + step; i >= 0 && i < page.screen_link_count && page.screen_links[i].row == row; i += step) {
         found = i;
         if (!farthest)
             break;
@@ -225,27 +233,27 @@ int onSameRow(int from, int step, bool farthest)
 
 } // namespace
 
-ZBCommand ZBFirstLinkCommand(ZBLoopState &)
+ZBCommand ZBFirstLinkCommand(ZBLoopState &state)
 {
-    ZBSetCurrentLink(onSameRow(current(), -1, true));
+    ZBSetCurrentLink(state.page, onSameRow(state.page, current(state.page), -1, true));
     return ZBNoFurtherCommand;
 }
 
-ZBCommand ZBLastLinkCommand(ZBLoopState &)
+ZBCommand ZBLastLinkCommand(ZBLoopState &state)
 {
-    ZBSetCurrentLink(onSameRow(current(), 1, true));
+    ZBSetCurrentLink(state.page, onSameRow(state.page, current(state.page), 1, true));
     return ZBNoFurtherCommand;
 }
 
-ZBCommand ZBLeftLinkCommand(ZBLoopState &)
+ZBCommand ZBLeftLinkCommand(ZBLoopState &state)
 {
-    ZBSetCurrentLink(onSameRow(current(), -1, false));
+    ZBSetCurrentLink(state.page, onSameRow(state.page, current(state.page), -1, false));
     return ZBNoFurtherCommand;
 }
 
-ZBCommand ZBRightLinkCommand(ZBLoopState &)
+ZBCommand ZBRightLinkCommand(ZBLoopState &state)
 {
-    ZBSetCurrentLink(onSameRow(current(), 1, false));
+    ZBSetCurrentLink(state.page, onSameRow(state.page, current(state.page), 1, false));
     return ZBNoFurtherCommand;
 }
 
@@ -255,36 +263,36 @@ constexpr const char *noneBelow = "There are no links below this line of the doc
 constexpr const char *noneAbove = "There are no links above this line of the document.";
 
 /// Link i is another line of the text area of link j.
-bool sameTextArea(int i, int j)
+bool sameTextArea(ZBPage &page, int i, int j)
 {
-    const FormField *a = screen_links[i].form_field;
-    const FormField *b = screen_links[j].form_field;
+    const FormField *a = page.screen_links[i].form_field;
+    const FormField *b = page.screen_links[j].form_field;
     return a && b && a->type == F_TEXTAREA_TYPE && b->type == F_TEXTAREA_TYPE && a->number == b->number &&
            (a->textarea_id ? a->textarea_id == b->textarea_id : a->name.view() == b->name.view());
 }
 
 } // namespace
 
-int ZBNextLinkStop(int from, int step)
+int ZBNextLinkStop(ZBPage &page, int from, int step)
 {
-    if (from < 0 || from >= screen_link_count)
-        return step > 0 && screen_link_count > 0 ? 0 : -1;
+    if (from < 0 || from >= page.screen_link_count)
+        return step > 0 && page.screen_link_count > 0 ? 0 : -1;
     int i = from + step;
-    while (i >= 0 && i < screen_link_count && sameTextArea(i, from))
+    while (i >= 0 && i < page.screen_link_count && sameTextArea(page, i, from))
         i += step;
     if (step < 0 && i >= 0)
         // Backwards, a text area is entered at its first line.
-        while (i > 0 && sameTextArea(i - 1, i))
+        while (i > 0 && sameTextArea(page, i - 1, i))
             --i;
-    return i >= 0 && i < screen_link_count ? i : -1;
+    return i >= 0 && i < page.screen_link_count ? i : -1;
 }
 
 namespace {
 
-void pageDown()
+void pageDown(ZBPage &page)
 {
     ZBSetTopLine(ZBGetTopLine() + lines());
-    ZBrequested_doc.link = 0;
+    page.requested_doc.link = 0;
 }
 
 void onceForKey(ZBLoopState &state, const char *message)
@@ -294,9 +302,9 @@ void onceForKey(ZBLoopState &state, const char *message)
 }
 
 /// The middle column of link n's first text piece.
-int middleOf(int n)
+int middleOf(ZBPage &page, int n)
 {
-    const ScreenLink &link = screen_links[n];
+    const ScreenLink &link = page.screen_links[n];
     int width = link.first_piece ? static_cast<int>(std::string_view(link.first_piece).size()) : 0;
     if (link.type == WWW_FORM_LINK_TYPE && link.form_field)
         width = link.form_field->size;
@@ -307,13 +315,14 @@ int middleOf(int n)
 
 ZBCommand ZBFastForwardLinkCommand(ZBLoopState &state)
 {
-    int next = ZBNextLinkStop(current(), 1);
+    ZBPage &page = state.page;
+    int next = ZBNextLinkStop(page, current(page), 1);
     if (next >= 0) {
-        ZBSetCurrentLink(next);
+        ZBSetCurrentLink(page, next);
     } else if (HTdocument_more_below()) {
-        pageDown();
-    } else if (ZBGetTopLine() == 1 && screen_link_count > 0) {
-        ZBSetCurrentLink(0);
+        pageDown(page);
+    } else if (ZBGetTopLine() == 1 && page.screen_link_count > 0) {
+        ZBSetCurrentLink(page, 0);
     } else {
         onceForKey(state, noneBelow);
     }
@@ -322,38 +331,41 @@ ZBCommand ZBFastForwardLinkCommand(ZBLoopState &state)
 
 ZBCommand ZBFastBackwardLinkCommand(ZBLoopState &state)
 {
-    int previous = ZBNextLinkStop(current(), -1);
-    if (previous >= 0 && current() >= 0 && current() < screen_link_count) {
-        ZBSetCurrentLink(previous);
+    ZBPage &page = state.page;
+    int previous = ZBNextLinkStop(page, current(page), -1);
+    if (previous >= 0 && current(page) >= 0 && current(page) < page.screen_link_count) {
+        ZBSetCurrentLink(page, previous);
     } else if (ZBGetTopLine() > 1) {
         int top = ZBGetTopLine();
         ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
         state.last_link_request = true;
-    } else if (!HTdocument_more_below() && screen_link_count > 0) {
-        ZBSetCurrentLink(ZBNextLinkStop(screen_link_count, -1) >= 0 ? ZBNextLinkStop(screen_link_count, -1) : 0);
+    } else if (!HTdocument_more_below() && page.screen_link_count > 0) {
+        ZBSetCurrentLink(page, ZBNextLinkStop(page, page.screen_link_count, -1) >= 0
+                                   ? ZBNextLinkStop(page, page.screen_link_count, -1)
+                                   : 0);
     } else {
         onceForKey(state, noneAbove);
     }
     return ZBNoFurtherCommand;
 }
 
-int ZBFindVerticalLink(int from, int direction, int goal)
+int ZBFindVerticalLink(ZBPage &page, int from, int direction, int goal)
 {
-    if (from < 0 || from >= screen_link_count)
+    if (from < 0 || from >= page.screen_link_count)
         return -1;
-    int row = screen_links[from].row;
+    int row = page.screen_links[from].row;
     int targetRow = -1;
     int best = -1;
     int bestDistance = 0;
-    for (int i = from + direction; i >= 0 && i < screen_link_count; i += direction) {
-        int r = screen_links[i].row;
+    for (int i = from + direction; i >= 0 && i < page.screen_link_count; i += direction) {
+        int r = page.screen_links[i].row;
         if (r == row)
             continue;
         if (targetRow < 0)
             targetRow = r;
         else if (r != targetRow)
             break;
-        int distance = std::abs(middleOf(i) - goal);
+        int distance = std::abs(middleOf(page, i) - goal);
         if (best < 0 || distance < bestDistance) {
             best = i;
             bestDistance = distance;
@@ -366,22 +378,23 @@ namespace {
 
 ZBCommand verticalLink(ZBLoopState &state, int direction)
 {
+    ZBPage &page = state.page;
     bool following = state.previous_cmd == ZBK_UP_LINK || state.previous_cmd == ZBK_DOWN_LINK;
-    int n = current();
-    if (n >= 0 && n < screen_link_count && (!following || state.goal_column < 0))
-        state.goal_column = middleOf(n);
-    int found = ZBFindVerticalLink(n, direction, state.goal_column);
+    int n = current(page);
+    if (n >= 0 && n < page.screen_link_count && (!following || state.goal_column < 0))
+        state.goal_column = middleOf(page, n);
+    int found = ZBFindVerticalLink(page, n, direction, state.goal_column);
     if (found >= 0) {
-        ZBSetCurrentLink(found);
+        ZBSetCurrentLink(page, found);
         return ZBNoFurtherCommand;
     }
     int top = ZBGetTopLine();
     if (direction > 0 && HTdocument_more_below()) {
-        pageDown();
+        pageDown(page);
     } else if (direction < 0 && top > 1) {
         ZBSetTopLine(top - lines() < 1 ? 1 : top - lines());
         state.last_link_request = true;
-    } else if (screen_link_count > 0) {
+    } else if (page.screen_link_count > 0) {
         ZBShowUserMsg(_(direction > 0 ? noneBelow : noneAbove));
     } else {
         info(direction > 0 ? atEnd : atBeginning);
@@ -435,16 +448,16 @@ ZBCommand shift(ZBLoopState &state, int direction)
 ZBCommand ZBShiftLeftCommand(ZBLoopState &state) { return shift(state, -1); }
 ZBCommand ZBShiftRightCommand(ZBLoopState &state) { return shift(state, 1); }
 
-int ZBMoveToMouseLink(std::string_view target)
+int ZBMoveToMouseLink(ZBPage &page, std::string_view target)
 {
     int clicked = ZBTakeMouseLink();
     if (clicked < 0)
         return 0;
-    if (clicked >= screen_link_count) {
+    if (clicked >= page.screen_link_count) {
         ZBShowAlert(HTSprintf(_("Internal error: Invalid mouse link %d!"), clicked));
         return -1;
     }
-    if (ZBSetCurrentLink(clicked)) {
+    if (ZBSetCurrentLink(page, clicked)) {
         ZBhighlight(true, clicked, target);
         ZBSleepMs(20);
     }
@@ -453,16 +466,17 @@ int ZBMoveToMouseLink(std::string_view target)
 
 ZBCommand ZBChangeLinkCommand(ZBLoopState &state)
 {
-    ZBMoveToMouseLink(state.target);
+    ZBMoveToMouseLink(state.page, state.target);
     return ZBNoFurtherCommand;
 }
 
 ZBCommand ZBUnmappedCommand(ZBLoopState &state)
 {
-    const FormField *field = ZBCurrentField();
+    ZBPage &page = state.page;
+    const FormField *field = ZBCurrentField(page);
     if (ZBIsTextField(field)) {
-        const ScreenLink &link = screen_links[current()];
-        ZBShowPageStatus(link.address.view(), link.type, field, ZBFieldActivated() ? 2 : 0);
+        const ScreenLink &link = page.screen_links[current(page)];
+        ZBShowPageStatus(link.address.view(), link.type, field, page.field_activated ? 2 : 0);
     } else {
         ZBShowInfo(HTdocument_more_below()
                        ? _("-- press space for more, use arrow keys to move, '?' for help, 'q' to quit.")

@@ -4,6 +4,7 @@
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
@@ -73,9 +74,9 @@ struct MenuSettings {
     }
 };
 
-bool pageNeedsRebuild(const MenuSettings &before, const MenuSettings &after, bool &headersChanged)
+bool pageNeedsRebuild(ZBPage &page, const MenuSettings &before, const MenuSettings &after, bool &headersChanged)
 {
-    std::string_view shown = ZBshown_doc.address.view();
+    std::string_view shown = page.shown_doc.address.view();
     bool local = startsWithNoCase(shown, "file:") || startsWithNoCase(shown, "ftp:");
     bool requested = shown.starts_with("http") || startsWithNoCase(shown, "zorbelcgi:");
     headersChanged = requested && (before.agent != after.agent || before.language != after.language ||
@@ -88,15 +89,16 @@ bool pageNeedsRebuild(const MenuSettings &before, const MenuSettings &after, boo
 
 void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
 {
-    bool posted = ZBshown_doc.post_data && !ZBshown_doc.safe;
+    ZBPage &page = state.page;
+    bool posted = page.shown_doc.post_data && !page.shown_doc.safe;
     bool canReparse = HTcan_reparse_document();
     if (posted && !canReparse &&
-        !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Ask,
+        !ZBConfirmPostResubmit(page.shown_doc.address.view(), page.shown_doc.title.view(), ZBPresetAnswer::Ask,
                                ZBPresetAnswer::Yes)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         return;
     }
-    HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
+    HTSACopy(page.requested_doc.address, page.shown_doc.address.view());
     if (headersChanged)
         ZBfetch_request.reload = true;
     if (HTdocument_is_source())
@@ -107,19 +109,19 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
             return;
         }
         if (posted && canReparse &&
-            !ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(), ZBPresetAnswer::Ask,
+            !ZBConfirmPostResubmit(page.shown_doc.address.view(), page.shown_doc.title.view(), ZBPresetAnswer::Ask,
                                    ZBPresetAnswer::Yes)) {
             ZBSetSourceView(0);
             return;
         }
     }
     ZBfetch_request.head = HTdocument_is_head();
-    if (HTMainText)
-        HText_setNoCache(HTMainText);
-    ZBrequested_doc.line = ZBshown_doc.line;
-    ZBrequested_doc.link = ZBshown_doc.link;
+    if (page.text())
+        HText_setNoCache(page.text());
+    page.requested_doc.line = page.shown_doc.line;
+    page.requested_doc.link = page.shown_doc.link;
     ZBfetch_request.force_reload = true;
-    ZBshown_doc.address.reset();
+    page.shown_doc.address.reset();
 }
 
 /// The reason a directory change failed, in the user's words.
@@ -137,15 +139,11 @@ const char *chdirFailure(int error)
 
 ZBCommand ZBOptionsCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (setting::forms_options) {
-        if (ZBIsInternalPage(ZBshown_doc.address.view(), OPTIONS_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
+        if (ZBIsInternalPage(page.shown_doc.address.view(), OPTIONS_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
             return ZBK_PREV_DOC;
-        HTSACopy(ZBrequested_doc.address, "ZORBELOPTIONS:/");
-        ZBClearPostData(ZBrequested_doc);
-        ZBrequested_doc.bookmark.reset();
-        ZBrequested_doc.internal_link = false;
-        ZBrequested_doc.isHEAD = false;
-        ZBrequested_doc.safe = false;
+        ZBRequestFresh(page, "ZORBELOPTIONS:/");
         ZBfetch_request.force_reload = true;
         if (ZBFetchOptions.validate || setting::realm)
             ZBfetch_request.realm_override = true;
@@ -155,7 +153,7 @@ ZBCommand ZBOptionsCommand(ZBLoopState &state)
     MenuSettings before = MenuSettings::now();
     options();
     bool headersChanged = false;
-    if (pageNeedsRebuild(before, MenuSettings::now(), headersChanged))
+    if (pageNeedsRebuild(page, before, MenuSettings::now(), headersChanged))
         rebuildAfterOptions(state, headersChanged);
     state.refresh = true;
     return ZBNoFurtherCommand;
@@ -197,6 +195,7 @@ ZBCommand ZBPwdCommand(ZBLoopState &)
 
 ZBCommand ZBChdirCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     if (restriction::chdir) {
         ZBShowUserMsg(_("Changing working-directory is currently disabled."));
         return ZBNoFurtherCommand;
@@ -215,15 +214,9 @@ ZBCommand ZBChdirCommand(ZBLoopState &state)
         ZBShowInfo(_(chdirFailure(errno)));
         return ZBNoFurtherCommand;
     }
-    bool onMenu = ZBIsInternalPage(ZBshown_doc.address.view(), DIRED_MENU_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT);
+    bool onMenu = ZBIsInternalPage(page.shown_doc.address.view(), DIRED_MENU_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT);
     if (!restriction::dired_support && (ZBInDiredMode() || onMenu)) {
-        HTSACopy(ZBrequested_doc.address, ZBFileURLFromPath(ZBWorkingDirectory()));
-        HTSACopy(ZBrequested_doc.title, _("A URL specified by the user"));
-        ZBClearPostData(ZBrequested_doc);
-        ZBrequested_doc.bookmark.reset();
-        ZBrequested_doc.isHEAD = false;
-        ZBrequested_doc.safe = false;
-        ZBrequested_doc.internal_link = false;
+        ZBRequestFresh(page, ZBFileURLFromPath(ZBWorkingDirectory()), _("A URL specified by the user"));
         if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
             HTuncache();
         return ZBNoFurtherCommand;

@@ -7,6 +7,7 @@
 #include "application/browser/FetchPages.h"
 #include "application/browser/LinkCheck.h"
 #include "application/browser/MainLoop.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
@@ -53,10 +54,10 @@ void userMessage(const char *message) { ZBShowUserMsg(_(message)); }
 /// The loop fetches the requested document afresh, not from the loaded copy.
 void fetchAfresh() { ZBfetch_request.force_reload = true; }
 
-const ScreenLink *currentLink()
+const ScreenLink *currentLink(ZBPage &page)
 {
-    int n = ZBshown_doc.link;
-    return n >= 0 && n < screen_link_count ? &screen_links[n] : nullptr;
+    int n = page.shown_doc.link;
+    return n >= 0 && n < page.screen_link_count ? &page.screen_links[n] : nullptr;
 }
 
 bool isSubmitField(const FormField *field)
@@ -67,7 +68,10 @@ bool isSubmitField(const FormField *field)
 
 bool postNotSafe(const ZBDocument &doc) { return doc.post_data && !doc.safe; }
 
-bool onPage(int kind) { return ZBIsInternalPage(ZBshown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT); }
+bool onPage(int kind)
+{
+    return ZBIsInternalPage(ZBMainPage().shown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT);
+}
 
 int novicePageLink() { return setting::default_user_mode == 0 ? 1 : 0; }
 
@@ -103,17 +107,17 @@ void ZBEndViewSwitch(ZBLoopState &state, bool shown)
     ZBfetch_request.reload_charset = -1;
 }
 
-ZBCommand ZBReloadCommand(ZBLoopState &)
+ZBCommand ZBReloadCommand(ZBLoopState &state)
 {
-    if (!ZBReloadShownDocument())
+    if (!ZBReloadShownDocument(state.page))
         return ZBNoFurtherCommand;
     ZBfetch_request.forceReload = 2;
     return ZBNoFurtherCommand;
 }
 
-bool ZBReloadShownDocument()
+bool ZBReloadShownDocument(ZBPage &page)
 {
-    if (postNotSafe(ZBshown_doc) && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
+    if (postNotSafe(page.shown_doc) && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
         cancelled();
         return false;
     }
@@ -122,11 +126,11 @@ bool ZBReloadShownDocument()
         ZBSetSourceView(1);
     }
     ZBfetch_request.head = HTdocument_is_head();
-    if (HTMainText)
-        HText_setNoCache(HTMainText);
-    ZBrequested_doc.line = ZBshown_doc.line;
-    ZBrequested_doc.link = ZBshown_doc.link;
-    ZBshown_doc.address.reset();
+    if (page.text())
+        HText_setNoCache(page.text());
+    page.requested_doc.line = page.shown_doc.line;
+    page.requested_doc.link = page.shown_doc.link;
+    page.shown_doc.address.reset();
     return true;
 }
 
@@ -140,37 +144,37 @@ struct SourcePlace {
     int offset = -1;
 };
 
-SourcePlace currentPlace()
+SourcePlace currentPlace(ZBPage &page)
 {
     SourcePlace place;
-    const ScreenLink *link = currentLink();
+    const ScreenLink *link = currentLink(page);
     if (link) {
         place.anchor = link->anchor_number;
         place.offset = link->sgml_offset;
     }
-    place.line = HText_lineOfLink(HTMainText, place.anchor);
+    place.line = HText_lineOfLink(page.text(), place.anchor);
     place.top = ZBGetTopLine();
-    ZB_TRACE("original anchor %d, topline %d, link %d, offset %d\n", place.anchor, place.line, ZBshown_doc.link,
+    ZB_TRACE("original anchor %d, topline %d, link %d, offset %d\n", place.anchor, place.line, page.shown_doc.link,
              place.offset);
     return place;
 }
 
 /// Keeps the anchor under the cursor on the same screen row where the new rendering allows it.
-void keepPlace(const SourcePlace &place)
+void keepPlace(ZBPage &page, const SourcePlace &place)
 {
-    int anchor = HText_linkNumberAtOffset(HTMainText, place.offset);
-    int line = HText_lineOfLink(HTMainText, anchor);
+    int anchor = HText_linkNumberAtOffset(page.text(), place.offset);
+    int line = HText_lineOfLink(page.text(), anchor);
     ZB_TRACE("old anchor %d -> new anchor %d\n", place.anchor, anchor);
     int rows = std::min(place.line - place.top + 1, line);
-    int top = HText_clampTopLine(HTMainText, line - rows);
+    int top = HText_clampTopLine(page.text(), line - rows);
     ZB_TRACE("preferred top %d\n", top + 1);
     if (top + 1 != ZBGetTopLine()) {
         ZBSetTopLine(top + 1);
-        ZBshown_doc.link = ZBrequested_doc.link = HText_pageIndexOfLink(HTMainText, top, anchor);
-        ZB_TRACE("adjusted anchor %d, topline %d, link %d, offset %d\n", anchor, top + 1, ZBrequested_doc.link,
-                 HText_offsetOfLink(HTMainText, anchor));
+        page.shown_doc.link = page.requested_doc.link = HText_pageIndexOfLink(page.text(), top, anchor);
+        ZB_TRACE("adjusted anchor %d, topline %d, link %d, offset %d\n", anchor, top + 1, page.requested_doc.link,
+                 HText_offsetOfLink(page.text(), anchor));
     } else {
-        ZBrequested_doc.link = ZBshown_doc.link;
+        page.requested_doc.link = page.shown_doc.link;
     }
 }
 
@@ -178,14 +182,15 @@ void keepPlace(const SourcePlace &place)
 
 ZBCommand ZBSourceCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     bool mustNotResend = false;
-    if (postNotSafe(ZBshown_doc)) {
+    if (postNotSafe(page.shown_doc)) {
         if (HTcan_reparse_document()) {
             mustNotResend = true;
         } else {
             bool yes = HTdocument_is_head()
                            ? ZBConfirm(_("Document from Form with POST content.  Resubmit?"))
-                           : ZBConfirmPostResubmit(ZBshown_doc.address.view(), ZBshown_doc.title.view(),
+                           : ZBConfirmPostResubmit(page.shown_doc.address.view(), page.shown_doc.title.view(),
                                                    ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
             if (!yes) {
                 cancelled();
@@ -201,12 +206,12 @@ ZBCommand ZBSourceCommand(ZBLoopState &state)
         ZBUCPushAssumed(HTMainAnchor);
         ZBSetSourceView(1);
     }
-    SourcePlace place = currentPlace();
+    SourcePlace place = currentPlace(page);
     bool ok = HTreparse_document();
     if (ok) {
         state.refresh = true;
         if (place.offset >= 0)
-            keepPlace(place);
+            keepPlace(page, place);
         ZBfetch_request.outputFormat = WWW_PRESENT();
         if (setting::ZBpsrcView) {
             HTdocument_mark_source();
@@ -222,10 +227,10 @@ ZBCommand ZBSourceCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     // The fetch renders under the charset pushed above; the dispatcher restores it after the load.
-    HTSACopy(ZBrequested_doc.title, ZBshown_doc.title.view());
-    ZBrequested_doc.line = ZBshown_doc.line;
-    ZBrequested_doc.link = ZBshown_doc.link;
-    ZBshown_doc.address.reset();
+    HTSACopy(page.requested_doc.title, page.shown_doc.title.view());
+    page.requested_doc.line = page.shown_doc.line;
+    page.requested_doc.link = page.shown_doc.link;
+    page.shown_doc.address.reset();
     fetchAfresh();
     return ZBNoFurtherCommand;
 }
@@ -233,22 +238,22 @@ ZBCommand ZBSourceCommand(ZBLoopState &state)
 namespace {
 
 /// The request for the shown document with HEAD.
-void headOfDocument()
+void headOfDocument(ZBPage &page)
 {
     ZBfetch_request.head = true;
     fetchAfresh();
-    HTSACopy(ZBrequested_doc.title, ZBshown_doc.title.view());
+    HTSACopy(page.requested_doc.title, page.shown_doc.title.view());
     if (HTdocument_is_head()) {
-        HText_setNoCache(HTMainText);
-        ZBshown_doc.address.reset();
+        HText_setNoCache(page.text());
+        page.shown_doc.address.reset();
     } else {
-        HTSACat(ZBrequested_doc.title, " - HEAD");
+        HTSACat(page.requested_doc.title, " - HEAD");
     }
 }
 
-bool documentUsesHTTP()
+bool documentUsesHTTP(ZBPage &page)
 {
-    if (ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(ZBshown_doc.address.view())))
+    if (ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(page.shown_doc.address.view())))
         return true;
     userMessage("Sorry, the document is not an http URL.");
     return false;
@@ -263,12 +268,12 @@ bool confirmHeadOfPost(const char *question)
 }
 
 /// Whether the current link may be asked for with HEAD.
-bool linkTakesHead(const ScreenLink &link)
+bool linkTakesHead(ZBPage &page, const ScreenLink &link)
 {
     if (link.type != WWW_FORM_LINK_TYPE) {
         std::string_view address = link.address.view();
         if (address.starts_with("http") || address.starts_with("ZORBELIMGMAP:http") || ZBUsesHTTPHeaders(address) ||
-            (link.type == WWW_INTERN_LINK_TYPE && ZBshown_doc.address.view().starts_with("http")))
+            (link.type == WWW_INTERN_LINK_TYPE && page.shown_doc.address.view().starts_with("http")))
             return true;
         userMessage("Sorry, the link is not an http URL.");
         return false;
@@ -291,46 +296,46 @@ bool linkTakesHead(const ScreenLink &link)
 
 } // namespace
 
-int ZBHeadRequestCommand(ZBCommand &command)
+int ZBHeadRequestCommand(ZBPage &page, ZBCommand &command)
 {
-    const ScreenLink *link = currentLink();
+    const ScreenLink *link = currentLink(page);
     bool onLink = link && (link->type != WWW_FORM_LINK_TYPE || isSubmitField(link->form_field));
     if (onLink) {
         ZBShowStatus(_("Send HEAD request for D)ocument or L)ink, or C)ancel? (d,l,c): "), ZBStatusKind::Always);
         int key = ZBReadUpperKey();
         if (key == 'D') {
-            if (!documentUsesHTTP())
+            if (!documentUsesHTTP(page))
                 return 0;
-            if (postNotSafe(ZBshown_doc) &&
+            if (postNotSafe(page.shown_doc) &&
                 !confirmHeadOfPost("Document from POST action, HEAD may not be understood.  Proceed?"))
                 return 0;
-            headOfDocument();
+            headOfDocument(page);
             return 0;
         }
-        if (key != 'L' || !linkTakesHead(*link))
+        if (key != 'L' || !linkTakesHead(page, *link))
             return 0;
         ZBfetch_request.head = true;
         fetchAfresh();
         command = ZBK_ACTIVATE;
         return 1;
     }
-    if (postNotSafe(ZBshown_doc) &&
+    if (postNotSafe(page.shown_doc) &&
         !confirmHeadOfPost("Document from POST action, HEAD may not be understood.  Proceed?"))
         return 0;
-    if (screen_link_count > 0) {
+    if (page.screen_link_count > 0) {
         ZBShowStatus(_("Send HEAD request for D)ocument, or C)ancel? (d,c): "), ZBStatusKind::Always);
         if (ZBReadUpperKey() != 'D')
             return 0;
     }
-    if (documentUsesHTTP())
-        headOfDocument();
+    if (documentUsesHTTP(page))
+        headOfDocument(page);
     return 0;
 }
 
-ZBCommand ZBHeadCommand(ZBLoopState &)
+ZBCommand ZBHeadCommand(ZBLoopState &state)
 {
     ZBCommand command = ZBNoFurtherCommand;
-    return ZBHeadRequestCommand(command) == 1 ? command : ZBNoFurtherCommand;
+    return ZBHeadRequestCommand(state.page, command) == 1 ? command : ZBNoFurtherCommand;
 }
 
 namespace {
@@ -347,17 +352,17 @@ bool isSpecial(std::string_view address)
     return false;
 }
 
-void requestDownload(std::string_view address)
+void requestDownload(ZBPage &page, std::string_view address)
 {
-    HTSACopy(ZBrequested_doc.address, address);
-    ZBrequested_doc.internal_link = false;
-    ZBrequested_doc.link = novicePageLink();
+    HTSACopy(page.requested_doc.address, address);
+    page.requested_doc.internal_link = false;
+    page.requested_doc.link = novicePageLink();
     ZBfetch_request.outputFormat = WWW_DOWNLOAD();
     fetchAfresh();
 }
 
 /// A download of entry n of the history page.
-void downloadHistoryEntry(const ScreenLink &link)
+void downloadHistoryEntry(ZBPage &page, const ScreenLink &link)
 {
     std::string_view number = link.address.view().substr(11);
     int n = -1;
@@ -371,9 +376,9 @@ void downloadHistoryEntry(const ScreenLink &link)
         cancelled();
         return;
     }
-    ZBDocument &req = ZBrequested_doc;
+    ZBDocument &req = page.requested_doc;
     HTSACopy(req.address, entry.address.view());
-    const char *text = ZBLinkTextPiece(ZBshown_doc.link, 0);
+    const char *text = ZBLinkTextPiece(page, page.shown_doc.link, 0);
     HTSACopy(req.title, text ? text : "");
     req.bookmark = entry.bookmark;
     req.post_data = entry.post_data;
@@ -381,7 +386,7 @@ void downloadHistoryEntry(const ScreenLink &link)
     req.isHEAD = entry.isHEAD;
     req.safe = entry.safe;
     ZBfetch_request.user_specified_url = true;
-    requestDownload(entry.address.view());
+    requestDownload(page, entry.address.view());
 }
 
 int downloadField(ZBLoopState &state, const FormField *field, ZBCommand &command)
@@ -409,6 +414,7 @@ int downloadField(ZBLoopState &state, const FormField *field, ZBCommand &command
 
 int ZBDownloadCommand(ZBLoopState &state, ZBCommand &command)
 {
+    ZBPage &page = state.page;
     if (ZBFetchOptions.validate ||
         (restriction::download && restriction::disk_save && !setting::ZBdownloader_always_enabled)) {
         ZBUserMessageOnce(state, "The 'd'ownload command is currently disabled.");
@@ -416,16 +422,16 @@ int ZBDownloadCommand(ZBLoopState &state, ZBCommand &command)
     }
     if (onPage(DOWNLOAD_OPTIONS_PAGE))
         return 0;
-    if (ZBMoveToMouseLink(state.target) == -1)
+    if (ZBMoveToMouseLink(page, state.target) == -1)
         return 1;
-    const ScreenLink *link = currentLink();
+    const ScreenLink *link = currentLink(page);
     if (!link) {
         ZBUserMessageOnce(state, "Nothing to download.");
         return 0;
     }
     if (link->type == WWW_FORM_LINK_TYPE)
         return downloadField(state, link->form_field, command);
-    std::string_view shown = ZBshown_doc.address.view();
+    std::string_view shown = page.shown_doc.address.view();
     std::string address(link->address.view());
     if (startsWithNoCase(shown, "ZORBELCOOKIE:")) {
         ZBUserMessageOnce(state, "You cannot download cookies.");
@@ -437,13 +443,13 @@ int ZBDownloadCommand(ZBLoopState &state, ZBCommand &command)
         ZBUserMessageOnce(state, "You cannot download an permit option.");
     } else if (ZBInDiredMode() && !restriction::dired_support && address.find("/SugFile=") == std::string::npos) {
         // The listed file itself is offered on the download page; the page's address becomes the requested one.
-        std::string page(address);
-        if (ZBDownloadOptionsPage(page, address) >= 0) {
-            HTSACopy(ZBrequested_doc.address, page);
-            ZBrequested_doc.internal_link = false;
+        std::string listed(address);
+        if (ZBDownloadOptionsPage(listed, address) >= 0) {
+            HTSACopy(page.requested_doc.address, listed);
+            page.requested_doc.internal_link = false;
         }
     } else if (onPage(HISTORY_PAGE) && startsWithNoCase(address, "ZORBELHIST:")) {
-        downloadHistoryEntry(*link);
+        downloadHistoryEntry(page, *link);
     } else if (address.starts_with("data:")) {
         if (ZBKeyNotYetAnswered(state))
             ZBShowAlert(_("Unsupported data: URL!  Use SHOWINFO, for now."));
@@ -456,16 +462,16 @@ int ZBDownloadCommand(ZBLoopState &state, ZBCommand &command)
     } else if (!ZBLinkAllowedHere(address)) {
         // A download meets the checks of any followed link; the check said why not.
     } else {
-        HTSACopy(ZBrequested_doc.address, address);
+        HTSACopy(page.requested_doc.address, address);
         bool leaves = setting::track_internal_links ? link->type != WWW_INTERN_LINK_TYPE
-                                                    : ZBDocumentsDiffer(ZBrequested_doc, ZBshown_doc);
+                                                    : ZBDocumentsDiffer(page.requested_doc, page.shown_doc);
         if (leaves) {
-            ZBClearPostData(ZBrequested_doc);
-            ZBrequested_doc.bookmark.reset();
-            ZBrequested_doc.isHEAD = false;
-            ZBrequested_doc.safe = false;
+            ZBClearPostData(page.requested_doc);
+            page.requested_doc.bookmark.reset();
+            page.requested_doc.isHEAD = false;
+            page.requested_doc.safe = false;
         }
-        requestDownload(address);
+        requestDownload(page, address);
     }
     return 0;
 }
@@ -476,10 +482,11 @@ ZBCommand ZBDownloadKeyCommand(ZBLoopState &state)
     return ZBDownloadCommand(state, command) == 2 ? command : ZBNoFurtherCommand;
 }
 
-ZBCommand ZBToClipboardCommand(ZBLoopState &)
+ZBCommand ZBToClipboardCommand(ZBLoopState &state)
 {
-    const ScreenLink *link = currentLink();
-    std::string address(ZBshown_doc.address.view());
+    ZBPage &page = state.page;
+    const ScreenLink *link = currentLink(page);
+    std::string address(page.shown_doc.address.view());
     bool document = true;
     if (link && !link->address.empty() && link->type != WWW_FORM_LINK_TYPE) {
         ZBShowStatus(_("Copy D)ocument's or L)ink's URL to clipboard or C)ancel?"), ZBStatusKind::Always);
@@ -517,8 +524,9 @@ std::string ZBCommentCandidate(std::string_view address)
 
 ZBCommand ZBCommentCommand(ZBLoopState &state)
 {
+    ZBPage &page = state.page;
     std::string owner(HTdocument_owner());
-    std::string_view shown = ZBshown_doc.address.view();
+    std::string_view shown = page.shown_doc.address.view();
     if (owner.empty() && !startsWithNoCase(shown, "http")) {
         ZBUserMessageOnce(state, "No owner is defined for this file so you cannot send a comment");
         return ZBNoFurtherCommand;
@@ -554,7 +562,7 @@ ZBCommand ZBCommentCommand(ZBLoopState &state)
     if (!ZBLinkAllowedHere(owner)) {
         return ZBNoFurtherCommand;
     }
-    HTSACopy(ZBrequested_doc.address, owner);
-    ZBrequested_doc.internal_link = false;
+    HTSACopy(page.requested_doc.address, owner);
+    page.requested_doc.internal_link = false;
     return ZBNoFurtherCommand;
 }

@@ -5,6 +5,7 @@
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
+#include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
@@ -34,30 +35,30 @@
 
 namespace {
 
-bool postNeedsAsking() { return ZBshown_doc.post_data && !ZBshown_doc.safe; }
+bool postNeedsAsking() { return ZBMainPage().shown_doc.post_data && !ZBMainPage().shown_doc.safe; }
 
 /// The shown document is fetched again at the same place, past the loaded copy.
-void refetchSetup()
+void refetchSetup(ZBPage &page)
 {
-    if (HTMainText)
-        HText_setNoCache(HTMainText);
-    HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
-    ZBshown_doc.address.reset();
-    ZBrequested_doc.line = ZBshown_doc.line;
-    ZBrequested_doc.link = ZBshown_doc.link;
+    if (page.text())
+        HText_setNoCache(page.text());
+    HTSACopy(page.requested_doc.address, page.shown_doc.address.view());
+    page.shown_doc.address.reset();
+    page.requested_doc.line = page.shown_doc.line;
+    page.requested_doc.link = page.shown_doc.link;
 }
 
 /// Before a parser setting changes: a document that cannot be rendered again from its source is fetched again,
 /// unless it came from a form the user does not want to send again.
-void setupBeforeParserChange(ZBPresetAnswer imgmap_answer, ZBPresetAnswer file_answer)
+void setupBeforeParserChange(ZBPage &page, ZBPresetAnswer imgmap_answer, ZBPresetAnswer file_answer)
 {
     if (HTcan_reparse_document())
         return;
-    if (postNeedsAsking() && !ZBConfirmPostResubmit(ZBshown_doc.address.view(), "", imgmap_answer, file_answer)) {
+    if (postNeedsAsking() && !ZBConfirmPostResubmit(page.shown_doc.address.view(), "", imgmap_answer, file_answer)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         return;
     }
-    refetchSetup();
+    refetchSetup(page);
 }
 
 /// Renders the shown document again under the settings now in force; the page is redrawn when that worked.
@@ -93,11 +94,11 @@ constexpr std::array<int, 8> wrapTableCols = {0, 0, 12, 9, 8, 6, 4, 3};
 
 } // namespace
 
-ZBCommand ZBChangeCenterCommand(ZBLoopState &)
+ZBCommand ZBChangeCenterCommand(ZBLoopState &state)
 {
     ZBShowInfo(HTML_switchTableCentring() ? _("TABLE center disable.") : _("TABLE center enable."));
     // Fetched again as a reload sets it up, without reloading past the caches.
-    ZBReloadShownDocument();
+    ZBReloadShownDocument(state.page);
     return ZBNoFurtherCommand;
 }
 
@@ -107,7 +108,7 @@ ZBCommand ZBSwitchDTDCommand(ZBLoopState &state)
     if (!HTcan_reparse_document()) {
         if (sourceView)
             ZBSetSourceView(1);
-        setupBeforeParserChange(ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
+        setupBeforeParserChange(state.page, ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
     }
     setting::tagsoup = !setting::tagsoup;
     HTMLDTD_select(!setting::tagsoup);
@@ -124,7 +125,7 @@ ZBCommand ZBSwitchDTDCommand(ZBLoopState &state)
 
 ZBCommand ZBSoftDquotesCommand(ZBLoopState &state)
 {
-    setupBeforeParserChange(ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
+    setupBeforeParserChange(state.page, ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
     ZBShowUserMsg(SGMLSwitchSoftDquotes() ? _("Soft double-quote parsing ON!") : _("Soft double-quote parsing OFF!"));
     rerender(state);
     return ZBNoFurtherCommand;
@@ -132,7 +133,7 @@ ZBCommand ZBSoftDquotesCommand(ZBLoopState &state)
 
 ZBCommand ZBHistoricalCommand(ZBLoopState &state)
 {
-    setupBeforeParserChange(ZBPresetAnswer::No, ZBPresetAnswer::No);
+    setupBeforeParserChange(state.page, ZBPresetAnswer::No, ZBPresetAnswer::No);
     bool was = !SGMLSwitchHistoricalComments();
     const char *text = SGMLMinimalComments() ? (was ? N_("Historical comment parsing OFF (Minimal is in effect)!")
                                                     : N_("Historical comment parsing ON (Minimal is overridden)!"))
@@ -146,7 +147,7 @@ ZBCommand ZBHistoricalCommand(ZBLoopState &state)
 ZBCommand ZBMinimalCommand(ZBLoopState &state)
 {
     if (!SGMLHistoricalComments())
-        setupBeforeParserChange(ZBPresetAnswer::No, ZBPresetAnswer::No);
+        setupBeforeParserChange(state.page, ZBPresetAnswer::No, ZBPresetAnswer::No);
     bool was = !SGMLSwitchMinimalComments();
     const char *text = SGMLHistoricalComments()
                            ? (was ? N_("Minimal comment parsing OFF (Historical is in effect)!")
@@ -195,7 +196,7 @@ ZBCommand ZBLinewrapToggleCommand(ZBLoopState &state)
     choices.reserve(wrapChoices.size());
     for (const char *choice : wrapChoices)
         choices.emplace_back(_(choice));
-    int column = (ZBcols - (setting::scrollbar ? 1 : 0)) / 2 - 6;
+    int column = ZBUsableCols() / 2 - 6;
     int choice = ZBEditOptionValue(ZBwideLines ? 0 : 1, ZBlines / 2 - 2, column, choices, 8, false, true);
     if (ZBOptionsInterrupt || choice < 0 || choice >= static_cast<int>(choices.size()))
         return ZBNoFurtherCommand;

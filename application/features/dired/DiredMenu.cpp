@@ -10,6 +10,8 @@
 #include "application/system/Paths.h"
 #include "application/system/TempFiles.h"
 #include "application/terminal/ScreenLinks.h"
+#include "application/view/Host.h"
+#include "application/view/ScreenPage.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/Translate.h"
@@ -211,6 +213,7 @@ std::string ZBDiredExpand(std::string_view format, std::string_view path, std::s
 
 int ZBDiredMenuPage(const ZBDocument &doc, std::string &address)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     static std::string pagePath;
     std::FILE *file = ZBOpenInternalPageFile(pagePath, true);
     if (!file)
@@ -220,8 +223,9 @@ int ZBDiredMenuPage(const ZBDocument &doc, std::string &address)
 
     std::optional<std::string> selection;
     struct stat status = {};
-    if (doc.link >= 0 && doc.link < screen_link_count) {
-        selection = std::string(ZBTrimOneSlash(HTnameOfFile_WWW(screen_links[doc.link].address.view(), false, true)));
+    if (doc.link >= 0 && doc.link < page.screen_link_count) {
+        selection =
+            std::string(ZBTrimOneSlash(HTnameOfFile_WWW(page.screen_links[doc.link].address.view(), false, true)));
         if (!ok_lstat(*selection, status)) {
             ZBCloseOutputFile(file);
             return 0;
@@ -230,14 +234,14 @@ int ZBDiredMenuPage(const ZBDocument &doc, std::string &address)
     std::string directory(ZBTrimOneSlash(HTnameOfFile_WWW(doc.address.view(), false, true)));
 
     ZBStartInternalPageTitled(file, _("File Management Options"), std::string_view("keystrokes/dired_help.html"));
-    PageWriter page;
-    page.markup("<em>").text(_("Current directory:")).markup("</em> ").text(directory).markup("<br>\n");
+    PageWriter menu;
+    menu.markup("<em>").text(_("Current directory:")).markup("</em> ").text(directory).markup("<br>\n");
     if (!ZBDiredTagged().empty())
-        writeTags(page, doc.address.view());
+        writeTags(menu, doc.address.view());
     else if (selection)
-        page.markup("<em>").text(_("Current selection:")).markup("</em> ").text(*selection).markup("<p>\n");
+        menu.markup("<em>").text(_("Current selection:")).markup("</em> ").text(*selection).markup("<p>\n");
     else
-        page.markup("<em>")
+        menu.markup("<em>")
             .text(_("Current selection:"))
             .markup("</em> ")
             .text(_("Nothing currently selected."))
@@ -250,7 +254,7 @@ int ZBDiredMenuPage(const ZBDocument &doc, std::string &address)
     for (const Item &item : ZBDiredMenuItems()) {
         if (!entryShown(item, selected, selection))
             continue;
-        page.markup("<a href=\"")
+        menu.markup("<a href=\"")
             .attribute(ZBDiredExpand(item.action, escapedPath, escapedDirectory, true))
             .markup("\">")
             .text(ZBDiredExpand(item.link_text, path, directory, false))
@@ -259,15 +263,15 @@ int ZBDiredMenuPage(const ZBDocument &doc, std::string &address)
             .markup("<br>\n");
     }
     if (!setting::uploaders.empty()) {
-        page.markup("<p>Upload to current directory:<p>\n");
+        menu.markup("<p>Upload to current directory:<p>\n");
         for (size_t n = 0; n < setting::uploaders.size(); ++n)
-            page.markup("<a href=\"")
+            menu.markup("<a href=\"")
                 .attribute(HTSprintf("ZORBELDIRED://UPLOAD=%d/TO=%s", static_cast<int>(n), escapedDirectory))
                 .markup("\"> ")
                 .text(setting::uploaders[n].name)
                 .markup(" </a><br>\n");
     }
-    ZBCompleteInternalPage(file, page.page());
+    ZBCompleteInternalPage(file, menu.page());
     setting::force_html = true;
     ZBfetch_request.force_reload = true;
     return 0;

@@ -10,6 +10,8 @@
 #include "application/terminal/Prompt.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
+#include "application/view/Host.h"
+#include "application/view/ScreenPage.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "library/address/HTParse.h"
@@ -29,16 +31,18 @@ DiredTagsState state;
 /// Keeps the current link below the number of links left after `count` of them went away.
 void keepLinkInRange(ZBDocument &doc, int count)
 {
-    int links = screen_link_count;
+    ZBScreenPage &page = ZBScreenPageShown();
+    int links = page.screen_link_count;
     if (count > 0 && doc.link >= links - count)
         doc.link = std::max(links - count - 1, 0);
 }
 
 std::optional<std::string> currentLinkPath(const ZBDocument &doc)
 {
-    if (doc.link < 0 || doc.link >= screen_link_count)
+    ZBScreenPage &page = ZBScreenPageShown();
+    if (doc.link < 0 || doc.link >= page.screen_link_count)
         return std::nullopt;
-    return ZBDiredLocalPath(screen_links[doc.link].address.view());
+    return ZBDiredLocalPath(page.screen_links[doc.link].address.view());
 }
 
 /// The destination of a move of the tagged items, from the user's answer.
@@ -93,16 +97,18 @@ bool ZBDiredToggleTag(std::string_view address)
 
 void ZBDiredShowTag(bool tagged, int n)
 {
-    if (screen_link_count > 0)
+    ZBScreenPage &page = ZBScreenPageShown();
+    if (page.screen_link_count > 0)
         ZBDiredDrawTag(tagged, n);
 }
 
 void ZBDiredDrawTag(bool tagged, int n)
 {
-    if (n < 0 || n >= screen_link_count || !ZBCursesActive())
+    ZBScreenPage &page = ZBScreenPageShown();
+    if (n < 0 || n >= page.screen_link_count || !ZBCursesActive())
         return;
-    const ScreenLink &link = screen_links[n];
-    int row = link.row - (setting::no_title ? 1 : 0);
+    const ScreenLink &link = page.screen_links[n];
+    int row = ZBLinkScreenRow(link);
     ZBMove(row, 2);
     ZBStopReverse();
     ZBaddch(tagged ? '+' : ' ');
@@ -115,8 +121,9 @@ void ZBDiredDrawTag(bool tagged, int n)
 
 void ZBDiredRedrawTags(const HTList<std::string> &tags)
 {
-    for (int n = 0; n < screen_link_count; ++n)
-        if (tags.indexOf(std::string(screen_links[n].address.view())) >= 0)
+    ZBScreenPage &page = ZBScreenPageShown();
+    for (int n = 0; n < page.screen_link_count; ++n)
+        if (tags.indexOf(std::string(page.screen_links[n].address.view())) >= 0)
             ZBDiredDrawTag(true, n);
 }
 
@@ -185,6 +192,7 @@ int ZBDiredCreate(const ZBDocument &doc)
 
 int ZBDiredModify(ZBDocument &doc, std::string &address)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     if (!state.tagged.empty()) {
         int moved = modify_tagged(doc.address.view());
         keepLinkInRange(doc, moved);
@@ -199,7 +207,7 @@ int ZBDiredModify(ZBDocument &doc, std::string &address)
         return dired_rename_item(*path);
     if (key == 'L') {
         int result = dired_move_item(*path);
-        if (result > 0 && doc.link == screen_link_count - 1 && doc.link > 0)
+        if (result > 0 && doc.link == page.screen_link_count - 1 && doc.link > 0)
             --doc.link;
         return result;
     }
@@ -210,6 +218,7 @@ int ZBDiredModify(ZBDocument &doc, std::string &address)
 
 int ZBDiredRemove(ZBDocument &doc)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     if (!state.tagged.empty()) {
         int removed = ZBDiredRemoveTagged();
         keepLinkInRange(doc, removed);
@@ -219,7 +228,7 @@ int ZBDiredRemove(ZBDocument &doc)
     if (!path)
         return 0;
     int result = dired_remove_item(*path);
-    if (result > 0 && doc.link == screen_link_count - 1 && doc.link > 0)
+    if (result > 0 && doc.link == page.screen_link_count - 1 && doc.link > 0)
         --doc.link;
     return result;
 }

@@ -14,7 +14,9 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/view/DocumentInfo.h"
+#include "application/view/Host.h"
 #include "application/view/Lookups.h"
+#include "application/view/ScreenPage.h"
 #include "base/BuildConfig.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
@@ -69,9 +71,10 @@ bool advancedMode() { return setting::default_user_mode >= 2; }
 /// A visible form field on the page on the screen.
 bool formsMode()
 {
-    for (int i = 0; i < screen_link_count; ++i)
-        if (screen_links[i].type == WWW_FORM_LINK_TYPE && screen_links[i].form_field &&
-            screen_links[i].form_field->type != F_HIDDEN_TYPE)
+    ZBScreenPage &page = ZBScreenPageShown();
+    for (int i = 0; i < page.screen_link_count; ++i)
+        if (page.screen_links[i].type == WWW_FORM_LINK_TYPE && page.screen_links[i].form_field &&
+            page.screen_links[i].form_field->type != F_HIDDEN_TYPE)
             return true;
     return false;
 }
@@ -114,10 +117,11 @@ std::string modeText(const ZBDocument &doc)
 
 std::string linkSection(const ZBDocument &doc, bool forms)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     int n = doc.link;
-    if (screen_link_count <= 0 || n < 0 || n >= screen_link_count)
+    if (page.screen_link_count <= 0 || n < 0 || n >= page.screen_link_count)
         return "<h2>" + escaped(_("No Links on the current page")) + "</h2>";
-    const ScreenLink &link = screen_links[n];
+    const ScreenLink &link = page.screen_links[n];
     std::string out = heading(_("Link that you currently have selected"));
     out += ZBInfoRow(_("Linkname:"), link.first_piece ? link.first_piece : "");
     if (link.type == WWW_FORM_LINK_TYPE && link.form_field) {
@@ -187,14 +191,15 @@ std::string documentSection(const ZBDocument &doc, std::string_view owner)
 
 std::string directorySection(const ZBDocument &doc)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     std::string out = heading(_("Directory that you are currently viewing"));
     out += ZBInfoRow(_("Name:"), HTnameOfFile_WWW(doc.address.view(), false, true));
     out += ZBInfoURLRow(doc.address.view(), UCCharsetKind(setting::character_set) == UCK_UTF8);
     out += "\n</dl>\n";
     int n = doc.link;
-    if (n < 0 || n >= screen_link_count)
+    if (n < 0 || n >= page.screen_link_count)
         return out;
-    std::string name = HTnameOfFile_WWW(screen_links[n].address.view(), false, true);
+    std::string name = HTnameOfFile_WWW(page.screen_links[n].address.view(), false, true);
     struct stat status;
     if (lstat(name.c_str(), &status) != 0) {
         ZB_TRACE("lstat(%s) failed, errno=%d\n", name, errno);
@@ -289,6 +294,7 @@ std::string ZBPermissionText(mode_t mode, int who)
 
 int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page_doc, std::string_view owner)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     // The opener alerts "Can't open temporary file!" when it fails.
     std::string path;
     std::FILE *file = ZBOpenInternalPageFileOf(DOCUMENT_INFO_PAGE, path);
@@ -296,12 +302,12 @@ int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page_doc, std::string_view 
         return -1;
     HTSACopy(page_doc.address, ZBFileURLFromPath(path));
     int n = doc.link;
-    if (n >= 0 && n < screen_link_count) {
-        std::string_view address = screen_links[n].address.view();
+    if (n >= 0 && n < page.screen_link_count) {
+        std::string_view address = page.screen_links[n].address.view();
         if ((startsWithNoCase(address, "zorbelexec:") || startsWithNoCase(address, "zorbelprog:")) &&
             address.ends_with('/')) {
             std::string trimmed(address.substr(0, address.size() - 1));
-            HTSACopy(screen_links[n].address, trimmed);
+            HTSACopy(page.screen_links[n].address, trimmed);
         }
     }
     ZBStartInternalPage(file, _("Information about the current document"));
@@ -315,7 +321,7 @@ int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page_doc, std::string_view 
         .link(setting::release_page.view(), _("latest release"))
         .markup(")</h1>\n");
     std::fputs(head.page().c_str(), file);
-    bool dired = ZBInDiredMode() && screen_link_count > 0;
+    bool dired = ZBInDiredMode() && page.screen_link_count > 0;
     std::fputs((dired ? directorySection(doc) : documentSection(doc, owner)).c_str(), file);
     ZBFinishInternalPage(file);
     ZBRefresh();

@@ -11,6 +11,8 @@
 #include "application/terminal/Messages.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/StatusLine.h"
+#include "application/view/Host.h"
+#include "application/view/ScreenPage.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
 #include "base/ShellCommand.h"
@@ -113,6 +115,7 @@ void ExtEditForm(std::string_view path, std::string_view line, const char *messa
 // The editor starts at `line` plus the screen row of link `link_index` (the first link when negative).
 bool edit_current_file(std::string_view address, int link_index, int line)
 {
+    ZBScreenPage &page = ZBScreenPageShown();
     ZB_TRACE("edit_current_file(newfile=%s, cur=%d, lineno=%d)\n", address, link_index, line);
     if (!ZBCheckLocalFileURL(address)) {
         ZBShowUserMsg(_("Zorbel cannot currently (e)dit remote WWW files."));
@@ -137,8 +140,8 @@ bool edit_current_file(std::string_view address, int link_index, int line)
     std::string lineText;
     if (line >= 0) {
         int n = link_index < 0 ? 0 : link_index;
-        if (screen_link_count > 0 && n < screen_link_count)
-            line += screen_links[n].row;
+        if (page.screen_link_count > 0 && n < page.screen_link_count)
+            line += page.screen_links[n].row;
         if (line > 0)
             lineText = std::to_string(line);
     }

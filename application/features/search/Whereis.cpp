@@ -8,12 +8,20 @@
 #include "application/terminal/Prompt.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
+#include "application/view/Host.h"
 #include "application/view/LinkHighlight.h"
 #include "application/view/Lookups.h"
+#include "application/view/ScreenPage.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 
 namespace {
+
+struct WhereisState {
+    /// The query of the last search, which searching on and back use again.
+    std::string query;
+};
+WhereisState state;
 
 bool shownContains(std::string_view text, std::string_view target)
 {
@@ -39,7 +47,7 @@ int recallStep(const std::vector<std::string> &earlier, std::string_view remembe
 /// Asks for a query, with the earlier ones to recall; false when cancelled or empty.
 bool askQuery(std::string &query)
 {
-    const std::string remembered = ZBWhereisQuery;
+    const std::string remembered = state.query;
     const std::vector<std::string> earlier = ZBSearchQueries();
     bool recall = !earlier.empty();
     std::string prompt = _("Enter a whereis query: ");
@@ -93,12 +101,13 @@ bool ZBWhereisFieldMatch(const FormField *field, std::string_view target)
 
 bool ZBWhereisLinkMatch(int n, std::string_view target)
 {
-    if (n < 0 || n >= screen_link_count)
+    ZBScreenPage &page = ZBScreenPageShown();
+    if (n < 0 || n >= page.screen_link_count)
         return false;
     std::string text;
     const char *previous = nullptr;
     for (int k = 0; k < 10; ++k) {
-        const char *piece = ZBLinkTextPiece(n, k);
+        const char *piece = ZBLinkTextPiece(page, n, k);
         if (!piece || (previous && std::string_view(piece) == previous))
             break;
         text += piece;
@@ -106,20 +115,17 @@ bool ZBWhereisLinkMatch(int n, std::string_view target)
     }
     if (!text.empty() && shownContains(text, target))
         return true;
-    return ZBWhereisFieldMatch(screen_links[n].form_field, target);
+    return ZBWhereisFieldMatch(page.screen_links[n].form_field, target);
 }
 
 bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
 {
-    if (ZBWhereisReset) {
-        ZBWhereisQuery.clear();
-        ZBWhereisReset = false;
-    }
+    ZBScreenPage &page = ZBScreenPageShown();
     if (direction != 0)
-        query = ZBWhereisQuery;
+        query = state.query;
     if (query.empty() && !askQuery(query))
         return false;
-    ZBWhereisQuery = query;
+    state.query = query;
     HTAddSearchQuery(query);
 
     int old = doc.link;
@@ -131,9 +137,9 @@ bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
                 return true;
             }
     } else {
-        for (int n = old + 1; n < screen_link_count; ++n)
+        for (int n = old + 1; n < page.screen_link_count; ++n)
             if (ZBWhereisLinkMatch(n, query)) {
-                if (old >= 0 && old < screen_link_count)
+                if (old >= 0 && old < page.screen_link_count)
                     ZBhighlight(false, old, query);
                 doc.link = n;
                 return true;
@@ -141,11 +147,12 @@ bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
     }
     int start = doc.line;
     if (direction >= 0)
-        start = screen_link_count > 0 && old >= 0 && old < screen_link_count ? doc.line + screen_links[old].row - 1
-                                                                             : doc.line + ZBDisplayLines() - 1;
+        start = page.screen_link_count > 0 && old >= 0 && old < page.screen_link_count
+                    ? doc.line + page.screen_links[old].row - 1
+                    : doc.line + ZBDisplayLines() - 1;
     ZBtarget_line = -1;
     HText_findTarget(start, doc, query, direction < 0 ? -1 : 1);
-    if (doc.link != old && old >= 0 && old < screen_link_count) {
+    if (doc.link != old && old >= 0 && old < page.screen_link_count) {
         ZBhighlight(false, old, query);
         return true;
     }

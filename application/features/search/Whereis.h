@@ -8,11 +8,8 @@
 struct FormField;
 struct ZBSearchPosition;
 
-/// The query remembered between searches; the next search starts from nothing when `ZBWhereisReset` is set.
-inline std::string ZBWhereisQuery;
-inline bool ZBWhereisReset = false;
-
-/// Direction 0 asks for a new query (the caller empties `query`), 1 searches on, -1 back. True when a match was
+/// Direction 0 asks for a new query (the caller empties `query`), 1 searches on, -1 back, with the query that the
+/// last search remembered. True when a match was
 /// found and made current; `doc` then holds the new top line and link when the text search moved the page
 /// (`ZBtarget_line` is set), or only the new link.
 bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction);

@@ -1,6 +1,7 @@
 #include "application/browser/commands/Commands.h"
 #include "application/browser/MainLoop.h"
 
+#include "application/browser/Page.h"
 #include "application/features/Host.h"
 #include "application/features/messages/MessageRing.h"
 #include "application/system/Settings.h"
@@ -258,48 +259,50 @@ TEST(LinkMovement, ShiftStepsGrowWithTheRepeatCount)
 
 TEST(LinkMovement, UpAndDownChooseTheClosestLinkOnTheNextRow)
 {
+    ZBPage &page = ZBMainPage();
     const char *texts[] = {"aaaa", "bbbbbbbb", "cc", "dddd", "eeee"};
     struct At {
         int row, column;
     } at[] = {{1, 0}, {1, 30}, {3, 2}, {3, 26}, {5, 60}};
-    screen_link_count = 5;
+    page.screen_link_count = 5;
     for (int i = 0; i < 5; ++i) {
-        screen_links[i].row = at[i].row;
-        screen_links[i].column = at[i].column;
-        screen_links[i].type = WWW_LINK_TYPE;
-        screen_links[i].first_piece = texts[i];
+        page.screen_links[i].row = at[i].row;
+        page.screen_links[i].column = at[i].column;
+        page.screen_links[i].type = WWW_LINK_TYPE;
+        page.screen_links[i].first_piece = texts[i];
     }
     // From the second link (middle 34) down: "dddd" (middle 28) is closer than "cc" (middle 3).
-    EXPECT_EQ(ZBFindVerticalLink(1, 1, 34), 3);
+    EXPECT_EQ(ZBFindVerticalLink(page, 1, 1, 34), 3);
     // From the first link (middle 2) down: "cc".
-    EXPECT_EQ(ZBFindVerticalLink(0, 1, 2), 2);
+    EXPECT_EQ(ZBFindVerticalLink(page, 0, 1, 2), 2);
     // Up from the last row reaches the row above only.
-    EXPECT_EQ(ZBFindVerticalLink(4, -1, 62), 3);
-    EXPECT_EQ(ZBFindVerticalLink(0, -1, 2), -1);
-    EXPECT_EQ(ZBFindVerticalLink(4, 1, 62), -1);
-    screen_link_count = 0;
+    EXPECT_EQ(ZBFindVerticalLink(page, 4, -1, 62), 3);
+    EXPECT_EQ(ZBFindVerticalLink(page, 0, -1, 2), -1);
+    EXPECT_EQ(ZBFindVerticalLink(page, 4, 1, 62), -1);
+    page.screen_link_count = 0;
 }
 
 TEST(LinkMovement, TheLinesOfATextAreaAreOneStop)
 {
+    ZBPage &page = ZBMainPage();
     // A link, three lines of one text area, a link.
     FormField area;
     area.type = F_TEXTAREA_TYPE;
     area.number = 1;
     area.textarea_id = 1;
-    screen_link_count = 5;
+    page.screen_link_count = 5;
     for (int i = 0; i < 5; ++i) {
         bool inArea = i >= 1 && i <= 3;
-        screen_links[i].type = inArea ? WWW_FORM_LINK_TYPE : WWW_LINK_TYPE;
-        screen_links[i].form_field = inArea ? &area : nullptr;
-        screen_links[i].row = i + 1;
+        page.screen_links[i].type = inArea ? WWW_FORM_LINK_TYPE : WWW_LINK_TYPE;
+        page.screen_links[i].form_field = inArea ? &area : nullptr;
+        page.screen_links[i].row = i + 1;
     }
-    EXPECT_EQ(ZBNextLinkStop(0, 1), 1);
-    EXPECT_EQ(ZBNextLinkStop(1, 1), 4);
-    EXPECT_EQ(ZBNextLinkStop(2, 1), 4);
+    EXPECT_EQ(ZBNextLinkStop(page, 0, 1), 1);
+    EXPECT_EQ(ZBNextLinkStop(page, 1, 1), 4);
+    EXPECT_EQ(ZBNextLinkStop(page, 2, 1), 4);
     // Backwards a text area is entered at its first line.
-    EXPECT_EQ(ZBNextLinkStop(4, -1), 1);
-    EXPECT_EQ(ZBNextLinkStop(1, -1), 0);
-    EXPECT_EQ(ZBNextLinkStop(4, 1), -1);
-    screen_link_count = 0;
+    EXPECT_EQ(ZBNextLinkStop(page, 4, -1), 1);
+    EXPECT_EQ(ZBNextLinkStop(page, 1, -1), 0);
+    EXPECT_EQ(ZBNextLinkStop(page, 4, 1), -1);
+    page.screen_link_count = 0;
 }

@@ -2,6 +2,7 @@
 
 #include "application/Settings.h"
 #include "application/browser/Documents.h"
+#include "application/browser/Page.h"
 #include "application/system/InternalPages.h"
 #include "base/HTString.h"
 #include "library/Settings.h"
@@ -77,11 +78,12 @@ TEST(LinkCheck, LocalFilesUnderTheFileRestriction)
 
 TEST(LinkCheck, ALinkListPageSpeaksForTheDocumentItLists)
 {
+    ZBPage &page = ZBMainPage();
     ZBRegisterInternalPage("file://localhost/tmp/z/history.html", HISTORY_PAGE);
     ZBRegisterInternalPage("file://localhost/tmp/z/list.html", LIST_PAGE);
     // A served page's list gives its links no more rights than the page had.
     ZBRememberListOrigin("file://localhost/tmp/z/list.html", document("http://served.test/", "Served"));
-    ZBshown_doc = document("file://localhost/tmp/z/list.html#3", "List Page");
+    page.shown_doc = document("file://localhost/tmp/z/list.html#3", "List Page");
     EXPECT_FALSE(ZBLinkAllowedHere("ZORBELHIST:/0"));
     restriction::file_url = true;
     EXPECT_FALSE(ZBLinkAllowedHere("file:///etc/passwd"));
@@ -92,20 +94,21 @@ TEST(LinkCheck, ALinkListPageSpeaksForTheDocumentItLists)
     EXPECT_TRUE(ZBLinkAllowedHere("ZORBELHIST:/0"));
     // A list of that list still speaks for the history page.
     ZBRegisterInternalPage("file://localhost/tmp/z/list2.html", LIST_PAGE);
-    ZBRememberListOrigin("file://localhost/tmp/z/list2.html", ZBshown_doc);
-    ZBshown_doc = document("file://localhost/tmp/z/list2.html", "List Page");
+    ZBRememberListOrigin("file://localhost/tmp/z/list2.html", page.shown_doc);
+    page.shown_doc = document("file://localhost/tmp/z/list2.html", "List Page");
     EXPECT_TRUE(ZBLinkAllowedHere("ZORBELHIST:/0"));
 }
 
 TEST(LinkCheck, FormActions)
 {
+    ZBPage &page = ZBMainPage();
     ZBRegisterInternalPage("file://localhost/tmp/z/permit.html", PERMISSIONS_PAGE);
-    ZBshown_doc = document("http://served.test/form.html", "Form");
+    page.shown_doc = document("http://served.test/form.html", "Form");
     for (const char *action : {"ZORBELHIST:/1", "zorbelexec:rm -rf ~", "ZORBELDIRED://PERMIT_LOCATION/x",
                                "ZORBELIMGMAP:http://a.test/", "zorbelprog:ls"})
         EXPECT_FALSE(ZBFormActionAllowed(action)) << action;
     EXPECT_TRUE(ZBFormActionAllowed("http://served.test/search"));
-    ZBshown_doc = document("file://localhost/tmp/z/permit.html", "Permissions");
+    page.shown_doc = document("file://localhost/tmp/z/permit.html", "Permissions");
     EXPECT_TRUE(ZBFormActionAllowed("ZORBELDIRED://PERMIT_LOCATION/x"));
     EXPECT_FALSE(ZBFormActionAllowed("ZORBELDIRED://REMOVE/x"));
     restriction::file_url = true;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -93,18 +94,20 @@ TEST(TransferMeter, Messages)
 
 TEST(ScreenLinkPieces, PiecesAndTheirColumns)
 {
-    ZBSetLinkText(3, "first");
-    screen_links[3].column = 7;
-    ZBAddLinkText(3, "second", 2);
-    EXPECT_STREQ(ZBLinkTextPiece(3, 0), "first");
-    EXPECT_STREQ(ZBLinkTextPiece(3, 1), "second");
-    EXPECT_EQ(ZBLinkTextColumn(3, 0), 7);
-    EXPECT_EQ(ZBLinkTextColumn(3, 1), 2);
-    EXPECT_EQ(ZBLinkTextPiece(3, 2), nullptr);
-    EXPECT_EQ(ZBLinkTextColumn(3, 2), -1);
-    ZBClearLinkTexts(3, 4);
-    EXPECT_EQ(ZBLinkTextPiece(3, 0), nullptr);
-    EXPECT_EQ(ZBLinkTextPiece(MAXLINKS, 0), nullptr);
+    auto owned = std::make_unique<ZBScreenLinks>();
+    ZBScreenLinks &links = *owned;
+    ZBSetLinkText(links, 3, "first");
+    links.screen_links[3].column = 7;
+    ZBAddLinkText(links, 3, "second", 2);
+    EXPECT_STREQ(ZBLinkTextPiece(links, 3, 0), "first");
+    EXPECT_STREQ(ZBLinkTextPiece(links, 3, 1), "second");
+    EXPECT_EQ(ZBLinkTextColumn(links, 3, 0), 7);
+    EXPECT_EQ(ZBLinkTextColumn(links, 3, 1), 2);
+    EXPECT_EQ(ZBLinkTextPiece(links, 3, 2), nullptr);
+    EXPECT_EQ(ZBLinkTextColumn(links, 3, 2), -1);
+    ZBClearLinkTexts(links, 3, 4);
+    EXPECT_EQ(ZBLinkTextPiece(links, 3, 0), nullptr);
+    EXPECT_EQ(ZBLinkTextPiece(links, MAXLINKS, 0), nullptr);
 }
 
 TEST(ScreenLinkPieces, Utf8ExtraBytes)

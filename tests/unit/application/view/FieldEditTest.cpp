@@ -1,5 +1,6 @@
 // Acting on form fields through their screen links: toggles, submission and the help line.
 #include "application/view/FieldEdit.h"
+#include "application/browser/Page.h"
 #include "application/system/Settings.h"
 #include "application/terminal/KeyCodes.h"
 #include "application/terminal/ScreenLinks.h"
@@ -16,20 +17,20 @@ protected:
     void place(std::string_view html)
     {
         load({html});
-        screen_link_count = 0;
+        page.screen_link_count = 0;
         for (FormField &f : HTMainText->field_store) {
             if (f.type == F_HIDDEN_TYPE)
                 continue;
-            ScreenLink &link = screen_links[screen_link_count++];
+            ScreenLink &link = page.screen_links[page.screen_link_count++];
             link = ScreenLink{};
             link.type = WWW_FORM_LINK_TYPE;
             link.form_field = &f;
-            link.row = screen_link_count;
+            link.row = page.screen_link_count;
         }
     }
     void TearDown() override
     {
-        screen_link_count = 0;
+        page.screen_link_count = 0;
         setting::default_user_mode = 0;
         restriction::mail = false;
         Render::TearDown();
@@ -39,13 +40,14 @@ protected:
         refresh = false;
         return ZBOptionsList(link, request, refresh, false, false);
     }
-    static std::string_view text(int link)
+    std::string_view text(int link)
     {
-        return screen_links[link].first_piece ? screen_links[link].first_piece : "";
+        return page.screen_links[link].first_piece ? page.screen_links[link].first_piece : "";
     }
 
     HTFormRequest request;
     bool refresh = false;
+    ZBPage &page = ZBMainPage();
 };
 
 TEST_F(Fields, TogglesAndReset)
@@ -54,23 +56,23 @@ TEST_F(Fields, TogglesAndReset)
           "<input type=radio name=r value=b><input type=checkbox name=l disabled><input type=reset></form>");
     EXPECT_EQ(act(0), ZBFieldResult{ZBFieldKey{ZBKey(key::DO_NOTHING)}});
     EXPECT_EQ(text(0), "[X]");
-    EXPECT_EQ(screen_links[0].form_field->num_value, 1);
+    EXPECT_EQ(page.screen_links[0].form_field->num_value, 1);
 
     // A checked radio button stays checked; another one takes the group over.
     act(1);
-    EXPECT_EQ(screen_links[1].form_field->num_value, 1);
+    EXPECT_EQ(page.screen_links[1].form_field->num_value, 1);
     act(2);
     EXPECT_EQ(text(1), "( )");
     EXPECT_EQ(text(2), "(*)");
-    EXPECT_EQ(screen_links[1].form_field->num_value, 0);
+    EXPECT_EQ(page.screen_links[1].form_field->num_value, 0);
 
     act(3); // disabled
-    EXPECT_EQ(screen_links[3].form_field->num_value, 0);
+    EXPECT_EQ(page.screen_links[3].form_field->num_value, 0);
 
     act(4);
     EXPECT_TRUE(refresh);
-    EXPECT_EQ(screen_links[0].form_field->num_value, 0);
-    EXPECT_EQ(screen_links[1].form_field->num_value, 1);
+    EXPECT_EQ(page.screen_links[0].form_field->num_value, 0);
+    EXPECT_EQ(page.screen_links[1].form_field->num_value, 1);
 }
 
 TEST_F(Fields, SubmitButtonsFillTheRequest)
@@ -115,13 +117,13 @@ TEST_F(Fields, HelpByTypeAndMode)
     for (const HelpCase &c : cases) {
         setting::default_user_mode = c.user_mode;
         place(std::string("<form action=/q>") + c.html + "</form>");
-        ZBFieldHelp help = ZBFieldHelpFor(screen_links[0].form_field, c.mode);
+        ZBFieldHelp help = ZBFieldHelpFor(page.screen_links[0].form_field, c.mode);
         ASSERT_TRUE(help.message) << c.html;
         EXPECT_STREQ(help.message, c.message) << c.html;
     }
     restriction::mail = true;
     place("<form action=mailto:a@b.test><input type=submit></form>");
-    EXPECT_STREQ(ZBFieldHelpFor(screen_links[0].form_field, 1).message,
+    EXPECT_STREQ(ZBFieldHelpFor(page.screen_links[0].form_field, 1).message,
                  "(mailto form submit button) Mail is disallowed so you cannot submit.");
 }
 

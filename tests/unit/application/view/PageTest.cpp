@@ -1,12 +1,12 @@
 // A page of a document: the title row's layout, the scroll bar's thumb, the screen links a page lists, and the
 // lookups that move between lines and links.
+#include "application/browser/Page.h"
+#include "../document/Layout.h"
 #include "application/document/GridText.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/view/Lookups.h"
 #include "application/view/PageDisplay.h"
-
-#include "../document/Layout.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +59,8 @@ protected:
     }
     void TearDown() override
     {
-        ZBClearLinkTexts(0, MAXLINKS);
-        screen_link_count = 0;
+        ZBClearLinkTexts(page, 0, MAXLINKS);
+        page.screen_link_count = 0;
         ZBSetDisplayLines(22);
         Layout::TearDown();
     }
@@ -71,6 +71,7 @@ protected:
             HText_addChar(text, '\n');
         }
     }
+    ZBPage &page = ZBMainPage();
 };
 
 TEST_F(Page, ListsTheLinksOfThePageWithTheirPieces)
@@ -83,17 +84,17 @@ TEST_F(Page, ListsTheLinksOfThePageWithTheirPieces)
     lines(20, 10);
     HText_endAppend(text);
     display_page(text, 5, "");
-    ASSERT_EQ(screen_link_count, 2);
-    EXPECT_EQ(screen_links[0].row, 2);
-    EXPECT_EQ(screen_links[0].type, WWW_LINK_TYPE);
-    EXPECT_EQ(screen_links[0].piece_count, 2);
-    EXPECT_STREQ(ZBLinkTextPiece(0, 0), "one two three");
-    EXPECT_STREQ(ZBLinkTextPiece(0, 1), "four five six");
+    ASSERT_EQ(page.screen_link_count, 2);
+    EXPECT_EQ(page.screen_links[0].row, 2);
+    EXPECT_EQ(page.screen_links[0].type, WWW_LINK_TYPE);
+    EXPECT_EQ(page.screen_links[0].piece_count, 2);
+    EXPECT_STREQ(ZBLinkTextPiece(page, 0, 0), "one two three");
+    EXPECT_STREQ(ZBLinkTextPiece(page, 0, 1), "four five six");
     // A page further down lists only what it shows, and clears the records it no longer uses.
     display_page(text, 8, "");
-    EXPECT_EQ(screen_link_count, 1);
-    EXPECT_STREQ(ZBLinkTextPiece(0, 0), "solo");
-    EXPECT_EQ(ZBLinkTextPiece(1, 0), nullptr);
+    EXPECT_EQ(page.screen_link_count, 1);
+    EXPECT_STREQ(ZBLinkTextPiece(page, 0, 0), "solo");
+    EXPECT_EQ(ZBLinkTextPiece(page, 1, 0), nullptr);
 }
 
 TEST_F(Page, TopIsKeptInsideTheDocument)
@@ -200,7 +201,7 @@ TEST_F(Page, SearchHitsPlaceTheTopLine)
     }
     // A hit on the line of a link on the page only makes that link current.
     display_page(text, 8, "");
-    ASSERT_EQ(screen_link_count, 1);
+    ASSERT_EQ(page.screen_link_count, 1);
     ZBSearchPosition doc{9, -1};
     HText_positionSearchHit(doc, 11, 9);
     EXPECT_EQ(ZBtarget_line, 9);
@@ -221,7 +222,7 @@ TEST_F(Page, AdjacentLinksStepAndScroll)
     lines(12, 20);
     HText_endAppend(text);
     display_page(text, 0, "");
-    ASSERT_EQ(screen_link_count, 1);
+    ASSERT_EQ(page.screen_link_count, 1);
     int top = -1, index = -1;
     // The next link lies below the page: the page moves to show it.
     EXPECT_EQ(HText_findAdjacentLink(0, top, &index, 1, false), ADJACENT_MOVE);
@@ -249,7 +250,7 @@ TEST_F(Page, RelativeLinkNumbers)
     }
     HText_endAppend(text);
     display_page(text, 10, "");
-    ASSERT_EQ(screen_link_count, 1);
+    ASSERT_EQ(page.screen_link_count, 1);
     // From the link on the page.
     EXPECT_EQ(HTGetRelLinkNum(1, '+', 0), 3);
     EXPECT_EQ(HTGetRelLinkNum(1, '-', 0), 1);
@@ -282,10 +283,10 @@ TEST_F(Page, FieldsAreListedAndAPasswordShowsOnlyItsLength)
     endForm(text);
     HText_endAppend(text);
     display_page(text, 0, "");
-    ASSERT_EQ(screen_link_count, 1);
-    EXPECT_EQ(screen_links[0].type, WWW_FORM_LINK_TYPE);
-    EXPECT_STREQ(ZBLinkTextPiece(0, 0), "*******");
-    EXPECT_STREQ(screen_links[0].address.c_str(), "");
+    ASSERT_EQ(page.screen_link_count, 1);
+    EXPECT_EQ(page.screen_links[0].type, WWW_FORM_LINK_TYPE);
+    EXPECT_STREQ(ZBLinkTextPiece(page, 0, 0), "*******");
+    EXPECT_STREQ(page.screen_links[0].address.c_str(), "");
 }
 
 } // namespace
@@ -301,7 +302,7 @@ TEST_F(Page, ThePreviousLinkIsFoundFarAbove)
     HText_addChar(text, '\n');
     HText_endAppend(text);
     display_page(text, 199, "");
-    ASSERT_EQ(screen_link_count, 1);
+    ASSERT_EQ(page.screen_link_count, 1);
     int top = -1, index = -1;
     EXPECT_EQ(HText_findAdjacentLink(0, top, &index, -1, false), ADJACENT_MOVE);
     EXPECT_EQ(top, 0);

@@ -1,0 +1,28 @@
+// The one page on the screen. It is not destroyed at exit, which would touch every link record to free the few
+// addresses in use.
+#include "application/browser/Page.h"
+
+#include "application/view/Host.h"
+#include "base/Lasting.h"
+
+namespace {
+
+Lasting<ZBPage> page;
+
+} // namespace
+
+void ZBRequestFresh(ZBPage &page, std::string_view address, std::optional<std::string_view> title)
+{
+    ZBDocument &doc = page.requested_doc;
+    HTSACopy(doc.address, address);
+    if (title)
+        HTSACopy(doc.title, *title);
+    ZBClearPostData(doc);
+    doc.bookmark.reset();
+    doc.isHEAD = false;
+    doc.safe = false;
+    doc.internal_link = false;
+}
+
+ZBPage &ZBMainPage() { return page.value; }
+ZBScreenPage &ZBScreenPageShown() { return page.value; }
