@@ -498,8 +498,9 @@ std::string_view HText_underscores();
 /// `HText_addString` for bytes that the caller has found all printable ASCII (blank to '~'), which are not looked at
 /// again.
 void HText_addPrintable(HText *text, std::string_view string);
-/// `HText_New`, recording the stream that the HTML converter writes to.
-HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream);
+/// `HText_New`, recording the stream that the HTML converter writes to; with `source_view` (and the highlighted
+/// source on) the document shows a source.
+HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream, bool source_view);
 /// Frees a document that may be null; it must be out of `loaded_texts` already.
 void HText_freeIfAny(HText *text);
 /// Frees the current document and takes it off the list.

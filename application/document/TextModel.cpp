@@ -13,7 +13,6 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/host/Host.h"
-#include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/HTStyle.h"
 #include "library/markup/Settings.h"
 #include "library/streams/HTPump.h"
@@ -215,7 +214,10 @@ std::string_view HText_underscores()
 
 int HText_cacheLimit() { return setting::default_cache_size < 2 ? 2 : setting::default_cache_size; }
 
-HText *HText_New(HTParentAnchor *anchor)
+namespace {
+
+/// A new document for the anchor; `source_view` says whether it shows a highlighted source.
+HText *newText(HTParentAnchor *anchor, bool source_view)
 {
     DocumentAnchors &anchors = documentAnchors();
     auto *self = new HText;
@@ -252,12 +254,7 @@ HText *HText_New(HTParentAnchor *anchor)
     bool merged = anchor && (anchors.hasBookmark(anchor) || isLinkListPage(anchors.address(anchor)));
     self->hiddenlinks = merged ? HIDDENLINKS_MERGE : setting::hiddenlinks;
     self->no_cache = anchor && (anchors.noCache(anchor) || anchors.postData(anchor));
-    if (setting::prettysrc) {
-        self->source = HText_nextIsSource;
-        HText_nextIsSource = false;
-    } else {
-        self->source = outputIsSource();
-    }
+    self->source = setting::prettysrc ? source_view : outputIsSource();
     if (anchor)
         anchors.setDocument(anchor, self);
     HTFormNumber = 0;
@@ -274,9 +271,13 @@ HText *HText_New(HTParentAnchor *anchor)
     return self;
 }
 
-HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream)
+} // namespace
+
+HText *HText_New(HTParentAnchor *anchor) { return newText(anchor, false); }
+
+HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream, bool source_view)
 {
-    HText *text = HText_New(anchor);
+    HText *text = newText(anchor, source_view);
     text->target = stream;
     return text;
 }

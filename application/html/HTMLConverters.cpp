@@ -97,8 +97,6 @@ HTStreamPtr HTMLParsedPresent(const HTPresentation &record, HTParentAnchor *anch
     return CacheThru_new(anchor, SGML_begin(HTML_dtd, anchor, HTMLGenerator(std::move(out))));
 }
 
-void HTML_clear_class_value() { class_value.clear(); }
-
 int HTReportLoadError(HTStream *, int number, std::string_view message)
 {
     ZBShowAlert(message);
@@ -111,7 +109,7 @@ HText *ZBDocumentBeingBuilt() { return HTMainText; }
 
 int ZBStyleNumberColourAttr(int number);
 
-int ZBClassPathEnter(int element, bool &coloured)
+int ZBClassPathEnter(int element, std::string &class_value, bool &coloured)
 {
     std::string name = asciiLower(HTML_dtd.tags[element].name);
     class_path += ";" + name;

@@ -145,7 +145,6 @@ HTMLHandler::HTMLHandler(HTParentAnchor *anchor, HTStreamPtr sink) : node_anchor
         anchor->base_from_document = false;
     class_path.clear();
     class_marks.clear();
-    HTML_clear_class_value();
     HTML_setup_charset_stage(*this);
     UCClearTransParams(T);
     inUCZBhndl = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
@@ -172,7 +171,7 @@ const HTStyle *HTMLHandler::applyStyle()
         if (textHandle < 0)
             textHandle = setting::character_set;
         UCSetTransParams(T, UCZBhndl, UCI, textHandle, UCInfo(textHandle));
-        text = HText_NewWithTarget(node_anchor, target.get());
+        text = HText_NewWithTarget(node_anchor, target.get(), next.source_document);
         text->T = T;
         text->UCZBhndl = textHandle;
         HText_beginAppend(text);
@@ -216,27 +215,27 @@ int HTMLHandler::beginColourStyle(int element, const bool *present, const char *
 {
     if (ZBDumpMode) {
         // A dump draws no colours: it keeps no class path and computes no style at all.
-        HTML_forcedStyle = -1;
-        HTML_forcedClassName.clear();
-        HTML_clear_class_value();
+        next.forced_style = -1;
+        next.forced_class.clear();
+        next.class_value.clear();
         return -1;
     }
     std::string_view name = elementName(element);
     class_path.append(classPathPart(element));
     int slot = -1;
     std::string classValue;
-    if (HTML_forcedStyle >= 0 || !HTML_forcedClassName.empty()) {
+    if (next.forced_style >= 0 || !next.forced_class.empty()) {
         // The source view names the colour style of its highlighting elements itself.
-        slot = HTML_forcedStyle;
-        classValue = HTML_forcedClassName;
-        HTML_forcedStyle = -1;
-        HTML_forcedClassName.clear();
+        slot = next.forced_style;
+        classValue = next.forced_class;
+        next.forced_style = -1;
+        next.forced_class.clear();
         if (slot >= 0 && !classValue.empty())
             addClassName(".", classValue);
     } else {
-        classValue = class_value;
+        classValue = next.class_value;
     }
-    HTML_clear_class_value();
+    next.class_value.clear();
     if (slot < 0 && classValue.empty()) {
         slot = ZBTagStyleHash(element);
     } else if (slot < 0) {

@@ -310,4 +310,3 @@ inline std::string class_path;
 inline int current_style_slot = -1;
 void addClassName(std::string_view prefix, std::string_view name);
 /// Empties the CLASS value that the tokenizer copied for the tag being handled.
-void HTML_clear_class_value();

@@ -166,7 +166,7 @@ void HText_addStyleChange(HText *text, int style, bool start);
 int ZBStyleHash(std::string_view name);
 /// Enters an element in the colour-style class path, with the CLASS value of its tag (which is then emptied): the
 /// slot of its style; `coloured` tells whether the element's style row holds a colour.
-int ZBClassPathEnter(int element, bool &coloured);
+int ZBClassPathEnter(int element, std::string &class_value, bool &coloured);
 /// Cuts the class path at the element's last entry: the slot of the style that remains.
 int ZBClassPathLeave(int element);
 /// Forgets the class path.

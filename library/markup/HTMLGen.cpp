@@ -183,7 +183,7 @@ private:
     void enterStyle(int element)
     {
         bool coloured = false;
-        style_slot_ = ZBClassPathEnter(element, coloured);
+        style_slot_ = ZBClassPathEnter(element, next.class_value, coloured);
         if (coloured && markStyle(style_slot_, true))
             ZB_TRACE_IF(TraceGroup::Style, "CSSTRIM: start_element: top <%s>\n", HTML_dtd.tags[element].name);
     }
@@ -434,7 +434,6 @@ private:
 HTStructuredPtr HTMLGenerator(HTStreamPtr target)
 {
     ZBClassPathClear();
-    class_value.clear();
     return std::make_unique<HTMLGen>(std::move(target), regeneratedWidth(), setting::preparsed);
 }
 

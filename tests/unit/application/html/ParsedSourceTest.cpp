@@ -43,7 +43,6 @@ TEST_F(ParsedSource, ColourStylesFollowTheElements)
     ASSERT_NE(at, changes.end());
     ASSERT_NE(at + 1, changes.end());
     EXPECT_EQ(*(at + 1), std::make_pair(link, false));
-    EXPECT_TRUE(class_value.empty());
 }
 
 } // namespace
