@@ -135,8 +135,8 @@ HTMLHandler::HTMLHandler(HTParentAnchor *anchor, HTStreamPtr sink) : node_anchor
              "www/present");
     HTML_setup_styles();
     sp = &stack[MAX_NESTING - 1];
-    HTStyle *normal = const_cast<HTStyle *>(HTML_default_style());
-    normal->alignment = HT_LEFT;
+    const HTStyle *normal = HTML_default_style();
+    HTStyle_setAlignment(normal, HT_LEFT);
     sp->style = normal;
     sp->tag_number = -1;
     new_style = normal;
@@ -552,9 +552,8 @@ void HTMLHandler::writeLeftovers(bool write)
 void HTMLHandler::resetAlignments()
 {
     if (sp && sp->style)
-        topStyle()->alignment = compiledAlignment(sp->style);
-    if (const HTStyle *pre = HTML_element_style(HTML_PRE))
-        const_cast<HTStyle *>(pre)->alignment = HT_LEFT;
+        setTopAlignment(compiledAlignment(sp->style));
+    HTStyle_setAlignment(HTML_element_style(HTML_PRE), HT_LEFT);
 }
 
 void HTMLHandler::free()

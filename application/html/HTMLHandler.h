@@ -11,6 +11,7 @@
 #include "base/HeapString.h"
 #include "charsets/UCAux.h"
 #include "library/markup/HTMLDTD.h"
+#include "library/markup/HTStyle.h"
 #include "library/streams/HTStream.h"
 
 #include <array>
@@ -186,8 +187,10 @@ public:
 
     /// The element on top of the stack, -1 for none.
     int topElement() const { return sp->tag_number; }
-    /// The style of the top entry (writable: cases change its alignment).
-    HTStyle *topStyle() const { return const_cast<HTStyle *>(sp->style); }
+    /// The style of the top entry.
+    const HTStyle *topStyle() const { return sp->style; }
+    /// Changes the alignment of the top entry's style, which the sheet keeps for this document.
+    void setTopAlignment(int alignment) const { HTStyle_setAlignment(sp->style, alignment); }
     bool stackEmpty() const { return sp == &stack[MAX_NESTING - 1]; }
     /// The entry below the top, or null.
     const HTMLStackEntry *belowTop() const { return stackEmpty() ? nullptr : sp + 1; }

@@ -178,6 +178,33 @@ HTStyleSheet *HTML_default_stylesheet(const HTStyleTable *&table)
     return defaultSheet;
 }
 
+namespace {
+
+/// The sheet's own entry for `style`, null for one that is not in it.
+HTStyle *entryOf(const HTStyle *style)
+{
+    int number = style ? style->style_number : -1;
+    if (number < 0 || number >= HTML_STYLE_COUNT || styleTable[number] != style)
+        return nullptr;
+    return styleTable[number];
+}
+
+} // namespace
+
+void HTStyle_setAlignment(const HTStyle *style, int alignment)
+{
+    if (HTStyle *entry = entryOf(style))
+        entry->alignment = static_cast<int16_t>(alignment);
+}
+
+void HTStyle_setSpacing(const HTStyle *style, int space_before, int space_after)
+{
+    if (HTStyle *entry = entryOf(style)) {
+        entry->space_before = space_before;
+        entry->space_after = space_after;
+    }
+}
+
 HTStyle *HTStyle_unstyled()
 {
     static HTStyle unstyled{
