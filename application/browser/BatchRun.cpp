@@ -38,14 +38,14 @@ bool outputWasTheLoad()
 
 void writeDocument()
 {
-    if (outputWasTheLoad() || !HTMainText)
+    if (outputWasTheLoad() || !ZBCurrentText())
         return;
     if (ZBCrawl) {
         HText_dumpForCrawl(stdout, ZBshown_doc.address.view(), ZBshown_doc.title.view());
         return;
     }
     if (!setting::listonly)
-        HText_printToFile(stdout, false, false);
+        HText_printToFile(ZBCurrentText(), stdout, false, false);
     if (!setting::nolist && !setting::list_inline)
         ZBWriteReferences(stdout, false);
 }
@@ -136,7 +136,7 @@ void ZBTakeShownRecord()
     ZBDocument &shown = ZBshown_doc;
     const ZBDocument &requested = ZBrequested_doc;
     ZBCopyRequest(shown, requested);
-    std::string_view title = HTMainAnchor ? HTAnchor_title(HTMainAnchor) : "";
+    std::string_view title = ZBCurrentAnchor() ? HTAnchor_title(ZBCurrentAnchor()) : "";
     HTSACopy(shown.title, title.empty() && !ZBDumpMode ? requested.title.view() : title);
     ZBfetch_request.user_specified_url = false;
     ZBfetch_request.no_referer_for_this = false;

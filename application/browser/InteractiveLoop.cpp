@@ -126,7 +126,7 @@ std::optional<ZBFetchResult> inDocumentJump(ZBLoopState &state, int &target)
     if (!wanted || startsWithNoCase(ZBrequested_doc.address.view(), ZBImageMapPrefix) ||
         startsWithNoCase(ZBshown_doc.address.view(), ZBImageMapPrefix))
         return std::nullopt;
-    if (!HTMainText)
+    if (!ZBCurrentText())
         return ZB_FETCH_NOT_FOUND;
     std::string loaded = HTdocument_address();
     std::string address(ZBrequested_doc.address.view());
@@ -207,7 +207,7 @@ void reportBrokenLink(const ZBLoopState &state)
     std::string_view requested = ZBrequested_doc.address.view();
     std::string_view owner = HTdocument_owner();
     if (!setting::mail_system_error_logging || ZBhistory.top == 0 || state.returning ||
-        ZBfetch_request.user_specified_url || !HTMainText || screen_link_count == 0 || n < 0 ||
+        ZBfetch_request.user_specified_url || !ZBCurrentText() || screen_link_count == 0 || n < 0 ||
         n >= screen_link_count || startsWithNoCase(requested, "ZORBELHIST:") ||
         startsWithNoCase(requested, "ZORBELCACHE:") || startsWithNoCase(requested, "ZORBELCOOKIE:") ||
         !startsWithNoCase(owner, "mailto:"))
@@ -328,8 +328,8 @@ bool takeAsBookmarkPage()
 {
     std::string_view address = ZBrequested_doc.address.view();
     constexpr std::string_view local = "file://localhost/";
-    if (!ZBrequested_doc.bookmark.empty() || !startsWithNoCase(address, local) || !HTMainAnchor ||
-        HTAnchor_title(HTMainAnchor) != _("Bookmark file"))
+    if (!ZBrequested_doc.bookmark.empty() || !startsWithNoCase(address, local) || !ZBCurrentAnchor() ||
+        HTAnchor_title(ZBCurrentAnchor()) != _("Bookmark file"))
         return false;
     std::string file(address.substr(local.size() - 1));
     ZBCutFragment(file);
@@ -445,7 +445,7 @@ int firstLinkOnTopRow()
 /// Writes a new page of a crawl to its own file.
 void writeCrawlPage(ZBLoopState &state)
 {
-    if (!ZBCrawl || !state.crawl_page || !HTMainText)
+    if (!ZBCrawl || !state.crawl_page || !ZBCurrentText())
         return;
     state.crawl_page = false;
     std::string name = HTSprintf("lnk%08d.dat", setting::crawl_link_number++);
@@ -465,8 +465,8 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
 {
     if (ZBRecentSizeChange()) {
         ZBResizeScreen();
-        if (HTMainText)
-            HText_setStale(HTMainText);
+        if (ZBCurrentText())
+            HText_setStale(ZBCurrentText());
         ZBSetRecentSizeChange(false);
         state.refresh = true;
     }
@@ -481,13 +481,13 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
         if (HTreparse_document())
             state.refresh = true;
     }
-    if (state.document_index_request && HTMainText && ZBrequested_doc.link > 0 && display_lines > 0) {
+    if (state.document_index_request && ZBCurrentText() && ZBrequested_doc.link > 0 && display_lines > 0) {
         // A link counted from the top of the document: the page that holds it is shown, with it current.
         int wanted = ZBrequested_doc.link;
         int top = 1;
-        int last = HText_lineCount(HTMainText);
+        int last = HText_lineCount(ZBCurrentText());
         for (int count; top + display_lines <= last + 1; top += display_lines) {
-            count = HText_countPageLinks(HTMainText, top, display_lines);
+            count = HText_countPageLinks(ZBCurrentText(), top, display_lines);
             if (wanted < count)
                 break;
             wanted -= count;
@@ -785,7 +785,7 @@ int ZBRunInteractive()
 
 bool ZBShowTopLine(int top)
 {
-    if (!HTMainText || !ZBCursesActive)
+    if (!ZBCurrentText() || !ZBCursesActive)
         return false;
     int previous = ZBGetTopLine();
     ZBSetTopLine(top);
@@ -807,16 +807,16 @@ bool ZBShowTopLine(int top)
 bool ZBTextFieldsNeedActivation() { return ZBtextfields_need_activation; }
 void ZBRequireTextFieldActivation() { ZBtextfields_need_activation = true; }
 
-int64_t HTMainAnchor_contentLength() { return HTMainAnchor ? HTMainAnchor->content_length : -1; }
+int64_t HTMainAnchor_contentLength() { return ZBCurrentAnchor() ? ZBCurrentAnchor()->content_length : -1; }
 
 std::optional<PartialPage> ZBPartialPageOnScreen()
 {
-    if (!partial_display_active || !HTMainText || HText_lineCount(HTMainText) < 3)
+    if (!partial_display_active || !ZBCurrentText() || HText_lineCount(ZBCurrentText()) < 3)
         return std::nullopt;
     PartialPage page;
     page.top = ZBGetTopLine();
     page.lines = display_lines;
-    page.lineCount = HText_lineCount(HTMainText);
+    page.lineCount = HText_lineCount(ZBCurrentText());
     page.moreBelow = page.top + page.lines <= page.lineCount;
     page.previousLinkLine = []() -> std::optional<int> {
         int top = 0;

@@ -105,9 +105,9 @@ bool isChecked(const FormField *field) { return field->num_value != 0; }
 /// The fields of the current document that belong to form `number`.
 template <class Action> void forEachFieldOf(int number, Action action)
 {
-    if (!HTMainText)
+    if (!ZBCurrentText())
         return;
-    for (FormField &field : HTMainText->field_store)
+    for (FormField &field : ZBCurrentText()->field_store)
         if (field.number == number)
             action(field);
 }
@@ -210,8 +210,8 @@ void HText_beginForm(std::string_view action, std::string_view method, std::stri
     if (!action.empty())
         HTSACopy(form->action, action);
     else
-        HTSACopy(form->action, HTMainText && HTMainText->node_anchor
-                                   ? documentAnchors().address(HTMainText->node_anchor)
+        HTSACopy(form->action, ZBCurrentText() && ZBCurrentText()->node_anchor
+                                   ? documentAnchors().address(ZBCurrentText()->node_anchor)
                                    : std::string());
     if (startsWithNoCase(form->action, "mailto:"))
         form->method = URL_MAIL_METHOD;
@@ -553,9 +553,9 @@ int HText_getOptionNum(HText *text)
 
 FormRecord *HText_formByNumber(int n)
 {
-    if (!HTMainText || n < 1 || static_cast<size_t>(n) > HTMainText->forms.count())
+    if (!ZBCurrentText() || n < 1 || static_cast<size_t>(n) > ZBCurrentText()->forms.count())
         return nullptr;
-    return HTMainText->forms.oldestFirst()[n - 1].get();
+    return ZBCurrentText()->forms.oldestFirst()[n - 1].get();
 }
 
 void HText_resetForm(FormField *form_field)
@@ -602,10 +602,10 @@ bool HText_hasChangedFields(HText *text)
 
 void HText_checkRadio(FormField *field)
 {
-    if (!field || !HTMainText)
+    if (!field || !ZBCurrentText())
         return;
-    auto group = HTMainText->radio_groups.find(groupKey(field->number, field->name));
-    if (group != HTMainText->radio_groups.end()) {
+    auto group = ZBCurrentText()->radio_groups.find(groupKey(field->number, field->name));
+    if (group != ZBCurrentText()->radio_groups.end()) {
         auto &members = group->second.members;
         auto checked = std::find_if(members.begin(), members.end(), isChecked);
         if (checked != members.end())

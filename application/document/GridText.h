@@ -3,7 +3,7 @@
 /// list of loaded documents. The HTML stream and the plain-text presenter fill it through `HText_addChar`,
 /// `HText_addString` and the anchor, field and table calls below; the page display, lookups and dumps read it.
 ///
-/// One document is built at a time, and it is always `HTMainText`.
+/// One document is built at a time, and it is always `ZBCurrentText()`.
 #pragma once
 
 #include "base/HTList.h"
@@ -477,10 +477,12 @@ struct HText {
 };
 
 /// The current document (shown or being built), or none; and its information record.
-inline HText *HTMainText = nullptr;
-inline HTParentAnchor *HTMainAnchor = nullptr;
+HText *ZBCurrentText();
+HTParentAnchor *ZBCurrentAnchor();
 /// The loaded documents, newest first, each owned here.
-inline HTList<HText *> loaded_texts;
+const HTList<HText *> &HText_loadedTexts();
+/// Frees every loaded document; none is current after.
+void HText_freeLoaded();
 
 /// Runs of '.' and '_' that fields and option lists take prefixes of.
 std::string_view HText_dots();
@@ -567,8 +569,8 @@ inline bool form_in_htext = false;
 // ---------------------------------------------------------------------------------------------------------------
 // Splitting and paragraphs
 
-/// Finishes the last line of `text` (`HTMainText`) after `split` bytes (0: at its end). Anchors and open styles move
-/// with the tail.
+/// Finishes the last line of `text` (`ZBCurrentText()`) after `split` bytes (0: at its end). Anchors and open styles
+/// move with the tail.
 void split_line(HText *text, unsigned split);
 /// Makes the next text start after at least `n` blank lines.
 void HText_ensureBlankLines(HText *text, int n);
@@ -727,7 +729,7 @@ int endStblTABLE(HText *text);
 // Printing
 
 /// Writes the current document as text; mail and replies take no overstriking, replies get '>' at each line.
-void HText_printToFile(std::FILE *file, bool is_email, bool is_reply);
+void HText_printToFile(HText *text, std::FILE *file, bool is_email, bool is_reply);
 /// The crawl page of the current document.
 void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_view title);
 /// Removes trailing white space, keeping the markers among it; the new length.

@@ -75,8 +75,8 @@ int do_www_search(HeapString &address)
     std::string prompt;
     if (!query.empty())
         prompt = _("Edit the current query: ");
-    else if (HTMainAnchor && !HTMainAnchor->search_prompt.empty())
-        prompt = HTMainAnchor->search_prompt.view();
+    else if (ZBCurrentAnchor() && !ZBCurrentAnchor()->search_prompt.empty())
+        prompt = ZBCurrentAnchor()->search_prompt.view();
     else
         prompt = _("Enter a database query: ");
 
@@ -92,9 +92,9 @@ int do_www_search(HeapString &address)
     HTAddSearchQuery(*wanted);
     std::string base(current.substr(0, mark));
     status_message_arg(_("Getting %s"), base + "?" + *wanted);
-    if (!HTSearch(*wanted, HTMainAnchor, ZBfetch_request))
+    if (!HTSearch(*wanted, ZBCurrentAnchor(), ZBfetch_request))
         return 0;
-    HTSACopy(address, HTAnchor_address(HTMainAnchor).value_or(""));
+    HTSACopy(address, HTAnchor_address(ZBCurrentAnchor()).value_or(""));
     ZB_TRACE("\ndo_www_search: newfile: %s\n", address);
     return 1;
 }

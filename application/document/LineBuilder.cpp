@@ -28,7 +28,7 @@ bool wraps(const HText *text) { return text->style && text->style->word_wrap; }
 /// Preformatted text that is broken at the margin and continued after a '+' instead of being wrapped.
 bool continuesWithMark(const HText *text)
 {
-    if (text != HTMainText)
+    if (text != ZBCurrentText())
         return false;
     if (text->source)
         return true;

@@ -282,9 +282,8 @@ void HText_putSoftHyphen(std::FILE *file)
     std::fputc('-', file);
 }
 
-void HText_printToFile(std::FILE *file, bool is_email, bool is_reply)
+void HText_printToFile(HText *text, std::FILE *file, bool is_email, bool is_reply)
 {
-    HText *text = HTMainText;
     if (!text)
         return;
     Writer out{file};
@@ -323,7 +322,7 @@ void HText_printToFile(std::FILE *file, bool is_email, bool is_reply)
 
 void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_view title)
 {
-    HText *text = HTMainText;
+    HText *text = ZBCurrentText();
     if (!text)
         return;
     std::fprintf(file, "THE_URL:%.*s\n", static_cast<int>(address.size()), address.data());

@@ -23,6 +23,16 @@
 
 namespace {
 
+/// The loaded documents and the current one.
+struct LoadedTextsState {
+    HText *HTMainText = nullptr;
+    HTParentAnchor *HTMainAnchor = nullptr;
+    /// Newest first, each owned here.
+    HTList<HText *> loaded_texts;
+};
+
+LoadedTextsState state;
+
 constexpr size_t CELL = 4;
 /// A page: its cells, then room for the link to the previous page and the count of cells used.
 constexpr size_t PAGE_BYTES = (HTextPool::CELLS + 2) * CELL;
@@ -45,20 +55,20 @@ bool hasPost(HText *text) { return text->node_anchor && documentAnchors().postDa
 
 void removeFromLoaded(HText *text)
 {
-    loaded_texts.removeIf([text](HText *loaded) { return loaded == text; });
+    state.loaded_texts.removeIf([text](HText *loaded) { return loaded == text; });
 }
 
 /// Frees older documents until the heap has room again; the newest stays. True when there is room.
 bool freeOlderDocuments()
 {
-    size_t count = loaded_texts.count();
+    size_t count = state.loaded_texts.count();
     for (size_t n = count; n-- > 1;) {
-        HText *victim = loaded_texts.objectAt(n);
+        HText *victim = state.loaded_texts.objectAt(n);
         ZB_TRACE("\nBUG *** Emergency freeing document %d/%d for '%s'%s!\n", n + 1, count, describe(victim),
                  hasPost(victim) ? " with POST data" : "");
-        loaded_texts.removeObjectAt(n);
-        if (victim == HTMainText)
-            HTMainText = nullptr;
+        state.loaded_texts.removeObjectAt(n);
+        if (victim == state.HTMainText)
+            state.HTMainText = nullptr;
         HText_freeIfAny(victim);
         if (probe(4 * PAGE_BYTES))
             return true;
@@ -72,7 +82,7 @@ std::unique_ptr<uint32_t[]> HText_newPoolPage()
 {
     if (!probe(4 * PAGE_BYTES) && !freeOlderDocuments()) {
         ZBSimulatedSuspend(1);
-        HText *current = HTMainText;
+        HText *current = state.HTMainText;
         if (!current || current->memory_state < 2) {
             if (probe(2 * PAGE_BYTES)) {
                 if ((!current || current->memory_state == 0) && probe(700)) {
@@ -224,26 +234,26 @@ HText *newText(HTParentAnchor *anchor, bool source_view)
     static unsigned serials = 0;
     self->serial = ++serials;
     ZB_TRACE("GridText: start HText_new\n");
-    if (HTMainText) {
-        self->repaint_all = HTMainText->had_utf8;
-        HTMainText->had_utf8 = false;
+    if (state.HTMainText) {
+        self->repaint_all = state.HTMainText->had_utf8;
+        state.HTMainText->had_utf8 = false;
     }
     if (HText *older = anchor ? anchors.document(anchor) : nullptr) {
         ZB_TRACE("GridText: Auto-uncaching\n");
         removeFromLoaded(older);
         anchors.unlinkChildren(anchor);
         older->node_anchor = nullptr;
-        if (older == HTMainText)
-            HTMainText = nullptr;
+        if (older == state.HTMainText)
+            state.HTMainText = nullptr;
         HText_freeIfAny(older);
         anchors.setDocument(anchor, nullptr);
     }
-    loaded_texts.addObject(self);
-    if (loaded_texts.count() > static_cast<size_t>(HText_cacheLimit())) {
+    state.loaded_texts.addObject(self);
+    if (state.loaded_texts.count() > static_cast<size_t>(HText_cacheLimit())) {
         ZB_TRACE("GridText: Freeing off cached doc.\n");
-        HText *oldest = loaded_texts.removeOldest();
-        if (oldest == HTMainText)
-            HTMainText = nullptr;
+        HText *oldest = state.loaded_texts.removeOldest();
+        if (oldest == state.HTMainText)
+            state.HTMainText = nullptr;
         HText_freeIfAny(oldest);
     }
     self->node_anchor = anchor;
@@ -259,8 +269,8 @@ HText *newText(HTParentAnchor *anchor, bool source_view)
         anchors.setDocument(anchor, self);
     HTFormNumber = 0;
     chooseTranslation(self, anchor);
-    HTMainText = self;
-    HTMainAnchor = anchor;
+    state.HTMainText = self;
+    state.HTMainAnchor = anchor;
     HText_dots();
     HText_underscores();
     resetLineBuilder();
@@ -289,9 +299,9 @@ void HText_free(HText *text)
 {
     if (text->stbl)
         cancelStbl(text);
-    if (text->node_anchor && documentAnchors().release(text->node_anchor) && HTMainAnchor == text->node_anchor)
-        HTMainAnchor = nullptr;
-    if (HTCurrentForm && text == HTMainText) {
+    if (text->node_anchor && documentAnchors().release(text->node_anchor) && state.HTMainAnchor == text->node_anchor)
+        state.HTMainAnchor = nullptr;
+    if (HTCurrentForm && text == state.HTMainText) {
         delete HTCurrentForm;
         HTCurrentForm = nullptr;
     }
@@ -299,6 +309,19 @@ void HText_free(HText *text)
 }
 
 } // namespace
+
+HText *ZBCurrentText() { return state.HTMainText; }
+
+HTParentAnchor *ZBCurrentAnchor() { return state.HTMainAnchor; }
+
+const HTList<HText *> &HText_loadedTexts() { return state.loaded_texts; }
+
+void HText_freeLoaded()
+{
+    while (!state.loaded_texts.empty())
+        HText_freeIfAny(state.loaded_texts.removeNewest());
+    state.HTMainText = nullptr;
+}
 
 void HText_freeIfAny(HText *text)
 {
@@ -308,44 +331,44 @@ void HText_freeIfAny(HText *text)
 
 void HText_select(HText *text)
 {
-    if (!text || text == HTMainText)
+    if (!text || text == state.HTMainText)
         return;
     text->page_has_target = false;
     text->first_drawn = text->last_drawn = -1;
-    if (HTMainText) {
-        HTMainText->first_drawn = HTMainText->last_drawn = -1;
-        text->repaint_all = HTMainText->T.output_utf8 && HTMainText->had_8bit && HTMainText->had_utf8;
-        HTMainText->had_utf8 = false;
+    if (state.HTMainText) {
+        state.HTMainText->first_drawn = state.HTMainText->last_drawn = -1;
+        text->repaint_all = state.HTMainText->T.output_utf8 && state.HTMainText->had_8bit && state.HTMainText->had_utf8;
+        state.HTMainText->had_utf8 = false;
         text->had_utf8 = false;
     }
-    HTMainText = text;
-    HTMainAnchor = text->node_anchor;
-    if (loaded_texts.removeObject(text))
-        loaded_texts.addObject(text);
+    state.HTMainText = text;
+    state.HTMainAnchor = text->node_anchor;
+    if (state.loaded_texts.removeObject(text))
+        state.loaded_texts.addObject(text);
 }
 
 void HTuncache()
 {
-    if (!HTMainText) {
+    if (!state.HTMainText) {
         ZB_TRACE("HTuncache.. HTMainText already is NULL!");
         return;
     }
-    if (!outputIsSource() && HTMainText->node_anchor)
-        documentAnchors().forgetCharsets(HTMainText->node_anchor);
-    ZB_TRACE("\nHTuncache.. freeing document for '%s'%s\n", describe(HTMainText),
-             hasPost(HTMainText) ? " with POST data" : "");
-    HText *text = HTMainText;
+    if (!outputIsSource() && state.HTMainText->node_anchor)
+        documentAnchors().forgetCharsets(state.HTMainText->node_anchor);
+    ZB_TRACE("\nHTuncache.. freeing document for '%s'%s\n", describe(state.HTMainText),
+             hasPost(state.HTMainText) ? " with POST data" : "");
+    HText *text = state.HTMainText;
     removeFromLoaded(text);
-    HTMainText = nullptr;
+    state.HTMainText = nullptr;
     HText_freeIfAny(text);
 }
 
 bool HText_discard(unsigned serial)
 {
-    for (HText *text : loaded_texts) {
+    for (HText *text : state.loaded_texts) {
         if (text->serial != serial)
             continue;
-        if (text == HTMainText)
+        if (text == state.HTMainText)
             return false;
         ZB_TRACE("\nHText_discard.. freeing document for '%s'\n", describe(text));
         removeFromLoaded(text);
@@ -360,7 +383,7 @@ bool HText_isLoadedPostDoc(std::string_view address, const std::optional<std::st
     if (!post_data || address.empty())
         return false;
     DocumentAnchors &anchors = documentAnchors();
-    for (HText *text : loaded_texts) {
+    for (HText *text : state.loaded_texts) {
         HTParentAnchor *anchor = text->node_anchor;
         if (anchor && anchors.postData(anchor) == post_data && anchors.address(anchor) == address &&
             anchors.isHead(anchor) == head)
@@ -387,9 +410,9 @@ HTLine *HText_newLine(HText *text, const HTLine &like, size_t capacity)
 void HText_disableCurrentForm()
 {
     HTFormDisabled = true;
-    if (!HTMainText)
+    if (!state.HTMainText)
         return;
-    for (FormField &field : HTMainText->field_store)
+    for (FormField &field : state.HTMainText->field_store)
         if (field.number == HTFormNumber)
             field.disabled = true;
 }

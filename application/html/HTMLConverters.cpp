@@ -105,7 +105,7 @@ int HTReportLoadError(HTStream *, int number, std::string_view message)
 
 int ZBDumpWidth() { return setting::width; }
 
-HText *ZBDocumentBeingBuilt() { return HTMainText; }
+HText *ZBDocumentBeingBuilt() { return ZBCurrentText(); }
 
 int ZBStyleNumberColourAttr(int number);
 

@@ -584,8 +584,7 @@ void HTMLHandler::free()
         char *buffer = nullptr;
         size_t size = 0;
         if (std::FILE *file = open_memstream(&buffer, &size)) {
-            HTMainText = text;
-            HText_printToFile(file, false, false);
+            HText_printToFile(text, file, false, false);
             std::fclose(file);
             target->put_block(std::string_view(buffer, size));
             std::free(buffer);

@@ -86,11 +86,11 @@ bool ZBHaveImageMap(std::string_view address) { return ZBGlobalImageMaps && ZBGl
 
 void ZBFreeImageMaps(std::shared_ptr<ZBImageMaps> &maps) { maps.reset(); }
 
-void ZBPrintImageMaps(std::FILE *file)
+void ZBPrintImageMaps(std::FILE *file, const HTParentAnchor *current_page)
 {
     if (!ZBGlobalImageMaps || !file)
         return;
-    std::string current = HTMainAnchor ? std::string(HTMainAnchor->address()) : std::string();
+    std::string current = current_page ? std::string(current_page->address()) : std::string();
     const auto &maps = ZBGlobalImageMaps->newest_last;
     for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
         const ZBImageMap &map = **it;

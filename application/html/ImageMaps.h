@@ -58,8 +58,9 @@ bool ZBAddMapElement(std::string_view map_address, std::string_view address, std
 bool ZBHaveImageMap(std::string_view address);
 /// Frees a list of maps with their areas.
 void ZBFreeImageMaps(std::shared_ptr<ZBImageMaps> &maps);
-/// The maps of the current document, for the list of references of printed and dumped documents.
-void ZBPrintImageMaps(std::FILE *file);
+/// The maps of the page (its address, perhaps with a fragment; all of them for none), for the
+/// list of references of printed and dumped documents.
+void ZBPrintImageMaps(std::FILE *file, const HTParentAnchor *current_page);
 
 /// Where the maps of the document inside a map address are kept: fills `request` with the document's address (and
 /// its POST data when the map page came from a POST result), sets `document` to that document when it keeps maps of

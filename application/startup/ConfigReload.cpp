@@ -264,9 +264,9 @@ ZBFetchResult loadGenerated(ZBDocument &doc, const std::optional<std::string> &a
 /// The address of the loaded document when it is the configuration page that the history holds as its newest entry.
 std::optional<std::string> shownConfigPage()
 {
-    if (!HTMainAnchor || HTAnchor_title(HTMainAnchor) != std::string_view(_("Zorbel.cfg Information")))
+    if (!ZBCurrentAnchor() || HTAnchor_title(ZBCurrentAnchor()) != std::string_view(_("Zorbel.cfg Information")))
         return std::nullopt;
-    std::string shown = HTAnchor_address(HTMainAnchor).value_or("");
+    std::string shown = HTAnchor_address(ZBCurrentAnchor()).value_or("");
     if (ZBhistory.top <= 0 || ZBhistory.entries[ZBhistory.top - 1].doc.address.view() != shown ||
         !ZBIsInternalPage(shown, CONFIG_INFO_PAGE))
         return std::nullopt;

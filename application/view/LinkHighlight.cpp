@@ -71,7 +71,7 @@ void drawField(int n, int style)
 void emphasiseInLink(int n, std::string_view target)
 {
     const ScreenLink &link = screen_links[n];
-    bool utf8 = HText_isUTF8Output(HTMainText);
+    bool utf8 = HText_isUTF8Output(ZBCurrentText());
     for (int k = 0; k < link.piece_count; ++k) {
         const char *piece = ZBLinkTextPiece(n, k);
         int column = ZBLinkTextColumn(n, k);

@@ -25,8 +25,8 @@ ZBClickScreen ZBCurrentClickScreen(int mode)
                          .thumbShown = ZBScrollbarBegin >= 0,
                          .thumbTop = ZBScrollbarBegin,
                          .thumbEnd = ZBScrollbarEnd,
-                         .documentLines = HTMainText ? HText_lineCount(HTMainText) : 0,
-                         .toolbar = HTMainText && HTMainText->toolbar,
+                         .documentLines = ZBCurrentText() ? HText_lineCount(ZBCurrentText()) : 0,
+                         .toolbar = ZBCurrentText() && ZBCurrentText()->toolbar,
                          .hotPaste = ZBStyles.hot_paste >= 0,
                          .forwardArrow = ZBStyles.forwbackw_arrow >= 0};
     int titleRows = setting::no_title ? 0 : 1;

@@ -550,13 +550,13 @@ void HText_pageDisplay(int line, std::string_view target)
 {
     bool tracing = setting::debug_partial || ZBTraceLog;
     ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay at line %d started\n", line);
-    if (partial_display_active && HTMainText)
-        HText_trimHightext(HTMainText, false,
-                           HTMainText->stbl ? Stbl_getStartLine(HTMainText->stbl) : HTMainText->Lines);
-    display_page(HTMainText, line - 1, target);
+    if (partial_display_active && ZBCurrentText())
+        HText_trimHightext(ZBCurrentText(), false,
+                           ZBCurrentText()->stbl ? Stbl_getStartLine(ZBCurrentText()->stbl) : ZBCurrentText()->Lines);
+    display_page(ZBCurrentText(), line - 1, target);
     if (partial_display_active && setting::debug_partial)
         ZBSleepMessage();
-    ZBIsIndex = HTMainAnchor && HTAnchor_isIndex(HTMainAnchor);
+    ZBIsIndex = ZBCurrentAnchor() && HTAnchor_isIndex(ZBCurrentAnchor());
     ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay finished\n");
 }
 
@@ -583,7 +583,10 @@ void HText_lastPage(HText *text)
         display_page(text, text->Lines - display_lines, "");
 }
 bool HText_isScrolled(HText *text) { return text && text->top_of_screen != 0; }
-bool HTdocument_more_below() { return HTMainText && HTMainText->Lines >= HTMainText->top_of_screen + display_lines; }
+bool HTdocument_more_below()
+{
+    return ZBCurrentText() && ZBCurrentText()->Lines >= ZBCurrentText()->top_of_screen + display_lines;
+}
 
 int HText_styleChangeColumn(HText *text, const HTLine *line, int i)
 {
@@ -595,7 +598,7 @@ int HText_styleChangeColumn(HText *text, const HTLine *line, int i)
 
 void HText_redrawLinkLines(int index)
 {
-    HText *text = HTMainText;
+    HText *text = ZBCurrentText();
     if (!text || index < 0 || index >= screen_link_count)
         return;
     const ScreenLink &link = screen_links[index];

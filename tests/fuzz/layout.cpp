@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         }
     std::FILE *sink = std::fopen("/dev/null", "w");
-    HText_printToFile(sink, false, false);
+    HText_printToFile(ZBCurrentText(), sink, false, false);
     std::fclose(sink);
     HTuncache();
     return 0;

@@ -155,7 +155,7 @@ int ZBToolbarCommand(ZBLoopState &state)
 {
     if (!ZBKeyNotYetAnswered(state))
         return ZBNoFurtherCommand;
-    if (!HTMainText || !HText_hasToolbar(HTMainText)) {
+    if (!ZBCurrentText() || !HText_hasToolbar(ZBCurrentText())) {
         ZBShowUserMsg(_("Document has no Toolbar links or Banner."));
         return ZBNoFurtherCommand;
     }

@@ -391,7 +391,7 @@ int findText(ZBLoopState &state, int direction)
     if (moved) {
         // The link nearest the match becomes current on the new page.
         ZBSetTopLine(line);
-        ZBrequested_doc.link = HText_linkNearestHit(HTMainText, line, pos.hit, state.target);
+        ZBrequested_doc.link = HText_linkNearestHit(ZBCurrentText(), line, pos.hit, state.target);
     } else if (pos.link != ZBshown_doc.link) {
         ZBshown_doc.link = ZBrequested_doc.link = pos.link;
     }

@@ -78,8 +78,8 @@ int follow_link_number(int first, int current, ZBChosenLink &chosen, int &number
             ZB_TRACE(" curline=%d, ZBlines=%d, display too small!\n", ZBshown_doc.line, ZBlines);
             return ZB_NUMBER_INVALID;
         }
-        ZBPageChoice page =
-            ZBChoosePage(parsed, HTMainText ? HText_lineCount(HTMainText) : 0, ZBshown_doc.line, display_lines);
+        ZBPageChoice page = ZBChoosePage(parsed, ZBCurrentText() ? HText_lineCount(ZBCurrentText()) : 0,
+                                         ZBshown_doc.line, display_lines);
         chosen.line = page.line;
         chosen.page = page;
         number = page.page;

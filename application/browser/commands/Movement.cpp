@@ -65,7 +65,7 @@ int scrollUp(ZBLoopState &state, int n)
     if (screen_link_count > 0 && current() >= 0 && screen_links[current()].row + n > lines())
         state.last_link_request = true;
     else
-        ZBrequested_doc.link = (current() >= 0 ? current() : 0) + HText_countPageLinks(HTMainText, top - n, n);
+        ZBrequested_doc.link = (current() >= 0 ? current() : 0) + HText_countPageLinks(ZBCurrentText(), top - n, n);
     return ZBNoFurtherCommand;
 }
 
@@ -151,7 +151,7 @@ int ZBHomeCommand(ZBLoopState &state)
 
 int ZBEndCommand(ZBLoopState &state)
 {
-    int last = HTMainText ? HText_lineCount(HTMainText) - lines() + 2 : 0;
+    int last = ZBCurrentText() ? HText_lineCount(ZBCurrentText()) - lines() + 2 : 0;
     if (last > 0 && last != ZBGetTopLine()) {
         ZBSetTopLine(last);
         state.last_link_request = true;

@@ -114,8 +114,8 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
         }
     }
     ZBfetch_request.head = HTdocument_is_head();
-    if (HTMainText)
-        HText_setNoCache(HTMainText);
+    if (ZBCurrentText())
+        HText_setNoCache(ZBCurrentText());
     ZBrequested_doc.line = ZBshown_doc.line;
     ZBrequested_doc.link = ZBshown_doc.link;
     ZBfetch_request.force_reload = true;

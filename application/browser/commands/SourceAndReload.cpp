@@ -125,8 +125,8 @@ bool ZBReloadShownDocument()
         ZBSetSourceView(1);
     }
     ZBfetch_request.head = HTdocument_is_head();
-    if (HTMainText)
-        HText_setNoCache(HTMainText);
+    if (ZBCurrentText())
+        HText_setNoCache(ZBCurrentText());
     ZBrequested_doc.line = ZBshown_doc.line;
     ZBrequested_doc.link = ZBshown_doc.link;
     ZBshown_doc.address.reset();
@@ -151,7 +151,7 @@ SourcePlace currentPlace()
         place.anchor = link->anchor_number;
         place.offset = link->sgml_offset;
     }
-    place.line = HText_lineOfLink(HTMainText, place.anchor);
+    place.line = HText_lineOfLink(ZBCurrentText(), place.anchor);
     place.top = ZBGetTopLine();
     ZB_TRACE("original anchor %d, topline %d, link %d, offset %d\n", place.anchor, place.line, ZBshown_doc.link,
              place.offset);
@@ -161,17 +161,17 @@ SourcePlace currentPlace()
 /// Keeps the anchor under the cursor on the same screen row where the new rendering allows it.
 void keepPlace(const SourcePlace &place)
 {
-    int anchor = HText_linkNumberAtOffset(HTMainText, place.offset);
-    int line = HText_lineOfLink(HTMainText, anchor);
+    int anchor = HText_linkNumberAtOffset(ZBCurrentText(), place.offset);
+    int line = HText_lineOfLink(ZBCurrentText(), anchor);
     ZB_TRACE("old anchor %d -> new anchor %d\n", place.anchor, anchor);
     int rows = std::min(place.line - place.top + 1, line);
-    int top = HText_clampTopLine(HTMainText, line - rows);
+    int top = HText_clampTopLine(ZBCurrentText(), line - rows);
     ZB_TRACE("preferred top %d\n", top + 1);
     if (top + 1 != ZBGetTopLine()) {
         ZBSetTopLine(top + 1);
-        ZBshown_doc.link = ZBrequested_doc.link = HText_pageIndexOfLink(HTMainText, top, anchor);
+        ZBshown_doc.link = ZBrequested_doc.link = HText_pageIndexOfLink(ZBCurrentText(), top, anchor);
         ZB_TRACE("adjusted anchor %d, topline %d, link %d, offset %d\n", anchor, top + 1, ZBrequested_doc.link,
-                 HText_offsetOfLink(HTMainText, anchor));
+                 HText_offsetOfLink(ZBCurrentText(), anchor));
     } else {
         ZBrequested_doc.link = ZBshown_doc.link;
     }
@@ -201,7 +201,7 @@ int ZBSourceCommand(ZBLoopState &state)
     } else {
         if (std::string_view owner = HTdocument_owner(); !owner.empty())
             HTSACopy(savedOwner, owner);
-        ZBUCPushAssumed(HTMainAnchor);
+        ZBUCPushAssumed(ZBCurrentAnchor());
         ZBSetSourceView(1);
     }
     SourcePlace place = currentPlace();
@@ -242,7 +242,7 @@ void headOfDocument()
     fetchAfresh();
     HTSACopy(ZBrequested_doc.title, ZBshown_doc.title.view());
     if (HTdocument_is_head()) {
-        HText_setNoCache(HTMainText);
+        HText_setNoCache(ZBCurrentText());
         ZBshown_doc.address.reset();
     } else {
         HTSACat(ZBrequested_doc.title, " - HEAD");
@@ -541,8 +541,8 @@ int ZBCommentCommand(ZBLoopState &state)
     }
     if (ZBURLType(owner) == MAILTO_URL_TYPE) {
         std::string subject(HTdocument_owner_title());
-        if (subject.empty() && HTMainAnchor && !HTMainAnchor->subject.empty()) {
-            subject = HTMainAnchor->subject.view();
+        if (subject.empty() && ZBCurrentAnchor() && !ZBCurrentAnchor()->subject.empty()) {
+            subject = ZBCurrentAnchor()->subject.view();
             if (!startsWithNoCase(subject, "Re: "))
                 subject = "Re: " + subject;
         }

@@ -37,8 +37,8 @@ bool postNeedsAsking() { return ZBshown_doc.post_data && !ZBshown_doc.safe; }
 /// The shown document is fetched again at the same place, past the loaded copy.
 void refetchSetup()
 {
-    if (HTMainText)
-        HText_setNoCache(HTMainText);
+    if (ZBCurrentText())
+        HText_setNoCache(ZBCurrentText());
     HTSACopy(ZBrequested_doc.address, ZBshown_doc.address.view());
     ZBshown_doc.address.reset();
     ZBrequested_doc.line = ZBshown_doc.line;

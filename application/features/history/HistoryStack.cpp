@@ -64,7 +64,7 @@ bool staysInsidePrevious(const ZBDocument &doc)
     else if (docMap && !prevMap)
         address.insert(0, imgmapPrefix);
     HTParentAnchor *before = HTAnchor_findAddress(identityOf(previous, address));
-    return before == self && (!HTMainText || HTMainAnchor == self);
+    return before == self && (!ZBCurrentText() || ZBCurrentAnchor() == self);
 }
 
 } // namespace
@@ -238,8 +238,8 @@ bool ZBHistoryJump(ZBDocument &doc)
     std::from_chars(address.data(), address.data() + address.size(), n);
     if (n < 0 || n >= H.top + H.extra)
         return false;
-    if (HTMainText && H.top > 0 && HTMainAnchor && HTAnchor_title(HTMainAnchor) == _("History Page")) {
-        std::optional<std::string> shown = HTAnchor_address(HTMainAnchor);
+    if (ZBCurrentText() && H.top > 0 && ZBCurrentAnchor() && HTAnchor_title(ZBCurrentAnchor()) == _("History Page")) {
+        std::optional<std::string> shown = HTAnchor_address(ZBCurrentAnchor());
         if (shown && ZBIsInternalPage(*shown, HISTORY_PAGE) &&
             H.entries[static_cast<size_t>(H.top - 1)].doc.address.view() != *shown)
             HTuncache();

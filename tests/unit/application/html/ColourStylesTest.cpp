@@ -44,7 +44,7 @@ protected:
     static std::vector<std::pair<int, bool>> changes()
     {
         std::vector<std::pair<int, bool>> found;
-        for (HTLine *line : HTMainText->lines)
+        for (HTLine *line : ZBCurrentText()->lines)
             for (int i = 0; i < line->numstyles; ++i)
                 found.emplace_back(line->styles()[i].style, line->styles()[i].start);
         return found;

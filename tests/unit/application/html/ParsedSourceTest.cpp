@@ -27,7 +27,7 @@ TEST_F(ParsedSource, ColourStylesFollowTheElements)
     setting::preparsed = false;
 
     std::vector<std::pair<int, bool>> changes;
-    for (HTLine *line : HTMainText->lines)
+    for (HTLine *line : ZBCurrentText()->lines)
         for (int i = 0; i < line->numstyles; ++i)
             changes.emplace_back(line->styles()[i].style, line->styles()[i].start);
     int p = ZBStyleHash("p.intro"), b = ZBStyleHash("b"), hr = ZBStyleHash("hr");

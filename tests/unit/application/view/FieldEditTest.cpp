@@ -17,7 +17,7 @@ protected:
     {
         load({html});
         screen_link_count = 0;
-        for (FormField &f : HTMainText->field_store) {
+        for (FormField &f : ZBCurrentText()->field_store) {
             if (f.type == F_HIDDEN_TYPE)
                 continue;
             ScreenLink &link = screen_links[screen_link_count++];
