@@ -393,6 +393,32 @@ private:
     size_t bytes_used_ = 0;
 };
 
+/// The state of the last line of a document being built, which describes it between two splits.
+struct LineBuilder {
+    int marker_count = 0;     ///< bytes of the last line that take no column
+    int utf8_extra_count = 0; ///< continuation bytes on the last line
+    bool underline_on = false;
+    bool bold_on = false;
+    bool justify_this_line = false;
+    int justify_start = 0;
+    bool appended_since_split = false;
+    TextAnchor *justify_anchor_cursor = nullptr;
+    /// A UTF-8 character still missing bytes: it is stored whole once complete.
+    char pending[8] = {};
+    int pending_have = 0;
+    int pending_need = 0;
+};
+
+/// Whether the lines of a document being built may be justified, as the HTML stream switches it.
+struct Justification {
+    /// Justification waits until the element stack is back above this depth; -1 none, 30002 never.
+    int justify_wait_depth = -1;
+    bool can_justify_here = true;
+    bool can_justify_this_line = true;
+    bool in_DT = false;
+    bool form_in_htext = false;
+};
+
 struct HText {
     HTParentAnchor *node_anchor = nullptr; ///< the document's information record
     /// Tells this document from any other loaded in the run, even one at the same address.
@@ -405,7 +431,9 @@ struct HText {
     TextAnchor *last_anchor_before_split = nullptr; ///< where line splitting looks for the anchors of the last line
     HTList<std::unique_ptr<FormRecord>> forms;      ///< the finished forms
     int last_anchor_number = 0;
-    bool source = false; ///< a source view
+    bool source = false;         ///< a source view
+    LineBuilder builder;         ///< its last line, while it is built
+    Justification justification; ///< while it is built
     bool toolbar = false;
     std::vector<TabStop> tabs;             ///< in creation order
     std::vector<std::string> hidden_links; ///< in document order
@@ -556,16 +584,6 @@ void HText_markSplitPoint(HText *text);
 /// Justification starts after what the line holds now (after a list bullet).
 void HText_setJustifyStart(HText *text);
 
-// Justification state, switched by the HTML stream.
-namespace justification {
-/// Justification waits until the element stack is back above this depth; -1 none, 30002 never.
-inline int justify_wait_depth = -1;
-inline bool can_justify_here = true;
-inline bool can_justify_this_line = true;
-inline bool in_DT = false;
-inline bool form_in_htext = false;
-} // namespace justification
-
 // ---------------------------------------------------------------------------------------------------------------
 // Splitting and paragraphs
 
@@ -578,7 +596,8 @@ void HText_ensureBlankLines(HText *text, int n);
 void HText_endParagraph(HText *text);
 /// Closes the document: the last line is finished, an open table laid out, anchors given their screen columns.
 void HText_endAppend(HText *text);
-void HText_resetJustification();
+/// Justification starts afresh, as at the start of a document.
+void HText_resetJustification(HText *text);
 /// Rebuilds line `line_number` with blanks so that the text at each `oldpos[i]` moves to `newpos[i]` (displayed
 /// columns). Anchors from `*cursor` on move with the text. The new line, or null when nothing could be done.
 HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAnchor **cursor, int n, const int *oldpos,

@@ -273,7 +273,7 @@ HText *newText(HTParentAnchor *anchor, bool source_view)
     state.HTMainAnchor = anchor;
     HText_dots();
     HText_underscores();
-    resetLineBuilder();
+    resetLineBuilder(self);
     if (setting::partial) {
         partial_display_active = true;
         partial_display_line_count = 0;

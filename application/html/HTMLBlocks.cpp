@@ -203,7 +203,7 @@ int startTAB(HTMLHandler &me, const ElementArgs &args, int &)
     }
     cancelStbl(me.ensureText());
     me.applyPendingStyle();
-    justification::can_justify_here = false;
+    me.text->justification.can_justify_here = false;
     auto align = args.get(HTML_TAB_ALIGN);
     bool hasTo = args.has(HTML_TAB_TO);
     auto indent = args.get(HTML_TAB_INDENT);

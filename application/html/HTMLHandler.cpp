@@ -333,13 +333,13 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
         ZB_TRACE("HTML:begin_element[%d]: adding style to stack - %s (%s)\n", depth,
                  new_style ? std::string(new_style->styleName()).c_str() : "",
                  std::string(elementName(pushed)).c_str());
-        if (justification::justify_wait_depth < 0 && notJustifiable(number))
-            justification::justify_wait_depth = depth;
+        if (text && text->justification.justify_wait_depth < 0 && notJustifiable(number))
+            text->justification.justify_wait_depth = depth;
     }
-    if (number == HTML_DT)
-        justification::in_DT = true;
-    else if (number == HTML_DD)
-        justification::in_DT = false;
+    if (text && number == HTML_DT)
+        text->justification.in_DT = true;
+    else if (text && number == HTML_DD)
+        text->justification.in_DT = false;
     return status;
 }
 
@@ -386,8 +386,8 @@ int HTMLHandler::end_element(int element, HeapString *insert)
         }
     }
     int status = commonEnd(element, insert, skipped);
-    if (popped_depth >= 0 && popped_depth == justification::justify_wait_depth)
-        justification::justify_wait_depth = -1;
+    if (text && popped_depth >= 0 && popped_depth == text->justification.justify_wait_depth)
+        text->justification.justify_wait_depth = -1;
     return status;
 }
 

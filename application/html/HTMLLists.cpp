@@ -105,8 +105,8 @@ int endList(HTMLHandler &me, int element, HeapString *)
         --me.list_nesting_level;
         ZB_TRACE("HTML_end_element: Reducing List Nesting Level to %d\n", me.list_nesting_level);
     }
-    if (element == HTML_DL)
-        justification::in_DT = false;
+    if (element == HTML_DL && me.text)
+        me.text->justification.in_DT = false;
     me.restoreStyle(true);
     if (me.inList())
         me.ensureNewLine();

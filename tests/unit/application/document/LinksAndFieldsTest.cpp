@@ -280,7 +280,7 @@ TEST_F(Layout, MailtoActionsTakeTheMailMethodWhateverTheCase)
 TEST_F(Layout, JustifiedLinksMoveWithTheirWords)
 {
     setting::justify = true;
-    HText_resetJustification();
+    HText_resetJustification(text);
     HText_addString(text, "aa bb ");
     link("cc", "http://a.test/");
     HText_addString(text, " dd eeeeeeeeeeee");
