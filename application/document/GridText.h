@@ -549,7 +549,7 @@ void *HText_poolAlloc(HText *text, size_t n);
 /// A new line in the pool with the numbers and style changes of `like` and room for `capacity` bytes of data, which
 /// are not copied.
 HTLine *HText_newLine(HText *text, const HTLine &like, size_t capacity);
-/// Marks the fields of the form being built as disabled.
+/// Marks the fields of the form being built (or the last one begun) as disabled; nothing before the first form.
 void HText_disableCurrentForm();
 /// The largest number of loaded documents (the -cache option); below 2 counts as 2.
 int HText_cacheLimit();
@@ -639,10 +639,12 @@ HTLine *HText_line(HText *text, int n);
 // ---------------------------------------------------------------------------------------------------------------
 // Forms
 
-inline FormRecord *HTCurrentForm = nullptr; ///< the form being built, owned here until `endForm`
-inline int HTFormNumber = 0;                ///< the number of the last form begun
-inline int HTFormFields = 0;                ///< visible fields begun in the current form
-inline bool HTFormDisabled = false;         ///< fields are created disabled
+/// The form being built, null outside one.
+const FormRecord *HText_currentForm();
+/// The forms of a new document are numbered from 1.
+void HText_restartFormNumbers();
+/// Frees the form being built, which its document no longer takes.
+void HText_dropOpenForm();
 
 void HText_beginForm(std::string_view action, std::string_view method, std::string_view enctype, std::string_view title,
                      std::string_view accept_cs);

@@ -91,8 +91,7 @@ std::unique_ptr<uint32_t[]> HText_newPoolPage()
                         current->memory_state = 1;
                 }
             } else {
-                if (HTFormNumber > 0)
-                    HText_disableCurrentForm();
+                HText_disableCurrentForm();
                 if (current && current->memory_state <= 1)
                     current->memory_state = 2;
                 if (probe(700))
@@ -267,7 +266,7 @@ HText *newText(HTParentAnchor *anchor, bool source_view)
     self->source = setting::prettysrc ? source_view : outputIsSource();
     if (anchor)
         anchors.setDocument(anchor, self);
-    HTFormNumber = 0;
+    HText_restartFormNumbers();
     chooseTranslation(self, anchor);
     state.HTMainText = self;
     state.HTMainAnchor = anchor;
@@ -301,10 +300,8 @@ void HText_free(HText *text)
         cancelStbl(text);
     if (text->node_anchor && documentAnchors().release(text->node_anchor) && state.HTMainAnchor == text->node_anchor)
         state.HTMainAnchor = nullptr;
-    if (HTCurrentForm && text == state.HTMainText) {
-        delete HTCurrentForm;
-        HTCurrentForm = nullptr;
-    }
+    if (text == state.HTMainText)
+        HText_dropOpenForm();
     delete text;
 }
 
@@ -405,16 +402,6 @@ HTLine *HText_newLine(HText *text, const HTLine &like, size_t capacity)
     std::copy(like.styles(), like.styles() + like.numstyles, styles);
     line->setStyles(styles);
     return line;
-}
-
-void HText_disableCurrentForm()
-{
-    HTFormDisabled = true;
-    if (!state.HTMainText)
-        return;
-    for (FormField &field : state.HTMainText->field_store)
-        if (field.number == HTFormNumber)
-            field.disabled = true;
 }
 
 void HText_setToolbar(HText *text)
