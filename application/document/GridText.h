@@ -453,6 +453,8 @@ struct HText {
     int next_number = 1;
     int first_drawn = -1, last_drawn = -1;
     StblTable *stbl = nullptr;
+    /// While the table's own lines are rebuilt, finishing a line is no news for the table engine.
+    bool laying_out_table = false;
     /// The Japanese code: 0 none, 1 EUC, 2 Shift_JIS; 3 while an escape sequence has switched to two-byte codes.
     int kcode = 0, specified_kcode = 0;
     /// Automatic detection of the Japanese code: overall 2 undecided, 1 EUC, 0 Shift_JIS, 3 mixed; and the state of
@@ -763,8 +765,8 @@ int do_www_search(HeapString &address);
 /// Shows `format` with `argument` in the place of its "%s" on the status line; no format ends a forced message.
 void status_message_arg(const char *format, std::string_view argument);
 
-/// The search queries, newest first.
-inline HTList<std::string> search_queries;
+/// The search queries, newest first; a query added again moves to the front.
+const HTList<std::string> &HTSearchQueries();
 void HTAddSearchQuery(std::string_view query);
 void HTFreeSearchQueries();
 

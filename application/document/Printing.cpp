@@ -345,14 +345,3 @@ void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_v
     if (!setting::nolist && !setting::list_inline && linksNumbered())
         ZBWriteReferences(file, false);
 }
-
-void HTAddSearchQuery(std::string_view query)
-{
-    if (query.empty())
-        return;
-    std::string copy(query);
-    search_queries.removeObject(copy);
-    search_queries.addObject(std::move(copy));
-}
-
-void HTFreeSearchQueries() { search_queries.clear(); }

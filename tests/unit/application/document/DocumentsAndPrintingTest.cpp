@@ -91,9 +91,9 @@ TEST(SearchQueries, NewestFirstWithoutRepeats)
     HTAddSearchQuery("two");
     HTAddSearchQuery("one");
     HTAddSearchQuery("");
-    ASSERT_EQ(search_queries.count(), 2u);
-    EXPECT_EQ(search_queries.objectAt(0), "one");
-    EXPECT_EQ(search_queries.objectAt(1), "two");
+    ASSERT_EQ(HTSearchQueries().count(), 2u);
+    EXPECT_EQ(HTSearchQueries().objectAt(0), "one");
+    EXPECT_EQ(HTSearchQueries().objectAt(1), "two");
     HTFreeSearchQueries();
-    EXPECT_TRUE(search_queries.empty());
+    EXPECT_TRUE(HTSearchQueries().empty());
 }
