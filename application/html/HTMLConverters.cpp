@@ -109,7 +109,7 @@ HText *ZBDocumentBeingBuilt() { return ZBCurrentText(); }
 
 int ZBStyleNumberColourAttr(int number);
 
-int ZBClassPathEnter(int element, std::string &class_value, bool &coloured)
+int ZBClassPathEnter(std::string &class_path, int element, std::string &class_value, bool &coloured)
 {
     std::string name = asciiLower(HTML_dtd.tags[element].name);
     class_path += ";" + name;
@@ -136,6 +136,7 @@ int ZBClassPathEnter(int element, std::string &class_value, bool &coloured)
     return slot;
 }
 
-int ZBClassPathLeave(int element) { return ZBTrimClassPathHash(HTML_dtd.tags[element].name, class_path); }
-
-void ZBClassPathClear() { class_path.clear(); }
+int ZBClassPathLeave(std::string &class_path, int element)
+{
+    return ZBTrimClassPathHash(HTML_dtd.tags[element].name, class_path);
+}

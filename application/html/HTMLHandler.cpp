@@ -79,20 +79,9 @@ int16_t compiledAlignment(const HTStyle *style)
     return HTML_heading_alignment(style);
 }
 
-/// What each open element added to `class_path`, the colour style it began, and the stack depth it holds (an EMPTY
-/// element that keeps its style holds none, and its own end tag closes it), so that an end tag cuts the path back in
-/// one step, and ends that were skipped or never came are made up at the next end below them.
-struct ClassMark {
-    size_t length;
-    int slot;
-    int depth;
-    int element;
-};
-std::vector<ClassMark> class_marks;
-
 } // namespace
 
-void addClassName(std::string_view prefix, std::string_view name)
+void HTMLHandler::addClassName(std::string_view prefix, std::string_view name)
 {
     size_t from = class_path.size();
     if (class_path.capacity() < from + prefix.size() + name.size() + 1)
@@ -143,8 +132,6 @@ HTMLHandler::HTMLHandler(HTParentAnchor *anchor, HTStreamPtr sink) : node_anchor
     HTML_reset_list_counters(*this);
     if (anchor)
         anchor->base_from_document = false;
-    class_path.clear();
-    class_marks.clear();
     HTML_setup_charset_stage(*this);
     UCClearTransParams(T);
     inUCZBhndl = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);

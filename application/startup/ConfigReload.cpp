@@ -92,7 +92,7 @@ void ZBReloadConfiguration()
     // The source-view lists are built again from what the files now say; a kind they no longer name gets its default.
     HTMLSRC_free_caches();
     ZBFreeConfigState();
-    ZBSourceCacheErrorReported = false;
+    CacheThru_rearmErrorAlert();
     read_cfg(ZBConfigFilePath, "main program", 1, nullptr);
     // The saved file holds the whole of each list; read on top of what is there, it would give each twice.
     ZBClearRcLists();

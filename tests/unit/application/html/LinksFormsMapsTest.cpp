@@ -34,7 +34,7 @@ protected:
         setting::verbose_images = true;
         setting::use_select_popups = true;
         setting::track_internal_links = false;
-        ZBGlobalImageMaps.reset();
+        ZBFreeGlobalImageMaps();
         Render::TearDown();
     }
 
@@ -186,7 +186,7 @@ TEST_F(Links, ImageMapsLinkToTheirPage)
               (std::vector<std::string>{"http://example.test/dir/map.cgi", "ZORBELIMGMAP:" + map_address}));
     EXPECT_TRUE(HTAnchor_isISMAPScript(HTAnchor_findSimpleAddress("http://example.test/dir/map.cgi")));
     ASSERT_TRUE(ZBHaveImageMap(map_address));
-    const ZBImageMap *map = ZBGlobalImageMaps->find(map_address);
+    const ZBImageMap *map = ZBGlobalImageMaps()->find(map_address);
     ASSERT_EQ(map->areas.size(), 2u);
     EXPECT_EQ(map->title.value_or(""), "The map");
     EXPECT_EQ(map->areas.front().address, "http://example.test/dir/one.html");
@@ -225,7 +225,7 @@ TEST_F(Links, ObjectsWithMapsBecomeImages)
     std::string map_address = document() + "#m";
     EXPECT_EQ(destinations(), std::vector<std::string>{"ZORBELIMGMAP:" + map_address});
     ASSERT_TRUE(ZBHaveImageMap(map_address));
-    EXPECT_EQ(ZBGlobalImageMaps->find(map_address)->areas.size(), 1u);
+    EXPECT_EQ(ZBGlobalImageMaps()->find(map_address)->areas.size(), 1u);
 }
 
 TEST_F(Links, ObjectsShowTheirContentOrHideIt)
@@ -407,7 +407,7 @@ TEST_F(Links, TheMapStore)
     EXPECT_TRUE(ZBAddMapElement(m, "http://example.test/b", "", plain, false));
     // An area of an address already there replaces it, at the end.
     EXPECT_TRUE(ZBAddMapElement(m, "http://example.test/a", "Again", plain, false));
-    const ZBImageMap *map = ZBGlobalImageMaps->find(m);
+    const ZBImageMap *map = ZBGlobalImageMaps()->find(m);
     ASSERT_EQ(map->areas.size(), 2u);
     EXPECT_EQ(map->areas.front().title, "http://example.test/b");
     EXPECT_EQ(map->areas.back().title, "Again");
