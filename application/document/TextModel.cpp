@@ -29,6 +29,8 @@ struct LoadedTextsState {
     HTParentAnchor *HTMainAnchor = nullptr;
     /// Newest first, each owned here.
     HTList<HText *> loaded_texts;
+    /// Documents made so far.
+    unsigned serials = 0;
 };
 
 LoadedTextsState state;
@@ -230,8 +232,7 @@ HText *newText(HTParentAnchor *anchor, bool source_view)
 {
     DocumentAnchors &anchors = documentAnchors();
     auto *self = new HText;
-    static unsigned serials = 0;
-    self->serial = ++serials;
+    self->serial = ++state.serials;
     ZB_TRACE("GridText: start HText_new\n");
     if (state.HTMainText) {
         self->repaint_all = state.HTMainText->had_utf8;
