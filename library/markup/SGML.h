@@ -8,8 +8,6 @@
 #include "library/markup/HTMLDTD.h"
 #include "library/streams/HTStream.h"
 
-#include <string>
-
 struct HTParentAnchor;
 
 /// The tokenizer, of class "SGMLParser", in front of `target`, which it owns and ends with itself.
