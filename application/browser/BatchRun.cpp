@@ -44,7 +44,7 @@ void writeDocument(ZBPage &page)
         return;
     }
     if (!setting::listonly)
-        HText_printToFile(stdout, false, false);
+        HText_printToFile(ZBCurrentText(), stdout, false, false);
     if (!setting::nolist && !setting::list_inline)
         ZBWriteReferences(stdout, false);
 }
@@ -137,7 +137,7 @@ void ZBTakeShownRecord()
     ZBDocument &shown = page.shown_doc;
     const ZBDocument &requested = page.requested_doc;
     ZBCopyRequest(shown, requested);
-    std::string_view title = HTMainAnchor ? HTAnchor_title(HTMainAnchor) : "";
+    std::string_view title = ZBCurrentAnchor() ? HTAnchor_title(ZBCurrentAnchor()) : "";
     HTSACopy(shown.title, title.empty() && !setting::ZBDumpMode ? requested.title.view() : title);
     ZBfetch_request.user_specified_url = false;
     ZBfetch_request.no_referer_for_this = false;

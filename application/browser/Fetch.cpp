@@ -40,7 +40,7 @@ namespace {
 using Step = std::optional<ZBFetchResult>;
 constexpr Step goOn = std::nullopt;
 
-std::string loadedAddress() { return HTMainAnchor ? HTAnchor_address(HTMainAnchor).value_or("") : ""; }
+std::string loadedAddress() { return ZBCurrentAnchor() ? HTAnchor_address(ZBCurrentAnchor()).value_or("") : ""; }
 
 ZBFetchResult shownOrNotFound(bool loaded) { return loaded ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND; }
 
@@ -202,14 +202,14 @@ Step composeMail(ZBDocument &doc, const FetchRequest &request)
     std::string_view address = doc.address.view();
     std::string to(address.substr(address.find(':') + 1));
     std::string subject(HTAnchor_title(HTAnchor_findSimpleAddress(address)));
-    bool fromPage = HTMainAnchor && !request.user_specified_url;
+    bool fromPage = ZBCurrentAnchor() && !request.user_specified_url;
     if (subject.empty() && fromPage) {
-        subject = HTAnchor_subject(HTMainAnchor);
+        subject = HTAnchor_subject(ZBCurrentAnchor());
         if (!subject.empty() && !startsWithNoCase(subject, "Re:"))
             subject = "Re: " + subject;
     }
     if (fromPage)
-        reply_by_mail(to, loadedAddress(), subject, HTMainAnchor->message_id.view());
+        reply_by_mail(to, loadedAddress(), subject, ZBCurrentAnchor()->message_id.view());
     else
         reply_by_mail(to, address, subject, "");
     return ZB_FETCH_NOTHING_NEW;
@@ -358,10 +358,10 @@ void fixHttpLikeAddresses(ZBDocument &doc, int code)
 void rewriteBibp(ZBDocument &doc)
 {
     std::string base(ZBBibHostAnswers()                                         ? setting::bibp_bibhost.view()
-                     : HTMainAnchor && !HTAnchor_citehost(HTMainAnchor).empty() ? HTAnchor_citehost(HTMainAnchor)
+                     : ZBCurrentAnchor() && !HTAnchor_citehost(ZBCurrentAnchor()).empty() ? HTAnchor_citehost(ZBCurrentAnchor())
                                                                                 : setting::bibp_globalserver.view());
-    if (HTMainAnchor && !HTAnchor_citehost(HTMainAnchor).empty())
-        base += "bibp1.0/resolve?citehost=" + std::string(HTAnchor_citehost(HTMainAnchor)) + "&usin=";
+    if (ZBCurrentAnchor() && !HTAnchor_citehost(ZBCurrentAnchor()).empty())
+        base += "bibp1.0/resolve?citehost=" + std::string(HTAnchor_citehost(ZBCurrentAnchor())) + "&usin=";
     else
         base += "bibp1.0/resolve?usin=";
     std::string_view address = doc.address.view();
@@ -418,7 +418,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line
     }
     std::string_view address = doc.address.view();
     if (size_t hash = address.find('#'); hash != std::string_view::npos) {
-        if (!HTMainText)
+        if (!ZBCurrentText())
             return ZB_FETCH_NOTHING_NEW;
         if (FindPound(address.substr(hash + 1))) {
             target_line = std::exchange(ZBtarget_line, -1);
@@ -426,8 +426,8 @@ ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line
         }
         return ZB_FETCH_SHOWN;
     }
-    if (HTMainAnchor && loadedAddress() == address && HTMainAnchor->head_request == doc.isHEAD &&
-        HTMainAnchor->post_data == doc.post_data)
+    if (ZBCurrentAnchor() && loadedAddress() == address && ZBCurrentAnchor()->head_request == doc.isHEAD &&
+        ZBCurrentAnchor()->post_data == doc.post_data)
         return ZB_FETCH_SHOWN;
     if (!setting::ZBDumpMode)
         ZBAddVisitedLink(doc);

@@ -332,8 +332,8 @@ bool takeAsBookmarkPage(ZBPage &page)
 {
     std::string_view address = page.requested_doc.address.view();
     constexpr std::string_view local = "file://localhost/";
-    if (!page.requested_doc.bookmark.empty() || !startsWithNoCase(address, local) || !HTMainAnchor ||
-        HTAnchor_title(HTMainAnchor) != _("Bookmark file"))
+    if (!page.requested_doc.bookmark.empty() || !startsWithNoCase(address, local) || !ZBCurrentAnchor() ||
+        HTAnchor_title(ZBCurrentAnchor()) != _("Bookmark file"))
         return false;
     std::string file(address.substr(local.size() - 1));
     ZBCutFragment(file);
@@ -825,16 +825,16 @@ bool ZBShowTopLine(int top)
 bool ZBTextFieldsNeedActivation() { return ZBMainPage().textfields_need_activation; }
 void ZBRequireTextFieldActivation() { ZBMainPage().textfields_need_activation = true; }
 
-int64_t HTMainAnchor_contentLength() { return HTMainAnchor ? HTMainAnchor->content_length : -1; }
+int64_t HTMainAnchor_contentLength() { return ZBCurrentAnchor() ? ZBCurrentAnchor()->content_length : -1; }
 
 std::optional<PartialPage> ZBPartialPageOnScreen()
 {
-    if (!partial_display_active || !HTMainText || HText_lineCount(HTMainText) < 3)
+    if (!partial_display_active || !ZBCurrentText() || HText_lineCount(ZBCurrentText()) < 3)
         return std::nullopt;
     PartialPage page;
     page.top = ZBGetTopLine();
     page.lines = ZBDisplayLines();
-    page.lineCount = HText_lineCount(HTMainText);
+    page.lineCount = HText_lineCount(ZBCurrentText());
     page.moreBelow = page.top + page.lines <= page.lineCount;
     page.previousLinkLine = []() -> std::optional<int> {
         int top = 0;

@@ -108,8 +108,8 @@ std::string ZBCacheJarText(const HTParentAnchor *own)
     page.markup("<h1>").text("Zorbel").markup(" (").text(ZBVersion).markup(")").text(_(", help on "));
     page.link(helpBase() + "Zorbel_users_guide.html#Cache", _("Cache Jar")).markup("</h1>\n");
     // Oldest first, numbered by position from the newest; the page's own document is not listed.
-    int position = static_cast<int>(loaded_texts.count());
-    for (auto it = loaded_texts.oldestFirst().begin(); it != loaded_texts.oldestFirst().end(); ++it) {
+    int position = static_cast<int>(HText_loadedTexts().count());
+    for (auto it = HText_loadedTexts().oldestFirst().begin(); it != HText_loadedTexts().oldestFirst().end(); ++it) {
         --position;
         const HText *text = *it;
         if (text->node_anchor == own)
@@ -123,7 +123,7 @@ std::string ZBCacheJarText(const HTParentAnchor *own)
 HTLoadStatus ZBCacheJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
                             LoadRequest &)
 {
-    if (loaded_texts.empty()) {
+    if (HText_loadedTexts().empty()) {
         ZBShowProgress(_("The Cache Jar is empty."));
         ZBSleepMessage();
         return nothingNew(sink);

@@ -59,16 +59,21 @@ public:
     }
 };
 
-AnchorModule module;
-DocumentAnchors *inUse = &module;
+/// The anchor module and the one the text model asks: the module itself, or a test's stand-in.
+struct AnchorsState {
+    AnchorModule module;
+    DocumentAnchors *inUse = &module;
+};
+
+AnchorsState state;
 
 } // namespace
 
-DocumentAnchors &documentAnchors() { return *inUse; }
+DocumentAnchors &documentAnchors() { return *state.inUse; }
 
 DocumentAnchors *setDocumentAnchors(DocumentAnchors *anchors)
 {
-    DocumentAnchors *old = inUse;
-    inUse = anchors ? anchors : &module;
+    DocumentAnchors *old = state.inUse;
+    state.inUse = anchors ? anchors : &state.module;
     return old;
 }

@@ -27,10 +27,23 @@ struct SelectState {
     std::string width_text; ///< the longest option so far, padded with '.'
     bool open = false;
 };
-SelectState select_state;
 
-/// The one visible field of the current form, while it has exactly one.
-FormField *lone_field = nullptr;
+/// The form being built and its fields, in the document being built.
+struct FormBuilderState {
+    /// Owned here until `endForm`.
+    std::unique_ptr<FormRecord> HTCurrentForm;
+    /// The number of the last form begun.
+    int HTFormNumber = 0;
+    /// Visible fields begun in the current form.
+    int HTFormFields = 0;
+    /// Fields are created disabled.
+    bool HTFormDisabled = false;
+    SelectState select_state;
+    /// The one visible field of the current form, while it has exactly one.
+    FormField *lone_field = nullptr;
+};
+
+FormBuilderState state;
 
 std::string lowerWithoutBlanks(std::string_view text)
 {
@@ -105,9 +118,9 @@ bool isChecked(const FormField *field) { return field->num_value != 0; }
 /// The fields of the current document that belong to form `number`.
 template <class Action> void forEachFieldOf(int number, Action action)
 {
-    if (!HTMainText)
+    if (!ZBCurrentText())
         return;
-    for (FormField &field : HTMainText->field_store)
+    for (FormField &field : ZBCurrentText()->field_store)
         if (field.number == number)
             action(field);
 }
@@ -198,20 +211,38 @@ std::string HText_fieldTypeName(int type)
     return _(type_descriptions[known ? type : 0]);
 }
 
+const FormRecord *HText_currentForm() { return state.HTCurrentForm.get(); }
+
+void HText_restartFormNumbers() { state.HTFormNumber = 0; }
+
+void HText_dropOpenForm() { state.HTCurrentForm.reset(); }
+
+void HText_disableCurrentForm()
+{
+    if (state.HTFormNumber == 0)
+        return;
+    state.HTFormDisabled = true;
+    if (!ZBCurrentText())
+        return;
+    for (FormField &field : ZBCurrentText()->field_store)
+        if (field.number == state.HTFormNumber)
+            field.disabled = true;
+}
+
 void HText_beginForm(std::string_view action, std::string_view method, std::string_view enctype, std::string_view title,
                      std::string_view accept_cs)
 {
-    ++HTFormNumber;
-    HTFormFields = 0;
-    HTFormDisabled = false;
-    lone_field = nullptr;
+    ++state.HTFormNumber;
+    state.HTFormFields = 0;
+    state.HTFormDisabled = false;
+    state.lone_field = nullptr;
     auto form = std::make_unique<FormRecord>();
-    form->number = HTFormNumber;
+    form->number = state.HTFormNumber;
     if (!action.empty())
         HTSACopy(form->action, action);
     else
-        HTSACopy(form->action, HTMainText && HTMainText->node_anchor
-                                   ? documentAnchors().address(HTMainText->node_anchor)
+        HTSACopy(form->action, ZBCurrentText() && ZBCurrentText()->node_anchor
+                                   ? documentAnchors().address(ZBCurrentText()->node_anchor)
                                    : std::string());
     if (startsWithNoCase(form->action, "mailto:"))
         form->method = URL_MAIL_METHOD;
@@ -224,50 +255,49 @@ void HText_beginForm(std::string_view action, std::string_view method, std::stri
         HTSACopy(form->title, title);
     if (!accept_cs.empty())
         HTSACopy(form->accept_cp, lowerWithoutBlanks(accept_cs));
-    delete HTCurrentForm;
-    HTCurrentForm = form.release();
-    ZB_TRACE("BeginForm: action:%s Method:%d%s%s%s%s%s%s\n", HTCurrentForm->action, HTCurrentForm->method,
-             HTCurrentForm->title ? " Title:" : "", HTCurrentForm->title, HTCurrentForm->enctype ? " Enctype:" : "",
-             HTCurrentForm->enctype, HTCurrentForm->accept_cp ? " Accept-charset:" : "", HTCurrentForm->accept_cp);
+    state.HTCurrentForm = std::move(form);
+    ZB_TRACE("BeginForm: action:%s Method:%d%s%s%s%s%s%s\n", state.HTCurrentForm->action, state.HTCurrentForm->method,
+             state.HTCurrentForm->title ? " Title:" : "", state.HTCurrentForm->title,
+             state.HTCurrentForm->enctype ? " Enctype:" : "", state.HTCurrentForm->enctype,
+             state.HTCurrentForm->accept_cp ? " Accept-charset:" : "", state.HTCurrentForm->accept_cp);
 }
 
 void endForm(HText *text)
 {
-    if (HTCurrentForm && text) {
-        if (HTFormFields == 1 && lone_field &&
-            (lone_field->type == F_TEXT_TYPE || lone_field->type == F_PASSWORD_TYPE ||
-             lone_field->type == F_FILE_TYPE || lone_field->type == F_TEXT_SUBMIT_TYPE)) {
+    if (state.HTCurrentForm && text) {
+        if (state.HTFormFields == 1 && state.lone_field &&
+            (state.lone_field->type == F_TEXT_TYPE || state.lone_field->type == F_PASSWORD_TYPE ||
+             state.lone_field->type == F_FILE_TYPE || state.lone_field->type == F_TEXT_SUBMIT_TYPE)) {
             // Return in the form's only field submits the form; the field keeps its type, so a password stays hidden.
-            setSubmitData(lone_field, HTCurrentForm);
-            lone_field->submits_on_return = true;
-            if (HTFormDisabled)
-                lone_field->disabled = true;
+            setSubmitData(state.lone_field, state.HTCurrentForm.get());
+            state.lone_field->submits_on_return = true;
+            if (state.HTFormDisabled)
+                state.lone_field->disabled = true;
         }
-        if (HTFormDisabled)
-            HTCurrentForm->disabled = true;
-        text->forms.appendObject(std::unique_ptr<FormRecord>(HTCurrentForm));
-        HTCurrentForm = nullptr;
-    } else if (!HTCurrentForm) {
+        if (state.HTFormDisabled)
+            state.HTCurrentForm->disabled = true;
+        text->forms.appendObject(std::move(state.HTCurrentForm));
+    } else if (!state.HTCurrentForm) {
         ZB_TRACE("endForm:    HTCurrentForm is missing!\n");
     } else {
         ZB_TRACE("endForm:    HText is missing!\n");
     }
-    select_state = SelectState{};
-    HTFormFields = 0;
-    HTFormDisabled = false;
-    lone_field = nullptr;
+    state.select_state = SelectState{};
+    state.HTFormFields = 0;
+    state.HTFormDisabled = false;
+    state.lone_field = nullptr;
 }
 
 void HText_beginSelect(std::string_view name, int name_cs, bool multiple, std::string_view size)
 {
-    select_state = SelectState{};
-    select_state.open = true;
-    HTSACopy(select_state.name, name);
-    select_state.name_cs = name_cs;
-    select_state.multiple = multiple;
-    HTSACopy(select_state.size, size);
-    ZB_TRACE("HText_beginSelect: name=%s type=%d size=%s\n", name.empty() ? "<NULL>" : select_state.name.c_str(),
-             multiple ? 3 : 4, size.empty() ? "<NULL>" : select_state.size.c_str());
+    state.select_state = SelectState{};
+    state.select_state.open = true;
+    HTSACopy(state.select_state.name, name);
+    state.select_state.name_cs = name_cs;
+    state.select_state.multiple = multiple;
+    HTSACopy(state.select_state.size, size);
+    ZB_TRACE("HText_beginSelect: name=%s type=%d size=%s\n", name.empty() ? "<NULL>" : state.select_state.name.c_str(),
+             multiple ? 3 : 4, size.empty() ? "<NULL>" : state.select_state.size.c_str());
     ZB_TRACE("HText_beginSelect: name_cs=%d \"%s\"\n", name_cs, name_cs >= 0 ? "" : "<UNKNOWN>");
 }
 
@@ -280,7 +310,7 @@ HText::RadioGroup *radioGroupFor(HText *text, std::string_view type_text, const 
 {
     HText::RadioGroup *group = nullptr;
     if (equalsNoCase(type_text, "radio") && name) {
-        group = &text->radio_groups[groupKey(HTFormNumber, *name)];
+        group = &text->radio_groups[groupKey(state.HTFormNumber, *name)];
         if (input.checked) {
             if (group->checked) {
                 group->checked->num_value = 0;
@@ -319,8 +349,8 @@ void setValueByType(FormField *field, const InputFieldData &input)
     case F_SUBMIT_TYPE:
     case F_IMAGE_SUBMIT_TYPE:
         useDefault(field->type == F_SUBMIT_TYPE ? "Submit" : "[IMAGE]-Submit");
-        if (HTCurrentForm)
-            setSubmitData(field, HTCurrentForm);
+        if (state.HTCurrentForm)
+            setSubmitData(field, state.HTCurrentForm.get());
         break;
     case F_CHECKBOX_TYPE:
     case F_RADIO_TYPE:
@@ -366,15 +396,15 @@ std::string numberField(HText *text, TextAnchor *a, FormField *field)
 /// Adds the field to the form being read.
 void joinCurrentForm(FormField *field)
 {
-    if (HTCurrentForm) {
-        if (!HTCurrentForm->first_field)
-            HTCurrentForm->first_field = field;
-        ++HTCurrentForm->field_count;
-        HTCurrentForm->last_field = field;
-        if (HTCurrentForm->method == URL_POST_METHOD)
+    if (state.HTCurrentForm) {
+        if (!state.HTCurrentForm->first_field)
+            state.HTCurrentForm->first_field = field;
+        ++state.HTCurrentForm->field_count;
+        state.HTCurrentForm->last_field = field;
+        if (state.HTCurrentForm->method == URL_POST_METHOD)
             field->no_cache = true;
-        if (HTCurrentForm->accept_cp.empty() && field->accept_cp)
-            HTSACopy(HTCurrentForm->accept_cp, field->accept_cp);
+        if (state.HTCurrentForm->accept_cp.empty() && field->accept_cp)
+            HTSACopy(state.HTCurrentForm->accept_cp, field->accept_cp);
     } else {
         ZB_TRACE("beginInput: HTCurrentForm is missing!\n");
     }
@@ -395,10 +425,10 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
     int name_cs = input.name_cs;
 
     bool from_select = equalsNoCase(type_text, "OPTION");
-    if (from_select && !select_state.multiple && !setting::use_select_popups) {
+    if (from_select && !state.select_state.multiple && !setting::use_select_popups) {
         type_text = "RADIO";
-        name = std::string(select_state.name.view());
-        name_cs = select_state.name_cs;
+        name = std::string(state.select_state.name.view());
+        name_cs = state.select_state.name_cs;
         from_select = false;
     }
     HText::RadioGroup *group = radioGroupFor(text, type_text, name, input);
@@ -407,8 +437,8 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
     a->show_anchor = true;
     a->extent = 2;
     a->setField(field);
-    field->number = HTFormNumber;
-    field->disabled = HTFormDisabled || input.disabled;
+    field->number = state.HTFormNumber;
+    field->disabled = state.HTFormDisabled || input.disabled;
     field->readonly = input.readonly;
     if (input.value) {
         bool convert = ZBCJKKind() != NOCJK && !equalsNoCase(type_text, "hidden");
@@ -417,10 +447,10 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
             input.value_cs = setting::character_set;
     }
     if (from_select) {
-        type_text = select_state.multiple ? "CHECKBOX" : "OPTION_LIST";
-        name = std::string(select_state.name.view());
-        name_cs = select_state.name_cs;
-        field->size_l = attributeNumber(std::string(select_state.size.view())).value_or(0);
+        type_text = state.select_state.multiple ? "CHECKBOX" : "OPTION_LIST";
+        name = std::string(state.select_state.name.view());
+        name_cs = state.select_state.name_cs;
+        field->size_l = attributeNumber(std::string(state.select_state.size.view())).value_or(0);
     }
     field->size = attributeNumber(input.size).value_or(20);
     field->maxlength = attributeNumber(input.maxlength).value_or(0);
@@ -434,7 +464,7 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
     if (field->type == F_FILE_TYPE)
         ZB_TRACE("ok, got a file uploader\n");
     if (field->type != F_HIDDEN_TYPE)
-        ++HTFormFields;
+        ++state.HTFormFields;
     else
         field->size = 0;
 
@@ -466,7 +496,7 @@ int HText_beginInput(HText *text, bool underline, InputFieldData &input)
 
     joinCurrentForm(field);
     if (field->type != F_HIDDEN_TYPE)
-        lone_field = HTFormFields == 1 ? field : nullptr;
+        state.lone_field = state.HTFormFields == 1 ? field : nullptr;
     ZB_TRACE("Input link: name=%s\nvalue=%s\nsize=%d\n", field->name,
              field->type == F_PASSWORD_TYPE ? std::string_view("********") : field->value.view(), field->size);
     ZB_TRACE("Input link: name_cs=%d \"%s\" (from %d \"%s\")\n", field->name_cs, "", input.name_cs, "");
@@ -489,13 +519,13 @@ std::optional<std::string> HText_setLastOptionValue(HText *text, std::string_vie
     ZB_TRACE("Entering HText_setLastOptionValue: value:\"%s\", checked:%s\n", value, checked ? "on" : "off");
     std::string_view shown = trimmedOption(value);
 
-    if (select_state.open && select_state.multiple) {
+    if (state.select_state.open && state.select_state.multiple) {
         HTSACopy(field->value, shown);
         field->value_cs = value_cs;
         HText_addString(text, shown);
         return std::nullopt;
     }
-    if (select_state.open && !setting::use_select_popups) {
+    if (state.select_state.open && !setting::use_select_popups) {
         HTSACopy(field->value, submit_value ? *submit_value : shown);
         field->value_cs = submit_value ? submit_value_cs : value_cs;
         HText_addString(text, fieldsNumbered() ? HText_stripOptionNumber(shown) : std::string(shown));
@@ -516,16 +546,16 @@ std::optional<std::string> HText_setLastOptionValue(HText *text, std::string_vie
         HTSACopy(option.cp_submit_value, HText_stripOptionNumber(option.name));
     }
     int width = columnsOf(text, option.name);
-    int widest = columnsOf(text, select_state.width_text);
+    int widest = columnsOf(text, state.select_state.width_text);
     if (field->select_list.size() == 1) {
         HTSACopy(field->value, option.name);
         HTSACopy(field->orig_value, option.name);
         HTSACopy(field->cp_submit_value, option.cp_submit_value);
         HTSACopy(field->orig_submit_value, option.cp_submit_value);
         field->num_value = field->orig_num_value = 0;
-        select_state.width_text = std::string(option.name.view());
+        state.select_state.width_text = std::string(option.name.view());
     } else if (width > widest) {
-        select_state.width_text = padded(select_state.width_text, widest, width);
+        state.select_state.width_text = padded(state.select_state.width_text, widest, width);
         widest = width;
     }
     if (checked) {
@@ -534,13 +564,13 @@ std::optional<std::string> HText_setLastOptionValue(HText *text, std::string_vie
         HTSACopy(field->orig_value, option.name);
         HTSACopy(field->cp_submit_value, option.cp_submit_value);
         HTSACopy(field->orig_submit_value, option.cp_submit_value);
-        select_state.width_text = padded(option.name, width, std::max(widest, width));
+        state.select_state.width_text = padded(option.name, width, std::max(widest, width));
     }
     ZB_TRACE("HText_setLastOptionValue:%s value=\"%s\"\n", order == LAST_ORDER ? " LAST_ORDER" : "", option.name);
     if (order != LAST_ORDER)
         return std::nullopt;
-    field->size = columnsOf(text, select_state.width_text);
-    return select_state.width_text;
+    field->size = columnsOf(text, state.select_state.width_text);
+    return state.select_state.width_text;
 }
 
 int HText_getOptionNum(HText *text)
@@ -553,9 +583,9 @@ int HText_getOptionNum(HText *text)
 
 FormRecord *HText_formByNumber(int n)
 {
-    if (!HTMainText || n < 1 || static_cast<size_t>(n) > HTMainText->forms.count())
+    if (!ZBCurrentText() || n < 1 || static_cast<size_t>(n) > ZBCurrentText()->forms.count())
         return nullptr;
-    return HTMainText->forms.oldestFirst()[n - 1].get();
+    return ZBCurrentText()->forms.oldestFirst()[n - 1].get();
 }
 
 void HText_resetForm(FormField *form_field)
@@ -602,10 +632,10 @@ bool HText_hasChangedFields(HText *text)
 
 void HText_checkRadio(FormField *field)
 {
-    if (!field || !HTMainText)
+    if (!field || !ZBCurrentText())
         return;
-    auto group = HTMainText->radio_groups.find(groupKey(field->number, field->name));
-    if (group != HTMainText->radio_groups.end()) {
+    auto group = ZBCurrentText()->radio_groups.find(groupKey(field->number, field->name));
+    if (group != ZBCurrentText()->radio_groups.end()) {
         auto &members = group->second.members;
         auto checked = std::find_if(members.begin(), members.end(), isChecked);
         if (checked != members.end())
@@ -616,9 +646,9 @@ void HText_checkRadio(FormField *field)
 
 bool HText_copyFormSubmitData(FormField *field)
 {
-    if (!HTCurrentForm || !field)
+    if (!state.HTCurrentForm || !field)
         return false;
-    setSubmitData(field, HTCurrentForm);
+    setSubmitData(field, state.HTCurrentForm.get());
     return true;
 }
 

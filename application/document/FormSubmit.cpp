@@ -663,7 +663,7 @@ bool HText_SubmitForm(FormField *button, HTFormRequest &request, std::optional<s
 {
     ZB_TRACE("SubmitForm\n  link_name=%s\n  link_value=%s\n", link_name.value_or("(null)"),
              button && button->type == F_PASSWORD_TYPE ? std::string_view(masked) : link_value.value_or("(null)"));
-    HText *text = HTMainText;
+    HText *text = ZBCurrentText();
     if (!text || !button)
         return false;
 

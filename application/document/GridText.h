@@ -3,7 +3,7 @@
 /// list of loaded documents. The HTML stream and the plain-text presenter fill it through `HText_addChar`,
 /// `HText_addString` and the anchor, field and table calls below; the page display, lookups and dumps read it.
 ///
-/// One document is built at a time, and it is always `HTMainText`.
+/// One document is built at a time, and it is always `ZBCurrentText()`.
 #pragma once
 
 #include "base/HTList.h"
@@ -463,6 +463,32 @@ private:
     std::vector<HTextPool::LineRef> refs_;
 };
 
+/// The state of the last line of a document being built, which describes it between two splits.
+struct LineBuilder {
+    int marker_count = 0;     ///< bytes of the last line that take no column
+    int utf8_extra_count = 0; ///< continuation bytes on the last line
+    bool underline_on = false;
+    bool bold_on = false;
+    bool justify_this_line = false;
+    int justify_start = 0;
+    bool appended_since_split = false;
+    TextAnchor *justify_anchor_cursor = nullptr;
+    /// A UTF-8 character still missing bytes: it is stored whole once complete.
+    char pending[8] = {};
+    int pending_have = 0;
+    int pending_need = 0;
+};
+
+/// Whether the lines of a document being built may be justified, as the HTML stream switches it.
+struct Justification {
+    /// Justification waits until the element stack is back above this depth; -1 none, 30002 never.
+    int justify_wait_depth = -1;
+    bool can_justify_here = true;
+    bool can_justify_this_line = true;
+    bool in_DT = false;
+    bool form_in_htext = false;
+};
+
 struct HText {
     HTParentAnchor *node_anchor = nullptr; ///< the document's information record
     /// Tells this document from any other loaded in the run, even one at the same address.
@@ -473,7 +499,9 @@ struct HText {
     TextAnchor *last_anchor_before_split = nullptr; ///< where line splitting looks for the anchors of the last line
     HTList<std::unique_ptr<FormRecord>> forms;      ///< the finished forms
     int last_anchor_number = 0;
-    bool source = false; ///< a source view
+    bool source = false;         ///< a source view
+    LineBuilder builder;         ///< its last line, while it is built
+    Justification justification; ///< while it is built
     bool toolbar = false;
     std::vector<TabStop> tabs;             ///< in creation order
     std::vector<std::string> hidden_links; ///< in document order
@@ -493,6 +521,8 @@ struct HText {
     int next_number = 1;
     int first_drawn = -1, last_drawn = -1;
     StblTable *stbl = nullptr;
+    /// While the table's own lines are rebuilt, finishing a line is no news for the table engine.
+    bool laying_out_table = false;
     /// The Japanese code: 0 none, 1 EUC, 2 Shift_JIS; 3 while an escape sequence has switched to two-byte codes.
     int kcode = 0, specified_kcode = 0;
     /// Automatic detection of the Japanese code: overall 2 undecided, 1 EUC, 0 Shift_JIS, 3 mixed; and the state of
@@ -547,10 +577,12 @@ struct HText {
 };
 
 /// The current document (shown or being built), or none; and its information record.
-inline HText *HTMainText = nullptr;
-inline HTParentAnchor *HTMainAnchor = nullptr;
+HText *ZBCurrentText();
+HTParentAnchor *ZBCurrentAnchor();
 /// The loaded documents, newest first, each owned here.
-inline HTList<HText *> loaded_texts;
+const HTList<HText *> &HText_loadedTexts();
+/// Frees every loaded document; none is current after.
+void HText_freeLoaded();
 
 /// Runs of '.' and '_' that fields and option lists take prefixes of.
 std::string_view HText_dots();
@@ -575,8 +607,9 @@ void HText_addString(HText *text, std::string_view string);
 /// `HText_addString` for bytes that the caller has found all printable ASCII (blank to '~'), which are not looked at
 /// again.
 void HText_addPrintable(HText *text, std::string_view string);
-/// `HText_New`, recording the stream that the HTML converter writes to.
-HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream);
+/// `HText_New`, recording the stream that the HTML converter writes to; with `source_view` (and the highlighted
+/// source on) the document shows a source.
+HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream, bool source_view);
 /// Frees a document that may be null; it must be out of `loaded_texts` already.
 void HText_freeIfAny(HText *text);
 /// Frees the current document and takes it off the list.
@@ -595,7 +628,7 @@ void *HText_poolAlloc(HText *text, size_t n);
 /// A new line in the pool with the numbers and style changes of `like` and room for `capacity` bytes of data, which
 /// are not copied.
 HTLine *HText_newLine(HText *text, const HTLine &like, size_t capacity);
-/// Marks the fields of the form being built as disabled.
+/// Marks the fields of the form being built (or the last one begun) as disabled; nothing before the first form.
 void HText_disableCurrentForm();
 /// The largest number of loaded documents (the -cache option); below 2 counts as 2.
 int HText_cacheLimit();
@@ -630,21 +663,11 @@ void HText_markSplitPoint(HText *text);
 /// Justification starts after what the line holds now (after a list bullet).
 void HText_setJustifyStart(HText *text);
 
-// Justification state, switched by the HTML stream.
-namespace justification {
-/// Justification waits until the element stack is back above this depth; -1 none, 30002 never.
-inline int justify_wait_depth = -1;
-inline bool can_justify_here = true;
-inline bool can_justify_this_line = true;
-inline bool in_DT = false;
-inline bool form_in_htext = false;
-} // namespace justification
-
 // ---------------------------------------------------------------------------------------------------------------
 // Splitting and paragraphs
 
-/// Finishes the last line of `text` (`HTMainText`) after `split` bytes (0: at its end). Anchors and open styles move
-/// with the tail.
+/// Finishes the last line of `text` (`ZBCurrentText()`) after `split` bytes (0: at its end). Anchors and open styles
+/// move with the tail.
 void split_line(HText *text, unsigned split);
 /// Makes the next text start after at least `n` blank lines.
 void HText_ensureBlankLines(HText *text, int n);
@@ -652,7 +675,8 @@ void HText_ensureBlankLines(HText *text, int n);
 void HText_endParagraph(HText *text);
 /// Closes the document: the last line is finished, an open table laid out, anchors given their screen columns.
 void HText_endAppend(HText *text);
-void HText_resetJustification();
+/// Justification starts afresh, as at the start of a document.
+void HText_resetJustification(HText *text);
 /// Rebuilds line `line_number` with blanks so that the text at each `oldpos[i]` moves to `newpos[i]` (displayed
 /// columns). Anchors from `*cursor` on move with the text. The new line, or null when nothing could be done.
 HTLine *HText_insertBlanks(HTLine *line, int line_number, HText *text, TextAnchor **cursor, int n, const int *oldpos,
@@ -694,10 +718,12 @@ HTLine *HText_line(HText *text, int n);
 // ---------------------------------------------------------------------------------------------------------------
 // Forms
 
-inline FormRecord *HTCurrentForm = nullptr; ///< the form being built, owned here until `endForm`
-inline int HTFormNumber = 0;                ///< the number of the last form begun
-inline int HTFormFields = 0;                ///< visible fields begun in the current form
-inline bool HTFormDisabled = false;         ///< fields are created disabled
+/// The form being built, null outside one.
+const FormRecord *HText_currentForm();
+/// The forms of a new document are numbered from 1.
+void HText_restartFormNumbers();
+/// Frees the form being built, which its document no longer takes.
+void HText_dropOpenForm();
 
 void HText_beginForm(std::string_view action, std::string_view method, std::string_view enctype, std::string_view title,
                      std::string_view accept_cs);
@@ -803,7 +829,7 @@ int endStblTABLE(HText *text);
 // Printing
 
 /// Writes the current document as text; mail and replies take no overstriking, replies get '>' at each line.
-void HText_printToFile(std::FILE *file, bool is_email, bool is_reply);
+void HText_printToFile(HText *text, std::FILE *file, bool is_email, bool is_reply);
 /// The crawl page of the current document.
 void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_view title);
 /// Removes trailing white space, keeping the markers among it; the new length.
@@ -816,8 +842,8 @@ int do_www_search(HeapString &address);
 /// Shows `format` with `argument` in the place of its "%s" on the status line; no format ends a forced message.
 void status_message_arg(const char *format, std::string_view argument);
 
-/// The search queries, newest first.
-inline HTList<std::string> search_queries;
+/// The search queries, newest first; a query added again moves to the front.
+const HTList<std::string> &HTSearchQueries();
 void HTAddSearchQuery(std::string_view query);
 void HTFreeSearchQueries();
 

@@ -16,6 +16,14 @@
 
 namespace {
 
+/// The queries of the run.
+struct SearchQueriesState {
+    /// Newest first.
+    HTList<std::string> search_queries;
+};
+
+SearchQueriesState state;
+
 /// Walks the list of queries with the arrows; `position` 0 is the newest, `count` lies beyond the oldest.
 int recallPosition(int position, int count, bool older)
 {
@@ -26,7 +34,7 @@ int recallPosition(int position, int count, bool older)
 
 std::string recallPrompt(std::string_view entry, std::string_view address_query, bool from_address)
 {
-    size_t count = search_queries.count();
+    size_t count = state.search_queries.count();
     if (from_address && entry == address_query)
         return _("Edit the current query: ");
     if (count == (from_address ? 2u : 1u))
@@ -38,7 +46,7 @@ std::string recallPrompt(std::string_view entry, std::string_view address_query,
 std::optional<std::string> readQuery(std::string prompt, std::string query, std::string_view address_query)
 {
     bool from_address = !address_query.empty();
-    int count = static_cast<int>(search_queries.count());
+    int count = static_cast<int>(state.search_queries.count());
     bool recall = count >= 2 || (count == 1 && !from_address);
     int position = from_address ? 0 : count;
     for (;;) {
@@ -47,7 +55,7 @@ std::optional<std::string> readQuery(std::string prompt, std::string query, std:
             return std::nullopt;
         if (recall && (key == ZBK_UPARROW || key == ZBK_DOWNARROW)) {
             position = recallPosition(position, count, key == ZBK_UPARROW);
-            query = search_queries.objectAt(position);
+            query = state.search_queries.objectAt(position);
             prompt = recallPrompt(query, address_query, from_address);
             continue;
         }
@@ -62,6 +70,19 @@ std::optional<std::string> readQuery(std::string prompt, std::string query, std:
 
 } // namespace
 
+const HTList<std::string> &HTSearchQueries() { return state.search_queries; }
+
+void HTAddSearchQuery(std::string_view query)
+{
+    if (query.empty())
+        return;
+    std::string copy(query);
+    state.search_queries.removeObject(copy);
+    state.search_queries.addObject(std::move(copy));
+}
+
+void HTFreeSearchQueries() { state.search_queries.clear(); }
+
 int do_www_search(HeapString &address)
 {
     std::string_view current = address.view();
@@ -75,8 +96,8 @@ int do_www_search(HeapString &address)
     std::string prompt;
     if (!query.empty())
         prompt = _("Edit the current query: ");
-    else if (HTMainAnchor && !HTMainAnchor->search_prompt.empty())
-        prompt = HTMainAnchor->search_prompt.view();
+    else if (ZBCurrentAnchor() && !ZBCurrentAnchor()->search_prompt.empty())
+        prompt = ZBCurrentAnchor()->search_prompt.view();
     else
         prompt = _("Enter a database query: ");
 
@@ -92,9 +113,9 @@ int do_www_search(HeapString &address)
     HTAddSearchQuery(*wanted);
     std::string base(current.substr(0, mark));
     status_message_arg(_("Getting %s"), base + "?" + *wanted);
-    if (!HTSearch(*wanted, HTMainAnchor, ZBfetch_request))
+    if (!HTSearch(*wanted, ZBCurrentAnchor(), ZBfetch_request))
         return 0;
-    HTSACopy(address, HTAnchor_address(HTMainAnchor).value_or(""));
+    HTSACopy(address, HTAnchor_address(ZBCurrentAnchor()).value_or(""));
     ZB_TRACE("\ndo_www_search: newfile: %s\n", address);
     return 1;
 }

@@ -28,7 +28,7 @@ bool wraps(const HText *text) { return text->style && text->style->word_wrap; }
 /// Preformatted text that is broken at the margin and continued after a '+' instead of being wrapped.
 bool continuesWithMark(const HText *text)
 {
-    if (text != HTMainText)
+    if (text != ZBCurrentText())
         return false;
     if (text->source)
         return true;
@@ -65,7 +65,7 @@ void appendUnit(HText *text, std::string_view bytes, int width)
     if (width > 0 || c == LY_SOFT_HYPHEN_CHAR) {
         HTLine *line = lastOf(text);
         if (continuesWithMark(text) &&
-            (line->offset + line->size - builder.marker_count + width > widthLimit(text) - rightIndent(text) ||
+            (line->offset + line->size - text->builder.marker_count + width > widthLimit(text) - rightIndent(text) ||
              line->size + n > LAST_BYTE))
             continueOnNextLine(text);
         if (c == ' ') {
@@ -81,7 +81,7 @@ void appendUnit(HText *text, std::string_view bytes, int width)
             if (wraps(text)) {
                 if (!outputIsSource()) {
                     if (mayJustify(text))
-                        builder.justify_this_line = true;
+                        text->builder.justify_this_line = true;
                     split_line(text, text->permissible_split);
                     if (c == ' ')
                         return;
@@ -98,7 +98,7 @@ void appendUnit(HText *text, std::string_view bytes, int width)
     if (c == LY_NBSP) {
         appendRaw(text, mayJustify(text) ? std::string_view("\x01", 1) : std::string_view(" "));
     } else {
-        builder.appended_since_split = true;
+        text->builder.appended_since_split = true;
         if (c >= 0x80)
             text->had_8bit = true;
         if (n == 1 && text->style && (text->style->font_flags & HT_CAPITALS)) {
@@ -107,9 +107,9 @@ void appendUnit(HText *text, std::string_view bytes, int width)
         } else {
             appendRaw(text, bytes);
         }
-        builder.marker_count += n - width;
+        text->builder.marker_count += n - width;
         if (n > 1)
-            builder.utf8_extra_count += n - 1;
+            text->builder.utf8_extra_count += n - 1;
         if (c == LY_SOFT_HYPHEN_CHAR)
             text->permissible_split = lastOf(text)->size;
     }
@@ -137,7 +137,7 @@ std::optional<int> tabTarget(const HText *text, int column)
     HTLine *line = lastOf(text);
     if (endsInSoftHyphen(line)) {
         line->data[--line->size] = '\0';
-        --builder.marker_count;
+        --text->builder.marker_count;
     }
     int column = lastLineColumn(text);
     std::optional<int> target = tabTarget(text, column);
@@ -178,25 +178,25 @@ std::optional<int> tabTarget(const HText *text, int column)
 [[gnu::noinline]] void collectUtf8(HText *text, unsigned char c)
 {
     if (isUtf8Continuation(c)) {
-        if (builder.pending_need == 0)
+        if (text->builder.pending_need == 0)
             return; // a stray continuation byte
-        builder.pending[builder.pending_have++] = static_cast<char>(c);
-        if (builder.pending_have < builder.pending_need)
+        text->builder.pending[text->builder.pending_have++] = static_cast<char>(c);
+        if (text->builder.pending_have < text->builder.pending_need)
             return;
-        std::string_view character(builder.pending, builder.pending_have);
-        builder.pending_need = builder.pending_have = 0;
+        std::string_view character(text->builder.pending, text->builder.pending_have);
+        text->builder.pending_need = text->builder.pending_have = 0;
         if (byteOf(character[0]) == 0xC2 && byteOf(character[1]) < 0xA0)
             return;
         appendUnit(text, character, displayedColumns(character, {.utf8 = true}));
         return;
     }
-    builder.pending_have = 0;
-    builder.pending_need = utf8Length(c);
-    if (builder.pending_need == 1) {
-        builder.pending_need = 0; // not a lead byte
+    text->builder.pending_have = 0;
+    text->builder.pending_need = utf8Length(c);
+    if (text->builder.pending_need == 1) {
+        text->builder.pending_need = 0; // not a lead byte
         return;
     }
-    builder.pending[builder.pending_have++] = static_cast<char>(c);
+    text->builder.pending[text->builder.pending_have++] = static_cast<char>(c);
 }
 
 [[gnu::noinline]] void acceptMarker(HText *text, unsigned char c)
@@ -207,15 +207,15 @@ std::optional<int> tabTarget(const HText *text, int column)
     switch (c) {
     case LY_UNDERLINE_ON:
     case LY_UNDERLINE_OFF:
-        builder.underline_on = c == LY_UNDERLINE_ON;
+        text->builder.underline_on = c == LY_UNDERLINE_ON;
         appendRaw(text, std::string_view(reinterpret_cast<const char *>(&c), 1));
-        builder.marker_count += counted;
+        text->builder.marker_count += counted;
         break;
     case LY_BOLD_ON:
     case LY_BOLD_OFF:
-        builder.bold_on = c == LY_BOLD_ON;
+        text->builder.bold_on = c == LY_BOLD_ON;
         appendRaw(text, std::string_view(reinterpret_cast<const char *>(&c), 1));
-        ++builder.marker_count;
+        ++text->builder.marker_count;
         break;
     default:
         if (softHyphenHasText(text))
@@ -237,7 +237,7 @@ void HText_appendCharacter(HText *text, unsigned char c)
         collectUtf8(text, c);
         return;
     }
-    builder.pending_need = builder.pending_have = 0;
+    text->builder.pending_need = text->builder.pending_have = 0;
     if (c >= 0x80 && ZBCJKKind() == NOCJK &&
         (text->T.pass_all ? c < 0xA0 && droppedRawControl(text, c) : c < text->lowest_8bit_shown))
         return;
@@ -273,7 +273,7 @@ size_t fittingRun(HText *text, std::string_view string, bool printable)
 {
     // Of the font flags, only these change characters as they are added; the headings' own flag changes none.
     constexpr int per_character = HT_CAPITALS | HT_DOUBLE_SPACED;
-    if (builder.pending_need || text->pending_byte || text->escape_state ||
+    if (text->builder.pending_need || text->pending_byte || text->escape_state ||
         (text->style && (text->style->font_flags & per_character)) || currentIndent(text) < 0)
         return 0;
     HTLine *line = lastOf(text);
@@ -296,7 +296,7 @@ void appendString(HText *text, std::string_view string, bool printable = false)
             size_t blank = part.rfind(' ');
             if (blank != std::string_view::npos)
                 text->permissible_split = lastOf(text)->size + static_cast<int>(blank);
-            builder.appended_since_split = true;
+            text->builder.appended_since_split = true;
             appendRaw(text, part);
         } else {
             run = 1;
@@ -357,9 +357,9 @@ int widthLimit(const HText *text)
 bool mayJustify(const HText *text)
 {
     int alignment = text->style ? text->style->alignment : int16_t{HT_LEFT};
-    return justification::justify_wait_depth < 0 && (alignment == HT_LEFT || alignment <= 0) && ZBCJKKind() == NOCJK &&
-           justification::can_justify_here && justification::can_justify_this_line && !justification::in_DT &&
-           !justification::form_in_htext;
+    return text->justification.justify_wait_depth < 0 && (alignment == HT_LEFT || alignment <= 0) &&
+           ZBCJKKind() == NOCJK && text->justification.can_justify_here && text->justification.can_justify_this_line &&
+           !text->justification.in_DT && !text->justification.form_in_htext;
 }
 
 void appendCharacterUnit(HText *text, std::string_view bytes, int width) { appendUnit(text, bytes, width); }
@@ -377,10 +377,10 @@ bool outputIsSource()
     return ZBfetch_request.outputFormat && ZBfetch_request.outputFormat == HTAtom_for("www/source");
 }
 
-void resetLineBuilder()
+void resetLineBuilder(HText *text)
 {
-    builder = LineBuilder{};
-    HText_resetJustification();
+    text->builder = LineBuilder{};
+    HText_resetJustification(text);
 }
 
 void HText_addChar(HText *text, char ch)
@@ -410,7 +410,7 @@ void HText_addStyleChange(HText *text, int style, bool start)
     if (!text)
         return;
     HTLine *line = lastOf(text);
-    int column = std::max(0, line->size - builder.marker_count);
+    int column = std::max(0, line->size - text->builder.marker_count);
     if (!start && line->numstyles > 0) {
         StyleChange &last = line->styles()[line->numstyles - 1];
         if (last.start && last.style == style && last.column == column) {
@@ -518,7 +518,7 @@ void HText_markSplitPoint(HText *text)
 void HText_setJustifyStart(HText *text)
 {
     if (text)
-        builder.justify_start = lastOf(text)->size;
+        text->builder.justify_start = lastOf(text)->size;
 }
 
 HTLine *previousLine(HText *text) { return text->Lines > 0 ? text->lines[text->Lines - 1] : nullptr; }

@@ -69,7 +69,7 @@ bool hasEmphasisMark(std::string_view data)
 }
 
 /// Which emphasis is open at `split`: the last start seen before its end, scanning back.
-void carriedEmphasis(const HTLine *line, unsigned split)
+void carriedEmphasis(LineBuilder &builder, const HTLine *line, unsigned split)
 {
     builder.underline_on = builder.bold_on = false;
     if (!hasEmphasisMark(std::string_view(line->data, split)))
@@ -201,9 +201,9 @@ HTLine *justifyLine(HText *text, HTLine *line, int line_number, int spare)
     Measure how = measureOf(text);
     std::string_view data = line->text();
     std::vector<int> starts; // columns where a word begins after a gap
-    int column = columnOfByte(data, std::min<size_t>(builder.justify_start, data.size()), how);
+    int column = columnOfByte(data, std::min<size_t>(text->builder.justify_start, data.size()), how);
     bool in_gap = false, seen_word = false;
-    for (size_t i = builder.justify_start; i < data.size();) {
+    for (size_t i = text->builder.justify_start; i < data.size();) {
         size_t next = i + 1;
         while (how.utf8 && next < data.size() && isUtf8Continuation(byteOf(data[next])))
             ++next;
@@ -227,7 +227,7 @@ HTLine *justifyLine(HText *text, HTLine *line, int line_number, int spare)
         added += spare / gaps + (k < spare % gaps ? 1 : 0);
         moved[k] = starts[k] + added;
     }
-    return HText_insertBlanks(line, line_number, text, &builder.justify_anchor_cursor, gaps, starts.data(),
+    return HText_insertBlanks(line, line_number, text, &text->builder.justify_anchor_cursor, gaps, starts.data(),
                               moved.data());
 }
 
@@ -268,8 +268,8 @@ void moveTail(HText *text, HTLine *line, HTLine *next, SplitGeometry &g, bool ke
     next->size = static_cast<uint16_t>(next->size + moved.size());
     next->data[next->size] = '\0';
     if (!moved.empty()) {
-        builder.marker_count += hiddenBytes(moved, {.utf8 = text->T.output_utf8, .soft_newline = true});
-        builder.utf8_extra_count += static_cast<int>(std::count_if(moved.begin(), moved.end(), [text](char c) {
+        text->builder.marker_count += hiddenBytes(moved, {.utf8 = text->T.output_utf8, .soft_newline = true});
+        text->builder.utf8_extra_count += static_cast<int>(std::count_if(moved.begin(), moved.end(), [text](char c) {
             return text->T.output_utf8 && isUtf8Continuation(byteOf(c));
         }));
         size_t hyphen = moved.rfind(static_cast<char>(LY_SOFT_HYPHEN_CHAR));
@@ -286,7 +286,7 @@ int alignFinishedLine(HText *text, HTLine *finished, int line_number, int indent
     int spare = 0;
     int alignment = alignmentOf(text);
     int width = 0;
-    if (builder.justify_this_line || alignment == HT_RIGHT || alignment == HT_CENTER || text->stbl) {
+    if (text->builder.justify_this_line || alignment == HT_RIGHT || alignment == HT_CENTER || text->stbl) {
         width = shownWidth(text, finished);
         spare = std::max(0, widthLimit(text) - rightIndent(text) - indent - width);
         int offset = indent + finished->offset;
@@ -308,7 +308,7 @@ int alignFinishedLine(HText *text, HTLine *finished, int line_number, int indent
 void justifyFinishedLine(HText *text, HTLine *finished, HTLine *next, int line_number, int spare, int indent)
 {
     int percent = setting::justify_max_void_percent;
-    bool asked = builder.justify_this_line && spare > 0 && !text->stbl && percent > 0 && percent <= 100;
+    bool asked = text->builder.justify_this_line && spare > 0 && !text->stbl && percent > 0 && percent <= 100;
     int room = asked ? ZBcols - (ZBShowScrollbar ? 1 : 0) - rightIndent(text) - indent +
                            hiddenBytes(finished->text(), measureOf(text))
                      : 0;
@@ -325,13 +325,13 @@ void justifyFinishedLine(HText *text, HTLine *finished, HTLine *next, int line_n
         nbspToBlanks(finished);
     } else {
         nbspToBlanks(finished);
-        if (builder.appended_since_split)
+        if (text->builder.appended_since_split)
             nbspToBlanks(next);
     }
-    justification::can_justify_this_line = true;
-    builder.justify_start = 0;
-    builder.justify_this_line = false;
-    builder.appended_since_split = false;
+    text->justification.can_justify_this_line = true;
+    text->builder.justify_start = 0;
+    text->builder.justify_this_line = false;
+    text->builder.appended_since_split = false;
 }
 
 } // namespace
@@ -340,8 +340,8 @@ void split_line(HText *text, unsigned split)
 {
     int indent = currentIndent(text);
     HTLine *line = text->lines.back();
-    builder.marker_count = 0;
-    builder.utf8_extra_count = 0;
+    text->builder.marker_count = 0;
+    text->builder.utf8_extra_count = 0;
     HTLineBuffer &other = text->line_buffers[1 - text->current_buffer];
     HTLine *next = other.reset();
     text->last_char = ' ';
@@ -356,15 +356,15 @@ void split_line(HText *text, unsigned split)
     SplitGeometry g;
     g.split = split ? static_cast<int>(split) : line->size;
     if (split > 0) {
-        carriedEmphasis(line, split);
-        if (builder.underline_on)
+        carriedEmphasis(text->builder, line, split);
+        if (text->builder.underline_on)
             next->data[next->size++] = LY_UNDERLINE_ON;
-        if (builder.bold_on)
+        if (text->builder.bold_on)
             next->data[next->size++] = LY_BOLD_ON;
         g.carried = next->size;
-        builder.marker_count = g.carried;
+        text->builder.marker_count = g.carried;
     } else {
-        builder.underline_on = builder.bold_on = false;
+        text->builder.underline_on = text->builder.bold_on = false;
     }
 
     bool keep_blanks = !text->first_anchor && alignmentOf(text) == HT_LEFT && g.carried == 0 && preformattedStyle(text);
@@ -393,15 +393,16 @@ void split_line(HText *text, unsigned split)
     justifyFinishedLine(text, finished, next, line_number, spare, indent);
 }
 
-void HText_resetJustification()
+void HText_resetJustification(HText *text)
 {
-    justification::justify_wait_depth = (!setting::justify || (setting::prettysrc && outputIsSource())) ? 30002 : -1;
-    justification::can_justify_here = justification::can_justify_this_line = true;
-    justification::in_DT = justification::form_in_htext = false;
-    builder.justify_this_line = false;
-    builder.justify_start = 0;
-    builder.appended_since_split = false;
-    builder.justify_anchor_cursor = nullptr;
+    text->justification.justify_wait_depth =
+        (!setting::justify || (setting::prettysrc && outputIsSource())) ? 30002 : -1;
+    text->justification.can_justify_here = text->justification.can_justify_this_line = true;
+    text->justification.in_DT = text->justification.form_in_htext = false;
+    text->builder.justify_this_line = false;
+    text->builder.justify_start = 0;
+    text->builder.appended_since_split = false;
+    text->builder.justify_anchor_cursor = nullptr;
 }
 
 void HText_ensureBlankLines(HText *text, int n)

@@ -53,23 +53,6 @@ inline int columnOfByte(std::string_view data, size_t bytes, Measure how)
 /// The byte position in `data` at which `column` columns are reached (the end when never).
 size_t byteOfColumn(std::string_view data, int column, Measure how);
 
-/// The state of the last line of the document being built, which describes it between two splits.
-struct LineBuilder {
-    int marker_count = 0;     ///< bytes of the last line that take no column
-    int utf8_extra_count = 0; ///< continuation bytes on the last line
-    bool underline_on = false;
-    bool bold_on = false;
-    bool justify_this_line = false;
-    int justify_start = 0;
-    bool appended_since_split = false;
-    TextAnchor *justify_anchor_cursor = nullptr;
-    /// A UTF-8 character still missing bytes: it is stored whole once complete.
-    char pending[8] = {};
-    int pending_have = 0;
-    int pending_need = 0;
-};
-inline LineBuilder builder;
-
 /// The indent of the last line: the first-line indent at a paragraph's start, else the left indent.
 inline int currentIndent(const HText *text)
 {
@@ -93,7 +76,8 @@ inline bool endsInSoftHyphen(const HTLine *line)
 inline int lastLineColumn(const HText *text)
 {
     const HTLine *line = text->lines.back();
-    return currentIndent(text) + line->offset + line->size - builder.marker_count + (endsInSoftHyphen(line) ? 1 : 0);
+    return currentIndent(text) + line->offset + line->size - text->builder.marker_count +
+           (endsInSoftHyphen(line) ? 1 : 0);
 }
 
 /// Stores one character of `bytes` that takes `width` columns, breaking the line first when it would pass the margin.
@@ -112,7 +96,7 @@ void linkAnchor(HText *text, TextAnchor *anchor);
 /// Whether documents go out as their source ("www/source").
 bool outputIsSource();
 /// Resets the builder for a new document.
-void resetLineBuilder();
+void resetLineBuilder(HText *text);
 /// The table hooks for a line finished inside a table.
 void tableLineFinished(HText *text, int lineno, int offset, int width);
 /// Cancels or lays out an open table when the document ends.

@@ -461,7 +461,8 @@ int HText_displayNumber(TextAnchor *anchor)
     if (!anchor)
         return 0;
     if (!anchor->display_number && anchor->number)
-        anchor->display_number = setting::unique_urls && HTMainText ? sharedNumber(HTMainText, anchor) : anchor->number;
+        anchor->display_number =
+            setting::unique_urls && ZBCurrentText() ? sharedNumber(ZBCurrentText(), anchor) : anchor->number;
     return anchor->display_number;
 }
 
@@ -508,12 +509,12 @@ void HText_trimHightext(HText *text, bool final, int stop_line)
 
 void HText_appendHightextPiece(TextAnchor *anchor, std::string_view piece, int column)
 {
-    if (!anchor || !HTMainText || !anchor->hightext)
+    if (!anchor || !ZBCurrentText() || !anchor->hightext)
         return;
     const HightextPiece *pieces = hightext_extra(anchor);
     std::vector<HightextPiece> later(pieces, pieces + (anchor->hightext_count - 1));
-    later.push_back({HTMainText->pool.copy(piece), static_cast<int16_t>(column)});
-    setHightext(HTMainText, anchor, anchor->hightext, later);
+    later.push_back({ZBCurrentText()->pool.copy(piece), static_cast<int16_t>(column)});
+    setHightext(ZBCurrentText(), anchor, anchor->hightext, later);
 }
 
 namespace {

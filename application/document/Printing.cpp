@@ -283,9 +283,8 @@ void HText_putSoftHyphen(std::FILE *file)
     std::fputc('-', file);
 }
 
-void HText_printToFile(std::FILE *file, bool is_email, bool is_reply)
+void HText_printToFile(HText *text, std::FILE *file, bool is_email, bool is_reply)
 {
-    HText *text = HTMainText;
     if (!text)
         return;
     Writer out{file};
@@ -324,7 +323,7 @@ void HText_printToFile(std::FILE *file, bool is_email, bool is_reply)
 
 void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_view title)
 {
-    HText *text = HTMainText;
+    HText *text = ZBCurrentText();
     if (!text)
         return;
     std::fprintf(file, "THE_URL:%.*s\n", static_cast<int>(address.size()), address.data());
@@ -347,14 +346,3 @@ void HText_dumpForCrawl(std::FILE *file, std::string_view address, std::string_v
     if (!setting::nolist && !setting::list_inline && linksNumbered())
         ZBWriteReferences(file, false);
 }
-
-void HTAddSearchQuery(std::string_view query)
-{
-    if (query.empty())
-        return;
-    std::string copy(query);
-    search_queries.removeObject(copy);
-    search_queries.addObject(std::move(copy));
-}
-
-void HTFreeSearchQueries() { search_queries.clear(); }

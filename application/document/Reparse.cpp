@@ -34,11 +34,11 @@ namespace {
 constexpr HTProtocol fromMemory{"source-cache-mem", nullptr};
 constexpr HTProtocol fromFile{"file", HTLoadFile, HTFile_saveStream};
 
-HTParentAnchor *currentRecord() { return HTMainText ? HTMainText->node_anchor : nullptr; }
+HTParentAnchor *currentRecord() { return ZBCurrentText() ? ZBCurrentText()->node_anchor : nullptr; }
 
 bool formEntriesWillGo()
 {
-    if (HText_hasChangedFields(HTMainText)) {
+    if (HText_hasChangedFields(ZBCurrentText())) {
         ZBShowAlert(_("Reloading document.  Any form entries will be lost!"));
         return true;
     }
@@ -115,9 +115,9 @@ bool HTcan_reparse_document()
 
 bool HTdocument_settings_changed()
 {
-    if (!HTMainText || !HTcan_reparse_document())
+    if (!ZBCurrentText() || !HTcan_reparse_document())
         return false;
-    const HTextSettingsSnapshot &was = HTMainText->snapshot;
+    const HTextSettingsSnapshot &was = ZBCurrentText()->snapshot;
     struct Compared {
         const char *name;
         int was, now;
@@ -172,8 +172,8 @@ bool HTreparse_document()
 
 void HTdocument_mark_source()
 {
-    if (HTMainText)
-        HTMainText->source = true;
+    if (ZBCurrentText())
+        ZBCurrentText()->source = true;
 }
 
 int HTdocument_charset_handle()

@@ -13,9 +13,6 @@ namespace {
 
 constexpr int MAX_SPAN = 200;
 
-/// While the table's own lines are rebuilt, finishing a line is no news for the engine.
-bool laying_out = false;
-
 /// Columns taken by the line being built, markers and the continuation mark not counted.
 int displayedPosition(const HText *text)
 {
@@ -137,7 +134,7 @@ void endStblTD(HText *text)
 
 void tableLineFinished(HText *text, int lineno, int offset, int width)
 {
-    if (!laying_out && text->stbl)
+    if (!text->laying_out_table && text->stbl)
         failed(text, Stbl_finishCellInTable(text->stbl, false, lineno, offset, width));
 }
 
@@ -250,9 +247,9 @@ int endStblTABLE(HText *text)
     int first = ncols > 0 ? Stbl_getStartLine(table) : -1;
     int last = text->Lines;
     if (first >= 0 && last >= first) {
-        laying_out = true;
+        text->laying_out_table = true;
         TableRows rows = alignTableLines(text, table, ncols, first, last);
-        laying_out = false;
+        text->laying_out_table = false;
         changed = rows.changed;
         if (rows.first_adjusted >= 0)
             placeTable(text, table, rows, last);

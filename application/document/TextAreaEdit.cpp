@@ -283,7 +283,7 @@ std::vector<std::string> HText_wrapTextAreaLines(std::vector<std::string> lines,
 int HText_EditTextArea(FormField *field, int link_line)
 {
     ZB_TRACE("GridText: entered HText_EditTextArea()\n");
-    HText *text = HTMainText;
+    HText *text = ZBCurrentText();
     std::vector<TextAnchor *> area = textAreaOf(text, field);
     if (area.empty() || locked(field))
         return 0;
@@ -349,7 +349,7 @@ void HText_EditTextField(FormField *field)
 int HText_ExpandTextarea(FormField *field, int n)
 {
     ZB_TRACE("GridText: entered HText_ExpandTextarea()\n");
-    HText *text = HTMainText;
+    HText *text = ZBCurrentText();
     std::vector<TextAnchor *> area = textAreaOf(text, field);
     if (n <= 0 || area.empty() || locked(field))
         return 0;
@@ -363,7 +363,7 @@ int HText_ExpandTextarea(FormField *field, int n)
 int HText_InsertFile(FormField *field)
 {
     ZB_TRACE("GridText: entered HText_InsertFile()\n");
-    HText *text = HTMainText;
+    HText *text = ZBCurrentText();
     if (!text || !field || locked(field))
         return 0;
     std::optional<std::string> name = ZBPromptInsertFile();

@@ -13,7 +13,6 @@
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/host/Host.h"
-#include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/HTStyle.h"
 #include "library/markup/ReadingSwitches.h"
 #include "library/markup/Settings.h"
@@ -24,6 +23,18 @@
 #include <new>
 
 namespace {
+
+/// The loaded documents and the current one.
+struct LoadedTextsState {
+    HText *HTMainText = nullptr;
+    HTParentAnchor *HTMainAnchor = nullptr;
+    /// Newest first, each owned here.
+    HTList<HText *> loaded_texts;
+    /// Documents made so far.
+    unsigned serials = 0;
+};
+
+LoadedTextsState state;
 
 constexpr size_t CELL = 4;
 /// A page: its cells, then room for the link to the previous page and the count of cells used.
@@ -47,20 +58,20 @@ bool hasPost(HText *text) { return text->node_anchor && documentAnchors().postDa
 
 void removeFromLoaded(HText *text)
 {
-    loaded_texts.removeIf([text](HText *loaded) { return loaded == text; });
+    state.loaded_texts.removeIf([text](HText *loaded) { return loaded == text; });
 }
 
 /// Frees older documents until the heap has room again; the newest stays. True when there is room.
 bool freeOlderDocuments()
 {
-    size_t count = loaded_texts.count();
+    size_t count = state.loaded_texts.count();
     for (size_t n = count; n-- > 1;) {
-        HText *victim = loaded_texts.objectAt(n);
+        HText *victim = state.loaded_texts.objectAt(n);
         ZB_TRACE("\nBUG *** Emergency freeing document %d/%d for '%s'%s!\n", n + 1, count, describe(victim),
                  hasPost(victim) ? " with POST data" : "");
-        loaded_texts.removeObjectAt(n);
-        if (victim == HTMainText)
-            HTMainText = nullptr;
+        state.loaded_texts.removeObjectAt(n);
+        if (victim == state.HTMainText)
+            state.HTMainText = nullptr;
         HText_freeIfAny(victim);
         if (probe(4 * PAGE_BYTES))
             return true;
@@ -74,7 +85,7 @@ std::unique_ptr<uint32_t[]> HText_newPoolPage()
 {
     if (!probe(4 * PAGE_BYTES) && !freeOlderDocuments()) {
         ZBSimulatedSuspend(1);
-        HText *current = HTMainText;
+        HText *current = state.HTMainText;
         if (!current || current->memory_state < 2) {
             if (probe(2 * PAGE_BYTES)) {
                 if ((!current || current->memory_state == 0) && probe(700)) {
@@ -83,8 +94,7 @@ std::unique_ptr<uint32_t[]> HText_newPoolPage()
                         current->memory_state = 1;
                 }
             } else {
-                if (HTFormNumber > 0)
-                    HText_disableCurrentForm();
+                HText_disableCurrentForm();
                 if (current && current->memory_state <= 1)
                     current->memory_state = 2;
                 if (probe(700))
@@ -250,33 +260,35 @@ std::string_view HText_underscores()
 
 int HText_cacheLimit() { return setting::default_cache_size < 2 ? 2 : setting::default_cache_size; }
 
-HText *HText_New(HTParentAnchor *anchor)
+namespace {
+
+/// A new document for the anchor; `source_view` says whether it shows a highlighted source.
+HText *newText(HTParentAnchor *anchor, bool source_view)
 {
     DocumentAnchors &anchors = documentAnchors();
     auto *self = new HText;
-    static unsigned serials = 0;
-    self->serial = ++serials;
+    self->serial = ++state.serials;
     ZB_TRACE("GridText: start HText_new\n");
-    if (HTMainText) {
-        self->repaint_all = HTMainText->had_utf8;
-        HTMainText->had_utf8 = false;
+    if (state.HTMainText) {
+        self->repaint_all = state.HTMainText->had_utf8;
+        state.HTMainText->had_utf8 = false;
     }
     if (HText *older = anchor ? anchors.document(anchor) : nullptr) {
         ZB_TRACE("GridText: Auto-uncaching\n");
         removeFromLoaded(older);
         anchors.unlinkChildren(anchor);
         older->node_anchor = nullptr;
-        if (older == HTMainText)
-            HTMainText = nullptr;
+        if (older == state.HTMainText)
+            state.HTMainText = nullptr;
         HText_freeIfAny(older);
         anchors.setDocument(anchor, nullptr);
     }
-    loaded_texts.addObject(self);
-    if (loaded_texts.count() > static_cast<size_t>(HText_cacheLimit())) {
+    state.loaded_texts.addObject(self);
+    if (state.loaded_texts.count() > static_cast<size_t>(HText_cacheLimit())) {
         ZB_TRACE("GridText: Freeing off cached doc.\n");
-        HText *oldest = loaded_texts.removeOldest();
-        if (oldest == HTMainText)
-            HTMainText = nullptr;
+        HText *oldest = state.loaded_texts.removeOldest();
+        if (oldest == state.HTMainText)
+            state.HTMainText = nullptr;
         HText_freeIfAny(oldest);
     }
     self->node_anchor = anchor;
@@ -287,21 +299,16 @@ HText *HText_New(HTParentAnchor *anchor)
     bool merged = anchor && (anchors.hasBookmark(anchor) || isLinkListPage(anchors.address(anchor)));
     self->hiddenlinks = merged ? HIDDENLINKS_MERGE : setting::hiddenlinks;
     self->no_cache = anchor && (anchors.noCache(anchor) || anchors.postData(anchor));
-    if (setting::prettysrc) {
-        self->source = HText_nextIsSource;
-        HText_nextIsSource = false;
-    } else {
-        self->source = outputIsSource();
-    }
+    self->source = setting::prettysrc ? source_view : outputIsSource();
     if (anchor)
         anchors.setDocument(anchor, self);
-    HTFormNumber = 0;
+    HText_restartFormNumbers();
     chooseTranslation(self, anchor);
-    HTMainText = self;
-    HTMainAnchor = anchor;
+    state.HTMainText = self;
+    state.HTMainAnchor = anchor;
     HText_dots();
     HText_underscores();
-    resetLineBuilder();
+    resetLineBuilder(self);
     if (setting::partial) {
         partial_display_active = true;
         partial_display_line_count = 0;
@@ -309,9 +316,13 @@ HText *HText_New(HTParentAnchor *anchor)
     return self;
 }
 
-HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream)
+} // namespace
+
+HText *HText_New(HTParentAnchor *anchor) { return newText(anchor, false); }
+
+HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream, bool source_view)
 {
-    HText *text = HText_New(anchor);
+    HText *text = newText(anchor, source_view);
     text->target = stream;
     return text;
 }
@@ -323,16 +334,27 @@ void HText_free(HText *text)
 {
     if (text->stbl)
         cancelStbl(text);
-    if (text->node_anchor && documentAnchors().release(text->node_anchor) && HTMainAnchor == text->node_anchor)
-        HTMainAnchor = nullptr;
-    if (HTCurrentForm && text == HTMainText) {
-        delete HTCurrentForm;
-        HTCurrentForm = nullptr;
-    }
+    if (text->node_anchor && documentAnchors().release(text->node_anchor) && state.HTMainAnchor == text->node_anchor)
+        state.HTMainAnchor = nullptr;
+    if (text == state.HTMainText)
+        HText_dropOpenForm();
     delete text;
 }
 
 } // namespace
+
+HText *ZBCurrentText() { return state.HTMainText; }
+
+HTParentAnchor *ZBCurrentAnchor() { return state.HTMainAnchor; }
+
+const HTList<HText *> &HText_loadedTexts() { return state.loaded_texts; }
+
+void HText_freeLoaded()
+{
+    while (!state.loaded_texts.empty())
+        HText_freeIfAny(state.loaded_texts.removeNewest());
+    state.HTMainText = nullptr;
+}
 
 void HText_freeIfAny(HText *text)
 {
@@ -342,44 +364,44 @@ void HText_freeIfAny(HText *text)
 
 void HText_select(HText *text)
 {
-    if (!text || text == HTMainText)
+    if (!text || text == state.HTMainText)
         return;
     text->page_has_target = false;
     text->first_drawn = text->last_drawn = -1;
-    if (HTMainText) {
-        HTMainText->first_drawn = HTMainText->last_drawn = -1;
-        text->repaint_all = HTMainText->T.output_utf8 && HTMainText->had_8bit && HTMainText->had_utf8;
-        HTMainText->had_utf8 = false;
+    if (state.HTMainText) {
+        state.HTMainText->first_drawn = state.HTMainText->last_drawn = -1;
+        text->repaint_all = state.HTMainText->T.output_utf8 && state.HTMainText->had_8bit && state.HTMainText->had_utf8;
+        state.HTMainText->had_utf8 = false;
         text->had_utf8 = false;
     }
-    HTMainText = text;
-    HTMainAnchor = text->node_anchor;
-    if (loaded_texts.removeObject(text))
-        loaded_texts.addObject(text);
+    state.HTMainText = text;
+    state.HTMainAnchor = text->node_anchor;
+    if (state.loaded_texts.removeObject(text))
+        state.loaded_texts.addObject(text);
 }
 
 void HTuncache()
 {
-    if (!HTMainText) {
+    if (!state.HTMainText) {
         ZB_TRACE("HTuncache.. HTMainText already is NULL!");
         return;
     }
-    if (!outputIsSource() && HTMainText->node_anchor)
-        documentAnchors().forgetCharsets(HTMainText->node_anchor);
-    ZB_TRACE("\nHTuncache.. freeing document for '%s'%s\n", describe(HTMainText),
-             hasPost(HTMainText) ? " with POST data" : "");
-    HText *text = HTMainText;
+    if (!outputIsSource() && state.HTMainText->node_anchor)
+        documentAnchors().forgetCharsets(state.HTMainText->node_anchor);
+    ZB_TRACE("\nHTuncache.. freeing document for '%s'%s\n", describe(state.HTMainText),
+             hasPost(state.HTMainText) ? " with POST data" : "");
+    HText *text = state.HTMainText;
     removeFromLoaded(text);
-    HTMainText = nullptr;
+    state.HTMainText = nullptr;
     HText_freeIfAny(text);
 }
 
 bool HText_discard(unsigned serial)
 {
-    for (HText *text : loaded_texts) {
+    for (HText *text : state.loaded_texts) {
         if (text->serial != serial)
             continue;
-        if (text == HTMainText)
+        if (text == state.HTMainText)
             return false;
         ZB_TRACE("\nHText_discard.. freeing document for '%s'\n", describe(text));
         removeFromLoaded(text);
@@ -394,7 +416,7 @@ bool HText_isLoadedPostDoc(std::string_view address, const std::optional<std::st
     if (!post_data || address.empty())
         return false;
     DocumentAnchors &anchors = documentAnchors();
-    for (HText *text : loaded_texts) {
+    for (HText *text : state.loaded_texts) {
         HTParentAnchor *anchor = text->node_anchor;
         if (anchor && anchors.postData(anchor) == post_data && anchors.address(anchor) == address &&
             anchors.isHead(anchor) == head)
@@ -416,16 +438,6 @@ HTLine *HText_newLine(HText *text, const HTLine &like, size_t capacity)
     std::copy(like.styles(), like.styles() + like.numstyles, styles);
     line->setStyles(styles);
     return line;
-}
-
-void HText_disableCurrentForm()
-{
-    HTFormDisabled = true;
-    if (!HTMainText)
-        return;
-    for (FormField &field : HTMainText->field_store)
-        if (field.number == HTFormNumber)
-            field.disabled = true;
 }
 
 void HText_setToolbar(HText *text)

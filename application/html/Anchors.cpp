@@ -545,8 +545,9 @@ void frameLink(HTMLHandler &me, const ElementArgs &args, std::string_view word, 
     } else {
         me.ensureNewLine();
     }
-    bool saved = justification::can_justify_this_line;
-    justification::can_justify_this_line = false;
+    bool saved = me.text ? me.text->justification.can_justify_this_line : true;
+    if (me.text)
+        me.text->justification.can_justify_this_line = false;
     if (!me.in_underline)
         HTML_add_char(me, LY_UNDERLINE_ON);
     HTML_add_text(me, word);
@@ -563,7 +564,8 @@ void frameLink(HTMLHandler &me, const ElementArgs &args, std::string_view word, 
         me.link.CurrentANum = 0;
     }
     me.ensureNewLine();
-    justification::can_justify_this_line = saved;
+    if (me.text)
+        me.text->justification.can_justify_this_line = saved;
 }
 
 int startFRAME(HTMLHandler &me, const ElementArgs &args, int &)

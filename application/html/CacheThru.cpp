@@ -19,6 +19,14 @@
 
 namespace {
 
+/// What the source cache remembers from one page to the next.
+struct SourceCacheState {
+    /// The disk-full alert was given.
+    bool ZBSourceCacheErrorReported = false;
+};
+
+SourceCacheState state;
+
 enum CacheMode { CACHE_NONE = 0, CACHE_FILE = 1, CACHE_MEMORY = 2 };
 
 class CacheThruStream final : public HTStream {
@@ -133,9 +141,9 @@ private:
             ZBCloseTempFP(fp_);
             fp_ = nullptr;
             if (status_ != 0) {
-                if (!ZBSourceCacheErrorReported)
+                if (!state.ZBSourceCacheErrorReported)
                     ZBShowAlert(_("Source cache error - disk full?"));
-                ZBSourceCacheErrorReported = true;
+                state.ZBSourceCacheErrorReported = true;
                 ZBRemoveTemp(filename_);
             } else {
                 ZB_TRACE("SourceCacheWriter: Committing file %s for URL %s to anchor\n", filename_.c_str(),
@@ -181,6 +189,8 @@ private:
 };
 
 } // namespace
+
+void CacheThru_rearmErrorAlert() { state.ZBSourceCacheErrorReported = false; }
 
 HTStreamPtr CacheThru_new(HTParentAnchor *anchor, HTStreamPtr target)
 {

@@ -10,5 +10,5 @@ struct HTParentAnchor;
 /// copy replaces the anchor's previous one at a normal end.
 HTStreamPtr CacheThru_new(HTParentAnchor *anchor, HTStreamPtr target);
 
-/// The disk-full alert of the source cache was given; it is given once until a configuration reload clears this.
-inline bool ZBSourceCacheErrorReported = false;
+/// The disk-full alert of the source cache is given once; after this, once more.
+void CacheThru_rearmErrorAlert();

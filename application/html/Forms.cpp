@@ -231,7 +231,8 @@ int startFORM(HTMLHandler &me, const ElementArgs &args, int &)
         me.internalEnd(HTML_FORM);
     }
     me.form.inFORM = true;
-    justification::form_in_htext = true;
+    if (me.text)
+        me.text->justification.form_in_htext = true;
 
     std::string accept_cs;
     if (args.has(HTML_FORM_ACCEPT_CHARSET))
@@ -268,7 +269,8 @@ int endFORM(HTMLHandler &me, int, HeapString *)
 {
     if (!me.form.inFORM && me.badHtmlWanted())
         me.badHtmlMessage("Bad HTML: Unmatched FORM end tag\n");
-    justification::form_in_htext = false;
+    if (me.text)
+        me.text->justification.form_in_htext = false;
     if (me.form.inSELECT) {
         if (me.badHtmlWanted())
             me.badHtmlMessage("Bad HTML: Open SELECT at FORM end. Faking SELECT end tag. *****\n");

@@ -78,12 +78,10 @@ int startHeading(HTMLHandler &me, const ElementArgs &args, int &pushed)
 
 int endHeading(HTMLHandler &me, int, HeapString *)
 {
-    HTStyle *top = me.topStyle();
-    if (me.inDivision()) {
-        top->alignment = me.division_alignments[me.division_level];
-    } else {
-        top->alignment = HTML_heading_alignment(top);
-    }
+    if (me.inDivision())
+        me.setTopAlignment(me.division_alignments[me.division_level]);
+    else
+        me.setTopAlignment(HTML_heading_alignment(me.topStyle()));
     me.restoreStyle(true);
     if (me.in_bold_heading && !me.link.inBoldA)
         HText_addChar(me.text, LY_BOLD_OFF);
@@ -170,18 +168,18 @@ int startHR(HTMLHandler &me, const ElementArgs &args, int &)
     me.text_since_block = false;
     me.idAnchor(args);
     auto align = args.get(HTML_HR_ALIGN);
-    me.topStyle()->alignment = align && equalsNoCase(*align, "right")  ? HT_RIGHT
-                               : align && equalsNoCase(*align, "left") ? HT_LEFT
-                                                                       : HT_CENTER;
+    me.setTopAlignment(align && equalsNoCase(*align, "right")  ? HT_RIGHT
+                       : align && equalsNoCase(*align, "left") ? HT_LEFT
+                                                               : HT_CENTER);
     int width = ruleWidth(me, args.get(HTML_HR_WIDTH));
     me.put_string(std::string(width, '_'));
     HText_addChar(me.text, '\r');
     me.in_word = false;
     me.text_since_block = false;
     if (me.inList() || !me.inDivision())
-        me.topStyle()->alignment = HTML_heading_alignment(me.sp->style);
+        me.setTopAlignment(HTML_heading_alignment(me.sp->style));
     else
-        me.topStyle()->alignment = me.division_alignments[me.division_level];
+        me.setTopAlignment(me.division_alignments[me.division_level]);
     if (me.inList() || me.topElement() == HTML_ADDRESS) {
         me.rememberSpace();
         HText_addChar(me.text, '\r');
@@ -204,7 +202,7 @@ int startTAB(HTMLHandler &me, const ElementArgs &args, int &)
     }
     cancelStbl(me.ensureText());
     me.applyPendingStyle();
-    justification::can_justify_here = false;
+    me.text->justification.can_justify_here = false;
     auto align = args.get(HTML_TAB_ALIGN);
     bool hasTo = args.has(HTML_TAB_TO);
     auto indent = args.get(HTML_TAB_INDENT);

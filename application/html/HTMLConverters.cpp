@@ -97,8 +97,6 @@ HTStreamPtr HTMLParsedPresent(const HTPresentation &record, HTParentAnchor *anch
     return CacheThru_new(anchor, SGML_begin(HTML_dtd, anchor, HTMLGenerator(std::move(out))));
 }
 
-void HTML_clear_class_value() { class_value.clear(); }
-
 int HTReportLoadError(HTStream *, int number, std::string_view message)
 {
     ZBShowAlert(message);
@@ -107,11 +105,11 @@ int HTReportLoadError(HTStream *, int number, std::string_view message)
 
 int ZBDumpWidth() { return setting::width; }
 
-HText *ZBDocumentBeingBuilt() { return HTMainText; }
+HText *ZBDocumentBeingBuilt() { return ZBCurrentText(); }
 
 int ZBStyleNumberColourAttr(int number);
 
-int ZBClassPathEnter(int element, bool &coloured)
+int ZBClassPathEnter(std::string &class_path, int element, std::string &class_value, bool &coloured)
 {
     std::string name = asciiLower(HTML_dtd.tags[element].name);
     class_path += ";" + name;
@@ -138,6 +136,7 @@ int ZBClassPathEnter(int element, bool &coloured)
     return slot;
 }
 
-int ZBClassPathLeave(int element) { return ZBTrimClassPathHash(HTML_dtd.tags[element].name, class_path); }
-
-void ZBClassPathClear() { class_path.clear(); }
+int ZBClassPathLeave(std::string &class_path, int element)
+{
+    return ZBTrimClassPathHash(HTML_dtd.tags[element].name, class_path);
+}

@@ -79,20 +79,9 @@ int16_t compiledAlignment(const HTStyle *style)
     return HTML_heading_alignment(style);
 }
 
-/// What each open element added to `class_path`, the colour style it began, and the stack depth it holds (an EMPTY
-/// element that keeps its style holds none, and its own end tag closes it), so that an end tag cuts the path back in
-/// one step, and ends that were skipped or never came are made up at the next end below them.
-struct ClassMark {
-    size_t length;
-    int slot;
-    int depth;
-    int element;
-};
-std::vector<ClassMark> class_marks;
-
 } // namespace
 
-void addClassName(std::string_view prefix, std::string_view name)
+void HTMLHandler::addClassName(std::string_view prefix, std::string_view name)
 {
     size_t from = class_path.size();
     if (class_path.capacity() < from + prefix.size() + name.size() + 1)
@@ -135,17 +124,14 @@ HTMLHandler::HTMLHandler(HTParentAnchor *anchor, HTStreamPtr sink) : node_anchor
              "www/present");
     HTML_setup_styles();
     sp = &stack[MAX_NESTING - 1];
-    HTStyle *normal = const_cast<HTStyle *>(HTML_default_style());
-    normal->alignment = HT_LEFT;
+    const HTStyle *normal = HTML_default_style();
+    HTStyle_setAlignment(normal, HT_LEFT);
     sp->style = normal;
     sp->tag_number = -1;
     new_style = normal;
     HTML_reset_list_counters(*this);
     if (anchor)
         anchor->base_from_document = false;
-    class_path.clear();
-    class_marks.clear();
-    HTML_clear_class_value();
     HTML_setup_charset_stage(*this);
     UCClearTransParams(T);
     inUCZBhndl = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
@@ -172,7 +158,7 @@ const HTStyle *HTMLHandler::applyStyle()
         if (textHandle < 0)
             textHandle = setting::character_set;
         UCSetTransParams(T, UCZBhndl, UCI, textHandle, UCInfo(textHandle));
-        text = HText_NewWithTarget(node_anchor, target.get());
+        text = HText_NewWithTarget(node_anchor, target.get(), next.source_document);
         text->T = T;
         text->UCZBhndl = textHandle;
         HText_beginAppend(text);
@@ -216,27 +202,27 @@ int HTMLHandler::beginColourStyle(int element, const bool *present, const char *
 {
     if (setting::ZBDumpMode) {
         // A dump draws no colours: it keeps no class path and computes no style at all.
-        HTML_forcedStyle = -1;
-        HTML_forcedClassName.clear();
-        HTML_clear_class_value();
+        next.forced_style = -1;
+        next.forced_class.clear();
+        next.class_value.clear();
         return -1;
     }
     std::string_view name = elementName(element);
     class_path.append(classPathPart(element));
     int slot = -1;
     std::string classValue;
-    if (HTML_forcedStyle >= 0 || !HTML_forcedClassName.empty()) {
+    if (next.forced_style >= 0 || !next.forced_class.empty()) {
         // The source view names the colour style of its highlighting elements itself.
-        slot = HTML_forcedStyle;
-        classValue = HTML_forcedClassName;
-        HTML_forcedStyle = -1;
-        HTML_forcedClassName.clear();
+        slot = next.forced_style;
+        classValue = next.forced_class;
+        next.forced_style = -1;
+        next.forced_class.clear();
         if (slot >= 0 && !classValue.empty())
             addClassName(".", classValue);
     } else {
-        classValue = class_value;
+        classValue = next.class_value;
     }
-    HTML_clear_class_value();
+    next.class_value.clear();
     if (slot < 0 && classValue.empty()) {
         slot = ZBTagStyleHash(element);
     } else if (slot < 0) {
@@ -334,13 +320,13 @@ int HTMLHandler::start_element(int element, const bool *present, const char **va
         ZB_TRACE("HTML:begin_element[%d]: adding style to stack - %s (%s)\n", depth,
                  new_style ? std::string(new_style->styleName()).c_str() : "",
                  std::string(elementName(pushed)).c_str());
-        if (justification::justify_wait_depth < 0 && notJustifiable(number))
-            justification::justify_wait_depth = depth;
+        if (text && text->justification.justify_wait_depth < 0 && notJustifiable(number))
+            text->justification.justify_wait_depth = depth;
     }
-    if (number == HTML_DT)
-        justification::in_DT = true;
-    else if (number == HTML_DD)
-        justification::in_DT = false;
+    if (text && number == HTML_DT)
+        text->justification.in_DT = true;
+    else if (text && number == HTML_DD)
+        text->justification.in_DT = false;
     return status;
 }
 
@@ -387,8 +373,8 @@ int HTMLHandler::end_element(int element, HeapString *insert)
         }
     }
     int status = commonEnd(element, insert, skipped);
-    if (popped_depth >= 0 && popped_depth == justification::justify_wait_depth)
-        justification::justify_wait_depth = -1;
+    if (text && popped_depth >= 0 && popped_depth == text->justification.justify_wait_depth)
+        text->justification.justify_wait_depth = -1;
     return status;
 }
 
@@ -553,9 +539,8 @@ void HTMLHandler::writeLeftovers(bool write)
 void HTMLHandler::resetAlignments()
 {
     if (sp && sp->style)
-        topStyle()->alignment = compiledAlignment(sp->style);
-    if (const HTStyle *pre = HTML_element_style(HTML_PRE))
-        const_cast<HTStyle *>(pre)->alignment = HT_LEFT;
+        setTopAlignment(compiledAlignment(sp->style));
+    HTStyle_setAlignment(HTML_element_style(HTML_PRE), HT_LEFT);
 }
 
 void HTMLHandler::free()
@@ -586,8 +571,7 @@ void HTMLHandler::free()
         char *buffer = nullptr;
         size_t size = 0;
         if (std::FILE *file = open_memstream(&buffer, &size)) {
-            HTMainText = text;
-            HText_printToFile(file, false, false);
+            HText_printToFile(text, file, false, false);
             std::fclose(file);
             target->put_block(std::string_view(buffer, size));
             std::free(buffer);

@@ -11,6 +11,7 @@
 #include "base/HeapString.h"
 #include "charsets/UCAux.h"
 #include "library/markup/HTMLDTD.h"
+#include "library/markup/HTStyle.h"
 #include "library/streams/HTStream.h"
 
 #include <array>
@@ -186,8 +187,10 @@ public:
 
     /// The element on top of the stack, -1 for none.
     int topElement() const { return sp->tag_number; }
-    /// The style of the top entry (writable: cases change its alignment).
-    HTStyle *topStyle() const { return const_cast<HTStyle *>(sp->style); }
+    /// The style of the top entry.
+    const HTStyle *topStyle() const { return sp->style; }
+    /// Changes the alignment of the top entry's style, which the sheet keeps for this document.
+    void setTopAlignment(int alignment) const { HTStyle_setAlignment(sp->style, alignment); }
     bool stackEmpty() const { return sp == &stack[MAX_NESTING - 1]; }
     /// The entry below the top, or null.
     const HTMLStackEntry *belowTop() const { return stackEmpty() ? nullptr : sp + 1; }
@@ -284,9 +287,26 @@ private:
     void appendUnparsed();
     int commonEnd(int element, HeapString *insert, bool skipped);
     void closeClassMarks(int element, bool skipped);
+    /// Appends `prefix` and `name`, in lower case, to the class path.
+    void addClassName(std::string_view prefix, std::string_view name);
     /// Adds the element to the class path and gives the slot of its colour style: the one the source view forces,
     /// else its class's when that is configured, else the element's own; -1 for none (and always in a dump).
     int beginColourStyle(int element, const bool *present, const char **value);
+
+    /// What each open element added to `class_path`, the colour style it began, and the stack depth it holds (an
+    /// EMPTY element that keeps its style holds none, and its own end tag closes it), so that an end tag cuts the path
+    /// back in one step, and ends that were skipped or never came are made up at the next end below them.
+    struct ClassMark {
+        size_t length;
+        int slot;
+        int depth;
+        int element;
+    };
+    /// The colour-style class path of the open elements.
+    std::string class_path;
+    std::vector<ClassMark> class_marks;
+    /// The colour-style slot of the element being handled.
+    int current_style_slot = -1;
 };
 
 /// Sets the HTML stage of the document from the text stage or the display charset when it is unset.
@@ -303,11 +323,3 @@ std::string ZBAlphaNumberUpper(int n);
 std::string ZBAlphaNumberLower(int n);
 std::string ZBRomanNumberUpper(int n);
 std::string ZBRomanNumberLower(int n);
-
-/// Colour-style class path of the open elements, and its growth.
-inline std::string class_path;
-/// The colour-style slot of the element being handled.
-inline int current_style_slot = -1;
-void addClassName(std::string_view prefix, std::string_view name);
-/// Empties the CLASS value that the tokenizer copied for the tag being handled.
-void HTML_clear_class_value();

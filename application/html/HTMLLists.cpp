@@ -105,8 +105,8 @@ int endList(HTMLHandler &me, int element, HeapString *)
         --me.list_nesting_level;
         ZB_TRACE("HTML_end_element: Reducing List Nesting Level to %d\n", me.list_nesting_level);
     }
-    if (element == HTML_DL)
-        justification::in_DT = false;
+    if (element == HTML_DL && me.text)
+        me.text->justification.in_DT = false;
     me.restoreStyle(true);
     if (me.inList())
         me.ensureNewLine();
@@ -175,7 +175,7 @@ int startLI(HTMLHandler &me, const ElementArgs &args, int &)
 {
     me.applyPendingStyle();
     HText_endParagraph(me.text);
-    me.topStyle()->alignment = HT_LEFT;
+    me.setTopAlignment(HT_LEFT);
     me.idAnchor(args);
     int kind = me.topElement();
     if (kind == HTML_LI)
@@ -224,18 +224,17 @@ int startDT(HTMLHandler &me, const ElementArgs &args, int &)
     me.idAnchor(args);
     if (!me.style_change) {
         HText *text = me.ensureText();
-        HTStyle *top = me.topStyle();
+        const HTStyle *top = me.topStyle();
         if (HText_atParagraphStart(text)) {
             int before = top->space_before, after = top->space_after;
-            top->space_before = top->space_after = 0;
+            HTStyle_setSpacing(top, 0, 0);
             HText_endParagraph(text);
-            top->space_before = before;
-            top->space_after = after;
+            HTStyle_setSpacing(top, before, after);
         } else {
             HText_endParagraph(text);
         }
         me.in_word = false;
-        top->alignment = HT_LEFT;
+        me.setTopAlignment(HT_LEFT);
     }
     me.text_since_block = false;
     return 0;
@@ -254,7 +253,7 @@ int startDD(HTMLHandler &me, const ElementArgs &args, int &)
     } else {
         HText_addChar(text, '\r');
     }
-    me.topStyle()->alignment = HT_LEFT;
+    me.setTopAlignment(HT_LEFT);
     me.in_word = false;
     me.text_since_block = false;
     return 0;

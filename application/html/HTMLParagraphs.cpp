@@ -63,18 +63,17 @@ void HTMLHandler::lineBreak()
 
 void HTMLHandler::setCurrentAlignment()
 {
-    HTStyle *top = topStyle();
-    if (inList() || (!inDivision() && isPlainStyle(top)))
-        top->alignment = HT_LEFT;
+    if (inList() || (!inDivision() && isPlainStyle(topStyle())))
+        setTopAlignment(HT_LEFT);
     else
-        top->alignment = static_cast<int16_t>(default_alignment);
+        setTopAlignment(default_alignment);
 }
 
 bool HTMLHandler::resetBlockAlignment()
 {
     int top = topElement();
     if (top == HTML_ADDRESS || top == HTML_BLOCKQUOTE || top == HTML_BQ || top == HTML_FN || top == HTML_NOTE) {
-        topStyle()->alignment = HT_LEFT;
+        setTopAlignment(HT_LEFT);
         return true;
     }
     return false;
@@ -112,21 +111,21 @@ void HTMLHandler::setParagraphAlignment(const ElementArgs *args, int align, bool
     in_word = false;
     if (resetBlockAlignment()) {
         if (const HTStyle *own = HTML_element_style(topElement()))
-            topStyle()->alignment = own->alignment;
+            setTopAlignment(own->alignment);
     } else if ((inList() && isDivisionStyle(top)) || (!inDivision() && isPlainStyle(top))) {
-        topStyle()->alignment = HT_LEFT;
+        setTopAlignment(HT_LEFT);
     } else {
-        topStyle()->alignment = static_cast<int16_t>(default_alignment);
+        setTopAlignment(default_alignment);
     }
     if (starting && args && align >= 0) {
         if (auto value = args->get(align)) {
             bool mayMove = !inList() || text_since_block;
             if (equalsNoCase(*value, "center") && mayMove)
-                topStyle()->alignment = HT_CENTER;
+                setTopAlignment(HT_CENTER);
             else if (equalsNoCase(*value, "right") && mayMove)
-                topStyle()->alignment = HT_RIGHT;
+                setTopAlignment(HT_RIGHT);
             else if (equalsNoCase(*value, "left") || equalsNoCase(*value, "justify"))
-                topStyle()->alignment = HT_LEFT;
+                setTopAlignment(HT_LEFT);
         }
     }
     text_since_block = false;
@@ -178,7 +177,7 @@ void HTML_close_division(HTMLHandler &me)
     if (me.inDivision() && me.topStyle()->alignment != me.division_alignments[me.division_level]) {
         if (me.text_since_block)
             me.ensureNewLine();
-        me.topStyle()->alignment = me.division_alignments[me.division_level];
+        me.setTopAlignment(me.division_alignments[me.division_level]);
     }
     bool unchanged = me.sp->style == me.new_style && !me.style_change;
     me.restoreStyle(true);

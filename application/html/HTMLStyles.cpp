@@ -5,8 +5,6 @@
 
 namespace {
 
-std::array<const HTStyle *, HTML_STYLE_SLOTS> styles{};
-
 struct SlotStyle {
     int slot;
     const char *name;
@@ -56,7 +54,13 @@ constexpr Family families[] = {
     {HTML_GLOSSARY1_COMPACT, "GlossaryCompact"},
 };
 
-const HTStyle *defaultStyle = nullptr;
+/// The styles of the sheet in use, by element or style slot, and the style with which the stack starts.
+struct ElementStylesState {
+    std::array<const HTStyle *, HTML_STYLE_SLOTS> styles{};
+    const HTStyle *defaultStyle = nullptr;
+};
+
+ElementStylesState state;
 
 } // namespace
 
@@ -64,27 +68,28 @@ void HTML_setup_styles()
 {
     const HTStyleTable *table = nullptr;
     HTStyleSheet *sheet = HTML_default_stylesheet(table);
-    styles.fill(nullptr);
+    state.styles.fill(nullptr);
     for (const SlotStyle &entry : slotStyles)
-        styles[entry.slot] = HTStyleNamed(sheet, entry.name);
+        state.styles[entry.slot] = HTStyleNamed(sheet, entry.name);
     for (const Family &family : families)
         for (int level = 1; level <= 6; ++level)
-            styles[family.slot + level - 1] = HTStyleNamed(sheet, std::string(family.prefix) + std::to_string(level));
-    defaultStyle = HTStyleNamed(sheet, "Normal");
+            state.styles[family.slot + level - 1] =
+                HTStyleNamed(sheet, std::string(family.prefix) + std::to_string(level));
+    state.defaultStyle = HTStyleNamed(sheet, "Normal");
 }
 
 const HTStyle *HTML_element_style(int slot)
 {
     if (slot < 0 || slot >= HTML_STYLE_SLOTS)
         return nullptr;
-    if (!styles[slot])
+    if (!state.styles[slot])
         HTML_setup_styles();
-    return styles[slot];
+    return state.styles[slot];
 }
 
 const HTStyle *HTML_default_style()
 {
-    if (!defaultStyle)
+    if (!state.defaultStyle)
         HTML_setup_styles();
-    return defaultStyle;
+    return state.defaultStyle;
 }

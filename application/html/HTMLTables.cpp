@@ -84,7 +84,7 @@ int endTABLE(HTMLHandler &me, int, HeapString *)
     if (me.division_level >= 0)
         --me.division_level;
     if (me.inDivision())
-        me.topStyle()->alignment = me.division_alignments[me.division_level];
+        me.setTopAlignment(me.division_alignments[me.division_level]);
     me.restoreStyle(true);
     endStblTABLE(me.ensureText());
     me.default_alignment = me.topStyle()->alignment;
@@ -141,28 +141,28 @@ int startTR(HTMLHandler &me, const ElementArgs &args, int &)
         me.text_since_block = false;
         return 0;
     }
-    HTStyle *top = me.topStyle();
+    const HTStyle *top = me.topStyle();
     if (!me.resetBlockAlignment()) {
         if (me.inList())
-            top->alignment = HT_LEFT;
+            me.setTopAlignment(HT_LEFT);
         else if (me.inDivision())
-            top->alignment = static_cast<int16_t>(me.default_alignment);
+            me.setTopAlignment(me.default_alignment);
         else if (top->style_number == ST_Normal || top->style_number == ST_Preformatted)
-            top->alignment = HT_LEFT;
+            me.setTopAlignment(HT_LEFT);
         else
-            top->alignment = static_cast<int16_t>(me.default_alignment);
+            me.setTopAlignment(me.default_alignment);
     }
     int rowAlignment = -1;
     auto align = args.get(HTML_TR_ALIGN);
     bool restricted = me.inList() && !me.text_since_block;
     if (align && equalsNoCase(*align, "center") && !restricted) {
-        top->alignment = HTML_tableCentringOff() ? HT_LEFT : HT_CENTER;
+        me.setTopAlignment(HTML_tableCentringOff() ? HT_LEFT : HT_CENTER);
         rowAlignment = HT_CENTER;
     } else if (align && equalsNoCase(*align, "right") && !restricted) {
-        top->alignment = HT_RIGHT;
+        me.setTopAlignment(HT_RIGHT);
         rowAlignment = HT_RIGHT;
     } else if (align && (equalsNoCase(*align, "left") || equalsNoCase(*align, "justify"))) {
-        top->alignment = HT_LEFT;
+        me.setTopAlignment(HT_LEFT);
         rowAlignment = HT_LEFT;
     }
     me.idAnchor(args);

@@ -229,9 +229,9 @@ void HTMLHandler::putNormal(int c)
 
 void HTMLHandler::put_string(std::string_view s)
 {
-    if (HTML_translateNextString) {
+    if (next.translate_string) {
         // The source view shows an attribute value or comment with its references expanded.
-        HTML_translateNextString = false;
+        next.translate_string = false;
         std::string copy(s);
         ZBUCTranslateWithEntities(copy, tag_charset < 0 ? UCZBhndl : tag_charset, setting::character_set, false, true,
                                   false, UCStringType::Text);

@@ -99,8 +99,8 @@ std::string mapPage(const ZBImageMap &map, std::string_view title)
 
 } // namespace
 
-ZBImageMaps *ZBFindMapList(HTDocAddress &request, std::string &address_holder, std::string_view map_address,
-                           HTParentAnchor *page, HTParentAnchor **document)
+const ZBImageMaps *ZBFindMapList(HTDocAddress &request, std::string &address_holder, std::string_view map_address,
+                                 HTParentAnchor *page, HTParentAnchor **document)
 {
     address_holder = HTParse(map_address, "", PARSE_ALL_WITHOUT_ANCHOR);
     request = HTDocAddress{};
@@ -114,7 +114,7 @@ ZBImageMaps *ZBFindMapList(HTDocAddress &request, std::string &address_holder, s
         *document = target;
         return target ? target->image_maps.get() : nullptr;
     }
-    return ZBGlobalImageMaps.get();
+    return ZBGlobalImageMaps();
 }
 
 HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
@@ -128,7 +128,7 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
     HTDocAddress request;
     std::string document_address;
     HTParentAnchor *document = nullptr;
-    ZBImageMaps *maps = ZBFindMapList(request, document_address, map_address, anchor, &document);
+    const ZBImageMaps *maps = ZBFindMapList(request, document_address, map_address, anchor, &document);
     // The document behind the map is fetched like any other request, and its areas are links of it.
     if (!ZBRequestAllowed(document_address))
         return load::NotLoaded;

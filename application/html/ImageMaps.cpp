@@ -18,6 +18,13 @@ ZBImageMap *ZBImageMaps::find(std::string_view address) const
 
 namespace {
 
+/// The maps of the documents that keep none of their own.
+struct ImageMapsState {
+    std::shared_ptr<ZBImageMaps> ZBGlobalImageMaps;
+};
+
+ImageMapsState state;
+
 /// A document keeps maps of its own when it is a POST result and internal links are told apart.
 bool keepsOwnMaps(const HTParentAnchor *document)
 {
@@ -26,7 +33,7 @@ bool keepsOwnMaps(const HTParentAnchor *document)
 
 std::shared_ptr<ZBImageMaps> &listFor(HTParentAnchor *document)
 {
-    return keepsOwnMaps(document) ? document->image_maps : ZBGlobalImageMaps;
+    return keepsOwnMaps(document) ? document->image_maps : state.ZBGlobalImageMaps;
 }
 
 bool hasAddress(const HTParentAnchor *document) { return document && !document->address().empty(); }
@@ -82,16 +89,23 @@ bool ZBAddMapElement(std::string_view map_address, std::string_view address, std
     return true;
 }
 
-bool ZBHaveImageMap(std::string_view address) { return ZBGlobalImageMaps && ZBGlobalImageMaps->find(address); }
+const ZBImageMaps *ZBGlobalImageMaps() { return state.ZBGlobalImageMaps.get(); }
+
+void ZBFreeGlobalImageMaps() { state.ZBGlobalImageMaps.reset(); }
+
+bool ZBHaveImageMap(std::string_view address)
+{
+    return state.ZBGlobalImageMaps && state.ZBGlobalImageMaps->find(address);
+}
 
 void ZBFreeImageMaps(std::shared_ptr<ZBImageMaps> &maps) { maps.reset(); }
 
-void ZBPrintImageMaps(std::FILE *file)
+void ZBPrintImageMaps(std::FILE *file, const HTParentAnchor *current_page)
 {
-    if (!ZBGlobalImageMaps || !file)
+    if (!state.ZBGlobalImageMaps || !file)
         return;
-    std::string current = HTMainAnchor ? std::string(HTMainAnchor->address()) : std::string();
-    const auto &maps = ZBGlobalImageMaps->newest_last;
+    std::string current = current_page ? std::string(current_page->address()) : std::string();
+    const auto &maps = state.ZBGlobalImageMaps->newest_last;
     for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
         const ZBImageMap &map = **it;
         std::string_view address = map.address;

@@ -44,8 +44,10 @@ struct ZBImageMaps {
     ZBImageMap *find(std::string_view address) const;
 };
 
-/// The maps of every document that keeps none of its own.
-inline std::shared_ptr<ZBImageMaps> ZBGlobalImageMaps;
+/// The maps of every document that keeps none of its own; null before the first.
+const ZBImageMaps *ZBGlobalImageMaps();
+/// Forgets them all.
+void ZBFreeGlobalImageMaps();
 
 /// Adds a map, or empties the map of that address; true.
 bool ZBAddImageMap(std::string_view address, std::optional<std::string_view> title, HTParentAnchor *document);
@@ -58,13 +60,14 @@ bool ZBAddMapElement(std::string_view map_address, std::string_view address, std
 bool ZBHaveImageMap(std::string_view address);
 /// Frees a list of maps with their areas.
 void ZBFreeImageMaps(std::shared_ptr<ZBImageMaps> &maps);
-/// The maps of the current document, for the list of references of printed and dumped documents.
-void ZBPrintImageMaps(std::FILE *file);
+/// The maps of the page (its address, perhaps with a fragment; all of them for none), for the
+/// list of references of printed and dumped documents.
+void ZBPrintImageMaps(std::FILE *file, const HTParentAnchor *current_page);
 
 /// Where the maps of the document inside a map address are kept: fills `request` with the document's address (and
 /// its POST data when the map page came from a POST result), sets `document` to that document when it keeps maps of
 /// its own, and returns that list; else the global list, which may not exist yet.
-ZBImageMaps *ZBFindMapList(HTDocAddress &request, std::string &address_holder, std::string_view map_address,
-                           HTParentAnchor *page, HTParentAnchor **document);
+const ZBImageMaps *ZBFindMapList(HTDocAddress &request, std::string &address_holder, std::string_view map_address,
+                                 HTParentAnchor *page, HTParentAnchor **document);
 
 // The load function of "ZORBELIMGMAP:" addresses, `ZBLoadIMGmap`, is declared with the other internal pages.

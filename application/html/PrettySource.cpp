@@ -56,7 +56,18 @@ std::pair<std::string_view, std::string_view> splitTagspec(std::string_view spec
     return {spec.substr(0, colon), spec.substr(colon + 1)};
 }
 
+/// The configured tagspecs.
+struct PrettySourceState {
+    HeapString tagspecs[HTMLSRC_LEXEMES];
+};
+
+PrettySourceState state;
+
 } // namespace
+
+const HeapString &HTMLSRC_configuredTagspec(int lexeme) { return state.tagspecs[lexeme]; }
+
+void HTMLSRC_setTagspec(int lexeme, std::string_view spec) { HTSACopy(state.tagspecs[lexeme], spec); }
 
 bool HTMLSRC_parse_tagspec(std::string_view text, int lexeme, bool validate_only, bool is_start_list)
 {
@@ -129,7 +140,7 @@ bool HTMLSRC_parse_tagspec(std::string_view text, int lexeme, bool validate_only
         items.push_back(std::move(item));
     }
     if (!validate_only)
-        (is_start_list ? HTMLSRC_startList : HTMLSRC_endList)[lexeme] = std::move(items);
+        HTMLSRC_setMarks(lexeme, is_start_list, std::move(items));
     return true;
 }
 
@@ -137,9 +148,9 @@ void HTMLSRC_init_caches(bool reloading)
 {
     ZB_TRACE_IF(TraceGroup::Configuration, "HTMLSRC_init_caches(%d tagspecs)\n", HTMLSRC_LEXEMES);
     for (int i = 0; i < HTMLSRC_LEXEMES; ++i) {
-        std::string spec = HTMLSRC_tagspecs[i] ? std::string(HTMLSRC_tagspecs[i].view()) : defaultTagspec(i);
+        std::string spec = state.tagspecs[i] ? std::string(state.tagspecs[i].view()) : defaultTagspec(i);
         spec.resize(std::min<size_t>(spec.size(), TAGSPEC_LIMIT));
-        HTSACopy(HTMLSRC_tagspecs[i], spec);
+        HTSACopy(state.tagspecs[i], spec);
         ZB_TRACE_IF(TraceGroup::Configuration, "parsing lexeme %d: %s\n", i + 1, spec);
         auto [startList, endList] = splitTagspec(spec);
         std::string_view parts[2] = {startList, endList};
@@ -156,9 +167,8 @@ void HTMLSRC_init_caches(bool reloading)
 
 void HTMLSRC_free_lexeme(int lexeme)
 {
-    HTMLSRC_tagspecs[lexeme].reset();
-    HTMLSRC_startList[lexeme].clear();
-    HTMLSRC_endList[lexeme].clear();
+    state.tagspecs[lexeme].reset();
+    HTMLSRC_clearMarks(lexeme);
 }
 
 void HTMLSRC_free_caches()
@@ -169,10 +179,8 @@ void HTMLSRC_free_caches()
 
 void HTMLSRC_reload_caches()
 {
-    for (int i = 0; i < HTMLSRC_LEXEMES; ++i) {
-        HTMLSRC_startList[i].clear();
-        HTMLSRC_endList[i].clear();
-    }
+    for (int i = 0; i < HTMLSRC_LEXEMES; ++i)
+        HTMLSRC_clearMarks(i);
     HTMLSRC_init_caches(true);
 }
 
@@ -190,7 +198,7 @@ bool HTMLSRC_configure(std::string_view value)
         if (!HTMLSRC_parse_tagspec(startList, i, true, true) || !HTMLSRC_parse_tagspec(endList, i, true, false))
             return false;
         HTMLSRC_free_lexeme(i);
-        HTSACopy(HTMLSRC_tagspecs[i], spec);
+        HTSACopy(state.tagspecs[i], spec);
         return true;
     }
     return false;

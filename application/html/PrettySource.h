@@ -12,8 +12,10 @@ constexpr int HTMLSRC_LEXEMES = 12;
 /// The configuration names of the kinds of token, by number.
 extern const char *const HTMLSRC_lexemeNames[HTMLSRC_LEXEMES];
 
-/// The tagspec configured for each kind of token (unset for the default); after the lists are built, the one used.
-inline HeapString HTMLSRC_tagspecs[HTMLSRC_LEXEMES];
+/// The tagspec configured for a kind of token (unset for the default); after the lists are built, the one used.
+const HeapString &HTMLSRC_configuredTagspec(int lexeme);
+/// Stores the configured tagspec of a kind of token, without building its lists.
+void HTMLSRC_setTagspec(int lexeme, std::string_view spec);
 
 /// Parses one list of a tagspec. With `validate_only` it only checks the names; otherwise the items become the
 /// lexeme's start list or end list, which stay as they were when the list is bad.

@@ -386,7 +386,7 @@ void prettysrc_spec(std::string_view value)
         HTFprintf(stderr, "Bad syntax in TAGSPEC %s:%s\n", "HTMLSRC_" + asciiUpper(kindSplit.before), rest);
         ZBExitRestoringSignals(1);
     }
-    HTSACopy(HTMLSRC_tagspecs[kind], std::string(specs.before) + ":" + std::string(specs.after));
+    HTMLSRC_setTagspec(kind, std::string(specs.before) + ":" + std::string(specs.after));
 }
 
 void referer_with_query(std::string_view value)

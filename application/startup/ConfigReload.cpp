@@ -92,7 +92,7 @@ void ZBReloadConfiguration()
     // The source-view lists are built again from what the files now say; a kind they no longer name gets its default.
     HTMLSRC_free_caches();
     ZBFreeConfigState();
-    ZBSourceCacheErrorReported = false;
+    CacheThru_rearmErrorAlert();
     read_cfg(setting::cfg.view(), "main program", 1, nullptr);
     // The saved file holds the whole of each list; read on top of what is there, it would give each twice.
     ZBClearRcLists();
@@ -264,9 +264,9 @@ ZBFetchResult loadGenerated(ZBDocument &doc, const std::optional<std::string> &a
 /// The address of the loaded document when it is the configuration page that the history holds as its newest entry.
 std::optional<std::string> shownConfigPage()
 {
-    if (!HTMainAnchor || HTAnchor_title(HTMainAnchor) != std::string_view(_("Zorbel.cfg Information")))
+    if (!ZBCurrentAnchor() || HTAnchor_title(ZBCurrentAnchor()) != std::string_view(_("Zorbel.cfg Information")))
         return std::nullopt;
-    std::string shown = HTAnchor_address(HTMainAnchor).value_or("");
+    std::string shown = HTAnchor_address(ZBCurrentAnchor()).value_or("");
     if (ZBHistory().top <= 0 || ZBHistory().entries[ZBHistory().top - 1].doc.address.view() != shown ||
         !ZBIsInternalPage(shown, CONFIG_INFO_PAGE))
         return std::nullopt;

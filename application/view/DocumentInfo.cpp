@@ -13,7 +13,7 @@
 
 namespace {
 
-HTParentAnchor *info() { return HTMainText ? HTMainText->node_anchor : nullptr; }
+HTParentAnchor *info() { return ZBCurrentText() ? ZBCurrentText()->node_anchor : nullptr; }
 
 std::string_view field(const HeapString HTParentAnchor::*member)
 {
@@ -58,9 +58,9 @@ std::optional<std::string_view> HTdocument_post_data()
 bool HTdocument_is_head() { return info() && info()->head_request; }
 bool HTdocument_is_safe() { return info() && info()->safe; }
 std::optional<std::string_view> HTdocument_charset() { return optionalField(&HTParentAnchor::charset); }
-bool HTdocument_is_source() { return HTMainText && HTMainText->source; }
-bool HTdocument_has_8bit() { return HTMainText && HTMainText->had_8bit; }
-bool HTdocument_target_drawn() { return HTMainText && HTMainText->page_has_target; }
+bool HTdocument_is_source() { return ZBCurrentText() && ZBCurrentText()->source; }
+bool HTdocument_has_8bit() { return ZBCurrentText() && ZBCurrentText()->had_8bit; }
+bool HTdocument_target_drawn() { return ZBCurrentText() && ZBCurrentText()->page_has_target; }
 std::string_view HTdocument_suggested_name() { return field(&HTParentAnchor::suggested_filename); }
 std::string_view HTdocument_last_modified() { return field(&HTParentAnchor::last_modified); }
 std::string_view HTdocument_date() { return field(&HTParentAnchor::date); }

@@ -55,19 +55,19 @@ bool onPage(const HText *text, int line)
 
 } // namespace
 
-int HTdocument_line_count() { return HTMainText ? HTMainText->Lines : 0; }
+int HTdocument_line_count() { return ZBCurrentText() ? ZBCurrentText()->Lines : 0; }
 
 long HTdocument_size()
 {
-    if (!HTMainText)
+    if (!ZBCurrentText())
         return -1;
     long size = 0;
-    for (int i = 0; i < HTMainText->Lines; ++i)
-        size += HTMainText->lines[i]->size + 1;
+    for (int i = 0; i < ZBCurrentText()->Lines; ++i)
+        size += ZBCurrentText()->lines[i]->size + 1;
     return size - 1;
 }
 
-int HTdocument_top_line() { return HTMainText ? HTMainText->top_of_screen : 0; }
+int HTdocument_top_line() { return ZBCurrentText() ? ZBCurrentText()->top_of_screen : 0; }
 
 int HText_clampTopLine(HText *text, int top)
 {
@@ -245,9 +245,9 @@ int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out)
 bool FindPound(std::string_view name)
 {
     ZB_TRACE("FindPound: searching for \"%s\"\n", name);
-    if (!HTMainText)
+    if (!ZBCurrentText())
         return false;
-    for (TextAnchor *a = HTMainText->first_anchor; a; a = a->next) {
+    for (TextAnchor *a = ZBCurrentText()->first_anchor; a; a = a->next) {
         HTChildAnchor *child = a->madeChild();
         if (!child || !child->name || child->name.view() != name)
             continue;
@@ -271,7 +271,7 @@ bool HText_selectAnchor(HText *text, HTChildAnchor *child)
         ZB_TRACE("HText: No such anchor in this text!\n");
         return false;
     }
-    if (HTMainText != text)
+    if (ZBCurrentText() != text)
         HText_select(text);
     ZB_TRACE("HText: Selecting anchor [%d] at line %d\n", a->number, a->line_num);
     int top = text->top_of_screen;
@@ -298,7 +298,7 @@ bool lineHasTarget(HText *text, int n, std::string_view target)
 
 void HText_findTarget(int start, ZBSearchPosition &doc, std::string_view target, int direction)
 {
-    HText *text = HTMainText;
+    HText *text = ZBCurrentText();
     if (!text || target.empty())
         return;
     int lines = text->Lines + 1; // the last line counts too
@@ -388,20 +388,20 @@ int HText_linkNearestHit(HText *text, int top, int hit, std::string_view target)
 
 HTChildAnchor *HText_childAnchorOfLink(int n, const TextAnchor *&cursor)
 {
-    if (n <= 0 || !HTMainText)
+    if (n <= 0 || !ZBCurrentText())
         return nullptr;
-    const TextAnchor *a = (n == 1 || !cursor) ? HTMainText->first_anchor : cursor;
+    const TextAnchor *a = (n == 1 || !cursor) ? ZBCurrentText()->first_anchor : cursor;
     for (; a; a = a->next)
         if (a->number == n) {
             cursor = a;
-            return HText_linkChild(HTMainText, const_cast<TextAnchor &>(*a));
+            return HText_linkChild(ZBCurrentText(), const_cast<TextAnchor &>(*a));
         }
     return nullptr;
 }
 
 std::optional<std::string> HText_fieldTypeOfLink(int n, std::string &out)
 {
-    HText *text = HTMainText;
+    HText *text = ZBCurrentText();
     TextAnchor *a = anchorNumbered(text, n);
     if (a && a->link_type == INPUT_ANCHOR && a->field()) {
         out = HText_fieldTypeName(a->field()->type);

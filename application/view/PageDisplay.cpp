@@ -556,7 +556,7 @@ void HText_pageDisplay(int line, std::string_view target)
     display_page(page.text(), line - 1, target);
     if (partial_display_active && setting::debug_partial)
         ZBSleepMessage();
-    page.IsIndex = HTMainAnchor && HTAnchor_isIndex(HTMainAnchor);
+    page.IsIndex = ZBCurrentAnchor() && HTAnchor_isIndex(ZBCurrentAnchor());
     ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay finished\n");
 }
 
@@ -583,7 +583,7 @@ void HText_lastPage(HText *text)
         display_page(text, text->Lines - ZBDisplayLines(), "");
 }
 bool HText_isScrolled(HText *text) { return text && text->top_of_screen != 0; }
-bool HTdocument_more_below() { return HTMainText && HTMainText->Lines >= HTMainText->top_of_screen + ZBDisplayLines(); }
+bool HTdocument_more_below() { return ZBCurrentText() && ZBCurrentText()->Lines >= ZBCurrentText()->top_of_screen + ZBDisplayLines(); }
 
 int HText_styleChangeColumn(HText *text, const HTLine *line, int i)
 {

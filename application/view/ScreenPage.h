@@ -30,5 +30,5 @@ struct ZBScreenPage : ZBScreenLinks {
     int remembered_cursor = -1;
 
     /// The text of the document shown, which the document module keeps.
-    HText *text() const { return HTMainText; }
+    HText *text() const { return ZBCurrentText(); }
 };

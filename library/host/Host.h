@@ -169,13 +169,11 @@ int ZBUsableCols();
 HText *ZBDocumentBeingBuilt();
 /// The slot of a style name (letters compared without case), inserting it when new; 0 in the batch modes.
 int ZBStyleHash(std::string_view name);
-/// Enters an element in the colour-style class path, with the CLASS value of its tag (which is then emptied): the
+/// Enters an element in a colour-style class path, with the CLASS value of its tag (which is then emptied): the
 /// slot of its style; `coloured` tells whether the element's style row holds a colour.
-int ZBClassPathEnter(int element, bool &coloured);
+int ZBClassPathEnter(std::string &class_path, int element, std::string &class_value, bool &coloured);
 /// Cuts the class path at the element's last entry: the slot of the style that remains.
-int ZBClassPathLeave(int element);
-/// Forgets the class path.
-void ZBClassPathClear();
+int ZBClassPathLeave(std::string &class_path, int element);
 
 // The interfaces that the program installs.
 /// The messages of the status line.

@@ -535,8 +535,6 @@ constexpr bool rowsAreSorted()
 }
 static_assert(rowsAreSorted(), "names are found by bisection");
 
-HTTag liveTable[HTML_ALL_ELEMENTS];
-
 /// A name as a page spelled it: a page mostly spells a tag or an attribute the same way each time, and then what the
 /// name stands for is known without folding case.
 struct Spelling {
@@ -574,21 +572,36 @@ struct FoundRow {
         return row;
     }
 };
-std::array<FoundRow, 64> findCache;
+/// A position found lately for a spelling of a name in a table of attributes.
+struct FoundAttribute {
+    const HTAttr *attributes = nullptr;
+    Spelling spelling;
+    short number = 0;
+};
+
+/// The element table in use, and the names found in it lately.
+struct ElementTableState {
+    HTTag liveTable[HTML_ALL_ELEMENTS];
+    std::array<FoundRow, 64> findCache;
+    /// Elements with different tables take turns, so the length of the table is part of the slot.
+    std::array<FoundAttribute, 64> foundAttributes;
+};
+
+ElementTableState state;
 
 } // namespace
 
-const HTDTD HTML_dtd = {liveTable, HTML_ELEMENTS, entityNames, HTML_ENTITIES};
+const HTDTD HTML_dtd = {state.liveTable, HTML_ELEMENTS, entityNames, HTML_ENTITIES};
 
 const HTTag HTML_unknownTag = {.number = -1};
 
 HTTag *HTMLDTD_select(int strict)
 {
     ZB_TRACE("HTMLDTD: Copying %s DTD element info of size %d, %d * %d\n", strict ? "strict" : "tagsoup",
-             sizeof liveTable, HTML_ALL_ELEMENTS, sizeof(HTTag));
+             sizeof state.liveTable, HTML_ALL_ELEMENTS, sizeof(HTTag));
     for (int i = 0; i < HTML_ALL_ELEMENTS; ++i)
-        liveTable[i] = liveRow(elementRows[i], i, strict != 0);
-    return liveTable;
+        state.liveTable[i] = liveRow(elementRows[i], i, strict != 0);
+    return state.liveTable;
 }
 
 namespace {
@@ -628,7 +641,7 @@ int compareNames(std::string_view rowName, std::string_view name)
 
 const HTTag *SGML_findTag(const HTDTD &dtd, std::string_view name)
 {
-    FoundRow &cached = findCache[cacheSlot(name)];
+    FoundRow &cached = state.findCache[cacheSlot(name)];
     if (cached.spelling.is(name))
         return cached.tag;
     return searchTag(dtd, name, cached);
@@ -646,16 +659,6 @@ bool SGML_mayContain(const HTTag *tag, const HTTag *parent, bool direct)
 }
 
 namespace {
-
-/// A position found lately for a spelling of a name in a table of attributes.
-struct FoundAttribute {
-    const HTAttr *attributes = nullptr;
-    Spelling spelling;
-    short number = 0;
-};
-
-// Elements with different tables take turns, so the length of the table is part of the slot.
-std::array<FoundAttribute, 64> foundAttributes;
 
 /// The search for an attribute name that is not spelled as it was last in this table; remembered in `last`.
 [[gnu::noinline]] int searchAttribute(const HTTag &tag, std::string_view name, FoundAttribute &last)
@@ -685,7 +688,8 @@ int HTMLDTD_attributeNumber(const HTTag &tag, std::string_view name)
     // The same few attributes come again and again: the table and position last found for a spelling are tried before
     // the search. Many elements share a table of attributes, and a name keeps its position in it whatever part of it
     // an element uses.
-    FoundAttribute &last = foundAttributes[(cacheSlot(name) + 61 * static_cast<size_t>(tag.number_of_attributes)) & 63];
+    FoundAttribute &last =
+        state.foundAttributes[(cacheSlot(name) + 61 * static_cast<size_t>(tag.number_of_attributes)) & 63];
     if (last.attributes == tag.attributes && last.spelling.is(name))
         return last.number;
     return searchAttribute(tag, name, last);

@@ -48,7 +48,7 @@ public:
         flushLine();
         target_->put_character('\n');
         target_->free();
-        ZBClassPathClear();
+        class_path_.clear();
     }
 
     /// A cancelled document is cancelled downstream too.
@@ -56,7 +56,7 @@ public:
     {
         clearLine();
         target_->abort(error);
-        ZBClassPathClear();
+        class_path_.clear();
     }
 
     void put_character(char c) override
@@ -119,7 +119,7 @@ public:
         if (styled && tag.contents == CONTENT_EMPTY && !tag.has(TAG_STYLE_CONTAINER)) {
             ZB_TRACE_IF(TraceGroup::Style, "STYLE:begin_element:ending EMPTY element style\n");
             markStyle(style_slot_, false);
-            style_slot_ = ZBClassPathLeave(element);
+            style_slot_ = ZBClassPathLeave(class_path_, element);
         }
         if (tag.contents == CONTENT_LITERAL || tag.contents == CONTENT_CDATA || tag.contents == CONTENT_SCRIPT)
             literal_.push_back(element);
@@ -139,7 +139,7 @@ public:
         writeCharacter('>');
         if (element == HTML_PRE)
             preformatted_ = false;
-        style_slot_ = ZBClassPathLeave(element);
+        style_slot_ = ZBClassPathLeave(class_path_, element);
         if (styles_ && (tag.contents != CONTENT_EMPTY || tag.has(TAG_STYLE_CONTAINER))) {
             ZB_TRACE_IF(TraceGroup::Style, "STYLE:end_element: ending non-EMPTY style\n");
             markStyle(style_slot_, false);
@@ -183,7 +183,7 @@ private:
     void enterStyle(int element)
     {
         bool coloured = false;
-        style_slot_ = ZBClassPathEnter(element, coloured);
+        style_slot_ = ZBClassPathEnter(class_path_, element, next.class_value, coloured);
         if (coloured && markStyle(style_slot_, true))
             ZB_TRACE_IF(TraceGroup::Style, "CSSTRIM: start_element: top <%s>\n", HTML_dtd.tags[element].name);
     }
@@ -356,6 +356,8 @@ private:
     }
 
     HTStreamPtr target_;
+    /// The colour-style class path of the open elements.
+    std::string class_path_;
     char buffer_[LINE_BUFFER];
     int buffer_len_;
     int length_ = 0;
@@ -433,8 +435,6 @@ private:
 
 HTStructuredPtr HTMLGenerator(HTStreamPtr target)
 {
-    ZBClassPathClear();
-    class_value.clear();
     return std::make_unique<HTMLGen>(std::move(target), regeneratedWidth(), setting::preparsed);
 }
 

@@ -32,14 +32,9 @@ struct HTMLSRC_tagspec {
     bool is_start = false;
 };
 
-/// Per kind of token: the elements started before it and those ended after it, in order.
-inline std::vector<HTMLSRC_tagspec> HTMLSRC_startList[HTL_num_lexemes];
-inline std::vector<HTMLSRC_tagspec> HTMLSRC_endList[HTL_num_lexemes];
-
-/// The class and style that the HTML stream takes for the next start tag instead of its own; unset after use.
-inline std::string HTML_forcedClassName;
-inline int HTML_forcedStyle = -1;
-/// The HTML stream translates the references in the next string it is given.
-inline bool HTML_translateNextString = false;
-/// The next text model made is a source document.
-inline bool HText_nextIsSource = false;
+/// Per kind of token: the elements started before it (`start`) or those ended after it, in order. The tokenizer
+/// keeps them for every document it reads.
+const std::vector<HTMLSRC_tagspec> &HTMLSRC_marks(int lexeme, bool start);
+void HTMLSRC_setMarks(int lexeme, bool start, std::vector<HTMLSRC_tagspec> items);
+/// Forgets both lists of a kind of token.
+void HTMLSRC_clearMarks(int lexeme);

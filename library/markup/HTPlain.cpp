@@ -41,7 +41,7 @@ public:
             in_handle_ = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
         }
         if (in_handle_ < 0)
-            in_handle_ = sgml::document_charset >= 0 ? sgml::document_charset : UCZBhndl_for_unspec();
+            in_handle_ = UCZBhndl_for_unspec();
         if (out_handle_ < 0 && anchor) {
             HTAnchor_setUCInfoStage(anchor, setting::character_set, UC_STAGE_TEXT, 1);
             out_handle_ = HTAnchor_getUCZBhndl(anchor, UC_STAGE_TEXT);

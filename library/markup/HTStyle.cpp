@@ -100,8 +100,14 @@ void applyCompiled(HTStyle &style, int number)
     };
 }
 
-HTStyleSheet *defaultSheet = nullptr;
-HTStyleTable styleTable{};
+/// The sheet in use and its styles by number.
+struct StyleSheetState {
+    /// Made at the first call, it lives as long as the program.
+    HTStyleSheet *defaultSheet = nullptr;
+    HTStyleTable styleTable{};
+};
+
+StyleSheetState state;
 
 } // namespace
 
@@ -158,24 +164,51 @@ std::unique_ptr<HTStyleSheet> HTStyleSheetNew() { return std::make_unique<HTStyl
 
 HTStyleSheet *HTML_default_stylesheet(const HTStyleTable *&table)
 {
-    if (!defaultSheet) {
-        defaultSheet = HTStyleSheetNew().release(); // lives as long as the program
-        defaultSheet->name = "default.style";
+    if (!state.defaultSheet) {
+        state.defaultSheet = HTStyleSheetNew().release();
+        state.defaultSheet->name = "default.style";
     }
     // The sheet holds the compiled styles and nothing else, whatever was added to it or taken from it since.
-    std::vector<std::unique_ptr<HTStyle>> &styles = defaultSheet->styles;
+    std::vector<std::unique_ptr<HTStyle>> &styles = state.defaultSheet->styles;
     styles.resize(HTML_STYLE_COUNT);
     for (std::unique_ptr<HTStyle> &style : styles)
         if (!style)
             style = HTStyleNew();
     // Undoes what the last document changed, such as the alignment of a shared style.
-    for (auto &style : defaultSheet->styles) {
-        int number = static_cast<int>(&style - defaultSheet->styles.data());
+    for (auto &style : state.defaultSheet->styles) {
+        int number = static_cast<int>(&style - state.defaultSheet->styles.data());
         applyCompiled(*style, number);
-        styleTable[number] = style.get();
+        state.styleTable[number] = style.get();
     }
-    table = &styleTable;
-    return defaultSheet;
+    table = &state.styleTable;
+    return state.defaultSheet;
+}
+
+namespace {
+
+/// The sheet's own entry for `style`, null for one that is not in it.
+HTStyle *entryOf(const HTStyle *style)
+{
+    int number = style ? style->style_number : -1;
+    if (number < 0 || number >= HTML_STYLE_COUNT || state.styleTable[number] != style)
+        return nullptr;
+    return state.styleTable[number];
+}
+
+} // namespace
+
+void HTStyle_setAlignment(const HTStyle *style, int alignment)
+{
+    if (HTStyle *entry = entryOf(style))
+        entry->alignment = static_cast<int16_t>(alignment);
+}
+
+void HTStyle_setSpacing(const HTStyle *style, int space_before, int space_after)
+{
+    if (HTStyle *entry = entryOf(style)) {
+        entry->space_before = space_before;
+        entry->space_after = space_after;
+    }
 }
 
 HTStyle *HTStyle_unstyled()

@@ -91,6 +91,11 @@ std::unique_ptr<HTStyleSheet> HTStyleSheetNew();
 /// With `no_margins` every indent is 0.
 HTStyleSheet *HTML_default_stylesheet(const HTStyleTable *&table);
 
+/// The sheet in use changes one of its styles for the document being read, until the next call of
+/// `HTML_default_stylesheet`; a style that is not in it stays as it is.
+void HTStyle_setAlignment(const HTStyle *style, int alignment);
+void HTStyle_setSpacing(const HTStyle *style, int space_before, int space_after);
+
 /// The style with which every document starts: "(Unstyled)", no indents, no wrapping, no blank lines.
 HTStyle *HTStyle_unstyled();
 

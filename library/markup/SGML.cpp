@@ -14,6 +14,16 @@
 
 namespace {
 
+/// What the tokenizer keeps from one document to the next.
+struct TokenizerState {
+    /// Characters read since the last `SGML_begin`.
+    int char_count = 0;
+    /// The source view's marks around each kind of token.
+    std::vector<HTMLSRC_tagspec> start_marks[HTL_num_lexemes], end_marks[HTL_num_lexemes];
+};
+
+TokenizerState state;
+
 constexpr const char *stateNames[SGML_STATES] = {
     "S_text",
     "S_attr",
@@ -206,7 +216,7 @@ size_t takeRun(SGMLParser &me, std::string_view bytes, size_t i)
         end += 4;
     while (end < bytes.size() && (kindAt(end) & kind))
         ++end;
-    sgml_char_count += static_cast<int>(end - i);
+    state.char_count += static_cast<int>(end - i);
     if (run.use == RunUse::Text)
         me.target->put_string(bytes.substr(i, end - i));
     else if (run.use == RunUse::Token)
@@ -218,7 +228,23 @@ size_t takeRun(SGMLParser &me, std::string_view bytes, size_t i)
 
 const char *SGML_stateName(int state) { return state >= 0 && state < SGML_STATES ? stateNames[state] : "?"; }
 
-int SGML_charCount() { return sgml_char_count + (setting::ZBpsrcView ? 1 : 0); }
+int SGML_charCount() { return state.char_count + (setting::ZBpsrcView ? 1 : 0); }
+
+const std::vector<HTMLSRC_tagspec> &HTMLSRC_marks(int lexeme, bool start)
+{
+    return start ? state.start_marks[lexeme] : state.end_marks[lexeme];
+}
+
+void HTMLSRC_setMarks(int lexeme, bool start, std::vector<HTMLSRC_tagspec> items)
+{
+    (start ? state.start_marks : state.end_marks)[lexeme] = std::move(items);
+}
+
+void HTMLSRC_clearMarks(int lexeme)
+{
+    state.start_marks[lexeme].clear();
+    state.end_marks[lexeme].clear();
+}
 
 SGMLParser::SGMLParser(const HTDTD &dtd, HTParentAnchor *anchor, HTStructuredPtr target)
     : dtd(dtd), target(std::move(target)), node_anchor(anchor)
@@ -231,25 +257,24 @@ SGMLParser::SGMLParser(const HTDTD &dtd, HTParentAnchor *anchor, HTStructuredPtr
         in_handle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
     }
     if (in_handle < 0)
-        in_handle = sgml::document_charset >= 0 ? sgml::document_charset : UCZBhndl_for_unspec();
+        in_handle = UCZBhndl_for_unspec();
     SGML_setupCharsets(*this, -1);
 }
 
 HTStreamPtr SGML_begin(const HTDTD &dtd, HTParentAnchor *anchor, HTStructuredPtr target)
 {
-    sgml::declared_charset = -1;
     auto me = std::make_unique<SGMLParser>(dtd, anchor, std::move(target));
     if (setting::ZBpsrcView) {
-        HText_nextIsSource = true;
+        me->target->next.source_document = true;
         {
             ScopedValue<bool> off(setting::ZBpsrcView, false);
             me->write("<HTML><HEAD><TITLE>source</TITLE></HEAD><BODY><PRE>");
         }
-        HTML_translateNextString = false;
+        me->target->next.translate_string = false;
         me->bom_checked = false;
         me->bom_pending.clear();
     }
-    sgml_char_count = 0;
+    state.char_count = 0;
     return me;
 }
 
@@ -378,7 +403,7 @@ size_t SGMLParser::readAscii(std::string_view bytes, size_t i)
         if (i == bytes.size() || !asciiBytes[byteOf(bytes[i])])
             return i;
         int c = byteOf(bytes[i++]);
-        ++sgml_char_count;
+        ++::state.char_count;
         stateHandlers[state](*this, {c, c, 0});
         if (hasInsertedText()) {
             readInsertedText();
@@ -393,7 +418,7 @@ size_t SGMLParser::readAscii(std::string_view bytes, size_t i)
 
 void SGMLParser::character(int c)
 {
-    ++sgml_char_count;
+    ++::state.char_count;
     SGMLChar ch{c, c, 0};
     if (T.input_utf8 && c < 0x80 && utf.expected == 0) {
         utf.filled = 0; // what the decoder does with ASCII between sequences
@@ -602,7 +627,7 @@ void SGML_setupCharsets(SGMLParser &me, int handle)
 
 void SGML_checkDeclaredCharset(SGMLParser &me)
 {
-    int declared = me.node_anchor ? HTAnchor_getUCZBhndl(me.node_anchor, UC_STAGE_PARSER) : sgml::declared_charset;
+    int declared = me.node_anchor ? HTAnchor_getUCZBhndl(me.node_anchor, UC_STAGE_PARSER) : me.declared_charset;
     if (declared >= 0 && declared != me.in_handle) {
         me.in_handle = declared;
         int staged = HTAnchor_getUCZBhndl(me.node_anchor, UC_STAGE_STRUCTURED);
@@ -617,20 +642,18 @@ void SGML_declareCharset(SGMLParser &me, int handle, int lock)
     if (me.node_anchor)
         HTAnchor_setUCInfoStage(me.node_anchor, handle, UC_STAGE_PARSER, lock);
     else
-        sgml::declared_charset = handle;
+        me.declared_charset = handle;
     SGML_checkDeclaredCharset(me);
 }
 
 void SGML_psrcMarks(SGMLParser &me, int kind, bool start)
 {
-    static bool noPresent[MAX_ATTRIBUTES];
-    static const char *noValues[MAX_ATTRIBUTES];
-    for (const HTMLSRC_tagspec &item : start ? HTMLSRC_startList[kind] : HTMLSRC_endList[kind]) {
+    for (const HTMLSRC_tagspec &item : HTMLSRC_marks(kind, start)) {
         if (item.is_start) {
-            HTML_forcedClassName = item.class_name;
-            HTML_forcedStyle = item.style;
+            me.target->next.forced_class = item.class_name;
+            me.target->next.forced_style = item.style;
             ZB_TRACE("SRCSTART %d\n", kind);
-            me.target->start_element(item.element, noPresent, noValues, me.tag_charset, &me.include);
+            me.target->start_element(item.element, me.no_present, me.no_values, me.tag_charset, &me.include);
         } else {
             ZB_TRACE("SRCSTOP %d\n", kind);
             me.target->end_element(item.element, &me.include);

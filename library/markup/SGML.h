@@ -8,8 +8,6 @@
 #include "library/markup/HTMLDTD.h"
 #include "library/streams/HTStream.h"
 
-#include <string>
-
 struct HTParentAnchor;
 
 /// The tokenizer, of class "SGMLParser", in front of `target`, which it owns and ends with itself.
@@ -20,18 +18,6 @@ int SGML_charCount();
 
 /// The trace name of a tokenizer state, or "?".
 const char *SGML_stateName(int state);
-
-namespace sgml {
-
-/// The charset of a document whose anchor names none; -1 for the one assumed for documents that declare none.
-inline int document_charset = -1;
-/// The charset that the document declared for itself (META, an XML declaration), -1 for none.
-inline int declared_charset = -1;
-
-} // namespace sgml
-
-/// The CLASS value of the tag being read (at most 255 bytes), for the colour styles of the HTML stream.
-inline std::string class_value;
 
 /// Internal character codes that the tokenizer sends with put_character.
 enum : char {

@@ -18,7 +18,7 @@ void endDeclaration(SGMLParser &me, std::string_view trace, int lexeme = HTL_sgm
 {
     if (sourceView()) {
         SGML_psrcMarks(me, lexeme, true);
-        HTML_translateNextString = lexeme == HTL_comm;
+        me.target->next.translate_string = lexeme == HTL_comm;
         me.target->put_string("<" + me.string + ">");
         SGML_psrcMarks(me, lexeme, false);
     } else if (!trace.empty()) {

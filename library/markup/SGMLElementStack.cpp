@@ -119,9 +119,6 @@ bool endsSelect(int element)
 
 const HTTag *selectRow(const SGMLParser &me) { return SGML_findTag(me.dtd, "SELECT"); }
 
-bool noPresent[MAX_ATTRIBUTES];
-const char *noValues[MAX_ATTRIBUTES];
-
 /// The end of the innermost element, `t` or the one taken for it.
 void endInnermost(SGMLParser &me, const HTTag *t)
 {
@@ -156,7 +153,7 @@ void endInnermost(SGMLParser &me, const HTTag *t)
         int r = me.target->end_element(number, &me.include);
         if (r == HT_RESTART_ELEMENT) {
             ZB_TRACE("SGML: Restart <%s>\n", top->name);
-            me.target->start_element(number, noPresent, noValues, me.tag_charset, &me.include);
+            me.target->start_element(number, me.no_present, me.no_values, me.tag_charset, &me.include);
             updateKeepSpaces(me);
             return;
         }

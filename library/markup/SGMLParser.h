@@ -198,10 +198,12 @@ struct SGMLParser final : HTStream {
     /// Set by `handle_entity` when it wrote the reference.
     bool entity_handled = false;
     bool ended = false;
+    /// The charset that a document without an anchor declared for itself (META, an XML declaration), -1 for none.
+    int declared_charset = -1;
+    /// What an element started without a tag of its own is given: no attributes.
+    bool no_present[MAX_ATTRIBUTES] = {};
+    const char *no_values[MAX_ATTRIBUTES] = {};
 };
-
-/// The character counter.
-inline int sgml_char_count = 0;
 
 // Text and references
 void SGML_textState(SGMLParser &me, SGMLChar ch);

@@ -171,7 +171,7 @@ namespace {
     }
     // The HTML stream expands the references of a value it shows.
     SGML_psrcMarks(me, HTL_attrval, true);
-    HTML_translateNextString = true;
+    me.target->next.translate_string = true;
     me.target->put_string(shown);
     SGML_psrcMarks(me, HTL_attrval, false);
     if (href) {
@@ -191,7 +191,8 @@ void setAttrValue(SGMLParser &me, std::string_view quote)
         return;
     }
     if (me.current_is_class) {
-        class_value = std::string_view(me.string).substr(0, 255);
+        std::string &class_value = me.target->next.class_value;
+        class_value.assign(std::string_view(me.string).substr(0, 255));
         ZB_TRACE("SGML: class is '%s'\n", class_value);
     } else {
         ZB_TRACE("SGML: attribute value is '%s'\n", me.string);

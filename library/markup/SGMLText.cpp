@@ -122,23 +122,31 @@ bool wantsEntityNames(const SGMLParser &me)
     return me.out_handle != UCHandleLatin1() && (UCCharsetKind(me.out_handle) & 2) == 0;
 }
 
-/// Writes the named entity held in the token; sets `entity_handled` when it did.
+/// An entity name looked up lately, with its answer.
+struct KnownEntity {
+    std::string name;
+    int32_t value = 0;
+    bool set = false;
+};
+
+/// The entity names looked up lately.
+struct EntityCacheState {
+    std::array<KnownEntity, 64> known;
+};
+
+EntityCacheState state;
+
 /// The character of an entity name, 0 for none. A page uses the same few names again and again, so the last name
 /// looked up for each first letter and length is kept with its answer.
 int32_t entityCharacter(std::string_view name)
 {
-    struct Known {
-        std::string name;
-        int32_t value = 0;
-        bool set = false;
-    };
-    static std::array<Known, 64> known;
-    Known &last = known[(name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63];
+    KnownEntity &last = state.known[(name.empty() ? 0 : byteOf(name[0]) + 7 * name.size()) & 63];
     if (!last.set || last.name != name)
         last = {std::string(name), static_cast<int32_t>(ZBEntityToUnicode(name)), true};
     return last.value;
 }
 
+/// Writes the named entity held in the token; sets `entity_handled` when it did.
 void handleEntity(SGMLParser &me)
 {
     me.entity_handled = false;

@@ -5,6 +5,7 @@
 #include "base/HeapString.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 /// What the head of a chain knows of the end of the body it is given.
@@ -63,6 +64,20 @@ inline constexpr int HT_RESTART_ELEMENT = 700;
 /// Keep the element open and parse its content with its other content model (OBJECT).
 inline constexpr int HT_OTHER_CONTENT_MODEL = 701;
 
+/// What the tokenizer says of the events it sends next, beyond their arguments. The sink takes what it needs and
+/// clears it.
+struct HTNextEvent {
+    /// The CLASS value of the tag being read (at most 255 bytes), for colour styles.
+    std::string class_value;
+    /// The class and colour style that the source view names for its next highlighting element; "" and -1 for none.
+    std::string forced_class;
+    int forced_style = -1;
+    /// The references in the next string are to be expanded (a source view shows an attribute value).
+    bool translate_string = false;
+    /// The text model made for this stream shows a document's source.
+    bool source_document = false;
+};
+
 /// A stream of element events as well as text. Elements, attributes and entities travel as their numbers in the HTML
 /// element tables: the row of the element, the position of the attribute in the row's list, the position of the
 /// entity's name in the entity list.
@@ -81,6 +96,9 @@ public:
     /// Markup that has no element of its own (a document type declaration, a ready-made tag): a stream that writes
     /// markup copies it as it stands, one that renders drops it.
     virtual void put_markup(std::string_view) {}
+
+    /// Written by the tokenizer in front of this stream, read by the stream.
+    HTNextEvent next;
 };
 
 using HTStructuredPtr = std::unique_ptr<HTStructured>;

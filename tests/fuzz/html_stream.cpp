@@ -30,7 +30,6 @@ std::string run(std::string_view html, size_t step, bool cancel)
     anchor->no_cache = false;
     anchor->cache_control.reset();
     anchor->expires.reset();
-    HText_resetJustification();
     // A charset that a page declares turns the display's CJK handling off for what follows, as in the browser, so
     // each run starts from the display's own.
     ZBSelectDisplayCharset(setting::character_set);

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     input.remove_prefix(2);
 
     HText *text = HText_New(HTAnchor_findSimpleAddress("http://fuzz.test/page"));
-    HText_resetJustification();
+    HText_resetJustification(text);
     HText_setStyle(text, &style);
     HText_beginAppend(text);
     while (!input.empty()) {
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         }
     std::FILE *sink = std::fopen("/dev/null", "w");
-    HText_printToFile(sink, false, false);
+    HText_printToFile(ZBCurrentText(), sink, false, false);
     std::fclose(sink);
     HTuncache();
     return 0;

@@ -95,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string_view html(reinterpret_cast<const char *>(data + 3), size - 3);
     static bool marks = [] {
         for (int i = 0; i < HTL_num_lexemes; ++i) {
-            HTMLSRC_startList[i] = {{0, "x", HTML_SPAN, true}};
-            HTMLSRC_endList[i] = {{0, "", HTML_SPAN, false}};
+            HTMLSRC_setMarks(i, true, {{0, "x", HTML_SPAN, true}});
+            HTMLSRC_setMarks(i, false, {{0, "", HTML_SPAN, false}});
         }
         return true;
     }();
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static bool registered = ZBStartCharsets() != 0;
     (void)registered;
     const int charsets[] = {UCHandleLatin1(), UCHandleAscii(), UCHandleUtf8()};
-    sgml::document_charset = charsets[(options >> 1) % 3];
+    UCSetZBhndl_for_unspec(charsets[(options >> 1) % 3]);
     setting::character_set = charsets[(options >> 3) % 3];
     ZBSetCJKKind((options & 32) ? 1 : 0);
     setting::html5_charsets = options & 2;

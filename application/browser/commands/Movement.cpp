@@ -158,7 +158,7 @@ ZBCommand ZBHomeCommand(ZBLoopState &state)
 
 ZBCommand ZBEndCommand(ZBLoopState &state)
 {
-    int last = HTMainText ? HText_lineCount(HTMainText) - lines() + 2 : 0;
+    int last = ZBCurrentText() ? HText_lineCount(ZBCurrentText()) - lines() + 2 : 0;
     if (last > 0 && last != ZBGetTopLine()) {
         ZBSetTopLine(last);
         state.last_link_request = true;

@@ -203,7 +203,7 @@ ZBCommand ZBSourceCommand(ZBLoopState &state)
     } else {
         if (std::string_view owner = HTdocument_owner(); !owner.empty())
             HTSACopy(state.source_owner, owner);
-        ZBUCPushAssumed(HTMainAnchor);
+        ZBUCPushAssumed(ZBCurrentAnchor());
         ZBSetSourceView(1);
     }
     SourcePlace place = currentPlace(page);
@@ -547,8 +547,8 @@ ZBCommand ZBCommentCommand(ZBLoopState &state)
     }
     if (ZBURLType(owner) == MAILTO_URL_TYPE) {
         std::string subject(HTdocument_owner_title());
-        if (subject.empty() && HTMainAnchor && !HTMainAnchor->subject.empty()) {
-            subject = HTMainAnchor->subject.view();
+        if (subject.empty() && ZBCurrentAnchor() && !ZBCurrentAnchor()->subject.empty()) {
+            subject = ZBCurrentAnchor()->subject.view();
             if (!startsWithNoCase(subject, "Re: "))
                 subject = "Re: " + subject;
         }

@@ -192,9 +192,9 @@ void save_bookmark_link(std::string_view address, std::string_view title)
         return;
     bool exists = chosen.has_value();
     const std::string &name = ZBCurrentBookmarkFile();
-    if (setting::multi_bookmark_support != 0 && HTMainAnchor) {
+    if (setting::multi_bookmark_support != 0 && ZBCurrentAnchor()) {
         std::string_view bare = name.starts_with('.') ? std::string_view(name).substr(1) : std::string_view(name);
-        std::optional<std::string> shown = HTAnchor_address(HTMainAnchor);
+        std::optional<std::string> shown = HTAnchor_address(ZBCurrentAnchor());
         if (shown && !bare.empty() && shown->find(bare) != std::string::npos) {
             ZBShowStatus(_("Reproduce L)ink in this bookmark file or C)ancel? (l,c): "), ZBStatusKind::Always);
             if (ZBReadUpperKey() != 'L')

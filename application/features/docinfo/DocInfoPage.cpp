@@ -62,7 +62,7 @@ std::string timeText(std::time_t when)
 int lineCount()
 {
     int lines = HTdocument_line_count();
-    HTLine *last = HTMainText ? HText_line(HTMainText, lines) : nullptr;
+    HTLine *last = ZBCurrentText() ? HText_line(ZBCurrentText(), lines) : nullptr;
     return lines + (last && last->size > 0 ? 1 : 0);
 }
 
@@ -105,9 +105,9 @@ std::string modeText(const ZBDocument &doc)
     if (doc.internal_link)
         mode += _(", via internal link");
     if (advancedMode()) {
-        if (HTMainText && HTMainText->no_cache)
+        if (ZBCurrentText() && ZBCurrentText()->no_cache)
             mode += _(", no-cache");
-        if (HTMainAnchor && HTAnchor_isISMAPScript(HTMainAnchor))
+        if (ZBCurrentAnchor() && HTAnchor_isISMAPScript(ZBCurrentAnchor()))
             mode += _(", ISMAP script");
         if (!doc.bookmark.empty())
             mode += _(", bookmark file");
@@ -146,7 +146,7 @@ std::string linkSection(const ZBDocument &doc, bool forms)
 
 std::string documentSection(const ZBDocument &doc, std::string_view owner)
 {
-    HTParentAnchor *info = HTMainAnchor;
+    HTParentAnchor *info = ZBCurrentAnchor();
     std::string out = heading(_("File that you are currently viewing"));
     std::string title = ZBformTitle(doc.title.view());
     if (doc.isHEAD && title.find(" (HEAD)") == std::string::npos && title.find(" - HEAD") == std::string::npos)

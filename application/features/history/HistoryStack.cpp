@@ -67,7 +67,7 @@ bool staysInsidePrevious(const ZBDocument &doc)
     else if (docMap && !prevMap)
         address.insert(0, imgmapPrefix);
     HTParentAnchor *before = HTAnchor_findAddress(identityOf(previous, address));
-    return before == self && (!HTMainText || HTMainAnchor == self);
+    return before == self && (!ZBCurrentText() || ZBCurrentAnchor() == self);
 }
 
 } // namespace
@@ -246,8 +246,8 @@ bool ZBHistoryJump(ZBDocument &doc)
     std::from_chars(address.data(), address.data() + address.size(), n);
     if (n < 0 || n >= state.history.top + state.history.extra)
         return false;
-    if (HTMainText && state.history.top > 0 && HTMainAnchor && HTAnchor_title(HTMainAnchor) == _("History Page")) {
-        std::optional<std::string> shown = HTAnchor_address(HTMainAnchor);
+    if (ZBCurrentText() && state.history.top > 0 && ZBCurrentAnchor() && HTAnchor_title(ZBCurrentAnchor()) == _("History Page")) {
+        std::optional<std::string> shown = HTAnchor_address(ZBCurrentAnchor());
         if (shown && ZBIsInternalPage(*shown, HISTORY_PAGE) &&
             state.history.entries[static_cast<size_t>(state.history.top - 1)].doc.address.view() != *shown)
             HTuncache();

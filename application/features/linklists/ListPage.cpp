@@ -41,12 +41,12 @@ void listAnchor(PageWriter &page, TextAnchor &a, int mode, std::unordered_set<in
                 .markup("</em>\n");
         return;
     }
-    HTAnchor *dest = ZBLinkDestination(HTMainText, a);
+    HTAnchor *dest = ZBLinkDestination(ZBCurrentText(), a);
     // A link without a number is a hidden one, listed with the hidden links.
     if (!dest || a.number <= 0 || !listed.insert(HText_displayNumber(&a)).second)
         return;
     bool internal = setting::track_internal_links && a.link_type == INTERNAL_LINK_ANCHOR;
-    if (internal && HTMainAnchor && HTAnchor_parent(dest)->post_data == HTMainAnchor->post_data)
+    if (internal && ZBCurrentAnchor() && HTAnchor_parent(dest)->post_data == ZBCurrentAnchor()->post_data)
         doc.internal_link = true;
     std::string address = HTAnchor_address(dest).value_or("");
     std::string title = mode == 1 ? std::string(HTAnchor_title(HTAnchor_parent(dest))) : "";
@@ -76,7 +76,7 @@ void listAnchor(PageWriter &page, TextAnchor &a, int mode, std::unordered_set<in
 
 int ZBAddressListPage(ZBDocument &doc, int mode)
 {
-    HText *text = HTMainText;
+    HText *text = ZBCurrentText();
     int hidden = HText_hiddenLinkCount(text);
     bool visible = HText_lastAnchorNumber(text) > 0;
     if (!visible && hidden == 0) {
@@ -96,7 +96,7 @@ int ZBAddressListPage(ZBDocument &doc, int mode)
     ZBRegisterInternalPage(doc.address.view(), mode == 1 ? LIST_PAGE : ADDRESS_LIST_PAGE);
     setting::force_html = true;
 
-    std::string here = HTMainAnchor ? HTAnchor_address(HTMainAnchor).value_or("") : "";
+    std::string here = ZBCurrentAnchor() ? HTAnchor_address(ZBCurrentAnchor()).value_or("") : "";
     ZBStartInternalPageTitled(file, mode == 1 ? _("List Page") : _("Address List Page"),
                               std::string_view("keystrokes/follow_help.html"), here);
     PageWriter page;

@@ -221,13 +221,13 @@ struct ReferenceWriter {
 
 void ZBWriteReferences(std::FILE *file, bool titles)
 {
-    HText *text = HTMainText;
+    HText *text = ZBCurrentText();
     if (!text || !file)
         return;
     bool visible = HText_lastAnchorNumber(text) > 0;
     bool hiddenWanted = setting::hiddenlinks != HIDDENLINKS_IGNORE && !text->hidden_links.empty();
     if (!visible && !(setting::hiddenlinks == HIDDENLINKS_SEPARATE && hiddenWanted)) {
-        ZBPrintImageMaps(file);
+        ZBPrintImageMaps(file, ZBCurrentAnchor());
         return;
     }
     if (setting::keypad_mode >= 1 && setting::keypad_mode <= 3)
@@ -244,5 +244,5 @@ void ZBWriteReferences(std::FILE *file, bool titles)
     out.flush();
     if (hiddenWanted)
         out.hidden(*text, visible);
-    ZBPrintImageMaps(file);
+    ZBPrintImageMaps(file, ZBCurrentAnchor());
 }

@@ -401,12 +401,12 @@ void editBody(Composition &mail)
 {
     for (const std::string &line : mail.fields.body)
         std::fprintf(mail.bodyFile, "%s\n", line.c_str());
-    if (!mail.withBody && HTMainText) {
+    if (!mail.withBody && ZBCurrentText()) {
         // Source shown parsed goes in as it stands; a document goes in quoted.
-        bool preparsedSource = setting::preparsed && HTMainText->source;
+        bool preparsedSource = setting::preparsed && ZBCurrentText()->source;
         if (ZBConfirm(preparsedSource ? _("Do you wish to include the preparsed source?")
                                       : _("Do you wish to include the original message?")))
-            HText_printToFile(mail.bodyFile, true, !preparsedSource);
+            HText_printToFile(ZBCurrentText(), mail.bodyFile, true, !preparsedSource);
     }
     ZBCloseTempFP(std::exchange(mail.bodyFile, nullptr));
     ZBScrolling(false);

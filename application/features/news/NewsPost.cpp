@@ -158,8 +158,8 @@ bool writeHeaderLines(std::FILE *file, const std::string &groups, const std::str
 
     ZBComposeText(_("\n\n Please provide or edit the Subject: header\n"));
     std::string subject = "Subject: ";
-    if (followup && ZBHistory().top > 0 && HTMainAnchor) {
-        std::string_view title = trimmed(HTAnchor_title(HTMainAnchor));
+    if (followup && ZBHistory().top > 0 && ZBCurrentAnchor()) {
+        std::string_view title = trimmed(HTAnchor_title(ZBCurrentAnchor()));
         if (!title.empty()) {
             if (!startsWithNoCase(title, "Re:"))
                 subject += "Re: ";
@@ -210,11 +210,11 @@ enum class EditedBody { Refused, ToConfirm, Confirmed };
 /// refused unless the user still wants it posted.
 EditedBody editBody(ArticleFiles &article, bool followup)
 {
-    if (followup && ZBHistory().top > 0 && HTMainText) {
+    if (followup && ZBHistory().top > 0 && ZBCurrentText()) {
         bool include = ZBNewsInterrupt ? (ZBShowInfo(_("Do you wish to include the original message?")), false)
                                        : ZBConfirm(_("Do you wish to include the original message?"));
         if (include)
-            HText_printToFile(article.file, true, true);
+            HText_printToFile(ZBCurrentText(), article.file, true, true);
     }
     ZBCloseTempFP(std::exchange(article.file, nullptr));
     if (!ZBNewsInterrupt) {

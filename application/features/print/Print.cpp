@@ -103,7 +103,7 @@ std::string displayCharsetName() { return UCMIMEName(setting::character_set); }
 
 void writeText(std::FILE *file, bool mail)
 {
-    HText_printToFile(file, mail, false);
+    HText_printToFile(ZBCurrentText(), file, mail, false);
     if (setting::keypad_mode != 0)
         ZBWriteReferences(file, false);
 }

@@ -79,7 +79,7 @@ bool askQuery(std::string &query)
 
 } // namespace
 
-std::vector<std::string> ZBSearchQueries() { return {search_queries.begin(), search_queries.end()}; }
+std::vector<std::string> ZBSearchQueries() { return {HTSearchQueries().begin(), HTSearchQueries().end()}; }
 
 bool ZBWhereisFieldMatch(const FormField *field, std::string_view target)
 {

@@ -79,7 +79,7 @@ std::string chosen(const SettingString &specific)
 ZBSessionContent currentSession()
 {
     ZBSessionContent content;
-    for (const std::string &query : search_queries)
+    for (const std::string &query : HTSearchQueries())
         content.searches.push_back(query);
     std::reverse(content.searches.begin(), content.searches.end());
     content.gotos = ZBGotoURLs();

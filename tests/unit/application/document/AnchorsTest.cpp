@@ -12,9 +12,7 @@ struct WithAnchorModule : testing::Test {
     }
     void TearDown() override
     {
-        while (!loaded_texts.empty())
-            HText_freeIfAny(loaded_texts.removeNewest());
-        HTMainText = nullptr;
+        HText_freeLoaded();
         setting::keypad_mode = 0;
         setting::unique_urls = false;
     }
@@ -29,8 +27,8 @@ TEST_F(WithAnchorModule, RenderingADocumentAgainReplacesTheOldText)
     EXPECT_EQ(HTAnchor_document(page), first);
     HText *second = HText_New(page);
     EXPECT_EQ(HTAnchor_document(page), second);
-    ASSERT_EQ(loaded_texts.count(), 1u);
-    EXPECT_EQ(loaded_texts.objectAt(0), second);
+    ASSERT_EQ(HText_loadedTexts().count(), 1u);
+    EXPECT_EQ(HText_loadedTexts().objectAt(0), second);
 }
 
 TEST_F(WithAnchorModule, LinksAreNumberedByTheirDestinations)

@@ -7,7 +7,7 @@ namespace {
 
 std::string printed(bool is_email, bool is_reply)
 {
-    return captured([=](std::FILE *file) { HText_printToFile(file, is_email, is_reply); });
+    return captured([=](std::FILE *file) { HText_printToFile(ZBCurrentText(), file, is_email, is_reply); });
 }
 
 std::string crawled()
@@ -63,15 +63,15 @@ TEST_F(Layout, TheLoadedListKeepsItsLimitAndFreesTheOldest)
     setting::default_cache_size = 1; // counts as 2
     HText *second = HText_New(nullptr);
     HText *third = HText_New(nullptr);
-    EXPECT_EQ(loaded_texts.count(), 2u);
-    EXPECT_EQ(loaded_texts.objectAt(0), third);
-    EXPECT_EQ(loaded_texts.objectAt(1), second);
+    EXPECT_EQ(HText_loadedTexts().count(), 2u);
+    EXPECT_EQ(HText_loadedTexts().objectAt(0), third);
+    EXPECT_EQ(HText_loadedTexts().objectAt(1), second);
     HText_select(second);
-    EXPECT_EQ(HTMainText, second);
-    EXPECT_EQ(loaded_texts.objectAt(0), second);
+    EXPECT_EQ(ZBCurrentText(), second);
+    EXPECT_EQ(HText_loadedTexts().objectAt(0), second);
     HTuncache();
-    EXPECT_EQ(HTMainText, nullptr);
-    EXPECT_EQ(loaded_texts.count(), 1u);
+    EXPECT_EQ(ZBCurrentText(), nullptr);
+    EXPECT_EQ(HText_loadedTexts().count(), 1u);
     setting::default_cache_size = 10;
     text = nullptr;
 }
@@ -126,9 +126,9 @@ TEST(SearchQueries, NewestFirstWithoutRepeats)
     HTAddSearchQuery("two");
     HTAddSearchQuery("one");
     HTAddSearchQuery("");
-    ASSERT_EQ(search_queries.count(), 2u);
-    EXPECT_EQ(search_queries.objectAt(0), "one");
-    EXPECT_EQ(search_queries.objectAt(1), "two");
+    ASSERT_EQ(HTSearchQueries().count(), 2u);
+    EXPECT_EQ(HTSearchQueries().objectAt(0), "one");
+    EXPECT_EQ(HTSearchQueries().objectAt(1), "two");
     HTFreeSearchQueries();
-    EXPECT_TRUE(search_queries.empty());
+    EXPECT_TRUE(HTSearchQueries().empty());
 }

@@ -16,7 +16,7 @@ protected:
     /// The field of the current document named `name` (the first one of `type` when given).
     static FormField *field(std::string_view name, int type = 0)
     {
-        for (FormField &f : HTMainText->field_store)
+        for (FormField &f : ZBCurrentText()->field_store)
             if (f.name.view() == name && (type == 0 || f.type == type))
                 return &f;
         ADD_FAILURE() << "no field " << name;
@@ -131,11 +131,11 @@ TEST_F(Submit, PostBodies)
     };
     for (const PostCase &c : cases) {
         load({c.html});
-        FormField *first = &HTMainText->field_store.front();
+        FormField *first = &ZBCurrentText()->field_store.front();
         HTFormRequest request;
         // A form without a button is submitted from its first field, which carries the action when alone.
         FormField *button = nullptr;
-        for (FormField &f : HTMainText->field_store)
+        for (FormField &f : ZBCurrentText()->field_store)
             if (f.type == F_SUBMIT_TYPE || f.type == F_IMAGE_SUBMIT_TYPE)
                 button = &f;
         if (!button) {

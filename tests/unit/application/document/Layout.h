@@ -81,9 +81,7 @@ protected:
 
     void TearDown() override
     {
-        while (!loaded_texts.empty())
-            HText_freeIfAny(loaded_texts.removeNewest());
-        HTMainText = nullptr;
+        HText_freeLoaded();
         setDocumentAnchors(nullptr);
         setting::keypad_mode = 0;
         setting::justify = false;
@@ -107,6 +105,6 @@ protected:
     std::string dump()
     {
         HText_endAppend(text);
-        return captured([](std::FILE *file) { HText_printToFile(file, false, false); });
+        return captured([](std::FILE *file) { HText_printToFile(ZBCurrentText(), file, false, false); });
     }
 };

@@ -42,7 +42,7 @@ TEST_F(Layout, AlignsRightAndCentre)
 TEST_F(Layout, JustifiesFromTheLeftWithinTheVoidLimit)
 {
     setting::justify = true;
-    HText_resetJustification();
+    HText_resetJustification(text);
     // "aaa bbb ccc dddd" leaves 4 spare columns of 20 over 3 gaps: 2, 1, 1.
     HText_addString(text, "aaa bbb ccc dddd eeeeeeeeee");
     std::string out = dump();

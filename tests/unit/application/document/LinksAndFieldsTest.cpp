@@ -271,7 +271,7 @@ TEST_F(Layout, AFileFieldStartsEmptyAndAnUnnamedFieldIsDropped)
 TEST_F(Layout, MailtoActionsTakeTheMailMethodWhateverTheCase)
 {
     HText_beginForm("MAILTO:someone@a.test", "post", "", "", "");
-    EXPECT_EQ(HTCurrentForm->method, URL_MAIL_METHOD);
+    EXPECT_EQ(HText_currentForm()->method, URL_MAIL_METHOD);
     endForm(text);
     EXPECT_EQ(HText_formByNumber(1)->method, URL_MAIL_METHOD);
     EXPECT_EQ(HText_formByNumber(2), nullptr);
@@ -280,7 +280,7 @@ TEST_F(Layout, MailtoActionsTakeTheMailMethodWhateverTheCase)
 TEST_F(Layout, JustifiedLinksMoveWithTheirWords)
 {
     setting::justify = true;
-    HText_resetJustification();
+    HText_resetJustification(text);
     HText_addString(text, "aa bb ");
     link("cc", "http://a.test/");
     HText_addString(text, " dd eeeeeeeeeeee");

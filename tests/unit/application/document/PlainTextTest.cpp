@@ -14,13 +14,11 @@ TEST(PlainText, ThePresenterLaysTextOutThroughTheTextModel)
     ASSERT_TRUE(plain);
     plain->put_block("one\r\nbold b\bbo\bol\bld\nabcdefghijklmnopqrstuvwxyz\n");
     plain->free();
-    HText *text = HTMainText;
+    HText *text = ZBCurrentText();
     ASSERT_TRUE(text);
     HText_endAppend(text);
-    std::string out = captured([](std::FILE *file) { HText_printToFile(file, false, false); });
+    std::string out = captured([](std::FILE *file) { HText_printToFile(ZBCurrentText(), file, false, false); });
     EXPECT_EQ(out, "one\nbold bold\nabcdefghijklmnopqrst\nuvwxyz\n");
-    while (!loaded_texts.empty())
-        HText_freeIfAny(loaded_texts.removeNewest());
-    HTMainText = nullptr;
+    HText_freeLoaded();
     ZBcols = 80;
 }

@@ -21,14 +21,14 @@ protected:
     static std::vector<FormField *> lines(std::string_view name, int textarea = 1)
     {
         std::vector<FormField *> out;
-        for (FormField &f : HTMainText->field_store)
+        for (FormField &f : ZBCurrentText()->field_store)
             if (f.type == F_TEXTAREA_TYPE && f.name.view() == name && f.textarea_id == textarea)
                 out.push_back(&f);
         return out;
     }
     static TextAnchor *anchorNamed(std::string_view name)
     {
-        for (TextAnchor *a = HTMainText->first_anchor; a; a = a->next)
+        for (TextAnchor *a = ZBCurrentText()->first_anchor; a; a = a->next)
             if (a->field() && a->field()->name.view() == name)
                 return a;
         return nullptr;
@@ -50,19 +50,19 @@ TEST_F(TextArea, GrowingMovesAndRenumbersWhatFollows)
     TextAnchor *after = anchorNamed("after");
     int line = after->line_num, number = after->number;
     std::string label = "[" + std::to_string(number) + "]";
-    ASSERT_NE(HTMainText->lines[line]->text().find(label), std::string_view::npos);
+    ASSERT_NE(ZBCurrentText()->lines[line]->text().find(label), std::string_view::npos);
 
-    EXPECT_EQ(HText_setTextAreaLines(HTMainText, lines("t")[0], {"1", "2", "3", "4", "5"}), 2);
+    EXPECT_EQ(HText_setTextAreaLines(ZBCurrentText(), lines("t")[0], {"1", "2", "3", "4", "5"}), 2);
     EXPECT_EQ(values(lines("t")), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(after->line_num, line + 2);
     EXPECT_EQ(after->number, number + 2);
     std::string new_label = "[" + std::to_string(number + 2) + "]";
-    EXPECT_NE(HTMainText->lines[after->line_num]->text().find(new_label), std::string_view::npos);
-    EXPECT_EQ(HTMainText->last_anchor_number, number + 2);
-    EXPECT_TRUE(HTMainText->stale);
+    EXPECT_NE(ZBCurrentText()->lines[after->line_num]->text().find(new_label), std::string_view::npos);
+    EXPECT_EQ(ZBCurrentText()->last_anchor_number, number + 2);
+    EXPECT_TRUE(ZBCurrentText()->stale);
 
     // Fewer lines leave the others empty.
-    EXPECT_EQ(HText_setTextAreaLines(HTMainText, lines("t")[0], {"only"}), 0);
+    EXPECT_EQ(HText_setTextAreaLines(ZBCurrentText(), lines("t")[0], {"only"}), 0);
     EXPECT_EQ(values(lines("t")), (std::vector<std::string>{"only", "", "", "", ""}));
 }
 
@@ -71,15 +71,15 @@ TEST_F(TextArea, GrowingByOneRenumbersEachLabelOfALineOnce)
     // Two links on one line: "[n]" becomes "[n+1]", which the next link's label must not be taken for.
     setting::keypad_mode = 2;
     load({"<form action=/q><textarea name=t rows=1>a</textarea></form><p><a href=/x>x</a> <a href=/y>y</a>"});
-    TextAnchor *x = HTMainText->last_anchor;
-    for (TextAnchor *a = HTMainText->first_anchor; a; a = a->next)
-        if (a->next == HTMainText->last_anchor)
+    TextAnchor *x = ZBCurrentText()->last_anchor;
+    for (TextAnchor *a = ZBCurrentText()->first_anchor; a; a = a->next)
+        if (a->next == ZBCurrentText()->last_anchor)
             x = a;
     int first = x->number;
     EXPECT_EQ(HText_ExpandTextarea(lines("t")[0], 1), 1);
     std::string expected = "[" + std::to_string(first + 1) + "]x [" + std::to_string(first + 2) + "]y";
-    EXPECT_NE(HTMainText->lines[x->line_num]->text().find(expected), std::string_view::npos)
-        << HTMainText->lines[x->line_num]->text();
+    EXPECT_NE(ZBCurrentText()->lines[x->line_num]->text().find(expected), std::string_view::npos)
+        << ZBCurrentText()->lines[x->line_num]->text();
 }
 
 TEST_F(TextArea, ALabelThatGrowsAnotherDigitKeepsItsLine)
@@ -90,18 +90,18 @@ TEST_F(TextArea, ALabelThatGrowsAnotherDigitKeepsItsLine)
     for (int i = 2; i <= 9; ++i)
         links += "<a href=/l" + std::to_string(i) + ">l" + std::to_string(i) + "</a> ";
     load({"<form action=/q><textarea name=t rows=1>a</textarea></form><p>" + links + "<p>after"});
-    TextAnchor *last = HTMainText->last_anchor;
+    TextAnchor *last = ZBCurrentText()->last_anchor;
     ASSERT_EQ(last->number, 9);
     int line = last->line_num;
-    std::string before(HTMainText->lines[line]->text());
-    HTMainText->top_line = HTMainText->lines[line];
+    std::string before(ZBCurrentText()->lines[line]->text());
+    ZBCurrentText()->top_line = ZBCurrentText()->lines[line];
     EXPECT_EQ(HText_ExpandTextarea(lines("t")[0], 1), 1);
     EXPECT_EQ(last->line_num, line + 1);
-    std::string grown(HTMainText->lines[last->line_num]->text());
+    std::string grown(ZBCurrentText()->lines[last->line_num]->text());
     EXPECT_NE(grown.find("[9]l8 [10]l9"), std::string::npos) << grown;
     EXPECT_EQ(grown.size(), before.size() + 1);
-    EXPECT_EQ(HTMainText->top_line, HTMainText->lines[last->line_num]);
-    EXPECT_EQ(HTMainText->lines[last->line_num + 2]->text(), "after");
+    EXPECT_EQ(ZBCurrentText()->top_line, ZBCurrentText()->lines[last->line_num]);
+    EXPECT_EQ(ZBCurrentText()->lines[last->line_num + 2]->text(), "after");
 }
 
 TEST_F(TextArea, TwoAreasOfOneNameStayApart)
@@ -119,7 +119,7 @@ TEST_F(TextArea, LockedAreasNeverChange)
     load({"<form action=/q><textarea name=t rows=2 readonly>a</textarea>"
           "<textarea name=u rows=2 disabled>b</textarea></form>"});
     EXPECT_EQ(HText_ExpandTextarea(lines("t")[0], 3), 0);
-    EXPECT_EQ(HText_setTextAreaLines(HTMainText, lines("u", 2)[0], {"x", "y", "z"}), 0);
+    EXPECT_EQ(HText_setTextAreaLines(ZBCurrentText(), lines("u", 2)[0], {"x", "y", "z"}), 0);
     EXPECT_EQ(values(lines("t")), (std::vector<std::string>{"a", ""}));
     EXPECT_EQ(values(lines("u", 2)), (std::vector<std::string>{"b", ""}));
 }

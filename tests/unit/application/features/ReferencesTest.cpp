@@ -47,9 +47,7 @@ struct WithPage : testing::Test {
     }
     void TearDown() override
     {
-        while (!loaded_texts.empty())
-            HText_freeIfAny(loaded_texts.removeNewest());
-        HTMainText = nullptr;
+        HText_freeLoaded();
         setting::keypad_mode = 0;
         setting::unique_urls = false;
         setting::hiddenlinks = HIDDENLINKS_SEPARATE;

@@ -109,7 +109,7 @@ TEST(Sessions, OnlyARunThatRestoredTheFileWritesIt)
     RestoreSession();
     EXPECT_EQ(ZBHistory().top, 2);
     EXPECT_EQ(ZBHistory().entries[0].doc.line, 3);
-    EXPECT_EQ(search_queries.objectAt(0), "newer");
+    EXPECT_EQ(HTSearchQueries().objectAt(0), "newer");
     std::vector<ZBVisitedEntry> tree = ZBVisitedLinksInOrder(1);
     ASSERT_EQ(tree.size(), 2u);
     EXPECT_EQ(tree[1].level, 1);

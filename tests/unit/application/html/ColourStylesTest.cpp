@@ -44,7 +44,7 @@ protected:
     static std::vector<std::pair<int, bool>> changes()
     {
         std::vector<std::pair<int, bool>> found;
-        for (HTLine *line : HTMainText->lines)
+        for (HTLine *line : ZBCurrentText()->lines)
             for (int i = 0; i < line->numstyles; ++i)
                 found.emplace_back(line->styles()[i].style, line->styles()[i].start);
         return found;
@@ -72,12 +72,11 @@ TEST_F(ColourStyles, ElementsClassesAndInputTypesTakeTheirOwnSlots)
     // An input's type may have a style of its own.
     EXPECT_TRUE(has(list, ZBStyleHash("input.type.submit"), true));
     EXPECT_TRUE(has(list, ZBStyleHash("input"), true));
-    // Each start has its end, and the class path is back to nothing once the document has ended.
+    // Each start has its end.
     for (auto [slot, start] : list)
         EXPECT_EQ(std::count(list.begin(), list.end(), std::make_pair(slot, true)),
                   std::count(list.begin(), list.end(), std::make_pair(slot, false)))
             << ZBStyleSlotAt(slot)->name;
-    EXPECT_TRUE(class_path.empty());
 }
 
 TEST_F(ColourStyles, AClassedLinkRelationIsDrawnInItsOwnStyle)

@@ -565,7 +565,7 @@ TEST_F(Render, ADocumentWithOnlyHiddenLinksSaysSoExceptInADump)
             HTAnchor_findSimpleAddress(dump ? "http://example.test/hidden2.html" : "http://example.test/hidden1.html");
         HTStructuredPtr stream = HTML_new(anchor, WWW_PRESENT(), nullptr);
         stream->put_string("text");
-        HTMainText->hidden_links.push_back("http://example.test/elsewhere.html");
+        ZBCurrentText()->hidden_links.push_back("http://example.test/elsewhere.html");
         stream->free();
         std::string out = squeezed(dumped());
         setting::ZBDumpMode = false;

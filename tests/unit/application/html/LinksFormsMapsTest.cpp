@@ -34,7 +34,7 @@ protected:
         setting::verbose_images = true;
         setting::use_select_popups = true;
         setting::track_internal_links = false;
-        ZBGlobalImageMaps.reset();
+        ZBFreeGlobalImageMaps();
         Render::TearDown();
     }
 
@@ -42,7 +42,7 @@ protected:
     static std::vector<std::string> destinations()
     {
         std::vector<std::string> out;
-        for (TextAnchor *a = HTMainText ? HTMainText->first_anchor : nullptr; a; a = a->next)
+        for (TextAnchor *a = ZBCurrentText() ? ZBCurrentText()->first_anchor : nullptr; a; a = a->next)
             if (const char *plain = a->plainAddress())
                 out.push_back(HTLinkAddresses::address(plain));
             else if (HTAnchor_hasLink(a->madeChild()))
@@ -54,7 +54,7 @@ protected:
     static std::vector<FormField *> fields()
     {
         std::vector<FormField *> out;
-        for (TextAnchor *a = HTMainText ? HTMainText->first_anchor : nullptr; a; a = a->next)
+        for (TextAnchor *a = ZBCurrentText() ? ZBCurrentText()->first_anchor : nullptr; a; a = a->next)
             if (a->field())
                 out.push_back(a->field());
         return out;
@@ -93,7 +93,7 @@ TEST_F(Links, AnchorsLinkToTheirDestinationsAndNameTheirPlace)
 TEST_F(Links, OnlyALinkThatTellsOfItsDestinationMakesItsAnchorAtOnce)
 {
     render("<p><a href=\"plain.html\">plain</a> <a href=\"titled.html\" title=\"Titled page\">titled</a>");
-    TextAnchor *plain = HTMainText->first_anchor;
+    TextAnchor *plain = ZBCurrentText()->first_anchor;
     ASSERT_TRUE(plain && plain->next);
     TextAnchor *titled = plain->next;
     ASSERT_TRUE(plain->plainAddress());
@@ -103,10 +103,10 @@ TEST_F(Links, OnlyALinkThatTellsOfItsDestinationMakesItsAnchorAtOnce)
     EXPECT_FALSE(HTAnchor_linkPending(titled->madeChild()));
     EXPECT_EQ(HTAnchor_title(HTAnchor_findSimpleAddress("http://example.test/dir/titled.html")), "Titled page");
 
-    HTChildAnchor *child = HText_linkChild(HTMainText, *plain);
+    HTChildAnchor *child = HText_linkChild(ZBCurrentText(), *plain);
     ASSERT_TRUE(child);
     EXPECT_EQ(plain->madeChild(), child);
-    EXPECT_EQ(HText_linkChild(HTMainText, *plain), child);
+    EXPECT_EQ(HText_linkChild(ZBCurrentText(), *plain), child);
     EXPECT_TRUE(HTAnchor_linkPending(child));
     EXPECT_EQ(HTAnchor_followLink(child), HTAnchor_findSimpleAddress("http://example.test/dir/plain.html")->core());
 }
@@ -186,7 +186,7 @@ TEST_F(Links, ImageMapsLinkToTheirPage)
               (std::vector<std::string>{"http://example.test/dir/map.cgi", "ZORBELIMGMAP:" + map_address}));
     EXPECT_TRUE(HTAnchor_isISMAPScript(HTAnchor_findSimpleAddress("http://example.test/dir/map.cgi")));
     ASSERT_TRUE(ZBHaveImageMap(map_address));
-    const ZBImageMap *map = ZBGlobalImageMaps->find(map_address);
+    const ZBImageMap *map = ZBGlobalImageMaps()->find(map_address);
     ASSERT_EQ(map->areas.size(), 2u);
     EXPECT_EQ(map->title.value_or(""), "The map");
     EXPECT_EQ(map->areas.front().address, "http://example.test/dir/one.html");
@@ -225,7 +225,7 @@ TEST_F(Links, ObjectsWithMapsBecomeImages)
     std::string map_address = document() + "#m";
     EXPECT_EQ(destinations(), std::vector<std::string>{"ZORBELIMGMAP:" + map_address});
     ASSERT_TRUE(ZBHaveImageMap(map_address));
-    EXPECT_EQ(ZBGlobalImageMaps->find(map_address)->areas.size(), 1u);
+    EXPECT_EQ(ZBGlobalImageMaps()->find(map_address)->areas.size(), 1u);
 }
 
 TEST_F(Links, ObjectsShowTheirContentOrHideIt)
@@ -332,7 +332,7 @@ TEST_F(Links, FormsAndIndexes)
     ASSERT_EQ(f.size(), 2u);
     EXPECT_NE(f[0]->number, f[1]->number);
     std::vector<FormRecord *> forms;
-    for (auto &form : HTMainText->forms.oldestFirst())
+    for (auto &form : ZBCurrentText()->forms.oldestFirst())
         forms.push_back(form.get());
     ASSERT_EQ(forms.size(), 2u);
     std::sort(forms.begin(), forms.end(), [](FormRecord *a, FormRecord *b) { return a->number < b->number; });
@@ -407,7 +407,7 @@ TEST_F(Links, TheMapStore)
     EXPECT_TRUE(ZBAddMapElement(m, "http://example.test/b", "", plain, false));
     // An area of an address already there replaces it, at the end.
     EXPECT_TRUE(ZBAddMapElement(m, "http://example.test/a", "Again", plain, false));
-    const ZBImageMap *map = ZBGlobalImageMaps->find(m);
+    const ZBImageMap *map = ZBGlobalImageMaps()->find(m);
     ASSERT_EQ(map->areas.size(), 2u);
     EXPECT_EQ(map->areas.front().title, "http://example.test/b");
     EXPECT_EQ(map->areas.back().title, "Again");
@@ -415,9 +415,7 @@ TEST_F(Links, TheMapStore)
     char *buffer = nullptr;
     size_t size = 0;
     std::FILE *file = open_memstream(&buffer, &size);
-    HTMainAnchor = plain;
-    ZBPrintImageMaps(file);
-    HTMainAnchor = nullptr;
+    ZBPrintImageMaps(file, plain);
     std::fclose(file);
     EXPECT_EQ(std::string(buffer, size),
               "\nTitle\nhttp://example.test/store.html#m\n   1. http://example.test/b\n   2. http://example.test/a\n");

@@ -18,7 +18,7 @@ inline std::string dumpedText()
     char *buffer = nullptr;
     size_t size = 0;
     std::FILE *file = open_memstream(&buffer, &size);
-    HText_printToFile(file, false, false);
+    HText_printToFile(ZBCurrentText(), file, false, false);
     std::fclose(file);
     std::string out(buffer, size);
     std::free(buffer);
@@ -40,8 +40,6 @@ inline std::string parsedInSteps(HTParentAnchor *anchor, std::string_view html, 
     else
         HTStream_free(chain);
     std::string out = dumpedText();
-    while (!loaded_texts.empty())
-        HText_freeIfAny(loaded_texts.removeNewest());
-    HTMainText = nullptr;
+    HText_freeLoaded();
     return out;
 }

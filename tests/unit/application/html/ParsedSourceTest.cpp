@@ -6,6 +6,8 @@
 #include "library/markup/SGML.h"
 #include "library/markup/Settings.h"
 
+#include "base/ScopeGuards.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -27,7 +29,7 @@ TEST_F(ParsedSource, ColourStylesFollowTheElements)
     setting::preparsed = false;
 
     std::vector<std::pair<int, bool>> changes;
-    for (HTLine *line : HTMainText->lines)
+    for (HTLine *line : ZBCurrentText()->lines)
         for (int i = 0; i < line->numstyles; ++i)
             changes.emplace_back(line->styles()[i].style, line->styles()[i].start);
     int p = ZBStyleHash("p.intro"), b = ZBStyleHash("b"), hr = ZBStyleHash("hr");
@@ -43,7 +45,32 @@ TEST_F(ParsedSource, ColourStylesFollowTheElements)
     ASSERT_NE(at, changes.end());
     ASSERT_NE(at + 1, changes.end());
     EXPECT_EQ(*(at + 1), std::make_pair(link, false));
-    EXPECT_TRUE(class_value.empty());
+}
+
+/// With the highlighted source on, the source view marks its own document as a source, and no document made after it:
+/// the regenerated source's document is made before its tokenizer, and a page loaded next is an ordinary page.
+TEST_F(ParsedSource, OnlyTheSourceViewsOwnDocumentIsASource)
+{
+    ScopedValue<bool> pretty(setting::prettysrc, true);
+    {
+        ScopedValue<bool> view(setting::ZBpsrcView, true);
+        load({"<p>one</p>"});
+    }
+    EXPECT_TRUE(ZBCurrentText()->source);
+
+    setting::preparsed = true;
+    HTPresentation record;
+    HTStreamPtr none;
+    HTStreamPtr plain = HTPlain_new(record, HTAnchor_findSimpleAddress("http://example.test/regenerated.html"), none);
+    {
+        ScopedValue<bool> view(setting::ZBpsrcView, true);
+        HTStreamPtr parser = SGML_begin(HTML_dtd, nullptr, HTMLGenerator(std::move(plain)));
+        parser->put_block("<p>two</p>");
+        HTStream_free(parser);
+    }
+    setting::preparsed = false;
+    load({"<p>three</p>"});
+    EXPECT_FALSE(ZBCurrentText()->source);
 }
 
 } // namespace

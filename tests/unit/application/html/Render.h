@@ -37,9 +37,7 @@ protected:
 
     void TearDown() override
     {
-        while (!loaded_texts.empty())
-            HText_freeIfAny(loaded_texts.removeNewest());
-        HTMainText = nullptr;
+        HText_freeLoaded();
         ZBcols = 80;
         setting::character_set = UCHandleLatin1();
         ZBSelectDisplayCharset(UCHandleLatin1());

@@ -51,16 +51,16 @@ TEST_F(Reparse, SourceAndBackFromTheKeptCopyAndAFormatChangeKeepsTheView)
 
     ZBfetch_request.outputFormat = WWW_SOURCE();
     ASSERT_TRUE(HTreparse_document());
-    EXPECT_TRUE(HTMainText->source);
+    EXPECT_TRUE(ZBCurrentText()->source);
     EXPECT_NE(dumped().find("<h1>Heading</h1>"), std::string::npos);
 
     ZBfetch_request.outputFormat = WWW_PRESENT();
     ASSERT_TRUE(HTreparse_document());
-    EXPECT_FALSE(HTMainText->source);
+    EXPECT_FALSE(ZBCurrentText()->source);
     // A rebuild for changed settings, with no view asked for, renders the page again, never its source.
     ZBfetch_request.outputFormat = nullptr;
     ASSERT_TRUE(HTreparse_document());
-    EXPECT_FALSE(HTMainText->source);
+    EXPECT_FALSE(ZBCurrentText()->source);
     std::string page = dumped();
     EXPECT_NE(page.find("Heading"), std::string::npos);
     EXPECT_EQ(page.find("<h1>"), std::string::npos);
@@ -102,11 +102,11 @@ TEST_F(Reparse, MinimalCommentsCountOnlyWithoutHistoricalOnes)
 TEST_F(Reparse, ACacheJarLinkDiscardsExactlyItsDocument)
 {
     loadPage("<title>Quote \" &amp; &lt;tag&gt;</title><p>first", "http://example.test/a\"b.html");
-    HText *first = HTMainText;
+    HText *first = ZBCurrentText();
     loadPage("<title>Second</title><p>second");
-    HText *second = HTMainText;
+    HText *second = ZBCurrentText();
     loadPage("<title>Jar</title><p>the jar itself");
-    HTParentAnchor *jar = HTMainText->node_anchor;
+    HTParentAnchor *jar = ZBCurrentText()->node_anchor;
 
     std::string page = ZBCacheJarText(jar);
     // Titles and addresses are escaped, quotes included; the page's own document is not listed.
@@ -120,12 +120,12 @@ TEST_F(Reparse, ACacheJarLinkDiscardsExactlyItsDocument)
     unsigned firstSerial = first->serial;
     loadPage("<p>a later page");
     EXPECT_TRUE(HText_discard(firstSerial));
-    EXPECT_EQ(std::find(loaded_texts.begin(), loaded_texts.end(), first), loaded_texts.end());
-    EXPECT_NE(std::find(loaded_texts.begin(), loaded_texts.end(), second), loaded_texts.end());
+    EXPECT_EQ(std::find(HText_loadedTexts().begin(), HText_loadedTexts().end(), first), HText_loadedTexts().end());
+    EXPECT_NE(std::find(HText_loadedTexts().begin(), HText_loadedTexts().end(), second), HText_loadedTexts().end());
     // Gone already, or the document on the screen: nothing is freed.
     EXPECT_FALSE(HText_discard(firstSerial));
-    EXPECT_FALSE(HText_discard(HTMainText->serial));
-    EXPECT_EQ(loaded_texts.count(), 3u);
+    EXPECT_FALSE(HText_discard(ZBCurrentText()->serial));
+    EXPECT_EQ(HText_loadedTexts().count(), 3u);
 }
 
 TEST_F(Reparse, JapaneseCodesComeFromTheCharsetName)
@@ -141,15 +141,15 @@ TEST_F(Reparse, JapaneseCodesComeFromTheCharsetName)
     };
     for (const Case &c : cases) {
         ZBSetCJKKind(JAPANESE);
-        HText_setKcodeFromCharset(HTMainText, c.name, nullptr);
-        EXPECT_EQ(HText_getKcode(HTMainText), c.kcode) << c.name;
-        EXPECT_EQ(HText_getSpecifiedKcode(HTMainText), c.kcode) << c.name;
+        HText_setKcodeFromCharset(ZBCurrentText(), c.name, nullptr);
+        EXPECT_EQ(HText_getKcode(ZBCurrentText()), c.kcode) << c.name;
+        EXPECT_EQ(HText_getSpecifiedKcode(ZBCurrentText()), c.kcode) << c.name;
         EXPECT_EQ(ZBCJKKind() != NOCJK, c.cjk_stays) << c.name;
     }
     // Neither a name nor a record: nothing changes.
-    HText_setKcode(HTMainText, 2);
-    HText_setKcodeFromCharset(HTMainText, std::nullopt, nullptr);
-    EXPECT_EQ(HText_getKcode(HTMainText), 2);
+    HText_setKcode(ZBCurrentText(), 2);
+    HText_setKcodeFromCharset(ZBCurrentText(), std::nullopt, nullptr);
+    EXPECT_EQ(HText_getKcode(ZBCurrentText()), 2);
     ZBSetCJKKind(NOCJK);
 }
 
@@ -159,14 +159,14 @@ TEST_F(Reparse, ANewDocumentTakesItsJapaneseCodeFromTheDeclaredOrAssumedCharset)
     HTParentAnchor *declared = HTAnchor_findSimpleAddress("http://example.test/declared-sjis.html");
     HTSACopy(declared->charset, "Shift_JIS");
     loadPage("<p>x", "http://example.test/declared-sjis.html");
-    EXPECT_EQ(HText_getKcode(HTMainText), 2);
-    EXPECT_EQ(HText_getSpecifiedKcode(HTMainText), 2);
+    EXPECT_EQ(HText_getKcode(ZBCurrentText()), 2);
+    EXPECT_EQ(HText_getSpecifiedKcode(ZBCurrentText()), 2);
 
     // Declared by nothing: the assumed charset decides.
     setting::assume_charset = "euc-jp";
     loadPage("<p>y");
-    EXPECT_EQ(HText_getKcode(HTMainText), 1);
+    EXPECT_EQ(HText_getKcode(ZBCurrentText()), 1);
     setting::assume_charset.clear();
     loadPage("<p>z");
-    EXPECT_EQ(HText_getKcode(HTMainText), 0);
+    EXPECT_EQ(HText_getKcode(ZBCurrentText()), 0);
 }

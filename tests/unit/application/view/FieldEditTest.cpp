@@ -18,7 +18,7 @@ protected:
     {
         load({html});
         page.screen_link_count = 0;
-        for (FormField &f : HTMainText->field_store) {
+        for (FormField &f : ZBCurrentText()->field_store) {
             if (f.type == F_HIDDEN_TYPE)
                 continue;
             ScreenLink &link = page.screen_links[page.screen_link_count++];

@@ -1,6 +1,8 @@
 #include "EventLog.h"
+#include "tests/unit/ScopedUnspecCharset.h"
 
 #include "charsets/Settings.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/markup/HTPlain.h"
 #include "library/markup/SGML.h"
@@ -27,7 +29,7 @@ std::string shown(std::string_view text, int document = -2, int display = -2)
     startCharsets();
     document = document == -2 ? UCHandleLatin1() : document;
     display = display == -2 ? UCHandleUtf8() : display;
-    ScopedValue<int> in(sgml::document_charset, document);
+    ScopedUnspecCharset in{document};
     ScopedValue<int> out(setting::character_set, display);
     std::string whole, bytes;
     HTStreamPtr plain = HTPlain_newWithOutput(std::make_unique<Text>(whole));

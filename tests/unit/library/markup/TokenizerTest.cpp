@@ -1,4 +1,5 @@
 #include "EventLog.h"
+#include "tests/unit/ScopedUnspecCharset.h"
 
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
@@ -71,7 +72,7 @@ protected:
         HTMLDTD_select(1);
     }
     ScopedValue<int> display{setting::character_set, (startCharsets(), UCHandleUtf8())};
-    ScopedValue<int> document{sgml::document_charset, UCHandleLatin1()};
+    ScopedUnspecCharset document{UCHandleLatin1()};
 };
 
 class Strict : public Tokenizer {};
@@ -262,14 +263,14 @@ TEST_P(Strict, Charsets)
         {UCHandleLatin1(), UCHandleUtf8(), "<![CDATA[a]b]]>", "a]b|free"},
     };
     for (const CharsetCase &c : cases) {
-        ScopedValue<int> document(sgml::document_charset, c.document);
+        ScopedUnspecCharset document(c.document);
         ScopedValue<int> display(setting::character_set, c.display);
         EXPECT_EQ(events(c.html), c.events) << c.html;
     }
     // Even where raw bytes may pass, the last byte of a character that cannot be shown is no character.
     ZBSetPass8BitRaw(true);
     ScopeExit rawOff([] { ZBSetPass8BitRaw(false); });
-    ScopedValue<int> document(sgml::document_charset, UCHandleUtf8());
+    ScopedUnspecCharset document{UCHandleUtf8()};
     ScopedValue<int> display(setting::character_set, UCHandleLatin1());
     EXPECT_EQ(events("a\xE4\xB8\xAD"
                      "b"),
@@ -278,7 +279,7 @@ TEST_P(Strict, Charsets)
 
 TEST_P(Strict, ByteOrderMarks)
 {
-    ScopedValue<int> document(sgml::document_charset, UCHandleLatin1());
+    ScopedUnspecCharset document{UCHandleLatin1()};
     expectEvents({
         {"\xEF\xBB\xBF\xC3\xA9", "\xC3\xA9|free"},
         {"\xEF\xBB\xBF", "|free"},
@@ -316,7 +317,7 @@ TEST_P(Strict, TheDocumentsCharsetStagesDecide)
 
 TEST_P(Strict, XmlDeclarationSetsUtf8)
 {
-    ScopedValue<int> document(sgml::document_charset, UCHandleLatin1());
+    ScopedUnspecCharset document{UCHandleLatin1()};
     expectEvents({
         {"<?xml version='1.0' encoding='UTF-8'?><a title='\xC3\xA9'>\xC3\xA9", "<A TITLE=\xC3\xA9>\xC3\xA9</A>|free"},
         {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\xC3\xA9", "\xC3\xA9|free"},
@@ -424,14 +425,14 @@ protected:
                                        {HTL_entity, HTML_TT},
                                        {HTL_badseq, HTML_S},
                                        {HTL_badtag, HTML_BIG}}) {
-            HTMLSRC_startList[lexeme] = {{0, "", element, true}};
-            HTMLSRC_endList[lexeme] = {{0, "", element, false}};
+            HTMLSRC_setMarks(lexeme, true, {{0, "", element, true}});
+            HTMLSRC_setMarks(lexeme, false, {{0, "", element, false}});
         }
     }
     void TearDown() override
     {
         for (int i = 0; i < HTL_num_lexemes; ++i)
-            HTMLSRC_startList[i].clear(), HTMLSRC_endList[i].clear();
+            HTMLSRC_clearMarks(i);
     }
     ScopedValue<bool> view{setting::ZBpsrcView, true};
     ScopedValue<int> display{setting::character_set, (startCharsets(), UCHandleUtf8())};
