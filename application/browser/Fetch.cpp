@@ -540,7 +540,7 @@ FetchOutcome getfile(ZBDocument &doc, FetchRequest &request)
         ZBCancelDownload = false;
     }
     ZBSimulatedSuspend(0);
-    HTAccess_redirectionCount = 0;
+    request.redirectionCount = 0;
     FetchOutcome outcome;
     for (;;) {
         auto [turn, result] = fetchOnce(doc, request, outcome.target_line);

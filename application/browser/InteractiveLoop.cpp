@@ -792,7 +792,7 @@ bool ZBShowTopLine(int top)
     // While a page arrives at its top, its fragment is shown as soon as it has come.
     std::string_view address = ZBrequested_doc.address.view();
     size_t hash = address.find('#');
-    if (partial_display_active && ZBrequested_doc.line == 1 && top == 1 && previous == 1 &&
+    if (HTFormat_partialActive() && ZBrequested_doc.line == 1 && top == 1 && previous == 1 &&
         hash != std::string_view::npos && hash + 1 < address.size()) {
         if (!FindPound(address.substr(hash + 1))) {
             ZBSetTopLine(1);
@@ -811,7 +811,7 @@ int64_t HTMainAnchor_contentLength() { return HTMainAnchor ? HTMainAnchor->conte
 
 std::optional<PartialPage> ZBPartialPageOnScreen()
 {
-    if (!partial_display_active || !HTMainText || HText_lineCount(HTMainText) < 3)
+    if (!HTFormat_partialActive() || !HTMainText || HText_lineCount(HTMainText) < 3)
         return std::nullopt;
     PartialPage page;
     page.top = ZBGetTopLine();

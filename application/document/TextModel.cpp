@@ -267,10 +267,8 @@ HText *HText_New(HTParentAnchor *anchor)
     HText_dots();
     HText_underscores();
     resetLineBuilder();
-    if (setting::partial) {
-        partial_display_active = true;
-        partial_display_line_count = 0;
-    }
+    if (setting::partial)
+        HTFormat_startPartial();
     return self;
 }
 

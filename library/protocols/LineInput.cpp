@@ -12,7 +12,7 @@ HTLineRead HTReadLine(std::string &line, size_t keep)
     for (;;) {
         int c = HTGetCharacter();
         if (c < 0) {
-            if (HTGetCharacter_interrupted)
+            if (HTGetCharacter_interrupted())
                 return HTLineRead::Interrupted;
             return any ? HTLineRead::Line : HTLineRead::End;
         }

@@ -4,6 +4,7 @@
 
 #include "base/HTAtom.h"
 #include "base/HeapString.h"
+#include "library/streams/HTStream.h"
 
 /// What one load asks for.
 struct LoadRequest {
@@ -17,6 +18,13 @@ struct LoadRequest {
     int forceReload = 0;
     /// The output format of the batch modes; null means "www/present".
     const HTAtom *outputFormat = nullptr;
+    /// Makes the sink of the batch modes for each load; null for none.
+    HTStreamPtr (*outputSink)() = nullptr;
+    /// Redirections followed in the current chain; a load that starts with more than ten is refused. The fetch
+    /// dispatcher clears it for each fetch.
+    int redirectionCount = 0;
+    /// The load goes through a proxy: set by the dispatcher from the rules and the environment, read by the loaders.
+    bool usingProxy = false;
     /// The address to send as Referer; unset for none.
     HeapString request_referer;
     /// No Referer with this request.

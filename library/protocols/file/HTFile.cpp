@@ -248,14 +248,14 @@ std::string lastFTPHost;
 bool ftpPassive = true;
 
 HTLoadStatus loadByFTP(std::string_view address, std::string_view host, HTParentAnchor *info, HTFormat format_out,
-                       HTStreamPtr sink)
+                       HTStreamPtr sink, const LoadRequest &request)
 {
     if (host != lastFTPHost)
         ftpPassive = setting::ftp_passive;
     lastFTPHost = std::string(host);
     // An interrupted load is not tried again: only a failure is.
     bool retry = ftpPassive == setting::ftp_passive;
-    HTStreamPtr second = retry ? HTAccess_outputSink ? HTAccess_outputSink() : nullptr : nullptr;
+    HTStreamPtr second = retry && request.outputSink ? request.outputSink() : nullptr;
     HTLoadStatus status = HTFTPLoad(address, info, format_out, std::move(sink), ftpPassive);
     if (retry && (status < 0 || status > 399) && status != load::Interrupted && status != load::NotLoaded) {
         ftpPassive = !ftpPassive;
@@ -274,7 +274,7 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
     std::string scheme = HTParse(address, "", PARSE_ACCESS);
     std::string host = HTParse(address, "", PARSE_HOST);
     if (scheme == "ftp" || !HTFile_isLocalHost(host))
-        return loadByFTP(address, host, info, format_out, std::move(sink));
+        return loadByFTP(address, host, info, format_out, std::move(sink), request);
 
     // No response carried an encoding: a saved copy of a packed file stays packed.
     info->no_content_encoding = true;
@@ -343,7 +343,7 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
     if (!equalsNoCase(host, HTLocalHostName()))
         return startsWithNoCase(address, "file://localhost") || host.empty()
                    ? load::Failed
-                   : loadByFTP(address, host, info, format_out, std::move(sink));
+                   : loadByFTP(address, host, info, format_out, std::move(sink), request);
     ZB_TRACE("Can't open `%s', errno=%d\n", localName, errno);
     return HTReportLoadError(sink.get(), 403, _("Can't access requested file."));
 }

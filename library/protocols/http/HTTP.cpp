@@ -219,7 +219,7 @@ const HTTPLoad::Row HTTPLoad::actions[] = {
 void HTTPLoad::detectTunnel()
 {
     // Only the document's own scheme decides: "https://" further on in a query does not.
-    if (!HTAccess_usingProxy || !address_.starts_with("http://"))
+    if (!request_.usingProxy || !address_.starts_with("http://"))
         return;
     std::string document = HTParse(address_, "", PARSE_PATH);
     int port = 0;
@@ -325,7 +325,7 @@ bool HTTPLoad::addAuthorization(std::vector<std::string> &lines, const Authority
 {
     bool &declined = proxy ? proxyDeclined_ : serverDeclined_;
     std::optional<std::string> line =
-        declined ? std::nullopt : HTAA_composeAuth(authority, port, document, proxy, HTAccess_usingProxy && !proxy);
+        declined ? std::nullopt : HTAA_composeAuth(authority, port, document, proxy, request_.usingProxy && !proxy);
     if (!line) {
         ZB_TRACE(proxy ? "HTTP: Not sending proxy authorization (yet).\n" : "HTTP: Not sending authorization (yet).\n");
         return true;
@@ -351,7 +351,7 @@ bool HTTPLoad::credentialLines(std::vector<std::string> &lines)
         return true;
     if (connectMode_)
         return addAuthorization(lines, *inUse, portFor(*inUse, address_), HTParse(address_, "", PARSE_PATH), true);
-    if (!HTAccess_usingProxy || tunnel_) {
+    if (!request_.usingProxy || tunnel_) {
         addCookies(lines, address_);
         std::string path = HTParse(address_, "", PARSE_PATH);
         return addAuthorization(lines, *inUse, portFor(*inUse, address_), path, false);
@@ -373,7 +373,7 @@ std::optional<HTTPRequest> HTTPLoad::buildRequest()
     input.kind = connectMode_ ? HTTPRequestKind::Connect : full_ ? HTTPRequestKind::Full : HTTPRequestKind::Simple;
     input.method = method();
     std::string target = pathOf(address_);
-    if (HTAccess_usingProxy && !tunnel_ && target.starts_with('/'))
+    if (request_.usingProxy && !tunnel_ && target.starts_with('/'))
         target.erase(0, 1);
     input.target = target;
     input.connectHost = connectHost_;
@@ -714,7 +714,7 @@ Next HTTPLoad::unauthorized()
             return done(load::NoData);
         }
         ZBShowProgress(_("Retrying with access authorization information."));
-        if (HTAccess_usingProxy && address_.starts_with("https://")) {
+        if (request_.usingProxy && address_.starts_with("https://")) {
             address_ = given_;
             tunnel_ = false;
             connectMode_ = true;
@@ -735,7 +735,7 @@ Next HTTPLoad::unauthorized()
 
 Next HTTPLoad::proxyUnauthorized()
 {
-    if (!HTAccess_usingProxy || proxyDeclined_)
+    if (!request_.usingProxy || proxyDeclined_)
         return passBodyOn();
     std::string_view headers = std::string_view(reply_).substr(bodyStart_);
     auto readMore = [this](char *buffer, size_t size) { return connection_.read(std::span<char>(buffer, size)); };

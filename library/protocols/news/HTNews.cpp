@@ -399,9 +399,9 @@ HTLoadStatus NewsLoad::articlePage()
 using namespace news_client;
 
 HTLoadStatus HTNews_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                         LoadRequest &)
+                         LoadRequest &request)
 {
-    NewsLoad load(address, anchor, format_out, std::move(sink), HTAccess_usingProxy);
+    NewsLoad load(address, anchor, format_out, std::move(sink), request.usingProxy);
     return load.run();
 }
 

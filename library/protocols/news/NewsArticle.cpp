@@ -287,8 +287,8 @@ HTLoadStatus NewsLoad::articleBody()
     std::string line;
     for (;;) {
         if (!readLine(line)) {
-            if (HTGetCharacter_interrupted) {
-                HTGetCharacter_interrupted = false;
+            if (HTGetCharacter_interrupted()) {
+                HTGetCharacter_clearInterrupt();
                 ZB_TRACE("HTNews: Interrupted on read, closing socket %d\n", news().connection->fd());
                 closeConnection();
                 finish();

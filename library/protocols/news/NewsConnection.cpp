@@ -105,9 +105,9 @@ int send_news_command(std::optional<std::string_view> command)
     if (!readLine(state.reply)) {
         int fd = state.connection->fd();
         closeConnection();
-        if (HTGetCharacter_interrupted) {
+        if (HTGetCharacter_interrupted()) {
             ZB_TRACE("HTNews: Interrupted on read, closing socket %d\n", fd);
-            HTGetCharacter_interrupted = false;
+            HTGetCharacter_clearInterrupt();
             return load::Interrupted;
         }
         ZB_TRACE("HTNews: EOF on read, closing socket %d\n", fd);

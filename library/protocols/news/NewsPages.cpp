@@ -118,8 +118,8 @@ void NewsLoad::news_connection_lost()
 int NewsLoad::dataLine(std::string &line)
 {
     if (!readLine(line)) {
-        if (HTGetCharacter_interrupted) {
-            HTGetCharacter_interrupted = false;
+        if (HTGetCharacter_interrupted()) {
+            HTGetCharacter_clearInterrupt();
             ZB_TRACE("HTNews: Interrupted on read, closing socket %d\n", news().connection->fd());
             closeConnection();
             return load::Interrupted;
@@ -152,8 +152,8 @@ HTLoadStatus NewsLoad::groupList(std::string_view pattern)
         bool tooLong = false;
         int got = readLine(line, &tooLong) ? 1 : -1;
         if (got < 0) {
-            if (HTGetCharacter_interrupted) {
-                HTGetCharacter_interrupted = false;
+            if (HTGetCharacter_interrupted()) {
+                HTGetCharacter_clearInterrupt();
                 ZB_TRACE("HTNews: Interrupted on read, closing socket %d\n", news().connection->fd());
                 closeConnection();
                 forcedProgress(_("Connection interrupted."));

@@ -41,7 +41,7 @@ protected:
     {
         calls.clear();
         answer = nullptr;
-        HTAccess_redirectionCount = 0;
+        ZBfetch_request.redirectionCount = 0;
         for (const char *name : {"no_proxy", "http_proxy", "zbt_proxy", "WWW_zbt_GATEWAY"})
             unsetenv(name);
     }
@@ -106,7 +106,7 @@ TEST_F(Dispatcher, RedirectionChains)
         ++loads;
     }
     EXPECT_EQ(calls.size(), 11u); // the first address and ten redirection targets
-    EXPECT_EQ(HTAccess_redirectionCount, 0);
+    EXPECT_EQ(ZBfetch_request.redirectionCount, 0);
 
     calls.clear();
     answer = [](std::string_view physical) {
@@ -114,7 +114,7 @@ TEST_F(Dispatcher, RedirectionChains)
         return load::Redirecting;
     };
     EXPECT_TRUE(load("zbt://self.test/"));
-    EXPECT_EQ(HTAccess_redirectionCount, 1);
+    EXPECT_EQ(ZBfetch_request.redirectionCount, 1);
 }
 
 TEST_F(Dispatcher, PermanentRedirectionIsRemembered)

@@ -98,7 +98,7 @@ TEST(CharacterInput, SkipsCarriageReturnsAcrossRefills)
     for (int c; (c = HTGetCharacter()) != -1;)
         got.push_back(c);
     EXPECT_EQ(got, (std::vector<int>{'a', '\n', 'b', 255}));
-    EXPECT_FALSE(HTGetCharacter_interrupted);
+    EXPECT_FALSE(HTGetCharacter_interrupted());
 }
 
 TEST(ParseFile, NoFileIsLoadedAtOnce)
