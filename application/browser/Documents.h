@@ -57,7 +57,6 @@ inline ZBFetchChoices ZBFetchOptions;
 inline ZBDocument ZBshown_doc;
 inline ZBDocument ZBrequested_doc;
 
-// `ZBtarget_line` (application/view/Lookups.h): the line a fragment look-up or a search found, for the top line.
 /// A download was cancelled; cleared at the start of every fetch.
 inline bool ZBCancelDownload = false;
 // `ZBdownload_file` (application/features/viewers/HTFWriter.h): the file a document was just downloaded to.

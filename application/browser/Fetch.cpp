@@ -420,8 +420,8 @@ ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line
     if (size_t hash = address.find('#'); hash != std::string_view::npos) {
         if (!HTMainText)
             return ZB_FETCH_NOTHING_NEW;
-        if (FindPound(address.substr(hash + 1))) {
-            target_line = std::exchange(ZBtarget_line, -1);
+        if (std::optional<int> line = FindPound(address.substr(hash + 1))) {
+            target_line = *line;
             doc.link = -1;
         }
         return ZB_FETCH_SHOWN;

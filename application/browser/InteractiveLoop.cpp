@@ -108,7 +108,7 @@ void prepareFetch(ZBLoopState &state)
         ZBIsInternalPage(ZBrequested_doc.address.view(), TRACE_LOG_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
         ZBSuspendTraceForLog(state.trace_suspended);
     if (!ZBrequested_doc.bookmark.empty())
-        setting::force_html = true;
+        ZBfetch_request.force_html = true;
     state.target.clear();
     ZBSetTopLine(ZBrequested_doc.line);
     ZBtextfields_need_activation = setting::textfields_need_activation;
@@ -134,8 +134,8 @@ std::optional<ZBFetchResult> inDocumentJump(ZBLoopState &state, int &target)
     if (hash == std::string::npos) {
         address = loaded;
     } else {
-        if (FindPound(std::string_view(address).substr(hash + 1))) {
-            target = std::exchange(ZBtarget_line, -1);
+        if (std::optional<int> line = FindPound(std::string_view(address).substr(hash + 1))) {
+            target = *line;
             ZBrequested_doc.link = -1;
         }
         if (hash == 0)
@@ -166,7 +166,7 @@ void takeShownRecord(ZBLoopState &state)
     ZBHistoryShown(shown);
     ZBAddVisitedLink(shown);
     ZBfetch_request.from_jump_shortcut = false;
-    setting::force_html = false;
+    ZBfetch_request.force_html = false;
     ZBfetch_request.forceReload = 0;
     ZBfetch_request.outputFormat = WWW_PRESENT();
     state.push_force = false;
@@ -239,7 +239,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     ZBfetch_request.from_jump_shortcut = false;
     ZBfetch_request.reload = false;
     ZBfetch_request.realm_override = false;
-    setting::force_html = false;
+    ZBfetch_request.force_html = false;
     ZBtraversal_skipped_file = false;
     state.crawl_page = false;
     if (ZBTraversal && !traversal.current.empty()) {
@@ -280,14 +280,12 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     return false;
 }
 
-/// -force_html was given: a local start file stays HTML when it is read again (a reload, a step back).
-bool forceHtmlAtStart = false;
-
 /// The first page of the run: the realm that -realm keeps to, and the host of a traversal.
 void firstDocument()
 {
     std::string_view shown = ZBshown_doc.address.view();
-    if (forceHtmlAtStart && !ZBDumpMode && ZBshown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
+    // With -force_html a local start file stays HTML when it is read again (a reload, a step back).
+    if (setting::force_html && !ZBDumpMode && ZBshown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
         std::string path = HTParse(shown, "", PARSE_PATH | PARSE_PUNCTUATION);
         if (path.size() > 1 && HTFile_formatOfName(path) != HTAtom_for("text/html"))
             HTSetSuffix(path, "text/html", "8bit", nullptr, 1.0);
@@ -340,7 +338,7 @@ bool takeAsBookmarkPage()
         ZB_TRACE("Reloading as bookmarks=%s\n", path);
         HTSACopy(ZBrequested_doc.bookmark, name.view());
         ZBSetCurrentBookmarkFile(name.view());
-        setting::force_html = true;
+        ZBfetch_request.force_html = true;
         return true;
     }
     return false;
@@ -470,10 +468,8 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
         ZBSetRecentSizeChange(false);
         state.refresh = true;
     }
-    if (ZBtarget_line >= 0) {
-        ZBSetTopLine(ZBtarget_line);
-        ZBtarget_line = -1;
-    }
+    if (state.target_line >= 0)
+        ZBSetTopLine(std::exchange(state.target_line, -1));
     // A page rendered under other settings, a new screen width among them, is rendered again from its kept source
     // and drawn from the same top line.
     if (HTdocument_settings_changed() && HTcan_reparse_document()) {
@@ -760,7 +756,6 @@ int ZBRunInteractive()
     ZBSetDisplayLines();
     if (ZBTraversal)
         ZBTraversalForget();
-    forceHtmlAtStart = setting::force_html;
     ZBLoopState state;
     state.previous_cmd = ZBK_DO_NOTHING;
     // Whether the last command asked for its message to stay on the status line through the next turn.
@@ -794,11 +789,12 @@ bool ZBShowTopLine(int top)
     size_t hash = address.find('#');
     if (HTFormat_partialActive() && ZBrequested_doc.line == 1 && top == 1 && previous == 1 &&
         hash != std::string_view::npos && hash + 1 < address.size()) {
-        if (!FindPound(address.substr(hash + 1))) {
+        std::optional<int> line = FindPound(address.substr(hash + 1));
+        if (!line) {
             ZBSetTopLine(1);
             return false;
         }
-        ZBSetTopLine(std::exchange(ZBtarget_line, -1));
+        ZBSetTopLine(*line);
     }
     HText_pageDisplay(ZBGetTopLine(), "");
     return true;
@@ -837,9 +833,8 @@ std::optional<PartialPage> ZBPartialPageOnScreen()
         int direction = command == TransferCommand::Whereis ? 0 : command == TransferCommand::NextSearch ? 1 : -1;
         std::string query;
         ZBSearchPosition position{.line = ZBGetTopLine(), .link = -1};
-        ZBtarget_line = -1;
         bool found = ZBWhereisSearch(position, query, direction);
-        int line = std::exchange(ZBtarget_line, -1);
+        int line = position.target_line;
         if (!found || line <= 0)
             return std::nullopt;
         return line;

@@ -253,9 +253,10 @@ void applyLateChoices()
 {
     if (!ZBCommandLine.output_format.empty())
         ZBfetch_request.outputFormat = HTAtom_for(ZBCommandLine.output_format);
-    // -head and -reload are for the first document.
+    // -head, -reload and -force_html are for the first document.
     ZBfetch_request.head = setting::head;
     ZBfetch_request.reload = setting::reload;
+    ZBfetch_request.force_html = setting::force_html;
     if (setting::reload)
         ZBfetch_request.forceReload = 1;
     if (setting::preparsed)

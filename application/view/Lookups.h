@@ -11,11 +11,6 @@ struct HText;
 struct HTChildAnchor;
 struct TextAnchor;
 
-/// The line (from 1) that the main loop makes the top line next, found by a fragment look-up, an anchor selection or
-/// a search; -1 when none is pending. A caller that moves the page to the line itself puts -1 back, so that the loop
-/// does not move it a second time.
-inline int ZBtarget_line = -1;
-
 /// `Lines`, 0 for none; the size in bytes, -1 for none; `top_of_screen`, 0 for none.
 int HTdocument_line_count();
 long HTdocument_size();
@@ -48,10 +43,8 @@ struct ZBLinkInfoResult {
 };
 int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out);
 
-/// Finds the anchor named `name`; sets `ZBtarget_line`.
-bool FindPound(std::string_view name);
-/// Makes `text` current at the anchor of `child`.
-bool HText_selectAnchor(HText *text, HTChildAnchor *child);
+/// The line (from 1) to make the top line for the anchor named `name`; none when no anchor has that name.
+std::optional<int> FindPound(std::string_view name);
 
 /// The document record that a search positions: the top line (from 1) and the current link.
 struct ZBSearchPosition {
@@ -59,6 +52,8 @@ struct ZBSearchPosition {
     int link = 0;
     /// The line of the last hit (from 1), 0 for none.
     int hit = 0;
+    /// The line (from 1) that the hit makes the top line; -1 when the page stays.
+    int target_line = -1;
 };
 /// Searches from the line after (direction 1) or before (-1) `start`, wrapping once; positions `doc` on a hit.
 void HText_findTarget(int start, ZBSearchPosition &doc, std::string_view target, int direction);

@@ -16,6 +16,7 @@
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
+#include "library/streams/HTFileTypes.h"
 #include "library/streams/MIMECharset.h"
 
 #include <cstdio>
@@ -289,7 +290,9 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
             HTAnchor_setProtocol(anchor, protocol);
             ZBRejectUnexpectedAccess(address, physical);
             anchor->core()->guarded = true;
+            HTFile_setForceHtml(request.force_html);
             status = protocol->load(anchor->physical.view(), anchor, format_out, std::move(sink), request);
+            HTFile_setForceHtml(false);
             anchor->core()->guarded = false;
             ZBUCPopAssumed();
         }

@@ -31,6 +31,9 @@ struct LoadRequest {
     bool no_referer_for_this = false;
     /// The address being loaded was typed or named by the user: the rules' condition "userspec".
     bool user_specified_url = false;
+    /// Take the document as HTML whatever its name says: a page the program wrote, or the start file with
+    /// -force_html. The main loop clears it once a document is shown or the fetch failed.
+    bool force_html = false;
     /// A charset handle for the next local load only (-1: none).
     int reload_charset = -1;
     /// The main loop fetches afresh: the "-reload" option for the first document, or the RELOAD command. A fragment

@@ -224,7 +224,7 @@ int ZBInfoCommand(ZBLoopState &state)
     ZBrequested_doc.safe = false;
     ZBrequested_doc.link = 0;
     ZBfetch_request.force_reload = true;
-    setting::force_html = true;
+    ZBfetch_request.force_html = true;
     if (ZBFetchOptions.validate || setting::realm)
         ZBfetch_request.realm_override = true;
     state.force_load = true;

@@ -63,6 +63,8 @@ struct ZBLoopState {
     int exit_status = 0;
     /// The text that the page display emphasises.
     std::string target;
+    /// The line (from 1) that the next display makes the top line, found by a fragment look-up; -1 for none.
+    int target_line = -1;
 };
 
 /// A handler gives the command to run next in the same turn, or `ZBNoFurtherCommand`; `ZBKeepMessage` also ends

@@ -148,8 +148,10 @@ bool ZBGotoTypedURL(ZBLoopState &state)
 {
     std::string &buffer = gotoBuffer;
     if (buffer.starts_with('#')) {
-        if (buffer == "#" || !FindPound(std::string_view(buffer).substr(1)))
+        std::optional<int> line = buffer == "#" ? std::nullopt : FindPound(std::string_view(buffer).substr(1));
+        if (!line)
             return false;
+        state.target_line = *line;
         HTAddGotoURL(buffer);
         std::string shown(ZBshown_doc.address.view());
         ZBCutFragment(shown);
@@ -384,9 +386,8 @@ int findText(ZBLoopState &state, int direction)
     if (direction == 0)
         state.target.clear();
     ZBSearchPosition pos{.line = ZBshown_doc.line, .link = ZBshown_doc.link};
-    ZBtarget_line = -1;
     bool found = ZBWhereisSearch(pos, state.target, direction);
-    int line = std::exchange(ZBtarget_line, -1);
+    int line = pos.target_line;
     bool moved = line > 0 && line != ZBshown_doc.line;
     if (moved) {
         // The link nearest the match becomes current on the new page.
