@@ -57,10 +57,6 @@ inline ZBFetchChoices ZBFetchOptions;
 inline ZBDocument ZBshown_doc;
 inline ZBDocument ZBrequested_doc;
 
-/// A download was cancelled; cleared at the start of every fetch.
-inline bool ZBCancelDownload = false;
-// `ZBdownload_file` (application/features/viewers/HTFWriter.h): the file a document was just downloaded to.
-
 /// The start realm and the last link-list page, visited-links page and jump target, which -validate and -realm
 /// let through.
 struct ZBRealmPrefixes {

@@ -394,7 +394,7 @@ Step firstChecks(ZBDocument &doc, int &code, const FetchRequest &request)
 /// What became of a load that succeeded.
 ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line)
 {
-    if (ZBdownload_file) {
+    if (HTLoad_outcome.download_file) {
         // The name comes from the document just downloaded, not from the page on the screen.
         HTParentAnchor *downloaded = ZBAnchorOf(doc);
         std::string suggested(downloaded ? downloaded->suggested_filename.view() : "");
@@ -403,7 +403,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line
         if (downloaded)
             HTadjust_save_suffix(suggested, downloaded, false);
         std::string page(doc.address.view());
-        std::string file(ZBdownload_file.view());
+        std::string file(HTLoad_outcome.download_file.view());
         if (ZBDownloadOptionsPage(page, file, suggested) < 0)
             return ZB_FETCH_NOT_FOUND;
         ZBAddVisitedLink(doc);
@@ -465,7 +465,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
 {
     auto done = [](ZBFetchResult result) { return std::pair{Turn::Done, result}; };
     HTLoad_outcome.permit_redirection = false;
-    ZBdownload_file.reset();
+    HTLoad_outcome.download_file.reset();
     HTLoad_outcome.no_new_data = false;
     HTLoad_outcome.keep_post_on_redirect = false;
     HTLoad_outcome.redirectWithPost = false;
@@ -535,9 +535,9 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
 
 FetchOutcome getfile(ZBDocument &doc, FetchRequest &request)
 {
-    if (ZBCancelDownload) {
+    if (HTLoad_outcome.CancelDownload) {
         ZB_TRACE("getfile:    resetting ZBCancelDownload to FALSE\n");
-        ZBCancelDownload = false;
+        HTLoad_outcome.CancelDownload = false;
     }
     ZBSimulatedSuspend(0);
     request.redirectionCount = 0;

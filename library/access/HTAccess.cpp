@@ -157,7 +157,7 @@ bool applyProxy(std::string_view scheme, std::string &physical, LoadRequest &req
     std::fputs(_("**** HTAccess: socket or file number returned by obsolete load routine!\n"), stderr);
     std::fputs(_("**** HTAccess: Internal software error.  Please report this to the program's maintainers.\n"),
                stderr);
-    writeFormatted(stderr, _("**** HTAccess: Status returned was: %d\n"), {status});
+    writeFormatted(stderr, _("**** HTAccess: Status returned was: %d\n"), {HTLoadCode(status)});
     ZBExitRestoringSignals(1);
 }
 
@@ -248,7 +248,7 @@ std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor, LoadRe
 HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
                               LoadRequest &request)
 {
-    HTLoadStatus status = 0;
+    HTLoadStatus status = HTLoadStatusOf(0);
     request.usingProxy = false;
     std::optional<std::string> translated = HTTranslateByRules(address, request);
     std::string physical;
@@ -261,7 +261,7 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
             status = load::Redirecting;
         } else {
             ZBEnsureCurses("show alert:");
-            status = HTReportLoadError(sink.get(), 500, _("Access forbidden by rule"));
+            status = HTLoadStatusOf(HTReportLoadError(sink.get(), 500, _("Access forbidden by rule")));
         }
     } else {
         physical = std::move(*translated);
@@ -337,7 +337,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
 
     HTLoadStatus status = loadThroughRules(address, anchor, format_out, std::move(sink), request);
 
-    if (status < 0 && doc && HTAnchor_document(anchor) == doc) {
+    if (HTLoadFailed(status) && doc && HTAnchor_document(anchor) == doc) {
         ZBShowAlert(_("Loading failed, use a previous copy."));
         endRedirection();
         return reuse(anchor, doc, request);
@@ -369,7 +369,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
     case load::Interrupted: return false;
     default: break;
     }
-    if (status > 0)
+    if (HTLoadCode(status) > 0)
         internalError(status);
     ZBShowProgress(HTSprintf("%s `%s'", _("Can't Access"), address));
     HTReportLoadError(nullptr, 500, _("Unable to access document."));

@@ -31,7 +31,7 @@ HTLineRead HTLineReader::read(std::string &line, size_t keep)
     for (;;) {
         if (cursor_ == end_) {
             long n = source_->read(std::span<char>(buffer_, sizeof buffer_));
-            if (n == load::Interrupted)
+            if (n == HTLoadCode(load::Interrupted))
                 return HTLineRead::Interrupted;
             if (n <= 0)
                 return any ? HTLineRead::Line : HTLineRead::End;

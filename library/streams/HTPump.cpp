@@ -178,9 +178,9 @@ HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &s
             return interrupted(sink, transfer.total);
         long n = source.read(state.inputBuffer);
         // A body that stopped coming is cut short, not interrupted.
-        if (n == load::Interrupted && transfer.total > 0 && source.timedOut())
+        if (n == HTLoadCode(load::Interrupted) && transfer.total > 0 && source.timedOut())
             return transfer.cutShort();
-        if (n == load::Interrupted)
+        if (n == HTLoadCode(load::Interrupted))
             return interrupted(sink, transfer.total);
         if (n == 0)
             return transfer.complete();
@@ -245,7 +245,7 @@ HTLoadStatus HTFormat_copyMem(const HTChunk &data, HTStream &sink)
             return true;
         },
         false);
-    return status == load::Loaded ? 0 : status;
+    return status == load::Loaded ? HTLoadStatusOf(0) : status;
 }
 
 // The byte-at-a-time input.
@@ -263,7 +263,7 @@ int HTGetCharacter()
         if (state.inputCursor == state.inputEnd) {
             long n = state.inputSource ? state.inputSource->read(HTFormat_blockBuffer) : -1;
             if (n <= 0) {
-                state.interrupted = n == load::Interrupted;
+                state.interrupted = n == HTLoadCode(load::Interrupted);
                 if (state.interrupted)
                     ZB_TRACE("HTFormat: Interrupted in HTGetCharacter\n");
                 else if (n < 0)
@@ -302,8 +302,8 @@ HTLoadStatus noStack(HTFormat rep_in, HTFormat rep_out, HTStream *sink, bool sil
         HTLoad_outcome.errorStreamWritten = false;
         return load::Failed;
     }
-    return HTReportLoadError(sink, 501,
-                             HTSprintf(_("Sorry, no known way of converting %s to %s."), rep_in->name, rep_out->name));
+    return HTLoadStatusOf(HTReportLoadError(sink, 501,
+                             HTSprintf(_("Sorry, no known way of converting %s to %s."), rep_in->name, rep_out->name)));
 }
 
 /// Ends the chain normally. A writer at its end that could not write its file turns the load into a failure.
@@ -342,7 +342,7 @@ HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anch
         HTStream_abort(stack);
         return status == load::Failed ? load::NoData : load::Partial;
     }
-    return endChain(stack, status == load::Loaded || status <= 0 ? load::Loaded : load::Partial);
+    return endChain(stack, status == load::Loaded || HTLoadCode(status) <= 0 ? load::Loaded : load::Partial);
 }
 
 HTLoadStatus HTParseMem(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, const HTChunk &data,

@@ -69,6 +69,10 @@ struct LoadOutcome {
     /// Set by a file writer whose file could not be written, flushed, closed or unpacked; whoever ends the chain
     /// turns the load into a failure.
     bool outputFailed = false;
+    /// The temporary file that a download went to, for the download-options page; freed before every load.
+    HeapString download_file;
+    /// A download was cancelled; the fetch dispatcher clears it at its start.
+    bool CancelDownload = false;
 };
 
 /// What the load under way has found so far.

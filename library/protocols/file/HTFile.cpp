@@ -197,14 +197,14 @@ std::optional<Variant> bestVariant(std::string_view multi, HTFormat format_out, 
 {
     size_t slash = multi.rfind('/');
     if (slash == std::string_view::npos || slash == 0) {
-        status = HTReportLoadError(sink, 500, _("Multiformat: directory scan failed."));
+        status = HTLoadStatusOf(HTReportLoadError(sink, 500, _("Multiformat: directory scan failed.")));
         return std::nullopt;
     }
     std::string directory(multi.substr(0, slash));
     std::string_view base = multi.substr(slash + 1, multi.size() - slash - 1 - 6);
     DIR *dir = opendir(directory.c_str());
     if (!dir) {
-        status = HTReportLoadError(sink, 500, _("Multiformat: directory scan failed."));
+        status = HTLoadStatusOf(HTReportLoadError(sink, 500, _("Multiformat: directory scan failed.")));
         return std::nullopt;
     }
     std::optional<Variant> best;
@@ -239,7 +239,7 @@ std::optional<Variant> bestVariant(std::string_view multi, HTFormat format_out, 
     }
     closedir(dir);
     if (!best)
-        status = HTReportLoadError(sink, 403, _("Could not find suitable representation for transmission."));
+        status = HTLoadStatusOf(HTReportLoadError(sink, 403, _("Could not find suitable representation for transmission.")));
     return best;
 }
 
@@ -257,7 +257,8 @@ HTLoadStatus loadByFTP(std::string_view address, std::string_view host, HTParent
     bool retry = ftpPassive == setting::ftp_passive;
     HTStreamPtr second = retry && request.outputSink ? request.outputSink() : nullptr;
     HTLoadStatus status = HTFTPLoad(address, info, format_out, std::move(sink), ftpPassive);
-    if (retry && (status < 0 || status > 399) && status != load::Interrupted && status != load::NotLoaded) {
+    if (retry && (HTLoadFailed(status) || HTLoadCode(status) > 399) && status != load::Interrupted &&
+        status != load::NotLoaded) {
         ftpPassive = !ftpPassive;
         status = HTFTPLoad(address, info, format_out, std::move(second), ftpPassive);
     }
@@ -294,7 +295,7 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
 
     std::string localName = HTnameOfFile_WWW(address, true, true);
     if (localName.ends_with(".multi")) {
-        HTLoadStatus status = 0;
+        HTLoadStatus status = HTLoadStatusOf(0);
         std::optional<Variant> variant = bestVariant(localName, format_out, sink.get(), status);
         if (!variant)
             return status;
@@ -345,7 +346,7 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
                    ? load::Failed
                    : loadByFTP(address, host, info, format_out, std::move(sink), request);
     ZB_TRACE("Can't open `%s', errno=%d\n", localName, errno);
-    return HTReportLoadError(sink.get(), 403, _("Can't access requested file."));
+    return HTLoadStatusOf(HTReportLoadError(sink.get(), 403, _("Can't access requested file.")));
 }
 
 HTFileInfo GetFileInfo(std::string_view path)

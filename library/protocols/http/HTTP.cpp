@@ -31,7 +31,7 @@
 namespace {
 
 /// The status of a load given no address.
-constexpr HTLoadStatus emptyAddress = -2;
+constexpr HTLoadStatus emptyAddress = HTLoadStatusOf(-2);
 constexpr size_t initialReplyBuffer = 1536;
 /// A first line longer than this without a line end starts a simple reply.
 constexpr size_t longestStatusLine = 99;
@@ -248,7 +248,7 @@ bool HTTPLoad::connect()
     int status = connection_.open(address_, secure ? "HTTPS" : "HTTP", secure ? 443 : 80);
     if (status == 0)
         return true;
-    if (status == load::Interrupted) {
+    if (status == HTLoadCode(load::Interrupted)) {
         ZB_TRACE("HTTP: Interrupted on connect; recovering cleanly.\n");
         ZBShowProgress(_("Connection interrupted."));
     } else {
@@ -480,7 +480,7 @@ Next HTTPLoad::readStatusLine()
         }
         if (n == 0 && length > 0)
             break; // A short reply without a line end is all there is.
-        if (n == load::Interrupted) {
+        if (n == HTLoadCode(load::Interrupted)) {
             ZB_TRACE("HTTP: Interrupted initial read.\n");
             ZBShowProgress(_("Connection interrupted."));
             return closeWith(load::NoData);
@@ -776,7 +776,7 @@ Next HTTPLoad::tunnel()
         long n = reply_.size() < longestProxyAnswer ? connection_.read(more) : -1;
         if (n <= 0) {
             ZBShowAlert(_("Unexpected network read error; connection aborted."));
-            return closeWith(n == load::Interrupted ? load::NotLoaded : load::Failed);
+            return closeWith(n == HTLoadCode(load::Interrupted) ? load::NotLoaded : load::Failed);
         }
         reply_.append(more, static_cast<size_t>(n));
     }

@@ -108,7 +108,7 @@ int send_news_command(std::optional<std::string_view> command)
         if (HTGetCharacter_interrupted()) {
             ZB_TRACE("HTNews: Interrupted on read, closing socket %d\n", fd);
             HTGetCharacter_clearInterrupt();
-            return load::Interrupted;
+            return HTLoadCode(load::Interrupted);
         }
         ZB_TRACE("HTNews: EOF on read, closing socket %d\n", fd);
         return -1;

@@ -122,7 +122,7 @@ int NewsLoad::dataLine(std::string &line)
             HTGetCharacter_clearInterrupt();
             ZB_TRACE("HTNews: Interrupted on read, closing socket %d\n", news().connection->fd());
             closeConnection();
-            return load::Interrupted;
+            return HTLoadCode(load::Interrupted);
         }
         return -1;
     }
@@ -318,7 +318,7 @@ bool NewsLoad::articleItem(int n)
 {
     int status = send_news_command(HTSprintf("HEAD %d", n));
     if (status < 0) {
-        if (status == load::Interrupted)
+        if (status == HTLoadCode(load::Interrupted))
             forcedProgress(_("Connection interrupted."));
         else
             news_connection_lost();
@@ -340,7 +340,7 @@ bool NewsLoad::articleItem(int n)
     for (;;) {
         int got = dataLine(line);
         if (got < 0) {
-            if (got == load::Interrupted)
+            if (got == HTLoadCode(load::Interrupted))
                 forcedProgress(_("Connection interrupted."));
             else
                 news_connection_lost();

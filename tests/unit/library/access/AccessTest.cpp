@@ -142,7 +142,7 @@ TEST_F(Dispatcher, StatusesBecomeAnswers)
                                  {load::Failed, false}}) {
         answer = [status = status](std::string_view) { return status; };
         HTLoad_outcome.loadIncomplete = false;
-        EXPECT_EQ(load("zbt://status.test/" + std::to_string(status)), shown) << status;
+        EXPECT_EQ(load("zbt://status.test/" + std::to_string(HTLoadCode(status))), shown) << HTLoadCode(status);
         EXPECT_EQ(HTLoad_outcome.loadIncomplete, status == load::Partial);
     }
     EXPECT_FALSE(load("nosuch://x/"));

@@ -38,14 +38,15 @@ inline LoopbackServer::Handler answer(std::string reply, std::vector<std::string
 
 /// Loads into a fresh collecting sink, each time for a document of its own.
 struct Loader {
-    /// `physical` for the document `address` (the same unless a proxy stands in front).
-    HTLoadStatus operator()(const std::string &physical, std::string address = "")
+    /// The status, as its number, of loading `physical` for the document `address` (the same unless a proxy stands in
+    /// front).
+    int operator()(const std::string &physical, std::string address = "")
     {
         if (address.empty())
             address = physical;
         HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address + "#" + std::to_string(++count));
         collected = std::make_shared<Collected>();
-        return HTLoadHTTP(physical, anchor, WWW_PRESENT(), collectInto(collected), ZBfetch_request);
+        return HTLoadCode(HTLoadHTTP(physical, anchor, WWW_PRESENT(), collectInto(collected), ZBfetch_request));
     }
 
     std::shared_ptr<Collected> collected;
