@@ -51,7 +51,12 @@ struct ZBFetchChoices {
     std::optional<std::string> post_data;
     std::optional<std::string> get_data;
 };
-inline ZBFetchChoices ZBFetchOptions;
+/// What the command line decided; start-up gives it once.
+const ZBFetchChoices &ZBFetchOptions();
+void ZBSetFetchChoices(ZBFetchChoices choices);
+/// The form data of -post_data or -get_data, which only the first document takes: once, then none.
+std::optional<std::string> ZBTakeStartPostData();
+std::optional<std::string> ZBTakeStartGetData();
 
 // The records of the main loop.
 inline ZBDocument ZBshown_doc;
@@ -59,13 +64,11 @@ inline ZBDocument ZBrequested_doc;
 
 /// The start realm and the last link-list page, visited-links page and jump target, which -validate and -realm
 /// let through.
-struct ZBRealmPrefixes {
-    HeapString start;
-    HeapString list_page;
-    HeapString visited_page;
-    HeapString jump_target;
-};
-inline ZBRealmPrefixes ZBrealm_prefixes;
+enum class ZBRealmPrefix { Start, ListPage, VisitedPage, JumpTarget };
+/// Remembers the start realm, or the address of the last page of its kind.
+void ZBSetRealmPrefix(ZBRealmPrefix which, std::string_view address);
+/// Whether `address` is the jump target remembered last.
+bool ZBIsJumpTarget(std::string_view address);
 
 /// The Referer of a request from a page at `address`: none when it must not be sent. Never holds a user part or a
 /// fragment; `referer_with_query` decides for an address whose query holds a '='.

@@ -35,6 +35,21 @@
 
 namespace {
 
+/// The start realm and the last link-list page, visited-links page and jump target.
+struct ZBRealmPrefixes {
+    HeapString start;
+    HeapString list_page;
+    HeapString visited_page;
+    HeapString jump_target;
+};
+
+/// What the fetch dispatcher keeps for the whole run.
+struct FetchState {
+    ZBFetchChoices choices;
+    ZBRealmPrefixes realm_prefixes;
+};
+FetchState state;
+
 /// What one step of the dispatcher decided: a result, or go on with the next step.
 using Step = std::optional<ZBFetchResult>;
 constexpr Step goOn = std::nullopt;
@@ -63,9 +78,9 @@ bool startsWithNonEmpty(std::string_view address, const HeapString &prefix)
 
 bool underRememberedPages(std::string_view address)
 {
-    return startsWithNonEmpty(address, ZBrealm_prefixes.list_page) ||
-           startsWithNonEmpty(address, ZBrealm_prefixes.visited_page) ||
-           startsWithNonEmpty(address, ZBrealm_prefixes.jump_target);
+    return startsWithNonEmpty(address, state.realm_prefixes.list_page) ||
+           startsWithNonEmpty(address, state.realm_prefixes.visited_page) ||
+           startsWithNonEmpty(address, state.realm_prefixes.jump_target);
 }
 
 std::string helpDirectory()
@@ -91,7 +106,7 @@ Step realmCheck(std::string_view address, int code, const ZBDocument &doc, const
 /// Under -validate only http, https and a few pages of the program's own pass.
 Step validationCheck(std::string_view address, int code, const ZBDocument &doc, const FetchRequest &request)
 {
-    if (!ZBFetchOptions.validate || request.realm_override)
+    if (!state.choices.validate || request.realm_override)
         return goOn;
     if (isOneOf(code, {HTTP_URL_TYPE, HTTPS_URL_TYPE, ZORBELCACHE_URL_TYPE, ZORBELEDITMAP_URL_TYPE, ZORBELHIST_URL_TYPE,
                        ZORBELIMGMAP_URL_TYPE, ZORBELKEYMAP_URL_TYPE, ZORBELMESSAGES_URL_TYPE}))
@@ -126,13 +141,13 @@ Step realmCheck(std::string_view address, int code, const ZBDocument &doc, const
                    : Step(ZB_FETCH_NOTHING_NEW);
     if (!setting::realm || request.realm_override || request.from_jump_shortcut)
         return goOn;
-    if (startsWithNonEmpty(address, ZBrealm_prefixes.start) || !subjectToRealm(code) || doc.bookmark)
+    if (startsWithNonEmpty(address, state.realm_prefixes.start) || !subjectToRealm(code) || doc.bookmark)
         return goOn;
     bool program = isOneOf(code, {ZORBELCGI_URL_TYPE, ZORBELEXEC_URL_TYPE, ZORBELPROG_URL_TYPE});
     if (program && !request.user_specified_url)
         return goOn;
-    if (underHelp(address) || startsWithNonEmpty(address, ZBrealm_prefixes.list_page) ||
-        startsWithNonEmpty(address, ZBrealm_prefixes.jump_target))
+    if (underHelp(address) || startsWithNonEmpty(address, state.realm_prefixes.list_page) ||
+        startsWithNonEmpty(address, state.realm_prefixes.jump_target))
         return goOn;
     return refuse("URL is not in starting realm!");
 }
@@ -386,7 +401,7 @@ Step firstChecks(ZBDocument &doc, int &code, const FetchRequest &request)
     }
     if (Step checked = validationCheck(address, code, doc, request))
         return checked;
-    if (ZBFetchOptions.validate && !request.realm_override)
+    if (state.choices.validate && !request.realm_override)
         return goOn;
     return realmCheck(address, code, doc, request);
 }
@@ -532,6 +547,30 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
 }
 
 } // namespace
+
+const ZBFetchChoices &ZBFetchOptions() { return state.choices; }
+
+void ZBSetFetchChoices(ZBFetchChoices choices) { state.choices = std::move(choices); }
+
+std::optional<std::string> ZBTakeStartPostData() { return std::exchange(state.choices.post_data, std::nullopt); }
+
+std::optional<std::string> ZBTakeStartGetData() { return std::exchange(state.choices.get_data, std::nullopt); }
+
+void ZBSetRealmPrefix(ZBRealmPrefix which, std::string_view address)
+{
+    ZBRealmPrefixes &prefixes = state.realm_prefixes;
+    HeapString &kept = which == ZBRealmPrefix::Start      ? prefixes.start
+                       : which == ZBRealmPrefix::ListPage ? prefixes.list_page
+                       : which == ZBRealmPrefix::VisitedPage ? prefixes.visited_page
+                                                             : prefixes.jump_target;
+    HTSACopy(kept, address);
+}
+
+bool ZBIsJumpTarget(std::string_view address)
+{
+    const HeapString &target = state.realm_prefixes.jump_target;
+    return !target.empty() && target.view() == address;
+}
 
 FetchOutcome getfile(ZBDocument &doc, FetchRequest &request)
 {

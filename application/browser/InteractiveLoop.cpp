@@ -249,7 +249,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     }
     if (ZBhistory.top == 0) {
         // Only a home page that the command line named is tried in place of the start file.
-        std::string_view home = ZBFetchOptions.homepage;
+        std::string_view home = ZBFetchOptions().homepage;
         if (state.first_document && !home.empty() && home != setting::startfile.view()) {
             HTSACopy(setting::startfile, home);
             ZBClearDocEntry(ZBrequested_doc);
@@ -297,7 +297,7 @@ void firstDocument()
         std::string path = HTParse(shown, "", PARSE_PATH | PARSE_PUNCTUATION);
         realm += path.substr(0, path.rfind('/') + 1);
     }
-    HTSACopy(ZBrealm_prefixes.start, realm);
+    ZBSetRealmPrefix(ZBRealmPrefix::Start, realm);
     ZB_TRACE("Starting realm is '%s'\n\n", realm);
     // The start and home pages are offered again at the address prompt; a start page sent as a form is not.
     if (!setting::homepage.empty() && setting::homepage.view() != setting::startfile.view())
@@ -446,7 +446,7 @@ void writeCrawlPage(ZBLoopState &state)
     if (!ZBCrawl || !state.crawl_page || !HTMainText)
         return;
     state.crawl_page = false;
-    std::string name = HTSprintf("lnk%08d.dat", setting::crawl_link_number++);
+    std::string name = HTSprintf("lnk%08d.dat", state.crawl_link_number++);
     std::FILE *file = std::fopen(name.c_str(), "w");
     if (!file) {
         if (ZBCursesActive)
@@ -758,6 +758,7 @@ int ZBRunInteractive()
         ZBTraversalForget();
     ZBLoopState state;
     state.previous_cmd = ZBK_DO_NOTHING;
+    state.crawl_link_number = setting::crawl_link_number;
     // Whether the last command asked for its message to stay on the status line through the next turn.
     bool keepMessage = false;
     while (!state.done) {

@@ -310,7 +310,7 @@ void applyUserLocality()
 /// What the command line decided for the fetches and the batch output.
 void passFetchChoices()
 {
-    ZBFetchChoices &fetch = ZBFetchOptions;
+    ZBFetchChoices fetch;
     fetch.validate = ZBCommandLine.validate;
     // Only a home page that -homepage named is tried in place of a start file that failed.
     if (ZBCommandLine.homepage != setting::startfile.view())
@@ -319,6 +319,7 @@ void passFetchChoices()
         fetch.post_data = ZBCommandLine.form_data;
     else if (ZBCommandLine.get_data)
         fetch.get_data = ZBCommandLine.form_data;
+    ZBSetFetchChoices(std::move(fetch));
     auto preset = [](const std::string &user, const std::string &password, ZBPresetCredentials &into) {
         if (!user.empty())
             into.user = user;

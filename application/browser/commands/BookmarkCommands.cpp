@@ -26,7 +26,7 @@ namespace {
 
 bool bookmarksDisabled(ZBLoopState &state)
 {
-    if (!ZBFetchOptions.validate)
+    if (!ZBFetchOptions().validate)
         return false;
     ZBUserMessageOnce(state, "Bookmark features are currently disabled.");
     return true;
@@ -225,7 +225,7 @@ int ZBInfoCommand(ZBLoopState &state)
     ZBrequested_doc.link = 0;
     ZBfetch_request.force_reload = true;
     ZBfetch_request.force_html = true;
-    if (ZBFetchOptions.validate || setting::realm)
+    if (ZBFetchOptions().validate || setting::realm)
         ZBfetch_request.realm_override = true;
     state.force_load = true;
     return ZBNoFurtherCommand;

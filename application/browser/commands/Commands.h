@@ -56,6 +56,8 @@ struct ZBLoopState {
     bool resume_field = false;
     /// The shown page is new and still to be written in a crawl.
     bool crawl_page = false;
+    /// The number of the crawl's next link file; -link gives the first.
+    int crawl_link_number = 0;
     /// The column that up and down link moves aim at while they follow one another, -1 when none.
     int goal_column = -1;
     /// The loop ends with this status.

@@ -49,7 +49,7 @@ void freshRequest(ZBLoopState &state, std::string_view address, std::optional<co
 
 void realmStep()
 {
-    if (ZBFetchOptions.validate || setting::realm)
+    if (ZBFetchOptions().validate || setting::realm)
         ZBfetch_request.realm_override = true;
 }
 
@@ -62,7 +62,7 @@ int listPage(ZBLoopState &state, int mode)
     ZBrequested_doc.link = 0;
     ZBRememberListOrigin(ZBrequested_doc.address.view(), listed);
     realmStep();
-    HTSACopy(ZBrealm_prefixes.list_page, ZBrequested_doc.address.view());
+    ZBSetRealmPrefix(ZBRealmPrefix::ListPage, ZBrequested_doc.address.view());
     state.force_load = true;
     return ZBNoFurtherCommand;
 }
@@ -71,7 +71,7 @@ int listPage(ZBLoopState &state, int mode)
 
 int ZBPrintCommand(ZBLoopState &state)
 {
-    if (ZBFetchOptions.validate) {
+    if (ZBFetchOptions().validate) {
         ZBUserMessageOnce(state, "The 'p'rint command is currently disabled.");
         return ZBNoFurtherCommand;
     }

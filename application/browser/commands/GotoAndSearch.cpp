@@ -58,7 +58,7 @@ void cancelled(const std::string &saved)
 
 bool gotoRefused(ZBLoopState &state)
 {
-    if (restriction::goto_ && !ZBFetchOptions.validate) {
+    if (restriction::goto_ && !ZBFetchOptions().validate) {
         ZBUserMessageOnce(state, "Goto a random URL is disallowed!");
         return true;
     }
@@ -166,7 +166,7 @@ bool ZBGotoTypedURL(ZBLoopState &state)
             ZBShowUserMsg(HTSprintf(_("You are not allowed to goto \"%s\" URLs"), row.prefix));
             return false;
         }
-    if (ZBFetchOptions.validate && !startsWithNoCase(buffer, "http:") && !startsWithNoCase(buffer, "https:")) {
+    if (ZBFetchOptions().validate && !startsWithNoCase(buffer, "http:") && !startsWithNoCase(buffer, "https:")) {
         ZBShowUserMsg(_("Goto a non-http URL is disallowed!"));
         return false;
     }
@@ -316,7 +316,7 @@ std::optional<std::string> ZBPastedAddress(std::string_view text)
 
 int ZBPasteURLCommand(ZBLoopState &state)
 {
-    if (restriction::goto_ && !ZBFetchOptions.validate) {
+    if (restriction::goto_ && !ZBFetchOptions().validate) {
         ZBShowUserMsg(_("Goto a random URL is disallowed!"));
         return ZBNoFurtherCommand;
     }

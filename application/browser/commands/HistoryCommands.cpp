@@ -144,7 +144,7 @@ void requestPage(ZBLoopState &state, const std::string &address, const char *tit
     HTSACopy(ZBrequested_doc.address, address);
     HTSACopy(ZBrequested_doc.title, _(title));
     ZBrequested_doc.link = 0;
-    if (ZBFetchOptions.validate || setting::realm)
+    if (ZBFetchOptions().validate || setting::realm)
         ZBfetch_request.realm_override = true;
     state.force_load = true;
 }
@@ -179,7 +179,7 @@ int ZBVisitedLinksCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "No previously visited links available!");
         return ZBNoFurtherCommand;
     }
-    HTSACopy(ZBrealm_prefixes.visited_page, address);
+    ZBSetRealmPrefix(ZBRealmPrefix::VisitedPage, address);
     requestPage(state, address, "Visited Links Page");
     if (at > 0) {
         // The entry counts from the top of the page file, which may be longer than a screen.

@@ -102,7 +102,7 @@ int ZBJumpCommand(ZBLoopState &state)
     }
     ZBDocument &req = ZBrequested_doc;
     HTSACopy(req.address, address);
-    HTSACopy(ZBrealm_prefixes.jump_target, address);
+    ZBSetRealmPrefix(ZBRealmPrefix::JumpTarget, address);
     ZBClearPostData(req);
     req.bookmark.reset();
     req.internal_link = req.isHEAD = req.safe = false;

@@ -166,8 +166,7 @@ bool listPagePostDeclined(int command)
 /// Who asked for this address: a link on a jump target, the history or a bookmark page counts as typed by the user.
 void markUserSpecified()
 {
-    bool onJumpTarget =
-        !ZBrealm_prefixes.jump_target.empty() && ZBrealm_prefixes.jump_target.view() == ZBshown_doc.address.view();
+    bool onJumpTarget = ZBIsJumpTarget(ZBshown_doc.address.view());
     if (!restriction::jump && onJumpTarget) {
         ZBfetch_request.from_jump_shortcut = true;
         ZBfetch_request.user_specified_url = true;
@@ -308,7 +307,7 @@ int activateField(ZBLoopState &state, int n, int command, int typed)
                 state.force_load = false;
                 return ZBNoFurtherCommand;
             }
-            if (setting::realm && !ZBFetchOptions.validate)
+            if (setting::realm && !ZBFetchOptions().validate)
                 ZBfetch_request.realm_override = true;
         } else if (submitKind && field->submit_method != URL_MAIL_METHOD) {
             documentTitleAsRequested();

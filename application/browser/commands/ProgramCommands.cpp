@@ -150,7 +150,7 @@ int ZBOptionsCommand(ZBLoopState &state)
         ZBrequested_doc.isHEAD = false;
         ZBrequested_doc.safe = false;
         ZBfetch_request.force_reload = true;
-        if (ZBFetchOptions.validate || setting::realm)
+        if (ZBFetchOptions().validate || setting::realm)
             ZBfetch_request.realm_override = true;
         state.force_load = true;
         return ZBNoFurtherCommand;

@@ -244,23 +244,26 @@ std::optional<Variant> bestVariant(std::string_view multi, HTFormat format_out, 
 }
 
 /// Where the last FTP load went, and the passive mode in force.
-std::string lastFTPHost;
-bool ftpPassive = true;
+struct FTPChoice {
+    std::string lastFTPHost;
+    bool ftpPassive = true;
+};
+FTPChoice state;
 
 HTLoadStatus loadByFTP(std::string_view address, std::string_view host, HTParentAnchor *info, HTFormat format_out,
                        HTStreamPtr sink, const LoadRequest &request)
 {
-    if (host != lastFTPHost)
-        ftpPassive = setting::ftp_passive;
-    lastFTPHost = std::string(host);
+    if (host != state.lastFTPHost)
+        state.ftpPassive = setting::ftp_passive;
+    state.lastFTPHost = std::string(host);
     // An interrupted load is not tried again: only a failure is.
-    bool retry = ftpPassive == setting::ftp_passive;
+    bool retry = state.ftpPassive == setting::ftp_passive;
     HTStreamPtr second = retry && request.outputSink ? request.outputSink() : nullptr;
-    HTLoadStatus status = HTFTPLoad(address, info, format_out, std::move(sink), ftpPassive);
+    HTLoadStatus status = HTFTPLoad(address, info, format_out, std::move(sink), state.ftpPassive);
     if (retry && (HTLoadFailed(status) || HTLoadCode(status) > 399) && status != load::Interrupted &&
         status != load::NotLoaded) {
-        ftpPassive = !ftpPassive;
-        status = HTFTPLoad(address, info, format_out, std::move(second), ftpPassive);
+        state.ftpPassive = !state.ftpPassive;
+        status = HTFTPLoad(address, info, format_out, std::move(second), state.ftpPassive);
     }
     return status;
 }
