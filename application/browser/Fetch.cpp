@@ -559,8 +559,8 @@ std::optional<std::string> ZBTakeStartGetData() { return std::exchange(state.cho
 void ZBSetRealmPrefix(ZBRealmPrefix which, std::string_view address)
 {
     ZBRealmPrefixes &prefixes = state.realm_prefixes;
-    HeapString &kept = which == ZBRealmPrefix::Start      ? prefixes.start
-                       : which == ZBRealmPrefix::ListPage ? prefixes.list_page
+    HeapString &kept = which == ZBRealmPrefix::Start         ? prefixes.start
+                       : which == ZBRealmPrefix::ListPage    ? prefixes.list_page
                        : which == ZBRealmPrefix::VisitedPage ? prefixes.visited_page
                                                              : prefixes.jump_target;
     HTSACopy(kept, address);

@@ -130,7 +130,6 @@ void setNames(HTAAProt &prot, std::optional<std::string_view> names)
     prot.gid_name = dot == std::string_view::npos ? std::string("nogroup") : std::string(names->substr(dot + 1));
 }
 
-
 } // namespace
 
 HTAAProt *HTAAProt_new(std::optional<std::string_view> address, std::optional<std::string_view> file,

@@ -200,7 +200,9 @@ int HTDoConnect(std::string_view address, std::string_view label, int defaultPor
                 ZBShowProgress(_("Could not restore socket to blocking."));
             *socketOut = fd.release();
             return 0;
-        case Attempt::TimedOut: ZBShowAlert(_("Connection failed (too many retries).")); return HTLoadCode(load::NoData);
+        case Attempt::TimedOut:
+            ZBShowAlert(_("Connection failed (too many retries)."));
+            return HTLoadCode(load::NoData);
         case Attempt::Interrupted:
             errno = EINTR;
             ZB_TRACE("*** INTERRUPTED in middle of connect.\n");

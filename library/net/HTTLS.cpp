@@ -65,7 +65,8 @@ void takeClientCertificate()
     }
     if (!setting::ssl_client_cert_file.empty()) {
         state.clientCertFile = setting::ssl_client_cert_file.view();
-        ZB_TRACE("HTGetSSLHandle: client cert file is set to %s by config SSL_CLIENT_CERT_FILE\n", state.clientCertFile);
+        ZB_TRACE("HTGetSSLHandle: client cert file is set to %s by config SSL_CLIENT_CERT_FILE\n",
+                 state.clientCertFile);
     }
     if (state.clientCertFile.empty())
         return;

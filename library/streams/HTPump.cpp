@@ -302,8 +302,8 @@ HTLoadStatus noStack(HTFormat rep_in, HTFormat rep_out, HTStream *sink, bool sil
         HTLoad_outcome.errorStreamWritten = false;
         return load::Failed;
     }
-    return HTLoadStatusOf(HTReportLoadError(sink, 501,
-                             HTSprintf(_("Sorry, no known way of converting %s to %s."), rep_in->name, rep_out->name)));
+    return HTLoadStatusOf(HTReportLoadError(
+        sink, 501, HTSprintf(_("Sorry, no known way of converting %s to %s."), rep_in->name, rep_out->name)));
 }
 
 /// Ends the chain normally. A writer at its end that could not write its file turns the load into a failure.

@@ -412,7 +412,8 @@ int downloadField(ZBLoopState &state, const FormField *field, int &command)
 
 int ZBDownloadCommand(ZBLoopState &state, int &command)
 {
-    if (ZBFetchOptions().validate || (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled)) {
+    if (ZBFetchOptions().validate ||
+        (restriction::download && restriction::disk_save && !ZBdownloader_always_enabled)) {
         ZBUserMessageOnce(state, "The 'd'ownload command is currently disabled.");
         return 0;
     }

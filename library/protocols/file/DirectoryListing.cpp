@@ -463,7 +463,8 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
     if (setting::dir_access == 0)
         return HTLoadStatusOf(HTReportLoadError(sink.get(), 403, _("Directory browsing is not allowed.")));
     if (setting::dir_access == 1 && access((localName + "/.www_browsable").c_str(), F_OK) != 0)
-        return HTLoadStatusOf(HTReportLoadError(sink.get(), 403, _("Selective access is not enabled for this directory")));
+        return HTLoadStatusOf(
+            HTReportLoadError(sink.get(), 403, _("Selective access is not enabled for this directory")));
     ZB_TRACE("Opening directory %s\n", localName);
     DIR *dir = opendir(localName.c_str());
     if (!dir)

@@ -239,7 +239,8 @@ std::optional<Variant> bestVariant(std::string_view multi, HTFormat format_out, 
     }
     closedir(dir);
     if (!best)
-        status = HTLoadStatusOf(HTReportLoadError(sink, 403, _("Could not find suitable representation for transmission.")));
+        status =
+            HTLoadStatusOf(HTReportLoadError(sink, 403, _("Could not find suitable representation for transmission.")));
     return best;
 }
 
