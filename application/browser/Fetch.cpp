@@ -504,7 +504,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
             return done(ZB_FETCH_NOT_FOUND);
         if (setting::track_internal_links && doc.internal_link && !request.reload)
             request.internal_jump = true;
-        ZBDiredMode = false;
+        HTLoad_outcome.DiredMode = false;
         return done(shownOrNotFound(ZBLoadRequest(doc, request)));
     }
     if (code == ZORBELEXEC_URL_TYPE || code == ZORBELPROG_URL_TYPE)
@@ -523,7 +523,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
         if (!ZBLoadRequest(doc, request))
             return done(ZB_FETCH_NOT_FOUND);
         int searched = do_www_search(doc.address);
-        ZBDiredMode = false;
+        HTLoad_outcome.DiredMode = false;
         if (searched != 3)
             return done(static_cast<ZBFetchResult>(searched));
         // No search was made: back to the document the index was reached from.
@@ -534,7 +534,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
     if (code == HTML_GOPHER_URL_TYPE)
         rewriteGopherHtml(doc, code);
     fixHttpLikeAddresses(doc, code);
-    ZBDiredMode = false;
+    HTLoad_outcome.DiredMode = false;
     if (code == BIBP_URL_TYPE)
         rewriteBibp(doc);
     else if (code == FILE_URL_TYPE && doc.address.view().starts_with('~'))

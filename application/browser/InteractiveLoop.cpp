@@ -160,7 +160,7 @@ void completeFragmentAddress()
 void takeShownRecord(ZBLoopState &state)
 {
     ZBTakeShownRecord();
-    ZBdired_mode = ZBDiredMode;
+    ZBdired_mode = HTLoad_outcome.DiredMode;
     const ZBDocument &shown = ZBshown_doc;
     ZBshown_doc.safe = HTdocument_is_safe();
     ZBHistoryShown(shown);

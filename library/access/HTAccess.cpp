@@ -65,7 +65,7 @@ bool reuse(HTParentAnchor *anchor, HText *doc, LoadRequest &request)
     HTCharset_documentCJKKind(anchor);
     HText_select(doc);
     if (HTAnchor_format(anchor) == WWW_DIRED())
-        ZBDiredMode = true;
+        HTLoad_outcome.DiredMode = true;
     request.redirectionCount = 0;
     return true;
 }

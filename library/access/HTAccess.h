@@ -57,6 +57,3 @@ int ZBUCPopAssumed();
 
 /// Says on standard error that the page of `address` came in part only.
 void HTAccess_reportIncomplete(std::string_view address);
-
-/// The current document is a directory-editing view.
-inline bool ZBDiredMode = false;

@@ -60,7 +60,17 @@ enum class HTLoadStatus : int {
     Refused = -3,
 };
 namespace load {
-using enum HTLoadStatus;
+inline constexpr HTLoadStatus Loaded = HTLoadStatus::Loaded;
+inline constexpr HTLoadStatus Partial = HTLoadStatus::Partial;
+inline constexpr HTLoadStatus Redirecting = HTLoadStatus::Redirecting;
+inline constexpr HTLoadStatus NoData = HTLoadStatus::NoData;
+inline constexpr HTLoadStatus NotLoaded = HTLoadStatus::NotLoaded;
+inline constexpr HTLoadStatus Interrupted = HTLoadStatus::Interrupted;
+inline constexpr HTLoadStatus NoProtocol = HTLoadStatus::NoProtocol;
+inline constexpr HTLoadStatus Forbidden = HTLoadStatus::Forbidden;
+inline constexpr HTLoadStatus Failed = HTLoadStatus::Failed;
+inline constexpr HTLoadStatus ResetBeforeData = HTLoadStatus::ResetBeforeData;
+inline constexpr HTLoadStatus Refused = HTLoadStatus::Refused;
 } // namespace load
 
 /// The status as the number it stands for, and back: for an HTTP status or an error number carried as a status.

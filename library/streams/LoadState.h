@@ -73,6 +73,9 @@ struct LoadOutcome {
     HeapString download_file;
     /// A download was cancelled; the fetch dispatcher clears it at its start.
     bool CancelDownload = false;
+    /// The document shown is a directory-editing view: set by a local directory listing and when a listing is shown
+    /// again, cleared by the fetch dispatcher for the other kinds of address.
+    bool DiredMode = false;
 };
 
 /// What the load under way has found so far.

@@ -486,7 +486,7 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
     bool allowParent = HTFile_writeDirHeading(*target, info, format_out, false);
     if (!startsWithNoCase(address, "zorbelcgi:")) {
         HTAnchor_setFormat(info, WWW_DIRED());
-        ZBDiredMode = true;
+        HTLoad_outcome.DiredMode = true;
     }
 
     ZBShowProgress(_("Reading directory..."));

@@ -1,4 +1,3 @@
-#include "application/FetchRequest.h"
 #include "application/system/Interrupts.h"
 #include "base/File.h"
 #include "base/ScopeGuards.h"
@@ -42,15 +41,13 @@ protected:
         useTestConversions();
         HTSetSuffix(".html", "text/html", "8bit", nullptr, 1.0);
         HTSetSuffix(".txt", "text/plain", "8bit", nullptr, 1.0);
-        ZBfetch_request.usingProxy = false;
         HTLoad_outcome.redirectionLocation.reset();
         HTLoad_outcome.no_new_data = false;
-        ZBfetch_request.user_specified_url = true;
+        load.request.user_specified_url = true;
     }
     void TearDown() override
     {
         HTFormat_presentationList().clear();
-        ZBfetch_request.usingProxy = false;
         ZBSimulatedSuspend(0);
         ZBDumpMode = false;
     }
@@ -193,7 +190,7 @@ TEST_F(HTTPLoad, ThroughAProxyTheDocumentAddressGivesTheCredentials)
     std::vector<std::string> seen;
     LoopbackServer proxy(basicGate(&seen));
     std::string document = "http://user:pw@site.test/private/";
-    ZBfetch_request.usingProxy = true;
+    load.request.usingProxy = true;
     EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
     EXPECT_EQ(load.collected->bytes, "welcome");
     ASSERT_EQ(seen.size(), 2u);
@@ -221,7 +218,7 @@ TEST_F(HTTPLoad, ProxiesGetTheFullAddressAndTunnelOnlyForSecureDocuments)
     std::vector<std::string> seen;
     LoopbackServer proxy(answer("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nvia proxy", &seen));
     std::string document = "http://site.test/page?next=https://other.test/";
-    ZBfetch_request.usingProxy = true;
+    load.request.usingProxy = true;
     EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
     EXPECT_EQ(load.collected->bytes, "via proxy");
     ASSERT_EQ(seen.size(), 1u);
@@ -234,7 +231,7 @@ TEST_F(HTTPLoad, AProxyRefusingATunnelFailsTheLoad)
     LoopbackServer proxy(
         answer("HTTP/1.0 403 Forbidden\r\nContent-Type: text/html\r\n\r\n<h1>the proxy's own page</h1>", &seen));
     std::string document = "https://secure.test/account";
-    ZBfetch_request.usingProxy = true;
+    load.request.usingProxy = true;
     EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), -1);
     EXPECT_TRUE(load.collected->bytes.empty());
     ASSERT_EQ(seen.size(), 1u);

@@ -45,12 +45,10 @@ protected:
         // A load here runs as in a batch run: with standard input at its end, polling for keys would end the program.
         ZBDumpMode = true;
         useTestConversions();
-        ZBfetch_request.usingProxy = false;
     }
     void TearDown() override
     {
         HTFormat_presentationList().clear();
-        ZBfetch_request.usingProxy = false;
         ZBSimulatedSuspend(0);
         ZBDumpMode = false;
     }
@@ -166,7 +164,7 @@ TEST_F(HTTPSLoad, ThroughAProxyTunnel)
         LoopbackServer server(answer(page, &inner), tls);
         LoopbackServer proxy(tunnelTo(server.port(), &outer));
         std::string document = "https://" + server.base() + "/doc";
-        ZBfetch_request.usingProxy = true;
+        load.request.usingProxy = true;
         EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
         EXPECT_EQ(load.collected->bytes, "secret");
     }
@@ -186,7 +184,7 @@ TEST_F(HTTPSLoad, SecureNewsThroughAProxyTunnelGoesToTheNewsClient)
         LoopbackServer server([](Peer &peer) { peer.send("502 no reading here\r\n"); }, tls);
         LoopbackServer proxy(tunnelTo(server.port(), &outer));
         std::string document = "snews://" + server.base() + "/alt.test";
-        ZBfetch_request.usingProxy = true;
+        load.request.usingProxy = true;
         // The greeting came over TLS through the tunnel: the news client reports what the server said, as an alert
         // that a batch run with -stderr writes to standard error.
         ScopedValue batch(ZBDumpMode, true);
@@ -222,7 +220,7 @@ TEST_F(HTTPSLoad, SecureNewsKeepsTheTunnelForTheRequest)
         LoopbackServer proxy(tunnelTo(server.port(), &outer));
         // The address names the server's port, which the host the tunnel was made for leaves out.
         std::string document = "snews://" + server.base() + "/alt.test";
-        ZBfetch_request.usingProxy = true;
+        load.request.usingProxy = true;
         EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
         HTNews_closeConnection();
         EXPECT_EQ(server.connections(), 1) << "the news server was reached around the proxy";
