@@ -48,6 +48,8 @@ inline bool reload = false;
 inline bool realm = false;
 /// Leaving the start page with the left arrow ends the program (-child).
 inline bool child = false;
+/// The first document is taken as HTML, whatever its suffix (-force_html).
+inline bool force_html = false;
 /// The first number of the crawl's link files (-link).
 inline int crawl_link_number = 0;
 

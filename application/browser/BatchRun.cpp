@@ -52,7 +52,7 @@ void writeDocument(ZBPage &page)
 /// The home page of -homepage, once, in place of a start file that brought nothing.
 bool retryWithHomePage(ZBPage &page, bool &retried)
 {
-    std::string_view home = ZBFetchOptions.homepage;
+    std::string_view home = ZBFetchOptions().homepage;
     if (retried || home.empty() || home == setting::startfile.view())
         return false;
     retried = true;
@@ -73,19 +73,19 @@ void ZBRequestStartFile()
     ZBClearDocEntry(page.shown_doc);
     ZBClearDocEntry(page.requested_doc);
     HTSACopy(page.requested_doc.address, setting::startfile);
-    HTSACopy(ZBrealm_prefixes.start, setting::startfile);
+    ZBSetRealmPrefix(ZBRealmPrefix::Start, setting::startfile.view());
     HTSACopy(page.requested_doc.title, _("Entry into main screen"));
     page.requested_doc.line = 1;
     page.requested_doc.link = 0;
     ZB_TRACE("Entering mainloop, startfile=%s\n", setting::startfile);
-    if (ZBFetchOptions.post_data) {
-        page.requested_doc.post_data = std::move(*ZBFetchOptions.post_data);
+    std::optional<std::string> post = ZBTakeStartPostData();
+    std::optional<std::string> get = ZBTakeStartGetData();
+    if (post) {
+        page.requested_doc.post_data = std::move(*post);
         HTSACopy(page.requested_doc.post_content_type, "application/x-www-form-urlencoded");
-    } else if (ZBFetchOptions.get_data) {
-        HTSACat(page.requested_doc.address, *ZBFetchOptions.get_data);
+    } else if (get) {
+        HTSACat(page.requested_doc.address, *get);
     }
-    ZBFetchOptions.post_data.reset();
-    ZBFetchOptions.get_data.reset();
 }
 
 void ZBApplyRequestOptions()
@@ -94,7 +94,7 @@ void ZBApplyRequestOptions()
     if (ZBfetch_request.head && ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(page.requested_doc.address.view())))
         page.requested_doc.isHEAD = true;
     std::string_view requested = page.requested_doc.address.view();
-    if (ZBFetchOptions.validate && setting::startfile_ok &&
+    if (ZBFetchOptions().validate && setting::startfile_ok &&
         (requested == setting::startfile.view() || requested == setting::homepage.view()))
         ZBfetch_request.realm_override = true;
 }
@@ -106,7 +106,7 @@ void ZBRequestBookmarkStart(bool book)
         return;
     std::string address;
     std::optional<std::string> name;
-    if (ZBFetchOptions.validate) {
+    if (ZBFetchOptions().validate) {
         ZBShowAlert(_("Bookmark features are currently disabled."));
     } else if (ZBTraversal) {
         ZBShowAlert(_("Bookmark files cannot be traversed (only http URLs)."));
@@ -125,7 +125,7 @@ void ZBRequestBookmarkStart(bool book)
     HTSACopy(page.requested_doc.title, _("Bookmark file"));
     // The file chosen, which removals then act on.
     HTSACopy(page.requested_doc.bookmark, ZBCurrentBookmarkFile());
-    HTSACopy(ZBrealm_prefixes.start, address);
+    ZBSetRealmPrefix(ZBRealmPrefix::Start, address);
     ZBClearPostData(page.requested_doc);
     ZB_TRACE("Using bookmarks=%s\n", address);
 }

@@ -158,7 +158,7 @@ bool ZBRedirectionAllowed(std::string_view from, std::string &to)
         origin.remove_prefix(std::string_view("ZORBELIMGMAP:").size());
     bool fromNetwork = !isLocalFile(ZBURLTypeOf(origin), origin);
     bool refused = isProgramPage(code) ||
-                   (ZBFetchOptions.validate && code != HTTP_URL_TYPE && code != HTTPS_URL_TYPE) ||
+                   (ZBFetchOptions().validate && code != HTTP_URL_TYPE && code != HTTPS_URL_TYPE) ||
                    (isLocalFile(code, target) && (restriction::file_url || restriction::goto_file || fromNetwork)) ||
                    gotoForbids(code);
     if (!refused)

@@ -51,24 +51,22 @@ struct ZBFetchChoices {
     std::optional<std::string> post_data;
     std::optional<std::string> get_data;
 };
-inline ZBFetchChoices ZBFetchOptions;
+/// What the command line decided; start-up gives it once.
+const ZBFetchChoices &ZBFetchOptions();
+void ZBSetFetchChoices(ZBFetchChoices choices);
+/// The form data of -post_data or -get_data, which only the first document takes: once, then none.
+std::optional<std::string> ZBTakeStartPostData();
+std::optional<std::string> ZBTakeStartGetData();
 
 // The records of the main loop, the shown document and the one requested: `ZBPage` (application/browser/Page.h).
 
-// `ZBtarget_line` (application/view/Lookups.h): the line a fragment look-up or a search found, for the top line.
-/// A download was cancelled; cleared at the start of every fetch.
-inline bool ZBCancelDownload = false;
-// `ZBdownload_file` (application/features/viewers/HTFWriter.h): the file a document was just downloaded to.
-
 /// The start realm and the last link-list page, visited-links page and jump target, which -validate and -realm
 /// let through.
-struct ZBRealmPrefixes {
-    HeapString start;
-    HeapString list_page;
-    HeapString visited_page;
-    HeapString jump_target;
-};
-inline ZBRealmPrefixes ZBrealm_prefixes;
+enum class ZBRealmPrefix { Start, ListPage, VisitedPage, JumpTarget };
+/// Remembers the start realm, or the address of the last page of its kind.
+void ZBSetRealmPrefix(ZBRealmPrefix which, std::string_view address);
+/// Whether `address` is the jump target remembered last.
+bool ZBIsJumpTarget(std::string_view address);
 
 /// The Referer of a request from a page at `address`: none when it must not be sent. Never holds a user part or a
 /// fragment; `referer_with_query` decides for an address whose query holds a '='.

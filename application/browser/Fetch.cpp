@@ -36,6 +36,21 @@
 
 namespace {
 
+/// The start realm and the last link-list page, visited-links page and jump target.
+struct ZBRealmPrefixes {
+    HeapString start;
+    HeapString list_page;
+    HeapString visited_page;
+    HeapString jump_target;
+};
+
+/// What the fetch dispatcher keeps for the whole run.
+struct FetchState {
+    ZBFetchChoices choices;
+    ZBRealmPrefixes realm_prefixes;
+};
+FetchState state;
+
 /// What one step of the dispatcher decided: a result, or go on with the next step.
 using Step = std::optional<ZBFetchResult>;
 constexpr Step goOn = std::nullopt;
@@ -64,9 +79,9 @@ bool startsWithNonEmpty(std::string_view address, const HeapString &prefix)
 
 bool underRememberedPages(std::string_view address)
 {
-    return startsWithNonEmpty(address, ZBrealm_prefixes.list_page) ||
-           startsWithNonEmpty(address, ZBrealm_prefixes.visited_page) ||
-           startsWithNonEmpty(address, ZBrealm_prefixes.jump_target);
+    return startsWithNonEmpty(address, state.realm_prefixes.list_page) ||
+           startsWithNonEmpty(address, state.realm_prefixes.visited_page) ||
+           startsWithNonEmpty(address, state.realm_prefixes.jump_target);
 }
 
 std::string helpDirectory()
@@ -92,7 +107,7 @@ Step realmCheck(std::string_view address, int code, const ZBDocument &doc, const
 /// Under -validate only http, https and a few pages of the program's own pass.
 Step validationCheck(std::string_view address, int code, const ZBDocument &doc, const FetchRequest &request)
 {
-    if (!ZBFetchOptions.validate || request.realm_override)
+    if (!state.choices.validate || request.realm_override)
         return goOn;
     if (isOneOf(code, {HTTP_URL_TYPE, HTTPS_URL_TYPE, ZORBELCACHE_URL_TYPE, ZORBELEDITMAP_URL_TYPE, ZORBELHIST_URL_TYPE,
                        ZORBELIMGMAP_URL_TYPE, ZORBELKEYMAP_URL_TYPE, ZORBELMESSAGES_URL_TYPE}))
@@ -127,13 +142,13 @@ Step realmCheck(std::string_view address, int code, const ZBDocument &doc, const
                    : Step(ZB_FETCH_NOTHING_NEW);
     if (!setting::realm || request.realm_override || request.from_jump_shortcut)
         return goOn;
-    if (startsWithNonEmpty(address, ZBrealm_prefixes.start) || !subjectToRealm(code) || doc.bookmark)
+    if (startsWithNonEmpty(address, state.realm_prefixes.start) || !subjectToRealm(code) || doc.bookmark)
         return goOn;
     bool program = isOneOf(code, {ZORBELCGI_URL_TYPE, ZORBELEXEC_URL_TYPE, ZORBELPROG_URL_TYPE});
     if (program && !request.user_specified_url)
         return goOn;
-    if (underHelp(address) || startsWithNonEmpty(address, ZBrealm_prefixes.list_page) ||
-        startsWithNonEmpty(address, ZBrealm_prefixes.jump_target))
+    if (underHelp(address) || startsWithNonEmpty(address, state.realm_prefixes.list_page) ||
+        startsWithNonEmpty(address, state.realm_prefixes.jump_target))
         return goOn;
     return refuse("URL is not in starting realm!");
 }
@@ -386,7 +401,7 @@ Step firstChecks(ZBDocument &doc, int &code, const FetchRequest &request)
     }
     if (Step checked = validationCheck(address, code, doc, request))
         return checked;
-    if (ZBFetchOptions.validate && !request.realm_override)
+    if (state.choices.validate && !request.realm_override)
         return goOn;
     return realmCheck(address, code, doc, request);
 }
@@ -394,7 +409,7 @@ Step firstChecks(ZBDocument &doc, int &code, const FetchRequest &request)
 /// What became of a load that succeeded.
 ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line)
 {
-    if (ZBdownload_file) {
+    if (HTLoad_outcome.download_file) {
         // The name comes from the document just downloaded, not from the page on the screen.
         HTParentAnchor *downloaded = ZBAnchorOf(doc);
         std::string suggested(downloaded ? downloaded->suggested_filename.view() : "");
@@ -403,7 +418,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line
         if (downloaded)
             HTadjust_save_suffix(suggested, downloaded, false);
         std::string page(doc.address.view());
-        std::string file(ZBdownload_file.view());
+        std::string file(HTLoad_outcome.download_file.view());
         if (ZBDownloadOptionsPage(page, file, suggested) < 0)
             return ZB_FETCH_NOT_FOUND;
         ZBAddVisitedLink(doc);
@@ -420,8 +435,8 @@ ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line
     if (size_t hash = address.find('#'); hash != std::string_view::npos) {
         if (!ZBCurrentText())
             return ZB_FETCH_NOTHING_NEW;
-        if (FindPound(address.substr(hash + 1))) {
-            target_line = std::exchange(ZBtarget_line, -1);
+        if (std::optional<int> line = FindPound(address.substr(hash + 1))) {
+            target_line = *line;
             doc.link = -1;
         }
         return ZB_FETCH_SHOWN;
@@ -465,7 +480,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
 {
     auto done = [](ZBFetchResult result) { return std::pair{Turn::Done, result}; };
     HTLoad_outcome.permit_redirection = false;
-    ZBdownload_file.reset();
+    HTLoad_outcome.download_file.reset();
     HTLoad_outcome.no_new_data = false;
     HTLoad_outcome.keep_post_on_redirect = false;
     HTLoad_outcome.redirectWithPost = false;
@@ -489,7 +504,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
             return done(ZB_FETCH_NOT_FOUND);
         if (setting::track_internal_links && doc.internal_link && !request.reload)
             request.internal_jump = true;
-        ZBDiredMode = false;
+        HTLoad_outcome.DiredMode = false;
         return done(shownOrNotFound(ZBLoadRequest(doc, request)));
     }
     if (code == ZORBELEXEC_URL_TYPE || code == ZORBELPROG_URL_TYPE)
@@ -508,7 +523,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
         if (!ZBLoadRequest(doc, request))
             return done(ZB_FETCH_NOT_FOUND);
         int searched = do_www_search(doc.address);
-        ZBDiredMode = false;
+        HTLoad_outcome.DiredMode = false;
         if (searched != 3)
             return done(static_cast<ZBFetchResult>(searched));
         // No search was made: back to the document the index was reached from.
@@ -519,7 +534,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
     if (code == HTML_GOPHER_URL_TYPE)
         rewriteGopherHtml(doc, code);
     fixHttpLikeAddresses(doc, code);
-    ZBDiredMode = false;
+    HTLoad_outcome.DiredMode = false;
     if (code == BIBP_URL_TYPE)
         rewriteBibp(doc);
     else if (code == FILE_URL_TYPE && doc.address.view().starts_with('~'))
@@ -533,14 +548,38 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
 
 } // namespace
 
+const ZBFetchChoices &ZBFetchOptions() { return state.choices; }
+
+void ZBSetFetchChoices(ZBFetchChoices choices) { state.choices = std::move(choices); }
+
+std::optional<std::string> ZBTakeStartPostData() { return std::exchange(state.choices.post_data, std::nullopt); }
+
+std::optional<std::string> ZBTakeStartGetData() { return std::exchange(state.choices.get_data, std::nullopt); }
+
+void ZBSetRealmPrefix(ZBRealmPrefix which, std::string_view address)
+{
+    ZBRealmPrefixes &prefixes = state.realm_prefixes;
+    HeapString &kept = which == ZBRealmPrefix::Start         ? prefixes.start
+                       : which == ZBRealmPrefix::ListPage    ? prefixes.list_page
+                       : which == ZBRealmPrefix::VisitedPage ? prefixes.visited_page
+                                                             : prefixes.jump_target;
+    HTSACopy(kept, address);
+}
+
+bool ZBIsJumpTarget(std::string_view address)
+{
+    const HeapString &target = state.realm_prefixes.jump_target;
+    return !target.empty() && target.view() == address;
+}
+
 FetchOutcome getfile(ZBDocument &doc, FetchRequest &request)
 {
-    if (ZBCancelDownload) {
+    if (HTLoad_outcome.CancelDownload) {
         ZB_TRACE("getfile:    resetting ZBCancelDownload to FALSE\n");
-        ZBCancelDownload = false;
+        HTLoad_outcome.CancelDownload = false;
     }
     ZBSimulatedSuspend(0);
-    HTAccess_redirectionCount = 0;
+    request.redirectionCount = 0;
     FetchOutcome outcome;
     for (;;) {
         auto [turn, result] = fetchOnce(doc, request, outcome.target_line);

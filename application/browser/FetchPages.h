@@ -24,8 +24,6 @@ bool ZBHistoryJump(ZBDocument &doc);
 /// Composes a message to `to` about `document`.
 void reply_by_mail(std::string_view to, std::string_view document, std::string_view subject,
                    std::string_view reference);
-/// Looks the fragment up in the loaded document and sets `ZBtarget_line`; false when it is not there.
-bool FindPound(std::string_view fragment);
 /// Records a shown document among the visited links.
 void ZBAddVisitedLink(const ZBDocument &doc);
 

@@ -104,7 +104,7 @@ void prepareFetch(ZBLoopState &state)
         ZBIsInternalPage(page.requested_doc.address.view(), TRACE_LOG_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
         ZBSuspendTraceForLog(state.trace_suspended);
     if (!page.requested_doc.bookmark.empty())
-        setting::force_html = true;
+        ZBfetch_request.force_html = true;
     state.target.clear();
     ZBSetTopLine(page.requested_doc.line);
     page.textfields_need_activation = setting::textfields_need_activation;
@@ -131,8 +131,8 @@ std::optional<ZBFetchResult> inDocumentJump(ZBLoopState &state, int &target)
     if (hash == std::string::npos) {
         address = loaded;
     } else {
-        if (FindPound(std::string_view(address).substr(hash + 1))) {
-            target = std::exchange(ZBtarget_line, -1);
+        if (std::optional<int> line = FindPound(std::string_view(address).substr(hash + 1))) {
+            target = *line;
             page.requested_doc.link = -1;
         }
         if (hash == 0)
@@ -158,13 +158,13 @@ void takeShownRecord(ZBLoopState &state)
 {
     ZBPage &page = state.page;
     ZBTakeShownRecord();
-    ZBSetDiredMode(ZBDiredMode);
+    ZBSetDiredMode(HTLoad_outcome.DiredMode);
     const ZBDocument &shown = page.shown_doc;
     page.shown_doc.safe = HTdocument_is_safe();
     ZBHistoryShown(shown);
     ZBAddVisitedLink(shown);
     ZBfetch_request.from_jump_shortcut = false;
-    setting::force_html = false;
+    ZBfetch_request.force_html = false;
     ZBfetch_request.forceReload = 0;
     ZBfetch_request.outputFormat = WWW_PRESENT();
     state.push_force = false;
@@ -242,7 +242,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     ZBfetch_request.from_jump_shortcut = false;
     ZBfetch_request.reload = false;
     ZBfetch_request.realm_override = false;
-    setting::force_html = false;
+    ZBfetch_request.force_html = false;
     HTLoad_outcome.traversal_skipped_file = false;
     state.crawl_page = false;
     if (ZBTraversal && !state.traversal.current.empty()) {
@@ -252,7 +252,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     }
     if (ZBHistory().top == 0) {
         // Only a home page that the command line named is tried in place of the start file.
-        std::string_view home = ZBFetchOptions.homepage;
+        std::string_view home = ZBFetchOptions().homepage;
         if (state.first_document && !home.empty() && home != setting::startfile.view()) {
             HTSACopy(setting::startfile, home);
             ZBClearDocEntry(page.requested_doc);
@@ -283,15 +283,13 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     return false;
 }
 
-/// -force_html was given: a local start file stays HTML when it is read again (a reload, a step back).
-bool forceHtmlAtStart = false;
-
 /// The first page of the run: the realm that -realm keeps to, and the host of a traversal.
 void firstDocument(ZBLoopState &state)
 {
     ZBPage &page = state.page;
     std::string_view shown = page.shown_doc.address.view();
-    if (forceHtmlAtStart && !setting::ZBDumpMode && page.shown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
+    // With -force_html a local start file stays HTML when it is read again (a reload, a step back).
+    if (setting::force_html && !setting::ZBDumpMode && page.shown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
         std::string path = HTParse(shown, "", PARSE_PATH | PARSE_PUNCTUATION);
         if (path.size() > 1 && HTFile_formatOfName(path) != HTAtom_for("text/html"))
             HTSetSuffix(path, "text/html", "8bit", nullptr, 1.0);
@@ -303,7 +301,7 @@ void firstDocument(ZBLoopState &state)
         std::string path = HTParse(shown, "", PARSE_PATH | PARSE_PUNCTUATION);
         realm += path.substr(0, path.rfind('/') + 1);
     }
-    HTSACopy(ZBrealm_prefixes.start, realm);
+    ZBSetRealmPrefix(ZBRealmPrefix::Start, realm);
     ZB_TRACE("Starting realm is '%s'\n\n", realm);
     // The start and home pages are offered again at the address prompt; a start page sent as a form is not.
     if (!setting::homepage.empty() && setting::homepage.view() != setting::startfile.view())
@@ -344,7 +342,7 @@ bool takeAsBookmarkPage(ZBPage &page)
         ZB_TRACE("Reloading as bookmarks=%s\n", path);
         HTSACopy(page.requested_doc.bookmark, name.view());
         ZBSetCurrentBookmarkFile(name.view());
-        setting::force_html = true;
+        ZBfetch_request.force_html = true;
         return true;
     }
     return false;
@@ -457,7 +455,7 @@ void writeCrawlPage(ZBLoopState &state)
     if (!ZBCrawl || !state.crawl_page || !page.text())
         return;
     state.crawl_page = false;
-    std::string name = HTSprintf("lnk%08d.dat", setting::crawl_link_number++);
+    std::string name = HTSprintf("lnk%08d.dat", state.crawl_link_number++);
     std::FILE *file = std::fopen(name.c_str(), "w");
     if (!file) {
         if (ZBCursesActive())
@@ -480,10 +478,8 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
         ZBSetRecentSizeChange(false);
         state.refresh = true;
     }
-    if (ZBtarget_line >= 0) {
-        ZBSetTopLine(ZBtarget_line);
-        ZBtarget_line = -1;
-    }
+    if (state.target_line >= 0)
+        ZBSetTopLine(std::exchange(state.target_line, -1));
     // A page rendered under other settings, a new screen width among them, is rendered again from its kept source
     // and drawn from the same top line.
     if (HTdocument_settings_changed() && HTcan_reparse_document()) {
@@ -777,9 +773,9 @@ int ZBRunInteractive()
     ZBSetDisplayLines();
     if (ZBTraversal)
         ZBTraversalForget();
-    forceHtmlAtStart = setting::force_html;
     ZBLoopState state;
     state.previous_cmd = ZBK_DO_NOTHING;
+    state.crawl_link_number = setting::crawl_link_number;
     // Whether the last command asked for its message to stay on the status line through the next turn.
     bool keepMessage = false;
     while (!state.done) {
@@ -810,13 +806,14 @@ bool ZBShowTopLine(int top)
     // While a page arrives at its top, its fragment is shown as soon as it has come.
     std::string_view address = page.requested_doc.address.view();
     size_t hash = address.find('#');
-    if (partial_display_active && page.requested_doc.line == 1 && top == 1 && previous == 1 &&
+    if (HTFormat_partialActive() && page.requested_doc.line == 1 && top == 1 && previous == 1 &&
         hash != std::string_view::npos && hash + 1 < address.size()) {
-        if (!FindPound(address.substr(hash + 1))) {
+        std::optional<int> line = FindPound(address.substr(hash + 1));
+        if (!line) {
             ZBSetTopLine(1);
             return false;
         }
-        ZBSetTopLine(std::exchange(ZBtarget_line, -1));
+        ZBSetTopLine(*line);
     }
     HText_pageDisplay(ZBGetTopLine(), "");
     return true;
@@ -829,7 +826,7 @@ int64_t HTMainAnchor_contentLength() { return ZBCurrentAnchor() ? ZBCurrentAncho
 
 std::optional<PartialPage> ZBPartialPageOnScreen()
 {
-    if (!partial_display_active || !ZBCurrentText() || HText_lineCount(ZBCurrentText()) < 3)
+    if (!HTFormat_partialActive() || !ZBCurrentText() || HText_lineCount(ZBCurrentText()) < 3)
         return std::nullopt;
     PartialPage page;
     page.top = ZBGetTopLine();
@@ -855,9 +852,8 @@ std::optional<PartialPage> ZBPartialPageOnScreen()
         int direction = command == TransferCommand::Whereis ? 0 : command == TransferCommand::NextSearch ? 1 : -1;
         std::string query;
         ZBSearchPosition position{.line = ZBGetTopLine(), .link = -1};
-        ZBtarget_line = -1;
         bool found = ZBWhereisSearch(position, query, direction);
-        int line = std::exchange(ZBtarget_line, -1);
+        int line = position.target_line;
         if (!found || line <= 0)
             return std::nullopt;
         return line;

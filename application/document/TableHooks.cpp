@@ -256,7 +256,7 @@ int endStblTABLE(HText *text)
     }
     // A partial redraw shows the rebuilt lines again.
     if (changed > 0)
-        partial_display_line_count = std::max(0, partial_display_line_count - changed);
+        HTFormat_partialLinesChanged(changed);
     ZB_TRACE("endStblTABLE: changed %d lines, done.\n", changed);
     Stbl_free(table);
     text->stbl = nullptr;

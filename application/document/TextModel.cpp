@@ -309,10 +309,8 @@ HText *newText(HTParentAnchor *anchor, bool source_view)
     HText_dots();
     HText_underscores();
     resetLineBuilder(self);
-    if (setting::partial) {
-        partial_display_active = true;
-        partial_display_line_count = 0;
-    }
+    if (setting::partial)
+        HTFormat_startPartial();
     return self;
 }
 

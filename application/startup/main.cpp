@@ -250,9 +250,10 @@ void applyLateChoices()
 {
     if (!ZBCommandLine.output_format.empty())
         ZBfetch_request.outputFormat = HTAtom_for(ZBCommandLine.output_format);
-    // -head and -reload are for the first document.
+    // -head, -reload and -force_html are for the first document.
     ZBfetch_request.head = setting::head;
     ZBfetch_request.reload = setting::reload;
+    ZBfetch_request.force_html = setting::force_html;
     if (setting::reload)
         ZBfetch_request.forceReload = 1;
     if (setting::preparsed)
@@ -306,7 +307,7 @@ void applyUserLocality()
 /// What the command line decided for the fetches and the batch output.
 void passFetchChoices()
 {
-    ZBFetchChoices &fetch = ZBFetchOptions;
+    ZBFetchChoices fetch;
     fetch.validate = ZBCommandLine.validate;
     // Only a home page that -homepage named is tried in place of a start file that failed.
     if (ZBCommandLine.homepage != setting::startfile.view())
@@ -315,6 +316,7 @@ void passFetchChoices()
         fetch.post_data = ZBCommandLine.form_data;
     else if (ZBCommandLine.get_data)
         fetch.get_data = ZBCommandLine.form_data;
+    ZBSetFetchChoices(std::move(fetch));
     auto given = [](const std::string &text) { return text.empty() ? std::nullopt : std::optional<std::string>(text); };
     ZBSetPresetCredentials(false, {given(ZBCommandLine.auth_user), given(ZBCommandLine.auth_password)});
     ZBSetPresetCredentials(true, {given(ZBCommandLine.proxy_user), given(ZBCommandLine.proxy_password)});

@@ -13,6 +13,7 @@
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
+#include "library/streams/HTFormat.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -88,7 +89,7 @@ HostLookup lookUp(std::string_view name, bool guessing)
     bool found = guessing ? ZBGetHostByName(name) : HTHostResolves(name, 80);
     if (found)
         return HostLookup::Found;
-    return ZBHostLookupStatus == -29998 ? HostLookup::Interrupted : HostLookup::NotFound;
+    return ZBHostLookupStatus() == HTLoadCode(load::Interrupted) ? HostLookup::Interrupted : HostLookup::NotFound;
 }
 
 } // namespace

@@ -242,42 +242,20 @@ int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out)
     return LINK_NONE;
 }
 
-bool FindPound(std::string_view name)
+std::optional<int> FindPound(std::string_view name)
 {
     ZB_TRACE("FindPound: searching for \"%s\"\n", name);
     if (!ZBCurrentText())
-        return false;
+        return std::nullopt;
     for (TextAnchor *a = ZBCurrentText()->first_anchor; a; a = a->next) {
         HTChildAnchor *child = a->madeChild();
         if (!child || !child->name || child->name.view() != name)
             continue;
-        ZBtarget_line = a->line_num + 1;
-        ZB_TRACE("FindPound: Selecting anchor [%d] at line %d\n", a->number, ZBtarget_line);
-        if (name == "ZorbelPseudoToolbar")
-            ZBtarget_line = a->line_num;
-        return true;
+        int line = a->line_num + 1;
+        ZB_TRACE("FindPound: Selecting anchor [%d] at line %d\n", a->number, line);
+        return name == "ZorbelPseudoToolbar" ? a->line_num : line;
     }
-    return false;
-}
-
-bool HText_selectAnchor(HText *text, HTChildAnchor *child)
-{
-    if (!text)
-        return false;
-    TextAnchor *a = text->first_anchor;
-    while (a && a->madeChild() != child)
-        a = a->next;
-    if (!a) {
-        ZB_TRACE("HText: No such anchor in this text!\n");
-        return false;
-    }
-    if (ZBCurrentText() != text)
-        HText_select(text);
-    ZB_TRACE("HText: Selecting anchor [%d] at line %d\n", a->number, a->line_num);
-    int top = text->top_of_screen;
-    if (text->stale || a->line_num < top || a->line_num > top + ZBDisplayLines())
-        ZBtarget_line = a->line_num - ZBDisplayLines() / 3;
-    return true;
+    return std::nullopt;
 }
 
 namespace {
@@ -328,7 +306,7 @@ void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
         for (int i = 0; i < page.screen_link_count; ++i) {
             int line = doc.line + page.screen_links[i].row - 1;
             if (line == hit) {
-                ZBtarget_line = doc.line;
+                doc.target_line = doc.line;
                 doc.link = i;
                 return;
             }
@@ -356,7 +334,7 @@ void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
     } else {
         W = fallback();
     }
-    ZBtarget_line = W;
+    doc.target_line = W;
     if (W == doc.line && before >= 0)
         doc.link = before;
 }

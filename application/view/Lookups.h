@@ -13,11 +13,6 @@ struct HText;
 struct HTChildAnchor;
 struct TextAnchor;
 
-/// The line (from 1) that the main loop makes the top line next, found by a fragment look-up, an anchor selection or
-/// a search; -1 when none is pending. A caller that moves the page to the line itself puts -1 back, so that the loop
-/// does not move it a second time.
-inline int ZBtarget_line = -1;
-
 /// The size in bytes, -1 for none; `top_of_screen`, 0 for none. (`HTdocument_line_count`, the lines, 0 for none, is
 /// declared in library/host/Host.h.)
 long HTdocument_size();
@@ -50,9 +45,8 @@ struct ZBLinkInfoResult {
 };
 int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out);
 
-/// Finds the anchor named `name`; sets `ZBtarget_line`.
-bool FindPound(std::string_view name);
-// `HText_selectAnchor`, which makes a document current at a child anchor, is declared in library/host/Host.h.
+/// The line (from 1) to make the top line for the anchor named `name`; none when no anchor has that name.
+std::optional<int> FindPound(std::string_view name);
 
 /// The document record that a search positions: the top line (from 1) and the current link.
 struct ZBSearchPosition {
@@ -60,6 +54,8 @@ struct ZBSearchPosition {
     int link = 0;
     /// The line of the last hit (from 1), 0 for none.
     int hit = 0;
+    /// The line (from 1) that the hit makes the top line; -1 when the page stays.
+    int target_line = -1;
 };
 /// Searches from the line after (direction 1) or before (-1) `start`, wrapping once; positions `doc` on a hit.
 void HText_findTarget(int start, ZBSearchPosition &doc, std::string_view target, int direction);

@@ -470,7 +470,7 @@ void display_page(HText *text, int top, std::string_view target)
     bool resized = drawnLines != ZBlines || drawnCols != ZBcols;
     drawnLines = ZBlines;
     drawnCols = ZBcols;
-    if (partial_display_active || resized || text->stale)
+    if (HTFormat_partialActive() || resized || text->stale)
         text->first_drawn = text->last_drawn = -1;
     text->page_has_target = false;
     if (ZBDisplayLines() < 1)
@@ -501,13 +501,13 @@ void display_page(HText *text, int top, std::string_view target)
     } else {
         drawTitle(text);
     }
-    bool keep = !partial_display_active && text->first_drawn == top && text->last_drawn >= top;
+    bool keep = !HTFormat_partialActive() && text->first_drawn == top && text->last_drawn >= top;
     if (!keep)
         ZBClearStyleCache();
     int stop = top + ZBDisplayLines();
-    if (partial_display_active && text->stbl)
+    if (HTFormat_partialActive() && text->stbl)
         stop = std::min(stop, Stbl_getStartLine(text->stbl));
-    if (partial_display_active || text->first_drawn != top)
+    if (HTFormat_partialActive() || text->first_drawn != top)
         text->had_utf8 = false;
     int lastHandled = top - 1;
     for (int i = 0; i < ZBDisplayLines(); ++i) {
@@ -519,7 +519,7 @@ void display_page(HText *text, int top, std::string_view target)
             ZBClearToEOL();
             continue;
         }
-        bool draw = partial_display_active || text->first_drawn != top || text->last_drawn < n;
+        bool draw = HTFormat_partialActive() || text->first_drawn != top || text->last_drawn < n;
         if (draw)
             drawRow(text, line, row);
         if (!target.empty())
@@ -530,7 +530,7 @@ void display_page(HText *text, int top, std::string_view target)
     text->stale = false;
     fillScreenLinks(text, top, stop, target);
     drawScrollbar(text);
-    if (partial_display_active && top <= lastHandled && !setting::enable_scrollback && !resized) {
+    if (HTFormat_partialActive() && top <= lastHandled && !setting::enable_scrollback && !resized) {
         text->first_drawn = top;
         text->last_drawn = lastHandled;
     } else {
@@ -550,11 +550,11 @@ void HText_pageDisplay(int line, std::string_view target)
     ZBScreenPage &page = ZBScreenPageShown();
     bool tracing = setting::debug_partial || ZBTraceLog();
     ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay at line %d started\n", line);
-    if (partial_display_active && page.text())
+    if (HTFormat_partialActive() && page.text())
         HText_trimHightext(page.text(), false,
                            page.text()->stbl ? Stbl_getStartLine(page.text()->stbl) : page.text()->Lines);
     display_page(page.text(), line - 1, target);
-    if (partial_display_active && setting::debug_partial)
+    if (HTFormat_partialActive() && setting::debug_partial)
         ZBSleepMessage();
     page.IsIndex = ZBCurrentAnchor() && HTAnchor_isIndex(ZBCurrentAnchor());
     ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay finished\n");

@@ -16,12 +16,37 @@ struct CachedProt {
     std::unique_ptr<HTAAProt> prot;
 };
 
+template <class Id> struct IdCache {
+    std::deque<std::pair<std::string, Id>> pairs;
+
+    const std::string *nameOf(Id id) const
+    {
+        for (const auto &pair : pairs) {
+            if (pair.second == id)
+                return &pair.first;
+        }
+        return nullptr;
+    }
+    const Id *idOf(std::string_view name) const
+    {
+        for (const auto &pair : pairs) {
+            if (pair.first == name)
+                return &pair.second;
+        }
+        return nullptr;
+    }
+    const std::string &add(std::string name, Id id) { return pairs.emplace_back(std::move(name), id).first; }
+};
+
 struct State {
     std::vector<CachedProt> cache;
     /// A setup whose file could not be read is not cached, but lives until the next one replaces it.
     std::unique_ptr<HTAAProt> uncached;
     HTAAProt *current = nullptr;
     HTAAProt *defaultProt = nullptr;
+    /// The user and group names looked up so far.
+    IdCache<uid_t> users;
+    IdCache<gid_t> groups;
 };
 
 State state;
@@ -105,31 +130,6 @@ void setNames(HTAAProt &prot, std::optional<std::string_view> names)
     prot.gid_name = dot == std::string_view::npos ? std::string("nogroup") : std::string(names->substr(dot + 1));
 }
 
-template <class Id> struct IdCache {
-    std::deque<std::pair<std::string, Id>> pairs;
-
-    const std::string *nameOf(Id id) const
-    {
-        for (const auto &pair : pairs) {
-            if (pair.second == id)
-                return &pair.first;
-        }
-        return nullptr;
-    }
-    const Id *idOf(std::string_view name) const
-    {
-        for (const auto &pair : pairs) {
-            if (pair.first == name)
-                return &pair.second;
-        }
-        return nullptr;
-    }
-    const std::string &add(std::string name, Id id) { return pairs.emplace_back(std::move(name), id).first; }
-};
-
-IdCache<uid_t> users;
-IdCache<gid_t> groups;
-
 } // namespace
 
 HTAAProt *HTAAProt_new(std::optional<std::string_view> address, std::optional<std::string_view> file,
@@ -203,46 +203,46 @@ const HTAAProt *HTAA_getDefaultProtection() { return state.defaultProt; }
 
 std::string_view HTAA_UidToName(uid_t uid)
 {
-    if (const std::string *name = users.nameOf(uid))
+    if (const std::string *name = state.users.nameOf(uid))
         return *name;
     const passwd *entry = getpwuid(uid);
     if (!entry || !entry->pw_name)
         return "";
     ZB_TRACE("%s(%d) returned (%s:%d:...)\n", "HTAA_UidToName: getpwuid", uid, entry->pw_name, entry->pw_uid);
-    return users.add(entry->pw_name, uid);
+    return state.users.add(entry->pw_name, uid);
 }
 
 int HTAA_NameToUid(std::string_view name)
 {
-    if (const uid_t *id = users.idOf(name))
+    if (const uid_t *id = state.users.idOf(name))
         return static_cast<int>(*id);
     const passwd *entry = getpwnam(std::string(name).c_str());
     if (!entry)
         return HTAA_NONE_ID;
     ZB_TRACE("%s(%s) returned (%s:%d:...)\n", "HTAA_NameToUid: getpwnam", name, entry->pw_name, entry->pw_uid);
-    users.add(std::string(name), entry->pw_uid);
+    state.users.add(std::string(name), entry->pw_uid);
     return static_cast<int>(entry->pw_uid);
 }
 
 std::string_view HTAA_GidToName(gid_t gid)
 {
-    if (const std::string *name = groups.nameOf(gid))
+    if (const std::string *name = state.groups.nameOf(gid))
         return *name;
     const group *entry = getgrgid(gid);
     if (!entry || !entry->gr_name)
         return "";
     ZB_TRACE("%s(%d) returned (%s:%d:...)\n", "HTAA_GidToName: getgrgid", gid, entry->gr_name, entry->gr_gid);
-    return groups.add(entry->gr_name, gid);
+    return state.groups.add(entry->gr_name, gid);
 }
 
 int HTAA_NameToGid(std::string_view name)
 {
-    if (const gid_t *id = groups.idOf(name))
+    if (const gid_t *id = state.groups.idOf(name))
         return static_cast<int>(*id);
     const group *entry = getgrnam(std::string(name).c_str());
     if (!entry)
         return HTAA_NONE_ID;
     ZB_TRACE("%s(%s) returned (%s:%d:...)\n", "HTAA_NameToGid: getgrnam", name, entry->gr_name, entry->gr_gid);
-    groups.add(std::string(name), entry->gr_gid);
+    state.groups.add(std::string(name), entry->gr_gid);
     return static_cast<int>(entry->gr_gid);
 }

@@ -16,6 +16,7 @@
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/net/HTTCP.h"
+#include "library/streams/HTFileTypes.h"
 #include "library/streams/MIMECharset.h"
 
 #include <cstdio>
@@ -45,9 +46,9 @@ const HTProtocol *findProtocol(std::string_view scheme)
 
 constexpr int redirectionLimit = 10;
 
-bool redirectionLimitReached()
+bool redirectionLimitReached(LoadRequest &request)
 {
-    HTAccess_redirectionCount = 0;
+    request.redirectionCount = 0;
     ZBShowAlert(_("Redirection limit of 10 URL's reached."));
     return false;
 }
@@ -59,13 +60,13 @@ void endRedirection()
 }
 
 /// Shows the rendered copy again.
-bool reuse(HTParentAnchor *anchor, HText *doc)
+bool reuse(HTParentAnchor *anchor, HText *doc, LoadRequest &request)
 {
     HTCharset_documentCJKKind(anchor);
     HText_select(doc);
     if (HTAnchor_format(anchor) == WWW_DIRED())
-        ZBDiredMode = true;
-    HTAccess_redirectionCount = 0;
+        HTLoad_outcome.DiredMode = true;
+    request.redirectionCount = 0;
     return true;
 }
 
@@ -122,7 +123,7 @@ std::optional<std::string> noProxyTestAddress(std::string_view scheme, std::stri
 }
 
 /// The physical address through a proxy or a gateway from the environment; false when neither is set.
-bool applyProxy(std::string_view scheme, std::string &physical)
+bool applyProxy(std::string_view scheme, std::string &physical, LoadRequest &request)
 {
     std::string name = scheme == "file" ? "ftp" : std::string(scheme);
     std::optional<std::string_view> gateway = ZBGetEnvNonEmpty(HTSprintf("WWW_%s_GATEWAY", name).c_str());
@@ -138,7 +139,7 @@ bool applyProxy(std::string_view scheme, std::string &physical)
             target.replace(0, 4, "ftp");
         through += target;
         physical = std::move(through);
-        HTAccess_usingProxy = true;
+        request.usingProxy = true;
         return true;
     }
     if (gateway) {
@@ -156,13 +157,8 @@ bool applyProxy(std::string_view scheme, std::string &physical)
     std::fputs(_("**** HTAccess: socket or file number returned by obsolete load routine!\n"), stderr);
     std::fputs(_("**** HTAccess: Internal software error.  Please report this to the program's maintainers.\n"),
                stderr);
-    writeFormatted(stderr, _("**** HTAccess: Status returned was: %d\n"), {status});
+    writeFormatted(stderr, _("**** HTAccess: Status returned was: %d\n"), {HTLoadCode(status)});
     ZBExitRestoringSignals(1);
-}
-
-bool isChild(const HTAnchor *anchor, const HTParentAnchor *parent)
-{
-    return anchor != parent && anchor != parent->core();
 }
 
 } // namespace
@@ -225,14 +221,14 @@ namespace {
 
 /// Follows the redirections remembered as permanent, which change `anchor`. Nothing when the load goes on; else its
 /// result.
-std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor)
+std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor, LoadRequest &request)
 {
     if (anchor->post_data)
         return std::nullopt;
     while (anchor->physical.view().starts_with("Location=")) {
-        if (++HTAccess_redirectionCount > redirectionLimit) {
+        if (++request.redirectionCount > redirectionLimit) {
             HTLoad_outcome.pendingRedirection.reset();
-            return redirectionLimitReached();
+            return redirectionLimitReached(request);
         }
         HTSACopy(HTLoad_outcome.pendingRedirection, anchor->physical.view().substr(9));
         HTParentAnchor *old = anchor;
@@ -252,8 +248,8 @@ std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor)
 HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
                               LoadRequest &request)
 {
-    HTLoadStatus status = 0;
-    HTAccess_usingProxy = false;
+    HTLoadStatus status = HTLoadStatusOf(0);
+    request.usingProxy = false;
     std::optional<std::string> translated = HTTranslateByRules(address, request);
     std::string physical;
     if (request.forceReload) {
@@ -265,7 +261,7 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
             status = load::Redirecting;
         } else {
             ZBEnsureCurses("show alert:");
-            status = HTReportLoadError(sink.get(), 500, _("Access forbidden by rule"));
+            status = HTLoadStatusOf(HTReportLoadError(sink.get(), 500, _("Access forbidden by rule")));
         }
     } else {
         physical = std::move(*translated);
@@ -274,7 +270,7 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
         bool choose = true;
         if (physical.starts_with("Proxied=")) {
             physical.erase(0, 8);
-            HTAccess_usingProxy = true;
+            request.usingProxy = true;
             choose = false;
         } else if (physical.starts_with("NoProxy=")) {
             physical.erase(0, 8);
@@ -283,7 +279,7 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
         std::string scheme = HTParse(physical, "file:", PARSE_ACCESS);
         if (choose) {
             std::optional<std::string> test = noProxyTestAddress(scheme, physical);
-            if (!(test && HTAccess_noProxyFor(*test)) && applyProxy(scheme, physical))
+            if (!(test && HTAccess_noProxyFor(*test)) && applyProxy(scheme, physical, request))
                 scheme = HTParse(physical, "http:", PARSE_ACCESS);
         }
         HTAnchor_setPhysical(anchor, physical);
@@ -294,7 +290,9 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
             HTAnchor_setProtocol(anchor, protocol);
             ZBRejectUnexpectedAccess(address, physical);
             anchor->core()->guarded = true;
+            HTFile_setForceHtml(request.force_html);
             status = protocol->load(anchor->physical.view(), anchor, format_out, std::move(sink), request);
+            HTFile_setForceHtml(false);
             anchor->core()->guarded = false;
             ZBUCPopAssumed();
         }
@@ -313,8 +311,8 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
     ZBResetCJKKind();
     HTLoad_outcome.pendingRedirection.reset();
     HTLoad_outcome.permanentRedirection = false;
-    if (HTAccess_redirectionCount > redirectionLimit)
-        return redirectionLimitReached();
+    if (request.redirectionCount > redirectionLimit)
+        return redirectionLimitReached(request);
 
     HText *doc = HTAnchor_document(anchor);
     if (request.internal_jump && !doc && !request.force_reload && anchor->post_data && !anchor->safe &&
@@ -322,7 +320,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
         !ZBConfirm(_("Document with POST content not found in cache.  Resubmit?")))
         return false;
 
-    if (std::optional<bool> ended = followRememberedRedirections(anchor))
+    if (std::optional<bool> ended = followRememberedRedirections(anchor, request))
         return *ended;
 
     doc = HTAnchor_document(anchor);
@@ -331,7 +329,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
         reloading = request.force_reload;
         prepareReload(anchor, doc, request.force_reload, request);
     } else if (reuseOrReload(address, anchor, doc, request) == Decision::Reuse) {
-        return reuse(anchor, doc);
+        return reuse(anchor, doc, request);
     } else {
         reloading = true;
         prepareReload(anchor, doc, true, request);
@@ -339,13 +337,13 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
 
     HTLoadStatus status = loadThroughRules(address, anchor, format_out, std::move(sink), request);
 
-    if (status < 0 && doc && HTAnchor_document(anchor) == doc) {
+    if (HTLoadFailed(status) && doc && HTAnchor_document(anchor) == doc) {
         ZBShowAlert(_("Loading failed, use a previous copy."));
         endRedirection();
-        return reuse(anchor, doc);
+        return reuse(anchor, doc, request);
     }
     if (status == load::Redirecting) {
-        ++HTAccess_redirectionCount;
+        ++request.redirectionCount;
         if (HTLoad_outcome.redirectionLocation == address) {
             endRedirection();
             return true;
@@ -358,7 +356,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
         endRedirection();
         return false;
     }
-    HTAccess_redirectionCount = 0;
+    request.redirectionCount = 0;
     endRedirection();
     switch (status) {
     case load::Loaded: return true;
@@ -371,7 +369,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
     case load::Interrupted: return false;
     default: break;
     }
-    if (status > 0)
+    if (HTLoadCode(status) > 0)
         internalError(status);
     ZBShowProgress(HTSprintf("%s `%s'", _("Can't Access"), address));
     HTReportLoadError(nullptr, 500, _("Unable to access document."));
@@ -386,7 +384,7 @@ void HTAccess_reportIncomplete(std::string_view address)
 bool HTAccess_loadAbsolute(const HTDocAddress &request, LoadRequest &loadRequest)
 {
     HTParentAnchor *anchor = HTAnchor_findAddress(request);
-    HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
+    HTStreamPtr sink = loadRequest.outputSink ? loadRequest.outputSink() : nullptr;
     bool loaded = HTAccess_loadDocument(request.address, anchor,
                                         loadRequest.outputFormat ? loadRequest.outputFormat : WWW_PRESENT(),
                                         std::move(sink), loadRequest);
@@ -401,31 +399,6 @@ bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here, Load
     std::string full =
         HTParse(address, here ? here->address() : "", PARSE_ACCESS | PARSE_HOST | PARSE_PATH | PARSE_PUNCTUATION);
     return HTAccess_loadAbsolute({.address = full}, request);
-}
-
-bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request)
-{
-    HTParentAnchor *parent = HTAnchor_parent(anchor);
-    if (!parent)
-        return false;
-    auto *child = isChild(anchor, parent) ? static_cast<HTChildAnchor *>(anchor) : nullptr;
-    auto show = [&](HText *doc) {
-        if (child)
-            HText_selectAnchor(doc, child);
-        else
-            HText_select(doc);
-        return true;
-    };
-    if (HText *doc = HTAnchor_document(parent))
-        return show(doc);
-    HTStreamPtr sink = HTAccess_outputSink ? HTAccess_outputSink() : nullptr;
-    if (!HTAccess_loadDocument(parent->address(), parent, request.outputFormat ? request.outputFormat : WWW_PRESENT(),
-                               std::move(sink), request))
-        return false;
-    if (child)
-        if (HText *doc = HTAnchor_document(parent))
-            HText_selectAnchor(doc, child);
-    return true;
 }
 
 bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &request)
@@ -455,11 +428,6 @@ bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &requ
     return HTAccess_loadRelative(address, here, request);
 }
 
-bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address, LoadRequest &request)
-{
-    return HTSearch(keywords, HTAnchor_findSimpleAddress(index_address), request);
-}
-
 HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor)
 {
     const HTProtocol *protocol = HTAnchor_protocol(anchor);
@@ -470,10 +438,14 @@ HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor)
 
 namespace {
 
-/// The handle and the name that were assumed before the push.
-bool HTAccess_pushed = false;
-int HTAccess_pushedCharset = -1;
-std::optional<std::string> HTAccess_pushedCharsetName;
+/// What the dispatcher keeps from one load to the next: the charset handle and name that were assumed before the
+/// push.
+struct AccessState {
+    bool pushed = false;
+    int pushedCharset = -1;
+    std::optional<std::string> pushedCharsetName;
+};
+AccessState state;
 
 } // namespace
 
@@ -482,25 +454,25 @@ void ZBUCPushAssumed(HTParentAnchor *anchor)
     int handle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
     if (handle >= 0 && *UCMIMEName(handle)) {
         std::string previous = setting::assume_charset;
-        HTAccess_pushedCharsetName = previous;
+        state.pushedCharsetName = previous;
         setting::assume_charset = ZBCJKKind() == JAPANESE ? previous : std::string(UCMIMEName(handle));
-        HTAccess_pushedCharset = UCZBhndl_for_unspec();
-        HTAccess_pushed = true;
+        state.pushedCharset = UCZBhndl_for_unspec();
+        state.pushed = true;
         UCSetZBhndl_for_unspec(handle);
     } else {
-        HTAccess_pushed = false;
-        HTAccess_pushedCharsetName.reset();
+        state.pushed = false;
+        state.pushedCharsetName.reset();
     }
 }
 
 int ZBUCPopAssumed()
 {
-    if (!std::exchange(HTAccess_pushed, false))
+    if (!std::exchange(state.pushed, false))
         return -1;
-    int restored = HTAccess_pushedCharset;
+    int restored = state.pushedCharset;
     UCSetZBhndl_for_unspec(restored);
-    if (HTAccess_pushedCharsetName)
-        setting::assume_charset = std::move(*HTAccess_pushedCharsetName);
-    HTAccess_pushedCharsetName.reset();
+    if (state.pushedCharsetName)
+        setting::assume_charset = std::move(*state.pushedCharsetName);
+    state.pushedCharsetName.reset();
     return restored;
 }

@@ -11,7 +11,6 @@
 
 struct HTParentAnchor;
 struct HTDocAddress;
-struct HTAnchor;
 
 /// Fetches a document: loads `physical` for `anchor` into a chain for `format_out` that ends in `sink` (which may be
 /// null), and ends or aborts that chain before it returns. It may spend the one-shot fields of `request` it uses.
@@ -39,15 +38,12 @@ void HTAccess_registerProtocols();
 bool HTAccess_loadAbsolute(const HTDocAddress &request, LoadRequest &loadRequest);
 /// `relative`, trimmed and resolved against the address of `here`, loaded as absolute.
 bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here, LoadRequest &request);
-/// Shows the document of any anchor (scrolled to a child anchor), loading it when it is not rendered.
-bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request);
 /// The dispatcher itself: reuse or reload, rules, proxies, the protocol's load, and the status made a yes or no. The
 /// load spends the one-shot fields of `request`.
 bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
                            LoadRequest &request);
 /// Loads the search action of `here` with the keywords as its query.
 bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &request);
-bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address, LoadRequest &request);
 /// The save stream of the document's protocol, or null.
 HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor);
 /// True when the address must not go through a proxy.
@@ -59,14 +55,5 @@ void ZBUCPushAssumed(HTParentAnchor *anchor);
 /// Restores the charset assumed before the push and returns it; -1 when nothing was pushed.
 int ZBUCPopAssumed();
 
-/// Redirections followed in the current chain; a load that starts with more than ten is refused.
-inline int HTAccess_redirectionCount = 0;
-/// The current load goes through a proxy.
-inline bool HTAccess_usingProxy = false;
-/// Makes the sink of the batch modes for each load; null for none.
-inline HTStreamPtr (*HTAccess_outputSink)() = nullptr;
 /// Says on standard error that the page of `address` came in part only.
 void HTAccess_reportIncomplete(std::string_view address);
-
-/// The current document is a directory-editing view.
-inline bool ZBDiredMode = false;

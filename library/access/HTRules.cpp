@@ -267,7 +267,7 @@ bool conditionHolds(const HTRuleEntry &rule, const LoadRequest &request)
         return true;
     bool holds;
     if (*rule.cond == "redirected") {
-        holds = HTAccess_redirectionCount > 0;
+        holds = request.redirectionCount > 0;
     } else if (*rule.cond == "userspec") {
         holds = request.user_specified_url;
     } else {

@@ -88,8 +88,6 @@ std::unique_ptr<HTStructured> HTML_new(HTParentAnchor *anchor, HTFormat format_o
 
 // Rendered documents and partial display.
 void HText_select(HText *text);
-/// Makes the document current and scrolls to the child.
-bool HText_selectAnchor(HText *text, HTChildAnchor *anchor);
 /// The user changed a form field of the document.
 bool HText_hasChangedFields(HText *text);
 bool HText_isNoCache(HText *text);

@@ -53,7 +53,7 @@ long awaitTLS(int fd, int error)
     switch (HTWaitSocket(fd, error == SSL_ERROR_WANT_WRITE)) {
     case HTWait::Ready: return 0;
     case HTWait::Failed: return -1;
-    default: return load::Interrupted;
+    default: return HTLoadCode(load::Interrupted);
     }
 }
 
@@ -105,7 +105,7 @@ long Connection::read(std::span<char> buffer)
         return -1;
     if (ZBPollInterrupt()) {
         errno = EINTR;
-        return load::Interrupted;
+        return HTLoadCode(load::Interrupted);
     }
     for (;;) {
         ERR_clear_error();

@@ -188,10 +188,10 @@ int HTDoConnect(std::string_view address, std::string_view label, int defaultPor
     }
     if (!list) {
         ZBShowProgress(HTSprintf(_("Unable to locate remote host %s."), host));
-        return load::NoData;
+        return HTLoadCode(load::NoData);
     }
     ZBShowProgress(HTSprintf(_("Making %s connection to %s"), label, host));
-    int status = load::Failed;
+    int status = HTLoadCode(load::Failed);
     for (const addrinfo *entry = list.get(); entry; entry = entry->ai_next) {
         FileDescriptor fd;
         switch (connectOne(*entry, fd)) {
@@ -200,26 +200,37 @@ int HTDoConnect(std::string_view address, std::string_view label, int defaultPor
                 ZBShowProgress(_("Could not restore socket to blocking."));
             *socketOut = fd.release();
             return 0;
-        case Attempt::TimedOut: ZBShowAlert(_("Connection failed (too many retries).")); return load::NoData;
+        case Attempt::TimedOut:
+            ZBShowAlert(_("Connection failed (too many retries)."));
+            return HTLoadCode(load::NoData);
         case Attempt::Interrupted:
             errno = EINTR;
             ZB_TRACE("*** INTERRUPTED in middle of connect.\n");
-            return load::Interrupted;
-        case Attempt::Failed: status = load::Failed; break;
+            return HTLoadCode(load::Interrupted);
+        case Attempt::Failed: status = HTLoadCode(load::Failed); break;
         }
     }
     return status;
 }
 
 namespace {
-bool lastWaitTimedOut = false;
+
+/// What the last socket wait and the last host look-up came to.
+struct TCPState {
+    bool lastWaitTimedOut = false;
+    int HostLookupStatus = HT_HOST_FOUND;
+};
+TCPState state;
+
 } // namespace
 
-bool HTWaitTimedOut() { return lastWaitTimedOut; }
+bool HTWaitTimedOut() { return state.lastWaitTimedOut; }
+
+int ZBHostLookupStatus() { return state.HostLookupStatus; }
 
 HTWait HTWaitSocket(int fd, bool forWrite)
 {
-    lastWaitTimedOut = false;
+    state.lastWaitTimedOut = false;
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastMeter = Clock::now();
     int sinceClock = 0;
@@ -227,7 +238,7 @@ HTWait HTWaitSocket(int fd, bool forWrite)
         if (tries / 10 >= setting::read_timeout) {
             ZBShowAlert(_("Socket read failed (too many tries)."));
             errno = EINTR;
-            lastWaitTimedOut = true;
+            state.lastWaitTimedOut = true;
             return HTWait::TimedOut;
         }
         if (++sinceClock > 10) {
@@ -272,7 +283,7 @@ int HTDoRead(int fd, char *buffer, size_t size)
     if (ZBPollInterrupt()) {
         errno = EINTR;
         ZB_TRACE("HTDoRead - interrupted before starting!\n");
-        return load::Interrupted;
+        return HTLoadCode(load::Interrupted);
     }
     using Clock = std::chrono::steady_clock;
     Clock::time_point start = Clock::now();
@@ -285,7 +296,7 @@ int HTDoRead(int fd, char *buffer, size_t size)
         switch (HTWaitSocket(fd, false)) {
         case HTWait::Ready: break;
         case HTWait::Failed: return result(-1);
-        default: return result(load::Interrupted);
+        default: return result(HTLoadCode(load::Interrupted));
         }
         ssize_t n;
         do
@@ -329,22 +340,22 @@ bool ZBGetHostByName(std::string_view name)
     static constexpr std::string_view self = "ZBGetHostByName";
     ZB_TRACE("%s: parsing `%s'.\n", self, name);
     if (ZBPollInterrupt()) {
-        ZBHostLookupStatus = load::Interrupted;
+        state.HostLookupStatus = HTLoadCode(load::Interrupted);
         ZB_TRACE("%s: INTERRUPTED for '%s'.\n", self, name);
         return false;
     }
     if (!HTValidHostName(name)) {
-        ZBHostLookupStatus = HT_HOST_INVALID;
+        state.HostLookupStatus = HT_HOST_INVALID;
         h_errno = NO_RECOVERY;
         return false;
     }
-    ZBHostLookupStatus = HT_HOST_LOOKING;
+    state.HostLookupStatus = HT_HOST_LOOKING;
     if (HTGetAddrInfo(name, 80)) {
-        ZBHostLookupStatus = HT_HOST_FOUND;
+        state.HostLookupStatus = HT_HOST_FOUND;
         ZB_TRACE("%s: Resolved name to a hostent.\n", self);
         return true;
     }
-    ZBHostLookupStatus = HT_HOST_NOT_FOUND;
+    state.HostLookupStatus = HT_HOST_NOT_FOUND;
     ZB_TRACE("%s: Can't find internet node name `%s'.\n", self, name);
     return false;
 }

@@ -15,9 +15,6 @@ struct sockaddr;
 /// One poll step, in microseconds; a timeout of N seconds allows 10 N empty steps.
 inline constexpr int HTTCP_pollStep = 100000;
 
-/// What the last `ZBGetHostByName` found: 0 found, -800 not found, -406 not a valid host name, -29998 interrupted,
-/// -900 while a look-up runs and for no name.
-inline int ZBHostLookupStatus = 0;
 inline constexpr int HT_HOST_FOUND = 0;
 inline constexpr int HT_HOST_NOT_FOUND = -800;
 inline constexpr int HT_HOST_INVALID = -406;
@@ -51,8 +48,11 @@ int HTDoRead(int fd, char *buffer, size_t size);
 HTAddrInfo HTGetAddrInfo(std::string_view hostAndPort, int defaultPort);
 /// Whether "host" or "host:port" resolves to at least one address (`port` when the text names none).
 bool HTHostResolves(std::string_view hostAndPort, int port);
-/// Whether the name resolves; sets `ZBHostLookupStatus`.
+/// Whether the name resolves; `ZBHostLookupStatus` says why not.
 bool ZBGetHostByName(std::string_view name);
+/// What the last `ZBGetHostByName` found: 0 found, -800 not found, -406 not a valid host name, -29998 interrupted,
+/// -900 while a look-up runs and for no name.
+int ZBHostLookupStatus();
 /// Labels of letters, digits, '$', '+', '-' and '_' up to 63 long, not starting with '+' or '-'; at most 253 in all
 /// and one final '.'.
 bool HTValidHostName(std::string_view name);

@@ -23,18 +23,22 @@
 
 namespace {
 
-SSL_CTX *context = nullptr;
-/// The user accepted a chain error of the connection in progress.
-bool ssl_okay = false;
-/// The chain of the connection in progress was refused.
-bool chainRefused = false;
-std::string clientCertFile;
-std::string clientKeyFile;
+/// The TLS context of the run, and what the connection in progress has decided about its chain.
+struct TLSState {
+    SSL_CTX *context = nullptr;
+    /// The user accepted a chain error of the connection in progress.
+    bool ssl_okay = false;
+    /// The chain of the connection in progress was refused.
+    bool chainRefused = false;
+    std::string clientCertFile;
+    std::string clientKeyFile;
+};
+TLSState state;
 
 void freeContext()
 {
-    SSL_CTX_free(context);
-    context = nullptr;
+    SSL_CTX_free(state.context);
+    state.context = nullptr;
 }
 
 SSL_CTX *makeContext()
@@ -56,20 +60,21 @@ SSL_CTX *makeContext()
 void takeClientCertificate()
 {
     if (!setting::ssl_client_key_file.empty()) {
-        clientKeyFile = setting::ssl_client_key_file.view();
-        ZB_TRACE("HTGetSSLHandle: client key file is set to %s by config SSL_CLIENT_KEY_FILE\n", clientKeyFile);
+        state.clientKeyFile = setting::ssl_client_key_file.view();
+        ZB_TRACE("HTGetSSLHandle: client key file is set to %s by config SSL_CLIENT_KEY_FILE\n", state.clientKeyFile);
     }
     if (!setting::ssl_client_cert_file.empty()) {
-        clientCertFile = setting::ssl_client_cert_file.view();
-        ZB_TRACE("HTGetSSLHandle: client cert file is set to %s by config SSL_CLIENT_CERT_FILE\n", clientCertFile);
+        state.clientCertFile = setting::ssl_client_cert_file.view();
+        ZB_TRACE("HTGetSSLHandle: client cert file is set to %s by config SSL_CLIENT_CERT_FILE\n",
+                 state.clientCertFile);
     }
-    if (clientCertFile.empty())
+    if (state.clientCertFile.empty())
         return;
-    if (clientKeyFile.empty())
-        clientKeyFile = clientCertFile;
+    if (state.clientKeyFile.empty())
+        state.clientKeyFile = state.clientCertFile;
     // A certificate that does not load leaves the connection without one.
-    SSL_CTX_use_certificate_chain_file(context, clientCertFile.c_str());
-    SSL_CTX_use_PrivateKey_file(context, clientKeyFile.c_str(), SSL_FILETYPE_PEM);
+    SSL_CTX_use_certificate_chain_file(state.context, state.clientCertFile.c_str());
+    SSL_CTX_use_PrivateKey_file(state.context, state.clientKeyFile.c_str(), SSL_FILETYPE_PEM);
     ERR_clear_error();
 }
 
@@ -149,7 +154,7 @@ std::string cut(std::string_view argument, size_t messageLength, size_t target)
 
 HTTLSOutcome handshakeFailed(SSL *handle, std::string_view serverName, bool firstAttempt, int result)
 {
-    if (firstAttempt && !chainRefused) {
+    if (firstAttempt && !state.chainRefused) {
         ERR_clear_error();
         ZBShowProgress(_("Retrying connection without TLS."));
         return HTTLSOutcome::TryAgain;
@@ -207,31 +212,31 @@ bool checkHost(SSL *handle, std::string_view serverName)
 
 HTSSLHandle HTGetSSLHandle()
 {
-    if (HTTLSLibraryError() || (!context && !(context = makeContext())))
+    if (HTTLSLibraryError() || (!state.context && !(state.context = makeContext())))
         return nullptr;
     takeClientCertificate();
-    ssl_okay = false;
-    chainRefused = false;
-    return HTSSLHandle(SSL_new(context));
+    state.ssl_okay = false;
+    state.chainRefused = false;
+    return HTSSLHandle(SSL_new(state.context));
 }
 
 int HTSSLVerifyCallback(int preverify_ok, X509_STORE_CTX *store)
 {
     int error = X509_STORE_CTX_get_error(store);
     const char *text = X509_verify_cert_error_string(error);
-    ZBShowProgress(HTSprintf("SSL callback:%s, preverify_ok=%d, ssl_okay=%d", text, preverify_ok, ssl_okay),
+    ZBShowProgress(HTSprintf("SSL callback:%s, preverify_ok=%d, ssl_okay=%d", text, preverify_ok, state.ssl_okay),
                    ZBStatusKind::Always);
-    if (preverify_ok == 1 || ssl_okay || sslPreset() == ZBPresetAnswer::Yes)
+    if (preverify_ok == 1 || state.ssl_okay || sslPreset() == ZBPresetAnswer::Yes)
         return 1;
     if (sslPreset() != ZBPresetAnswer::No && confirmSSL(HTSSLFitError(text, ZBScreenColumns()))) {
-        ssl_okay = true;
+        state.ssl_okay = true;
         return 1;
     }
-    chainRefused = true;
+    state.chainRefused = true;
     return 0;
 }
 
-bool HTSSLChainRefused() { return chainRefused; }
+bool HTSSLChainRefused() { return state.chainRefused; }
 
 void HTSSLSeedPRNG()
 {

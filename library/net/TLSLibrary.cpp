@@ -76,14 +76,19 @@ struct Functions {
 #define ZB_POINTER(result, name, parameters, arguments) Pointer<result parameters> name = nullptr;
     ZB_TLS_FUNCTIONS(ZB_POINTER)
 #undef ZB_POINTER
-} functions;
+};
+
+/// The libraries, opened on the first call that needs them.
+struct LibraryState {
+    Functions functions;
+    bool tried = false;
+    /// What kept the libraries from loading; empty when they loaded.
+    std::string failure;
+};
+LibraryState state;
 
 /// `T` under a name that `Value<T>()` makes 0, null or nothing of, whatever words `T` is written with.
 template <class T> using Value = std::type_identity_t<T>;
-
-bool tried = false;
-/// What kept the libraries from loading; empty when they loaded.
-std::string failure;
 
 /// Opens the libraries by the names that the files found at build time give themselves, as the loader would have at
 /// start, and takes the address of every function at once, so that a library without one of them fails here rather
@@ -100,7 +105,7 @@ std::string load()
 #define ZB_LOOKUP(result, name, parameters, arguments)                                                                 \
     if (!(address = dlsym(ssl, #name)))                                                                                \
         return dlerror();                                                                                              \
-    functions.name = reinterpret_cast<Pointer<result parameters>>(address);
+    state.functions.name = reinterpret_cast<Pointer<result parameters>>(address);
     ZB_TLS_FUNCTIONS(ZB_LOOKUP)
 #undef ZB_LOOKUP
     return std::string();
@@ -110,11 +115,11 @@ std::string load()
 
 const char *HTTLSLibraryError()
 {
-    if (!tried) {
-        tried = true;
-        failure = load();
+    if (!state.tried) {
+        state.tried = true;
+        state.failure = load();
     }
-    return failure.empty() ? nullptr : failure.c_str();
+    return state.failure.empty() ? nullptr : state.failure.c_str();
 }
 
 // Without the libraries a call does nothing and returns 0 or null, as the libraries' own functions do for a failure or
@@ -122,7 +127,7 @@ const char *HTTLSLibraryError()
 // left on the queue) finds none.
 extern "C" {
 #define ZB_FORWARD(result, name, parameters, arguments)                                                                \
-    result name parameters { return HTTLSLibraryError() ? Value<result>() : functions.name arguments; }
+    result name parameters { return HTTLSLibraryError() ? Value<result>() : state.functions.name arguments; }
 ZB_TLS_FUNCTIONS(ZB_FORWARD)
 #undef ZB_FORWARD
 }

@@ -12,7 +12,7 @@ HTLineRead HTReadLine(std::string &line, size_t keep)
     for (;;) {
         int c = HTGetCharacter();
         if (c < 0) {
-            if (HTGetCharacter_interrupted)
+            if (HTGetCharacter_interrupted())
                 return HTLineRead::Interrupted;
             return any ? HTLineRead::Line : HTLineRead::End;
         }
@@ -31,7 +31,7 @@ HTLineRead HTLineReader::read(std::string &line, size_t keep)
     for (;;) {
         if (cursor_ == end_) {
             long n = source_->read(std::span<char>(buffer_, sizeof buffer_));
-            if (n == load::Interrupted)
+            if (n == HTLoadCode(load::Interrupted))
                 return HTLineRead::Interrupted;
             if (n <= 0)
                 return any ? HTLineRead::Line : HTLineRead::End;

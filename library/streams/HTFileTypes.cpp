@@ -115,6 +115,8 @@ struct SuffixRegistry {
     HTSuffix noDot{"*", "*"}, withDot{"*.*", "*.*"};
     TextStore texts;
     std::string_view lastType;
+    /// The load under way asks that every name be taken as HTML.
+    bool forceHtml = false;
 
     /// The slot of `lower`: the one that holds it, or the empty one where it belongs.
     uint32_t &slotOf(std::string_view lower)
@@ -159,6 +161,12 @@ SuffixRegistry &registry()
     static auto &instance = *new SuffixRegistry;
     return instance;
 }
+
+} // namespace
+
+void HTFile_setForceHtml(bool on) { registry().forceHtml = on; }
+
+namespace {
 
 /// The record's content type, interned when first asked for.
 HTFormat typeOf(HTSuffix &record)
@@ -414,7 +422,7 @@ HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding, std
             *description = foundDescription;
         return type;
     };
-    if (setting::force_html) {
+    if (registry().forceHtml) {
         foundEncoding = HTAtom_for("8bit");
         return result(HTAtom_for("text/html"));
     }

@@ -28,6 +28,8 @@ void HTAddSuffixTable(std::span<const HTSuffixRow> rows);
 /// Adds the suffixes of a type map's text, as if each row were registered in turn with HTSetSuffix (a text type with
 /// "8bit", any other with "binary"; no description, quality 1). A suffix becomes a record when a name asks for it.
 void HTAddTypeMap(FileBytes text);
+/// While on, every name is HTML in "8bit": the load dispatcher turns it on for the load of a request that asks for it.
+void HTFile_setForceHtml(bool on);
 /// The content type of a file name; the encoding and description of its suffix when asked for.
 HTFormat HTFile_formatOfName(std::string_view name, const HTAtom **encoding = nullptr,
                              std::string *description = nullptr);

@@ -36,29 +36,48 @@ HTFormat WWW_DIRED();
 /// Any format.
 HTFormat WWW_WILDCARD(); // "*"
 
-/// The result of a load function or a pump.
-using HTLoadStatus = int;
+/// The result of a load function or a pump. Besides the named values a load may give an HTTP status, or another
+/// negative number for an error of its own; any negative status is a failure.
+enum class HTLoadStatus : int {
+    Loaded = 200,
+    /// Partly loaded: what arrived is kept and shown.
+    Partial = 206,
+    /// The new address is in `LoadOutcome::redirectionLocation`.
+    Redirecting = 399,
+    /// Nothing to show; the previous page stays.
+    NoData = -204,
+    /// Cancelled before a transfer; no message wanted.
+    NotLoaded = -29999,
+    Interrupted = -29998,
+    /// No protocol for the scheme.
+    NoProtocol = -401,
+    /// Forbidden by a rule.
+    Forbidden = -403,
+    Failed = -1,
+    /// The connection was reset before any data came.
+    ResetBeforeData = -2,
+    /// The response broke a limit of its parser, which showed why; nothing of it is kept.
+    Refused = -3,
+};
 namespace load {
-inline constexpr HTLoadStatus Loaded = 200;
-/// Partly loaded: what arrived is kept and shown.
-inline constexpr HTLoadStatus Partial = 206;
-/// The new address is in `HTLoad_outcome.redirectionLocation`.
-inline constexpr HTLoadStatus Redirecting = 399;
-/// Nothing to show; the previous page stays.
-inline constexpr HTLoadStatus NoData = -204;
-/// Cancelled before a transfer; no message wanted.
-inline constexpr HTLoadStatus NotLoaded = -29999;
-inline constexpr HTLoadStatus Interrupted = -29998;
-/// No protocol for the scheme.
-inline constexpr HTLoadStatus NoProtocol = -401;
-/// Forbidden by a rule.
-inline constexpr HTLoadStatus Forbidden = -403;
-inline constexpr HTLoadStatus Failed = -1;
-/// The connection was reset before any data came.
-inline constexpr HTLoadStatus ResetBeforeData = -2;
-/// The response broke a limit of its parser, which showed why; nothing of it is kept.
-inline constexpr HTLoadStatus Refused = -3;
+inline constexpr HTLoadStatus Loaded = HTLoadStatus::Loaded;
+inline constexpr HTLoadStatus Partial = HTLoadStatus::Partial;
+inline constexpr HTLoadStatus Redirecting = HTLoadStatus::Redirecting;
+inline constexpr HTLoadStatus NoData = HTLoadStatus::NoData;
+inline constexpr HTLoadStatus NotLoaded = HTLoadStatus::NotLoaded;
+inline constexpr HTLoadStatus Interrupted = HTLoadStatus::Interrupted;
+inline constexpr HTLoadStatus NoProtocol = HTLoadStatus::NoProtocol;
+inline constexpr HTLoadStatus Forbidden = HTLoadStatus::Forbidden;
+inline constexpr HTLoadStatus Failed = HTLoadStatus::Failed;
+inline constexpr HTLoadStatus ResetBeforeData = HTLoadStatus::ResetBeforeData;
+inline constexpr HTLoadStatus Refused = HTLoadStatus::Refused;
 } // namespace load
+
+/// The status as the number it stands for, and back: for an HTTP status or an error number carried as a status.
+constexpr int HTLoadCode(HTLoadStatus status) { return static_cast<int>(status); }
+constexpr HTLoadStatus HTLoadStatusOf(int code) { return static_cast<HTLoadStatus>(code); }
+/// Any negative status.
+constexpr bool HTLoadFailed(HTLoadStatus status) { return HTLoadCode(status) < 0; }
 
 /// Media classes of presentations, one bit each; `setting::preferred_media_types` is a mask of them.
 enum MediaClass : int {

@@ -7,19 +7,34 @@
 #include "library/host/Host.h"
 #include "library/streams/Settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <optional>
 
 namespace {
 
-/// One transfer at a time uses it: the whole of it for a connection, a block for a file or the byte-at-a-time input.
-std::array<char, HTFormat_connectionBlockSize> HTFormat_inputBuffer;
-const std::span<char> HTFormat_blockBuffer(HTFormat_inputBuffer.data(), HTFormat_blockSize);
+/// What the pumps keep between one call and the next.
+struct PumpState {
+    /// One transfer at a time uses it: the whole of it for a connection, a block for a file or the byte-at-a-time
+    /// input.
+    std::array<char, HTFormat_connectionBlockSize> inputBuffer;
+    /// The source of the byte-at-a-time input, and what of its last block is still to be read.
+    HTByteSource *inputSource = nullptr;
+    const char *inputCursor = nullptr;
+    const char *inputEnd = nullptr;
+    /// The last -1 of `HTGetCharacter` came from an interrupt.
+    bool interrupted = false;
+    /// A document is being shown while it loads; its line count at the last partial redraw.
+    bool partial_display_active = false;
+    int partial_display_line_count = 0;
+};
+PumpState state;
+const std::span<char> HTFormat_blockBuffer(state.inputBuffer.data(), HTFormat_blockSize);
 
 /// Every return of a pump switches partial display off.
 struct EndsPartialDisplay {
-    ~EndsPartialDisplay() { partial_display_active = false; }
+    ~EndsPartialDisplay() { state.partial_display_active = false; }
 };
 
 HTLoadStatus interrupted(HTStreamPtr &sink, int64_t total)
@@ -110,7 +125,7 @@ struct Transfer {
                     rateBAR(total, limit());
             }
         }
-        if (partial_display_active)
+        if (state.partial_display_active)
             HTFormat_partialDisplay();
     }
 
@@ -161,17 +176,17 @@ HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &s
         }
         if (ZBPollInterrupt())
             return interrupted(sink, transfer.total);
-        long n = source.read(HTFormat_inputBuffer);
+        long n = source.read(state.inputBuffer);
         // A body that stopped coming is cut short, not interrupted.
-        if (n == load::Interrupted && transfer.total > 0 && source.timedOut())
+        if (n == HTLoadCode(load::Interrupted) && transfer.total > 0 && source.timedOut())
             return transfer.cutShort();
-        if (n == load::Interrupted)
+        if (n == HTLoadCode(load::Interrupted))
             return interrupted(sink, transfer.total);
         if (n == 0)
             return transfer.complete();
         if (n < 0)
             return transfer.readFailed(errno);
-        transfer.pass(std::string_view(HTFormat_inputBuffer.data(), static_cast<size_t>(n)));
+        transfer.pass(std::string_view(state.inputBuffer.data(), static_cast<size_t>(n)));
         if (auto status = transfer.afterBlock())
             return *status;
     }
@@ -186,7 +201,7 @@ template <class NextBlock> HTLoadStatus pumpBlocks(HTStream &sink, NextBlock nex
         sink.put_block(block);
         total += static_cast<int64_t>(block.size());
         rateBAR(total, 0);
-        if (partial_display_active && (!partialByLength || total != HTMainAnchor_contentLength()))
+        if (state.partial_display_active && (!partialByLength || total != HTMainAnchor_contentLength()))
             HTFormat_partialDisplay();
         if (ZBPollInterrupt()) {
             ZBShowProgress(_("Data transfer interrupted."));
@@ -205,7 +220,7 @@ HTLoadStatus HTFormat_copyFile(std::FILE *file, HTStream &sink)
         sink,
         [&](std::string_view &block) {
             size_t n = std::fread(HTFormat_blockBuffer.data(), 1, HTFormat_blockBuffer.size(), file);
-            block = {HTFormat_inputBuffer.data(), n};
+            block = {state.inputBuffer.data(), n};
             gotData |= n > 0;
             return n > 0;
         },
@@ -230,47 +245,43 @@ HTLoadStatus HTFormat_copyMem(const HTChunk &data, HTStream &sink)
             return true;
         },
         false);
-    return status == load::Loaded ? 0 : status;
+    return status == load::Loaded ? HTLoadStatusOf(0) : status;
 }
 
 // The byte-at-a-time input.
 
-namespace {
-
-HTByteSource *HTFormat_inputSource = nullptr;
-const char *inputCursor = nullptr;
-const char *inputEnd = nullptr;
-
-} // namespace
-
 void HTFormat_initInput(HTByteSource &source)
 {
-    HTFormat_inputSource = &source;
-    inputCursor = inputEnd = HTFormat_inputBuffer.data();
+    state.inputSource = &source;
+    state.inputCursor = state.inputEnd = state.inputBuffer.data();
 }
 
 int HTGetCharacter()
 {
-    HTGetCharacter_interrupted = false;
+    state.interrupted = false;
     for (;;) {
-        if (inputCursor == inputEnd) {
-            long n = HTFormat_inputSource ? HTFormat_inputSource->read(HTFormat_blockBuffer) : -1;
+        if (state.inputCursor == state.inputEnd) {
+            long n = state.inputSource ? state.inputSource->read(HTFormat_blockBuffer) : -1;
             if (n <= 0) {
-                HTGetCharacter_interrupted = n == load::Interrupted;
-                if (HTGetCharacter_interrupted)
+                state.interrupted = n == HTLoadCode(load::Interrupted);
+                if (state.interrupted)
                     ZB_TRACE("HTFormat: Interrupted in HTGetCharacter\n");
                 else if (n < 0)
                     ZB_TRACE("HTFormat: File read error %d\n", static_cast<int>(n));
                 return -1;
             }
-            inputCursor = HTFormat_inputBuffer.data();
-            inputEnd = inputCursor + n;
+            state.inputCursor = state.inputBuffer.data();
+            state.inputEnd = state.inputCursor + n;
         }
-        unsigned char c = static_cast<unsigned char>(*inputCursor++);
+        unsigned char c = static_cast<unsigned char>(*state.inputCursor++);
         if (c != '\r')
             return c;
     }
 }
+
+bool HTGetCharacter_interrupted() { return state.interrupted; }
+
+void HTGetCharacter_clearInterrupt() { state.interrupted = false; }
 
 HTLoadStatus HTFormat_copyNoCR(HTByteSource &source, HTStream &sink)
 {
@@ -291,8 +302,8 @@ HTLoadStatus noStack(HTFormat rep_in, HTFormat rep_out, HTStream *sink, bool sil
         HTLoad_outcome.errorStreamWritten = false;
         return load::Failed;
     }
-    return HTReportLoadError(sink, 501,
-                             HTSprintf(_("Sorry, no known way of converting %s to %s."), rep_in->name, rep_out->name));
+    return HTLoadStatusOf(HTReportLoadError(
+        sink, 501, HTSprintf(_("Sorry, no known way of converting %s to %s."), rep_in->name, rep_out->name)));
 }
 
 /// Ends the chain normally. A writer at its end that could not write its file turns the load into a failure.
@@ -331,7 +342,7 @@ HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anch
         HTStream_abort(stack);
         return status == load::Failed ? load::NoData : load::Partial;
     }
-    return endChain(stack, status == load::Loaded || status <= 0 ? load::Loaded : load::Partial);
+    return endChain(stack, status == load::Loaded || HTLoadCode(status) <= 0 ? load::Loaded : load::Partial);
 }
 
 HTLoadStatus HTParseMem(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, const HTChunk &data,
@@ -354,19 +365,32 @@ void HTFormat_partialDisplay()
     bool resized = ZBPageNeedsNewSize();
     int top = ZBGetTopLine();
     int lines = ZBDisplayLines();
-    if (!resized && top + lines - 1 <= partial_display_line_count)
+    if (!resized && top + lines - 1 <= state.partial_display_line_count)
         return;
     int needed = setting::partial_thres > 0 ? top + setting::partial_thres - 1 : top + lines - 1;
     if (!resized && HTdocument_line_count() < needed)
         return;
     if (ZBShowTopLine(top))
-        partial_display_line_count = HTdocument_line_count();
+        state.partial_display_line_count = HTdocument_line_count();
 }
 
 void HTFormat_maybeDisplay()
 {
-    if (partial_display_active)
+    if (state.partial_display_active)
         HTFormat_partialDisplay();
 }
 
-void HTFormat_endPartial() { partial_display_active = false; }
+void HTFormat_startPartial()
+{
+    state.partial_display_active = true;
+    state.partial_display_line_count = 0;
+}
+
+bool HTFormat_partialActive() { return state.partial_display_active; }
+
+void HTFormat_partialLinesChanged(int changed)
+{
+    state.partial_display_line_count = std::max(0, state.partial_display_line_count - changed);
+}
+
+void HTFormat_endPartial() { state.partial_display_active = false; }

@@ -57,13 +57,15 @@ HTLoadStatus HTParseMem(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *ancho
 void HTFormat_initInput(HTByteSource &source);
 /// The next byte of the selected source as 0 to 255, CRs skipped; -1 at the end, on an error or an interrupt.
 int HTGetCharacter();
-/// Set when the last -1 of `HTGetCharacter` came from an interrupt.
-inline bool HTGetCharacter_interrupted = false;
+/// Whether the last -1 of `HTGetCharacter` came from an interrupt; a reader that has handled it may clear it.
+bool HTGetCharacter_interrupted();
+void HTGetCharacter_clearInterrupt();
 
-/// Set by the text model when a new document starts while partial display is on; cleared by every pump.
-inline bool partial_display_active = false;
-/// The document's line count at the last partial redraw.
-inline int partial_display_line_count = 0;
+/// The text model starts partial display when a new document starts while it is on; every pump ends it.
+void HTFormat_startPartial();
+bool HTFormat_partialActive();
+/// Rows of the partly shown page that were laid out again: a partial redraw shows them again.
+void HTFormat_partialLinesChanged(int changed);
 /// Redraws the partly loaded page when new rows of the screen can be filled.
 void HTFormat_partialDisplay();
 /// `HTFormat_partialDisplay` while partial display is active.

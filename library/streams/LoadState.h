@@ -4,6 +4,7 @@
 
 #include "base/HTAtom.h"
 #include "base/HeapString.h"
+#include "library/streams/HTStream.h"
 
 /// What one load asks for.
 struct LoadRequest {
@@ -17,12 +18,22 @@ struct LoadRequest {
     int forceReload = 0;
     /// The output format of the batch modes; null means "www/present".
     const HTAtom *outputFormat = nullptr;
+    /// Makes the sink of the batch modes for each load; null for none.
+    HTStreamPtr (*outputSink)() = nullptr;
+    /// Redirections followed in the current chain; a load that starts with more than ten is refused. The fetch
+    /// dispatcher clears it for each fetch.
+    int redirectionCount = 0;
+    /// The load goes through a proxy: set by the dispatcher from the rules and the environment, read by the loaders.
+    bool usingProxy = false;
     /// The address to send as Referer; unset for none.
     HeapString request_referer;
     /// No Referer with this request.
     bool no_referer_for_this = false;
     /// The address being loaded was typed or named by the user: the rules' condition "userspec".
     bool user_specified_url = false;
+    /// Take the document as HTML whatever its name says: a page the program wrote, or the start file with
+    /// -force_html. The main loop clears it once a document is shown or the fetch failed.
+    bool force_html = false;
     /// A charset handle for the next local load only (-1: none).
     int reload_charset = -1;
     /// The main loop fetches afresh: the "-reload" option for the first document, or the RELOAD command. A fragment
@@ -61,6 +72,13 @@ struct LoadOutcome {
     /// Set by a file writer in traversal mode that met a document it could not show; the main loop reads and clears
     /// it.
     bool traversal_skipped_file = false;
+    /// The temporary file that a download went to, for the download-options page; freed before every load.
+    HeapString download_file;
+    /// A download was cancelled; the fetch dispatcher clears it at its start.
+    bool CancelDownload = false;
+    /// The document shown is a directory-editing view: set by a local directory listing and when a listing is shown
+    /// again, cleared by the fetch dispatcher for the other kinds of address.
+    bool DiredMode = false;
 };
 
 /// What the load under way has found so far.

@@ -11,7 +11,4 @@ inline int preferred_content_type = 1;
 /// Lines drawn before a partially loaded page is redrawn; -1 or less means a screenful.
 inline int partial_thres = -1;
 
-/// Every file is taken as HTML, whatever its suffix.
-inline bool force_html = false;
-
 } // namespace setting

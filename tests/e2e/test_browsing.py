@@ -188,6 +188,16 @@ def test_move_follow_go_back_and_quit(terminal, site):
     quit_program(term)
 
 
+def test_force_html_takes_only_the_first_document_as_html(terminal, tmp_path):
+    (tmp_path / "start.txt").write_text("<h1>Start</h1><p>On to <a href=next.txt>the next one</a>.\n")
+    (tmp_path / "next.txt").write_text("<b>raw markup</b>\n")
+    term = terminal("-force_html", tmp_path / "start.txt")
+    term.wait_text("the next one")
+    assert "<h1>" not in term.text()
+    term.send("\r")
+    term.wait_text("<b>raw markup</b>")
+
+
 def test_forward_undoes_every_step_back_the_first_one_included(terminal, site):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")

@@ -27,7 +27,7 @@ namespace {
 
 bool bookmarksDisabled(ZBLoopState &state)
 {
-    if (!ZBFetchOptions.validate)
+    if (!ZBFetchOptions().validate)
         return false;
     ZBUserMessageOnce(state, "Bookmark features are currently disabled.");
     return true;
@@ -233,8 +233,8 @@ ZBCommand ZBInfoCommand(ZBLoopState &state)
     page.requested_doc.safe = false;
     page.requested_doc.link = 0;
     ZBfetch_request.force_reload = true;
-    setting::force_html = true;
-    if (ZBFetchOptions.validate || setting::realm)
+    ZBfetch_request.force_html = true;
+    if (ZBFetchOptions().validate || setting::realm)
         ZBfetch_request.realm_override = true;
     state.force_load = true;
     return ZBNoFurtherCommand;

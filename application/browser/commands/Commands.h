@@ -67,6 +67,8 @@ struct ZBLoopState {
     bool resume_field = false;
     /// The shown page is new and still to be written in a crawl.
     bool crawl_page = false;
+    /// The number of the crawl's next link file; -link gives the first.
+    int crawl_link_number = 0;
     /// The column that up and down link moves aim at while they follow one another, -1 when none.
     int goal_column = -1;
     /// The loop ends with this status.
@@ -81,6 +83,8 @@ struct ZBLoopState {
     /// The owner of a rendered page when the user switched to its source, for a source view that names none.
     HeapString source_owner;
     ZBTraversalState traversal;
+    /// The line (from 1) that the next display makes the top line, found by a fragment look-up; -1 for none.
+    int target_line = -1;
 };
 
 /// A handler gives the command to run next in the same turn, or `ZBNoFurtherCommand`; `ZBKeepMessage` also ends

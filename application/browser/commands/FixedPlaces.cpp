@@ -46,7 +46,7 @@ void freshRequest(ZBLoopState &state, std::string_view address, std::optional<co
 
 void realmStep()
 {
-    if (ZBFetchOptions.validate || setting::realm)
+    if (ZBFetchOptions().validate || setting::realm)
         ZBfetch_request.realm_override = true;
 }
 
@@ -60,7 +60,7 @@ ZBCommand listPage(ZBLoopState &state, int mode)
     page.requested_doc.link = 0;
     ZBRememberListOrigin(page.requested_doc.address.view(), listed);
     realmStep();
-    HTSACopy(ZBrealm_prefixes.list_page, page.requested_doc.address.view());
+    ZBSetRealmPrefix(ZBRealmPrefix::ListPage, page.requested_doc.address.view());
     state.force_load = true;
     return ZBNoFurtherCommand;
 }
@@ -70,7 +70,7 @@ ZBCommand listPage(ZBLoopState &state, int mode)
 ZBCommand ZBPrintCommand(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    if (ZBFetchOptions.validate) {
+    if (ZBFetchOptions().validate) {
         ZBUserMessageOnce(state, "The 'p'rint command is currently disabled.");
         return ZBNoFurtherCommand;
     }

@@ -58,7 +58,7 @@ void cancelled(ZBLoopState &loop, const std::string &saved)
 
 bool gotoRefused(ZBLoopState &state)
 {
-    if (restriction::goto_ && !ZBFetchOptions.validate) {
+    if (restriction::goto_ && !ZBFetchOptions().validate) {
         ZBUserMessageOnce(state, "Goto a random URL is disallowed!");
         return true;
     }
@@ -147,8 +147,10 @@ bool ZBGotoTypedURL(ZBLoopState &state)
     ZBPage &page = state.page;
     std::string &buffer = state.goto_buffer;
     if (buffer.starts_with('#')) {
-        if (buffer == "#" || !FindPound(std::string_view(buffer).substr(1)))
+        std::optional<int> line = buffer == "#" ? std::nullopt : FindPound(std::string_view(buffer).substr(1));
+        if (!line)
             return false;
+        state.target_line = *line;
         HTAddGotoURL(buffer);
         std::string shown(page.shown_doc.address.view());
         ZBCutFragment(shown);
@@ -163,7 +165,7 @@ bool ZBGotoTypedURL(ZBLoopState &state)
             ZBShowUserMsg(HTSprintf(_("You are not allowed to goto \"%s\" URLs"), row.prefix));
             return false;
         }
-    if (ZBFetchOptions.validate && !startsWithNoCase(buffer, "http:") && !startsWithNoCase(buffer, "https:")) {
+    if (ZBFetchOptions().validate && !startsWithNoCase(buffer, "http:") && !startsWithNoCase(buffer, "https:")) {
         ZBShowUserMsg(_("Goto a non-http URL is disallowed!"));
         return false;
     }
@@ -315,7 +317,7 @@ std::optional<std::string> ZBPastedAddress(std::string_view text)
 
 ZBCommand ZBPasteURLCommand(ZBLoopState &state)
 {
-    if (restriction::goto_ && !ZBFetchOptions.validate) {
+    if (restriction::goto_ && !ZBFetchOptions().validate) {
         ZBShowUserMsg(_("Goto a random URL is disallowed!"));
         return ZBNoFurtherCommand;
     }
@@ -387,9 +389,8 @@ ZBCommand findText(ZBLoopState &state, int direction)
     if (direction == 0)
         state.target.clear();
     ZBSearchPosition pos{.line = page.shown_doc.line, .link = page.shown_doc.link};
-    ZBtarget_line = -1;
     bool found = ZBWhereisSearch(pos, state.target, direction);
-    int line = std::exchange(ZBtarget_line, -1);
+    int line = pos.target_line;
     bool moved = line > 0 && line != page.shown_doc.line;
     if (moved) {
         // The link nearest the match becomes current on the new page.

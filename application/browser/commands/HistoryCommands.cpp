@@ -151,7 +151,7 @@ void requestPage(ZBLoopState &state, const std::string &address, const char *tit
     HTSACopy(page.requested_doc.address, address);
     HTSACopy(page.requested_doc.title, _(title));
     page.requested_doc.link = 0;
-    if (ZBFetchOptions.validate || setting::realm)
+    if (ZBFetchOptions().validate || setting::realm)
         ZBfetch_request.realm_override = true;
     state.force_load = true;
 }
@@ -188,7 +188,7 @@ ZBCommand ZBVisitedLinksCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "No previously visited links available!");
         return ZBNoFurtherCommand;
     }
-    HTSACopy(ZBrealm_prefixes.visited_page, address);
+    ZBSetRealmPrefix(ZBRealmPrefix::VisitedPage, address);
     requestPage(state, address, "Visited Links Page");
     if (at > 0) {
         // The entry counts from the top of the page file, which may be longer than a screen.

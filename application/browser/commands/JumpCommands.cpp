@@ -104,7 +104,7 @@ ZBCommand ZBJumpCommand(ZBLoopState &state)
     }
     ZBDocument &req = page.requested_doc;
     HTSACopy(req.address, address);
-    HTSACopy(ZBrealm_prefixes.jump_target, address);
+    ZBSetRealmPrefix(ZBRealmPrefix::JumpTarget, address);
     ZBClearPostData(req);
     req.bookmark.reset();
     req.internal_link = req.isHEAD = req.safe = false;

@@ -168,8 +168,7 @@ bool listPagePostDeclined(ZBPage &page, ZBCommand command)
 /// Who asked for this address: a link on a jump target, the history or a bookmark page counts as typed by the user.
 void markUserSpecified(ZBPage &page)
 {
-    bool onJumpTarget =
-        !ZBrealm_prefixes.jump_target.empty() && ZBrealm_prefixes.jump_target.view() == page.shown_doc.address.view();
+    bool onJumpTarget = ZBIsJumpTarget(page.shown_doc.address.view());
     if (!restriction::jump && onJumpTarget) {
         ZBfetch_request.from_jump_shortcut = true;
         ZBfetch_request.user_specified_url = true;
@@ -312,7 +311,7 @@ ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand 
                 state.force_load = false;
                 return ZBNoFurtherCommand;
             }
-            if (setting::realm && !ZBFetchOptions.validate)
+            if (setting::realm && !ZBFetchOptions().validate)
                 ZBfetch_request.realm_override = true;
         } else if (submitKind && field->submit_method != URL_MAIL_METHOD) {
             documentTitleAsRequested(page);

@@ -145,7 +145,7 @@ ZBCommand ZBOptionsCommand(ZBLoopState &state)
             return ZBK_PREV_DOC;
         ZBRequestFresh(page, "ZORBELOPTIONS:/");
         ZBfetch_request.force_reload = true;
-        if (ZBFetchOptions.validate || setting::realm)
+        if (ZBFetchOptions().validate || setting::realm)
             ZBfetch_request.realm_override = true;
         state.force_load = true;
         return ZBNoFurtherCommand;

@@ -415,7 +415,7 @@ int downloadField(ZBLoopState &state, const FormField *field, ZBCommand &command
 int ZBDownloadCommand(ZBLoopState &state, ZBCommand &command)
 {
     ZBPage &page = state.page;
-    if (ZBFetchOptions.validate ||
+    if (ZBFetchOptions().validate ||
         (restriction::download && restriction::disk_save && !setting::ZBdownloader_always_enabled)) {
         ZBUserMessageOnce(state, "The 'd'ownload command is currently disabled.");
         return 0;

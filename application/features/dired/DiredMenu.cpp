@@ -272,7 +272,7 @@ int ZBDiredMenuPage(const ZBDocument &doc, std::string &address)
                 .markup(" </a><br>\n");
     }
     ZBCompleteInternalPage(file, menu.page());
-    setting::force_html = true;
+    ZBfetch_request.force_html = true;
     ZBfetch_request.force_reload = true;
     return 0;
 }

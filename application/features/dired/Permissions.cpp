@@ -117,7 +117,7 @@ int writePermitForm(std::string_view item, std::string &address)
     state.item = path;
     writeForm(file, path, status);
     ZBCloseOutputFile(file);
-    setting::force_html = true;
+    ZBfetch_request.force_html = true;
     ZBfetch_request.force_reload = true;
     return -99;
 }

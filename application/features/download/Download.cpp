@@ -195,7 +195,7 @@ int ZBDownloadOptionsPage(std::string &address, std::string_view file, std::stri
     address = ZBFileURLFromPath(pagePath);
     currentFile() = std::string(file.substr(0, 255));
     ZBfetch_request.force_reload = true;
-    setting::force_html = true;
+    ZBfetch_request.force_html = true;
 
     ZBStartInternalPageTitled(page, _("Download Options"), std::string_view("Zorbel_users_guide.html#RemoteSource"));
     bool novice = setting::default_user_mode == 0;

@@ -99,7 +99,7 @@ int ZBUploadOptionsPage(std::string &address, std::string_view directory_address
         html.markup("   &lt;NONE&gt;\n");
     html.markup("</pre>\n");
     ZBCompleteInternalPage(page, html.page());
-    setting::force_html = true;
+    ZBfetch_request.force_html = true;
     ZBfetch_request.force_reload = true;
     return 0;
 }

@@ -68,7 +68,7 @@ int ZBHistoryPage(std::string &url_out)
         return -1;
     url_out = ZBFileURLFromPath(path);
     ZBRegisterInternalPage(url_out, HISTORY_PAGE);
-    setting::force_html = true;
+    ZBfetch_request.force_html = true;
     ZBfetch_request.force_reload = true;
     ZBStartInternalPageTitled(file, _("History Page"), std::string_view("keystrokes/history_help.html"));
     ZBCompleteInternalPage(file, ZBHistoryPageBody());

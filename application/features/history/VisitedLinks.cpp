@@ -232,7 +232,7 @@ int ZBVisitedLinksPage(std::string &url_out)
         return -1;
     url_out = ZBFileURLFromPath(path);
     ZBRegisterInternalPage(url_out, VISITED_LINKS_PAGE);
-    setting::force_html = true;
+    ZBfetch_request.force_html = true;
     ZBfetch_request.force_reload = true;
     ZBStartInternalPageTitled(file, _("Visited Links Page"), std::string_view("keystrokes/visited_help.html"));
     int marked = -1;

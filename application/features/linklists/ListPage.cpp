@@ -3,6 +3,7 @@
 #include "application/features/DocumentRecord.h"
 #include "application/features/linklists/LinkLists.h"
 
+#include "application/FetchRequest.h"
 #include "application/document/GridText.h"
 #include "application/document/Settings.h"
 #include "application/features/linklists/LinkDestinations.h"
@@ -94,7 +95,7 @@ int ZBAddressListPage(ZBDocument &doc, int mode)
     last.mode = mode;
     HTSACopy(doc.address, "file://localhost" + last.path);
     ZBRegisterInternalPage(doc.address.view(), mode == 1 ? LIST_PAGE : ADDRESS_LIST_PAGE);
-    setting::force_html = true;
+    ZBfetch_request.force_html = true;
 
     std::string here = ZBCurrentAnchor() ? HTAnchor_address(ZBCurrentAnchor()).value_or("") : "";
     ZBStartInternalPageTitled(file, mode == 1 ? _("List Page") : _("Address List Page"),

@@ -79,7 +79,7 @@ int ZBPrintOptionsPage(std::string &address, std::string_view document, int line
     }
     page.markup("</pre>\n");
     ZBCompleteInternalPage(file, page.page());
-    setting::force_html = true;
+    ZBfetch_request.force_html = true;
     ZBfetch_request.force_reload = true;
     return 0;
 }

@@ -150,11 +150,11 @@ bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
         start = page.screen_link_count > 0 && old >= 0 && old < page.screen_link_count
                     ? doc.line + page.screen_links[old].row - 1
                     : doc.line + ZBDisplayLines() - 1;
-    ZBtarget_line = -1;
+    doc.target_line = -1;
     HText_findTarget(start, doc, query, direction < 0 ? -1 : 1);
     if (doc.link != old && old >= 0 && old < page.screen_link_count) {
         ZBhighlight(false, old, query);
         return true;
     }
-    return ZBtarget_line > 0;
+    return doc.target_line > 0;
 }

@@ -11,7 +11,7 @@ struct ZBSearchPosition;
 /// Direction 0 asks for a new query (the caller empties `query`), 1 searches on, -1 back, with the query that the
 /// last search remembered. True when a match was
 /// found and made current; `doc` then holds the new top line and link when the text search moved the page
-/// (`ZBtarget_line` is set), or only the new link.
+/// (`ZBSearchPosition::target_line` is set), or only the new link.
 bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction);
 /// Whether screen link n's text (its first ten pieces) or its field as shown contains `target`.
 bool ZBWhereisLinkMatch(int n, std::string_view target);

@@ -259,7 +259,7 @@ void FileWriterStream::free()
             // A short file goes nowhere: no viewer, no download page.
             removeFile();
             endCommand_.reset();
-            ZBdownload_file.reset();
+            HTLoad_outcome.download_file.reset();
             anchor_->local_copy_file.reset();
         } else if (input_ == WWW_COMPRESSED()) {
             if (finishCompressed()) {
@@ -473,7 +473,7 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
     auto writer = writerFor(file, record, anchor);
     writer->temporary_ = true;
     HTSACopy(anchor->local_copy_file, path);
-    HTSACopy(ZBdownload_file, path);
+    HTSACopy(HTLoad_outcome.download_file, path);
     writer->removeOnAbort_ = path;
     writer->endCommand_ = std::string(saveToFileMarker);
     writer->sink_ = std::move(sink);

@@ -35,7 +35,3 @@ enum class ZBUnpacked {
 /// Runs the unpacking command, which writes the document to its standard output, and writes what it gives into a
 /// new private file at `target`, up to `limit` bytes.
 ZBUnpacked ZBUnpackToFile(const std::string &command, const std::string &target, int64_t limit = ZBUnpackedLimit);
-
-/// The temporary file a document was just downloaded to, before the download page is shown; the fetch dispatcher
-/// clears it before every load.
-inline HeapString ZBdownload_file;

@@ -236,7 +236,7 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
     writeBytes(file, body);
     ZBFinishInternalPage(file);
     ZBCloseOutputFile(file);
-    setting::force_html = true;
+    ZBfetch_request.force_html = true;
     ZBfetch_request.force_reload = true;
     if (!ZBLoadRequest(doc, ZBfetch_request))
         return ZB_FETCH_NOT_FOUND;

@@ -25,8 +25,8 @@ namespace {
 
 constexpr int csoPort = 105;
 constexpr size_t lineKeep = 1023;
-constexpr HTLoadStatus missingAddress = -3;
-constexpr HTLoadStatus emptyAddress = -2;
+constexpr HTLoadStatus missingAddress = HTLoadStatusOf(-3);
+constexpr HTLoadStatus emptyAddress = HTLoadStatusOf(-2);
 
 // The query form: the page's own markup, with $(NAME) variables.
 constexpr std::string_view formTemplate[] = {
@@ -408,7 +408,7 @@ HTLoadStatus writeResults(Connection &connection, std::vector<CSOField> &fields,
     if (HTRefuseUnsafeCommand(command))
         return load::NotLoaded;
     if (!sendLine(connection, command))
-        return HTSocketErrorStatus("send");
+        return HTLoadStatusOf(HTSocketErrorStatus("send"));
     std::string line;
     int entry = -1;
     for (;;) {
@@ -442,20 +442,20 @@ HTLoadStatus HTLoadCSO(std::string_view address, HTParentAnchor *anchor, HTForma
         return emptyAddress;
     Connection connection;
     int status = connection.open(address, "cso", csoPort);
-    if (status == load::Interrupted) {
+    if (status == HTLoadCode(load::Interrupted)) {
         ZB_TRACE("HTLoadCSO: Interrupted on connect; recovering cleanly.\n");
         ZBShowProgress(_("Connection interrupted."));
         return load::NotLoaded;
     }
     if (status < 0) {
         ZB_TRACE("HTLoadCSO: Unable to connect to remote host for `%s'.\n", std::string(address).c_str());
-        return HTSocketErrorStatus("connect");
+        return HTLoadStatusOf(HTSocketErrorStatus("connect"));
     }
     HTFormat_initInput(connection);
     ZBShowProgress(_("Sending CSO/PH request."));
     ZB_TRACE("HTLoadCSO: Connected, writing command `fields'\n");
     if (!sendLine(connection, "fields"))
-        return HTSocketErrorStatus("send");
+        return HTLoadStatusOf(HTSocketErrorStatus("send"));
     ZBShowProgress(_("CSO/PH request sent; waiting for response."));
     std::optional<std::vector<CSOField>> fields = readFields();
     if (!fields)
@@ -481,7 +481,7 @@ HTLoadStatus HTLoadCSO(std::string_view address, HTParentAnchor *anchor, HTForma
         return load::Loaded;
     }
     HTLoadStatus result = writeResults(connection, *fields, host, *anchor->post_data, *out);
-    if (result < 0)
+    if (HTLoadFailed(result))
         HTStream_abort(out);
     else
         HTStream_free(out);

@@ -461,13 +461,14 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
 {
     ZB_TRACE("%s is a directory\n", localName);
     if (setting::dir_access == 0)
-        return HTReportLoadError(sink.get(), 403, _("Directory browsing is not allowed."));
+        return HTLoadStatusOf(HTReportLoadError(sink.get(), 403, _("Directory browsing is not allowed.")));
     if (setting::dir_access == 1 && access((localName + "/.www_browsable").c_str(), F_OK) != 0)
-        return HTReportLoadError(sink.get(), 403, _("Selective access is not enabled for this directory"));
+        return HTLoadStatusOf(
+            HTReportLoadError(sink.get(), 403, _("Selective access is not enabled for this directory")));
     ZB_TRACE("Opening directory %s\n", localName);
     DIR *dir = opendir(localName.c_str());
     if (!dir)
-        return HTReportLoadError(sink.get(), 403, _("This directory is not readable."));
+        return HTLoadStatusOf(HTReportLoadError(sink.get(), 403, _("This directory is not readable.")));
     ZB_TRACE("print_local_dir() started\n");
 
     std::string path = HTParse(address, "", PARSE_PATH | PARSE_PUNCTUATION);
@@ -480,12 +481,12 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
     HTStructuredPtr target = HTML_new(info, format_out, std::move(sink));
     if (!target) {
         closedir(dir);
-        return HTReportLoadError(nullptr, 500, _("Unable to access document."));
+        return HTLoadStatusOf(HTReportLoadError(nullptr, 500, _("Unable to access document.")));
     }
     bool allowParent = HTFile_writeDirHeading(*target, info, format_out, false);
     if (!startsWithNoCase(address, "zorbelcgi:")) {
         HTAnchor_setFormat(info, WWW_DIRED());
-        ZBDiredMode = true;
+        HTLoad_outcome.DiredMode = true;
     }
 
     ZBShowProgress(_("Reading directory..."));

@@ -197,14 +197,14 @@ std::optional<Variant> bestVariant(std::string_view multi, HTFormat format_out, 
 {
     size_t slash = multi.rfind('/');
     if (slash == std::string_view::npos || slash == 0) {
-        status = HTReportLoadError(sink, 500, _("Multiformat: directory scan failed."));
+        status = HTLoadStatusOf(HTReportLoadError(sink, 500, _("Multiformat: directory scan failed.")));
         return std::nullopt;
     }
     std::string directory(multi.substr(0, slash));
     std::string_view base = multi.substr(slash + 1, multi.size() - slash - 1 - 6);
     DIR *dir = opendir(directory.c_str());
     if (!dir) {
-        status = HTReportLoadError(sink, 500, _("Multiformat: directory scan failed."));
+        status = HTLoadStatusOf(HTReportLoadError(sink, 500, _("Multiformat: directory scan failed.")));
         return std::nullopt;
     }
     std::optional<Variant> best;
@@ -239,27 +239,32 @@ std::optional<Variant> bestVariant(std::string_view multi, HTFormat format_out, 
     }
     closedir(dir);
     if (!best)
-        status = HTReportLoadError(sink, 403, _("Could not find suitable representation for transmission."));
+        status =
+            HTLoadStatusOf(HTReportLoadError(sink, 403, _("Could not find suitable representation for transmission.")));
     return best;
 }
 
 /// Where the last FTP load went, and the passive mode in force.
-std::string lastFTPHost;
-bool ftpPassive = true;
+struct FTPChoice {
+    std::string lastFTPHost;
+    bool ftpPassive = true;
+};
+FTPChoice state;
 
 HTLoadStatus loadByFTP(std::string_view address, std::string_view host, HTParentAnchor *info, HTFormat format_out,
-                       HTStreamPtr sink)
+                       HTStreamPtr sink, const LoadRequest &request)
 {
-    if (host != lastFTPHost)
-        ftpPassive = setting::ftp_passive;
-    lastFTPHost = std::string(host);
+    if (host != state.lastFTPHost)
+        state.ftpPassive = setting::ftp_passive;
+    state.lastFTPHost = std::string(host);
     // An interrupted load is not tried again: only a failure is.
-    bool retry = ftpPassive == setting::ftp_passive;
-    HTStreamPtr second = retry ? HTAccess_outputSink ? HTAccess_outputSink() : nullptr : nullptr;
-    HTLoadStatus status = HTFTPLoad(address, info, format_out, std::move(sink), ftpPassive);
-    if (retry && (status < 0 || status > 399) && status != load::Interrupted && status != load::NotLoaded) {
-        ftpPassive = !ftpPassive;
-        status = HTFTPLoad(address, info, format_out, std::move(second), ftpPassive);
+    bool retry = state.ftpPassive == setting::ftp_passive;
+    HTStreamPtr second = retry && request.outputSink ? request.outputSink() : nullptr;
+    HTLoadStatus status = HTFTPLoad(address, info, format_out, std::move(sink), state.ftpPassive);
+    if (retry && (HTLoadFailed(status) || HTLoadCode(status) > 399) && status != load::Interrupted &&
+        status != load::NotLoaded) {
+        state.ftpPassive = !state.ftpPassive;
+        status = HTFTPLoad(address, info, format_out, std::move(second), state.ftpPassive);
     }
     return status;
 }
@@ -274,7 +279,7 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
     std::string scheme = HTParse(address, "", PARSE_ACCESS);
     std::string host = HTParse(address, "", PARSE_HOST);
     if (scheme == "ftp" || !HTFile_isLocalHost(host))
-        return loadByFTP(address, host, info, format_out, std::move(sink));
+        return loadByFTP(address, host, info, format_out, std::move(sink), request);
 
     // No response carried an encoding: a saved copy of a packed file stays packed.
     info->no_content_encoding = true;
@@ -294,7 +299,7 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
 
     std::string localName = HTnameOfFile_WWW(address, true, true);
     if (localName.ends_with(".multi")) {
-        HTLoadStatus status = 0;
+        HTLoadStatus status = HTLoadStatusOf(0);
         std::optional<Variant> variant = bestVariant(localName, format_out, sink.get(), status);
         if (!variant)
             return status;
@@ -343,9 +348,9 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
     if (!equalsNoCase(host, HTLocalHostName()))
         return startsWithNoCase(address, "file://localhost") || host.empty()
                    ? load::Failed
-                   : loadByFTP(address, host, info, format_out, std::move(sink));
+                   : loadByFTP(address, host, info, format_out, std::move(sink), request);
     ZB_TRACE("Can't open `%s', errno=%d\n", localName, errno);
-    return HTReportLoadError(sink.get(), 403, _("Can't access requested file."));
+    return HTLoadStatusOf(HTReportLoadError(sink.get(), 403, _("Can't access requested file.")));
 }
 
 HTFileInfo GetFileInfo(std::string_view path)

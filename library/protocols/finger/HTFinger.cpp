@@ -124,7 +124,7 @@ HTLoadStatus HTFinger_load(std::string_view address, HTParentAnchor *anchor, HTF
     ZB_TRACE("HTFinger: doing HTDoConnect on '%s'\n", request.query.c_str());
     int status = connection.open("lose://" + request.host + "/", "finger", fingerPort);
     ZB_TRACE("HTFinger: Done DoConnect; status %d\n", status);
-    if (status == load::Interrupted) {
+    if (status == HTLoadCode(load::Interrupted)) {
         ZB_TRACE("HTFinger: Interrupted on connect; recovering cleanly.\n");
         ZBShowProgress(_("Connection interrupted."));
         return load::NotLoaded;

@@ -87,12 +87,12 @@ int read_response(FTPSession &session, std::string_view command)
         HTLineRead read = session.replies.read(session.reply, replyCap);
         if (read == HTLineRead::Interrupted) {
             close_connection(session);
-            return load::Interrupted;
+            return HTLoadCode(load::Interrupted);
         }
         if (read == HTLineRead::End) {
             session.reply = "000 *** TCP read error on response";
             close_connection(session);
-            return load::Failed;
+            return HTLoadCode(load::Failed);
         }
         ZB_TRACE("FTP: %s\n", session.reply.c_str());
         std::string_view line = session.reply;
@@ -127,11 +127,11 @@ int send_command(FTPSession &session, std::string_view command)
         return -99;
     ZB_TRACE("FTP: sending %s\n", startsWithNoCase(command, "PASS ") ? "PASS ****" : std::string(command).c_str());
     if (HTRefuseUnsafeCommand(command))
-        return load::Failed;
+        return HTLoadCode(load::Failed);
     if (!session.control.sendCommand(command)) {
         int error = errno;
         close_connection(session);
-        return error == EINTR ? load::Interrupted : -error;
+        return error == EINTR ? HTLoadCode(load::Interrupted) : -error;
     }
     return read_response(session, command);
 }
@@ -266,7 +266,7 @@ int interrupted(FTPSession &session)
 {
     ZBShowProgress(_("Connection interrupted."));
     close_connection(session);
-    return load::Interrupted;
+    return HTLoadCode(load::Interrupted);
 }
 
 } // namespace
@@ -278,15 +278,15 @@ int get_connection(FTPSession &session)
     session.binary = false;
     session.control.close();
     if (session.address.empty())
-        return load::Failed;
+        return HTLoadCode(load::Failed);
     auto login = credentials(session.address);
     if (!login)
-        return load::Failed;
+        return HTLoadCode(load::Failed);
     int status = session.control.open(session.address, "FTP", ftpPort);
     if (status < 0) {
-        if (status == load::Interrupted) {
+        if (status == HTLoadCode(load::Interrupted)) {
             ZBShowProgress(_("Connection interrupted."));
-            return load::NotLoaded;
+            return HTLoadCode(load::NotLoaded);
         }
         ZBShowAlert(_("Unable to connect to FTP host."));
         return status;
@@ -295,7 +295,7 @@ int get_connection(FTPSession &session)
     session.welcome.clear();
 
     int reply = read_response(session, "");
-    if (reply == load::Interrupted)
+    if (reply == HTLoadCode(load::Interrupted))
         return interrupted(session);
     session.type = FTP_SRV_GENERIC;
     if (reply == 2) {
@@ -309,17 +309,17 @@ int get_connection(FTPSession &session)
         if (reply == 3)
             reply = send_command(session, "ACCT noaccount");
     }
-    if (reply == load::Interrupted)
+    if (reply == HTLoadCode(load::Interrupted))
         return interrupted(session);
     if (reply != 2) {
         ZB_TRACE("HTFTP: Login fail: %s\n", session.reply.c_str());
         // A refused login fails the load like any other failure, so that the other mode is tried too.
         ZBShowAlert(HTSprintf(_("Login failed: %s"), session.reply));
         close_connection(session);
-        return load::Failed;
+        return HTLoadCode(load::Failed);
     }
     identify(session);
-    return session.control.isOpen() ? 0 : load::Failed;
+    return session.control.isOpen() ? 0 : HTLoadCode(load::Failed);
 }
 
 namespace {
@@ -330,7 +330,7 @@ int connectData(FTPSession &session, const std::string &host, int port)
     int status = session.data->open(address, "FTP data", port);
     if (status < 0) {
         session.data->close();
-        return status == load::Interrupted ? status : HTSocketErrorStatus(_("connect for data"));
+        return status == HTLoadCode(load::Interrupted) ? status : HTSocketErrorStatus(_("connect for data"));
     }
     return 0;
 }
@@ -408,7 +408,7 @@ int openActive(FTPSession &session)
         command = "JUNK";
     }
     int reply = send_command(session, command);
-    if (reply == load::Interrupted) {
+    if (reply == HTLoadCode(load::Interrupted)) {
         ZBShowProgress(_("Connection interrupted."));
         session.close_master_socket();
         return reply;
@@ -425,7 +425,7 @@ int setup_connection(FTPSession &session)
     for (int attempt = 0;; ++attempt) {
         int status = session.passive ? openPassive(session) : openActive(session);
         // A lost connection gets one more try from the login; an interrupt does not.
-        if (status >= 0 || attempt > 0 || status == load::Interrupted || session.control.isOpen())
+        if (status >= 0 || attempt > 0 || status == HTLoadCode(load::Interrupted) || session.control.isOpen())
             return status;
         if (int login = get_connection(session); login < 0)
             return login;
@@ -438,9 +438,9 @@ int accept_data_connection(FTPSession &session)
     for (;;) {
         HTWait wait = HTWaitSocket(session.listener, false);
         if (wait == HTWait::Interrupted)
-            return load::Interrupted;
+            return HTLoadCode(load::Interrupted);
         if (wait != HTWait::Ready)
-            return wait == HTWait::TimedOut ? load::Failed : HTSocketErrorStatus("accept");
+            return wait == HTWait::TimedOut ? HTLoadCode(load::Failed) : HTSocketErrorStatus("accept");
         sockaddr_storage from{};
         socklen_t length = sizeof from;
         int fd = accept4(session.listener, reinterpret_cast<sockaddr *>(&from), &length, SOCK_CLOEXEC);

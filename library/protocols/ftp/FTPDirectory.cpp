@@ -161,7 +161,7 @@ std::vector<std::string> readLines(Connection &data, bool vms, bool &interrupted
             break;
         }
         long got = data.read(std::span<char>(buffer, sizeof buffer));
-        if (got == load::Interrupted) {
+        if (got == HTLoadCode(load::Interrupted)) {
             interrupted = true;
             break;
         }

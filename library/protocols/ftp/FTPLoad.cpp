@@ -154,7 +154,7 @@ int mapAbsoluteVMSPath(FTPSession &session, std::string &path)
 int mapVMSPath(FTPSession &session, std::string &path, bool &listNow)
 {
     if (path.find(':') != std::string::npos || path.find('[') != std::string::npos)
-        return load::Failed;
+        return HTLoadCode(load::Failed);
     if (path.size() > 1 && path.ends_with('/'))
         path.pop_back();
     if (path.starts_with("//")) {
@@ -235,11 +235,11 @@ HTLoadStatus finishFile(FTPSession &session, HTLoadStatus pumped, HTStreamPtr &s
     int reply = read_response(session, "");
     HTLoadStatus result = pumped == load::Partial ? load::Partial : load::Loaded;
     if (reply != 2) {
-        if (pumped >= 0) {
+        if (!HTLoadFailed(pumped)) {
             ZBShowAlert(session.reply);
             result = load::Partial;
         } else {
-            result = HTReportLoadError(sink.get(), 500, session.reply);
+            result = HTLoadStatusOf(HTReportLoadError(sink.get(), 500, session.reply));
         }
     }
     closeAll(session);
@@ -352,9 +352,9 @@ HTLoadStatus HTFTPLoad(std::string_view address, HTParentAnchor *info, HTFormat 
     session.anchor = info;
     session.passive = passive;
     if (int status = get_connection(session); status < 0)
-        return status;
+        return HTLoadStatusOf(status);
     if (int status = setup_connection(session); status < 0)
-        return status;
+        return HTLoadStatusOf(status);
 
     std::string rawPath = HTParse(address, "", PARSE_PATH | PARSE_PUNCTUATION);
     if (session.type == FTP_SRV_CMS && containsNoCase(rawPath, "%2F")) {
@@ -369,27 +369,27 @@ HTLoadStatus HTFTPLoad(std::string_view address, HTParentAnchor *info, HTFormat 
     format = HTCharsetFormat(format, info, -1);
     if (int status = setMode(session, wantsBinary(session, encoding, format_out, target.type)); status < 0) {
         closeAll(session);
-        return status;
+        return HTLoadStatusOf(status);
     }
 
     bool listNow = false;
     if (int status = mapPath(session, path, listNow); status < 0) {
         closeAll(session);
-        return status;
+        return HTLoadStatusOf(status);
     }
     int isFile = target.type != 'D' && !listNow ? requestFile(session, path) : 0;
     if (isFile < 0)
-        return isFile;
+        return HTLoadStatusOf(isFile);
     if (!isFile) {
         if (int status = requestListing(session, path, listNow); status < 0) {
             closeAll(session);
-            return status;
+            return HTLoadStatusOf(status);
         }
     }
     if (!session.passive) {
         if (int status = accept_data_connection(session); status < 0) {
             closeAll(session);
-            return status;
+            return HTLoadStatusOf(status);
         }
     }
     if (!isFile)

@@ -26,8 +26,8 @@ namespace {
 
 constexpr int gopherPort = 70;
 constexpr size_t lineKeep = 1023;
-constexpr HTLoadStatus missingAddress = -3;
-constexpr HTLoadStatus emptyAddress = -2;
+constexpr HTLoadStatus missingAddress = HTLoadStatusOf(-3);
+constexpr HTLoadStatus emptyAddress = HTLoadStatusOf(-2);
 
 /// One item type: the tag shown before its link in a menu, and the content type when it is fetched (empty: by the
 /// file name; null: not fetched as a file).
@@ -389,21 +389,21 @@ HTLoadStatus HTLoadGopher(std::string_view address, HTParentAnchor *anchor, HTFo
 
     Connection connection;
     int status = connection.open(address, "gopher", gopherPort);
-    if (status == load::Interrupted) {
+    if (status == HTLoadCode(load::Interrupted)) {
         ZB_TRACE("HTGopher: Interrupted on connect; recovering cleanly.\n");
         ZBShowProgress(_("Connection interrupted."));
         return load::NotLoaded;
     }
     if (status < 0) {
         ZB_TRACE("HTGopher: Unable to connect to remote host for `%s'.\n", std::string(address).c_str());
-        return HTSocketErrorStatus("connect");
+        return HTLoadStatusOf(HTSocketErrorStatus("connect"));
     }
     HTFormat_initInput(connection);
     ZB_TRACE("HTGopher: Connected, writing command `%s' to socket %d\n", request.command.c_str(), connection.fd());
     ZBShowProgress(_("Sending Gopher request."));
     if (!connection.sendCommand(request.command)) {
         ZB_TRACE("HTGopher: Unable to send command.\n");
-        return HTSocketErrorStatus("send");
+        return HTLoadStatusOf(HTSocketErrorStatus("send"));
     }
     ZBShowProgress(_("Gopher request sent; waiting for response."));
 

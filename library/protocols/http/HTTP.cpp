@@ -31,7 +31,7 @@
 namespace {
 
 /// The status of a load given no address.
-constexpr HTLoadStatus emptyAddress = -2;
+constexpr HTLoadStatus emptyAddress = HTLoadStatusOf(-2);
 constexpr size_t initialReplyBuffer = 1536;
 /// A first line longer than this without a line end starts a simple reply.
 constexpr size_t longestStatusLine = 99;
@@ -219,7 +219,7 @@ const HTTPLoad::Row HTTPLoad::actions[] = {
 void HTTPLoad::detectTunnel()
 {
     // Only the document's own scheme decides: "https://" further on in a query does not.
-    if (!HTAccess_usingProxy || !address_.starts_with("http://"))
+    if (!request_.usingProxy || !address_.starts_with("http://"))
         return;
     std::string document = HTParse(address_, "", PARSE_PATH);
     int port = 0;
@@ -248,7 +248,7 @@ bool HTTPLoad::connect()
     int status = connection_.open(address_, secure ? "HTTPS" : "HTTP", secure ? 443 : 80);
     if (status == 0)
         return true;
-    if (status == load::Interrupted) {
+    if (status == HTLoadCode(load::Interrupted)) {
         ZB_TRACE("HTTP: Interrupted on connect; recovering cleanly.\n");
         ZBShowProgress(_("Connection interrupted."));
     } else {
@@ -325,7 +325,7 @@ bool HTTPLoad::addAuthorization(std::vector<std::string> &lines, const Authority
 {
     bool &declined = proxy ? proxyDeclined_ : serverDeclined_;
     std::optional<std::string> line =
-        declined ? std::nullopt : HTAA_composeAuth(authority, port, document, proxy, HTAccess_usingProxy && !proxy);
+        declined ? std::nullopt : HTAA_composeAuth(authority, port, document, proxy, request_.usingProxy && !proxy);
     if (!line) {
         ZB_TRACE(proxy ? "HTTP: Not sending proxy authorization (yet).\n" : "HTTP: Not sending authorization (yet).\n");
         return true;
@@ -351,7 +351,7 @@ bool HTTPLoad::credentialLines(std::vector<std::string> &lines)
         return true;
     if (connectMode_)
         return addAuthorization(lines, *inUse, portFor(*inUse, address_), HTParse(address_, "", PARSE_PATH), true);
-    if (!HTAccess_usingProxy || tunnel_) {
+    if (!request_.usingProxy || tunnel_) {
         addCookies(lines, address_);
         std::string path = HTParse(address_, "", PARSE_PATH);
         return addAuthorization(lines, *inUse, portFor(*inUse, address_), path, false);
@@ -373,7 +373,7 @@ std::optional<HTTPRequest> HTTPLoad::buildRequest()
     input.kind = connectMode_ ? HTTPRequestKind::Connect : full_ ? HTTPRequestKind::Full : HTTPRequestKind::Simple;
     input.method = method();
     std::string target = pathOf(address_);
-    if (HTAccess_usingProxy && !tunnel_ && target.starts_with('/'))
+    if (request_.usingProxy && !tunnel_ && target.starts_with('/'))
         target.erase(0, 1);
     input.target = target;
     input.connectHost = connectHost_;
@@ -480,7 +480,7 @@ Next HTTPLoad::readStatusLine()
         }
         if (n == 0 && length > 0)
             break; // A short reply without a line end is all there is.
-        if (n == load::Interrupted) {
+        if (n == HTLoadCode(load::Interrupted)) {
             ZB_TRACE("HTTP: Interrupted initial read.\n");
             ZBShowProgress(_("Connection interrupted."));
             return closeWith(load::NoData);
@@ -714,7 +714,7 @@ Next HTTPLoad::unauthorized()
             return done(load::NoData);
         }
         ZBShowProgress(_("Retrying with access authorization information."));
-        if (HTAccess_usingProxy && address_.starts_with("https://")) {
+        if (request_.usingProxy && address_.starts_with("https://")) {
             address_ = given_;
             tunnel_ = false;
             connectMode_ = true;
@@ -735,7 +735,7 @@ Next HTTPLoad::unauthorized()
 
 Next HTTPLoad::proxyUnauthorized()
 {
-    if (!HTAccess_usingProxy || proxyDeclined_)
+    if (!request_.usingProxy || proxyDeclined_)
         return passBodyOn();
     std::string_view headers = std::string_view(reply_).substr(bodyStart_);
     auto readMore = [this](char *buffer, size_t size) { return connection_.read(std::span<char>(buffer, size)); };
@@ -776,7 +776,7 @@ Next HTTPLoad::tunnel()
         long n = reply_.size() < longestProxyAnswer ? connection_.read(more) : -1;
         if (n <= 0) {
             ZBShowAlert(_("Unexpected network read error; connection aborted."));
-            return closeWith(n == load::Interrupted ? load::NotLoaded : load::Failed);
+            return closeWith(n == HTLoadCode(load::Interrupted) ? load::NotLoaded : load::Failed);
         }
         reply_.append(more, static_cast<size_t>(n));
     }

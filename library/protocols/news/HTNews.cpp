@@ -57,10 +57,10 @@ int NewsLoad::connectOnce()
     ZB_TRACE("News: doing HTDoConnect on '%s'\n", connectAddress);
     forcedProgress(_("Connecting to NewsHost ..."));
     int status = state.connection->open(connectAddress, secure ? "NNTPS" : "NNTP", secure ? 563 : 119);
-    if (status == load::Interrupted) {
+    if (status == HTLoadCode(load::Interrupted)) {
         ZB_TRACE("HTNews: Interrupted on connect; recovering cleanly.\n");
         forcedProgress(_("Connection interrupted."));
-        return load::NotLoaded;
+        return HTLoadCode(load::NotLoaded);
     }
     if (status != 0) {
         ZB_TRACE("HTNews: Unable to connect to news host.\n");
@@ -68,17 +68,17 @@ int NewsLoad::connectOnce()
     }
     ZB_TRACE("HTNews: Connected to news host %s.\n", state.host);
     if (secure && !news_startTLS(connectAddress))
-        return load::NotLoaded;
+        return HTLoadCode(load::NotLoaded);
     HTFormat_initInput(*state.connection);
     if (!parsed_.proxyCommand.empty())
         writeProxyCommand(parsed_.proxyCommand);
     status = send_news_command(std::nullopt);
     if (status / 100 != 2) {
-        bool interrupted = status == load::Interrupted;
+        bool interrupted = status == HTLoadCode(load::Interrupted);
         closeConnection();
         if (interrupted) {
             forcedProgress(_("Connection interrupted."));
-            return load::NotLoaded;
+            return HTLoadCode(load::NotLoaded);
         }
         return 2;
     }
@@ -116,10 +116,10 @@ int NewsLoad::connect()
     if (isPosting(parsed_))
         return 0;
     int status = send_news_command("mode reader");
-    if (status == load::Interrupted) {
+    if (status == HTLoadCode(load::Interrupted)) {
         forcedProgress(_("Connection interrupted."));
         abandon();
-        return load::NotLoaded;
+        return HTLoadCode(load::NotLoaded);
     }
     if (status == 480) {
         int login = news_authorize(state.host);
@@ -130,7 +130,7 @@ int NewsLoad::connect()
         if (login == 502)
             closeConnection();
         abandon();
-        return load::NotLoaded;
+        return HTLoadCode(load::NotLoaded);
     }
     return 0;
 }
@@ -144,18 +144,18 @@ int NewsLoad::request(std::string command, bool &retried)
         if (status == commandRefused) {
             ZBShowAlert(HTSprintf(_("Illegal URL: %s"), HTEscapeControls(address_, false)));
             abandon();
-            return load::NotLoaded;
+            return HTLoadCode(load::NotLoaded);
         }
-        if (status == load::Interrupted) {
+        if (status == HTLoadCode(load::Interrupted)) {
             forcedProgress(_("Connection interrupted."));
             abandon();
-            return load::NotLoaded;
+            return HTLoadCode(load::NotLoaded);
         }
         if (status < 0) {
             if (reconnected) {
                 ZBShowAlert(_("Connection closed ???"));
                 abandon();
-                return load::NotLoaded;
+                return HTLoadCode(load::NotLoaded);
             }
             reconnected = true;
             if (int failed = connect(); failed != 0)
@@ -167,12 +167,12 @@ int NewsLoad::request(std::string command, bool &retried)
             equalsNoCase(after, " No such group " + command.substr(6))) {
             ZBShowAlert(news().reply);
             abandon();
-            return load::NotLoaded;
+            return HTLoadCode(load::NotLoaded);
         }
         if (status == 430 && command.starts_with("ARTICLE <") && startsWithNoCase(after, " No such article")) {
             ZBShowAlert(news().reply);
             abandon();
-            return load::NotLoaded;
+            return HTLoadCode(load::NotLoaded);
         }
         if (status == 480) {
             if (command.starts_with("XGTITLE ") && !contains(news().reply, "uthenticat") &&
@@ -184,7 +184,7 @@ int NewsLoad::request(std::string command, bool &retried)
                 // Logged in once for this command already: the server will not have this login.
                 ZBShowAlert(news().reply);
                 abandon();
-                return load::NotLoaded;
+                return HTLoadCode(load::NotLoaded);
             }
             loggedIn = true;
             int login = news_authorize(news().host);
@@ -199,7 +199,7 @@ int NewsLoad::request(std::string command, bool &retried)
                 continue;
             }
             abandon();
-            return load::NotLoaded;
+            return HTLoadCode(load::NotLoaded);
         }
         if (status / 100 == 2 || status == 340)
             return status;
@@ -218,7 +218,7 @@ int NewsLoad::request(std::string command, bool &retried)
         ZBShowAlert(news().reply);
         closeConnection();
         abandon();
-        return load::NotLoaded;
+        return HTLoadCode(load::NotLoaded);
     }
 }
 
@@ -301,14 +301,14 @@ HTLoadStatus NewsLoad::run()
     if (!state.connection->isOpen())
         if (int failed = connect(); failed != 0) {
             HTStream_abort(sink_);
-            return failed;
+            return HTLoadStatusOf(failed);
         }
     if (isPosting(parsed_))
         return post();
     bool retried = false;
     int status = request(command, retried);
     if (status < 0)
-        return status;
+        return HTLoadStatusOf(status);
     return deliver(range);
 }
 
@@ -317,7 +317,7 @@ std::optional<HTLoadStatus> NewsLoad::prepareCommand(std::string &command, HTNew
     auto tooLong = [this] {
         ZBShowAlert(_("URL too long"));
         HTStream_abort(sink_);
-        return -400;
+        return HTLoadStatusOf(-400);
     };
     const std::string &selector = parsed_.selector;
     switch (parsed_.request) {
@@ -377,7 +377,7 @@ HTLoadStatus NewsLoad::deliver(const HTNewsRange &range)
         int status =
             request(HTSprintf("%s %d", anchor_ && anchor_->head_request ? "HEAD" : "ARTICLE", range.first), retried);
         if (status < 0)
-            return status;
+            return HTLoadStatusOf(status);
         return articlePage();
     }
     return articleList(range);
@@ -399,9 +399,9 @@ HTLoadStatus NewsLoad::articlePage()
 using namespace news_client;
 
 HTLoadStatus HTNews_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                         LoadRequest &)
+                         LoadRequest &request)
 {
-    NewsLoad load(address, anchor, format_out, std::move(sink), HTAccess_usingProxy);
+    NewsLoad load(address, anchor, format_out, std::move(sink), request.usingProxy);
     return load.run();
 }
 
@@ -423,9 +423,9 @@ HTLoadStatus HTNews_setupSSL(int socket, std::string_view address, HTParentAncho
     int greeting = send_news_command(std::nullopt);
     if (greeting / 100 != 2) {
         closeConnection();
-        return HTReportLoadError(
+        return HTLoadStatusOf(HTReportLoadError(
             sink.get(), 500,
-            HTSprintf(_("Can't read news info.  News host %.20s responded: %.200s"), host, state.reply));
+            HTSprintf(_("Can't read news info.  News host %.20s responded: %.200s"), host, state.reply)));
     }
     state.postingAllowed = greeting == 200;
     state.host = host;

@@ -61,10 +61,10 @@ HTLoadStatus NewsLoad::read_article()
     ArticleHeaders headers;
     int got = readHeaders(headers);
     if (got < 0) {
-        if (got != load::Interrupted)
+        if (got != HTLoadCode(load::Interrupted))
             news_connection_lost();
         finish();
-        return got == load::Interrupted ? load::Interrupted : load::Loaded;
+        return got == HTLoadCode(load::Interrupted) ? load::Interrupted : load::Loaded;
     }
     std::string title = headers.subject.empty() ? _("No Subject") : headers.subject;
     HTAnchor_setSubject(anchor_, title);
@@ -94,10 +94,10 @@ HTLoadStatus NewsLoad::rawArticle()
     for (;;) {
         int got = dataLine(line);
         if (got < 0) {
-            if (got != load::Interrupted)
+            if (got != HTLoadCode(load::Interrupted))
                 news_connection_lost();
             finish();
-            return got == load::Interrupted ? load::Interrupted : load::Loaded;
+            return got == HTLoadCode(load::Interrupted) ? load::Interrupted : load::Loaded;
         }
         if (got == 0)
             break;
@@ -287,8 +287,8 @@ HTLoadStatus NewsLoad::articleBody()
     std::string line;
     for (;;) {
         if (!readLine(line)) {
-            if (HTGetCharacter_interrupted) {
-                HTGetCharacter_interrupted = false;
+            if (HTGetCharacter_interrupted()) {
+                HTGetCharacter_clearInterrupt();
                 ZB_TRACE("HTNews: Interrupted on read, closing socket %d\n", news().connection->fd());
                 closeConnection();
                 finish();

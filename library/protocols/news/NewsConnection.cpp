@@ -105,10 +105,10 @@ int send_news_command(std::optional<std::string_view> command)
     if (!readLine(state.reply)) {
         int fd = state.connection->fd();
         closeConnection();
-        if (HTGetCharacter_interrupted) {
+        if (HTGetCharacter_interrupted()) {
             ZB_TRACE("HTNews: Interrupted on read, closing socket %d\n", fd);
-            HTGetCharacter_interrupted = false;
-            return load::Interrupted;
+            HTGetCharacter_clearInterrupt();
+            return HTLoadCode(load::Interrupted);
         }
         ZB_TRACE("HTNews: EOF on read, closing socket %d\n", fd);
         return -1;

@@ -55,7 +55,7 @@ void storeLogin(std::string_view host, HTNewsAuthInfo *record, const std::string
 int lostDuringLogin(int status, HTNewsAuthInfo *record, const std::string &user,
                     const std::optional<std::string> &password)
 {
-    if (status == load::Interrupted)
+    if (status == HTLoadCode(load::Interrupted))
         forcedProgress(_("Connection interrupted."));
     else
         ZBShowAlert(_("Connection closed ???"));

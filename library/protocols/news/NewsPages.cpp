@@ -118,11 +118,11 @@ void NewsLoad::news_connection_lost()
 int NewsLoad::dataLine(std::string &line)
 {
     if (!readLine(line)) {
-        if (HTGetCharacter_interrupted) {
-            HTGetCharacter_interrupted = false;
+        if (HTGetCharacter_interrupted()) {
+            HTGetCharacter_clearInterrupt();
             ZB_TRACE("HTNews: Interrupted on read, closing socket %d\n", news().connection->fd());
             closeConnection();
-            return load::Interrupted;
+            return HTLoadCode(load::Interrupted);
         }
         return -1;
     }
@@ -152,8 +152,8 @@ HTLoadStatus NewsLoad::groupList(std::string_view pattern)
         bool tooLong = false;
         int got = readLine(line, &tooLong) ? 1 : -1;
         if (got < 0) {
-            if (HTGetCharacter_interrupted) {
-                HTGetCharacter_interrupted = false;
+            if (HTGetCharacter_interrupted()) {
+                HTGetCharacter_clearInterrupt();
                 ZB_TRACE("HTNews: Interrupted on read, closing socket %d\n", news().connection->fd());
                 closeConnection();
                 forcedProgress(_("Connection interrupted."));
@@ -318,7 +318,7 @@ bool NewsLoad::articleItem(int n)
 {
     int status = send_news_command(HTSprintf("HEAD %d", n));
     if (status < 0) {
-        if (status == load::Interrupted)
+        if (status == HTLoadCode(load::Interrupted))
             forcedProgress(_("Connection interrupted."));
         else
             news_connection_lost();
@@ -340,7 +340,7 @@ bool NewsLoad::articleItem(int n)
     for (;;) {
         int got = dataLine(line);
         if (got < 0) {
-            if (got == load::Interrupted)
+            if (got == HTLoadCode(load::Interrupted))
                 forcedProgress(_("Connection interrupted."));
             else
                 news_connection_lost();

@@ -101,14 +101,14 @@ TEST(Redirection, ServersMayNotLeadToLocalFilesOrTheProgramsOwnPages)
         EXPECT_EQ(ZBRedirectionAllowed(c.from, target), c.allowed) << c.from << " -> " << c.to;
     }
     // A validating run follows http and https only.
-    ZBFetchOptions.validate = true;
+    ZBSetFetchChoices({.validate = true});
     for (const Case &c :
          {Case{"http://a.test/", "https://a.test/", true}, Case{"https://a.test/", "http://b.test/", true},
           Case{"http://a.test/", "ftp://a.test/f", false}}) {
         std::string target = c.to;
         EXPECT_EQ(ZBRedirectionAllowed(c.from, target), c.allowed) << "-validate: " << c.from << " -> " << c.to;
     }
-    ZBFetchOptions.validate = false;
+    ZBSetFetchChoices({});
     HTLoad_outcome.permit_redirection = true;
     std::string target = "file://localhost/tmp/x";
     EXPECT_TRUE(ZBRedirectionAllowed("http://a.test/", target)) << "the rules file may permit it";

@@ -135,15 +135,14 @@ TEST_F(Page, SearchFindsTheNextLineAndWraps)
     HText_endAppend(text);
     display_page(text, 0, "");
     ZBSearchPosition doc{1, 0};
-    ZBtarget_line = -1;
     HText_findTarget(1, doc, "line 30", 1);
-    EXPECT_GT(ZBtarget_line, 1);
-    EXPECT_LE(ZBtarget_line, 31);
-    EXPECT_GE(ZBtarget_line + ZBDisplayLines(), 31);
+    EXPECT_GT(doc.target_line, 1);
+    EXPECT_LE(doc.target_line, 31);
+    EXPECT_GE(doc.target_line + ZBDisplayLines(), 31);
     // Backwards from the first line starts at the last.
-    ZBtarget_line = -1;
+    doc.target_line = -1;
     HText_findTarget(1, doc, "line 39", -1);
-    EXPECT_GT(ZBtarget_line, 30);
+    EXPECT_GT(doc.target_line, 30);
 }
 
 TEST_F(Page, TheLinkNearestASearchHit)
@@ -195,16 +194,15 @@ TEST_F(Page, SearchHitsPlaceTheTopLine)
     for (const Case &c : cases) {
         display_page(text, c.top - 1, "");
         ZBSearchPosition doc{c.top, 0};
-        ZBtarget_line = -1;
         HText_positionSearchHit(doc, c.hit, c.start);
-        EXPECT_EQ(ZBtarget_line, c.expected) << "hit " << c.hit << " from " << c.start << " with top " << c.top;
+        EXPECT_EQ(doc.target_line, c.expected) << "hit " << c.hit << " from " << c.start << " with top " << c.top;
     }
     // A hit on the line of a link on the page only makes that link current.
     display_page(text, 8, "");
     ASSERT_EQ(page.screen_link_count, 1);
     ZBSearchPosition doc{9, -1};
     HText_positionSearchHit(doc, 11, 9);
-    EXPECT_EQ(ZBtarget_line, 9);
+    EXPECT_EQ(doc.target_line, 9);
     EXPECT_EQ(doc.link, 0);
 }
 

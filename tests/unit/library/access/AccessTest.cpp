@@ -1,4 +1,3 @@
-#include "application/FetchRequest.h"
 #include "application/document/GridText.h"
 #include "charsets/Settings.h"
 #include "charsets/UCAux.h"
@@ -32,7 +31,8 @@ protected:
     static void SetUpTestSuite()
     {
         // A first load registers the built-in schemes, so that these stand before them.
-        HTAccess_loadAbsolute({.address = "zbt-unregistered:"}, ZBfetch_request);
+        LoadRequest first;
+        HTAccess_loadAbsolute({.address = "zbt-unregistered:"}, first);
         static const HTProtocol protocols[] = {{"http", fakeLoad}, {"zbt", fakeLoad}};
         for (const HTProtocol &protocol : protocols)
             HTAccess_addProtocol(&protocol);
@@ -41,12 +41,13 @@ protected:
     {
         calls.clear();
         answer = nullptr;
-        HTAccess_redirectionCount = 0;
         for (const char *name : {"no_proxy", "http_proxy", "zbt_proxy", "WWW_zbt_GATEWAY"})
             unsetenv(name);
     }
 
-    bool load(std::string_view address) { return HTAccess_loadAbsolute({.address = address}, ZBfetch_request); }
+    bool load(std::string_view address) { return HTAccess_loadAbsolute({.address = address}, loadRequest); }
+
+    LoadRequest loadRequest;
 };
 
 TEST_F(Dispatcher, NoProxyList)
@@ -106,7 +107,7 @@ TEST_F(Dispatcher, RedirectionChains)
         ++loads;
     }
     EXPECT_EQ(calls.size(), 11u); // the first address and ten redirection targets
-    EXPECT_EQ(HTAccess_redirectionCount, 0);
+    EXPECT_EQ(loadRequest.redirectionCount, 0);
 
     calls.clear();
     answer = [](std::string_view physical) {
@@ -114,7 +115,7 @@ TEST_F(Dispatcher, RedirectionChains)
         return load::Redirecting;
     };
     EXPECT_TRUE(load("zbt://self.test/"));
-    EXPECT_EQ(HTAccess_redirectionCount, 1);
+    EXPECT_EQ(loadRequest.redirectionCount, 1);
 }
 
 TEST_F(Dispatcher, PermanentRedirectionIsRemembered)
@@ -125,10 +126,10 @@ TEST_F(Dispatcher, PermanentRedirectionIsRemembered)
         return load::Redirecting;
     };
     HTParentAnchor *old = HTAnchor_findSimpleAddress("zbt://old.test/");
-    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, ZBfetch_request));
+    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, loadRequest));
     EXPECT_EQ(HTLoad_outcome.pendingRedirection, "zbt://new.test/");
     calls.clear();
-    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, ZBfetch_request));
+    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, loadRequest));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(HTLoad_outcome.pendingRedirection, "zbt://new.test/");
 }
@@ -142,7 +143,7 @@ TEST_F(Dispatcher, StatusesBecomeAnswers)
                                  {load::Failed, false}}) {
         answer = [status = status](std::string_view) { return status; };
         HTLoad_outcome.loadIncomplete = false;
-        EXPECT_EQ(load("zbt://status.test/" + std::to_string(status)), shown) << status;
+        EXPECT_EQ(load("zbt://status.test/" + std::to_string(HTLoadCode(status))), shown) << HTLoadCode(status);
         EXPECT_EQ(HTLoad_outcome.loadIncomplete, status == load::Partial);
     }
     EXPECT_FALSE(load("nosuch://x/"));
@@ -152,20 +153,20 @@ TEST_F(Dispatcher, ReloadPostsTheSameData)
 {
     HTByteString data = "a=1";
     HTDocAddress request{.address = "zbt://form.test/", .post_data = &data};
-    ZBfetch_request.force_reload = true;
-    EXPECT_TRUE(HTAccess_loadAbsolute(request, ZBfetch_request));
+    loadRequest.force_reload = true;
+    EXPECT_TRUE(HTAccess_loadAbsolute(request, loadRequest));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(calls[0].hadPost);
-    EXPECT_FALSE(ZBfetch_request.force_reload);
+    EXPECT_FALSE(loadRequest.force_reload);
 
     // A rendered copy that the RELOAD command fetches again posts the same data too.
     HTParentAnchor *anchor = HTAnchor_findAddress(request);
     HText *text = HText_New(anchor);
     HText_endAppend(text);
     HTAnchor_setDocument(anchor, text);
-    ZBfetch_request.forceReload = 2;
-    EXPECT_TRUE(HTAccess_loadDocument(request.address, anchor, WWW_PRESENT(), nullptr, ZBfetch_request));
-    ZBfetch_request.forceReload = 0;
+    loadRequest.forceReload = 2;
+    EXPECT_TRUE(HTAccess_loadDocument(request.address, anchor, WWW_PRESENT(), nullptr, loadRequest));
+    loadRequest.forceReload = 0;
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_TRUE(calls[1].hadPost);
 }
@@ -174,7 +175,7 @@ TEST_F(Dispatcher, SearchBuildsTheQuery)
 {
     HTParentAnchor *here = HTAnchor_findSimpleAddress("zbt://search.test/page");
     HTAnchor_setIndex(here, "zbt://search.test/find?old");
-    EXPECT_TRUE(HTSearch("  two words&more ", here, ZBfetch_request));
+    EXPECT_TRUE(HTSearch("  two words&more ", here, loadRequest));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].physical, "zbt://search.test/find?two+words%26more");
 }
@@ -209,13 +210,13 @@ TEST_F(Dispatcher, FailedReloadShowsThePreviousCopy)
     HTAnchor_setDocument(anchor, text);
     ASSERT_EQ(HTAnchor_document(anchor), text);
     answer = [](std::string_view) { return load::Failed; };
-    ZBfetch_request.force_reload = true;
-    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, ZBfetch_request));
+    loadRequest.force_reload = true;
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, loadRequest));
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(HTAnchor_document(anchor), text);
 
     calls.clear();
-    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, ZBfetch_request));
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, loadRequest));
     EXPECT_TRUE(calls.empty()); // shown again without a load
 }
 

@@ -21,7 +21,6 @@ protected:
     void SetUp() override
     {
         HTClearRules();
-        HTAccess_redirectionCount = 0;
         HTLoad_outcome.redirectionLocation.reset();
         HTLoad_outcome.permanentRedirection = false;
         HTLoad_outcome.permit_redirection = false;
@@ -74,7 +73,7 @@ TEST_F(Rules, ConditionsFollowTheLoad)
     EXPECT_EQ(HTTranslateByRules("/typed", request), std::nullopt);
     request.user_specified_url = true;
     EXPECT_EQ(HTTranslateByRules("/typed", request), "/typed");
-    HTAccess_redirectionCount = 1;
+    request.redirectionCount = 1;
     EXPECT_EQ(HTTranslateByRules("/typed", request), std::nullopt);
 }
 

@@ -1,7 +1,6 @@
 // What the tests of HTTP loads share: the chain they load into, servers that answer with a fixed reply, and the load.
 #pragma once
 
-#include "application/FetchRequest.h"
 #include "library/address/HTAnchor.h"
 #include "library/protocols/http/HTTP.h"
 #include "library/streams/HTFormat.h"
@@ -38,16 +37,19 @@ inline LoopbackServer::Handler answer(std::string reply, std::vector<std::string
 
 /// Loads into a fresh collecting sink, each time for a document of its own.
 struct Loader {
-    /// `physical` for the document `address` (the same unless a proxy stands in front).
-    HTLoadStatus operator()(const std::string &physical, std::string address = "")
+    /// The status, as its number, of loading `physical` for the document `address` (the same unless a proxy stands in
+    /// front).
+    int operator()(const std::string &physical, std::string address = "")
     {
         if (address.empty())
             address = physical;
         HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address + "#" + std::to_string(++count));
         collected = std::make_shared<Collected>();
-        return HTLoadHTTP(physical, anchor, WWW_PRESENT(), collectInto(collected), ZBfetch_request);
+        return HTLoadCode(HTLoadHTTP(physical, anchor, WWW_PRESENT(), collectInto(collected), request));
     }
 
     std::shared_ptr<Collected> collected;
     int count = 0;
+    /// The request of every load: straight to the server unless a test says otherwise.
+    LoadRequest request;
 };

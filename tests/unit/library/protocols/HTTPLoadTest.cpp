@@ -42,15 +42,13 @@ protected:
         useTestConversions();
         HTSetSuffix(".html", "text/html", "8bit", nullptr, 1.0);
         HTSetSuffix(".txt", "text/plain", "8bit", nullptr, 1.0);
-        HTAccess_usingProxy = false;
         HTLoad_outcome.redirectionLocation.reset();
         HTLoad_outcome.no_new_data = false;
-        ZBfetch_request.user_specified_url = true;
+        load.request.user_specified_url = true;
     }
     void TearDown() override
     {
         HTFormat_presentationList().clear();
-        HTAccess_usingProxy = false;
     }
 
     RecordingHost host;
@@ -192,7 +190,7 @@ TEST_F(HTTPLoad, ThroughAProxyTheDocumentAddressGivesTheCredentials)
     std::vector<std::string> seen;
     LoopbackServer proxy(basicGate(&seen));
     std::string document = "http://user:pw@site.test/private/";
-    HTAccess_usingProxy = true;
+    load.request.usingProxy = true;
     EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
     EXPECT_EQ(load.collected->bytes, "welcome");
     ASSERT_EQ(seen.size(), 2u);
@@ -221,7 +219,7 @@ TEST_F(HTTPLoad, ProxiesGetTheFullAddressAndTunnelOnlyForSecureDocuments)
     std::vector<std::string> seen;
     LoopbackServer proxy(answer("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nvia proxy", &seen));
     std::string document = "http://site.test/page?next=https://other.test/";
-    HTAccess_usingProxy = true;
+    load.request.usingProxy = true;
     EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
     EXPECT_EQ(load.collected->bytes, "via proxy");
     ASSERT_EQ(seen.size(), 1u);
@@ -234,7 +232,7 @@ TEST_F(HTTPLoad, AProxyRefusingATunnelFailsTheLoad)
     LoopbackServer proxy(
         answer("HTTP/1.0 403 Forbidden\r\nContent-Type: text/html\r\n\r\n<h1>the proxy's own page</h1>", &seen));
     std::string document = "https://secure.test/account";
-    HTAccess_usingProxy = true;
+    load.request.usingProxy = true;
     EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), -1);
     EXPECT_TRUE(load.collected->bytes.empty());
     ASSERT_EQ(seen.size(), 1u);

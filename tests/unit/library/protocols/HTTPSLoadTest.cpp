@@ -43,12 +43,10 @@ protected:
         if (!made)
             GTEST_SKIP() << "openssl req could not make the certificates";
         useTestConversions();
-        HTAccess_usingProxy = false;
     }
     void TearDown() override
     {
         HTFormat_presentationList().clear();
-        HTAccess_usingProxy = false;
     }
 
     static SSL_CTX *context(const char *name)
@@ -164,7 +162,7 @@ TEST_F(HTTPSLoad, ThroughAProxyTunnel)
         LoopbackServer server(answer(page, &inner), tls);
         LoopbackServer proxy(tunnelTo(server.port(), &outer));
         std::string document = "https://" + server.base() + "/doc";
-        HTAccess_usingProxy = true;
+        load.request.usingProxy = true;
         EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
         EXPECT_EQ(load.collected->bytes, "secret");
     }
@@ -184,7 +182,7 @@ TEST_F(HTTPSLoad, SecureNewsThroughAProxyTunnelGoesToTheNewsClient)
         LoopbackServer server([](Peer &peer) { peer.send("502 no reading here\r\n"); }, tls);
         LoopbackServer proxy(tunnelTo(server.port(), &outer));
         std::string document = "snews://" + server.base() + "/alt.test";
-        HTAccess_usingProxy = true;
+        load.request.usingProxy = true;
         // The greeting came over TLS through the tunnel: the news client reports what the server said, as an alert.
         EXPECT_NE(load("http://" + proxy.base() + "/" + document, document), 200);
         EXPECT_TRUE(host.alerted("responded: 502 no reading here")) << testing::PrintToString(host.said);
@@ -215,7 +213,7 @@ TEST_F(HTTPSLoad, SecureNewsKeepsTheTunnelForTheRequest)
         LoopbackServer proxy(tunnelTo(server.port(), &outer));
         // The address names the server's port, which the host the tunnel was made for leaves out.
         std::string document = "snews://" + server.base() + "/alt.test";
-        HTAccess_usingProxy = true;
+        load.request.usingProxy = true;
         EXPECT_EQ(load("http://" + proxy.base() + "/" + document, document), 200);
         HTNews_closeConnection();
         EXPECT_EQ(server.connections(), 1) << "the news server was reached around the proxy";

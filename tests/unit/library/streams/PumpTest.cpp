@@ -76,7 +76,8 @@ TEST_F(Pump, ShortBodiesArePartial)
     EXPECT_EQ(copy("Content-Length: 10\r\n\r\n", {{"12345"}, {"", -1, ECONNRESET}}), load::Partial);
     EXPECT_EQ(copy("Content-Length: 10\r\n\r\n", {{"12345"}, {"", -1, EIO}}), load::Partial);
     // A body that stops coming until the time limit is cut short, and what came is kept: no interrupt of the user's.
-    EXPECT_EQ(copy("Content-Length: 10\r\n\r\n", {{"12345"}, {"", load::Interrupted, EINTR, true}}), load::Partial);
+    EXPECT_EQ(copy("Content-Length: 10\r\n\r\n", {{"12345"}, {"", HTLoadCode(load::Interrupted), EINTR, true}}),
+              load::Partial);
     EXPECT_FALSE(collected->aborted);
     EXPECT_EQ(collected->bytes, "12345");
     EXPECT_EQ(copy("", {{"Content-Type: text/plain\r\n\r\nall"}, {"", 0}}), load::Loaded);
@@ -84,8 +85,9 @@ TEST_F(Pump, ShortBodiesArePartial)
 
 TEST_F(Pump, InterruptsAndErrorsBeforeData)
 {
-    EXPECT_EQ(copy("", {{"", load::Interrupted}}), load::Failed);
-    EXPECT_EQ(copy("", {{"Content-Type: text/plain\r\n\r\nab"}, {"", load::Interrupted}}), load::Interrupted);
+    EXPECT_EQ(copy("", {{"", HTLoadCode(load::Interrupted)}}), load::Failed);
+    EXPECT_EQ(copy("", {{"Content-Type: text/plain\r\n\r\nab"}, {"", HTLoadCode(load::Interrupted)}}),
+              load::Interrupted);
     EXPECT_TRUE(collected->aborted);
     EXPECT_EQ(copy("", {{"", -1, ECONNRESET}}), load::ResetBeforeData);
 }
@@ -98,7 +100,7 @@ TEST(CharacterInput, SkipsCarriageReturnsAcrossRefills)
     for (int c; (c = HTGetCharacter()) != -1;)
         got.push_back(c);
     EXPECT_EQ(got, (std::vector<int>{'a', '\n', 'b', 255}));
-    EXPECT_FALSE(HTGetCharacter_interrupted);
+    EXPECT_FALSE(HTGetCharacter_interrupted());
 }
 
 TEST(ParseFile, NoFileIsLoadedAtOnce)
