@@ -22,6 +22,19 @@ else()
   if(ZORBEL_PACKED_RELOCATIONS)
     add_link_options(LINKER:-z,pack-relative-relocs)
   endif()
+  # The program that is installed and measured is optimised as a whole: its code is a third smaller, so that fewer of
+  # its pages are read in and kept. The test programs link the whole browser each, and are linked as usual.
+  if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT ZORBEL_TESTS)
+    include(CheckIPOSupported)
+    check_ipo_supported(RESULT ZORBEL_WHOLE_PROGRAM LANGUAGES CXX)
+    if(ZORBEL_WHOLE_PROGRAM)
+      set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # What g++ 12 sees in std::string's own operators once it has inlined them, as at compile time.
+        add_link_options(-Wno-restrict -Wno-stringop-overread -Wno-maybe-uninitialized)
+      endif()
+    endif()
+  endif()
 endif()
 
 if(ZORBEL_FUZZ)

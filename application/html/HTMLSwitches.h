@@ -6,6 +6,8 @@
 bool HTML_tableCentringOff();
 /// The CENTER command; returns the new value.
 bool HTML_switchTableCentring();
+/// The setting takes the value in force, before the configuration files are read again.
+void HTML_settleTableCentring();
 
 /// Only image maps are read from documents (the rest is skipped): true while a document is read for its maps.
 bool HTML_mapsOnly();

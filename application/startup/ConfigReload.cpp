@@ -7,6 +7,7 @@
 #include "application/features/DocumentRecord.h"
 #include "application/features/history/History.h"
 #include "application/html/CacheThru.h"
+#include "application/html/HTMLSwitches.h"
 #include "application/html/PrettySource.h"
 #include "application/startup/ConfigFile.h"
 #include "application/startup/ConfigKeys.h"
@@ -27,6 +28,7 @@
 #include "library/address/HTAnchor.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/streams/LoadState.h"
 
 #include <unistd.h>
@@ -91,6 +93,9 @@ void ZBReloadConfiguration()
     CookieChoice before = currentCookieChoice();
     // The source-view lists are built again from what the files now say; a kind they no longer name gets its default.
     HTMLSRC_free_caches();
+    // What a command switched stays unless the files name it.
+    SGMLSettleSwitches();
+    HTML_settleTableCentring();
     ZBFreeConfigState();
     CacheThru_rearmErrorAlert();
     read_cfg(setting::cfg.view(), "main program", 1, nullptr);

@@ -388,10 +388,8 @@ BibHostState state;
 
 } // namespace
 
-bool ZBBibHostAnswers()
+bool ZBProbeBibHost()
 {
-    if (state.answers)
-        return *state.answers;
     std::string address = std::string(setting::bibp_bibhost.view()) + "bibp1.0/bibpicon.jpg";
     bool traversal = ZBTraversal;
     ZBTraversal = true;
@@ -399,3 +397,5 @@ bool ZBBibHostAnswers()
     ZBTraversal = traversal;
     return *state.answers;
 }
+
+bool ZBBibHostAnswers() { return state.answers ? *state.answers : ZBProbeBibHost(); }

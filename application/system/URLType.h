@@ -107,3 +107,5 @@ std::optional<std::string> ZBPortRefusal(std::string_view address);
 /// Whether the local server of bibliographic addresses (`bibp_bibhost`) answers: the first call asks it for its icon,
 /// as a traversal would, and later ones give that answer.
 bool ZBBibHostAnswers();
+/// Asks the server now, and keeps its answer.
+bool ZBProbeBibHost();

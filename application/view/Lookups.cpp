@@ -258,6 +258,26 @@ std::optional<int> FindPound(std::string_view name)
     return std::nullopt;
 }
 
+bool HText_selectAnchor(HText *text, HTChildAnchor *child, int &top_line)
+{
+    if (!text)
+        return false;
+    TextAnchor *a = text->first_anchor;
+    while (a && a->madeChild() != child)
+        a = a->next;
+    if (!a) {
+        ZB_TRACE("HText: No such anchor in this text!\n");
+        return false;
+    }
+    if (ZBCurrentText() != text)
+        HText_select(text);
+    ZB_TRACE("HText: Selecting anchor [%d] at line %d\n", a->number, a->line_num);
+    int top = text->top_of_screen;
+    if (text->stale || a->line_num < top || a->line_num > top + ZBDisplayLines())
+        top_line = a->line_num - ZBDisplayLines() / 3;
+    return true;
+}
+
 namespace {
 
 bool lineHasTarget(HText *text, int n, std::string_view target)

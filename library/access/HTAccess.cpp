@@ -401,6 +401,30 @@ bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here, Load
     return HTAccess_loadAbsolute({.address = full}, request);
 }
 
+bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request, int &top_line)
+{
+    HTParentAnchor *parent = HTAnchor_parent(anchor);
+    if (!parent)
+        return false;
+    bool isChild = anchor != parent && anchor != parent->core();
+    auto *child = isChild ? static_cast<HTChildAnchor *>(anchor) : nullptr;
+    if (HText *doc = HTAnchor_document(parent)) {
+        if (child)
+            HText_selectAnchor(doc, child, top_line);
+        else
+            HText_select(doc);
+        return true;
+    }
+    HTStreamPtr sink = request.outputSink ? request.outputSink() : nullptr;
+    if (!HTAccess_loadDocument(parent->address(), parent, request.outputFormat ? request.outputFormat : WWW_PRESENT(),
+                               std::move(sink), request))
+        return false;
+    if (child)
+        if (HText *doc = HTAnchor_document(parent))
+            HText_selectAnchor(doc, child, top_line);
+    return true;
+}
+
 bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &request)
 {
     if (!here || !here->search_action)
@@ -426,6 +450,11 @@ bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &requ
     address += '?';
     address += escaped;
     return HTAccess_loadRelative(address, here, request);
+}
+
+bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address, LoadRequest &request)
+{
+    return HTSearch(keywords, HTAnchor_findSimpleAddress(index_address), request);
 }
 
 HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor)

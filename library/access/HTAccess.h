@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+struct HTAnchor;
 struct HTParentAnchor;
 struct HTDocAddress;
 
@@ -42,8 +43,13 @@ bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here, Load
 /// load spends the one-shot fields of `request`.
 bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
                            LoadRequest &request);
+/// Shows the document of any anchor (scrolled to a child anchor), loading it when it is not rendered; `top_line` as
+/// `HText_selectAnchor` leaves it.
+bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request, int &top_line);
 /// Loads the search action of `here` with the keywords as its query.
 bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &request);
+/// The same for the index at `index_address`.
+bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address, LoadRequest &request);
 /// The save stream of the document's protocol, or null.
 HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor);
 /// True when the address must not go through a proxy.

@@ -88,6 +88,9 @@ std::unique_ptr<HTStructured> HTML_new(HTParentAnchor *anchor, HTFormat format_o
 
 // Rendered documents and partial display.
 void HText_select(HText *text);
+/// Makes the document current at the child anchor: false when the child is none of its anchors. When the page is
+/// stale or the child's line lies off it, `top_line` becomes the line to show at the top; else it stays as it was.
+bool HText_selectAnchor(HText *text, HTChildAnchor *child, int &top_line);
 /// The user changed a form field of the document.
 bool HText_hasChangedFields(HText *text);
 bool HText_isNoCache(HText *text);

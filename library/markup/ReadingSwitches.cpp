@@ -22,3 +22,10 @@ bool SGMLMinimalComments() { return state.minimal_comments.get(); }
 bool SGMLSwitchSoftDquotes() { return state.soft_dquotes.flip(); }
 bool SGMLSwitchHistoricalComments() { return state.historical_comments.flip(); }
 bool SGMLSwitchMinimalComments() { return state.minimal_comments.flip(); }
+
+void SGMLSettleSwitches()
+{
+    state.soft_dquotes.settle();
+    state.historical_comments.settle();
+    state.minimal_comments.settle();
+}

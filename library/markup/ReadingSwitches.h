@@ -13,3 +13,5 @@ bool SGMLMinimalComments();
 bool SGMLSwitchSoftDquotes();
 bool SGMLSwitchHistoricalComments();
 bool SGMLSwitchMinimalComments();
+/// The settings take the values in force, before the configuration files are read again.
+void SGMLSettleSwitches();

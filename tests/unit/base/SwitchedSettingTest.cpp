@@ -23,3 +23,17 @@ TEST(SwitchedSetting, SwitchLeavesTheSettingAndANewSettingWins)
     value.set(true);
     EXPECT_TRUE(value.get());
 }
+
+// Before the configuration is read again, the switched value becomes the setting: the files change it only where
+// they name the key, even to the value it had before the switch.
+TEST(SwitchedSetting, ASettledSwitchIsChangedOnlyByANewValue)
+{
+    bool setting = false;
+    SwitchedSetting<bool> value(setting);
+    EXPECT_TRUE(value.flip());
+    value.settle();
+    EXPECT_TRUE(setting);
+    EXPECT_TRUE(value.get()) << "the files did not name it";
+    setting = false; // the files name it, with the value it had before the switch
+    EXPECT_FALSE(value.get());
+}

@@ -129,6 +129,27 @@ TEST_F(Page, LongDocumentTopsAndLinks)
     EXPECT_EQ(HTGetLinkInfo(9, false, info), LINK_NONE);
 }
 
+// Selecting a child anchor makes its document current and, when the child lies off the page, names the line to show
+// at the top; a child that is none of the document's selects nothing and names no line.
+TEST_F(Page, SelectingAChildAnchorNamesItsLine)
+{
+    lines(30);
+    link("target", "http://example.test/t");
+    HText_addChar(text, '\n');
+    lines(30, 40);
+    HText_endAppend(text);
+    TextAnchor *a = text->first_anchor;
+    ASSERT_TRUE(a && a->madeChild());
+    int top = -1;
+    EXPECT_TRUE(HText_selectAnchor(text, a->madeChild(), top));
+    EXPECT_EQ(ZBCurrentText(), text);
+    EXPECT_EQ(top, a->line_num - ZBDisplayLines() / 3);
+    HTChildAnchor elsewhere;
+    int untouched = -1;
+    EXPECT_FALSE(HText_selectAnchor(text, &elsewhere, untouched));
+    EXPECT_EQ(untouched, -1);
+}
+
 TEST_F(Page, SearchFindsTheNextLineAndWraps)
 {
     lines(40);
