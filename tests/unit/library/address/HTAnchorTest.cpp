@@ -188,6 +188,38 @@ TEST(HTAnchor, ManyPlainLinksKeepTheirAddresses)
     HTAnchor_setDocument(page, nullptr);
 }
 
+// An address longer than the blocks that keep plain links' addresses is linked at once, and the links kept before
+// and after it, of every kind, still reach a document that stays for them.
+TEST(HTAnchor, AnAddressLongerThanABlockIsLinkedAtOnce)
+{
+    ScopedValue limit(setting::max_uri_size, 1 << 20);
+    int text, visited_text;
+    HTParentAnchor *page = HTAnchor_findSimpleAddress("http://long.test/dir/page");
+    HTAnchor_setDocument(page, fakeText(text));
+    std::string huge = "sub/" + std::string(70000, 'x');
+    HTChildAnchor *longLink = HTAnchor_findChildAndLink(page, "", huge, nullptr);
+    EXPECT_FALSE(HTAnchor_linkPending(longLink));
+    EXPECT_EQ(HTAnchor_linkAddress(longLink), "http://long.test/dir/" + huge);
+    std::vector<const char *> kept;
+    for (const char *href : {"../visited", "/visited", "visited", "https://elsewhere.test/visited"}) {
+        kept.push_back(HTAnchor_plainLinkAddress(page, href));
+        ASSERT_TRUE(kept.back()) << href;
+        HTAnchor_markAddressDestination(kept.back());
+    }
+    EXPECT_EQ(HTLinkAddresses::address(kept[0]), "http://long.test/visited");
+    EXPECT_EQ(HTLinkAddresses::address(kept[1]), "http://long.test/visited");
+    EXPECT_EQ(HTLinkAddresses::address(kept[2]), "http://long.test/dir/visited");
+    EXPECT_EQ(HTLinkAddresses::address(kept[3]), "https://elsewhere.test/visited");
+
+    HTParentAnchor *visited = HTAnchor_findSimpleAddress("http://long.test/visited");
+    HTAnchor_setDocument(visited, fakeText(visited_text));
+    HTAnchor_setDocument(visited, nullptr);
+    EXPECT_FALSE(HTAnchor_delete(visited->core()));
+    HTAnchor_unlinkChildren(page);
+    HTAnchor_setDocument(page, nullptr);
+    EXPECT_TRUE(HTAnchor_delete(page->core()));
+}
+
 // The links of a page to one document share its core, whatever their fragments; a core freed in between, or a new
 // base, gives the next link a core of its own.
 TEST(HTAnchor, LinksToOneDocumentShareItsCore)
