@@ -30,7 +30,7 @@ void ZBAddVisitedLink(const ZBDocument &doc);
 // What the commands of the main loop ask of the modules that serve them.
 
 /// Switches the view the next rendering gives: > 0 source, < 0 rendered, 0 undoes the last switch to source.
-void ZBSetSourceView(int mode);
+void ZBSetSourceView(FetchRequest &request, int mode);
 /// Drops the loaded copy of the shown document and requests it again at the same line.
 void ZBReloadInPlace();
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct FetchRequest;
+
 /// One entry of the stack: a document record and where its run of internal links began (-1: not an internal link).
 struct ZBHistoryEntry {
     ZBDocument doc;
@@ -52,7 +54,7 @@ bool ZBhist_next(const ZBDocument &doc, ZBDocument &newdoc);
 /// A document is shown: forward entries are dropped unless it is the first of them (or a page the history skips).
 void ZBHistoryShown(const ZBDocument &doc);
 /// Writes the history page; its address goes into `url_out`. -1 when the page file cannot be opened.
-int ZBHistoryPage(std::string &url_out);
+int ZBHistoryPage(FetchRequest &request, std::string &url_out);
 /// The HTML of the history page, newest first, forward entries included.
 std::string ZBHistoryPageBody();
 /// Makes `doc`, which holds a history address "ZORBELHIST:n", history entry n; false when unusable or cancelled.
@@ -64,7 +66,7 @@ void ZBTraceHistory(const char *label);
 void ZBAddVisitedLink(const ZBDocument &doc);
 /// Writes the visited-links page; `url_out` gets its address ("#current" appended when an entry is marked).
 /// -1 when nothing was visited or the file cannot be opened; 3 plus the marked entry's position; 0 when none.
-int ZBVisitedLinksPage(std::string &url_out);
+int ZBVisitedLinksPage(FetchRequest &request, std::string &url_out);
 
 /// One visited document, for the page and the session file.
 struct ZBVisitedEntry {

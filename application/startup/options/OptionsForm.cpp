@@ -173,11 +173,11 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
         return ZB_FETCH_SHOWN;
     bool sourceView = HTdocument_is_source();
     if (sourceView)
-        ZBSetSourceView(1);
+        ZBSetSourceView(ZBfetch_request, 1);
     // A change the server need not see is rendered again from the kept source, without fetching.
     if (!ZBfetch_request.reload && HTcan_reparse_document()) {
         if (!HTreparse_document())
-            ZBSetSourceView(0);
+            ZBSetSourceView(ZBfetch_request, 0);
         ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
         return ZB_FETCH_SHOWN;
     }
@@ -185,7 +185,7 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
         !ZBConfirmPostResubmit(doc.address.view(), doc.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Yes)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         if (sourceView)
-            ZBSetSourceView(0);
+            ZBSetSourceView(ZBfetch_request, 0);
         return ZB_FETCH_SHOWN;
     }
     doc.isHEAD = HTdocument_is_head();
