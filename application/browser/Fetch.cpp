@@ -171,9 +171,10 @@ Step programPage(ZBDocument &doc, int code, FetchRequest &request)
     case PROSPERO_URL_TYPE:
     case AFS_URL_TYPE: ZBShowAlert(_("Unsupported URL scheme!")); return ZB_FETCH_NOTHING_NEW;
     case DATA_URL_TYPE: ZBShowAlert(_("Unsupported data: URL!  Use SHOWINFO, for now.")); return ZB_FETCH_NOTHING_NEW;
-    case ZORBELCFG_URL_TYPE: return restriction::zorbelcfg_info ? goOn : Step(ZBConfigInfoPage(doc));
-    case ZORBELCOMPILEOPTS_URL_TYPE: return restriction::compileopts_info ? goOn : Step(ZBCompileOptionsPage(doc));
-    case ZORBELOPTIONS_URL_TYPE: return postoptions(doc);
+    case ZORBELCFG_URL_TYPE: return restriction::zorbelcfg_info ? goOn : Step(ZBConfigInfoPage(request, doc));
+    case ZORBELCOMPILEOPTS_URL_TYPE:
+        return restriction::compileopts_info ? goOn : Step(ZBCompileOptionsPage(request, doc));
+    case ZORBELOPTIONS_URL_TYPE: return postoptions(request, doc);
     case ZORBELPRINT_URL_TYPE: return static_cast<ZBFetchResult>(ZBPrint(request, doc));
     case NEWSPOST_URL_TYPE:
     case NEWSREPLY_URL_TYPE:
@@ -372,9 +373,10 @@ void fixHttpLikeAddresses(ZBDocument &doc, int code)
 
 void rewriteBibp(ZBDocument &doc, FetchRequest &request)
 {
-    std::string base(ZBBibHostAnswers(request)                                         ? setting::bibp_bibhost.view()
-                     : ZBCurrentAnchor() && !HTAnchor_citehost(ZBCurrentAnchor()).empty() ? HTAnchor_citehost(ZBCurrentAnchor())
-                                                                                : setting::bibp_globalserver.view());
+    std::string base(ZBBibHostAnswers(request) ? setting::bibp_bibhost.view()
+                     : ZBCurrentAnchor() && !HTAnchor_citehost(ZBCurrentAnchor()).empty()
+                         ? HTAnchor_citehost(ZBCurrentAnchor())
+                         : setting::bibp_globalserver.view());
     if (ZBCurrentAnchor() && !HTAnchor_citehost(ZBCurrentAnchor()).empty())
         base += "bibp1.0/resolve?citehost=" + std::string(HTAnchor_citehost(ZBCurrentAnchor())) + "&usin=";
     else
@@ -500,7 +502,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
 
     chooseReferer(request);
     if (code == ZORBELHIST_URL_TYPE) {
-        if (!ZBHistoryJump(doc) || !doc.address)
+        if (!ZBHistoryJump(request, doc) || !doc.address)
             return done(ZB_FETCH_NOT_FOUND);
         if (setting::track_internal_links && doc.internal_link && !request.reload)
             request.internal_jump = true;

@@ -90,9 +90,9 @@ void prepareFetch(ZBLoopState &state)
         state.returning = true;
     } else if (!page.shown_doc.address.empty() &&
                !startsWithNoCase(page.requested_doc.address.view(), "ZORBELDOWNLOAD:")) {
-        ZBpushIfWanted(page.shown_doc, state.push_force);
+        ZBpushIfWanted(state.request, page.shown_doc, state.push_force);
     }
-    ZBApplyRequestOptions();
+    ZBApplyRequestOptions(state.request);
     if (state.request.head) {
         // -head applies to one request only.
         state.request.head = false;
@@ -157,7 +157,7 @@ void completeFragmentAddress(ZBPage &page)
 void takeShownRecord(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    ZBTakeShownRecord();
+    ZBTakeShownRecord(state.request);
     ZBSetDiredMode(HTLoad_outcome.DiredMode);
     const ZBDocument &shown = page.shown_doc;
     page.shown_doc.safe = HTdocument_is_safe();
@@ -289,7 +289,8 @@ void firstDocument(ZBLoopState &state)
     ZBPage &page = state.page;
     std::string_view shown = page.shown_doc.address.view();
     // With -force_html a local start file stays HTML when it is read again (a reload, a step back).
-    if (setting::force_html && !setting::ZBDumpMode && page.shown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
+    if (setting::force_html && !setting::ZBDumpMode && page.shown_doc.bookmark.empty() &&
+        startsWithNoCase(shown, "file:")) {
         std::string path = HTParse(shown, "", PARSE_PATH | PARSE_PUNCTUATION);
         if (path.size() > 1 && HTFile_formatOfName(path) != HTAtom_for("text/html"))
             HTSetSuffix(path, "text/html", "8bit", nullptr, 1.0);
@@ -718,7 +719,7 @@ ZBCommand readTurnKey(ZBLoopState &state)
         bool refresh = false;
         // The command run last: a move to the same column of the next or the previous field.
         bool resume = state.cmd == ZBK_LPOS_PREV_LINK || state.cmd == ZBK_LPOS_NEXT_LINK;
-        ZBFieldResult result = ZBOptionsList(n, request, refresh, resume, false);
+        ZBFieldResult result = ZBOptionsList(n, request, state.request, refresh, resume, false);
         state.refresh = state.refresh || refresh;
         if (setting::textfields_need_activation)
             page.textfields_need_activation = true;

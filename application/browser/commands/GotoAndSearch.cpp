@@ -349,7 +349,7 @@ ZBCommand ZBIndexSearchCommand(ZBLoopState &state)
     req.safe = false;
     int result = do_www_search(state.request, req.address);
     if (result == 1) {
-        ZBpushIfWanted(page.shown_doc, state.push_force);
+        ZBpushIfWanted(state.request, page.shown_doc, state.push_force);
         page.shown_doc.address = req.address;
         req.post_data = page.shown_doc.post_data;
         req.post_content_type = page.shown_doc.post_content_type;

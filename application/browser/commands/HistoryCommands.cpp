@@ -92,7 +92,8 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
     ZBConfirmCancelled();
     bool skipped = false;
     // POST results the user will not send again are skipped, with the entries of the same document before them.
-    while (ZBHistory().top > 0 && !mayGoBackTo(page, state.request, ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc)) {
+    while (ZBHistory().top > 0 &&
+           !mayGoBackTo(page, state.request, ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc)) {
         if (ZBConfirmCancelled()) {
             if (skipped && page.shown_doc.internal_link)
                 page.shown_doc.address.reset();
@@ -103,8 +104,8 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
             state.old_key = ZBKey();
             return ZBK_DO_NOTHING;
         }
-        ZBShowUserMsg(
-            HTSprintf(_("Skipping %s"), ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc.address.view()));
+        ZBShowUserMsg(HTSprintf(_("Skipping %s"),
+                                ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc.address.view()));
         ZBpop(page.shown_doc);
         skipped = true;
         while (ZBHistory().top > 1 &&
@@ -114,7 +115,7 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
     if (skipped)
         page.shown_doc.internal_link = false;
     // The loop steps back into the requested record when it has no address.
-    ZBhist_prev_register(page.shown_doc);
+    ZBhist_prev_register(state.request, page.shown_doc);
     page.requested_doc.address.reset();
     if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
         HTuncache();
@@ -124,7 +125,8 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
 ZBCommand ZBNextDocCommand(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    if (ZBHistory().extra >= 2 && !mayGoForwardTo(ZBHistory().entries[static_cast<size_t>(ZBHistory().top) + 1].doc, state.request)) {
+    if (ZBHistory().extra >= 2 &&
+        !mayGoForwardTo(ZBHistory().entries[static_cast<size_t>(ZBHistory().top) + 1].doc, state.request)) {
         ZBShowInfo(_("Cancelled!!!"));
         return ZBNoFurtherCommand;
     }
@@ -164,7 +166,7 @@ ZBCommand ZBHistoryCommand(ZBLoopState &state)
     if (page.shown_doc.title.empty() || onOwnPage(HISTORY_PAGE))
         return ZBPrevDocCommand(state);
     // The shown document goes on the stack first, so that the page lists it.
-    ZBpushIfWanted(page.shown_doc, state.push_force);
+    ZBpushIfWanted(state.request, page.shown_doc, state.push_force);
     std::string address;
     if (ZBHistoryPage(state.request, address) < 0) {
         ZBpop(page.shown_doc);

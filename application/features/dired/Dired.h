@@ -73,8 +73,8 @@ std::string ZBDiredExpand(std::string_view format, std::string_view path, std::s
 
 /// The permission form for `item` (the form's address goes into `address`, result -99, 0 when refused), or, for a
 /// submitted form's `submitted` address, the change it asks for: 1 done, -1 failed, 0 refused.
-int permit_location(FetchRequest &request, std::optional<std::string_view> submitted, std::optional<std::string_view> item,
-                    std::string &address);
+int permit_location(FetchRequest &request, std::optional<std::string_view> submitted,
+                    std::optional<std::string_view> item, std::string &address);
 /// The mode that a submitted form's query asks for, or nothing when one of its items is not a mode. With
 /// `keep_exec`, the execute items are ignored and the execute bits of `old_mode` stay.
 std::optional<unsigned> ZBPermissionsFromQuery(std::string_view query, unsigned old_mode, bool keep_exec);

@@ -205,8 +205,8 @@ std::optional<unsigned> ZBPermissionsFromQuery(std::string_view query, unsigned 
     return mode;
 }
 
-int permit_location(FetchRequest &request, std::optional<std::string_view> submitted, std::optional<std::string_view> item,
-                    std::string &address)
+int permit_location(FetchRequest &request, std::optional<std::string_view> submitted,
+                    std::optional<std::string_view> item, std::string &address)
 {
     if (item)
         return writePermitForm(request, *item, address);

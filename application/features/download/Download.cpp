@@ -182,7 +182,8 @@ std::optional<ZBDownloadLink> ZBParseDownloadLink(std::string_view address)
     return link;
 }
 
-int ZBDownloadOptionsPage(FetchRequest &request, std::string &address, std::string_view file, std::string_view suggestion)
+int ZBDownloadOptionsPage(FetchRequest &request, std::string &address, std::string_view file,
+                          std::string_view suggestion)
 {
     static std::string pagePath;
     std::string suggested = suggestion.empty() ? std::string() : ZBSuggestSaveName(suggestion);

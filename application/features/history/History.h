@@ -38,7 +38,7 @@ bool ZBSameDocument(const ZBDocument &a, const ZBDocument &b);
 bool ZBpush(const ZBDocument &doc);
 /// Pushes unless the address is empty or the page is one the history skips (then the next fetch takes the loaded
 /// copy). `force` pushes every page with an address.
-bool ZBpushIfWanted(const ZBDocument &doc, bool force);
+bool ZBpushIfWanted(FetchRequest &request, const ZBDocument &doc, bool force);
 /// Back, dropping the forward entries: the top entry moves into `doc`. Nothing with an empty stack.
 void ZBpop(ZBDocument &doc);
 /// Copies entry n into `doc` and makes its line the top line.
@@ -46,7 +46,7 @@ void ZBpop_num(int n, ZBDocument &doc);
 /// Drops the forward entries.
 void clean_extra_history();
 /// Before a step back that keeps the forward entries: records `doc` as the first forward entry.
-void ZBhist_prev_register(const ZBDocument &doc);
+void ZBhist_prev_register(FetchRequest &request, const ZBDocument &doc);
 /// Back, keeping the forward entries.
 void ZBhist_prev(ZBDocument &doc);
 /// Forward: records the position in `doc` and copies the next entry into `newdoc`; false when there is none.
@@ -58,7 +58,7 @@ int ZBHistoryPage(FetchRequest &request, std::string &url_out);
 /// The HTML of the history page, newest first, forward entries included.
 std::string ZBHistoryPageBody();
 /// Makes `doc`, which holds a history address "ZORBELHIST:n", history entry n; false when unusable or cancelled.
-bool ZBHistoryJump(ZBDocument &doc);
+bool ZBHistoryJump(FetchRequest &request, ZBDocument &doc);
 /// Writes "HISTORY label top/capacity (extra extra)" when tracing.
 void ZBTraceHistory(const char *label);
 
