@@ -30,14 +30,14 @@ namespace {
 
 /// The load wrote the document to the output itself: a source dump. Any other output format (-convert_to) still
 /// renders the document, which is written out as a text dump is.
-bool outputWasTheLoad()
+bool outputWasTheLoad(const FetchRequest &request)
 {
-    return ZBfetch_request.outputFormat == WWW_DUMP() || ZBfetch_request.outputFormat == WWW_DOWNLOAD();
+    return request.outputFormat == WWW_DUMP() || request.outputFormat == WWW_DOWNLOAD();
 }
 
-void writeDocument(ZBPage &page)
+void writeDocument(const FetchRequest &request, ZBPage &page)
 {
-    if (outputWasTheLoad() || !page.text())
+    if (outputWasTheLoad(request) || !page.text())
         return;
     if (ZBCrawl) {
         HText_dumpForCrawl(stdout, page.shown_doc.address.view(), page.shown_doc.title.view());
@@ -88,15 +88,15 @@ void ZBRequestStartFile()
     }
 }
 
-void ZBApplyRequestOptions()
+void ZBApplyRequestOptions(FetchRequest &request)
 {
     ZBPage &page = ZBMainPage();
-    if (ZBfetch_request.head && ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(page.requested_doc.address.view())))
+    if (request.head && ZBUsesHTTPHeaders(ZBSkipImageMapPrefix(page.requested_doc.address.view())))
         page.requested_doc.isHEAD = true;
     std::string_view requested = page.requested_doc.address.view();
     if (ZBFetchOptions().validate && setting::startfile_ok &&
         (requested == setting::startfile.view() || requested == setting::homepage.view()))
-        ZBfetch_request.realm_override = true;
+        request.realm_override = true;
 }
 
 void ZBRequestBookmarkStart(bool book)
@@ -131,7 +131,7 @@ void ZBRequestBookmarkStart(bool book)
 }
 
 /// The shown record takes what the request and the loaded document say.
-void ZBTakeShownRecord()
+void ZBTakeShownRecord(FetchRequest &request)
 {
     ZBPage &page = ZBMainPage();
     ZBDocument &shown = page.shown_doc;
@@ -139,18 +139,18 @@ void ZBTakeShownRecord()
     ZBCopyRequest(shown, requested);
     std::string_view title = ZBCurrentAnchor() ? HTAnchor_title(ZBCurrentAnchor()) : "";
     HTSACopy(shown.title, title.empty() && !setting::ZBDumpMode ? requested.title.view() : title);
-    ZBfetch_request.user_specified_url = false;
-    ZBfetch_request.no_referer_for_this = false;
-    ZBfetch_request.realm_override = false;
-    ZBfetch_request.reload = false;
-    ZBfetch_request.head = false;
+    request.user_specified_url = false;
+    request.no_referer_for_this = false;
+    request.realm_override = false;
+    request.reload = false;
+    request.head = false;
 }
 
 int ZBGetTopLine() { return ZBMainPage().top_line; }
 void ZBSetTopLine(int line) { ZBMainPage().top_line = line; }
 std::string ZBRequestedAddress() { return std::string(ZBMainPage().requested_doc.address.view()); }
 
-int mainloop(bool book)
+int mainloop(FetchRequest &request, bool book)
 {
     ZBPage &page = ZBMainPage();
     ZBRequestStartFile();
@@ -158,11 +158,11 @@ int mainloop(bool book)
     HTLoad_outcome.LastReplyStatus = 0;
     bool retried = false;
     for (;;) {
-        ZBApplyRequestOptions();
-        ZBfetch_request.request_referer.reset();
+        ZBApplyRequestOptions(request);
+        request.request_referer.reset();
         // Each document of the command line stands on its own: no link led to it from the one dumped before.
-        ZBfetch_request.no_referer_for_this = true;
-        ZBFetchResult result = getfile(page.requested_doc, ZBfetch_request).result;
+        request.no_referer_for_this = true;
+        ZBFetchResult result = getfile(page.requested_doc, request).result;
         if (result == ZB_FETCH_NOT_FOUND) {
             ZBStartFileFailure(0, true);
             return 1;
@@ -173,8 +173,8 @@ int mainloop(bool book)
             ZBStartFileFailure(3, true);
             return 1;
         }
-        ZBTakeShownRecord();
-        writeDocument(page);
+        ZBTakeShownRecord(request);
+        writeDocument(request, page);
         return HTLoad_outcome.LastReplyStatus > 399 ? 1 : 0;
     }
 }
@@ -204,7 +204,7 @@ void ZBStartFileFailure(int code, bool with_messages)
     std::fflush(stdout);
 }
 
-int ZBRunBatch(const std::vector<std::string> &addresses)
+int ZBRunBatch(const std::vector<std::string> &addresses, FetchRequest &request)
 {
     int &mode = setting::keypad_mode;
     if (ZBCrawl && !setting::number_links && !setting::number_fields)
@@ -221,11 +221,11 @@ int ZBRunBatch(const std::vector<std::string> &addresses)
     const bool book = setting::book;
     for (size_t i = 0; i < addresses.size(); ++i) {
         // -head asks for the headers of every document named, although each fetch spends it as on the screen.
-        ZBfetch_request.head = setting::head;
+        request.head = setting::head;
         HTSACopy(setting::startfile, addresses[i]);
         ZB_TRACE("dumping %d:%d %s\n", addresses.size() - i, addresses.size(), addresses[i]);
         HTLoad_outcome.loadIncomplete = false;
-        status = mainloop(book && i + 1 == addresses.size());
+        status = mainloop(request, book && i + 1 == addresses.size());
         // A page cut short is written as far as it came, and the run says so: its output is not the whole page.
         if (HTLoad_outcome.loadIncomplete)
             HTAccess_reportIncomplete(addresses[i]);

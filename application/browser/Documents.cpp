@@ -73,9 +73,9 @@ std::string withoutUserAndFragment(std::string_view address)
 
 } // namespace
 
-std::optional<std::string> ZBRefererFor(std::string_view address)
+std::optional<std::string> ZBRefererFor(const FetchRequest &request, std::string_view address)
 {
-    if (setting::no_referer_header || ZBfetch_request.no_referer_for_this || address.empty())
+    if (setting::no_referer_header || request.no_referer_for_this || address.empty())
         return std::nullopt;
     address = ZBSkipImageMapPrefix(address);
     if (setting::no_file_referer && startsWithNoCase(address, "file:"))

@@ -70,6 +70,6 @@ bool ZBIsJumpTarget(std::string_view address);
 
 /// The Referer of a request from a page at `address`: none when it must not be sent. Never holds a user part or a
 /// fragment; `referer_with_query` decides for an address whose query holds a '='.
-std::optional<std::string> ZBRefererFor(std::string_view address);
+std::optional<std::string> ZBRefererFor(const FetchRequest &request, std::string_view address);
 /// Whether a redirection from `from` to `to` may be followed; false after the refusal was reported.
 bool ZBRedirectionAllowed(std::string_view from, std::string &to);

@@ -171,10 +171,11 @@ Step programPage(ZBDocument &doc, int code, FetchRequest &request)
     case PROSPERO_URL_TYPE:
     case AFS_URL_TYPE: ZBShowAlert(_("Unsupported URL scheme!")); return ZB_FETCH_NOTHING_NEW;
     case DATA_URL_TYPE: ZBShowAlert(_("Unsupported data: URL!  Use SHOWINFO, for now.")); return ZB_FETCH_NOTHING_NEW;
-    case ZORBELCFG_URL_TYPE: return restriction::zorbelcfg_info ? goOn : Step(ZBConfigInfoPage(doc));
-    case ZORBELCOMPILEOPTS_URL_TYPE: return restriction::compileopts_info ? goOn : Step(ZBCompileOptionsPage(doc));
-    case ZORBELOPTIONS_URL_TYPE: return postoptions(doc);
-    case ZORBELPRINT_URL_TYPE: return static_cast<ZBFetchResult>(ZBPrint(doc));
+    case ZORBELCFG_URL_TYPE: return restriction::zorbelcfg_info ? goOn : Step(ZBConfigInfoPage(request, doc));
+    case ZORBELCOMPILEOPTS_URL_TYPE:
+        return restriction::compileopts_info ? goOn : Step(ZBCompileOptionsPage(request, doc));
+    case ZORBELOPTIONS_URL_TYPE: return postoptions(request, doc);
+    case ZORBELPRINT_URL_TYPE: return static_cast<ZBFetchResult>(ZBPrint(request, doc));
     case NEWSPOST_URL_TYPE:
     case NEWSREPLY_URL_TYPE:
         if (restriction::news_post)
@@ -191,7 +192,7 @@ Step programPage(ZBDocument &doc, int code, FetchRequest &request)
     case ZORBELDIRED_URL_TYPE:
         if (restriction::dired_support)
             return refuse("File management support is disabled!");
-        return shownOrNotFound(local_dired(doc) && ZBLoadRequest(doc, request));
+        return shownOrNotFound(local_dired(request, doc) && ZBLoadRequest(doc, request));
     default: return goOn;
     }
 }
@@ -202,7 +203,7 @@ void chooseReferer(FetchRequest &request)
     std::string here = loadedAddress();
     if (setting::no_referer_header || request.no_referer_for_this)
         return;
-    if (std::optional<std::string> referer = ZBRefererFor(here))
+    if (std::optional<std::string> referer = ZBRefererFor(request, here))
         HTSACopy(request.request_referer, *referer);
     else
         request.no_referer_for_this = true;
@@ -370,11 +371,12 @@ void fixHttpLikeAddresses(ZBDocument &doc, int code)
     }
 }
 
-void rewriteBibp(ZBDocument &doc)
+void rewriteBibp(ZBDocument &doc, FetchRequest &request)
 {
-    std::string base(ZBBibHostAnswers()                                         ? setting::bibp_bibhost.view()
-                     : ZBCurrentAnchor() && !HTAnchor_citehost(ZBCurrentAnchor()).empty() ? HTAnchor_citehost(ZBCurrentAnchor())
-                                                                                : setting::bibp_globalserver.view());
+    std::string base(ZBBibHostAnswers(request) ? setting::bibp_bibhost.view()
+                     : ZBCurrentAnchor() && !HTAnchor_citehost(ZBCurrentAnchor()).empty()
+                         ? HTAnchor_citehost(ZBCurrentAnchor())
+                         : setting::bibp_globalserver.view());
     if (ZBCurrentAnchor() && !HTAnchor_citehost(ZBCurrentAnchor()).empty())
         base += "bibp1.0/resolve?citehost=" + std::string(HTAnchor_citehost(ZBCurrentAnchor())) + "&usin=";
     else
@@ -419,7 +421,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line
             HTadjust_save_suffix(suggested, downloaded, false);
         std::string page(doc.address.view());
         std::string file(HTLoad_outcome.download_file.view());
-        if (ZBDownloadOptionsPage(page, file, suggested) < 0)
+        if (ZBDownloadOptionsPage(request, page, file, suggested) < 0)
             return ZB_FETCH_NOT_FOUND;
         ZBAddVisitedLink(doc);
         HTSACopy(doc.address, page);
@@ -500,7 +502,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
 
     chooseReferer(request);
     if (code == ZORBELHIST_URL_TYPE) {
-        if (!ZBHistoryJump(doc) || !doc.address)
+        if (!ZBHistoryJump(request, doc) || !doc.address)
             return done(ZB_FETCH_NOT_FOUND);
         if (setting::track_internal_links && doc.internal_link && !request.reload)
             request.internal_jump = true;
@@ -522,7 +524,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
             return {Turn::Again, ZB_FETCH_NOTHING_NEW};
         if (!ZBLoadRequest(doc, request))
             return done(ZB_FETCH_NOT_FOUND);
-        int searched = do_www_search(doc.address);
+        int searched = do_www_search(request, doc.address);
         HTLoad_outcome.DiredMode = false;
         if (searched != 3)
             return done(static_cast<ZBFetchResult>(searched));
@@ -536,7 +538,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
     fixHttpLikeAddresses(doc, code);
     HTLoad_outcome.DiredMode = false;
     if (code == BIBP_URL_TYPE)
-        rewriteBibp(doc);
+        rewriteBibp(doc, request);
     else if (code == FILE_URL_TYPE && doc.address.view().starts_with('~'))
         HTSACopy(doc.address, ZBTildeExpand(doc.address.view(), false));
     tracePause();
@@ -590,12 +592,12 @@ FetchOutcome getfile(ZBDocument &doc, FetchRequest &request)
     }
 }
 
-bool ZBRequestAllowed(std::string_view address)
+bool ZBRequestAllowed(const FetchRequest &request, std::string_view address)
 {
     ZBDocument doc;
     HTSACopy(doc.address, address);
     int code = NOT_A_URL_TYPE;
-    return !firstChecks(doc, code, ZBfetch_request) && !localHostCheck(doc.address.view(), code) && !accessCheck(code);
+    return !firstChecks(doc, code, request) && !localHostCheck(doc.address.view(), code) && !accessCheck(code);
 }
 
 std::string ZBrequested_title() { return std::string(ZBMainPage().requested_doc.title.view()); }

@@ -13,14 +13,14 @@
 #include <vector>
 
 /// The configuration and the compile options pages; each gives a fetch result.
-ZBFetchResult ZBConfigInfoPage(ZBDocument &doc);
-ZBFetchResult ZBCompileOptionsPage(ZBDocument &doc);
+ZBFetchResult ZBConfigInfoPage(FetchRequest &request, ZBDocument &doc);
+ZBFetchResult ZBCompileOptionsPage(FetchRequest &request, ZBDocument &doc);
 /// The options form and its submission.
-ZBFetchResult postoptions(ZBDocument &doc);
+ZBFetchResult postoptions(FetchRequest &request, ZBDocument &doc);
 /// The key-driven options menu, which the OPTIONS command opens when the form is not chosen.
 void options();
 /// Makes `doc` the history entry that a history address names; false for none.
-bool ZBHistoryJump(ZBDocument &doc);
+bool ZBHistoryJump(FetchRequest &request, ZBDocument &doc);
 /// Composes a message to `to` about `document`.
 void reply_by_mail(std::string_view to, std::string_view document, std::string_view subject,
                    std::string_view reference);
@@ -30,7 +30,7 @@ void ZBAddVisitedLink(const ZBDocument &doc);
 // What the commands of the main loop ask of the modules that serve them.
 
 /// Switches the view the next rendering gives: > 0 source, < 0 rendered, 0 undoes the last switch to source.
-void ZBSetSourceView(int mode);
+void ZBSetSourceView(FetchRequest &request, int mode);
 /// Drops the loaded copy of the shown document and requests it again at the same line.
 void ZBReloadInPlace();
 

@@ -79,23 +79,23 @@ void prepareFetch(ZBLoopState &state)
         if (setting::track_internal_links && page.shown_doc.internal_link &&
             !ZBDocumentsDifferImgmap(page.shown_doc, page.requested_doc)) {
             state.in_document = true;
-            ZBfetch_request.internal_jump = true;
-            ZBfetch_request.use_cached_copy = true;
-            ZBfetch_request.force_reload = false;
+            state.request.internal_jump = true;
+            state.request.use_cached_copy = true;
+            state.request.force_reload = false;
         } else {
             bool resubmit = page.requested_doc.post_data && !page.requested_doc.safe &&
                             setting::always_resubmit_posts && (setting::track_internal_links || differ);
-            ZBfetch_request.use_cached_copy = page.requested_doc.bookmark.empty() && !resubmit;
+            state.request.use_cached_copy = page.requested_doc.bookmark.empty() && !resubmit;
         }
         state.returning = true;
     } else if (!page.shown_doc.address.empty() &&
                !startsWithNoCase(page.requested_doc.address.view(), "ZORBELDOWNLOAD:")) {
-        ZBpushIfWanted(page.shown_doc, state.push_force);
+        ZBpushIfWanted(state.request, page.shown_doc, state.push_force);
     }
-    ZBApplyRequestOptions();
-    if (ZBfetch_request.head) {
+    ZBApplyRequestOptions(state.request);
+    if (state.request.head) {
         // -head applies to one request only.
-        ZBfetch_request.head = false;
+        state.request.head = false;
         state.in_document = false;
     }
     // The trace log reached another way than by its command (back through the history, say) is read without
@@ -104,14 +104,14 @@ void prepareFetch(ZBLoopState &state)
         ZBIsInternalPage(page.requested_doc.address.view(), TRACE_LOG_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
         ZBSuspendTraceForLog(state.trace_suspended);
     if (!page.requested_doc.bookmark.empty())
-        ZBfetch_request.force_html = true;
+        state.request.force_html = true;
     state.target.clear();
     ZBSetTopLine(page.requested_doc.line);
     page.textfields_need_activation = setting::textfields_need_activation;
     page.field_activated = false;
-    ZBfetch_request.request_referer.reset();
+    state.request.request_referer.reset();
     if (state.returning)
-        ZBfetch_request.no_referer_for_this = true;
+        state.request.no_referer_for_this = true;
 }
 
 /// A jump within the loaded document, made without a fetch; none when the request must be fetched.
@@ -157,16 +157,16 @@ void completeFragmentAddress(ZBPage &page)
 void takeShownRecord(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    ZBTakeShownRecord();
+    ZBTakeShownRecord(state.request);
     ZBSetDiredMode(HTLoad_outcome.DiredMode);
     const ZBDocument &shown = page.shown_doc;
     page.shown_doc.safe = HTdocument_is_safe();
     ZBHistoryShown(shown);
     ZBAddVisitedLink(shown);
-    ZBfetch_request.from_jump_shortcut = false;
-    ZBfetch_request.force_html = false;
-    ZBfetch_request.forceReload = 0;
-    ZBfetch_request.outputFormat = WWW_PRESENT();
+    state.request.from_jump_shortcut = false;
+    state.request.force_html = false;
+    state.request.forceReload = 0;
+    state.request.outputFormat = WWW_PRESENT();
     state.push_force = false;
     state.returning = false;
 }
@@ -208,7 +208,7 @@ void reportBrokenLink(const ZBLoopState &state)
     std::string_view requested = page.requested_doc.address.view();
     std::string_view owner = HTdocument_owner();
     if (!setting::mail_system_error_logging || ZBHistory().top == 0 || state.returning ||
-        ZBfetch_request.user_specified_url || !page.text() || page.screen_link_count == 0 || n < 0 ||
+        state.request.user_specified_url || !page.text() || page.screen_link_count == 0 || n < 0 ||
         n >= page.screen_link_count || startsWithNoCase(requested, "ZORBELHIST:") ||
         startsWithNoCase(requested, "ZORBELCACHE:") || startsWithNoCase(requested, "ZORBELCOOKIE:") ||
         !startsWithNoCase(owner, "mailto:"))
@@ -224,8 +224,8 @@ void reportBrokenLink(const ZBLoopState &state)
 bool handleFailure(ZBLoopState &state, ZBFetchResult result)
 {
     ZBPage &page = state.page;
-    ZBfetch_request.use_cached_copy = false;
-    ZBfetch_request.internal_jump = false;
+    state.request.use_cached_copy = false;
+    state.request.internal_jump = false;
     if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !HTLoad_outcome.traversal_skipped_file) {
         reportBrokenLink(state);
         if (ZBTraversal)
@@ -239,10 +239,10 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     }
     page.requested_doc.address.reset();
     page.requested_doc.bookmark.reset();
-    ZBfetch_request.from_jump_shortcut = false;
-    ZBfetch_request.reload = false;
-    ZBfetch_request.realm_override = false;
-    ZBfetch_request.force_html = false;
+    state.request.from_jump_shortcut = false;
+    state.request.reload = false;
+    state.request.realm_override = false;
+    state.request.force_html = false;
     HTLoad_outcome.traversal_skipped_file = false;
     state.crawl_page = false;
     if (ZBTraversal && !state.traversal.current.empty()) {
@@ -268,10 +268,10 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
         // Nothing new came, and nothing was left behind (a download): the shown document stays.
         ZBSetRequestedToShown(page);
         ZBSetTopLine(page.shown_doc.line);
-        ZBfetch_request.force_reload = false;
+        state.request.force_reload = false;
         return true;
     }
-    ZBfetch_request.force_reload = state.reload_after_failure;
+    state.request.force_reload = state.reload_after_failure;
     const ZBDocument &last = ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc;
     if (last.post_data && !last.safe && !HText_isLoadedPostDoc(last.address.view(), last.post_data, last.isHEAD)) {
         // Going back would send the form again: the back command asks first.
@@ -289,7 +289,8 @@ void firstDocument(ZBLoopState &state)
     ZBPage &page = state.page;
     std::string_view shown = page.shown_doc.address.view();
     // With -force_html a local start file stays HTML when it is read again (a reload, a step back).
-    if (setting::force_html && !setting::ZBDumpMode && page.shown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
+    if (setting::force_html && !setting::ZBDumpMode && page.shown_doc.bookmark.empty() &&
+        startsWithNoCase(shown, "file:")) {
         std::string path = HTParse(shown, "", PARSE_PATH | PARSE_PUNCTUATION);
         if (path.size() > 1 && HTFile_formatOfName(path) != HTAtom_for("text/html"))
             HTSetSuffix(path, "text/html", "8bit", nullptr, 1.0);
@@ -326,7 +327,7 @@ void firstDocument(ZBLoopState &state)
 
 /// A start file that is one of the user's bookmark files is read again as that bookmark page, so that the bookmark
 /// commands act on it.
-bool takeAsBookmarkPage(ZBPage &page)
+bool takeAsBookmarkPage(ZBPage &page, FetchRequest &request)
 {
     std::string_view address = page.requested_doc.address.view();
     constexpr std::string_view local = "file://localhost/";
@@ -342,7 +343,7 @@ bool takeAsBookmarkPage(ZBPage &page)
         ZB_TRACE("Reloading as bookmarks=%s\n", path);
         HTSACopy(page.requested_doc.bookmark, name.view());
         ZBSetCurrentBookmarkFile(name.view());
-        ZBfetch_request.force_html = true;
+        request.force_html = true;
         return true;
     }
     return false;
@@ -354,7 +355,7 @@ void fetchTurn(ZBLoopState &state)
     ZBPage &page = state.page;
     for (int attempts = 0; attempts < 8 && !state.done; ++attempts) {
         bool needed =
-            ZBfetch_request.force_reload || state.force_load || ZBDocumentsDiffer(page.shown_doc, page.requested_doc);
+            state.request.force_reload || state.force_load || ZBDocumentsDiffer(page.shown_doc, page.requested_doc);
         if (!needed)
             return;
         bool download = startsWithNoCase(page.requested_doc.address.view(), "ZORBELDOWNLOAD:");
@@ -367,20 +368,20 @@ void fetchTurn(ZBLoopState &state)
             result = *jump;
         } else {
             completeFragmentAddress(page);
-            if (ZBfetch_request.from_jump_shortcut) {
+            if (state.request.from_jump_shortcut) {
                 // A link on a jump target page may still hold markers for the user's answers.
                 std::string address(page.requested_doc.address.view());
                 check_JUMP_param(address);
                 HTSACopy(page.requested_doc.address, address);
             }
             keptLink = page.requested_doc.link;
-            bool reloadAsked = ZBfetch_request.force_reload;
-            FetchOutcome fetched = getfile(page.requested_doc, ZBfetch_request);
+            bool reloadAsked = state.request.force_reload;
+            FetchOutcome fetched = getfile(page.requested_doc, state.request);
             result = fetched.result;
             target = fetched.target_line;
             // The load itself asked for a fresh copy of what comes next (a news posting, so that the group
             // listing is read again); one the command asked for was spent on this load.
-            state.reload_after_failure = ZBfetch_request.force_reload && !reloadAsked;
+            state.reload_after_failure = state.request.force_reload && !reloadAsked;
         }
         ZBEndViewSwitch(state, result == ZB_FETCH_SHOWN);
         ZBResumeTraceAfterLog(state.trace_suspended);
@@ -389,16 +390,16 @@ void fetchTurn(ZBLoopState &state)
             ZBSetTopLine(page.shown_doc.line);
             keptLink = page.shown_doc.link;
         }
-        if (!state.returning && !ZBfetch_request.reload && target >= 0) {
+        if (!state.returning && !state.request.reload && target >= 0) {
             ZBSetTopLine(target);
             page.requested_doc.link = -1;
         } else {
             page.requested_doc.link = keptLink;
         }
         if (result == ZB_FETCH_SHOWN) {
-            ZBfetch_request.use_cached_copy = false;
-            ZBfetch_request.internal_jump = false;
-            if (state.first_document && !ZBTraversal && takeAsBookmarkPage(page))
+            state.request.use_cached_copy = false;
+            state.request.internal_jump = false;
+            if (state.first_document && !ZBTraversal && takeAsBookmarkPage(page, state.request))
                 continue;
             bool wasReturning = state.returning;
             takeShownRecord(state);
@@ -718,7 +719,7 @@ ZBCommand readTurnKey(ZBLoopState &state)
         bool refresh = false;
         // The command run last: a move to the same column of the next or the previous field.
         bool resume = state.cmd == ZBK_LPOS_PREV_LINK || state.cmd == ZBK_LPOS_NEXT_LINK;
-        ZBFieldResult result = ZBOptionsList(n, request, refresh, resume, false);
+        ZBFieldResult result = ZBOptionsList(n, request, state.request, refresh, resume, false);
         state.refresh = state.refresh || refresh;
         if (setting::textfields_need_activation)
             page.textfields_need_activation = true;
@@ -743,9 +744,9 @@ bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request)
 {
     ZBPage &page = state.page;
     if (!ZBFormActionAllowed(request.address)) {
-        ZBfetch_request.outputFormat = WWW_PRESENT();
-        ZBfetch_request.force_reload = false;
-        ZBfetch_request.reload = false;
+        state.request.outputFormat = WWW_PRESENT();
+        state.request.force_reload = false;
+        state.request.reload = false;
         return false;
     }
     HTSACopy(page.requested_doc.address, request.address);
@@ -760,8 +761,8 @@ bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request)
     page.requested_doc.bookmark.reset();
     state.force_load = true;
     // A no-cache submit button asked for a fresh copy: the submission goes past the caches as with -reload.
-    if (ZBfetch_request.force_reload)
-        ZBfetch_request.forceReload = 1;
+    if (state.request.force_reload)
+        state.request.forceReload = 1;
     return true;
 }
 

@@ -8,15 +8,17 @@
 #include <string_view>
 #include <vector>
 
+struct FetchRequest;
+
 /// One document of a batch run: fetches the start file, or with `book` the bookmark page, and writes it out. 1 when it
 /// failed or the last HTTP status was above 399, else 0.
-int mainloop(bool book);
+int mainloop(FetchRequest &request, bool book);
 
 /// The interactive run until the user quits; the exit status.
 int ZBRunInteractive();
 
 /// The batch run over `addresses` in order (the start file among them); the exit status, 0 for no address.
-int ZBRunBatch(const std::vector<std::string> &addresses);
+int ZBRunBatch(const std::vector<std::string> &addresses, FetchRequest &request);
 
 /// Reports a start document that was not shown: code 0 could not be accessed, 3 brought nothing to show. With
 /// `with_messages` the messages shown so far come first. In the batch modes it goes to standard error and returns;
@@ -30,10 +32,10 @@ void ZBRequestStartFile();
 void ZBRequestBookmarkStart(bool book);
 /// What the command line asks of the next request: -head the headers of an address that has them, and with -validate
 /// -startfile_ok the start page and the home page pass the validation check.
-void ZBApplyRequestOptions();
+void ZBApplyRequestOptions(FetchRequest &request);
 /// After a fetch: the shown record takes the request and the loaded document's title; the one-shot flags of the
 /// request are cleared.
-void ZBTakeShownRecord();
+void ZBTakeShownRecord(FetchRequest &request);
 
 struct FormField;
 

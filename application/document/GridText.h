@@ -25,6 +25,8 @@
 #include <unordered_set>
 #include <vector>
 
+struct FetchRequest;
+
 struct HTParentAnchor;
 struct HTChildAnchor;
 struct HTStyle;
@@ -838,7 +840,7 @@ void HText_putSoftHyphen(std::FILE *file);
 
 /// Reads a query for the searchable index at `address` and loads the search: 1 when `address` is now the address of
 /// the result, 0 when the search failed, 3 when there was nothing to do.
-int do_www_search(HeapString &address);
+int do_www_search(FetchRequest &request, HeapString &address);
 /// Shows `format` with `argument` in the place of its "%s" on the status line; no format ends a forced message.
 void status_message_arg(const char *format, std::string_view argument);
 

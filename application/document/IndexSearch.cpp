@@ -83,7 +83,7 @@ void HTAddSearchQuery(std::string_view query)
 
 void HTFreeSearchQueries() { state.search_queries.clear(); }
 
-int do_www_search(HeapString &address)
+int do_www_search(FetchRequest &request, HeapString &address)
 {
     std::string_view current = address.view();
     size_t mark = current.find('?');
@@ -106,14 +106,14 @@ int do_www_search(HeapString &address)
         ZBShowInfo(_("Cancelled!!!"));
         return 3;
     }
-    if (!ZBfetch_request.force_reload && *wanted == previous) {
+    if (!request.force_reload && *wanted == previous) {
         ZBShowUserMsg(_("Use Control-R to resubmit the current query."));
         return 3;
     }
     HTAddSearchQuery(*wanted);
     std::string base(current.substr(0, mark));
     status_message_arg(_("Getting %s"), base + "?" + *wanted);
-    if (!HTSearch(*wanted, ZBCurrentAnchor(), ZBfetch_request))
+    if (!HTSearch(*wanted, ZBCurrentAnchor(), request))
         return 0;
     HTSACopy(address, HTAnchor_address(ZBCurrentAnchor()).value_or(""));
     ZB_TRACE("\ndo_www_search: newfile: %s\n", address);

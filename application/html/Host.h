@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+struct FetchRequest;
+
 /// The checks that a requested address passes before it is fetched: its port, the restrictions on its scheme,
 /// -localhost, -realm and -validate. Shows why and is false when it may not be fetched.
-bool ZBRequestAllowed(std::string_view address);
+bool ZBRequestAllowed(const FetchRequest &request, std::string_view address);
 /// The title of the link that led to the current request; empty when none.
 std::string ZBrequested_title();

@@ -130,7 +130,7 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
     HTParentAnchor *document = nullptr;
     const ZBImageMaps *maps = ZBFindMapList(request, document_address, map_address, anchor, &document);
     // The document behind the map is fetched like any other request, and its areas are links of it.
-    if (!ZBRequestAllowed(document_address))
+    if (!ZBRequestAllowed(ZBfetch_request, document_address))
         return load::NotLoaded;
     if (request.safe && anchor)
         anchor->safe = true;

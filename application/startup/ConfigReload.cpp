@@ -205,11 +205,11 @@ CachedPage &cachedCompilePage()
 
 /// The cached page when it can still be used: its file must be readable, and a forced reload of the -reload
 /// option writes it again.
-std::optional<std::string> reusable(CachedPage &page)
+std::optional<std::string> reusable(FetchRequest &request, CachedPage &page)
 {
     if (page.address.empty())
         return std::nullopt;
-    if ((ZBfetch_request.force_reload && ZBfetch_request.forceReload) || access(page.path.c_str(), R_OK) != 0) {
+    if ((request.force_reload && request.forceReload) || access(page.path.c_str(), R_OK) != 0) {
         page.address.clear();
         return std::nullopt;
     }
@@ -217,13 +217,14 @@ std::optional<std::string> reusable(CachedPage &page)
 }
 
 template <class WriteBody>
-std::optional<std::string> writePage(CachedPage &page, const char *title, int kind, WriteBody writeBody)
+std::optional<std::string> writePage(FetchRequest &request, CachedPage &page, const char *title, int kind,
+                                     WriteBody writeBody)
 {
     std::FILE *file = ZBOpenInternalPageFile(page.path, true);
     if (!file)
         return std::nullopt;
     page.address = ZBFileURLFromPath(page.path);
-    ZBfetch_request.force_reload = true;
+    request.force_reload = true;
     ZBStartInternalPageTitled(file, _(title), std::nullopt);
     writeBody(file);
     ZBFinishInternalPage(file);
@@ -234,36 +235,36 @@ std::optional<std::string> writePage(CachedPage &page, const char *title, int ki
 
 } // namespace
 
-std::optional<std::string> ZBWriteConfigInfoPage(std::string_view address)
+std::optional<std::string> ZBWriteConfigInfoPage(FetchRequest &request, std::string_view address)
 {
     CachedPage &page = cachedConfigPage();
     if (containsNoCase(address, "ZORBELCFG://reload") && !restriction::zorbelcfg_xinfo) {
         ZBReloadConfiguration();
         page.address.clear();
     }
-    if (std::optional<std::string> cached = reusable(page))
+    if (std::optional<std::string> cached = reusable(request, page))
         return cached;
-    return writePage(page, N_("Zorbel.cfg Information"), CONFIG_INFO_PAGE,
+    return writePage(request, page, N_("Zorbel.cfg Information"), CONFIG_INFO_PAGE,
                      [](std::FILE *file) { ZBWriteConfigInfo(file, setting::cfg.view()); });
 }
 
-std::optional<std::string> ZBWriteCompileOptionsPage()
+std::optional<std::string> ZBWriteCompileOptionsPage(FetchRequest &request)
 {
     CachedPage &page = cachedCompilePage();
-    if (std::optional<std::string> cached = reusable(page))
+    if (std::optional<std::string> cached = reusable(request, page))
         return cached;
-    return writePage(page, N_("Configuration Definitions"), COMPILE_OPTIONS_PAGE, ZBWriteCompileOptions);
+    return writePage(request, page, N_("Configuration Definitions"), COMPILE_OPTIONS_PAGE, ZBWriteCompileOptions);
 }
 
 namespace {
 
 /// Makes the generated page at `address` the requested document and loads it.
-ZBFetchResult loadGenerated(ZBDocument &doc, const std::optional<std::string> &address)
+ZBFetchResult loadGenerated(FetchRequest &request, ZBDocument &doc, const std::optional<std::string> &address)
 {
     if (!address)
         return ZB_FETCH_NOT_FOUND;
     HTSACopy(doc.address, *address);
-    return ZBLoadRequest(doc, ZBfetch_request) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
+    return ZBLoadRequest(doc, request) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
 
 /// The address of the loaded document when it is the configuration page that the history holds as its newest entry.
@@ -280,7 +281,7 @@ std::optional<std::string> shownConfigPage()
 
 } // namespace
 
-ZBFetchResult ZBConfigInfoPage(ZBDocument &doc)
+ZBFetchResult ZBConfigInfoPage(FetchRequest &request, ZBDocument &doc)
 {
     if (containsNoCase(doc.address.view(), "ZORBELCFG://reload") && !restriction::zorbelcfg_xinfo) {
         ZBReloadConfiguration();
@@ -289,14 +290,17 @@ ZBFetchResult ZBConfigInfoPage(ZBDocument &doc)
         CachedPage &page = cachedConfigPage();
         if (std::optional<std::string> shown = shownConfigPage(); shown && page.address != *shown) {
             ZBpop(doc);
-            if (!loadGenerated(doc, std::string(doc.address.view())))
+            if (!loadGenerated(request, doc, std::string(doc.address.view())))
                 return ZB_FETCH_NOT_FOUND;
             HTuncache();
             ZBRegisterInternalPage(std::nullopt, CONFIG_INFO_PAGE);
         }
         page.address.clear();
     }
-    return loadGenerated(doc, ZBWriteConfigInfoPage("ZORBELCFG:"));
+    return loadGenerated(request, doc, ZBWriteConfigInfoPage(request, "ZORBELCFG:"));
 }
 
-ZBFetchResult ZBCompileOptionsPage(ZBDocument &doc) { return loadGenerated(doc, ZBWriteCompileOptionsPage()); }
+ZBFetchResult ZBCompileOptionsPage(FetchRequest &request, ZBDocument &doc)
+{
+    return loadGenerated(request, doc, ZBWriteCompileOptionsPage(request));
+}

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+struct FetchRequest;
+
 /// Reads the configuration file and then the current settings again. Cookie files and persistent cookies stay as
 /// they were until the next run.
 void ZBReloadConfiguration();
@@ -21,6 +23,6 @@ void ZBWriteCompileOptions(std::FILE *page);
 /// first), or takes the one written before while its file is still there. The address of its file, or nothing when
 /// it could not be written. The fetch dispatcher's `ZBConfigInfoPage` and `ZBCompileOptionsPage`
 /// (application/browser/FetchPages.h) write these pages and load them.
-std::optional<std::string> ZBWriteConfigInfoPage(std::string_view address);
+std::optional<std::string> ZBWriteConfigInfoPage(FetchRequest &request, std::string_view address);
 /// The same for the page of build definitions (ZORBELCOMPILEOPTS:).
-std::optional<std::string> ZBWriteCompileOptionsPage();
+std::optional<std::string> ZBWriteCompileOptionsPage(FetchRequest &request);

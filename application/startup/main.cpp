@@ -401,7 +401,7 @@ int main(int argc, char **argv)
     if (setting::bookmark_file.empty())
         set_default_bookmark_file("zorbel_bookmarks.html");
     passFetchChoices();
-    int status = setting::ZBDumpMode ? ZBRunBatch(batchAddresses()) : runInteractive();
+    int status = setting::ZBDumpMode ? ZBRunBatch(batchAddresses(), ZBfetch_request) : runInteractive();
     if (setting::ZBDumpMode && setting::persistent_cookies)
         ZBStoreCookies(setting::cookie_save_file);
     if (!setting::ZBDumpMode)

@@ -388,14 +388,14 @@ BibHostState state;
 
 } // namespace
 
-bool ZBProbeBibHost()
+bool ZBProbeBibHost(FetchRequest &request)
 {
     std::string address = std::string(setting::bibp_bibhost.view()) + "bibp1.0/bibpicon.jpg";
     bool traversal = ZBTraversal;
     ZBTraversal = true;
-    state.answers = HTAccess_loadAbsolute(HTDocAddress{.address = address}, ZBfetch_request);
+    state.answers = HTAccess_loadAbsolute(HTDocAddress{.address = address}, request);
     ZBTraversal = traversal;
     return *state.answers;
 }
 
-bool ZBBibHostAnswers() { return state.answers ? *state.answers : ZBProbeBibHost(); }
+bool ZBBibHostAnswers(FetchRequest &request) { return state.answers ? *state.answers : ZBProbeBibHost(request); }

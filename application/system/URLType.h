@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+struct FetchRequest;
+
 /// The kind of an address. The numbers are part of the program's interfaces: keep them.
 enum ZBURLTypeCode : int {
     NOT_A_URL_TYPE = 0,
@@ -106,6 +108,6 @@ std::optional<std::string> ZBPortRefusal(std::string_view address);
 
 /// Whether the local server of bibliographic addresses (`bibp_bibhost`) answers: the first call asks it for its icon,
 /// as a traversal would, and later ones give that answer.
-bool ZBBibHostAnswers();
+bool ZBBibHostAnswers(FetchRequest &request);
 /// Asks the server now, and keeps its answer.
-bool ZBProbeBibHost();
+bool ZBProbeBibHost(FetchRequest &request);

@@ -61,10 +61,10 @@ bool locked(const FormField *field) { return field->disabled || field->readonly;
 bool advanced() { return setting::default_user_mode >= 2; }
 bool mailRestricted(const FormField *field) { return field->submit_method == URL_MAIL_METHOD && restriction::mail; }
 
-void clearReload()
+void clearReload(FetchRequest &fetch)
 {
-    ZBfetch_request.force_reload = false;
-    ZBfetch_request.reload = false;
+    fetch.force_reload = false;
+    fetch.reload = false;
 }
 
 ZBFieldResult submit(FormField *field, HTFormRequest &request, bool &refresh)
@@ -76,11 +76,11 @@ ZBFieldResult submit(FormField *field, HTFormRequest &request, bool &refresh)
     return ZBFormSubmitted{};
 }
 
-void markNoCache(const FormField *field)
+void markNoCache(FetchRequest &fetch, const FormField *field)
 {
     if (field->no_cache && field->submit_method != URL_MAIL_METHOD) {
-        ZBfetch_request.force_reload = true;
-        ZBfetch_request.reload = true;
+        fetch.force_reload = true;
+        fetch.reload = true;
     }
 }
 
@@ -149,8 +149,8 @@ ZBFieldResult chooseOption(int link, FormField *field)
     return ZBFieldKey{ZBKey(setting::enable_scrollback ? ZBKeyControl('L') : ZBKeyControl('W'))};
 }
 
-ZBFieldResult submittingField(int link, FormField *field, HTFormRequest &request, bool &refresh, bool resume,
-                              bool submit_now)
+ZBFieldResult submittingField(int link, FormField *field, HTFormRequest &request, FetchRequest &fetch, bool &refresh,
+                              bool resume, bool submit_now)
 {
     ZBFieldResult ended = ZBFieldKey{};
     bool want_submit = false;
@@ -180,7 +180,7 @@ ZBFieldResult submittingField(int link, FormField *field, HTFormRequest &request
     if (!submit_now && ((startsWithNoCase(field->submit_action, "file:") && restriction::file_url) ||
                         startsWithNoCase(field->submit_action, "zorbel")))
         return mouse_submit;
-    markNoCache(field);
+    markNoCache(fetch, field);
     return submit(field, request, refresh);
 }
 
@@ -217,8 +217,8 @@ std::string ZBFieldShownText(const FormField *field)
     }
 }
 
-ZBFieldResult options_list(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit_now,
-                           bool display_only)
+ZBFieldResult options_list(int link, HTFormRequest &request, FetchRequest &fetch, bool &refresh, bool resume,
+                           bool submit_now, bool display_only)
 {
     ZBScreenPage &page = ZBScreenPageShown();
     if (link < 0 || link >= page.screen_link_count || !page.screen_links[link].form_field)
@@ -233,7 +233,7 @@ ZBFieldResult options_list(int link, HTFormRequest &request, bool &refresh, bool
     case F_SUBMIT_TYPE:
     case F_IMAGE_SUBMIT_TYPE:
         if (!locked(field)) {
-            markNoCache(field);
+            markNoCache(fetch, field);
             result = submit(field, request, refresh);
         }
         break;
@@ -249,14 +249,14 @@ ZBFieldResult options_list(int link, HTFormRequest &request, bool &refresh, bool
             ZBEditFormField(link, resume, true);
             break;
         }
-        result = submittingField(link, field, request, refresh, resume, submit_now);
+        result = submittingField(link, field, request, fetch, refresh, resume, submit_now);
         break;
     case F_TEXT_TYPE:
     case F_PASSWORD_TYPE:
     case F_TEXTAREA_TYPE:
     case F_FILE_TYPE:
         if (field->submits_on_return && !display_only) {
-            result = submittingField(link, field, request, refresh, resume, submit_now);
+            result = submittingField(link, field, request, fetch, refresh, resume, submit_now);
             break;
         }
         result = ZBEditFormField(link, resume, display_only);
@@ -266,13 +266,14 @@ ZBFieldResult options_list(int link, HTFormRequest &request, bool &refresh, bool
     default: break;
     }
     if (!std::holds_alternative<ZBFormSubmitted>(result))
-        clearReload();
+        clearReload(fetch);
     return result;
 }
 
-ZBFieldResult ZBOptionsList(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit_now)
+ZBFieldResult ZBOptionsList(int link, HTFormRequest &request, FetchRequest &fetch, bool &refresh, bool resume,
+                            bool submit_now)
 {
-    return options_list(link, request, refresh, resume, submit_now, false);
+    return options_list(link, request, fetch, refresh, resume, submit_now, false);
 }
 
 namespace {

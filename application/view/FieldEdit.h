@@ -12,6 +12,8 @@
 #include <string_view>
 #include <variant>
 
+struct FetchRequest;
+
 /// A key for the main loop to handle as if it were typed (0 for none), flag bits and all.
 struct ZBFieldKey {
     ZBKey key{0};
@@ -30,12 +32,14 @@ struct ZBFormSubmitted {
 using ZBFieldResult = std::variant<ZBFieldKey, ZBFieldCommand, ZBFormSubmitted>;
 
 /// Acts on the field of screen link `link`; the result is the next key or command for the main loop, or the
-/// submission. `refresh` is set when the screen must be drawn again. `resume` puts the cursor where the last edit left
-/// it; `submit` submits a submitting text field without editing it; `display_only` only draws it.
-ZBFieldResult options_list(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit,
-                           bool display_only);
+/// submission; a field that forbids caching makes `fetch` load afresh. `refresh` is set when the screen must be drawn
+/// again. `resume` puts the cursor where the last edit left it; `submit` submits a submitting text field without
+/// editing it; `display_only` only draws it.
+ZBFieldResult options_list(int link, HTFormRequest &request, FetchRequest &fetch, bool &refresh, bool resume,
+                           bool submit, bool display_only);
 /// `options_list` for the main loop.
-ZBFieldResult ZBOptionsList(int link, HTFormRequest &request, bool &refresh, bool resume, bool submit);
+ZBFieldResult ZBOptionsList(int link, HTFormRequest &request, FetchRequest &fetch, bool &refresh, bool resume,
+                            bool submit);
 /// Edits the text of the field of screen link `link` on its row; the key or command that ended the edit (the key 0
 /// when only drawn).
 ZBFieldResult ZBEditFormField(int link, bool resume, bool display_only);

@@ -117,7 +117,7 @@ ZBCommand ZBViewBookmarkCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     HTSACopy(page.requested_doc.address, address);
-    ZBfetch_request.force_reload = true;
+    state.request.force_reload = true;
     HTSACopy(page.requested_doc.title, _("Bookmark file"));
     HTSACopy(page.requested_doc.bookmark, ZBCurrentBookmarkFile());
     ZBClearPostData(page.requested_doc);
@@ -232,10 +232,10 @@ ZBCommand ZBInfoCommand(ZBLoopState &state)
     page.requested_doc.isHEAD = false;
     page.requested_doc.safe = false;
     page.requested_doc.link = 0;
-    ZBfetch_request.force_reload = true;
-    ZBfetch_request.force_html = true;
+    state.request.force_reload = true;
+    state.request.force_html = true;
     if (ZBFetchOptions().validate || setting::realm)
-        ZBfetch_request.realm_override = true;
+        state.request.realm_override = true;
     state.force_load = true;
     return ZBNoFurtherCommand;
 }

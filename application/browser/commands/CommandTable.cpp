@@ -377,7 +377,7 @@ ZBCommandHandler ZBFindCommand(ZBCommand code)
 ZBCommand ZBRunCommand(ZBLoopState &state, ZBCommand code)
 {
     // A handler hands on at most a few commands; the bound keeps a faulty table from looping.
-    ZBfetch_request.reload_charset = -1;
+    state.request.reload_charset = -1;
     for (int step = 0; step < 8 && code != ZBNoFurtherCommand && code != ZBKeepMessage && !state.done; ++step) {
         state.cmd = code;
         const Command *command = commandOf(code);

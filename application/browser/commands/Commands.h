@@ -32,6 +32,8 @@ struct ZBTraversalState {
 struct ZBLoopState {
     /// The page on the screen, which the commands act on.
     ZBPage &page = ZBMainPage();
+    /// The request of the next fetch, which the commands fill in.
+    FetchRequest &request = ZBfetch_request;
     /// The key of this turn, the previous one and how often it came in a row.
     ZBKey key;
     ZBKey previous_key;
@@ -113,14 +115,14 @@ bool ZBKeyNotYetAnswered(ZBLoopState &state);
 // the loop forgets it before every command and after every fetch.
 /// The reload of the shown document: asks before POST content goes again, keeps a source view and a HEAD result
 /// what they are, and makes the loop fetch at the same line and link. False when the user said no.
-bool ZBReloadShownDocument(ZBPage &page);
+bool ZBReloadShownDocument(ZBPage &page, FetchRequest &request);
 /// Output format: below 0 the page, above 0 its source (highlighted with -prettysrc), 0 undoes a switch to source.
-void ZBSetSourceView(int mode);
+void ZBSetSourceView(FetchRequest &request, int mode);
 /// After every fetch: the next one renders the page again, and a source view without an owner takes the owner of
 /// the page it shows (`shown`: a document was shown).
 void ZBEndViewSwitch(ZBLoopState &state, bool shown);
 /// HEAD for the document or the current link: 1 when the loop must now run `command`.
-int ZBHeadRequestCommand(ZBPage &page, ZBCommand &command);
+int ZBHeadRequestCommand(ZBPage &page, FetchRequest &request, ZBCommand &command);
 /// 2 when the loop must now run `command`, 1 when the mouse link was invalid, else 0.
 int ZBDownloadCommand(ZBLoopState &state, ZBCommand &command);
 /// Makes the link of the last mouse click current, drawn with `target` emphasised; -1 after an alert when the click

@@ -67,7 +67,7 @@ ZBCommand ZBDiredMenuCommand(ZBLoopState &state)
     if (!direding() || onPage(DIRED_MENU_PAGE) || page.shown_doc.title.view() == _("File Management Options"))
         return ZBNoFurtherCommand;
     std::string address(page.requested_doc.address.view());
-    ZBDiredMenuPage(page.shown_doc, address);
+    ZBDiredMenuPage(state.request, page.shown_doc, address);
     HTSACopy(page.requested_doc.address, address);
     state.refresh = true;
     return ZBNoFurtherCommand;
@@ -90,7 +90,7 @@ ZBCommand ZBDiredModifyCommand(ZBLoopState &state)
     if (!direding() || page.screen_link_count <= 0)
         return ZBNoFurtherCommand;
     std::string address(page.requested_doc.address.view());
-    int result = ZBDiredModify(page.shown_doc, address);
+    int result = ZBDiredModify(state.request, page.shown_doc, address);
     HTSACopy(page.requested_doc.address, address);
     if (result == -99) {
         state.refresh = true;
@@ -147,7 +147,7 @@ ZBCommand ZBUploadCommand(ZBLoopState &state)
     if (!direding() || onPage(UPLOAD_OPTIONS_PAGE))
         return ZBNoFurtherCommand;
     std::string address(page.requested_doc.address.view());
-    ZBUploadOptionsPage(address, page.shown_doc.address.view());
+    ZBUploadOptionsPage(state.request, address, page.shown_doc.address.view());
     ZBRequestFresh(page, address, _("Upload Options"));
     uncacheListing();
     return ZBNoFurtherCommand;

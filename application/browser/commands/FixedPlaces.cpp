@@ -44,22 +44,22 @@ void freshRequest(ZBLoopState &state, std::string_view address, std::optional<co
     state.force_load = true;
 }
 
-void realmStep()
+void realmStep(FetchRequest &request)
 {
     if (ZBFetchOptions().validate || setting::realm)
-        ZBfetch_request.realm_override = true;
+        request.realm_override = true;
 }
 
 ZBCommand listPage(ZBLoopState &state, int mode)
 {
     ZBPage &page = state.page;
     ZBDocument listed = page.shown_doc;
-    if (ZBAddressListPage(page.requested_doc, mode) < 0)
+    if (ZBAddressListPage(state.request, page.requested_doc, mode) < 0)
         return ZBNoFurtherCommand;
     HTSACopy(page.requested_doc.title, _(mode == 1 ? "List Page" : "Address List Page"));
     page.requested_doc.link = 0;
     ZBRememberListOrigin(page.requested_doc.address.view(), listed);
-    realmStep();
+    realmStep(state.request);
     ZBSetRealmPrefix(ZBRealmPrefix::ListPage, page.requested_doc.address.view());
     state.force_load = true;
     return ZBNoFurtherCommand;
@@ -77,13 +77,13 @@ ZBCommand ZBPrintCommand(ZBLoopState &state)
     if (onOwnPage(PRINT_OPTIONS_PAGE))
         return ZBNoFurtherCommand;
     std::string address;
-    if (ZBPrintOptionsPage(address, page.shown_doc.address.view(), HTdocument_line_count()) < 0)
+    if (ZBPrintOptionsPage(state.request, address, page.shown_doc.address.view(), HTdocument_line_count()) < 0)
         return ZBNoFurtherCommand;
     ZBRegisterInternalPage(address, PRINT_OPTIONS_PAGE);
     freshRequest(state, address, "Printing Options");
     state.push_force = true;
     if (setting::realm)
-        ZBfetch_request.realm_override = true;
+        state.request.realm_override = true;
     return ZBNoFurtherCommand;
 }
 
@@ -111,7 +111,7 @@ ZBCommand mapPage(ZBLoopState &state, const char *address, const char *title)
     freshRequest(state, address, title);
     if (!restriction::dired_support)
         ZBShowDiredKeysOnKeymapPage(ZBInDiredMode());
-    ZBfetch_request.force_reload = true;
+    state.request.force_reload = true;
     return ZBNoFurtherCommand;
 }
 
@@ -121,8 +121,8 @@ ZBCommand jarPage(ZBLoopState &state, const char *prefix, const char *address)
     if (startsWithNoCase(page.shown_doc.address.view(), prefix))
         return ZBK_PREV_DOC;
     freshRequest(state, address, std::nullopt);
-    ZBfetch_request.force_reload = true;
-    realmStep();
+    state.request.force_reload = true;
+    realmStep(state.request);
     return ZBNoFurtherCommand;
 }
 
@@ -147,8 +147,8 @@ ZBCommand ZBTraceLogCommand(ZBLoopState &state)
     }
     ZBRegisterInternalPage(address, TRACE_LOG_PAGE);
     freshRequest(state, address, "Zorbel Trace Log");
-    realmStep();
-    ZBfetch_request.force_reload = true;
+    realmStep(state.request);
+    state.request.force_reload = true;
     return ZBNoFurtherCommand;
 }
 

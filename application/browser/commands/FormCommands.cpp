@@ -240,7 +240,7 @@ ZBCommand ZBEditCommand(ZBLoopState &state)
     if (!ZBInDiredMode() || restriction::dired_support) {
         if (edit_current_file(page.requested_doc.address.view(), page.shown_doc.link, ZBGetTopLine())) {
             HTuncache();
-            ZBfetch_request.force_reload = true;
+            state.request.force_reload = true;
             page.shown_doc.address.reset();
         }
         return ZBNoFurtherCommand;

@@ -182,7 +182,7 @@ bool ZBGotoTypedURL(ZBLoopState &state)
         if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
             HTuncache();
     }
-    ZBfetch_request.user_specified_url = true;
+    state.request.user_specified_url = true;
     HTAddGotoURL(req.address.view());
     return true;
 }
@@ -347,9 +347,9 @@ ZBCommand ZBIndexSearchCommand(ZBLoopState &state)
     ZBDocument &req = page.requested_doc;
     req.isHEAD = false;
     req.safe = false;
-    int result = do_www_search(req.address);
+    int result = do_www_search(state.request, req.address);
     if (result == 1) {
-        ZBpushIfWanted(page.shown_doc, state.push_force);
+        ZBpushIfWanted(state.request, page.shown_doc, state.push_force);
         page.shown_doc.address = req.address;
         req.post_data = page.shown_doc.post_data;
         req.post_content_type = page.shown_doc.post_content_type;
@@ -365,7 +365,7 @@ ZBCommand ZBIndexSearchCommand(ZBLoopState &state)
         ZBClearPostData(req);
         req.bookmark.reset();
         req.internal_link = req.isHEAD = req.safe = false;
-        ZBfetch_request.force_reload = true;
+        state.request.force_reload = true;
     } else {
         ZBCopyRequest(req, page.shown_doc);
         req.safe = page.shown_doc.safe;

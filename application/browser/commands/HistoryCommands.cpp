@@ -26,7 +26,7 @@ namespace {
 
 /// The last history entry may be shown again: it has no POST data, the data may be sent again, its loaded copy is
 /// taken, or the user agrees to send them again. False when the user refused.
-bool mayGoBackTo(ZBPage &page, const ZBDocument &e)
+bool mayGoBackTo(ZBPage &page, FetchRequest &request, const ZBDocument &e)
 {
     if (!e.post_data)
         return true;
@@ -38,7 +38,7 @@ bool mayGoBackTo(ZBPage &page, const ZBDocument &e)
             return false;
         if (!ZBConfirmPostResubmit(e.address.view(), e.title.view(), ZBPresetAnswer::No, ZBPresetAnswer::No))
             return false;
-        ZBfetch_request.force_reload = true;
+        request.force_reload = true;
         return true;
     }
     if (!setting::always_resubmit_posts)
@@ -55,7 +55,7 @@ bool mayGoBackTo(ZBPage &page, const ZBDocument &e)
 /// The next history entry may be shown again: it has no POST data, the data may be sent again, or its loaded copy is
 /// taken (sent again only when the user asks for that with `always_resubmit_posts`); without a loaded copy the user
 /// is asked. False when the user refused.
-bool mayGoForwardTo(const ZBDocument &e)
+bool mayGoForwardTo(const ZBDocument &e, FetchRequest &request)
 {
     if (!e.post_data || startsWithNoCase(e.address.view(), "ZORBELIMGMAP:"))
         return true;
@@ -70,8 +70,8 @@ bool mayGoForwardTo(const ZBDocument &e)
     } else if (setting::always_resubmit_posts) {
         resubmit = ZBConfirmPostResubmit(e.address.view(), e.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Ask);
     }
-    ZBfetch_request.force_reload = resubmit;
-    ZBfetch_request.use_cached_copy = !resubmit;
+    request.force_reload = resubmit;
+    request.use_cached_copy = !resubmit;
     return true;
 }
 
@@ -92,7 +92,8 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
     ZBConfirmCancelled();
     bool skipped = false;
     // POST results the user will not send again are skipped, with the entries of the same document before them.
-    while (ZBHistory().top > 0 && !mayGoBackTo(page, ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc)) {
+    while (ZBHistory().top > 0 &&
+           !mayGoBackTo(page, state.request, ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc)) {
         if (ZBConfirmCancelled()) {
             if (skipped && page.shown_doc.internal_link)
                 page.shown_doc.address.reset();
@@ -103,8 +104,8 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
             state.old_key = ZBKey();
             return ZBK_DO_NOTHING;
         }
-        ZBShowUserMsg(
-            HTSprintf(_("Skipping %s"), ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc.address.view()));
+        ZBShowUserMsg(HTSprintf(_("Skipping %s"),
+                                ZBHistory().entries[static_cast<size_t>(ZBHistory().top - 1)].doc.address.view()));
         ZBpop(page.shown_doc);
         skipped = true;
         while (ZBHistory().top > 1 &&
@@ -114,7 +115,7 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
     if (skipped)
         page.shown_doc.internal_link = false;
     // The loop steps back into the requested record when it has no address.
-    ZBhist_prev_register(page.shown_doc);
+    ZBhist_prev_register(state.request, page.shown_doc);
     page.requested_doc.address.reset();
     if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
         HTuncache();
@@ -124,7 +125,8 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
 ZBCommand ZBNextDocCommand(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    if (ZBHistory().extra >= 2 && !mayGoForwardTo(ZBHistory().entries[static_cast<size_t>(ZBHistory().top) + 1].doc)) {
+    if (ZBHistory().extra >= 2 &&
+        !mayGoForwardTo(ZBHistory().entries[static_cast<size_t>(ZBHistory().top) + 1].doc, state.request)) {
         ZBShowInfo(_("Cancelled!!!"));
         return ZBNoFurtherCommand;
     }
@@ -152,7 +154,7 @@ void requestPage(ZBLoopState &state, const std::string &address, const char *tit
     HTSACopy(page.requested_doc.title, _(title));
     page.requested_doc.link = 0;
     if (ZBFetchOptions().validate || setting::realm)
-        ZBfetch_request.realm_override = true;
+        state.request.realm_override = true;
     state.force_load = true;
 }
 
@@ -164,9 +166,9 @@ ZBCommand ZBHistoryCommand(ZBLoopState &state)
     if (page.shown_doc.title.empty() || onOwnPage(HISTORY_PAGE))
         return ZBPrevDocCommand(state);
     // The shown document goes on the stack first, so that the page lists it.
-    ZBpushIfWanted(page.shown_doc, state.push_force);
+    ZBpushIfWanted(state.request, page.shown_doc, state.push_force);
     std::string address;
-    if (ZBHistoryPage(address) < 0) {
+    if (ZBHistoryPage(state.request, address) < 0) {
         ZBpop(page.shown_doc);
         return ZBNoFurtherCommand;
     }
@@ -183,7 +185,7 @@ ZBCommand ZBVisitedLinksCommand(ZBLoopState &state)
     if (onOwnPage(VISITED_LINKS_PAGE))
         return ZBPrevDocCommand(state);
     std::string address;
-    int at = ZBVisitedLinksPage(address);
+    int at = ZBVisitedLinksPage(state.request, address);
     if (at < 0) {
         ZBUserMessageOnce(state, "No previously visited links available!");
         return ZBNoFurtherCommand;

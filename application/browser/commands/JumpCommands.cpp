@@ -87,10 +87,10 @@ ZBCommand ZBJumpCommand(ZBLoopState &state)
         ZBUserMessageOnce(state, "No jump file is currently available.");
         return ZBNoFurtherCommand;
     }
-    ZBfetch_request.from_jump_shortcut = true;
+    state.request.from_jump_shortcut = true;
     std::optional<std::string> shortcut = ZBJumpToShortcut(state.key.value());
     if (!shortcut) {
-        ZBfetch_request.from_jump_shortcut = false;
+        state.request.from_jump_shortcut = false;
         return ZBNoFurtherCommand;
     }
     std::string address = HTParse(*shortcut, setting::startfile.view(), PARSE_ALL);
@@ -108,6 +108,6 @@ ZBCommand ZBJumpCommand(ZBLoopState &state)
     ZBClearPostData(req);
     req.bookmark.reset();
     req.internal_link = req.isHEAD = req.safe = false;
-    ZBfetch_request.user_specified_url = true;
+    state.request.user_specified_url = true;
     return ZBNoFurtherCommand;
 }

@@ -122,20 +122,20 @@ bool isListPage(std::string_view address, std::string_view title)
 }
 
 /// What a refused activation leaves: nothing of a download, a HEAD request or a reload that led to it.
-ZBCommand refused()
+ZBCommand refused(FetchRequest &request)
 {
-    ZBfetch_request.outputFormat = WWW_PRESENT();
-    ZBfetch_request.force_reload = false;
-    ZBfetch_request.reload = false;
+    request.outputFormat = WWW_PRESENT();
+    request.force_reload = false;
+    request.reload = false;
     return ZBNoFurtherCommand;
 }
 
 /// A followed internal link on a link-list page leads back into the listed document, whose POST content may have to
 /// go again. 1 when the user declined and the request was set back.
-bool listPagePostDeclined(ZBPage &page, ZBCommand command)
+bool listPagePostDeclined(ZBPage &page, FetchRequest &request, ZBCommand command)
 {
     if (ZBPostDataMayBeDropped(page)) {
-        ZBfetch_request.internal_jump = true;
+        request.internal_jump = true;
         return false;
     }
     bool loaded = HText_isLoadedPostDoc(page.requested_doc.address.view(), page.requested_doc.post_data, false);
@@ -149,7 +149,7 @@ bool listPagePostDeclined(ZBPage &page, ZBCommand command)
         }
         if (setting::always_resubmit_posts && command != ZBK_NOCACHE) {
             if (loaded) {
-                ZBfetch_request.force_reload = false;
+                request.force_reload = false;
             } else {
                 ZBSetRequestedToShown(page);
                 ZBShowInfo(_("Cancelled!!!"));
@@ -166,17 +166,17 @@ bool listPagePostDeclined(ZBPage &page, ZBCommand command)
 }
 
 /// Who asked for this address: a link on a jump target, the history or a bookmark page counts as typed by the user.
-void markUserSpecified(ZBPage &page)
+void markUserSpecified(ZBPage &page, FetchRequest &request)
 {
     bool onJumpTarget = ZBIsJumpTarget(page.shown_doc.address.view());
     if (!restriction::jump && onJumpTarget) {
-        ZBfetch_request.from_jump_shortcut = true;
-        ZBfetch_request.user_specified_url = true;
+        request.from_jump_shortcut = true;
+        request.user_specified_url = true;
     } else if (ZBIsInternalPage(page.shown_doc.address.view(), HISTORY_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT) ||
                page.shown_doc.title.view() == _("History Page") || !page.shown_doc.bookmark.empty() || onJumpTarget) {
-        ZBfetch_request.user_specified_url = true;
+        request.user_specified_url = true;
     } else if (setting::no_file_referer && startsWithNoCase(page.shown_doc.address.view(), "file:")) {
-        ZBfetch_request.no_referer_for_this = true;
+        request.no_referer_for_this = true;
     }
 }
 
@@ -187,8 +187,8 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
 {
     ZBPage &page = state.page;
     if (!ZBLinkAllowedHere(address)) {
-        ZBfetch_request.reload = false;
-        refused();
+        state.request.reload = false;
+        refused(state.request);
         return false;
     }
     HTSACopy(page.requested_doc.address, address);
@@ -199,13 +199,13 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
     page.requested_doc.internal_link = internal;
     if (internal) {
         if (isListPage(page.shown_doc.address.view(), page.shown_doc.title.view())) {
-            if (listPagePostDeclined(page, command))
+            if (listPagePostDeclined(page, state.request, command))
                 return true;
         } else if (command != ZBK_NOCACHE) {
             state.in_document = true;
         }
         if (!(setting::always_resubmit_posts && page.requested_doc.post_data))
-            ZBfetch_request.internal_jump = true;
+            state.request.internal_jump = true;
         state.force_load = true;
         return true;
     }
@@ -213,10 +213,10 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
     if (ZBDocumentsDiffer(page.requested_doc, page.shown_doc)) {
         page.requested_doc.bookmark.reset();
         if (startsWithNoCase(address, "ZORBELMESSAGES:"))
-            ZBfetch_request.force_reload = true;
+            state.request.force_reload = true;
     }
     if (!by_number)
-        markUserSpecified(page);
+        markUserSpecified(page, state.request);
     page.requested_doc.link = 0;
     state.force_load = true;
     if (ZBInDiredMode()) {
@@ -236,7 +236,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
 namespace {
 
 /// A submit button, image button or submitting text field: refused when its form has no usable action.
-bool submitAllowed(ZBPage &page, const FormField *field)
+bool submitAllowed(ZBPage &page, FetchRequest &request, const FormField *field)
 {
     if (field->submit_action.empty()) {
         ZBShowUserMsg(_("** Bad HTML!!  No form action defined. **"));
@@ -249,9 +249,9 @@ bool submitAllowed(ZBPage &page, const FormField *field)
     if (!ZBFormActionAllowed(field->submit_action.view()))
         return false;
     if (setting::realm)
-        ZBfetch_request.realm_override = true;
+        request.realm_override = true;
     if (setting::no_file_referer && startsWithNoCase(page.shown_doc.address.view(), "file:"))
-        ZBfetch_request.no_referer_for_this = true;
+        request.no_referer_for_this = true;
     return true;
 }
 
@@ -276,9 +276,9 @@ ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand 
     }
     if (submitKind) {
         if (field->disabled)
-            return refused();
-        if (!submitAllowed(page, field))
-            return refused();
+            return refused(state.request);
+        if (!submitAllowed(page, state.request, field))
+            return refused(state.request);
         if (field->submit_method != URL_MAIL_METHOD)
             HTSACopy(page.requested_doc.title, link.first_piece ? link.first_piece : "");
     }
@@ -294,25 +294,25 @@ ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand 
     }
     HTFormRequest request;
     bool refresh = false;
-    ZBFieldResult r = ZBOptionsList(n, request, refresh, false, submitNow);
+    ZBFieldResult r = ZBOptionsList(n, request, state.request, refresh, false, submitNow);
     state.refresh = state.refresh || refresh;
     if (std::holds_alternative<ZBFormSubmitted>(r)) {
         if (!ZBTakeFormSubmission(state, request))
-            return refused();
+            return refused(state.request);
         if (!refresh) {
-            bool download = ZBfetch_request.outputFormat == WWW_DOWNLOAD();
+            bool download = state.request.outputFormat == WWW_DOWNLOAD();
             if (download && page.requested_doc.post_data && !page.requested_doc.safe &&
                 HText_isLoadedPostDoc(page.requested_doc.address.view(), page.requested_doc.post_data, false) &&
                 !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
                 ZBShowInfo(_("Cancelled!!!"));
-                ZBfetch_request.outputFormat = WWW_PRESENT();
-                ZBfetch_request.force_reload = false;
+                state.request.outputFormat = WWW_PRESENT();
+                state.request.force_reload = false;
                 ZBSetRequestedToShown(page);
                 state.force_load = false;
                 return ZBNoFurtherCommand;
             }
             if (setting::realm && !ZBFetchOptions().validate)
-                ZBfetch_request.realm_override = true;
+                state.request.realm_override = true;
         } else if (submitKind && field->submit_method != URL_MAIL_METHOD) {
             documentTitleAsRequested(page);
         }
@@ -348,16 +348,16 @@ ZBCommand ZBActivateLink(ZBLoopState &state, ZBCommand command, ZBCommand typed)
 {
     ZBPage &page = state.page;
     if (ZBMoveToMouseLink(page, state.target) < 0) {
-        ZBfetch_request.force_reload = false;
-        ZBfetch_request.reload = false;
+        state.request.force_reload = false;
+        state.request.reload = false;
         return ZBNoFurtherCommand;
     }
     int n = current(page);
     if (page.screen_link_count == 0 || n < 0 || n >= page.screen_link_count)
-        return refused();
+        return refused(state.request);
     const ScreenLink &link = page.screen_links[n];
     if (link.type == WWW_FORM_LINK_TYPE)
-        return link.form_field ? activateField(state, n, command, typed) : refused();
+        return link.form_field ? activateField(state, n, command, typed) : refused(state.request);
     std::string address(link.address.view());
     std::string title(link.first_piece ? link.first_piece : "");
     if (!ZBFollowLinkAddress(state, address, title, link.type, command, false))
@@ -377,9 +377,9 @@ ZBCommand ZBNoCacheCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     if (page.screen_link_count > 0) {
-        ZBfetch_request.force_reload = true;
-        ZBfetch_request.reload = true;
-        ZBfetch_request.forceReload = 1;
+        state.request.force_reload = true;
+        state.request.reload = true;
+        state.request.forceReload = 1;
     }
     return ZBActivateLink(state, ZBK_NOCACHE, ZBK_NOCACHE);
 }

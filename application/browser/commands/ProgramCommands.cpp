@@ -100,10 +100,10 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
     }
     HTSACopy(page.requested_doc.address, page.shown_doc.address.view());
     if (headersChanged)
-        ZBfetch_request.reload = true;
+        state.request.reload = true;
     if (HTdocument_is_source())
-        ZBSetSourceView(1);
-    if (!ZBfetch_request.reload) {
+        ZBSetSourceView(state.request, 1);
+    if (!state.request.reload) {
         if (HTreparse_document()) {
             state.refresh = true;
             return;
@@ -111,16 +111,16 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
         if (posted && canReparse &&
             !ZBConfirmPostResubmit(page.shown_doc.address.view(), page.shown_doc.title.view(), ZBPresetAnswer::Ask,
                                    ZBPresetAnswer::Yes)) {
-            ZBSetSourceView(0);
+            ZBSetSourceView(state.request, 0);
             return;
         }
     }
-    ZBfetch_request.head = HTdocument_is_head();
+    state.request.head = HTdocument_is_head();
     if (page.text())
         HText_setNoCache(page.text());
     page.requested_doc.line = page.shown_doc.line;
     page.requested_doc.link = page.shown_doc.link;
-    ZBfetch_request.force_reload = true;
+    state.request.force_reload = true;
     page.shown_doc.address.reset();
 }
 
@@ -144,9 +144,9 @@ ZBCommand ZBOptionsCommand(ZBLoopState &state)
         if (ZBIsInternalPage(page.shown_doc.address.view(), OPTIONS_PAGE, INTERNAL_PAGE_IGNORE_FRAGMENT))
             return ZBK_PREV_DOC;
         ZBRequestFresh(page, "ZORBELOPTIONS:/");
-        ZBfetch_request.force_reload = true;
+        state.request.force_reload = true;
         if (ZBFetchOptions().validate || setting::realm)
-            ZBfetch_request.realm_override = true;
+            state.request.realm_override = true;
         state.force_load = true;
         return ZBNoFurtherCommand;
     }

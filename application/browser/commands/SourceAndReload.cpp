@@ -52,7 +52,7 @@ void cancelled() { info(_("Cancelled!!!")); }
 void userMessage(const char *message) { ZBShowUserMsg(_(message)); }
 
 /// The loop fetches the requested document afresh, not from the loaded copy.
-void fetchAfresh() { ZBfetch_request.force_reload = true; }
+void fetchAfresh(FetchRequest &request) { request.force_reload = true; }
 
 const ScreenLink *currentLink(ZBPage &page)
 {
@@ -77,18 +77,18 @@ int novicePageLink() { return setting::default_user_mode == 0 ? 1 : 0; }
 
 } // namespace
 
-void ZBSetSourceView(int mode)
+void ZBSetSourceView(FetchRequest &request, int mode)
 {
     if (mode < 0) {
-        ZBfetch_request.outputFormat = WWW_PRESENT();
+        request.outputFormat = WWW_PRESENT();
         setting::ZBpsrcView = false;
     } else if (mode > 0) {
         if (setting::prettysrc)
             setting::ZBpsrcView = true;
         else
-            ZBfetch_request.outputFormat = WWW_SOURCE();
-    } else if (ZBfetch_request.outputFormat == WWW_SOURCE()) {
-        ZBfetch_request.outputFormat = WWW_PRESENT();
+            request.outputFormat = WWW_SOURCE();
+    } else if (request.outputFormat == WWW_SOURCE()) {
+        request.outputFormat = WWW_PRESENT();
     } else if (setting::prettysrc) {
         setting::ZBpsrcView = false;
     }
@@ -102,30 +102,30 @@ void ZBEndViewSwitch(ZBLoopState &state, bool shown)
         HTdocument_set_owner(state.source_owner.view());
     state.source_owner.reset();
     // A source view or a download is asked for one fetch at a time.
-    ZBfetch_request.outputFormat = WWW_PRESENT();
+    state.request.outputFormat = WWW_PRESENT();
     setting::ZBpsrcView = false;
-    ZBfetch_request.reload_charset = -1;
+    state.request.reload_charset = -1;
 }
 
 ZBCommand ZBReloadCommand(ZBLoopState &state)
 {
-    if (!ZBReloadShownDocument(state.page))
+    if (!ZBReloadShownDocument(state.page, state.request))
         return ZBNoFurtherCommand;
-    ZBfetch_request.forceReload = 2;
+    state.request.forceReload = 2;
     return ZBNoFurtherCommand;
 }
 
-bool ZBReloadShownDocument(ZBPage &page)
+bool ZBReloadShownDocument(ZBPage &page, FetchRequest &request)
 {
     if (postNotSafe(page.shown_doc) && !ZBConfirm(_("Document from Form with POST content.  Resubmit?"))) {
         cancelled();
         return false;
     }
     if (HTdocument_is_source()) {
-        ZBfetch_request.reload_charset = HTdocument_charset_handle();
-        ZBSetSourceView(1);
+        request.reload_charset = HTdocument_charset_handle();
+        ZBSetSourceView(request, 1);
     }
-    ZBfetch_request.head = HTdocument_is_head();
+    request.head = HTdocument_is_head();
     if (page.text())
         HText_setNoCache(page.text());
     page.requested_doc.line = page.shown_doc.line;
@@ -199,12 +199,12 @@ ZBCommand ZBSourceCommand(ZBLoopState &state)
         }
     }
     if (HTdocument_is_source()) {
-        ZBSetSourceView(-1);
+        ZBSetSourceView(state.request, -1);
     } else {
         if (std::string_view owner = HTdocument_owner(); !owner.empty())
             HTSACopy(state.source_owner, owner);
         ZBUCPushAssumed(ZBCurrentAnchor());
-        ZBSetSourceView(1);
+        ZBSetSourceView(state.request, 1);
     }
     SourcePlace place = currentPlace(page);
     bool ok = HTreparse_document();
@@ -212,7 +212,7 @@ ZBCommand ZBSourceCommand(ZBLoopState &state)
         state.refresh = true;
         if (place.offset >= 0)
             keepPlace(page, place);
-        ZBfetch_request.outputFormat = WWW_PRESENT();
+        state.request.outputFormat = WWW_PRESENT();
         if (setting::ZBpsrcView) {
             HTdocument_mark_source();
             setting::ZBpsrcView = false;
@@ -222,7 +222,7 @@ ZBCommand ZBSourceCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     if (mustNotResend) {
-        ZBSetSourceView(0);
+        ZBSetSourceView(state.request, 0);
         ZBUCPopAssumed();
         return ZBNoFurtherCommand;
     }
@@ -231,17 +231,17 @@ ZBCommand ZBSourceCommand(ZBLoopState &state)
     page.requested_doc.line = page.shown_doc.line;
     page.requested_doc.link = page.shown_doc.link;
     page.shown_doc.address.reset();
-    fetchAfresh();
+    fetchAfresh(state.request);
     return ZBNoFurtherCommand;
 }
 
 namespace {
 
 /// The request for the shown document with HEAD.
-void headOfDocument(ZBPage &page)
+void headOfDocument(ZBPage &page, FetchRequest &request)
 {
-    ZBfetch_request.head = true;
-    fetchAfresh();
+    request.head = true;
+    fetchAfresh(request);
     HTSACopy(page.requested_doc.title, page.shown_doc.title.view());
     if (HTdocument_is_head()) {
         HText_setNoCache(page.text());
@@ -296,7 +296,7 @@ bool linkTakesHead(ZBPage &page, const ScreenLink &link)
 
 } // namespace
 
-int ZBHeadRequestCommand(ZBPage &page, ZBCommand &command)
+int ZBHeadRequestCommand(ZBPage &page, FetchRequest &request, ZBCommand &command)
 {
     const ScreenLink *link = currentLink(page);
     bool onLink = link && (link->type != WWW_FORM_LINK_TYPE || isSubmitField(link->form_field));
@@ -309,13 +309,13 @@ int ZBHeadRequestCommand(ZBPage &page, ZBCommand &command)
             if (postNotSafe(page.shown_doc) &&
                 !confirmHeadOfPost("Document from POST action, HEAD may not be understood.  Proceed?"))
                 return 0;
-            headOfDocument(page);
+            headOfDocument(page, request);
             return 0;
         }
         if (key != 'L' || !linkTakesHead(page, *link))
             return 0;
-        ZBfetch_request.head = true;
-        fetchAfresh();
+        request.head = true;
+        fetchAfresh(request);
         command = ZBK_ACTIVATE;
         return 1;
     }
@@ -328,14 +328,14 @@ int ZBHeadRequestCommand(ZBPage &page, ZBCommand &command)
             return 0;
     }
     if (documentUsesHTTP(page))
-        headOfDocument(page);
+        headOfDocument(page, request);
     return 0;
 }
 
 ZBCommand ZBHeadCommand(ZBLoopState &state)
 {
     ZBCommand command = ZBNoFurtherCommand;
-    return ZBHeadRequestCommand(state.page, command) == 1 ? command : ZBNoFurtherCommand;
+    return ZBHeadRequestCommand(state.page, state.request, command) == 1 ? command : ZBNoFurtherCommand;
 }
 
 namespace {
@@ -352,17 +352,17 @@ bool isSpecial(std::string_view address)
     return false;
 }
 
-void requestDownload(ZBPage &page, std::string_view address)
+void requestDownload(ZBPage &page, FetchRequest &request, std::string_view address)
 {
     HTSACopy(page.requested_doc.address, address);
     page.requested_doc.internal_link = false;
     page.requested_doc.link = novicePageLink();
-    ZBfetch_request.outputFormat = WWW_DOWNLOAD();
-    fetchAfresh();
+    request.outputFormat = WWW_DOWNLOAD();
+    fetchAfresh(request);
 }
 
 /// A download of entry n of the history page.
-void downloadHistoryEntry(ZBPage &page, const ScreenLink &link)
+void downloadHistoryEntry(ZBPage &page, FetchRequest &request, const ScreenLink &link)
 {
     std::string_view number = link.address.view().substr(11);
     int n = -1;
@@ -385,8 +385,8 @@ void downloadHistoryEntry(ZBPage &page, const ScreenLink &link)
     req.post_content_type = entry.post_content_type;
     req.isHEAD = entry.isHEAD;
     req.safe = entry.safe;
-    ZBfetch_request.user_specified_url = true;
-    requestDownload(page, entry.address.view());
+    request.user_specified_url = true;
+    requestDownload(page, request, entry.address.view());
 }
 
 int downloadField(ZBLoopState &state, const FormField *field, ZBCommand &command)
@@ -404,8 +404,8 @@ int downloadField(ZBLoopState &state, const FormField *field, ZBCommand &command
         ZBUserMessageOnce(state, "This special URL cannot be downloaded!");
         return 0;
     }
-    ZBfetch_request.outputFormat = WWW_DOWNLOAD();
-    fetchAfresh();
+    state.request.outputFormat = WWW_DOWNLOAD();
+    fetchAfresh(state.request);
     command = ZBK_ACTIVATE;
     return 2;
 }
@@ -444,12 +444,12 @@ int ZBDownloadCommand(ZBLoopState &state, ZBCommand &command)
     } else if (ZBInDiredMode() && !restriction::dired_support && address.find("/SugFile=") == std::string::npos) {
         // The listed file itself is offered on the download page; the page's address becomes the requested one.
         std::string listed(address);
-        if (ZBDownloadOptionsPage(listed, address) >= 0) {
+        if (ZBDownloadOptionsPage(state.request, listed, address) >= 0) {
             HTSACopy(page.requested_doc.address, listed);
             page.requested_doc.internal_link = false;
         }
     } else if (onPage(HISTORY_PAGE) && startsWithNoCase(address, "ZORBELHIST:")) {
-        downloadHistoryEntry(page, *link);
+        downloadHistoryEntry(page, state.request, *link);
     } else if (address.starts_with("data:")) {
         if (ZBKeyNotYetAnswered(state))
             ZBShowAlert(_("Unsupported data: URL!  Use SHOWINFO, for now."));
@@ -471,7 +471,7 @@ int ZBDownloadCommand(ZBLoopState &state, ZBCommand &command)
             page.requested_doc.isHEAD = false;
             page.requested_doc.safe = false;
         }
-        requestDownload(page, address);
+        requestDownload(page, state.request, address);
     }
     return 0;
 }

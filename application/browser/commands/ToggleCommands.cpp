@@ -98,7 +98,7 @@ ZBCommand ZBChangeCenterCommand(ZBLoopState &state)
 {
     ZBShowInfo(HTML_switchTableCentring() ? _("TABLE center disable.") : _("TABLE center enable."));
     // Fetched again as a reload sets it up, without reloading past the caches.
-    ZBReloadShownDocument(state.page);
+    ZBReloadShownDocument(state.page, state.request);
     return ZBNoFurtherCommand;
 }
 
@@ -107,7 +107,7 @@ ZBCommand ZBSwitchDTDCommand(ZBLoopState &state)
     bool sourceView = HTdocument_is_source() && setting::preparsed;
     if (!HTcan_reparse_document()) {
         if (sourceView)
-            ZBSetSourceView(1);
+            ZBSetSourceView(state.request, 1);
         setupBeforeParserChange(state.page, ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
     }
     setting::tagsoup = !setting::tagsoup;
@@ -116,9 +116,9 @@ ZBCommand ZBSwitchDTDCommand(ZBLoopState &state)
                                    : _("Now using SortaSGML parsing of HTML!"));
     if (HTcan_reparse_document()) {
         if (sourceView)
-            ZBSetSourceView(1);
+            ZBSetSourceView(state.request, 1);
         if (!rerender(state))
-            ZBSetSourceView(0);
+            ZBSetSourceView(state.request, 0);
     }
     return ZBNoFurtherCommand;
 }

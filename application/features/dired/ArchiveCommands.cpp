@@ -154,7 +154,7 @@ std::optional<ZBArchiveCommand> ZBDiredArchiveCommand(std::string_view action, s
     return std::nullopt;
 }
 
-bool ZBDiredArchiveAction(std::string_view text)
+bool ZBDiredArchiveAction(FetchRequest &request, std::string_view text)
 {
     for (std::string_view action : actionOrder) {
         if (!text.starts_with(action))
@@ -178,7 +178,7 @@ bool ZBDiredArchiveAction(std::string_view text)
         std::printf("%s\r\n", message.c_str());
         int status = ZBSystem(archive->command);
         ZBStartCurses();
-        ZBfetch_request.force_reload = true;
+        request.force_reload = true;
         if (status != 0)
             ZBShowAlert(HTSprintf(_("The command failed: %s"), archive->command));
         return true;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+struct FetchRequest;
+
 /// The addresses of the tagged entries, newest first.
 const HTList<std::string> &ZBDiredTagged();
 /// Tags the entry, or takes its tag away when it has one: true when it is tagged now.
@@ -20,13 +22,13 @@ bool ZBDiredToggleTag(std::string_view address);
 
 /// Carries out the action that the record's "ZORBELDIRED:" address names. May replace the address (the permission
 /// form) or pop the history back to the listing; false when there is nothing to load.
-bool local_dired(ZBDocument &doc);
+bool local_dired(FetchRequest &request, ZBDocument &doc);
 
 /// Asks for a file or a directory and creates it in the listed directory: 1 done, 0 refused, -1 failed.
 int ZBDiredCreate(const ZBDocument &doc);
 /// Moves the tagged items, or renames, moves or writes the permission form for the current link (the form's
 /// address goes into `address`, and the result is -99).
-int ZBDiredModify(ZBDocument &doc, std::string &address);
+int ZBDiredModify(FetchRequest &request, ZBDocument &doc, std::string &address);
 /// Removes the tagged items, or the current link's entry.
 int ZBDiredRemove(ZBDocument &doc);
 /// Removes every tagged item after one question; the number removed, -1 when the first removal failed.
@@ -43,7 +45,7 @@ void ZBDiredRedrawTags(const HTList<std::string> &tags);
 int modify_tagged(std::string_view directory_address);
 
 /// The "File Management Options" page for the listing and its current link; `address` receives the page's address.
-int ZBDiredMenuPage(const ZBDocument &doc, std::string &address);
+int ZBDiredMenuPage(FetchRequest &request, const ZBDocument &doc, std::string &address);
 /// A `dired_menu` line: TYPE:SUFFIX:LINK TEXT:EXTRA TEXT:ACTION. The first one replaces the built-in menu.
 void add_menu_item(std::string_view value);
 /// Forgets the configured entries; the built-in menu applies again.
@@ -71,8 +73,8 @@ std::string ZBDiredExpand(std::string_view format, std::string_view path, std::s
 
 /// The permission form for `item` (the form's address goes into `address`, result -99, 0 when refused), or, for a
 /// submitted form's `submitted` address, the change it asks for: 1 done, -1 failed, 0 refused.
-int permit_location(std::optional<std::string_view> submitted, std::optional<std::string_view> item,
-                    std::string &address);
+int permit_location(FetchRequest &request, std::optional<std::string_view> submitted,
+                    std::optional<std::string_view> item, std::string &address);
 /// The mode that a submitted form's query asks for, or nothing when one of its items is not a mode. With
 /// `keep_exec`, the execute items are ignored and the execute bits of `old_mode` stay.
 std::optional<unsigned> ZBPermissionsFromQuery(std::string_view query, unsigned old_mode, bool keep_exec);

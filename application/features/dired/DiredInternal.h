@@ -9,6 +9,8 @@
 #include <string_view>
 #include <sys/stat.h>
 
+struct FetchRequest;
+
 /// The program configured for a slot of the program paths, or null when it is unset or empty.
 const char *ZBDiredProgram(int slot);
 /// Names beginning with '.' may not be made: `no_dot_files` is on, `show_dotfiles` off, or dot files restricted.
@@ -42,4 +44,4 @@ std::optional<std::string_view> dired_command_arg(std::string_view address, std:
 /// The local path of a file address, without one trailing '/'; nothing for other addresses or paths above 511 bytes.
 std::optional<std::string> ZBDiredLocalPath(std::string_view address);
 /// Runs one archive or compression action on the unescaped path; false when it was none of them.
-bool ZBDiredArchiveAction(std::string_view command_and_path);
+bool ZBDiredArchiveAction(FetchRequest &request, std::string_view command_and_path);

@@ -211,7 +211,7 @@ std::string ZBDiredExpand(std::string_view format, std::string_view path, std::s
     return out;
 }
 
-int ZBDiredMenuPage(const ZBDocument &doc, std::string &address)
+int ZBDiredMenuPage(FetchRequest &request, const ZBDocument &doc, std::string &address)
 {
     ZBScreenPage &page = ZBScreenPageShown();
     static std::string pagePath;
@@ -272,7 +272,7 @@ int ZBDiredMenuPage(const ZBDocument &doc, std::string &address)
                 .markup(" </a><br>\n");
     }
     ZBCompleteInternalPage(file, menu.page());
-    ZBfetch_request.force_html = true;
-    ZBfetch_request.force_reload = true;
+    request.force_html = true;
+    request.force_reload = true;
     return 0;
 }

@@ -190,7 +190,7 @@ int ZBDiredCreate(const ZBDocument &doc)
     return 0;
 }
 
-int ZBDiredModify(ZBDocument &doc, std::string &address)
+int ZBDiredModify(FetchRequest &request, ZBDocument &doc, std::string &address)
 {
     ZBScreenPage &page = ZBScreenPageShown();
     if (!state.tagged.empty()) {
@@ -212,7 +212,7 @@ int ZBDiredModify(ZBDocument &doc, std::string &address)
         return result;
     }
     if (key == 'P')
-        return permit_location(std::nullopt, *path, address);
+        return permit_location(request, std::nullopt, *path, address);
     return 0;
 }
 

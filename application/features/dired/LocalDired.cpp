@@ -57,7 +57,7 @@ std::optional<std::string> ZBDiredLocalPath(std::string_view address)
     return path;
 }
 
-bool local_dired(ZBDocument &doc)
+bool local_dired(FetchRequest &request, ZBDocument &doc)
 {
     ZB_TRACE("local_dired: called for <%s>.\n", doc.address);
     std::string address = decodeSlashes(doc.address.view());
@@ -85,12 +85,12 @@ bool local_dired(ZBDocument &doc)
         // Still escaped: the directory is read as an address, which decodes it once.
         outcome.result = modify_tagged(*arg);
     } else if (auto arg = dired_command_arg(plain, "PERMIT_SRC")) {
-        if (permit_location(std::nullopt, *arg, form) != -99)
+        if (permit_location(request, std::nullopt, *arg, form) != -99)
             return false;
         HTSACopy(doc.address, form);
         return true;
     } else if (auto arg = dired_command_arg(address, "PERMIT_LOCATION")) {
-        permit_location(*arg, std::nullopt, form);
+        permit_location(request, *arg, std::nullopt, form);
     } else if (auto arg = dired_command_arg(plain, "REMOVE_SINGLE")) {
         outcome.result = dired_remove_item(*arg);
     } else if (dired_command_arg(plain, "REMOVE_TAGGED")) {
@@ -103,11 +103,11 @@ bool local_dired(ZBDocument &doc)
         std::string_view rest = ZBTrimOneSlash(plain);
         if (rest.find('/') == std::string_view::npos)
             return false;
-        if (!rest.starts_with(scheme) || !ZBDiredArchiveAction(rest.substr(scheme.size())))
+        if (!rest.starts_with(scheme) || !ZBDiredArchiveAction(request, rest.substr(scheme.size())))
             return false;
     }
     if (outcome.result > 0)
-        ZBfetch_request.force_reload = true;
+        request.force_reload = true;
     ZBpop(doc);
     return !doc.address.empty();
 }

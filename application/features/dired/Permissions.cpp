@@ -94,7 +94,7 @@ void writeForm(std::FILE *file, std::string_view path, const struct stat &status
     std::fputs(page.page().c_str(), file);
 }
 
-int writePermitForm(std::string_view item, std::string &address)
+int writePermitForm(FetchRequest &request, std::string_view item, std::string &address)
 {
     std::string path(ZBTrimTrailingSlashes(item));
     struct stat status;
@@ -117,8 +117,8 @@ int writePermitForm(std::string_view item, std::string &address)
     state.item = path;
     writeForm(file, path, status);
     ZBCloseOutputFile(file);
-    ZBfetch_request.force_html = true;
-    ZBfetch_request.force_reload = true;
+    request.force_html = true;
+    request.force_reload = true;
     return -99;
 }
 
@@ -131,7 +131,7 @@ void refuseStale()
         std::fprintf(stderr, "%s\n", message);
 }
 
-int applyPermitForm(std::string_view submitted)
+int applyPermitForm(FetchRequest &request, std::string_view submitted)
 {
     FormState &state = form();
     size_t question = submitted.find('?');
@@ -178,7 +178,7 @@ int applyPermitForm(std::string_view submitted)
     }
     if (!done)
         return -1;
-    ZBfetch_request.force_reload = true;
+    request.force_reload = true;
     return 1;
 }
 
@@ -205,12 +205,12 @@ std::optional<unsigned> ZBPermissionsFromQuery(std::string_view query, unsigned 
     return mode;
 }
 
-int permit_location(std::optional<std::string_view> submitted, std::optional<std::string_view> item,
-                    std::string &address)
+int permit_location(FetchRequest &request, std::optional<std::string_view> submitted,
+                    std::optional<std::string_view> item, std::string &address)
 {
     if (item)
-        return writePermitForm(*item, address);
+        return writePermitForm(request, *item, address);
     if (submitted)
-        return applyPermitForm(*submitted);
+        return applyPermitForm(request, *submitted);
     return 0;
 }

@@ -182,7 +182,8 @@ std::optional<ZBDownloadLink> ZBParseDownloadLink(std::string_view address)
     return link;
 }
 
-int ZBDownloadOptionsPage(std::string &address, std::string_view file, std::string_view suggestion)
+int ZBDownloadOptionsPage(FetchRequest &request, std::string &address, std::string_view file,
+                          std::string_view suggestion)
 {
     static std::string pagePath;
     std::string suggested = suggestion.empty() ? std::string() : ZBSuggestSaveName(suggestion);
@@ -194,8 +195,8 @@ int ZBDownloadOptionsPage(std::string &address, std::string_view file, std::stri
     std::string downloaded = address;
     address = ZBFileURLFromPath(pagePath);
     currentFile() = std::string(file.substr(0, 255));
-    ZBfetch_request.force_reload = true;
-    ZBfetch_request.force_html = true;
+    request.force_reload = true;
+    request.force_html = true;
 
     ZBStartInternalPageTitled(page, _("Download Options"), std::string_view("Zorbel_users_guide.html#RemoteSource"));
     bool novice = setting::default_user_mode == 0;

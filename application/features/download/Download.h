@@ -8,14 +8,17 @@
 #include <string>
 #include <string_view>
 
+struct FetchRequest;
+
 /// Writes the download page for the file just downloaded. On entry `address` holds the document's address; on
 /// return the page's address. The name offered is made from `suggestion` (the name the server gave, say), or from
 /// the address when that is empty: either way one plain name. -1 when the page cannot be written.
-int ZBDownloadOptionsPage(std::string &address, std::string_view file, std::string_view suggestion = {});
+int ZBDownloadOptionsPage(FetchRequest &request, std::string &address, std::string_view file,
+                          std::string_view suggestion = {});
 /// Carries out one link of the download page. Only the file of the latest download page is taken.
 void ZBDownload(std::string_view address);
 /// Writes the upload page for the listed directory; `address` receives the page's address. -1 on failure.
-int ZBUploadOptionsPage(std::string &address, std::string_view directory_address);
+int ZBUploadOptionsPage(FetchRequest &request, std::string &address, std::string_view directory_address);
 /// Carries out an upload link, "UPLOAD=n/TO=directory": true when the command ran.
 bool ZBUpload(std::string_view text);
 

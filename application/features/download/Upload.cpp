@@ -69,7 +69,7 @@ std::optional<std::string> uploadTarget(std::string_view directory)
 
 } // namespace
 
-int ZBUploadOptionsPage(std::string &address, std::string_view directory_address)
+int ZBUploadOptionsPage(FetchRequest &request, std::string &address, std::string_view directory_address)
 {
     static std::string pagePath;
     std::FILE *page = ZBOpenInternalPageFile(pagePath, true);
@@ -99,8 +99,8 @@ int ZBUploadOptionsPage(std::string &address, std::string_view directory_address
         html.markup("   &lt;NONE&gt;\n");
     html.markup("</pre>\n");
     ZBCompleteInternalPage(page, html.page());
-    ZBfetch_request.force_html = true;
-    ZBfetch_request.force_reload = true;
+    request.force_html = true;
+    request.force_reload = true;
     return 0;
 }
 

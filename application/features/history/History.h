@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct FetchRequest;
+
 /// One entry of the stack: a document record and where its run of internal links began (-1: not an internal link).
 struct ZBHistoryEntry {
     ZBDocument doc;
@@ -36,7 +38,7 @@ bool ZBSameDocument(const ZBDocument &a, const ZBDocument &b);
 bool ZBpush(const ZBDocument &doc);
 /// Pushes unless the address is empty or the page is one the history skips (then the next fetch takes the loaded
 /// copy). `force` pushes every page with an address.
-bool ZBpushIfWanted(const ZBDocument &doc, bool force);
+bool ZBpushIfWanted(FetchRequest &request, const ZBDocument &doc, bool force);
 /// Back, dropping the forward entries: the top entry moves into `doc`. Nothing with an empty stack.
 void ZBpop(ZBDocument &doc);
 /// Copies entry n into `doc` and makes its line the top line.
@@ -44,7 +46,7 @@ void ZBpop_num(int n, ZBDocument &doc);
 /// Drops the forward entries.
 void clean_extra_history();
 /// Before a step back that keeps the forward entries: records `doc` as the first forward entry.
-void ZBhist_prev_register(const ZBDocument &doc);
+void ZBhist_prev_register(FetchRequest &request, const ZBDocument &doc);
 /// Back, keeping the forward entries.
 void ZBhist_prev(ZBDocument &doc);
 /// Forward: records the position in `doc` and copies the next entry into `newdoc`; false when there is none.
@@ -52,11 +54,11 @@ bool ZBhist_next(const ZBDocument &doc, ZBDocument &newdoc);
 /// A document is shown: forward entries are dropped unless it is the first of them (or a page the history skips).
 void ZBHistoryShown(const ZBDocument &doc);
 /// Writes the history page; its address goes into `url_out`. -1 when the page file cannot be opened.
-int ZBHistoryPage(std::string &url_out);
+int ZBHistoryPage(FetchRequest &request, std::string &url_out);
 /// The HTML of the history page, newest first, forward entries included.
 std::string ZBHistoryPageBody();
 /// Makes `doc`, which holds a history address "ZORBELHIST:n", history entry n; false when unusable or cancelled.
-bool ZBHistoryJump(ZBDocument &doc);
+bool ZBHistoryJump(FetchRequest &request, ZBDocument &doc);
 /// Writes "HISTORY label top/capacity (extra extra)" when tracing.
 void ZBTraceHistory(const char *label);
 
@@ -64,7 +66,7 @@ void ZBTraceHistory(const char *label);
 void ZBAddVisitedLink(const ZBDocument &doc);
 /// Writes the visited-links page; `url_out` gets its address ("#current" appended when an entry is marked).
 /// -1 when nothing was visited or the file cannot be opened; 3 plus the marked entry's position; 0 when none.
-int ZBVisitedLinksPage(std::string &url_out);
+int ZBVisitedLinksPage(FetchRequest &request, std::string &url_out);
 
 /// One visited document, for the page and the session file.
 struct ZBVisitedEntry {

@@ -60,7 +60,7 @@ std::string ZBHistoryPageBody()
     return page.take();
 }
 
-int ZBHistoryPage(std::string &url_out)
+int ZBHistoryPage(FetchRequest &request, std::string &url_out)
 {
     std::string path;
     std::FILE *file = ZBOpenInternalPageFileOf(HISTORY_PAGE, path);
@@ -68,8 +68,8 @@ int ZBHistoryPage(std::string &url_out)
         return -1;
     url_out = ZBFileURLFromPath(path);
     ZBRegisterInternalPage(url_out, HISTORY_PAGE);
-    ZBfetch_request.force_html = true;
-    ZBfetch_request.force_reload = true;
+    request.force_html = true;
+    request.force_reload = true;
     ZBStartInternalPageTitled(file, _("History Page"), std::string_view("keystrokes/history_help.html"));
     ZBCompleteInternalPage(file, ZBHistoryPageBody());
     return 0;

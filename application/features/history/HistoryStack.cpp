@@ -148,14 +148,14 @@ bool ZBpush(const ZBDocument &doc)
     return true;
 }
 
-bool ZBpushIfWanted(const ZBDocument &doc, bool force)
+bool ZBpushIfWanted(FetchRequest &request, const ZBDocument &doc, bool force)
 {
     if (doc.address.empty())
         return false;
     if (force || ZBHistoryWanted(doc.title.view(), doc.address.view()))
         return ZBpush(doc);
-    if (!ZBfetch_request.force_reload)
-        ZBfetch_request.use_cached_copy = true;
+    if (!request.force_reload)
+        request.use_cached_copy = true;
     return false;
 }
 
@@ -177,7 +177,7 @@ void ZBpop_num(int n, ZBDocument &doc)
     ZBSetTopLine(doc.line);
 }
 
-void ZBhist_prev_register(const ZBDocument &doc)
+void ZBhist_prev_register(FetchRequest &request, const ZBDocument &doc)
 {
     // Even the first step back keeps the page it leaves, so that forward undoes every step back.
     if (state.history.top < 1)
@@ -190,8 +190,8 @@ void ZBhist_prev_register(const ZBDocument &doc)
     if (!doc.address.empty()) {
         if (ZBHistoryWanted(doc.title.view(), doc.address.view()))
             moved = ZBpush(doc);
-        else if (!ZBfetch_request.force_reload)
-            ZBfetch_request.use_cached_copy = true;
+        else if (!request.force_reload)
+            request.use_cached_copy = true;
     }
     if (moved) {
         --state.history.top;
@@ -235,7 +235,7 @@ void ZBHistoryShown(const ZBDocument &doc)
         clean_extra_history();
 }
 
-bool ZBHistoryJump(ZBDocument &doc)
+bool ZBHistoryJump(FetchRequest &request, ZBDocument &doc)
 {
     constexpr std::string_view prefix = "ZORBELHIST:";
     std::string_view address = doc.address.view();
@@ -246,7 +246,8 @@ bool ZBHistoryJump(ZBDocument &doc)
     std::from_chars(address.data(), address.data() + address.size(), n);
     if (n < 0 || n >= state.history.top + state.history.extra)
         return false;
-    if (ZBCurrentText() && state.history.top > 0 && ZBCurrentAnchor() && HTAnchor_title(ZBCurrentAnchor()) == _("History Page")) {
+    if (ZBCurrentText() && state.history.top > 0 && ZBCurrentAnchor() &&
+        HTAnchor_title(ZBCurrentAnchor()) == _("History Page")) {
         std::optional<std::string> shown = HTAnchor_address(ZBCurrentAnchor());
         if (shown && ZBIsInternalPage(*shown, HISTORY_PAGE) &&
             state.history.entries[static_cast<size_t>(state.history.top - 1)].doc.address.view() != *shown)
@@ -258,13 +259,13 @@ bool ZBHistoryJump(ZBDocument &doc)
         state.history.top > 0 ? &state.history.entries[static_cast<size_t>(state.history.top - 1)] : nullptr;
     bool within = last && ((doc.internal_link && entry.chain_start == last->chain_start) ||
                            (n < state.history.top - 1 && last->doc.internal_link && last->chain_start == n));
-    if (ZBfetch_request.force_reload && !ZBfetch_request.use_cached_copy)
+    if (request.force_reload && !request.use_cached_copy)
         within = false;
     bool internal = false;
     if (within && setting::track_internal_links) {
-        ZBfetch_request.force_reload = false;
+        request.force_reload = false;
         doc.internal_link = true;
-        ZBfetch_request.internal_jump = true;
+        request.internal_jump = true;
         internal = true;
     } else if (!within) {
         doc.internal_link = false;
@@ -272,9 +273,8 @@ bool ZBHistoryJump(ZBDocument &doc)
     if (doc.post_data) {
         HTParentAnchor *anchor = HTAnchor_findAddress(identityOf(doc, doc.address.view()));
         bool loaded = anchor && HTAnchor_document(anchor);
-        bool resubmit =
-            (setting::always_resubmit_posts || (ZBfetch_request.force_reload && !ZBfetch_request.use_cached_copy)) &&
-            !(internal && ZBfetch_request.forceReload == 0);
+        bool resubmit = (setting::always_resubmit_posts || (request.force_reload && !request.use_cached_copy)) &&
+                        !(internal && request.forceReload == 0);
         bool useCopy = true;
         if (resubmit || !loaded) {
             bool yes = startsWithNoCase(doc.address.view(), imgmapPrefix) ||
@@ -286,8 +286,8 @@ bool ZBHistoryJump(ZBDocument &doc)
                 return false;
             }
         }
-        ZBfetch_request.force_reload = !useCopy;
-        ZBfetch_request.use_cached_copy = useCopy;
+        request.force_reload = !useCopy;
+        request.use_cached_copy = useCopy;
     }
     if (n != 0)
         HTSACat(doc.title, _(" (From History)"));

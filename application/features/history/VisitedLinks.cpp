@@ -222,7 +222,7 @@ std::string ZBVisitedLinksPageBody(int order, int &marked_at)
     return page.take();
 }
 
-int ZBVisitedLinksPage(std::string &url_out)
+int ZBVisitedLinksPage(FetchRequest &request, std::string &url_out)
 {
     if (V.first.empty())
         return -1;
@@ -232,8 +232,8 @@ int ZBVisitedLinksPage(std::string &url_out)
         return -1;
     url_out = ZBFileURLFromPath(path);
     ZBRegisterInternalPage(url_out, VISITED_LINKS_PAGE);
-    ZBfetch_request.force_html = true;
-    ZBfetch_request.force_reload = true;
+    request.force_html = true;
+    request.force_reload = true;
     ZBStartInternalPageTitled(file, _("Visited Links Page"), std::string_view("keystrokes/visited_help.html"));
     int marked = -1;
     ZBCompleteInternalPage(file, ZBVisitedLinksPageBody(setting::visited_links, marked));

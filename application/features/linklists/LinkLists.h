@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+struct FetchRequest;
+
 // `ZBWriteReferences` (application/document/Host.h): appends the numbered references of the current document to an
 // open file; with `titles`, titles in place of addresses where they are known.
 
@@ -19,7 +21,7 @@ void ZBAppendReferenceText(std::string &out, std::string_view address, bool utf8
 
 /// Writes the link-list page (mode 1, with titles) or the address-list page (mode 0) of the current document and
 /// makes `doc` request it. 0, or -1 after a message when there is nothing to list or no file.
-int ZBAddressListPage(ZBDocument &doc, int mode);
+int ZBAddressListPage(FetchRequest &request, ZBDocument &doc, int mode);
 
 // The crawl files. A file that cannot be opened ends the run with status 1.
 /// Whether the address is listed in "traverse.dat"; a missing file is made empty.

@@ -75,7 +75,7 @@ void listAnchor(PageWriter &page, TextAnchor &a, int mode, std::unordered_set<in
 
 } // namespace
 
-int ZBAddressListPage(ZBDocument &doc, int mode)
+int ZBAddressListPage(FetchRequest &request, ZBDocument &doc, int mode)
 {
     HText *text = ZBCurrentText();
     int hidden = HText_hiddenLinkCount(text);
@@ -95,7 +95,7 @@ int ZBAddressListPage(ZBDocument &doc, int mode)
     last.mode = mode;
     HTSACopy(doc.address, "file://localhost" + last.path);
     ZBRegisterInternalPage(doc.address.view(), mode == 1 ? LIST_PAGE : ADDRESS_LIST_PAGE);
-    ZBfetch_request.force_html = true;
+    request.force_html = true;
 
     std::string here = ZBCurrentAnchor() ? HTAnchor_address(ZBCurrentAnchor()).value_or("") : "";
     ZBStartInternalPageTitled(file, mode == 1 ? _("List Page") : _("Address List Page"),

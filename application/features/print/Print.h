@@ -9,12 +9,14 @@
 #include <string>
 #include <string_view>
 
+struct FetchRequest;
+
 /// Writes the page for the document at `document` of `lines` lines; `address` receives the page's address. -1 when
 /// the page cannot be written.
-int ZBPrintOptionsPage(std::string &address, std::string_view document, int lines);
+int ZBPrintOptionsPage(FetchRequest &request, std::string &address, std::string_view document, int lines);
 /// Carries out the print link in `doc`: goes back to the document printed from, loads it and prints it. 0 when it
 /// cannot be loaded again, else 1.
-int ZBPrint(ZBDocument &doc);
+int ZBPrint(FetchRequest &fetch, ZBDocument &doc);
 
 /// What a print link asks for.
 struct ZBPrintRequest {

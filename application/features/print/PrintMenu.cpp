@@ -29,7 +29,7 @@ void actionLink(PageWriter &page, std::string_view action, int lines, const char
 
 } // namespace
 
-int ZBPrintOptionsPage(std::string &address, std::string_view document, int lines)
+int ZBPrintOptionsPage(FetchRequest &request, std::string &address, std::string_view document, int lines)
 {
     static std::string pagePath;
     std::FILE *file = ZBOpenInternalPageFile(pagePath, true);
@@ -79,7 +79,7 @@ int ZBPrintOptionsPage(std::string &address, std::string_view document, int line
     }
     page.markup("</pre>\n");
     ZBCompleteInternalPage(file, page.page());
-    ZBfetch_request.force_html = true;
-    ZBfetch_request.force_reload = true;
+    request.force_html = true;
+    request.force_reload = true;
     return 0;
 }

@@ -203,7 +203,8 @@ void RestoreSession()
         HTSACopy(doc.address, entry.address);
         doc.line = entry.line;
         doc.link = entry.link;
-        ZBpushIfWanted(doc, true);
+        if (!doc.address.empty())
+            ZBpush(doc);
     }
     for (const auto &entry : content.visited) {
         ZBDocument doc;

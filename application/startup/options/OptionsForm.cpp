@@ -150,34 +150,34 @@ void saveOptions()
 }
 
 /// Back to the document from which the options were opened: the options page is the top of the history.
-bool returnToDocument(ZBDocument &doc)
+bool returnToDocument(FetchRequest &request, ZBDocument &doc)
 {
     ZBpop(doc);
-    ZBfetch_request.force_reload = false;
-    ZBfetch_request.use_cached_copy = true;
-    if (!ZBLoadRequest(doc, ZBfetch_request))
+    request.force_reload = false;
+    request.use_cached_copy = true;
+    if (!ZBLoadRequest(doc, request))
         return false;
     HTuncache();
     ZBpop(doc);
-    ZBfetch_request.use_cached_copy = true;
-    ZBfetch_request.force_reload = false;
-    return ZBLoadRequest(doc, ZBfetch_request);
+    request.use_cached_copy = true;
+    request.force_reload = false;
+    return ZBLoadRequest(doc, request);
 }
 
-ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
+ZBFetchResult showAgain(FetchRequest &request, ZBDocument &doc, bool re_render, bool reload)
 {
-    ZBfetch_request.reload = false;
+    request.reload = false;
     if (reload && (doc.address.view().starts_with("http") || startsWithNoCase(doc.address.view(), "zorbelcgi:")))
-        ZBfetch_request.reload = true;
-    if (!re_render && !ZBfetch_request.reload)
+        request.reload = true;
+    if (!re_render && !request.reload)
         return ZB_FETCH_SHOWN;
     bool sourceView = HTdocument_is_source();
     if (sourceView)
-        ZBSetSourceView(1);
+        ZBSetSourceView(request, 1);
     // A change the server need not see is rendered again from the kept source, without fetching.
-    if (!ZBfetch_request.reload && HTcan_reparse_document()) {
+    if (!request.reload && HTcan_reparse_document()) {
         if (!HTreparse_document())
-            ZBSetSourceView(0);
+            ZBSetSourceView(request, 0);
         ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
         return ZB_FETCH_SHOWN;
     }
@@ -185,18 +185,19 @@ ZBFetchResult showAgain(ZBDocument &doc, bool re_render, bool reload)
         !ZBConfirmPostResubmit(doc.address.view(), doc.title.view(), ZBPresetAnswer::Ask, ZBPresetAnswer::Yes)) {
         ZBShowInfo(_("Document will not be reloaded!"));
         if (sourceView)
-            ZBSetSourceView(0);
+            ZBSetSourceView(request, 0);
         return ZB_FETCH_SHOWN;
     }
     doc.isHEAD = HTdocument_is_head();
     HTuncache();
-    ZBfetch_request.use_cached_copy = false;
-    ZBfetch_request.force_reload = true;
+    request.use_cached_copy = false;
+    request.force_reload = true;
     ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
-    return ZBLoadRequest(doc, ZBfetch_request) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
+    return ZBLoadRequest(doc, request) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
 
-ZBFetchResult applyPost(ZBDocument &doc, const std::vector<ZBPostPair> &pairs, const OptionsSnapshot &before)
+ZBFetchResult applyPost(FetchRequest &request, ZBDocument &doc, const std::vector<ZBPostPair> &pairs,
+                        const OptionsSnapshot &before)
 {
     bool fromForm = false;
     if (std::optional<ZBFetchResult> refused = refusedPost(pairs, fromForm))
@@ -210,12 +211,12 @@ ZBFetchResult applyPost(ZBDocument &doc, const std::vector<ZBPostPair> &pairs, c
     ZB_TRACE("\nZBOptions/postoptions(): exiting...\n");
     ZB_TRACE("                            need_reload = %s\n", reRender ? "TRUE" : "FALSE");
     ZB_TRACE("                            need_end_reload = %s\n", effects.reload ? "TRUE" : "FALSE");
-    if (!returnToDocument(doc))
+    if (!returnToDocument(request, doc))
         return ZB_FETCH_NOT_FOUND;
-    return showAgain(doc, reRender, effects.reload);
+    return showAgain(request, doc, reRender, effects.reload);
 }
 
-ZBFetchResult writeAndLoad(ZBDocument &doc)
+ZBFetchResult writeAndLoad(FetchRequest &request, ZBDocument &doc)
 {
     std::FILE *file = ZBOpenInternalPageFile(state.pagePath, true);
     if (!file) {
@@ -236,9 +237,9 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
     writeBytes(file, body);
     ZBFinishInternalPage(file);
     ZBCloseOutputFile(file);
-    ZBfetch_request.force_html = true;
-    ZBfetch_request.force_reload = true;
-    if (!ZBLoadRequest(doc, ZBfetch_request))
+    request.force_html = true;
+    request.force_reload = true;
+    if (!ZBLoadRequest(doc, request))
         return ZB_FETCH_NOT_FOUND;
     ZBRegisterInternalPage(doc.address.view(), OPTIONS_PAGE);
     ZBSetDiredMode(false);
@@ -363,7 +364,7 @@ std::string ZBOptionsFormPage(bool forms, std::string_view token, int screen_wid
     return page.take();
 }
 
-ZBFetchResult postoptions(ZBDocument &doc)
+ZBFetchResult postoptions(FetchRequest &request, ZBDocument &doc)
 {
     OptionsSnapshot before{.display_charset = setting::character_set,
                            .media_types = setting::preferred_media_types,
@@ -387,6 +388,6 @@ ZBFetchResult postoptions(ZBDocument &doc)
         return ZB_FETCH_NOTHING_NEW;
     }
     if (std::optional<std::vector<ZBPostPair>> pairs = break_data(doc.post_data))
-        return applyPost(doc, *pairs, before);
-    return writeAndLoad(doc);
+        return applyPost(request, doc, *pairs, before);
+    return writeAndLoad(request, doc);
 }

@@ -56,7 +56,7 @@ TEST(Referer, NeverCarriesAUserPartOrAFragment)
         {"", std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ZBRefererFor(c.page), c.referer) << c.page;
+        EXPECT_EQ(ZBRefererFor(FetchRequest{}, c.page), c.referer) << c.page;
 }
 
 TEST(Referer, AQueryWithAValueIsSentWholeCutOrDropped)
@@ -74,11 +74,11 @@ TEST(Referer, AQueryWithAValueIsSentWholeCutOrDropped)
     };
     for (const Case &c : cases) {
         setting::referer_with_query = c.rule;
-        EXPECT_EQ(ZBRefererFor(c.page), c.referer) << c.rule << " " << c.page;
+        EXPECT_EQ(ZBRefererFor(FetchRequest{}, c.page), c.referer) << c.rule << " " << c.page;
     }
     setting::referer_with_query = 'D';
     setting::no_referer_header = true;
-    EXPECT_EQ(ZBRefererFor("http://a.test/"), std::nullopt);
+    EXPECT_EQ(ZBRefererFor(FetchRequest{}, "http://a.test/"), std::nullopt);
     setting::no_referer_header = false;
 }
 

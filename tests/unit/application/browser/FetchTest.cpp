@@ -49,10 +49,11 @@ TEST_F(InBatchMode, RefusedRequestsSayWhyAndBringNothingNew)
     for (const Case &c : cases) {
         c.setup();
         ZBDocument doc;
+        FetchRequest request;
         HTSACopy(doc.address, c.address);
-        EXPECT_EQ(getfile(doc, ZBfetch_request).result, ZB_FETCH_NOTHING_NEW) << c.address;
+        EXPECT_EQ(getfile(doc, request).result, ZB_FETCH_NOTHING_NEW) << c.address;
         EXPECT_EQ(lastMessage(), c.message) << c.address;
-        EXPECT_EQ(ZBRequestAllowed(c.address), !c.restricted) << c.address;
+        EXPECT_EQ(ZBRequestAllowed(FetchRequest{}, c.address), !c.restricted) << c.address;
         TearDown();
         SetUp();
     }
@@ -61,9 +62,10 @@ TEST_F(InBatchMode, RefusedRequestsSayWhyAndBringNothingNew)
 TEST_F(InBatchMode, AMailtoAddressInABatchRunComposesNothing)
 {
     ZBDocument doc;
+    FetchRequest request;
     HTSACopy(doc.address, "mailto:someone@a.test");
-    EXPECT_EQ(getfile(doc, ZBfetch_request).result, ZB_FETCH_NOTHING_NEW);
-    EXPECT_TRUE(ZBRequestAllowed("http://a.test/"));
+    EXPECT_EQ(getfile(doc, request).result, ZB_FETCH_NOTHING_NEW);
+    EXPECT_TRUE(ZBRequestAllowed(FetchRequest{}, "http://a.test/"));
 }
 
 TEST_F(InBatchMode, AddressesThatEndAfterTheHostGetTheirSlash)
@@ -77,8 +79,9 @@ TEST_F(InBatchMode, AddressesThatEndAfterTheHostGetTheirSlash)
     };
     for (const Case &c : cases) {
         ZBDocument doc;
+        FetchRequest request;
         HTSACopy(doc.address, c.asked);
-        getfile(doc, ZBfetch_request);
+        getfile(doc, request);
         EXPECT_EQ(doc.address, c.fetched) << c.asked;
     }
 }

@@ -71,7 +71,7 @@ TEST(CrawlFiles, AnInterruptionListsTheHistoryNewestFirst)
         ZBDocument doc;
         HTSACopy(doc.address, std::string("http://a.test/") + name);
         HTSACopy(doc.title, name);
-        ZBpushIfWanted(doc, true);
+        ZBpush(doc);
     }
     ZBTraversalInterrupted();
     EXPECT_EQ(contents("traverse.dat"), "\n\nTRAVERSAL WAS INTERRUPTED\n\n\t    here is a list of the history stack so "

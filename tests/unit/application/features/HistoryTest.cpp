@@ -23,24 +23,25 @@ protected:
     {
         ZBClearHistory();
         ZBAllocHistory(8);
-        ZBfetch_request.force_reload = false;
-        ZBfetch_request.use_cached_copy = false;
     }
+
+    /// The request of the next fetch, which the history's steps fill in.
+    FetchRequest request;
 
     static std::string addressAt(int i) { return std::string(ZBHistory().entries[static_cast<size_t>(i)].doc.address); }
 
     /// What the loop does to follow a link from `shown` and show `next`.
-    static ZBDocument follow(const ZBDocument &shown, const ZBDocument &next)
+    ZBDocument follow(const ZBDocument &shown, const ZBDocument &next)
     {
-        ZBpushIfWanted(shown, false);
+        ZBpushIfWanted(request, shown, false);
         ZBHistoryShown(next);
         return next;
     }
 
     /// What the loop does to go back from `shown`.
-    static ZBDocument back(const ZBDocument &shown)
+    ZBDocument back(const ZBDocument &shown)
     {
-        ZBhist_prev_register(shown);
+        ZBhist_prev_register(request, shown);
         ZBDocument requested;
         ZBhist_prev(requested);
         ZBHistoryShown(requested);
@@ -94,7 +95,7 @@ TEST_F(History, AFailedFetchKeepsTheForwardEntries)
     shown = follow(shown, doc("c"));
     shown = back(back(shown));
     // The loop leaves "a" for a document whose fetch fails, and steps back to "a".
-    ZBpushIfWanted(shown, false);
+    ZBpushIfWanted(request, shown, false);
     ZBDocument requested;
     ZBhist_prev(requested);
     EXPECT_EQ(requested.address.view(), "a");
@@ -176,16 +177,16 @@ TEST_F(History, JumpTakesAnEntryByNumber)
     };
     for (const Case &c : cases) {
         ZBDocument d = doc(c.address);
-        EXPECT_EQ(ZBHistoryJump(d), c.ok) << c.address;
+        EXPECT_EQ(ZBHistoryJump(request, d), c.ok) << c.address;
         if (c.ok) {
             EXPECT_EQ(d.address.view(), c.result) << c.address;
         }
     }
     ZBDocument first = doc("ZORBELHIST:0");
-    ZBHistoryJump(first);
+    ZBHistoryJump(request, first);
     EXPECT_EQ(first.title.view(), "a");
     ZBDocument second = doc("ZORBELHIST:1");
-    ZBHistoryJump(second);
+    ZBHistoryJump(request, second);
     EXPECT_EQ(second.title.view(), "b (From History)");
 }
 

@@ -1,4 +1,5 @@
 // What print and download links say, the page questions of printing, and the names that a download link suggests.
+#include "application/FetchRequest.h"
 #include "application/features/download/Download.h"
 #include "application/features/messages/MessageRing.h"
 #include "application/features/print/Print.h"
@@ -90,7 +91,8 @@ TEST(DownloadLinksMalformed, AreRefused)
 TEST(DownloadStale, ALinkForAnotherFileIsRefused)
 {
     std::string address = "http://example.org/a.bin";
-    ASSERT_EQ(ZBDownloadOptionsPage(address, "/tmp/current-download"), 0);
+    FetchRequest request;
+    ASSERT_EQ(ZBDownloadOptionsPage(request, address, "/tmp/current-download"), 0);
     // Nothing is asked or copied: the link names a file that is not the current download.
     size_t before = ZBStoredMessages().size();
     ZBDownload("ZORBELDOWNLOAD://Method=-1/File=/etc/passwd/SugFile=x");

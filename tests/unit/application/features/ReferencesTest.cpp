@@ -1,3 +1,4 @@
+#include "application/FetchRequest.h"
 #include "application/document/DocumentAnchors.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
@@ -192,7 +193,8 @@ TEST_F(WithPage, TheListPageEscapesWhatTheDocumentGave)
     HTAnchor_setTitle(HTAnchor_findSimpleAddress("http://a.test/x?a=1&b=\"><script>"), "<b>Title</b>");
     finish();
     ZBDocument doc;
-    ASSERT_EQ(ZBAddressListPage(doc, 1), 0);
+    FetchRequest request;
+    ASSERT_EQ(ZBAddressListPage(request, doc, 1), 0);
     std::string path(doc.address.view().substr(std::string_view("file://localhost").size()));
     std::FILE *file = std::fopen(path.c_str(), "r");
     ASSERT_TRUE(file);
@@ -218,7 +220,8 @@ TEST_F(WithPage, TheListPageTitlesARelationLinkByItsRelation)
     link("two", "http://a.test/2#s");
     finish();
     ZBDocument doc;
-    ASSERT_EQ(ZBAddressListPage(doc, 1), 0);
+    FetchRequest request;
+    ASSERT_EQ(ZBAddressListPage(request, doc, 1), 0);
     std::string path(doc.address.view().substr(std::string_view("file://localhost").size()));
     std::ifstream file(path);
     std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -233,8 +236,9 @@ TEST_F(WithPage, AListPageNeedsLinks)
     HText_addString(text, "nothing to follow");
     finish();
     ZBDocument doc;
-    EXPECT_EQ(ZBAddressListPage(doc, 0), -1);
+    FetchRequest request;
+    EXPECT_EQ(ZBAddressListPage(request, doc, 0), -1);
     text->hidden_links = {"http://hidden.test/"};
     setting::hiddenlinks = HIDDENLINKS_MERGE;
-    EXPECT_EQ(ZBAddressListPage(doc, 0), -1);
+    EXPECT_EQ(ZBAddressListPage(request, doc, 0), -1);
 }

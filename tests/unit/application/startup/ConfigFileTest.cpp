@@ -1,4 +1,5 @@
 #include "application/startup/ConfigFile.h"
+#include "application/FetchRequest.h"
 #include "application/Settings.h"
 #include "application/document/Settings.h"
 #include "application/features/viewers/Settings.h"
@@ -410,8 +411,9 @@ TEST_F(ConfigFiles, ConfigurationPageIsWrittenOnceAndAgainAfterAReload)
 {
     setenv("HOME", directory_.c_str(), 1);
     ZBSetTempDirectory(directory_ + "/");
+    FetchRequest request;
     HTSACopy(setting::cfg, write("main.cfg", "JUSTIFY:TRUE\n"));
-    std::optional<std::string> first = ZBWriteConfigInfoPage("ZORBELCFG:");
+    std::optional<std::string> first = ZBWriteConfigInfoPage(request, "ZORBELCFG:");
     ASSERT_TRUE(first);
     ASSERT_TRUE(first->starts_with("file://localhost/"));
     std::ifstream page(first->substr(16));
@@ -419,8 +421,8 @@ TEST_F(ConfigFiles, ConfigurationPageIsWrittenOnceAndAgainAfterAReload)
     EXPECT_NE(text.find("Zorbel.cfg Information"), std::string::npos);
     EXPECT_NE(text.find("JUSTIFY:TRUE"), std::string::npos);
     EXPECT_FALSE(setting::justify);
-    EXPECT_EQ(ZBWriteConfigInfoPage("ZORBELCFG:"), first) << "the page is kept while its file is there";
-    ZBWriteConfigInfoPage("ZORBELCFG://reload");
+    EXPECT_EQ(ZBWriteConfigInfoPage(request, "ZORBELCFG:"), first) << "the page is kept while its file is there";
+    ZBWriteConfigInfoPage(request, "ZORBELCFG://reload");
     EXPECT_TRUE(setting::justify) << "the reload link reads the configuration again";
 }
 

@@ -78,13 +78,14 @@ TEST(Options, OptionsAddresses)
 TEST(Options, PostsFromElsewhereAndOtherAddressesAreRefused)
 {
     HTSACopy(setting::editor, "ed");
+    FetchRequest request;
     ZBDocument doc;
     HTSACopy(doc.address, "ZORBELOPTIONS:/");
     doc.post_data = HTByteString("file_editor=vi&secure=" + ZBNewOptionsToken());
-    EXPECT_EQ(postoptions(doc), ZB_FETCH_NOT_FOUND) << "no options page is shown";
+    EXPECT_EQ(postoptions(request, doc), ZB_FETCH_NOT_FOUND) << "no options page is shown";
     EXPECT_EQ(setting::editor, "ed");
     HTSACopy(doc.address, "ZORBELOPTIONS:/elsewhere");
-    EXPECT_EQ(postoptions(doc), ZB_FETCH_NOTHING_NEW);
+    EXPECT_EQ(postoptions(request, doc), ZB_FETCH_NOTHING_NEW);
     EXPECT_EQ(setting::editor, "ed");
 }
 

@@ -1,5 +1,6 @@
 // Acting on form fields through their screen links: toggles, submission and the help line.
 #include "application/view/FieldEdit.h"
+#include "application/FetchRequest.h"
 #include "application/browser/Page.h"
 #include "application/system/Settings.h"
 #include "application/terminal/KeyCodes.h"
@@ -38,7 +39,7 @@ protected:
     ZBFieldResult act(int link)
     {
         refresh = false;
-        return ZBOptionsList(link, request, refresh, false, false);
+        return ZBOptionsList(link, request, fetch, refresh, false, false);
     }
     std::string_view text(int link)
     {
@@ -46,6 +47,7 @@ protected:
     }
 
     HTFormRequest request;
+    FetchRequest fetch;
     bool refresh = false;
     ZBPage &page = ZBMainPage();
 };
@@ -88,7 +90,7 @@ TEST_F(Fields, SubmitButtonsFillTheRequest)
 TEST_F(Fields, LonePasswordSubmitsAndStaysMasked)
 {
     place("<form action=/login><input type=password name=pw value=secret></form>");
-    EXPECT_TRUE(std::holds_alternative<ZBFormSubmitted>(ZBOptionsList(0, request, refresh, false, true)));
+    EXPECT_TRUE(std::holds_alternative<ZBFormSubmitted>(ZBOptionsList(0, request, fetch, refresh, false, true)));
     EXPECT_EQ(request.address, "http://example.test/login?pw=secret");
     EXPECT_EQ(text(0), "******");
 }
