@@ -105,7 +105,6 @@ public:
     void end()
     {
         connection_.close();
-        HTActiveTLSHandle = nullptr;
         HTStream_abort(sink_);
     }
 
@@ -272,14 +271,13 @@ HTLoadStatus HTTPLoad::run()
         if (next == Next::Done)
             return result_;
         connection_.close();
-        HTActiveTLSHandle = nullptr;
     }
 }
 
 Next HTTPLoad::startTLS()
 {
     switch (HTSSLConnectHTTP(connection_, address_, tlsFirst_)) {
-    case HTTLSOutcome::Connected: HTActiveTLSHandle = connection_.tls(); return Next::SameConnection;
+    case HTTLSOutcome::Connected: return Next::SameConnection;
     case HTTLSOutcome::TryAgain:
         tlsFirst_ = false;
         if (tunnel_) {
@@ -843,7 +841,6 @@ Next HTTPLoad::transfer(HTFormat format_in, std::string_view data)
 HTLoadStatus HTLoadHTTP(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
                         LoadRequest &request)
 {
-    HTActiveTLSHandle = nullptr;
     if (address.empty()) {
         ZBShowProgress(_("Bad request!"));
         HTStream_abort(sink);
