@@ -218,7 +218,7 @@ void readLateArguments(int argc, char **argv)
             setting::save_space += '/';
     }
     HTFormatInit();
-    if (!ZBSuffixesSetUp)
+    if (!HTFileSetUpForConfig())
         HTFileInit();
     // A User-Agent that hides the program's name is allowed, but the user should know that it was changed.
     std::string_view agent = setting::useragent.view();
