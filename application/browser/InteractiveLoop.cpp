@@ -228,7 +228,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     ZBfetch_request.internal_jump = false;
     if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !HTLoad_outcome.traversal_skipped_file) {
         reportBrokenLink(state);
-        if (ZBTraversal)
+        if (ZBTraversal())
             logTraversalError(state);
     }
     if (result == ZB_FETCH_NOT_FOUND && ZBHistory().top == 0) {
@@ -245,7 +245,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     ZBfetch_request.force_html = false;
     HTLoad_outcome.traversal_skipped_file = false;
     state.crawl_page = false;
-    if (ZBTraversal && !state.traversal.current.empty()) {
+    if (ZBTraversal() && !state.traversal.current.empty()) {
         if (!lookup_reject(state.traversal.current))
             add_to_reject_list(state.traversal.current);
         state.traversal.current.clear();
@@ -289,7 +289,8 @@ void firstDocument(ZBLoopState &state)
     ZBPage &page = state.page;
     std::string_view shown = page.shown_doc.address.view();
     // With -force_html a local start file stays HTML when it is read again (a reload, a step back).
-    if (setting::force_html && !setting::ZBDumpMode && page.shown_doc.bookmark.empty() && startsWithNoCase(shown, "file:")) {
+    if (setting::force_html && !setting::ZBDumpMode && page.shown_doc.bookmark.empty() &&
+        startsWithNoCase(shown, "file:")) {
         std::string path = HTParse(shown, "", PARSE_PATH | PARSE_PUNCTUATION);
         if (path.size() > 1 && HTFile_formatOfName(path) != HTAtom_for("text/html"))
             HTSetSuffix(path, "text/html", "8bit", nullptr, 1.0);
@@ -310,7 +311,7 @@ void firstDocument(ZBLoopState &state)
         HTAddGotoURL(setting::startfile.view());
     if (setting::trace)
         ZBSleepAlert();
-    if (!ZBTraversal)
+    if (!ZBTraversal())
         return;
     if (!ZBTraversalSeen(shown)) {
         ZBTraversalAdd(shown);
@@ -398,11 +399,11 @@ void fetchTurn(ZBLoopState &state)
         if (result == ZB_FETCH_SHOWN) {
             ZBfetch_request.use_cached_copy = false;
             ZBfetch_request.internal_jump = false;
-            if (state.first_document && !ZBTraversal && takeAsBookmarkPage(page))
+            if (state.first_document && !ZBTraversal() && takeAsBookmarkPage(page))
                 continue;
             bool wasReturning = state.returning;
             takeShownRecord(state);
-            if (ZBTraversal && !wasReturning && !state.traversal.current.empty()) {
+            if (ZBTraversal() && !wasReturning && !state.traversal.current.empty()) {
                 ZBTraversalFound(page.shown_doc.address.view(), page.shown_doc.title.view());
                 state.traversal.current.clear();
             }
@@ -452,7 +453,7 @@ int firstLinkOnTopRow(ZBPage &page)
 void writeCrawlPage(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    if (!ZBCrawl || !state.crawl_page || !page.text())
+    if (!ZBCrawl() || !state.crawl_page || !page.text())
         return;
     state.crawl_page = false;
     std::string name = HTSprintf("lnk%08d.dat", state.crawl_link_number++);
@@ -709,7 +710,7 @@ ZBCommand readTurnKey(ZBLoopState &state)
         return fieldAnswer(state, pending, nullptr);
     }
     int n = page.shown_doc.link;
-    if (!ZBTraversal && n >= 0 && n < page.screen_link_count && ZBIsTextField(page.screen_links[n].form_field) &&
+    if (!ZBTraversal() && n >= 0 && n < page.screen_link_count && ZBIsTextField(page.screen_links[n].form_field) &&
         page.field_activated) {
         const FormField *field = page.screen_links[n].form_field;
         if (setting::default_user_mode == 0)
@@ -724,7 +725,7 @@ ZBCommand readTurnKey(ZBLoopState &state)
             page.textfields_need_activation = true;
         return fieldAnswer(state, result, &request);
     }
-    if (ZBTraversal) {
+    if (ZBTraversal()) {
         int key = traversalKey(state);
         if (key == 0) {
             state.done = true;
@@ -771,7 +772,7 @@ int ZBRunInteractive()
     ZBRequestStartFile();
     ZBRequestBookmarkStart(setting::book);
     ZBSetDisplayLines();
-    if (ZBTraversal)
+    if (ZBTraversal())
         ZBTraversalForget();
     ZBLoopState state;
     state.previous_cmd = ZBK_DO_NOTHING;

@@ -393,9 +393,9 @@ bool ZBBibHostAnswers()
     if (state.answers)
         return *state.answers;
     std::string address = std::string(setting::bibp_bibhost.view()) + "bibp1.0/bibpicon.jpg";
-    bool traversal = ZBTraversal;
-    ZBTraversal = true;
+    bool traversal = ZBTraversal();
+    ZBSetTraversal(true);
     state.answers = HTAccess_loadAbsolute(HTDocAddress{.address = address}, ZBfetch_request);
-    ZBTraversal = traversal;
+    ZBSetTraversal(traversal);
     return *state.answers;
 }

@@ -230,7 +230,7 @@ ZBFetchResult writeAndLoad(ZBDocument &doc)
         state.optionsToken.reset();
     else
         HTSACopy(state.optionsToken, token);
-    int width = ZBcols - (setting::scrollbar ? 1 : 0);
+    int width = ZBcols() - (setting::scrollbar ? 1 : 0);
     ZBStartInternalPage(file, _("Options Menu"));
     std::string body = ZBOptionsFormPage(setting::forms_options, token, width);
     writeBytes(file, body);
