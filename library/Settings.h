@@ -1,6 +1,9 @@
 /// The settings and restrictions that the library reads: network waits, protocol choices, request headers, listings.
 #pragma once
 
+// The batch modes, which most readers of these settings read too.
+#include "library/RunModes.h"
+
 #include "base/HeapString.h"
 
 #include <string>
@@ -109,8 +112,7 @@ inline bool bad_html_to_stderr = false;
 inline bool ZBDumpMode = false;
 
 } // namespace setting
-/// The links of the start page are walked and written to files (-traversal).
-inline bool ZBTraversal = false;
+// The traversal and crawl modes are in library/RunModes.h.
 
 /// What the user may not do. Each is true when the feature is forbidden.
 namespace restriction {

@@ -39,7 +39,7 @@ void writeDocument(const FetchRequest &request, ZBPage &page)
 {
     if (outputWasTheLoad(request) || !page.text())
         return;
-    if (ZBCrawl) {
+    if (ZBCrawl()) {
         HText_dumpForCrawl(stdout, page.shown_doc.address.view(), page.shown_doc.title.view());
         return;
     }
@@ -108,10 +108,10 @@ void ZBRequestBookmarkStart(bool book)
     std::optional<std::string> name;
     if (ZBFetchOptions().validate) {
         ZBShowAlert(_("Bookmark features are currently disabled."));
-    } else if (ZBTraversal) {
+    } else if (ZBTraversal()) {
         ZBShowAlert(_("Bookmark files cannot be traversed (only http URLs)."));
-        ZBTraversal = false;
-        ZBCrawl = false;
+        ZBSetTraversal(false);
+        ZBSetCrawl(false);
     } else {
         name = get_bookmark_filename(address);
         if (!name || *name == ZBBookmarkCancelled || *name == ZBBookmarkUndefined) {
@@ -207,14 +207,14 @@ void ZBStartFileFailure(int code, bool with_messages)
 int ZBRunBatch(const std::vector<std::string> &addresses, FetchRequest &request)
 {
     int &mode = setting::keypad_mode;
-    if (ZBCrawl && !setting::number_links && !setting::number_fields)
+    if (ZBCrawl() && !setting::number_links && !setting::number_fields)
         mode = 0;
     else if (setting::nonumbers)
         mode = 0;
     else if (!setting::nolist && mode != 1 && mode != 2)
         mode = setting::number_fields ? 2 : 1;
     if (setting::width > 0)
-        ZBcols = setting::width;
+        ZBSetCols(setting::width);
     int status = 0;
     bool incomplete = false;
     // -book stands in for the start file, the last document.

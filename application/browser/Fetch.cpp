@@ -115,7 +115,7 @@ Step validationCheck(std::string_view address, int code, const ZBDocument &doc, 
     bool cookieJar = code == ZORBELCOOKIE_URL_TYPE;
     bool postedOptions = code == ZORBELOPTIONS_URL_TYPE && doc.post_data;
     if (cookieJar || postedOptions) {
-        if (ZBTraversal)
+        if (ZBTraversal())
             return ZB_FETCH_NOTHING_NEW;
         return setting::realm ? realmCheck(address, code, doc, request) : goOn;
     }
@@ -136,7 +136,7 @@ bool subjectToRealm(int code)
 
 Step realmCheck(std::string_view address, int code, const ZBDocument &doc, const FetchRequest &request)
 {
-    if (ZBTraversal)
+    if (ZBTraversal())
         return code == HTTP_URL_TYPE || code == HTTPS_URL_TYPE || code == ZORBELIMGMAP_URL_TYPE
                    ? goOn
                    : Step(ZB_FETCH_NOTHING_NEW);

@@ -228,7 +228,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     state.request.internal_jump = false;
     if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !HTLoad_outcome.traversal_skipped_file) {
         reportBrokenLink(state);
-        if (ZBTraversal)
+        if (ZBTraversal())
             logTraversalError(state);
     }
     if (result == ZB_FETCH_NOT_FOUND && ZBHistory().top == 0) {
@@ -245,7 +245,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     state.request.force_html = false;
     HTLoad_outcome.traversal_skipped_file = false;
     state.crawl_page = false;
-    if (ZBTraversal && !state.traversal.current.empty()) {
+    if (ZBTraversal() && !state.traversal.current.empty()) {
         if (!lookup_reject(state.traversal.current))
             add_to_reject_list(state.traversal.current);
         state.traversal.current.clear();
@@ -311,7 +311,7 @@ void firstDocument(ZBLoopState &state)
         HTAddGotoURL(setting::startfile.view());
     if (setting::trace)
         ZBSleepAlert();
-    if (!ZBTraversal)
+    if (!ZBTraversal())
         return;
     if (!ZBTraversalSeen(shown)) {
         ZBTraversalAdd(shown);
@@ -399,11 +399,11 @@ void fetchTurn(ZBLoopState &state)
         if (result == ZB_FETCH_SHOWN) {
             state.request.use_cached_copy = false;
             state.request.internal_jump = false;
-            if (state.first_document && !ZBTraversal && takeAsBookmarkPage(page, state.request))
+            if (state.first_document && !ZBTraversal() && takeAsBookmarkPage(page, state.request))
                 continue;
             bool wasReturning = state.returning;
             takeShownRecord(state);
-            if (ZBTraversal && !wasReturning && !state.traversal.current.empty()) {
+            if (ZBTraversal() && !wasReturning && !state.traversal.current.empty()) {
                 ZBTraversalFound(page.shown_doc.address.view(), page.shown_doc.title.view());
                 state.traversal.current.clear();
             }
@@ -453,7 +453,7 @@ int firstLinkOnTopRow(ZBPage &page)
 void writeCrawlPage(ZBLoopState &state)
 {
     ZBPage &page = state.page;
-    if (!ZBCrawl || !state.crawl_page || !page.text())
+    if (!ZBCrawl() || !state.crawl_page || !page.text())
         return;
     state.crawl_page = false;
     std::string name = HTSprintf("lnk%08d.dat", state.crawl_link_number++);
@@ -710,7 +710,7 @@ ZBCommand readTurnKey(ZBLoopState &state)
         return fieldAnswer(state, pending, nullptr);
     }
     int n = page.shown_doc.link;
-    if (!ZBTraversal && n >= 0 && n < page.screen_link_count && ZBIsTextField(page.screen_links[n].form_field) &&
+    if (!ZBTraversal() && n >= 0 && n < page.screen_link_count && ZBIsTextField(page.screen_links[n].form_field) &&
         page.field_activated) {
         const FormField *field = page.screen_links[n].form_field;
         if (setting::default_user_mode == 0)
@@ -725,7 +725,7 @@ ZBCommand readTurnKey(ZBLoopState &state)
             page.textfields_need_activation = true;
         return fieldAnswer(state, result, &request);
     }
-    if (ZBTraversal) {
+    if (ZBTraversal()) {
         int key = traversalKey(state);
         if (key == 0) {
             state.done = true;
@@ -772,7 +772,7 @@ int ZBRunInteractive()
     ZBRequestStartFile();
     ZBRequestBookmarkStart(setting::book);
     ZBSetDisplayLines();
-    if (ZBTraversal)
+    if (ZBTraversal())
         ZBTraversalForget();
     ZBLoopState state;
     state.previous_cmd = ZBK_DO_NOTHING;

@@ -93,7 +93,7 @@ void ZBShowPageStatus(std::string_view address, int type, const FormField *field
                      ZBStatusKind::Ordinary);
     }
     if (!setting::show_cursor)
-        ZBParkCursor(ZBMainWindow(), ZBlines - 1, statusWidth() - 1);
+        ZBParkCursor(ZBMainWindow(), ZBlines() - 1, statusWidth() - 1);
 }
 
 void ZBShowLinkStatus()

@@ -182,7 +182,7 @@ void setSubmitData(FormField *field, const FormRecord *form)
 /// The width that the field's text may take on its line.
 int roomForField(HText *text, TextAnchor *a, const FormField *field, int label_length)
 {
-    int base = text->stbl ? tablePlacementWidth() : ZBcols;
+    int base = text->stbl ? tablePlacementWidth() : ZBcols();
     int room = base + (ZBShowScrollbar ? 0 : 1) - label_length;
     switch (field->type) {
     case F_TEXT_TYPE:

@@ -32,7 +32,7 @@ bool continuesWithMark(const HText *text)
         return false;
     if (text->source)
         return true;
-    return setting::dont_wrap_pre && !wraps(text) && !setting::ZBDumpMode && !(ZBCrawl && ZBTraversal);
+    return setting::dont_wrap_pre && !wraps(text) && !setting::ZBDumpMode && !(ZBCrawl() && ZBTraversal());
 }
 
 /// A soft hyphen is worth keeping only after some real text since the last break point.
@@ -75,7 +75,7 @@ void appendUnit(HText *text, std::string_view bytes, int width)
         }
         line = lastOf(text);
         int column = lastLineColumn(text);
-        bool fits = (ZBwideLines && text->permissible_split == 0) ||
+        bool fits = (ZBwideLines() && text->permissible_split == 0) ||
                     column + std::max(width, 1) + rightIndent(text) <= widthLimit(text);
         if (!fits) {
             if (wraps(text)) {
@@ -87,7 +87,7 @@ void appendUnit(HText *text, std::string_view bytes, int width)
                         return;
                 }
             } else if (!outputIsSource() &&
-                       !((setting::ZBDumpMode || (ZBCrawl && ZBTraversal)) && setting::dont_wrap_pre)) {
+                       !((setting::ZBDumpMode || (ZBCrawl() && ZBTraversal())) && setting::dont_wrap_pre)) {
                 split_line(text, 0);
             }
         }
@@ -348,9 +348,9 @@ bool lineBlank(const HTLine *line, bool blanks_too)
 
 int widthLimit(const HText *text)
 {
-    int limit = ZBcols;
+    int limit = ZBcols();
     if (text->stbl)
-        limit = ZBtableCols > 0 ? ZBtableCols * ZBcols / 12 : (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols);
+        limit = ZBtableCols() > 0 ? ZBtableCols() * ZBcols() / 12 : (ZBwideLines() ? WIDE_LINE_WIDTH : ZBcols());
     return ZBShowScrollbar ? limit - 1 : limit;
 }
 
@@ -507,7 +507,10 @@ int HText_currentColumn(HText *text)
     return currentIndent(text) + line->offset + lineWidth(text, line, false);
 }
 
-int HText_maxColumn(HText *text) { return (ZBwideLines ? WIDE_LINE_WIDTH : ZBcols) - (text ? rightIndent(text) : 0); }
+int HText_maxColumn(HText *text)
+{
+    return (ZBwideLines() ? WIDE_LINE_WIDTH : ZBcols()) - (text ? rightIndent(text) : 0);
+}
 
 void HText_markSplitPoint(HText *text)
 {

@@ -309,7 +309,7 @@ void justifyFinishedLine(HText *text, HTLine *finished, HTLine *next, int line_n
 {
     int percent = setting::justify_max_void_percent;
     bool asked = text->builder.justify_this_line && spare > 0 && !text->stbl && percent > 0 && percent <= 100;
-    int room = asked ? ZBcols - (ZBShowScrollbar ? 1 : 0) - rightIndent(text) - indent +
+    int room = asked ? ZBcols() - (ZBShowScrollbar ? 1 : 0) - rightIndent(text) - indent +
                            hiddenBytes(finished->text(), measureOf(text))
                      : 0;
     if (asked && room > 0 && percent >= spare * 100 / room) {

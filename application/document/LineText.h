@@ -33,9 +33,9 @@ inline bool linksNumbered() { return setting::keypad_mode == 1 || setting::keypa
 inline bool fieldsNumbered() { return setting::keypad_mode == 2 || setting::keypad_mode == 3; }
 
 /// The width of a line: 1014 columns in wide mode, else the screen's.
-inline int documentLineWidth() { return ZBwideLines ? WIDE_LINE_WIDTH : ZBcols; }
+inline int documentLineWidth() { return ZBwideLines() ? WIDE_LINE_WIDTH : ZBcols(); }
 /// The columns a laid-out table may take: its share in twelfths of the screen when one is set, else a line.
-inline int tablePlacementWidth() { return ZBtableCols > 0 ? ZBtableCols * ZBcols / 12 : documentLineWidth(); }
+inline int tablePlacementWidth() { return ZBtableCols() > 0 ? ZBtableCols() * ZBcols() / 12 : documentLineWidth(); }
 
 /// Which bytes count when a line is measured.
 struct Measure {

@@ -142,7 +142,7 @@ bool HTdocument_settings_changed()
         }
     if (was.cols != documentLineWidth()) {
         ZB_TRACE("HTdocument_settings_changed: Screen size has changed (was %dx%d, now %dx%d)\n", was.cols, was.lines,
-                 documentLineWidth(), ZBlines);
+                 documentLineWidth(), ZBlines());
         changed = true;
     }
     return changed;

@@ -70,8 +70,7 @@ inline bool nonumbers = false;
 
 } // namespace setting
 
-/// The run modes that change layout. (The screen's size is in application/terminal/Settings.h.)
-/// A table may be this many twelfths of the screen wide; 0 for the screen width.
-inline int ZBtableCols = 0;
+/// The run modes that change layout. (The screen's size and the width of tables are in
+/// application/terminal/LayoutSize.h.)
 /// A scroll bar takes the last column of the laid-out text. Nothing sets it.
 constexpr bool ZBShowScrollbar = false;

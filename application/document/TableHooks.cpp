@@ -69,7 +69,7 @@ void startStblTABLE(HText *text, int alignment)
         return;
     if (text->stbl)
         cancelStbl(text);
-    int limit = ZBwideLines ? WIDE_LINE_WIDTH - 1 : ZBcols - (ZBShowScrollbar ? 1 : 0);
+    int limit = ZBwideLines() ? WIDE_LINE_WIDTH - 1 : ZBcols() - (ZBShowScrollbar ? 1 : 0);
     text->stbl = Stbl_startTABLE(alignment, limit);
     if (text->stbl) {
         ZB_TRACE("startStblTABLE: started.\n");

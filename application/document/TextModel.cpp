@@ -118,7 +118,7 @@ void takeSnapshot(HTextSettingsSnapshot &snapshot)
     snapshot.SOFT_DQUOTES = SGMLSoftDquotes();
     snapshot.OLD_DTD = static_cast<short>(setting::tagsoup);
     snapshot.KEYPAD_MODE = static_cast<short>(setting::keypad_mode);
-    snapshot.lines = static_cast<short>(ZBlines);
+    snapshot.lines = static_cast<short>(ZBlines());
     snapshot.cols = static_cast<short>(documentLineWidth());
 }
 

@@ -53,7 +53,7 @@ std::optional<int> countOf(std::optional<std::string_view> value)
 
 int textareaColumns(const HTMLHandler &me, std::optional<std::string_view> cols)
 {
-    int screen = ZBcols + (ZBShowScrollbar ? 0 : 1);
+    int screen = ZBcols() + (ZBShowScrollbar ? 0 : 1);
     int columns = 0;
     if (auto given = countOf(cols)) {
         columns = *given;
@@ -277,9 +277,9 @@ int HTML_start_TEXTAREA(HTMLHandler &me, const ElementArgs &args, int &)
     }
     f.textarea_cols = textareaColumns(me, args.get(HTML_TEXTAREA_COLS));
     f.textarea_rows = countOf(args.get(HTML_TEXTAREA_ROWS)).value_or(DEFAULT_TEXTAREA_ROWS);
-    if (f.textarea_rows > 3 * ZBlines) {
-        ZB_TRACE("Limited me->textarea_rows to %d, was %d\n", 3 * ZBlines, f.textarea_rows);
-        f.textarea_rows = 3 * ZBlines;
+    if (f.textarea_rows > 3 * ZBlines()) {
+        ZB_TRACE("Limited me->textarea_rows to %d, was %d\n", 3 * ZBlines(), f.textarea_rows);
+        f.textarea_rows = 3 * ZBlines();
     }
     f.textarea_readonly = args.has(HTML_TEXTAREA_READONLY);
     f.textarea_disabled = args.has(HTML_TEXTAREA_DISABLED);

@@ -371,7 +371,7 @@ void HTML_place_field(HTMLHandler &me, int room, bool blank_first)
     if (!me.text)
         return;
     if (HTML_preformatted(me)) {
-        int limit = ZBcols + 1 - room - (ZBShowScrollbar ? 1 : 0);
+        int limit = ZBcols() + 1 - room - (ZBShowScrollbar ? 1 : 0);
         if (HText_lastLineWidth(me.text, false) >= limit) {
             me.put_character('\n');
             me.in_word = false;

@@ -146,7 +146,7 @@ int startHY(HTMLHandler &me, const ElementArgs &args, int &)
 /// Columns of a rule: the room of the style, or a percentage of it, at least one.
 int ruleWidth(const HTMLHandler &me, std::optional<std::string_view> width)
 {
-    int room = ZBcols - (ZBShowScrollbar ? 1 : 0);
+    int room = ZBcols() - (ZBShowScrollbar ? 1 : 0);
     if (me.new_style)
         room -= me.new_style->left_indent + me.new_style->right_indent;
     if (width && !width->empty() && isAsciiDigit(width->front()) && width->back() == '%') {

@@ -442,10 +442,8 @@ void suffix_order(std::string_view value)
             break;
         }
     }
-    if (here && !ZBSuffixesSetUp) {
-        HTFileInit();
-        ZBSuffixesSetUp = true;
-    }
+    if (here)
+        HTFileInitForConfig();
 }
 
 void system_editor(std::string_view value)

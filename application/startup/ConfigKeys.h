@@ -32,9 +32,6 @@ enum class ConfigType {
     StringObject,
 };
 
-/// The suffix table was set up while the configuration was read, so that start-up does not set it up again.
-inline bool ZBSuffixesSetUp = false;
-
 struct ConfigKey {
     const char *name;
     ConfigType type;

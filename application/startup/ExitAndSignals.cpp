@@ -56,7 +56,7 @@ void flushOutputs()
 void cleanUpBeforeExit()
 {
     ignoreTerminatingSignals();
-    if (ZBTraversal)
+    if (ZBTraversal())
         ZBTraversalInterrupted();
     if (!setting::ZBDumpMode)
         ZBShutdown();
@@ -141,7 +141,7 @@ void ZBEndOnSignal(int signal_number)
 {
     if (signal_number == SIGHUP) {
         ignoreTerminatingSignals();
-        if (ZBTraversal)
+        if (ZBTraversal())
             ZBTraversalInterrupted();
         // A hang-up keeps what the user gathered: the cookies as well as the session.
         storeCookies();
@@ -203,13 +203,13 @@ void ZBOnWindowResize(int signal_number)
 {
     // The handler may run between a failed call and the look at its errno: the size query must not change it.
     int error = errno;
-    int oldLines = ZBlines;
-    int oldColumns = ZBcols;
+    int oldLines = ZBlines();
+    int oldColumns = ZBcols();
     if (ZBTakeTerminalSize()) {
         ZBWindowSizeChanged = 1;
         // The handler writes no trace: it may have interrupted a write to the same stream.
         if (signal_number == 0)
-            ZB_TRACE("Window size changed from (%d,%d) to (%d,%d)\n", oldLines, oldColumns, ZBlines, ZBcols);
+            ZB_TRACE("Window size changed from (%d,%d) to (%d,%d)\n", oldLines, oldColumns, ZBlines(), ZBcols());
     }
     ZBSetSignalHandler(SIGWINCH, ZBOnWindowResize);
     errno = error;

@@ -56,7 +56,7 @@ void startBatch(int columns)
 {
     setting::ZBDumpMode = true;
     setting::no_pause = true;
-    ZBcols = columns;
+    ZBSetCols(columns);
     ZBCommandLine.columns = columns;
 }
 
@@ -196,8 +196,8 @@ void convert_to(char *value)
 
 void crawl(char *)
 {
-    ZBCrawl = true;
-    ZBcols = dumpColumns;
+    ZBSetCrawl(true);
+    ZBSetCols(dumpColumns);
     ZBCommandLine.columns = dumpColumns;
 }
 
@@ -299,8 +299,8 @@ void source(char *)
 
 void traversal(char *)
 {
-    ZBTraversal = true;
-    ZBcols = widestDump;
+    ZBSetTraversal(true);
+    ZBSetCols(widestDump);
     ZBCommandLine.columns = widestDump;
 }
 

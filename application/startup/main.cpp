@@ -218,7 +218,7 @@ void readLateArguments(int argc, char **argv)
             setting::save_space += '/';
     }
     HTFormatInit();
-    if (!ZBSuffixesSetUp)
+    if (!HTFileSetUpForConfig())
         HTFileInit();
     // A User-Agent that hides the program's name is allowed, but the user should know that it was changed.
     std::string_view agent = setting::useragent.view();
@@ -234,7 +234,7 @@ void chooseNumbering()
         setting::number_fields = false;
         mode = 0;
     }
-    if (ZBCrawl && !setting::number_links)
+    if (ZBCrawl() && !setting::number_links)
         mode = setting::number_fields ? 2 : 0;
     else if (mode != 1 && mode != 2)
         mode = setting::number_links ? 1 : setting::number_fields ? 2 : mode;
@@ -289,7 +289,7 @@ void checkStartfile()
         refuseStartfile("The '-head' switch is for http HEAD requests and cannot be used for\n'%s'.\n");
     if (ZBCommandLine.mime_header && !ZBUsesHTTPHeaders(start))
         refuseStartfile("The '-mime_header' switch is for http URLs and cannot be used for\n'%s'.\n");
-    if (ZBTraversal && !start.starts_with("http"))
+    if (ZBTraversal() && !start.starts_with("http"))
         refuseStartfile("The '-traversal' switch is for http URLs and cannot be used for\n'%s'.\n");
 }
 

@@ -391,10 +391,10 @@ BibHostState state;
 bool ZBProbeBibHost(FetchRequest &request)
 {
     std::string address = std::string(setting::bibp_bibhost.view()) + "bibp1.0/bibpicon.jpg";
-    bool traversal = ZBTraversal;
-    ZBTraversal = true;
+    bool traversal = ZBTraversal();
+    ZBSetTraversal(true);
     state.answers = HTAccess_loadAbsolute(HTDocAddress{.address = address}, request);
-    ZBTraversal = traversal;
+    ZBSetTraversal(traversal);
     return *state.answers;
 }
 

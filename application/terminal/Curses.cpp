@@ -6,6 +6,7 @@
 #include "application/system/PendingSignal.h"
 #include "application/terminal/Host.h"
 #include "application/terminal/KeyInput.h"
+#include "application/terminal/LayoutSize.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/StatusLine.h"
 #include "application/terminal/Styles.h"
@@ -41,6 +42,8 @@ namespace {
 /// What the screen layer keeps for the life of the process: the curses screen and its windows, the colours, the
 /// terminal modes it changed and the screen's geometry.
 struct CursesState {
+    /// The size pages are laid out for (`ZBLayout`).
+    ZBLayoutSize layout;
     SCREEN *screen = nullptr;
     /// Curses was started once; it stays so when curses is stopped.
     bool initialised = false;
@@ -104,6 +107,8 @@ int limitColors(int colors)
 
 } // namespace
 
+const ZBLayoutSize &ZBLayout = state.layout;
+
 bool ZBCursesActive() { return state.CursesActive; }
 bool ZBColorInUse() { return state.ColorCapable && (setting::color_mode == 2 || setting::color_mode == 3); }
 
@@ -147,26 +152,27 @@ void ZBReadScreenSize()
 {
     if (!state.initialised)
         return;
-    ZBlines = LINES < 1 ? 24 : LINES;
-    ZBcols = COLS < 1 ? 80 : COLS;
+    state.layout.lines = LINES < 1 ? 24 : LINES;
+    state.layout.cols = COLS < 1 ? 80 : COLS;
 }
 
 bool ZBTakeTerminalSize()
 {
-    int oldLines = ZBlines;
-    int oldColumns = ZBcols;
+    ZBLayoutSize &size_now = state.layout;
+    int oldLines = size_now.lines;
+    int oldColumns = size_now.cols;
     struct winsize size = {};
     if (ioctl(0, TIOCGWINSZ, &size) == 0) {
         if (size.ws_row != 0)
-            ZBlines = size.ws_row;
+            size_now.lines = size.ws_row;
         if (size.ws_col != 0)
-            ZBcols = size.ws_col;
+            size_now.cols = size.ws_col;
     }
-    if (ZBlines <= 0)
-        ZBlines = 24;
-    if (ZBcols <= 0)
-        ZBcols = 80;
-    return ZBlines != oldLines || ZBcols != oldColumns;
+    if (size_now.lines <= 0)
+        size_now.lines = 24;
+    if (size_now.cols <= 0)
+        size_now.cols = 80;
+    return size_now.lines != oldLines || size_now.cols != oldColumns;
 }
 
 namespace {
@@ -180,7 +186,7 @@ namespace {
 /// keeps Control-C as its way to stop, recorded by the handler.
 void controlCAsKey()
 {
-    if (ZBTraversal)
+    if (ZBTraversal())
         return;
     struct termios modes = {};
     if (tcgetattr(0, &modes) != 0)
@@ -228,10 +234,10 @@ void firstStart()
     state.main_window.win = stdscr;
     if (setting::curses_pads) {
         // A pad as wide as the widest line, so that pages can be shifted sideways.
-        if (WINDOW *pad = newpad(ZBlines, WIDE_LINE_COLUMNS)) {
+        if (WINDOW *pad = newpad(ZBlines(), WIDE_LINE_COLUMNS)) {
             state.main_window.win = pad;
             state.PadShift = 0;
-            ZBwideLines = false;
+            state.layout.wideLines = false;
             ZB_TRACE("using curses-pads\n");
         }
     }
@@ -323,7 +329,7 @@ void ZBLeaveScreen()
 {
     if (!screenHeld())
         return;
-    ZBMove(ZBlines - 1, 0);
+    ZBMove(ZBlines() - 1, 0);
     ZBClearToEOL();
     ZBRefresh();
     stop_curses();
@@ -489,27 +495,35 @@ void ZBEnableMouse(bool on)
 // Size.
 
 int ZBScreenCols() { return state.initialised && COLS > 0 ? COLS : 80; }
-int ZBScreenColumns() { return ZBcols; }
-int ZBUsableCols() { return setting::scrollbar ? ZBcols - 1 : ZBcols; }
+int ZBScreenColumns() { return ZBcols(); }
+void ZBSetCols(int cols) { state.layout.cols = cols; }
+void ZBSetLines(int lines) { state.layout.lines = lines; }
+
+void ZBSetLineWrap(bool wide_lines, int table_cols)
+{
+    state.layout.wideLines = wide_lines;
+    state.layout.tableCols = table_cols;
+}
+int ZBUsableCols() { return setting::scrollbar ? ZBcols() - 1 : ZBcols(); }
 
 void ZBSetDisplayLines()
 {
-    state.display_lines = ZBlines - 1 - (setting::no_title ? 0 : 1) - (setting::default_user_mode == 0 ? 2 : 0);
+    state.display_lines = ZBlines() - 1 - (setting::no_title ? 0 : 1) - (setting::default_user_mode == 0 ? 2 : 0);
 }
 
 void ZBSetDisplayLines(int rows) { state.display_lines = rows; }
 int ZBDisplayLines() { return state.display_lines; }
 int ZBPadShift() { return state.PadShift; }
 void ZBSetPadShift(int column) { state.PadShift = std::max(column, 0); }
-ZBScreenGeometry ZBScreenSize() { return {ZBlines, ZBcols, state.display_lines}; }
+ZBScreenGeometry ZBScreenSize() { return {ZBlines(), ZBcols(), state.display_lines}; }
 
 void ZBResizeScreen()
 {
     state.page_drawn_for_old_size = false;
     if (state.initialised) {
-        resizeterm(ZBlines, ZBcols);
+        resizeterm(ZBlines(), ZBcols());
         if (usingPad())
-            wresize(state.main_window.win, ZBlines, WIDE_LINE_COLUMNS);
+            wresize(state.main_window.win, ZBlines(), WIDE_LINE_COLUMNS);
     }
     ZBSetDisplayLines();
     ZBFreeCellStyles();
@@ -517,14 +531,14 @@ void ZBResizeScreen()
 
 bool ZBFollowWindowSize()
 {
-    if (!state.CursesActive || !state.initialised || (LINES == ZBlines && COLS == ZBcols))
+    if (!state.CursesActive || !state.initialised || (LINES == ZBlines() && COLS == ZBcols()))
         return false;
     // The rows below the page, at the old size and at the new, hold the status and help lines: what stood there is
     // no longer where it belongs. The help lines are drawn at once; the status line comes with its next message.
     int titleRows = setting::no_title ? 0 : 1;
     int oldFirstBelowPage = state.display_lines + titleRows;
     ZBResizeScreen();
-    for (int row = std::max(std::min(oldFirstBelowPage, state.display_lines + titleRows), 0); row < ZBlines; ++row) {
+    for (int row = std::max(std::min(oldFirstBelowPage, state.display_lines + titleRows), 0); row < ZBlines(); ++row) {
         ZBMove(row, 0);
         ZBClearToEOL();
     }
@@ -620,7 +634,7 @@ void ZBParkCursor(ZBWindow *window, int row, int col)
     if (setting::show_cursor)
         wmove(win(window), row, col);
     else
-        wmove(mainWin(), ZBlines - 1, setting::scrollbar ? ZBcols - 2 : ZBcols - 1);
+        wmove(mainWin(), ZBlines() - 1, setting::scrollbar ? ZBcols() - 2 : ZBcols() - 1);
     if (!window || window == &state.main_window)
         ZBRefresh();
     else
@@ -657,7 +671,7 @@ void ZBRefresh()
     wmove(stdscr, row, std::min(col, std::max(ZBUsableCols() - 1, 0)));
     wnoutrefresh(stdscr);
     int columns = COLS > 0 ? COLS : 80;
-    pnoutrefresh(mainWin(), 0, state.PadShift, 0, 0, ZBlines - 1, columns - 1);
+    pnoutrefresh(mainWin(), 0, state.PadShift, 0, 0, ZBlines() - 1, columns - 1);
     if (state.popup_shown && state.popup_window.win) {
         touchwin(state.popup_window.win);
         wnoutrefresh(state.popup_window.win);
@@ -710,7 +724,7 @@ static void addLine(ZBWindow *window, std::string_view text)
     int row = 0, startColumn = 0;
     getyx(w, row, startColumn);
     // On the pad, text stops at the screen's edge unless wide lines run on into the columns shifted in.
-    if (usingPad() && w == mainWin() && state.PadShift == 0 && !ZBwideLines) {
+    if (usingPad() && w == mainWin() && state.PadShift == 0 && !ZBwideLines()) {
         int room = ZBUsableCols() - startColumn;
         if (room <= 0)
             return;

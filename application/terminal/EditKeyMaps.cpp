@@ -457,5 +457,5 @@ std::string ZBEditMapPageText(int columns)
 HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
                            LoadRequest &)
 {
-    return ZBLoadGeneratedPage(ZBEditMapPageText(ZBcols), anchor, format_out, sink);
+    return ZBLoadGeneratedPage(ZBEditMapPageText(ZBcols()), anchor, format_out, sink);
 }

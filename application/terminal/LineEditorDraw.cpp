@@ -26,7 +26,7 @@ struct FieldStyles {
 
 FieldStyles stylesOf(const ZBEditLine &edit)
 {
-    bool prompt = edit.row == ZBlines - 1;
+    bool prompt = edit.row == ZBlines() - 1;
     ZB_TRACE_IF(TraceGroup::Style, "STYLE.getstr: switching to <edit.%s>.\n", prompt ? "prompt" : "active");
     const ZBRememberedStyles &styles = ZBStyles();
     if (prompt)

@@ -185,11 +185,11 @@ namespace {
 /// In novice mode the help lines say where the content would go and the status line offers the answers.
 ZBPostRedirect postRedirectNovice(std::string_view target, int status)
 {
-    int cut = ZBcols < 250 ? ZBcols - 6 + (setting::scrollbar ? 0 : 1) : 250;
-    ZBMove(ZBlines - 2, 0);
+    int cut = ZBcols() < 250 ? ZBcols() - 6 + (setting::scrollbar ? 0 : 1) : 250;
+    ZBMove(ZBlines() - 2, 0);
     ZBClearToEOL();
     ZBaddstr(HTSprintf(_("Server asked for %d redirection of POST content to"), status));
-    ZBMove(ZBlines - 1, 0);
+    ZBMove(ZBlines() - 1, 0);
     ZBClearToEOL();
     ZBaddstr(HTSprintf("URL: %.*s", std::max(cut, 0), target));
     forced(status == 301 ? _("P)roceed, use G)ET or C)ancel ") : _("P)roceed, or C)ancel "));

@@ -390,7 +390,7 @@ int ZBChoosePopupOption(const ZBPopupRequest &request)
             width = std::max(width, static_cast<int>(ZBTextWidth(request.choices[static_cast<size_t>(i)])));
     int numberWidth = numbering ? static_cast<int>(std::to_string(count).size()) + 2 : 0;
     ZBPopupGeometry place = ZBPopupPlace(current, request.row, request.column, count, width, numberWidth, request.mouse,
-                                         ZBlines, ZBcols, setting::default_user_mode == 0);
+                                         ZBlines(), ZBcols(), setting::default_user_mode == 0);
     int top = place.top;
     int left = place.column;
     int height = place.height;

@@ -53,7 +53,7 @@ bool ZBConfirmPostResubmit(std::string_view address, std::string_view title, ZBP
         return false;
     if (preset != ZBPresetAnswer::Ask)
         return preset == ZBPresetAnswer::Yes;
-    return ZBConfirm(ZBPostResubmitQuestion(address, title, ZBcols));
+    return ZBConfirm(ZBPostResubmitQuestion(address, title, ZBcols()));
 }
 
 std::string ZBCookiePrompt(std::string_view server, std::string_view name, std::string_view value, int columns)
@@ -72,7 +72,7 @@ std::string ZBCookiePrompt(std::string_view server, std::string_view name, std::
 
 ZBCookieAnswer ZBAskCookie(std::string_view server, std::string_view name, std::string_view value)
 {
-    std::string prompt = ZBCookiePrompt(server, name, value, ZBcols);
+    std::string prompt = ZBCookiePrompt(server, name, value, ZBcols());
     // The capital letters inside the last parenthesis of a translated prompt stand for Y, N, A and V.
     std::string letters;
     if (size_t open = prompt.rfind('('); open != std::string::npos)

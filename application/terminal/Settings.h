@@ -1,6 +1,8 @@
 /// The settings that the screen, the keys and the status line read.
 #pragma once
 #include "application/system/Settings.h"
+// The size pages are laid out for, which most readers of these settings read too.
+#include "application/terminal/LayoutSize.h"
 
 #include "base/HeapString.h"
 
@@ -63,11 +65,3 @@ inline bool no_title = false;
 inline int keypad_mode = 0;
 
 } // namespace setting
-
-/// The size of the screen, which the text is laid out for.
-inline int ZBcols = 80;
-inline int ZBlines = 24;
-/// Lines are 1014 columns wide and the screen scrolls sideways.
-inline bool ZBwideLines = false;
-/// The crawl mode, which writes pages to files and never pauses.
-inline bool ZBCrawl = false;

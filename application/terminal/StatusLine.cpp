@@ -83,7 +83,7 @@ std::string cjkPrefix(std::string_view text, int width)
     return out;
 }
 
-bool screenPausesAllowed() { return ZBCursesActive() && !ZBCrawl && !ZBTraversal; }
+bool screenPausesAllowed() { return ZBCursesActive() && !ZBCrawl() && !ZBTraversal(); }
 void pause(int ms)
 {
     if (screenPausesAllowed() && !setting::no_pause)
@@ -131,8 +131,8 @@ int ZBSetStatusLineRow(int row) { return std::exchange(state.StatusLineRow, row)
 int ZBStatusRow()
 {
     if (state.StatusLineRow >= 0)
-        return std::min(state.StatusLineRow, ZBlines - 1);
-    return setting::default_user_mode == 0 ? ZBlines - 3 : ZBlines - 1;
+        return std::min(state.StatusLineRow, ZBlines() - 1);
+    return setting::default_user_mode == 0 ? ZBlines() - 3 : ZBlines() - 1;
 }
 
 void statusline(std::string_view text)
@@ -208,10 +208,10 @@ void ZBShowNoviceHelp()
 {
     if (setting::ZBDumpMode || !ZBCursesActive())
         return;
-    ZBMove(ZBlines - 2, 0);
+    ZBMove(ZBlines() - 2, 0);
     ZBClearToEOL();
     ZBaddstr(_("  Arrow keys: Up and Down to move.  Right to follow a link; Left to go back.  \n"));
-    ZBMove(ZBlines - 1, 0);
+    ZBMove(ZBlines() - 1, 0);
     ZBClearToEOL();
     std::string line;
     if (ZBInDiredMode() && !restriction::dired_support)
@@ -221,7 +221,7 @@ void ZBShowNoviceHelp()
     else
         line = ZBNoviceHelpLine(state.help_line);
     // The last column is never written, so that the terminal does not scroll.
-    ZBaddstr(ZBHelpLineText(line, ZBcols - 1));
+    ZBaddstr(ZBHelpLineText(line, ZBcols() - 1));
     ZBRefresh();
 }
 

@@ -29,7 +29,7 @@ bool ensureCells()
 {
     if (state.CellStyles.cells.empty()) {
         state.CellStyles.rows = std::max(ZBDisplayLines(), 1) + 2;
-        state.CellStyles.cols = std::max(ZBcols, 1);
+        state.CellStyles.cols = std::max(ZBcols(), 1);
         state.CellStyles.cells.assign(static_cast<size_t>(state.CellStyles.rows) * state.CellStyles.cols, 0);
     }
     return true;
@@ -141,7 +141,7 @@ bool ZBStyleCellValid(int row, int col)
 void ZBClearStyleCache()
 {
     // The cache follows the screen's size: a resized screen gets a cache of the new size.
-    if (state.CellStyles.rows != std::max(ZBDisplayLines(), 1) + 2 || state.CellStyles.cols != std::max(ZBcols, 1))
+    if (state.CellStyles.rows != std::max(ZBDisplayLines(), 1) + 2 || state.CellStyles.cols != std::max(ZBcols(), 1))
         state.CellStyles.cells.clear();
     ensureCells();
     std::fill(state.CellStyles.cells.begin(), state.CellStyles.cells.end(), 0);

@@ -176,7 +176,7 @@ void ZBhighlight(bool on, int n, std::string_view target)
     if (setting::show_cursor)
         ZBMove(row, std::max(0, link.column - 1));
     else
-        ZBMove(ZBlines - 1, ZBUsableCols() - 1);
+        ZBMove(ZBlines() - 1, ZBUsableCols() - 1);
     if (on)
         ZBRefresh();
 }

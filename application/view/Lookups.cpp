@@ -223,7 +223,7 @@ int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out)
         HTChildAnchor *child = HText_linkChild(text, *a);
         HTAnchor *dest = child ? HTAnchor_followLink(child) : nullptr;
         out.has_address = dest != nullptr;
-        if (ZBTraversal) {
+        if (ZBTraversal()) {
             out.address = dest ? HTAnchor_address(HTAnchor_parent(dest)).value_or("") : "";
             return LINK_ADDRESS;
         }

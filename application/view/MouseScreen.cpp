@@ -20,8 +20,8 @@
 ZBClickScreen ZBCurrentClickScreen(int mode)
 {
     ZBScreenPage &page = ZBScreenPageShown();
-    ZBClickScreen screen{.lines = ZBlines,
-                         .cols = ZBcols,
+    ZBClickScreen screen{.lines = ZBlines(),
+                         .cols = ZBcols(),
                          .displayLines = ZBDisplayLines(),
                          .scrollbar = setting::scrollbar,
                          .scrollbarArrows = setting::scrollbar_arrow,

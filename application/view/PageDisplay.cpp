@@ -33,7 +33,7 @@
 
 namespace {
 
-int columnLimit() { return ZBwideLines ? WIDE_LINE_WIDTH : ZBcols; }
+int columnLimit() { return ZBwideLines() ? WIDE_LINE_WIDTH : ZBcols(); }
 
 /// Switches a style on: set when the stack is empty, pushed otherwise.
 void styleOn(int style) { ZBSetWindowStyle(style, ZBStyleStackDepth() == 0 ? ZBSTACK_SET : ZBSTACK_ON); }
@@ -193,10 +193,10 @@ void drawRow(HText *text, const HTLine *line, int row)
     ZBMove(row, 0);
     ZBClearToEOL();
     int n = line->offset;
-    if (ZBwideLines) {
+    if (ZBwideLines()) {
         n = std::min<int>(n, WIDE_LINE_WIDTH - 1);
     } else {
-        n = std::min(n, ZBcols - 1);
+        n = std::min(n, ZBcols() - 1);
     }
     if (line->size == 0)
         n = 0;
@@ -313,7 +313,7 @@ void drawTitle(HText *text)
     if (ZBConfiguredStyle("hot.paste") >= 0) {
         ZBSetWindowStyle(ZBStyles().hot_paste, ZBSTACK_ON);
         // The last column, above the scroll bar, where a click pastes; the title and its page number end before it.
-        ZBMove(0, ZBcols - 1);
+        ZBMove(0, ZBcols() - 1);
         ZBaddACS('r');
         ZBSetWindowStyle(ZBStyles().hot_paste, ZBSTACK_OFF);
     }
@@ -334,7 +334,7 @@ void drawScrollbar(HText *text)
     ZBThumb thumb = ZBScrollbarThumb(text->top_of_screen, text->Lines, ZBDisplayLines(), height);
     page.ScrollbarBegin = thumb.begin;
     page.ScrollbarEnd = thumb.end;
-    int column = ZBcols - 1 + ZBPadShift();
+    int column = ZBcols() - 1 + ZBPadShift();
     if (arrows) {
         int style = thumb.begin > 0 ? ZBStyles().scroll_arrow : ZBStyles().scroll_noarrow;
         ZBSetWindowStyle(style, ZBSTACK_ON);
@@ -415,7 +415,7 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
             HTAnchor *dest = child ? HTAnchor_followLink(child) : nullptr;
             bool internal = false;
             link.address.reset();
-            if (ZBTraversal) {
+            if (ZBTraversal()) {
                 HTSACopy(link.address, dest ? HTAnchor_address(HTAnchor_parent(dest)).value_or("") : "");
             } else {
                 if (setting::track_internal_links && a->link_type == INTERNAL_LINK_ANCHOR && a->madeChild()) {
@@ -449,7 +449,7 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
     // Fields are drawn once the page's links are all known: a field's text is not in its line.
     for (int field : fields)
         ZBhighlight(false, field, target);
-    page.more_links_below = ZBTraversal && a && a->next;
+    page.more_links_below = ZBTraversal() && a && a->next;
 }
 
 } // namespace
@@ -467,9 +467,9 @@ void display_page(HText *text, int top, std::string_view target)
     }
     // A page drawn for another window size keeps none of its rows.
     static int drawnLines = 0, drawnCols = 0;
-    bool resized = drawnLines != ZBlines || drawnCols != ZBcols;
-    drawnLines = ZBlines;
-    drawnCols = ZBcols;
+    bool resized = drawnLines != ZBlines() || drawnCols != ZBcols();
+    drawnLines = ZBlines();
+    drawnCols = ZBcols();
     if (HTFormat_partialActive() || resized || text->stale)
         text->first_drawn = text->last_drawn = -1;
     text->page_has_target = false;
@@ -583,7 +583,10 @@ void HText_lastPage(HText *text)
         display_page(text, text->Lines - ZBDisplayLines(), "");
 }
 bool HText_isScrolled(HText *text) { return text && text->top_of_screen != 0; }
-bool HTdocument_more_below() { return ZBCurrentText() && ZBCurrentText()->Lines >= ZBCurrentText()->top_of_screen + ZBDisplayLines(); }
+bool HTdocument_more_below()
+{
+    return ZBCurrentText() && ZBCurrentText()->Lines >= ZBCurrentText()->top_of_screen + ZBDisplayLines();
+}
 
 int HText_styleChangeColumn(HText *text, const HTLine *line, int i)
 {

@@ -182,14 +182,11 @@ int parseWords(std::string_view line, std::string_view keyword, const Words &wor
         setPresentation(words);
         return 0;
     }
-    if (startsWithNoCase(keyword, "htbin") || startsWithNoCase(keyword, "bindir")) {
-        HTBinDir = pattern;
+    // Script directories and search scripts name programs that this browser never runs: the lines are taken and
+    // left unused.
+    if (startsWithNoCase(keyword, "htbin") || startsWithNoCase(keyword, "bindir") ||
+        startsWithNoCase(keyword, "search"))
         return 0;
-    }
-    if (startsWithNoCase(keyword, "search")) {
-        HTSearchScript = pattern;
-        return 0;
-    }
     if (equalsNoCase(keyword, "map"))
         return addWithCondition(line, HTRuleOp::Map, pattern, words.at(2), words, 3);
     if (startsWithNoCase(keyword, "redirectperm"))

@@ -27,10 +27,6 @@ enum class HTRuleOp : int {
     UseProxy = 14,
 };
 
-/// The script directory and the search script of "htbin" and "search" lines.
-inline std::string HTBinDir;
-inline std::string HTSearchScript;
-
 /// Reads a rules file, lines of at most 256 characters; false when it cannot be opened.
 bool HTReadRulesFile(std::string_view path);
 /// Takes one rule line: 0 when it was stored or ignored, -2 when it was refused with a message on standard error.

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     setting::tagsoup = options & 1;
     const char *displays[] = {"iso-8859-1", "utf-8", "us-ascii", "euc-jp", "shift_jis"};
     setting::character_set = UCGetZBhndl_byMIME(displays[(options >> 1) % 5]);
-    ZBcols = 20 + static_cast<int>(more % 120);
+    ZBSetCols(20 + static_cast<int>(more % 120));
     setting::ZBpsrcView = options & 8;
     bool cancel = options & 16;
     std::string whole = run(html, html.size() + 1, cancel), cut = run(html, step, cancel);

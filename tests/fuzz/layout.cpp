@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string_view input(reinterpret_cast<const char *>(data), size);
     if (input.size() < 2)
         return 0;
-    ZBcols = 10 + static_cast<unsigned char>(input[0]) % 100;
+    ZBSetCols(10 + static_cast<unsigned char>(input[0]) % 100);
     setting::keypad_mode = input[1] & 3;
     setting::justify = input[1] & 4;
     static HTStyle style;

@@ -82,15 +82,15 @@ void ZBFieldHelpLines(bool locked)
 {
     if (!ZBCursesActive())
         return;
-    ZBMove(ZBlines - 2, 0);
+    ZBMove(ZBlines() - 2, 0);
     ZBClearToEOL();
     if (locked) {
-        ZBMove(ZBlines - 1, 0);
+        ZBMove(ZBlines() - 1, 0);
         ZBClearToEOL();
         return;
     }
     ZBaddstr(_("            Enter text into the field by typing on the keyboard              "));
-    ZBMove(ZBlines - 1, 0);
+    ZBMove(ZBlines() - 1, 0);
     ZBClearToEOL();
     int action = ZBEditKeyAction(ZBKey(21)) & 0x7f;
     if (action == ZBE_ERASE) {

@@ -76,7 +76,7 @@ int follow_link_number(ZBPage &page, int first, int current, ZBChosenLink &chose
     ZB_TRACE("  temp=%s, *num=%d, rel='%c'\n", answer, number, parsed.sign ? parsed.sign : ' ');
     if (parsed.letter == 'P') {
         if (ZBDisplayLines() <= 0) {
-            ZB_TRACE(" curline=%d, ZBlines=%d, display too small!\n", page.shown_doc.line, ZBlines);
+            ZB_TRACE(" curline=%d, ZBlines=%d, display too small!\n", page.shown_doc.line, ZBlines());
             return ZB_NUMBER_INVALID;
         }
         ZBPageChoice choice =

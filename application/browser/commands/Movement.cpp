@@ -433,11 +433,11 @@ namespace {
 
 ZBCommand shift(ZBLoopState &state, int direction)
 {
-    if (!ZBwideLines) {
+    if (!ZBwideLines()) {
         ZBShowAlert(_("Shifting is disabled while line-wrap is in effect"));
         return ZBNoFurtherCommand;
     }
-    int step = ZBShiftStep(ZBcols, state.repeat);
+    int step = ZBShiftStep(ZBcols(), state.repeat);
     ZBSetPadShift(ZBPadShift() + direction * step);
     state.refresh = true;
     return ZBNoFurtherCommand;
@@ -483,7 +483,7 @@ ZBCommand ZBUnmappedCommand(ZBLoopState &state)
                        : _("Commands: Use arrow keys to move, '?' for help, 'q' to quit, '<-' to go back."));
     }
     if (setting::trace && ZBCursesActive()) {
-        ZBMove(ZBlines - 1, ZBcols - 8);
+        ZBMove(ZBlines() - 1, ZBcols() - 8);
         ZBaddstr(HTSprintf("%d", state.key.value()));
         ZBRefresh();
     }

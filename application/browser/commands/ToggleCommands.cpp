@@ -197,13 +197,12 @@ ZBCommand ZBLinewrapToggleCommand(ZBLoopState &state)
     for (const char *choice : wrapChoices)
         choices.emplace_back(_(choice));
     int column = ZBUsableCols() / 2 - 6;
-    int choice = ZBEditOptionValue(ZBwideLines ? 0 : 1, ZBlines / 2 - 2, column, choices, 8, false, true);
+    int choice = ZBEditOptionValue(ZBwideLines() ? 0 : 1, ZBlines() / 2 - 2, column, choices, 8, false, true);
     if (ZBOptionsInterrupt || choice < 0 || choice >= static_cast<int>(choices.size()))
         return ZBNoFurtherCommand;
     ZB_TRACE("...setting ZBwideLines %d, ZBtableCols %d (have %d and %d)\n", choice, wrapTableCols[choice],
-             ZBwideLines ? 1 : 0, ZBtableCols);
-    ZBwideLines = choice != 0;
-    ZBtableCols = wrapTableCols[static_cast<size_t>(choice)];
+             ZBwideLines() ? 1 : 0, ZBtableCols());
+    ZBSetLineWrap(choice != 0, wrapTableCols[static_cast<size_t>(choice)]);
     state.refresh = true;
     if (choice == 0) {
         ZBSetPadShift(0);

@@ -70,7 +70,7 @@ void drawMenuScreen(int screen, int screens, int perScreen)
         ZBaddch(')');
     }
     if (screens > 1) {
-        ZBMove(ZBlines - 2, 5);
+        ZBMove(ZBlines() - 2, 5);
         ZBaddch('\'');
         ZBStartBold();
         ZBaddch('[');
@@ -122,7 +122,7 @@ void ZBSetCurrentBookmarkFile(std::string_view name) { currentFile = std::string
 void bookmark_status_message(std::string_view text)
 {
     if (setting::multi_bookmark_support != 0 && setting::default_user_mode == 0 && ZBCursesActive()) {
-        int saved = ZBSetStatusLineRow(ZBlines - 1);
+        int saved = ZBSetStatusLineRow(ZBlines() - 1);
         ZBShowStatus(text, ZBStatusKind::Always);
         ZBSetStatusLineRow(saved);
         return;
@@ -138,7 +138,7 @@ void bookmark_not_defined()
 
 int select_sub_bookmark_menu()
 {
-    int perScreen = ZBlines - 7;
+    int perScreen = ZBlines() - 7;
     if (perScreen <= 0) {
         ZBShowAlert(_("Screen too small! (8x35 min)"));
         return -2;

@@ -169,7 +169,7 @@ bool ZBDiredArchiveAction(FetchRequest &request, std::string_view text)
         }
         if (!archive->creates.empty() && ZBDiredNameTaken(archive->creates))
             return true;
-        int room = ZBcols - 15 + (setting::scrollbar ? 0 : 1);
+        int room = ZBcols() - 15 + (setting::scrollbar ? 0 : 1);
         std::string message = static_cast<int>(archive->command.size()) < room
                                   ? HTSprintf(_("Executing %s "), archive->command)
                                   : std::string(_("Executing system command. This might take a while."));

@@ -115,7 +115,7 @@ void ZBDiredDrawTag(bool tagged, int n)
     if (setting::show_cursor)
         ZBMove(row, link.column);
     else
-        ZBMove(ZBlines - 1, ZBUsableCols() - 1);
+        ZBMove(ZBlines() - 1, ZBUsableCols() - 1);
     ZBRefresh();
 }
 

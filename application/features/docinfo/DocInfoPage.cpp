@@ -246,7 +246,7 @@ std::string ZBInfoRow(std::string_view label, std::string_view value, bool pre, 
     std::string out = "<dt>";
     for (int pad = static_cast<int>(label.size()); pad < width; ++pad)
         out += "&nbsp;";
-    if (pre && ZBwideLines)
+    if (pre && ZBwideLines())
         return out + "<em>" + escaped(label) + "</em><pre>" + escaped(value) + "</pre>\n";
     return out + "<em>" + escaped(label) + "</em>" + escaped(value) + "\n";
 }

@@ -422,7 +422,7 @@ bool reviewBody(Composition &mail)
     if (!setting::ZBDumpMode)
         ZBClearScreen();
     ZBComposeText(_("\n Please review the message body:\n\n"));
-    int shown = 0, page = ZBlines - 5;
+    int shown = 0, page = ZBlines() - 5;
     for (const std::string &line : mail.fields.body) {
         ZBComposeText(line + "\n");
         std::fprintf(mail.bodyFile, "%s\n", line.c_str());
@@ -436,7 +436,7 @@ bool reviewBody(Composition &mail)
             }
             ZBClearScreen();
             shown = 0;
-            page = ZBlines - 2;
+            page = ZBlines() - 2;
         }
     }
     return true;

@@ -203,7 +203,7 @@ private:
 void printToTerminal(const Printed &d, bool printer)
 {
     const char *format = N_("File is %d screens long.  Are you sure you want to print?");
-    if (!ZBConfirmPrintPages(_(format), d.lines, ZBlines))
+    if (!ZBConfirmPrintPages(_(format), d.lines, ZBlines()))
         return;
     ZBShowForcedStatus(printer ? N_("Be sure your printer is on-line.  Press <return> to start printing:")
                                : N_("Press <return> to begin: "));

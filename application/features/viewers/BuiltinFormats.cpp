@@ -288,7 +288,23 @@ constexpr HTSuffixRow suffixes[] = {
     {".html", "text/html", "8bit"},
 };
 
+/// What the format set-up remembers for the run.
+struct FormatSetUpState {
+    bool suffixes_set_up = false; ///< the configuration set the suffixes up
+};
+FormatSetUpState state;
+
 } // namespace
+
+void HTFileInitForConfig()
+{
+    if (state.suffixes_set_up)
+        return;
+    HTFileInit();
+    state.suffixes_set_up = true;
+}
+
+bool HTFileSetUpForConfig() { return state.suffixes_set_up; }
 
 void HTFileInit()
 {

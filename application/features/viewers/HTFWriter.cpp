@@ -446,7 +446,7 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
         return nullptr;
     HTLoad_outcome.errorStreamWritten = false;
     if (!download) {
-        if (ZBTraversal) {
+        if (ZBTraversal()) {
             HTLoad_outcome.errorStreamWritten = true;
             HTLoad_outcome.traversal_skipped_file = true;
             return nullptr;
@@ -489,7 +489,7 @@ HTStreamPtr HTDumpToStdout(const HTPresentation &record, HTParentAnchor *anchor,
 
 HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
-    if (ZBTraversal) {
+    if (ZBTraversal()) {
         HTLoad_outcome.traversal_skipped_file = true;
         return nullptr;
     }
@@ -539,7 +539,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
     }
     std::string_view type = anchor->content_type;
     bool wanted = viewer && unpack && !contains(type, ';') && ZBfetch_request.outputFormat != WWW_DOWNLOAD() &&
-                  record.rep_out != WWW_DOWNLOAD() && (!ZBTraversal || type == "text/html" || type == "text/plain");
+                  record.rep_out != WWW_DOWNLOAD() && (!ZBTraversal() || type == "text/html" || type == "text/plain");
     if (!wanted) {
         std::string_view encoding = anchor->content_encoding;
         std::string derived = encoding.empty() || type.empty() ? "application/octet-stream"
@@ -568,7 +568,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
     writer->output_ = record.rep_out;
     writer->anchor_ = anchor;
     writer->endCommand_ = HTBuildCommand("%s < %s", {Unquoted{*unpack}, path});
-    if (!setting::ZBDumpMode && !ZBTraversal)
+    if (!setting::ZBDumpMode && !ZBTraversal())
         writer->viewer_ = std::string(viewer->command.view());
     if (!viewer->command)
         writer->viewer_.reset();

@@ -14,6 +14,11 @@ void HTFormatInit();
 void HTPreparsedFormatInit();
 /// The built-in suffixes (unless switched off), then the system and personal MIME-type files.
 void HTFileInit();
+/// `HTFileInit` at the configuration's SUFFIX_ORDER:PRECEDENCE_HERE, so that the configuration's own suffixes come
+/// after the built-in ones; only the first time.
+void HTFileInitForConfig();
+/// The configuration has set the suffixes up already, so that start-up does not set them up again.
+bool HTFileSetUpForConfig();
 
 /// Reads one mailcap file; its entries win over everything registered before, in file order.
 void ProcessMailcapFile(std::string_view path, int media);

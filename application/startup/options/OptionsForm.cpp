@@ -231,7 +231,7 @@ ZBFetchResult writeAndLoad(FetchRequest &request, ZBDocument &doc)
         state.optionsToken.reset();
     else
         HTSACopy(state.optionsToken, token);
-    int width = ZBcols - (setting::scrollbar ? 1 : 0);
+    int width = ZBcols() - (setting::scrollbar ? 1 : 0);
     ZBStartInternalPage(file, _("Options Menu"));
     std::string body = ZBOptionsFormPage(setting::forms_options, token, width);
     writeBytes(file, body);

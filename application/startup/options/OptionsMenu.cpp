@@ -188,7 +188,7 @@ void draw(Menu &menu)
     value(onOffValue(verbose_images));
     at(19 + a, 5, "user (A)gent                 : ");
     value(orNone(setting::useragent));
-    ZBMove(ZBlines - 3, 2);
+    ZBMove(ZBlines() - 3, 2);
     ZBaddstr(_("Select "));
     ZBStartBold();
     ZBaddstr(_("capital letter"));
@@ -607,7 +607,7 @@ bool leaves(int key)
 
 /// The menu's own use of the status line: at the last row, while the menu is up.
 struct StatusAtBottom {
-    StatusAtBottom() { ZBSetStatusLineRow(ZBlines - 1); }
+    StatusAtBottom() { ZBSetStatusLineRow(ZBlines() - 1); }
     ~StatusAtBottom() { ZBSetStatusLineRow(-1); }
 };
 
@@ -643,7 +643,7 @@ bool ZBUserAgentNamesProgram()
 
 void options()
 {
-    if (ZBlines < 23) {
+    if (ZBlines() < 23) {
         ZBShowAlert(_("Screen height must be at least 23 lines for the Options menu!"));
         return;
     }
@@ -667,7 +667,7 @@ void options()
             forcedStatus(_("Value accepted!"));
             menu.acceptedPending = false;
         }
-        ZBMove(ZBlines - 2, 0);
+        ZBMove(ZBlines() - 2, 0);
         ZBStartReverse();
         ZBaddstr(_("Command: "));
         ZBStopReverse();

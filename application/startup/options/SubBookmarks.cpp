@@ -23,7 +23,7 @@ namespace {
 
 using namespace setting;
 
-bool onePage() { return ZBlines > 32; }
+bool onePage() { return ZBlines() > 32; }
 
 /// The page of a letter: A..M the first, N..Z the second.
 int pageOf(int slot) { return slot < 13 ? 1 : 2; }
@@ -66,7 +66,7 @@ void draw(int page)
     for (int slot = first; slot < last; ++slot)
         drawEntry(slot);
     if (!onePage()) {
-        ZBMove(ZBlines - 4, 5);
+        ZBMove(ZBlines() - 4, 5);
         ZBaddstr("'");
         boldText("[");
         ZBaddstr("' ");
@@ -76,7 +76,7 @@ void draw(int page)
         ZBaddstr("' ");
         ZBaddstr(_("next screen"));
     }
-    ZBMove(ZBlines - 3, 5);
+    ZBMove(ZBlines() - 3, 5);
     if (!restriction::option_save) {
         ZBaddstr("'");
         boldText(">");
@@ -146,7 +146,7 @@ void ZBEditSubBookmarks()
         if (redraw)
             draw(page);
         redraw = false;
-        ZBMove(ZBlines - 2, 0);
+        ZBMove(ZBlines() - 2, 0);
         ZBStartReverse();
         ZBaddstr(_("Letter: "));
         ZBStopReverse();
@@ -186,7 +186,7 @@ void ZBEditSubBookmarks()
             draw(page);
         }
         editSlot(slot);
-        ZBMove(ZBlines - 1, 0);
+        ZBMove(ZBlines() - 1, 0);
         ZBClearToEOL();
         redraw = true;
     }

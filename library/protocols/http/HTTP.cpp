@@ -105,7 +105,6 @@ public:
     void end()
     {
         connection_.close();
-        HTActiveTLSHandle = nullptr;
         HTStream_abort(sink_);
     }
 
@@ -272,14 +271,13 @@ HTLoadStatus HTTPLoad::run()
         if (next == Next::Done)
             return result_;
         connection_.close();
-        HTActiveTLSHandle = nullptr;
     }
 }
 
 Next HTTPLoad::startTLS()
 {
     switch (HTSSLConnectHTTP(connection_, address_, tlsFirst_)) {
-    case HTTLSOutcome::Connected: HTActiveTLSHandle = connection_.tls(); return Next::SameConnection;
+    case HTTLSOutcome::Connected: return Next::SameConnection;
     case HTTLSOutcome::TryAgain:
         tlsFirst_ = false;
         if (tunnel_) {
@@ -334,7 +332,7 @@ bool HTTPLoad::addAuthorization(std::vector<std::string> &lines, const Authority
         lines.push_back(std::move(*line));
         return true;
     }
-    if (setting::ZBDumpMode || ZBTraversal) {
+    if (setting::ZBDumpMode || ZBTraversal()) {
         ZBShowAlert(_("Can't proceed without a username and password."));
         return false;
     }
@@ -563,7 +561,7 @@ Next HTTPLoad::judge()
 Next HTTPLoad::alertAndShow()
 {
     ZBShowAlert(shownLine(std::string_view(reply_).substr(0, lineLength_)));
-    if (ZBTraversal)
+    if (ZBTraversal())
         return closeWith(load::Failed);
     presentDownloads();
     return passBodyOn();
@@ -630,10 +628,10 @@ Next HTTPLoad::redirect()
     if (setting::noredir || setting::mime_header || head_)
         return success();
     std::string line = shownLine(std::string_view(reply_).substr(0, lineLength_));
-    if (post_ && status_ == 307 && (setting::ZBDumpMode || ZBTraversal)) {
+    if (post_ && status_ == 307 && (setting::ZBDumpMode || ZBTraversal())) {
         connection_.close();
         ZBShowAlert(_("Redirection of POST content requires user approval."));
-        if (ZBTraversal)
+        if (ZBTraversal())
             ZBShowProgress(line);
         return done(load::Failed);
     }
@@ -654,7 +652,7 @@ Next HTTPLoad::redirect()
         return showAsText();
     if (anchor_)
         HTSACopy(anchor_->content_type, WWW_REDIRECTION()->name);
-    if (ZBTraversal) {
+    if (ZBTraversal()) {
         formatOut_ = WWW_DEBUG();
         if (!sink_)
             sink_ = ErrorStream_new();
@@ -669,10 +667,10 @@ Next HTTPLoad::afterRedirection(HTLoadStatus pumped)
     if (pumped == load::Interrupted || pumped == load::Failed) {
         HTLoad_outcome.redirectionLocation.reset();
         ZB_TRACE("HTTP: Interrupted followup read.\n");
-        return done(ZBTraversal && pumped == load::Failed ? load::Failed : load::Interrupted);
+        return done(ZBTraversal() && pumped == load::Failed ? load::Failed : load::Interrupted);
     }
     if (!HTLoad_outcome.redirectionLocation)
-        return done(ZBTraversal ? load::Failed : load::Loaded);
+        return done(ZBTraversal() ? load::Failed : load::Loaded);
     ZBShowProgress(shownLine(std::string_view(reply_).substr(0, lineLength_)));
     if (post_ && status_ != 302 && status_ != 303) {
         switch (ZBConfirmPostRedirect(HTLoad_outcome.redirectionLocation.view(), status_)) {
@@ -723,7 +721,7 @@ Next HTTPLoad::unauthorized()
     }
     if (HTAA_readerRefused())
         return closeWith(load::Failed);
-    if (ZBTraversal || setting::ZBDumpMode) {
+    if (ZBTraversal() || setting::ZBDumpMode) {
         serverDeclined_ = setting::ZBDumpMode;
         ZBShowAlert(_("Can't retry with authorization!  Contact the server's WebMaster."));
         return closeWith(load::Failed);
@@ -752,7 +750,7 @@ Next HTTPLoad::proxyUnauthorized()
     }
     if (HTAA_readerRefused())
         return closeWith(load::Failed);
-    if (ZBTraversal || setting::ZBDumpMode) {
+    if (ZBTraversal() || setting::ZBDumpMode) {
         proxyDeclined_ = setting::ZBDumpMode;
         ZBShowAlert(_("Can't retry with proxy authorization!  Contact the server's WebMaster."));
         return closeWith(load::Failed);
@@ -843,7 +841,6 @@ Next HTTPLoad::transfer(HTFormat format_in, std::string_view data)
 HTLoadStatus HTLoadHTTP(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
                         LoadRequest &request)
 {
-    HTActiveTLSHandle = nullptr;
     if (address.empty()) {
         ZBShowProgress(_("Bad request!"));
         HTStream_abort(sink);

@@ -8,14 +8,10 @@
 #include <string_view>
 
 struct HTParentAnchor;
-struct ssl_st;
 
 /// Loads `address` (through a proxy: the proxy's address followed by the document's).
 HTLoadStatus HTLoadHTTP(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
                         LoadRequest &request);
-
-/// The TLS handle of the HTTP connection in progress, null otherwise.
-inline ssl_st *HTActiveTLSHandle = nullptr;
 
 /// What a status line leads to.
 enum class HTTPAction {

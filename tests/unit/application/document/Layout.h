@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         setDocumentAnchors(&anchors);
-        ZBcols = 20;
+        ZBSetCols(20);
         setting::keypad_mode = 1;
         style.builtin_name = "test";
         style.word_wrap = true;
@@ -88,7 +88,7 @@ protected:
         setting::number_links_on_left = setting::number_fields_on_left = true;
         setting::unique_urls = false;
         setting::hiddenlinks = 1;
-        ZBcols = 80;
+        ZBSetCols(80);
     }
 
     /// A link to `address` around `words`.

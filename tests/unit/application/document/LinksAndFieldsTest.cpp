@@ -156,7 +156,7 @@ TEST_F(Layout, FieldsShowTheirStateAndAPasswordNever)
     for (bool on_left : {true, false}) {
         TearDown();
         SetUp();
-        ZBcols = 60;
+        ZBSetCols(60);
         setting::keypad_mode = 2;
         setting::number_fields_on_left = on_left;
         HText_beginForm("http://a.test/form", "post", "", "", "");
@@ -337,7 +337,7 @@ TEST_F(Layout, AnAnchorAtTheVeryEndKeepsItsLine)
 
 TEST_F(Layout, AFieldThatWrapsGoesOnAtTheNextLine)
 {
-    ZBcols = 12;
+    ZBSetCols(12);
     HText_beginForm("", "", "", "", "");
     // No break point before the field: its text is broken at the margin and its value goes on below.
     HText_addString(text, "Name:");

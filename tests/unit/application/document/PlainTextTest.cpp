@@ -6,7 +6,7 @@
 TEST(PlainText, ThePresenterLaysTextOutThroughTheTextModel)
 {
     setDocumentAnchors(nullptr);
-    ZBcols = 20;
+    ZBSetCols(20);
     HTParentAnchor *anchor = HTAnchor_findSimpleAddress("file:///tmp/plain.txt");
     HTPresentation record;
     HTStreamPtr sink;
@@ -20,5 +20,5 @@ TEST(PlainText, ThePresenterLaysTextOutThroughTheTextModel)
     std::string out = captured([](std::FILE *file) { HText_printToFile(ZBCurrentText(), file, false, false); });
     EXPECT_EQ(out, "one\nbold bold\nabcdefghijklmnopqrst\nuvwxyz\n");
     HText_freeLoaded();
-    ZBcols = 80;
+    ZBSetCols(80);
 }

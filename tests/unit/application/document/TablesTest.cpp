@@ -41,7 +41,7 @@ void table(HText *text, const std::vector<Row> &rows, int alignment = -1)
 
 TEST_F(Layout, TableColumnsLineUp)
 {
-    ZBcols = 40;
+    ZBSetCols(40);
     table(text, {{{"a"}, {"bb"}, {"c"}}, {{"dddd"}, {"e"}, {"ffffff"}}, {{"g"}, {"hhhhh"}, {"i"}}});
     EXPECT_EQ(dump(), "a    bb    c\n"
                       "dddd e     ffffff\n"
@@ -50,7 +50,7 @@ TEST_F(Layout, TableColumnsLineUp)
 
 TEST_F(Layout, RightAndCentredCellsMoveWithinTheirColumn)
 {
-    ZBcols = 40;
+    ZBSetCols(40);
     table(text, {{{"name"}, {"count"}}, {{"x"}, {"7", 2}}, {{"y", 3}, {"42", 3}}});
     EXPECT_EQ(dump(), "name count\n"
                       "x        7\n"
@@ -59,7 +59,7 @@ TEST_F(Layout, RightAndCentredCellsMoveWithinTheirColumn)
 
 TEST_F(Layout, ATableWithWideCharactersLinesUpByCells)
 {
-    ZBcols = 40;
+    ZBSetCols(40);
     text->T.output_utf8 = true;
     table(text, {{{"\xE6\xBC\xA2\xE5\xAD\x97"}, {"a"}}, {{"b"}, {"c"}}});
     EXPECT_EQ(dump(), "\xE6\xBC\xA2\xE5\xAD\x97 a\n"
@@ -75,14 +75,14 @@ TEST_F(Layout, ACellThatWrapsCancelsTheLayoutAndKeepsTheText)
 
 TEST_F(Layout, ACentredTableMovesAsAWhole)
 {
-    ZBcols = 20;
+    ZBSetCols(20);
     table(text, {{{"ab"}, {"cd"}}, {{"e"}, {"f"}}}, HT_CENTER);
     EXPECT_EQ(dump(), "       ab cd\n       e  f\n");
 }
 
 TEST_F(Layout, ATableInsideATableCancelsTheOuterOne)
 {
-    ZBcols = 40;
+    ZBSetCols(40);
     startStblTABLE(text, -1);
     startStblTR(text, -1);
     startStblTD(text, 1, 1, -1, false);
@@ -94,7 +94,7 @@ TEST_F(Layout, ATableInsideATableCancelsTheOuterOne)
 
 TEST_F(Layout, LinksInATableMoveWithTheirCells)
 {
-    ZBcols = 40;
+    ZBSetCols(40);
     startStblTABLE(text, -1);
     startStblTR(text, -1);
     startStblTD(text, 1, 1, -1, false);

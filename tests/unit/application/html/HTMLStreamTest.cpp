@@ -76,7 +76,7 @@ TEST_F(Render, InputCutAnywhereGivesTheSameDocument)
                              "text that wraps.<pre>\n  kept   as\n  is</pre><ul><li>item<li>another</ul>"
                              "<table><tr><td>a<td>b<tr><td>cc<td>d</table>end";
     std::string whole = render(html);
-    ZBcols = 80;
+    ZBSetCols(80);
     std::vector<std::string> bytes;
     for (char c : html)
         bytes.emplace_back(1, c);
@@ -108,7 +108,7 @@ protected:
 TEST_P(FlowingText, WholeAndByteAtATimeReadTheSame)
 {
     for (int cols : {80, 12}) {
-        ZBcols = cols;
+        ZBSetCols(cols);
         std::string whole = read(std::strlen(GetParam()));
         EXPECT_EQ(read(1), whole) << cols << " columns";
     }
@@ -141,7 +141,7 @@ protected:
         // The CJK handling that a page's META turns off is the display's own again for each page.
         setting::character_set = UCGetZBhndl_byMIME("euc-jp");
         ZBSelectDisplayCharset(setting::character_set);
-        ZBcols = GetParam().cols;
+        ZBSetCols(GetParam().cols);
         static int serial = 0;
         anchor = HTAnchor_findSimpleAddress("http://example.test/japanese" + std::to_string(++serial) + ".html");
         return parsedInSteps(anchor, GetParam().html, step, GetParam().cancel);

@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         HText_freeLoaded();
-        ZBcols = 80;
+        ZBSetCols(80);
         setting::character_set = UCHandleLatin1();
         ZBSelectDisplayCharset(UCHandleLatin1());
     }
@@ -65,7 +65,7 @@ protected:
 
     std::string render(std::string_view html, int cols = 80)
     {
-        ZBcols = cols;
+        ZBSetCols(cols);
         load({html});
         return dumped();
     }

@@ -76,15 +76,15 @@ TEST_F(Reparse, NothingKeptMeansNoRebuild)
 
 TEST_F(Reparse, OnlyTheWidthCountsAsAChangedScreen)
 {
-    ZBcols = 80;
+    ZBSetCols(80);
     loadPage("<p>sized");
-    int lines = ZBlines;
-    ZBlines = lines + 5;
+    int lines = ZBlines();
+    ZBSetLines(lines + 5);
     EXPECT_FALSE(HTdocument_settings_changed());
-    ZBcols = 60;
+    ZBSetCols(60);
     EXPECT_TRUE(HTdocument_settings_changed());
-    ZBlines = lines;
-    ZBcols = 80;
+    ZBSetLines(lines);
+    ZBSetCols(80);
     EXPECT_FALSE(HTdocument_settings_changed());
 }
 

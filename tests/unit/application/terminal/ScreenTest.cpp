@@ -47,7 +47,7 @@ TEST(StatusLineText, HelpLinesKeepTheirSpacing)
 
 TEST(StatusLine, RowFollowsModeAndOverride)
 {
-    ZBlines = 24;
+    ZBSetLines(24);
     setting::default_user_mode = 0;
     EXPECT_EQ(ZBStatusRow(), 21);
     ZBSetStatusLineRow(23);
@@ -148,7 +148,7 @@ TEST(ScreenSize, DisplayLines)
         bool no_title;
         int rows;
     } cases[] = {{2, false, 22}, {2, true, 23}, {0, false, 20}, {0, true, 21}};
-    ZBlines = 24;
+    ZBSetLines(24);
     for (const Case &c : cases) {
         setting::default_user_mode = c.mode;
         setting::no_title = c.no_title;

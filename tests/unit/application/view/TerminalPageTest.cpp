@@ -59,7 +59,7 @@ TEST_F(TerminalPage, TitleRowsHighlightAndStatusLine)
 {
     if (access(emulator, X_OK) != 0 || std::system("/usr/bin/python3 -c 'import pyte' 2>/dev/null") != 0)
         GTEST_SKIP() << "no terminal emulator to read the screen with";
-    ZBcols = 80;
+    ZBSetCols(80);
     HText_addString(text, "First line of the page");
     HText_addChar(text, '\n');
     HText_addString(text, "See ");

@@ -94,7 +94,7 @@ TEST_F(Regenerator, ParsedSourceLinesFollowTheDumpOrScreenWidth)
     std::string words;
     for (int i = 0; i < 40; ++i)
         words += "word ";
-    ZBcols = 60;
+    ZBSetCols(60);
     // Plain regeneration keeps 80 columns whatever the settings.
     setting::width = 30;
     EXPECT_LE(firstLine(words), 80U);
@@ -108,13 +108,13 @@ TEST_F(Regenerator, ParsedSourceLinesFollowTheDumpOrScreenWidth)
     EXPECT_LE(firstLine(words), 59U);
     EXPECT_GT(firstLine(words), 50U);
     // A narrow screen still gets 40 columns, a huge width fits the line buffer.
-    ZBcols = 20;
+    ZBSetCols(20);
     EXPECT_GT(firstLine(words), 30U);
     setting::width = 5000;
     EXPECT_LE(firstLine(words + words), 78U);
     setting::preparsed = false;
     setting::width = 0;
-    ZBcols = 80;
+    ZBSetCols(80);
 }
 
 TEST_F(Regenerator, EntitiesAndObjects)
