@@ -392,7 +392,16 @@ public:
     /// A line that `allocateLine` gave, as the number of its page and its place there: half the room of a pointer.
     using LineRef = uint32_t;
     static constexpr unsigned REF_PLACE_BITS = 12;
-    LineRef refOf(const HTLine *line) const;
+    LineRef refOf(const HTLine *line) const
+    {
+        // A line is nearly always on the newest page, made just now.
+        if (!byte_pages_.empty() && byte_pages_.size() < (size_t{1} << (32 - REF_PLACE_BITS))) {
+            const char *at = reinterpret_cast<const char *>(line), *first = byte_pages_.back();
+            if (!std::less<const char *>()(at, first) && std::less<const char *>()(at, first + CELLS * 4))
+                return refAt(byte_pages_.size() - 1, static_cast<size_t>(at - first));
+        }
+        return refOfOlder(line);
+    }
     HTLine *lineAt(LineRef ref) const
     {
         return reinterpret_cast<HTLine *>(byte_pages_[ref >> REF_PLACE_BITS] +
@@ -403,6 +412,11 @@ public:
 
 private:
     void *onBytesPage(size_t n, size_t align, const char *label);
+    LineRef refOfOlder(const HTLine *line) const;
+    static LineRef refAt(size_t page, size_t offset)
+    {
+        return static_cast<LineRef>(page << REF_PLACE_BITS) | static_cast<LineRef>(offset / alignof(HTLine));
+    }
 
     std::vector<std::unique_ptr<uint32_t[]>> pages_;
     size_t used_ = CELLS;
@@ -420,15 +434,41 @@ public:
     LineList &operator=(const LineList &) = delete;
 
     HTLine *operator[](size_t n) const { return lineOf(refs_[n]); }
-    HTLine *back() const { return lineOf(refs_.back()); }
+    /// The last line, the one being built: kept at hand, as the builder asks for it at every character.
+    HTLine *back() const { return last_; }
     size_t size() const { return refs_.size(); }
-    void set(size_t n, const HTLine *line) { refs_[n] = refOf(line); }
-    void push_back(const HTLine *line) { refs_.push_back(refOf(line)); }
-    void pop_back() { refs_.pop_back(); }
-    void insert(size_t n, const HTLine *line) { refs_.insert(refs_.begin() + static_cast<long>(n), refOf(line)); }
-    void erase(size_t n) { refs_.erase(refs_.begin() + static_cast<long>(n)); }
+    void set(size_t n, HTLine *line)
+    {
+        refs_[n] = refOf(line);
+        if (n + 1 == refs_.size())
+            last_ = line;
+    }
+    void push_back(HTLine *line)
+    {
+        refs_.push_back(refOf(line));
+        last_ = line;
+    }
+    void pop_back()
+    {
+        refs_.pop_back();
+        takeLast();
+    }
+    void insert(size_t n, HTLine *line)
+    {
+        refs_.insert(refs_.begin() + static_cast<long>(n), refOf(line));
+        takeLast();
+    }
+    void erase(size_t n)
+    {
+        refs_.erase(refs_.begin() + static_cast<long>(n));
+        takeLast();
+    }
     /// Only `line`, which is a line buffer.
-    void restart(const HTLine *line) { refs_.assign(1, refOf(line)); }
+    void restart(HTLine *line)
+    {
+        refs_.assign(1, refOf(line));
+        last_ = line;
+    }
 
     /// The lines in order, for a range loop.
     class Iterator {
@@ -458,11 +498,20 @@ private:
             return reinterpret_cast<HTLine *>(const_cast<char *>(buffers_[ref - BUFFER_REF].storage));
         return pool_.lineAt(ref);
     }
-    HTextPool::LineRef refOf(const HTLine *line) const;
+    HTextPool::LineRef refOf(const HTLine *line) const
+    {
+        for (HTextPool::LineRef k = 0; k < 2; ++k)
+            if (reinterpret_cast<const char *>(line) == buffers_[k].storage)
+                return BUFFER_REF + k;
+        return pool_.refOf(line);
+    }
+
+    void takeLast() { last_ = refs_.empty() ? nullptr : lineOf(refs_.back()); }
 
     const HTextPool &pool_;
     const HTLineBuffer *buffers_;
     std::vector<HTextPool::LineRef> refs_;
+    HTLine *last_ = nullptr;
 };
 
 /// The state of the last line of a document being built, which describes it between two splits.

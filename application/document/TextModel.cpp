@@ -195,7 +195,7 @@ HTLine *HTextPool::allocateLine(size_t n, const char *label)
     return static_cast<HTLine *>(onBytesPage(n, alignof(HTLine), label));
 }
 
-HTextPool::LineRef HTextPool::refOf(const HTLine *line) const
+HTextPool::LineRef HTextPool::refOfOlder(const HTLine *line) const
 {
     const char *at = reinterpret_cast<const char *>(line);
     for (size_t page = byte_pages_.size(); page-- > 0;) {
@@ -203,19 +203,10 @@ HTextPool::LineRef HTextPool::refOf(const HTLine *line) const
         if (!std::less<const char *>()(at, first) && std::less<const char *>()(at, first + CELLS * CELL)) {
             if (page >= (size_t{1} << (32 - REF_PLACE_BITS)) - 1)
                 ZBOutOfMemory("GridText", "LineRef");
-            return static_cast<LineRef>(page << REF_PLACE_BITS) |
-                   static_cast<LineRef>(static_cast<size_t>(at - first) / alignof(HTLine));
+            return refAt(page, static_cast<size_t>(at - first));
         }
     }
     ZBOutOfMemory("GridText", "LineRef of a line outside the pool");
-}
-
-HTextPool::LineRef LineList::refOf(const HTLine *line) const
-{
-    for (HTextPool::LineRef k = 0; k < 2; ++k)
-        if (reinterpret_cast<const char *>(line) == buffers_[k].storage)
-            return BUFFER_REF + k;
-    return pool_.refOf(line);
 }
 
 void *HTextPool::onBytesPage(size_t n, size_t align, const char *label)
