@@ -3,8 +3,8 @@
 /// interrupted reads and the end of input handled, mouse events translated, and each key written to the command log.
 #pragma once
 
-#include "application/terminal/KeyCodes.h"
 #include "application/system/Host.h"
+#include "application/terminal/KeyCodes.h"
 
 #include <functional>
 #include <string>

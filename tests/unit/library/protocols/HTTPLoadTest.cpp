@@ -46,10 +46,7 @@ protected:
         HTLoad_outcome.no_new_data = false;
         load.request.user_specified_url = true;
     }
-    void TearDown() override
-    {
-        HTFormat_presentationList().clear();
-    }
+    void TearDown() override { HTFormat_presentationList().clear(); }
 
     RecordingHost host;
     Loader load;

@@ -44,10 +44,7 @@ protected:
             GTEST_SKIP() << "openssl req could not make the certificates";
         useTestConversions();
     }
-    void TearDown() override
-    {
-        HTFormat_presentationList().clear();
-    }
+    void TearDown() override { HTFormat_presentationList().clear(); }
 
     static SSL_CTX *context(const char *name)
     {
