@@ -496,7 +496,7 @@ char *HTLinkAddresses::keep(std::string_view text, unsigned shared)
         auto *block = static_cast<char *>(std::aligned_alloc(BLOCK, BLOCK));
         if (!block)
             ZBOutOfMemory("HTAnchor", "HTLinkAddresses");
-        auto owner = reinterpret_cast<std::uintptr_t>(this);
+        const HTLinkAddresses *owner = this;
         std::memcpy(block, &owner, HEADER);
         blocks_.emplace_back(block);
         used_ = HEADER;
@@ -534,10 +534,10 @@ std::string HTLinkAddresses::address(const char *kept)
     const char *number = kept + own.size() + 1;
     unsigned shared =
         static_cast<unsigned char>(number[0]) | static_cast<unsigned>(static_cast<unsigned char>(number[1])) << 8;
-    auto block = reinterpret_cast<uintptr_t>(kept) & ~uintptr_t{BLOCK - 1};
-    std::uintptr_t owner;
-    std::memcpy(&owner, reinterpret_cast<const char *>(block), HEADER);
-    std::string whole = reinterpret_cast<const HTLinkAddresses *>(owner)->shared_[shared - 1];
+    const char *block = kept - (reinterpret_cast<uintptr_t>(kept) & (BLOCK - 1));
+    const HTLinkAddresses *owner = nullptr;
+    std::memcpy(&owner, block, HEADER);
+    std::string whole = owner->shared_[shared - 1];
     whole += own;
     return whole;
 }

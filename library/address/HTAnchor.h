@@ -130,7 +130,7 @@ private:
     /// Blocks lie at multiples of their size, and each begins with its owner, so that a kept address finds the part
     /// it shares, whose number (two bytes) follows the text's NUL.
     static constexpr size_t BLOCK = 64 * 1024;
-    static constexpr size_t HEADER = sizeof(std::uintptr_t);
+    static constexpr size_t HEADER = sizeof(void *);
     static constexpr size_t SLOTS = 512;
     struct Recent {
         std::string_view href; ///< in the blocks
