@@ -292,7 +292,7 @@ ZBFetchResult ZBConfigInfoPage(FetchRequest &request, ZBDocument &doc)
             ZBpop(doc);
             if (!loadGenerated(request, doc, std::string(doc.address.view())))
                 return ZB_FETCH_NOT_FOUND;
-            HTuncache();
+            HTuncache(request);
             ZBRegisterInternalPage(std::nullopt, CONFIG_INFO_PAGE);
         }
         page.address.clear();

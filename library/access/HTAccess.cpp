@@ -307,6 +307,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
 {
     if (address.empty() || !anchor)
         return false;
+    anchor->output_format = request.outputFormat;
     // CJK mode belongs to the display; the page before may have switched it off for itself.
     ZBResetCJKKind();
     HTLoad_outcome.pendingRedirection.reset();

@@ -64,7 +64,7 @@ void setupBeforeParserChange(ZBPage &page, ZBPresetAnswer imgmap_answer, ZBPrese
 /// Renders the shown document again under the settings now in force; the page is redrawn when that worked.
 bool rerender(ZBLoopState &state)
 {
-    bool ok = HTreparse_document();
+    bool ok = HTreparse_document(state.request);
     state.refresh = state.refresh || ok;
     return ok;
 }

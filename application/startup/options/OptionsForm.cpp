@@ -157,7 +157,7 @@ bool returnToDocument(FetchRequest &request, ZBDocument &doc)
     request.use_cached_copy = true;
     if (!ZBLoadRequest(doc, request))
         return false;
-    HTuncache();
+    HTuncache(request);
     ZBpop(doc);
     request.use_cached_copy = true;
     request.force_reload = false;
@@ -176,7 +176,7 @@ ZBFetchResult showAgain(FetchRequest &request, ZBDocument &doc, bool re_render, 
         ZBSetSourceView(request, 1);
     // A change the server need not see is rendered again from the kept source, without fetching.
     if (!request.reload && HTcan_reparse_document()) {
-        if (!HTreparse_document())
+        if (!HTreparse_document(request))
             ZBSetSourceView(request, 0);
         ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
         return ZB_FETCH_SHOWN;
@@ -189,7 +189,7 @@ ZBFetchResult showAgain(FetchRequest &request, ZBDocument &doc, bool re_render, 
         return ZB_FETCH_SHOWN;
     }
     doc.isHEAD = HTdocument_is_head();
-    HTuncache();
+    HTuncache(request);
     request.use_cached_copy = false;
     request.force_reload = true;
     ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
