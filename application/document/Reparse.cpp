@@ -192,9 +192,9 @@ void HText_chooseKcode(HText *text, std::optional<std::string_view> given, const
         text->kcode = 0;
         if (ZBCJKKind() && !cjkRecord)
             ZBSetCJKKind(0);
-        if (equalsNoCase(setting::assume_charset, "euc-jp"))
+        if (equalsNoCase(ZBAssumedCharsetName(), "euc-jp"))
             text->kcode = text->specified_kcode = 1;
-        else if (equalsNoCase(setting::assume_charset, "shift_jis"))
+        else if (equalsNoCase(ZBAssumedCharsetName(), "shift_jis"))
             text->kcode = text->specified_kcode = 2;
         return;
     }

@@ -11,6 +11,7 @@
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
 #include "application/html/PrettySource.h"
+#include "application/startup/Charsets.h"
 #include "application/startup/CommandLine.h"
 #include "application/startup/ConfigFile.h"
 #include "application/startup/ConfigKeys.h"
@@ -174,7 +175,7 @@ void readConfiguration()
                           "mild-colors.zss;opaque.zss");
     }
     read_rc(nullptr);
-    ZBFindLocaleCharset();
+    ZBUseLocaleCharset();
 }
 
 /// Piped input that no option asked for is read and counted, so that the writer is not left blocked.
