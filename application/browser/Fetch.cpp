@@ -68,7 +68,7 @@ ZBFetchResult refuse(const char *message)
 /// Traces go to standard error when no trace file is open: give the reader a moment before the next message.
 void tracePause()
 {
-    if (setting::trace && !ZBTraceLog() && setting::messagesecs > 0)
+    if (ZBTracing() && !ZBTraceLog() && setting::messagesecs > 0)
         ZBSleepMs(setting::messagesecs);
 }
 

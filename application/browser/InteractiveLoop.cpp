@@ -309,7 +309,7 @@ void firstDocument(ZBLoopState &state)
         HTAddGotoURL(setting::homepage.view());
     if (!(shown == setting::startfile.view() && page.shown_doc.post_data))
         HTAddGotoURL(setting::startfile.view());
-    if (setting::trace)
+    if (ZBTracing())
         ZBSleepAlert();
     if (!ZBTraversal())
         return;

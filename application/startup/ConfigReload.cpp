@@ -74,6 +74,12 @@ std::string styleSheetURL()
 
 } // namespace
 
+void ZBSettleSwitches()
+{
+    SGMLSettleSwitches();
+    HTML_settleSwitches();
+}
+
 void ZBReloadConfiguration()
 {
     if (restriction::option_save)
@@ -94,8 +100,7 @@ void ZBReloadConfiguration()
     // The source-view lists are built again from what the files now say; a kind they no longer name gets its default.
     HTMLSRC_free_caches();
     // What a command switched stays unless the files name it.
-    SGMLSettleSwitches();
-    HTML_settleTableCentring();
+    ZBSettleSwitches();
     ZBFreeConfigState();
     CacheThru_rearmErrorAlert();
     read_cfg(setting::cfg.view(), "main program", 1, nullptr);
