@@ -93,7 +93,7 @@ ZBCommand ZBJumpCommand(ZBLoopState &state)
         state.request.from_jump_shortcut = false;
         return ZBNoFurtherCommand;
     }
-    std::string address = HTParse(*shortcut, setting::startfile.view(), PARSE_ALL);
+    std::string address = HTParse(*shortcut, ZBStartFile(), PARSE_ALL);
     std::string tidied = address;
     if (ZBTrimExecURL(tidied))
         address = tidied;
