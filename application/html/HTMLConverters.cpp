@@ -14,7 +14,6 @@
 #include "library/markup/HTMLGen.h"
 #include "library/markup/ReadingSwitches.h"
 #include "library/markup/SGML.h"
-#include "library/markup/Settings.h"
 
 #include "base/HTString.h"
 #include "base/Trace.h"

@@ -3,7 +3,6 @@
 // shapes, or its own content); any other OBJECT shows its content, with a link to its data when images are links.
 #include "application/html/LinkElements.h"
 
-#include "application/Settings.h"
 #include "application/document/Host.h"
 #include "application/html/HTMLSwitches.h"
 #include "base/Ascii.h"

@@ -2,7 +2,6 @@
 // user's answers.
 #include "application/browser/commands/Commands.h"
 
-#include "application/Settings.h"
 #include "application/browser/Documents.h"
 #include "application/browser/Page.h"
 #include "application/features/jump/JumpFiles.h"

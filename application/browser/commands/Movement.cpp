@@ -20,7 +20,6 @@
 #include "application/view/Lookups.h"
 #include "application/view/PageDisplay.h"
 #include "base/Printf.h"
-#include "base/Settings.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "library/host/Host.h"
