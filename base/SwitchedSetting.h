@@ -4,15 +4,18 @@
 /// files change it only where they name it.
 #pragma once
 
-template <class T> class SwitchedSetting {
+#include <type_traits>
+
+/// `T` is the value's type; `Setting` the setting's, when the setting holds its text in a type of its own.
+template <class T, class Setting = T> class SwitchedSetting {
 public:
-    explicit SwitchedSetting(T &setting) : setting_(&setting), from_(setting), value_(setting) {}
+    explicit SwitchedSetting(Setting &setting) : setting_(&setting), from_(setting), value_(setting) {}
 
     /// The value in force: the setting's, or the one a command chose since the setting last changed.
     const T &get()
     {
         if (*setting_ != from_)
-            value_ = from_ = *setting_;
+            value_ = from_ = T(*setting_);
         return value_;
     }
     void set(const T &value)
@@ -21,7 +24,14 @@ public:
         value_ = value;
     }
     /// The setting takes the value in force.
-    void settle() { *setting_ = from_ = get(); }
+    void settle()
+    {
+        if constexpr (std::is_assignable_v<Setting &, const T &>)
+            *setting_ = get();
+        else
+            setting_->assign(get());
+        from_ = value_;
+    }
     /// Switches a flag and returns its new value.
     T flip()
     {
@@ -30,7 +40,7 @@ public:
     }
 
 private:
-    T *setting_;
+    Setting *setting_;
     T from_;
     T value_;
 };

@@ -1,6 +1,7 @@
 #include "base/Trace.h"
 
 #include "base/Ascii.h"
+#include "base/SwitchedSetting.h"
 
 #include <cerrno>
 #include <utility>
@@ -8,11 +9,15 @@
 namespace {
 
 struct TraceState {
+    SwitchedSetting<bool> trace{setting::trace};
     std::FILE *log = nullptr;
 };
 TraceState state;
 
 } // namespace
+
+bool ZBTracing() { return state.trace.get(); }
+void ZBSetTracing(bool on) { state.trace.set(on); }
 
 std::FILE *ZBTraceLog() { return state.log; }
 std::FILE *ZBSetTraceLog(std::FILE *log) { return std::exchange(state.log, log); }

@@ -19,7 +19,12 @@ enum class TraceGroup {
     Timing = 256,
 };
 
-inline bool isTracing(TraceGroup group) { return setting::trace && (setting::trace_mask & static_cast<int>(group)); }
+/// Tracing is on: the setting trace until the trace toggle or the trace log turns it off or on.
+bool ZBTracing();
+/// Turns tracing on or off for the rest of the run.
+void ZBSetTracing(bool on);
+
+inline bool isTracing(TraceGroup group) { return ZBTracing() && (setting::trace_mask & static_cast<int>(group)); }
 
 /// The trace log while one is open, or null.
 std::FILE *ZBTraceLog();
@@ -45,7 +50,7 @@ std::FILE *ZBTraceStream();
     } while (false)
 
 /// `ZB_TRACE("Module: got %s\n", text)`, formatted as by `HTSprintf`.
-#define ZB_TRACE(...) ZB_TRACE_WHEN(setting::trace, __VA_ARGS__)
+#define ZB_TRACE(...) ZB_TRACE_WHEN(ZBTracing(), __VA_ARGS__)
 /// A trace that belongs to a `TraceGroup`.
 #define ZB_TRACE_IF(group, ...) ZB_TRACE_WHEN(isTracing(group), __VA_ARGS__)
 

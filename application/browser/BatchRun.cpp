@@ -53,10 +53,10 @@ void writeDocument(const FetchRequest &request, ZBPage &page)
 bool retryWithHomePage(ZBPage &page, bool &retried)
 {
     std::string_view home = ZBFetchOptions().homepage;
-    if (retried || home.empty() || home == setting::startfile.view())
+    if (retried || home.empty() || home == ZBStartFile())
         return false;
     retried = true;
-    HTSACopy(setting::startfile, home);
+    ZBSetStartFile(home);
     ZBClearDocEntry(page.requested_doc);
     HTSACopy(page.requested_doc.address, home);
     page.requested_doc.internal_link = false;
@@ -72,12 +72,12 @@ void ZBRequestStartFile()
     ZBPage &page = ZBMainPage();
     ZBClearDocEntry(page.shown_doc);
     ZBClearDocEntry(page.requested_doc);
-    HTSACopy(page.requested_doc.address, setting::startfile);
-    ZBSetRealmPrefix(ZBRealmPrefix::Start, setting::startfile.view());
+    HTSACopy(page.requested_doc.address, ZBStartFile());
+    ZBSetRealmPrefix(ZBRealmPrefix::Start, ZBStartFile());
     HTSACopy(page.requested_doc.title, _("Entry into main screen"));
     page.requested_doc.line = 1;
     page.requested_doc.link = 0;
-    ZB_TRACE("Entering mainloop, startfile=%s\n", setting::startfile);
+    ZB_TRACE("Entering mainloop, startfile=%s\n", ZBStartFile());
     std::optional<std::string> post = ZBTakeStartPostData();
     std::optional<std::string> get = ZBTakeStartGetData();
     if (post) {
@@ -95,7 +95,7 @@ void ZBApplyRequestOptions(FetchRequest &request)
         page.requested_doc.isHEAD = true;
     std::string_view requested = page.requested_doc.address.view();
     if (ZBFetchOptions().validate && setting::startfile_ok &&
-        (requested == setting::startfile.view() || requested == setting::homepage.view()))
+        (requested == ZBStartFile() || requested == setting::homepage.view()))
         request.realm_override = true;
 }
 
@@ -184,7 +184,7 @@ void ZBStartFileFailure(int code, bool with_messages)
     std::string block = with_messages ? ZBMessageRingText() : "";
     std::string text;
     if (code == 0) {
-        std::string_view start = contains(block, _("Can't Access")) ? "" : setting::startfile.view();
+        std::string start = contains(block, _("Can't Access")) ? "" : ZBStartFile();
         text = HTSprintf("%s\n%s %s\n", block, _("zorbel: Can't access startfile"), ZBVisibleControls(start));
     } else {
         text = HTSprintf("%s\n%s\n%s\n", block,
@@ -222,7 +222,7 @@ int ZBRunBatch(const std::vector<std::string> &addresses, FetchRequest &request)
     for (size_t i = 0; i < addresses.size(); ++i) {
         // -head asks for the headers of every document named, although each fetch spends it as on the screen.
         request.head = setting::head;
-        HTSACopy(setting::startfile, addresses[i]);
+        ZBSetStartFile(addresses[i]);
         ZB_TRACE("dumping %d:%d %s\n", addresses.size() - i, addresses.size(), addresses[i]);
         HTLoad_outcome.loadIncomplete = false;
         status = mainloop(request, book && i + 1 == addresses.size());

@@ -39,7 +39,13 @@ struct FetchOutcome {
 FetchOutcome getfile(ZBDocument &doc, FetchRequest &request);
 
 // `ZBRequestAllowed` and `ZBrequested_title` (application/html/Host.h): the checks of every request, for pages that
-// lead to others, and the title of the link that led to the current request.
+// lead to others, and the title of the link that led to the current request; `ZBStartFile` there is the address the
+// run starts from.
+
+/// The run starts from `address` instead.
+void ZBSetStartFile(std::string_view address);
+/// The setting startfile takes the start file in force, before the configuration files are read again.
+void ZBSettleStartFile();
 
 /// What the command line decided for fetching, which start-up fills in.
 struct ZBFetchChoices {

@@ -24,6 +24,7 @@
 #include "application/view/DocumentInfo.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
+#include "base/SwitchedSetting.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
@@ -47,6 +48,7 @@ struct ZBRealmPrefixes {
 /// What the fetch dispatcher keeps for the whole run.
 struct FetchState {
     ZBFetchChoices choices;
+    SwitchedSetting<std::string, SettingString> startfile{setting::startfile};
     ZBRealmPrefixes realm_prefixes;
 };
 FetchState state;
@@ -68,7 +70,7 @@ ZBFetchResult refuse(const char *message)
 /// Traces go to standard error when no trace file is open: give the reader a moment before the next message.
 void tracePause()
 {
-    if (setting::trace && !ZBTraceLog() && setting::messagesecs > 0)
+    if (ZBTracing() && !ZBTraceLog() && setting::messagesecs > 0)
         ZBSleepMs(setting::messagesecs);
 }
 
@@ -557,6 +559,12 @@ void ZBSetFetchChoices(ZBFetchChoices choices) { state.choices = std::move(choic
 std::optional<std::string> ZBTakeStartPostData() { return std::exchange(state.choices.post_data, std::nullopt); }
 
 std::optional<std::string> ZBTakeStartGetData() { return std::exchange(state.choices.get_data, std::nullopt); }
+
+std::string ZBStartFile() { return state.startfile.get(); }
+
+void ZBSetStartFile(std::string_view address) { state.startfile.set(std::string(address)); }
+
+void ZBSettleStartFile() { state.startfile.settle(); }
 
 void ZBSetRealmPrefix(ZBRealmPrefix which, std::string_view address)
 {

@@ -253,8 +253,8 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     if (ZBHistory().top == 0) {
         // Only a home page that the command line named is tried in place of the start file.
         std::string_view home = ZBFetchOptions().homepage;
-        if (state.first_document && !home.empty() && home != setting::startfile.view()) {
-            HTSACopy(setting::startfile, home);
+        if (state.first_document && !home.empty() && home != ZBStartFile()) {
+            ZBSetStartFile(home);
             ZBClearDocEntry(page.requested_doc);
             HTSACopy(page.requested_doc.address, home);
             return false;
@@ -305,11 +305,11 @@ void firstDocument(ZBLoopState &state)
     ZBSetRealmPrefix(ZBRealmPrefix::Start, realm);
     ZB_TRACE("Starting realm is '%s'\n\n", realm);
     // The start and home pages are offered again at the address prompt; a start page sent as a form is not.
-    if (!setting::homepage.empty() && setting::homepage.view() != setting::startfile.view())
+    if (!setting::homepage.empty() && setting::homepage.view() != ZBStartFile())
         HTAddGotoURL(setting::homepage.view());
-    if (!(shown == setting::startfile.view() && page.shown_doc.post_data))
-        HTAddGotoURL(setting::startfile.view());
-    if (setting::trace)
+    if (!(shown == ZBStartFile() && page.shown_doc.post_data))
+        HTAddGotoURL(ZBStartFile());
+    if (ZBTracing())
         ZBSleepAlert();
     if (!ZBTraversal())
         return;

@@ -1,5 +1,12 @@
-/// What the text model asks of the program around it when memory runs short.
+/// What the text model asks of the program around it.
 #pragma once
+
+/// Every image, applet, embed, sound, overlay and object with an address gets a link to it: the setting
+/// make_links_for_all_images until the image toggle switches it.
+bool HTML_linksForAllImages();
+/// Images without ALT are shown by a label: the setting make_pseudo_alts_for_inlines until the inline toggle
+/// switches it.
+bool HTML_pseudoAltsForInlines();
 
 #include <string_view>
 

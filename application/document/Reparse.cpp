@@ -2,6 +2,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Host.h"
 #include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "application/system/SafeFiles.h"
@@ -123,8 +124,8 @@ bool HTdocument_settings_changed()
         const char *name;
         int was, now;
     } const compared[] = {
-        {"CLICKABLE_IMAGES", was.CLICKABLE_IMAGES, setting::make_links_for_all_images},
-        {"PSEUDO_INLINE_ALTS", was.PSEUDO_INLINE_ALTS, setting::make_pseudo_alts_for_inlines},
+        {"CLICKABLE_IMAGES", was.CLICKABLE_IMAGES, HTML_linksForAllImages()},
+        {"PSEUDO_INLINE_ALTS", was.PSEUDO_INLINE_ALTS, HTML_pseudoAltsForInlines()},
         {"VERBOSE_IMG", was.VERBOSE_IMG, setting::verbose_images},
         {"RAW_MODE", was.RAW_MODE, ZBDefaultRawMode()},
         {"HISTORICAL_COMMENTS", was.HISTORICAL_COMMENTS, SGMLHistoricalComments()},
@@ -132,7 +133,7 @@ bool HTdocument_settings_changed()
         {"MINIMAL_COMMENTS", SGMLHistoricalComments() ? 0 : was.MINIMAL_COMMENTS,
          SGMLHistoricalComments() ? 0 : SGMLMinimalComments()},
         {"SOFT_DQUOTES", was.SOFT_DQUOTES, SGMLSoftDquotes()},
-        {"OLD_DTD", was.OLD_DTD, setting::tagsoup},
+        {"OLD_DTD", was.OLD_DTD, SGMLTagsoup()},
         {"KEYPAD_MODE", was.KEYPAD_MODE, setting::keypad_mode},
     };
     bool changed = false;

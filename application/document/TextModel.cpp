@@ -109,14 +109,14 @@ namespace {
 
 void takeSnapshot(HTextSettingsSnapshot &snapshot)
 {
-    snapshot.CLICKABLE_IMAGES = setting::make_links_for_all_images;
-    snapshot.PSEUDO_INLINE_ALTS = setting::make_pseudo_alts_for_inlines;
+    snapshot.CLICKABLE_IMAGES = HTML_linksForAllImages();
+    snapshot.PSEUDO_INLINE_ALTS = HTML_pseudoAltsForInlines();
     snapshot.VERBOSE_IMG = setting::verbose_images;
     snapshot.RAW_MODE = ZBDefaultRawMode();
     snapshot.HISTORICAL_COMMENTS = SGMLHistoricalComments();
     snapshot.MINIMAL_COMMENTS = SGMLMinimalComments();
     snapshot.SOFT_DQUOTES = SGMLSoftDquotes();
-    snapshot.OLD_DTD = static_cast<short>(setting::tagsoup);
+    snapshot.OLD_DTD = static_cast<short>(SGMLTagsoup());
     snapshot.KEYPAD_MODE = static_cast<short>(setting::keypad_mode);
     snapshot.lines = static_cast<short>(ZBlines());
     snapshot.cols = static_cast<short>(documentLineWidth());

@@ -4,6 +4,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Host.h"
 #include "application/html/HTMLSwitches.h"
 #include "application/system/CommandAddresses.h"
 #include "application/system/Host.h"
@@ -438,7 +439,7 @@ void idOrNameAnchor(HTMLHandler &me, const ElementArgs &args, int id, int name)
 std::string altLabel(HTMLHandler &me, const ElementArgs &args, int alt, std::string_view fallback, bool pseudo)
 {
     auto value = args.get(alt);
-    if (setting::make_links_for_all_images) {
+    if (HTML_linksForAllImages()) {
         std::string label = value ? HTML_display_value(me, *value, me.tag_charset) : std::string();
         return label.empty() ? std::string(fallback) : label;
     }
@@ -466,7 +467,7 @@ int startAPPLET(HTMLHandler &me, const ElementArgs &args, int &)
     idOrNameAnchor(me, args, HTML_APPLET_ID, HTML_APPLET_NAME);
     std::string label = altLabel(me, args, HTML_APPLET_ALT, "[APPLET]", false);
     auto code = args.nonEmpty(HTML_APPLET_CODE);
-    if (setting::make_links_for_all_images && code) {
+    if (HTML_linksForAllImages() && code) {
         std::string base = HTML_base_address(me);
         std::string codebase = ZBRemoveBlanks(args.get(HTML_APPLET_CODEBASE).value_or(""));
         codebase = HTML_expanded(codebase, me.tag_charset);
@@ -501,13 +502,13 @@ int endAPPLET(HTMLHandler &me, int, HeapString *)
 
 int startEMBED(HTMLHandler &me, const ElementArgs &args, int &)
 {
-    bool pseudo = setting::make_pseudo_alts_for_inlines || setting::make_links_for_all_images;
+    bool pseudo = HTML_pseudoAltsForInlines() || HTML_linksForAllImages();
     if (pseudo)
         HTML_blank(me);
     idOrNameAnchor(me, args, HTML_EMBED_ID, HTML_EMBED_NAME);
     std::string label = altLabel(me, args, HTML_EMBED_ALT, "[EMBED]", pseudo);
     std::string address = cleanedAddress(me, args, HTML_EMBED_SRC);
-    if (setting::make_links_for_all_images && !address.empty())
+    if (HTML_linksForAllImages() && !address.empty())
         labelledLink(me, address, label, false);
     else
         writeLabel(me, label);
@@ -516,7 +517,7 @@ int startEMBED(HTMLHandler &me, const ElementArgs &args, int &)
 
 int startBGSOUND(HTMLHandler &me, const ElementArgs &args, int &)
 {
-    if (!setting::make_links_for_all_images)
+    if (!HTML_linksForAllImages())
         return 0;
     std::string address = cleanedAddress(me, args, HTML_BGSOUND_SRC);
     if (!address.empty())
@@ -589,7 +590,7 @@ int endIFRAME(HTMLHandler &me, int, HeapString *)
 
 int startOVERLAY(HTMLHandler &me, const ElementArgs &args, int &)
 {
-    if (!setting::make_links_for_all_images || !me.obj.inFIG || !me.text)
+    if (!HTML_linksForAllImages() || !me.obj.inFIG || !me.text)
         return 0;
     std::string address = cleanedAddress(me, args, HTML_OVERLAY_SRC);
     if (address.empty())
@@ -683,7 +684,7 @@ void HTML_figure_start(HTMLHandler &me, const FigureArgs &figure, int tag_charse
     if (figure.id && !figure.id->empty())
         HTML_add_named_anchor(me, figure.convert ? HTML_expanded(*figure.id, tag_charset) : std::string(*figure.id));
     me.in_word = false;
-    if (!setting::make_links_for_all_images || !figure.src || figure.src->empty() || !me.text)
+    if (!HTML_linksForAllImages() || !figure.src || figure.src->empty() || !me.text)
         return;
     bool internal = figure.src->starts_with('#');
     std::string address(*figure.src);

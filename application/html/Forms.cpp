@@ -4,6 +4,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
@@ -36,7 +37,7 @@ std::string fieldValue(HTMLHandler &me)
 /// An image submit button: a link to its image when images are links, and the default value of the button.
 std::optional<std::string> imageButton(HTMLHandler &me, std::string_view src)
 {
-    if (setting::make_links_for_all_images) {
+    if (HTML_linksForAllImages()) {
         std::string address(src);
         ZBLegitimizeHREF(me, address, true, true);
         if (address.empty() || !me.text)

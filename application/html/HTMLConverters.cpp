@@ -12,8 +12,8 @@
 #include "library/host/Host.h"
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/HTMLGen.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/SGML.h"
-#include "library/markup/Settings.h"
 
 #include "base/HTString.h"
 #include "base/Trace.h"
@@ -44,7 +44,7 @@ HTStreamPtr chain(HTParentAnchor *anchor, HTStructuredPtr structured)
         return nullptr;
     // The element table is chosen at start-up; a program that has not chosen yet reads with the configured one.
     if (!HTML_dtd.tags[HTML_A].name)
-        HTMLDTD_select(!setting::tagsoup);
+        HTMLDTD_select(!SGMLTagsoup());
     return CacheThru_new(anchor, SGML_begin(HTML_dtd, anchor, std::move(structured)));
 }
 

@@ -454,7 +454,7 @@ bool HTMLHandler::badHtmlWanted()
     case 1:
     case 2: return true;
     case 3:
-        if (setting::trace)
+        if (ZBTracing())
             return true;
         if (!bad_html_warned)
             ZBShowUserMsg("** Bad HTML!!  Use -trace to diagnose. **");

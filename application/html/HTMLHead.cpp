@@ -7,6 +7,7 @@
 #include "application/document/GridText.h"
 #include "application/document/Reparse.h"
 #include "application/document/Settings.h"
+#include "application/html/Host.h"
 #include "application/system/Host.h"
 #include "application/system/URLType.h"
 #include "application/terminal/Styles.h"
@@ -477,12 +478,12 @@ std::optional<LinkTarget> linkTarget(HTMLHandler &me, const ElementArgs &args, W
                 ZB_TRACE("HTML: LINK with REL=\"%s\" and no HREF ignored.\n", std::string(*rel).c_str());
             return std::nullopt;
         }
-        const SettingString &page = equalsNoCase(*rel, "Home")   ? setting::startfile
-                                    : equalsNoCase(*rel, "Help") ? setting::helpfile
-                                                                 : setting::default_index_file;
+        std::string page = equalsNoCase(*rel, "Home")   ? ZBStartFile()
+                           : equalsNoCase(*rel, "Help") ? std::string(setting::helpfile)
+                                                        : std::string(setting::default_index_file);
         if (page.empty())
             return std::nullopt;
-        return LinkTarget{std::string(page.view())};
+        return LinkTarget{std::move(page)};
     }
     auto href = args.get(HTML_LINK_HREF);
     if (!href || href->empty())

@@ -12,3 +12,6 @@ struct FetchRequest;
 bool ZBRequestAllowed(const FetchRequest &request, std::string_view address);
 /// The title of the link that led to the current request; empty when none.
 std::string ZBrequested_title();
+/// The start file: the setting startfile until the run starts from another address (each document of a batch run,
+/// or the -homepage page in place of a start file that brought nothing).
+std::string ZBStartFile();

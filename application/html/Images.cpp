@@ -4,6 +4,7 @@
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
+#include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "base/HTString.h"
 #include "base/Trace.h"
@@ -82,7 +83,7 @@ void findMapLink(HTMLHandler &me, const ElementArgs &args, Image &image)
 /// The text shown for the image.
 std::string imageLabel(HTMLHandler &me, const ElementArgs &args, Image &image)
 {
-    bool links = setting::make_links_for_all_images;
+    bool links = HTML_linksForAllImages();
     bool has_map = !image.map_link.empty();
     auto alt = args.get(HTML_IMG_ALT);
     auto fallbacks = [&](bool anchor_ismap) -> std::string {
@@ -92,7 +93,7 @@ std::string imageLabel(HTMLHandler &me, const ElementArgs &args, Image &image)
             return orTitle(image, HTML_image_label(image.src, "ISMAP"));
         if (me.link.inA && image.enclosing)
             return orTitle(image, fileLabel(image, "[LINK]"));
-        if (!anchor_ismap && !setting::make_pseudo_alts_for_inlines && !links && alt == std::nullopt) {
+        if (!anchor_ismap && !HTML_pseudoAltsForInlines() && !links && alt == std::nullopt) {
             image.ismap = false;
             return image.title;
         }
@@ -236,7 +237,7 @@ int HTML_start_IMG(HTMLHandler &me, const ElementArgs &args, int &)
     Image image;
     if (!HTML_has_attributes(args, HTML_IMG_ATTRIBUTES)) {
         HTML_blank(me);
-        if (setting::make_pseudo_alts_for_inlines || setting::make_links_for_all_images)
+        if (HTML_pseudoAltsForInlines() || HTML_linksForAllImages())
             HTML_add_text(me, "[INLINE]");
         HTML_blank(me);
         me.in_word = false;
@@ -258,7 +259,7 @@ int HTML_start_IMG(HTMLHandler &me, const ElementArgs &args, int &)
         return 0;
 
     std::string address;
-    if (setting::make_links_for_all_images && image.src && !image.src->empty()) {
+    if (HTML_linksForAllImages() && image.src && !image.src->empty()) {
         address = std::string(*image.src);
         ZBLegitimizeHREF(me, address, true, true);
     }

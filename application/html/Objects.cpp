@@ -3,7 +3,7 @@
 // shapes, or its own content); any other OBJECT shows its content, with a link to its data when images are links.
 #include "application/html/LinkElements.h"
 
-#include "application/Settings.h"
+#include "application/document/Host.h"
 #include "application/html/HTMLSwitches.h"
 #include "base/Ascii.h"
 #include "base/HTString.h"
@@ -44,7 +44,7 @@ void keep(HeapString &holder, std::string text)
 bool dataLinkWanted(const HTMLHandler &me, bool param_seen)
 {
     const ObjectState &o = me.obj;
-    return setting::make_links_for_all_images && !HTML_mapsOnly() && !o.object_data.empty() && !param_seen &&
+    return HTML_linksForAllImages() && !HTML_mapsOnly() && !o.object_data.empty() && !param_seen &&
            o.object_classid.empty() && o.object_codebase.empty() && o.object_codetype.empty();
 }
 

@@ -2,6 +2,7 @@
 #include "application/FetchRequest.h"
 
 #include "application/Settings.h"
+#include "application/browser/Documents.h"
 #include "application/browser/FetchPages.h"
 #include "application/document/GridText.h"
 #include "application/features/DocumentRecord.h"
@@ -75,6 +76,13 @@ std::string styleSheetURL()
 
 } // namespace
 
+void ZBSettleSwitches()
+{
+    SGMLSettleSwitches();
+    HTML_settleSwitches();
+    ZBSettleColorMode();
+}
+
 void ZBReloadConfiguration()
 {
     if (restriction::option_save)
@@ -94,10 +102,9 @@ void ZBReloadConfiguration()
     CookieChoice before = currentCookieChoice();
     // The source-view lists are built again from what the files now say; a kind they no longer name gets its default.
     HTMLSRC_free_caches();
-    // What a command switched stays unless the files name it.
-    SGMLSettleSwitches();
-    HTML_settleTableCentring();
-    ZBSettleColorMode();
+    // What a command switched, and the start file the run went on from, stay unless the files name them.
+    ZBSettleSwitches();
+    ZBSettleStartFile();
     ZBFreeConfigState();
     CacheThru_rearmErrorAlert();
     read_cfg(setting::cfg.view(), "main program", 1, nullptr);

@@ -8,6 +8,12 @@
 
 struct FetchRequest;
 
+/// What commands switched while the program ran (the tag-soup rules, the comment and quote readings, the centring of
+/// tables, the images' links and labels) becomes the settings, so that they are shown, saved and read again as they
+/// are in force: before the options form is written or posted, the settings file is written, or the configuration
+/// is read again.
+void ZBSettleSwitches();
+
 /// Reads the configuration file and then the current settings again. Cookie files and persistent cookies stay as
 /// they were until the next run.
 void ZBReloadConfiguration();

@@ -222,7 +222,7 @@ void ZBInstallSignalHandlers()
         std::signal(SIGHUP, ZBInterruptHandler);
     std::signal(SIGTERM, ZBInterruptHandler);
     ZBSetSignalHandler(SIGWINCH, ZBOnWindowResize);
-    if (!setting::trace && !setting::ZBDumpMode && !setting::stack_dump) {
+    if (!ZBTracing() && !setting::ZBDumpMode && !setting::stack_dump) {
         std::signal(SIGINT, ZBInterruptHandler);
         setFatalSignals(ZBFatalSignalHandler);
         std::signal(SIGPIPE, SIG_IGN);

@@ -11,6 +11,7 @@
 #include "application/features/cookies/Cookies.h"
 #include "application/features/viewers/Settings.h"
 #include "application/startup/ConfigKeys.h"
+#include "application/startup/ConfigReload.h"
 #include "application/startup/Seams.h"
 #include "application/startup/SettingRows.h"
 #include "application/terminal/EditKeyMaps.h"
@@ -408,6 +409,7 @@ void read_rc(std::FILE *stream)
 
 std::string ZBRcFileText()
 {
+    ZBSettleSwitches();
     std::string out;
     appendHeader(out);
     for (size_t i = 0; i < rowCount; ++i)

@@ -171,7 +171,7 @@ std::optional<std::string> ZBExpandHostName(std::string_view text, const HostRes
             }
             if (found != HostLookup::Found)
                 continue;
-            ZB_TRACE_WHEN(setting::trace && interrupted, "ZBExpandHostForURL: Ignoring interrupt because '%s' %s.\n",
+            ZB_TRACE_WHEN(ZBTracing() && interrupted, "ZBExpandHostForURL: Ignoring interrupt because '%s' %s.\n",
                           candidate, "resolved");
             std::string expanded = candidate;
             if (!port.empty() && !contains(candidate, ':'))
@@ -180,7 +180,7 @@ std::optional<std::string> ZBExpandHostName(std::string_view text, const HostRes
                 expanded += '/';
             return expanded + std::string(rest);
         }
-    ZB_TRACE_WHEN(setting::trace && interrupted, "ZBExpandHostForURL: Ignoring interrupt because '%s' %s.\n", bare,
+    ZB_TRACE_WHEN(ZBTracing() && interrupted, "ZBExpandHostForURL: Ignoring interrupt because '%s' %s.\n", bare,
                   "failed to resolve");
     return std::nullopt;
 }
@@ -205,7 +205,7 @@ void ZBExpandHostForURL(std::string &text, bool keepTyped)
         ZB_TRACE("Trying: '%s'\n", text);
     }
     // Without a trace log the traces go to the screen's terminal: give the user time to read them.
-    if (setting::trace && !ZBTraceLog())
+    if (ZBTracing() && !ZBTraceLog())
         ZBSleepMs(setting::alertsecs);
 }
 

@@ -725,7 +725,7 @@ time_t ZBmktime(std::string_view text, bool allow_past)
     int64_t result = ZBParseDate(text);
     if (!allow_past && std::time(nullptr) >= result)
         return 0;
-    if (result != 0 && setting::trace) {
+    if (result != 0 && ZBTracing()) {
         time_t when = static_cast<time_t>(result);
         char buffer[64] = "\n";
         ctime_r(&when, buffer);

@@ -104,7 +104,7 @@ int runShell(const std::string &command)
 {
     flushOutput();
     ZB_TRACE("ZBSystem(%s)\n", command);
-    if (setting::trace)
+    if (ZBTracing())
         std::fflush(ZBTraceStream());
     // The program ignores broken pipes; what it runs must not inherit that.
     std::optional<SignalAction> pipe;

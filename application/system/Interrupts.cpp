@@ -29,7 +29,7 @@ bool useSimulatedKey()
     if (state.simulatedPending == 0)
         return false;
     --state.simulatedPending;
-    if (setting::trace) {
+    if (ZBTracing()) {
         writeTrace("\r *** Got simulated 'Z' ***\n", {});
         std::fflush(ZBTraceStream());
         if (!ZBTraceLog())
@@ -79,7 +79,7 @@ void scrollPartialPage(TransferCommand command)
 void ZBSimulatedSuspend(int count)
 {
     ZB_TRACE(count ? "\r *** Set simulated 'Z'" : "\r *** Unset simulated 'Z'");
-    ZB_TRACE_WHEN(setting::trace && state.simulatedPending > 0, ", %d pending", state.simulatedPending);
+    ZB_TRACE_WHEN(ZBTracing() && state.simulatedPending > 0, ", %d pending", state.simulatedPending);
     ZB_TRACE(" ***\n");
     if (count == 0)
         state.simulatedPending = 0;

@@ -61,7 +61,7 @@ void ZBSetTraceLogName(std::string_view path) { state.name = path; }
 
 bool ZBOpenTraceLog()
 {
-    if (setting::trace && setting::tlog && !ZBTraceLog())
+    if (ZBTracing() && setting::tlog && !ZBTraceLog())
         return startLog();
     return true;
 }
@@ -77,7 +77,7 @@ int ZBCloseTraceLog()
 
 void ZBTraceLogFailed()
 {
-    setting::trace = false;
+    ZBSetTracing(false);
     const char *message = _("Trace Log open failed.  Trace off!");
     if (ZBCursesActive()) {
         ZBShowUserMsg(message);
@@ -108,8 +108,8 @@ bool ZBSuspendTraceForLog(bool &suspended)
             return false;
         }
     }
-    if (setting::trace) {
-        setting::trace = false;
+    if (ZBTracing()) {
+        ZBSetTracing(false);
         suspended = true;
     }
     return true;
@@ -119,15 +119,15 @@ void ZBResumeTraceAfterLog(bool &suspended)
 {
     if (!suspended)
         return;
-    setting::trace = true;
+    ZBSetTracing(true);
     suspended = false;
     ZB_TRACE("Turning TRACE back on.\n\n");
 }
 
 void ZBToggleTrace()
 {
-    bool wasOn = setting::trace;
-    setting::trace = !wasOn;
+    bool wasOn = ZBTracing();
+    ZBSetTracing(!wasOn);
     if (wasOn || !setting::tlog || ZBTraceLog()) {
         ZBShowUserMsg(wasOn ? _("Trace OFF!") : _("Trace ON!"));
         return;

@@ -237,8 +237,6 @@ void ZBCloseCmdScriptAndLog()
     if (state.log)
         ZBCloseOutputFile(state.log.release());
     state.script = File();
-    setting::cmd_log.reset();
-    setting::cmd_script.reset();
 }
 
 namespace {
@@ -275,7 +273,7 @@ std::optional<int> scriptKey()
 
 ZBKey finish(int mode, int value)
 {
-    ZB_TRACE_WHEN(setting::trace && !state.keysHidden, "ZBReadCmdKey(%d) ->%s (%#x)\n", mode, ZBKeyName(value, true),
+    ZB_TRACE_WHEN(ZBTracing() && !state.keysHidden, "ZBReadCmdKey(%d) ->%s (%#x)\n", mode, ZBKeyName(value, true),
                   value);
     // The characters of a hidden answer stay out of the log; the key that ends it is kept, so a replay goes on.
     bool secret = state.keysHidden && value >= 32 && value <= 255 && value != 127;
@@ -337,7 +335,7 @@ std::optional<TerminalValue> terminalValue(int mode)
     std::clearerr(stdin);
     int c = getKey();
     int failure = errno;
-    ZB_TRACE_WHEN(setting::trace && !state.keysHidden, "GETCH%d: Got %#x.\n", mode, c);
+    ZB_TRACE_WHEN(ZBTracing() && !state.keysHidden, "GETCH%d: Got %#x.\n", mode, c);
     if (c == ERR && failure == EINTR) {
         ZB_TRACE("Got EOF with EINTR, recent_sizechange so far is %d\n", ZBRecentSizeChange() ? 1 : 0);
         if (!ZBRecentSizeChange()) {
@@ -392,7 +390,7 @@ ZBKey ZBReadCmdKey(int mode)
         int c = read->value;
         if (!state.escapeBound && (c == ESC || (c == CSI && csiStartsSequence()))) {
             ZBDecodedKey decoded = ZBDecodeEscape(c, [] { return getKey(); });
-            if (decoded.unknown && !ZBTraceLog() && setting::trace)
+            if (decoded.unknown && !ZBTraceLog() && ZBTracing())
                 ZBSleepMs(setting::messagesecs);
             if (decoded.program)
                 return finish(mode, decoded.key);

@@ -64,7 +64,7 @@ void ZBScreenStatus(std::string_view text, ZBStatusKind kind)
 void ZBScreenAlert(std::string_view text)
 {
     std::string alert = fill(_("Alert!: %s"), text);
-    if (setting::trace) {
+    if (ZBTracing()) {
         HTFprintf(ZBTraceStream(), "\nAlert!: %s\n\n", text);
         std::fflush(ZBTraceStream());
     }
@@ -112,7 +112,7 @@ void ZBAlertOrPrint(std::optional<std::string_view> prefix, std::string_view tex
         ZBShowAlert(text);
         return;
     }
-    std::FILE *out = setting::trace ? stdout : stderr;
+    std::FILE *out = ZBTracing() ? stdout : stderr;
     if (prefix)
         HTFprintf(out, "%s %s!\n", ZBVisibleControls(*prefix), ZBVisibleControls(text));
     else

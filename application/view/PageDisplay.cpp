@@ -549,7 +549,7 @@ void HText_pageDisplay(int line, std::string_view target)
 {
     ZBScreenPage &page = ZBScreenPageShown();
     bool tracing = setting::debug_partial || ZBTraceLog();
-    ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay at line %d started\n", line);
+    ZB_TRACE_WHEN(ZBTracing() && tracing, "GridText: HText_pageDisplay at line %d started\n", line);
     if (HTFormat_partialActive() && page.text())
         HText_trimHightext(page.text(), false,
                            page.text()->stbl ? Stbl_getStartLine(page.text()->stbl) : page.text()->Lines);
@@ -557,7 +557,7 @@ void HText_pageDisplay(int line, std::string_view target)
     if (HTFormat_partialActive() && setting::debug_partial)
         ZBSleepMessage();
     page.IsIndex = ZBCurrentAnchor() && HTAnchor_isIndex(ZBCurrentAnchor());
-    ZB_TRACE_WHEN(setting::trace && tracing, "GridText: HText_pageDisplay finished\n");
+    ZB_TRACE_WHEN(ZBTracing() && tracing, "GridText: HText_pageDisplay finished\n");
 }
 
 void HText_redrawIfStale(HText *text)

@@ -332,7 +332,7 @@ HTParentAnchor0 *linkTarget(const HTParentAnchor &info, std::string_view href, s
         request.post_content_type = info.post_content_type;
     }
     // An address too long to parse gives the empty one, with or without its fragment: such a link is not remembered.
-    bool remembered = !isSpecial(request) && !setting::trace && HTParseFits(href, base);
+    bool remembered = !isSpecial(request) && !ZBTracing() && HTParseFits(href, base);
     std::string_view document = fragment.empty() ? href : href.substr(0, href.size() - fragment.size() - 1);
     if (remembered)
         if (HTParentAnchor0 *known = linkTargets().find(base, document))
@@ -441,7 +441,7 @@ namespace {
 /// be made now: while tracing, so that the trace shows each step, and for an address too long to parse.
 const char *pendingAddress(HTParentAnchor &info, std::string_view href)
 {
-    if (setting::trace)
+    if (ZBTracing())
         return nullptr;
     bool fromBase = info.base_from_document && !info.content_base.empty();
     std::string_view base = fromBase ? info.content_base.view() : info.address();

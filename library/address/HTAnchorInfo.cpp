@@ -225,7 +225,7 @@ void HTAnchor_clearSourceCache(HTParentAnchor *info)
 
 void HTAnchor_traceUCStages(const HTParentAnchor *info, std::string_view suffix, int touched)
 {
-    if (!setting::trace || !info || !info->charset_stages)
+    if (!ZBTracing() || !info || !info->charset_stages)
         return;
     std::string line = HTSprintf("Stages %s*%s", info->charset.view(), suffix);
     for (int stage = 0; stage < UC_STAGE_COUNT; ++stage) {

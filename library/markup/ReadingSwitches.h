@@ -1,5 +1,5 @@
-/// The tokenizer's ways of reading comments and quoted values as the program runs: what the settings chose until a
-/// command switches one of them.
+/// The tokenizer's ways of reading as the program runs: the comment and quote readings and the tag-soup rules, which
+/// are what the settings chose until a command switches one of them, and the source view.
 #pragma once
 
 /// A double-quoted attribute value also ends at ">".
@@ -8,10 +8,31 @@ bool SGMLSoftDquotes();
 bool SGMLHistoricalComments();
 /// A comment ends at "-->" however many "--" it holds.
 bool SGMLMinimalComments();
+/// Non-zero: tags are matched by the tag-soup rules instead of the strict ones.
+int SGMLTagsoup();
 
 /// The switch commands; each returns the new value.
 bool SGMLSwitchSoftDquotes();
 bool SGMLSwitchHistoricalComments();
 bool SGMLSwitchMinimalComments();
-/// The settings take the values in force, before the configuration files are read again.
+int SGMLSwitchTagsoup();
+/// The settings take the values in force, before they are shown, saved or read again.
 void SGMLSettleSwitches();
+
+/// On while a document is parsed for the highlighted source view: the tokenizer writes the source with highlighting
+/// elements instead of sending elements.
+bool SGMLSourceView();
+/// Turns the source view on or off; returns what it was.
+bool SGMLSetSourceView(bool on);
+
+/// The source view turned on or off until the end of the block.
+class SGMLScopedSourceView {
+public:
+    explicit SGMLScopedSourceView(bool on) : was_(SGMLSetSourceView(on)) {}
+    SGMLScopedSourceView(const SGMLScopedSourceView &) = delete;
+    SGMLScopedSourceView &operator=(const SGMLScopedSourceView &) = delete;
+    ~SGMLScopedSourceView() { SGMLSetSourceView(was_); }
+
+private:
+    bool was_;
+};

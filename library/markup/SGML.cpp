@@ -4,10 +4,10 @@
 #include "charsets/UCMap.h"
 #include "library/address/HTAnchor.h"
 #include "library/markup/HTMLSourceMarks.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/SGMLParser.h"
 #include "library/markup/Settings.h"
 
-#include "base/ScopeGuards.h"
 #include "base/Trace.h"
 
 #include <utility>
@@ -228,7 +228,7 @@ size_t takeRun(SGMLParser &me, std::string_view bytes, size_t i)
 
 const char *SGML_stateName(int state) { return state >= 0 && state < SGML_STATES ? stateNames[state] : "?"; }
 
-int SGML_charCount() { return state.char_count + (setting::ZBpsrcView ? 1 : 0); }
+int SGML_charCount() { return state.char_count + (SGMLSourceView() ? 1 : 0); }
 
 const std::vector<HTMLSRC_tagspec> &HTMLSRC_marks(int lexeme, bool start)
 {
@@ -264,10 +264,10 @@ SGMLParser::SGMLParser(const HTDTD &dtd, HTParentAnchor *anchor, HTStructuredPtr
 HTStreamPtr SGML_begin(const HTDTD &dtd, HTParentAnchor *anchor, HTStructuredPtr target)
 {
     auto me = std::make_unique<SGMLParser>(dtd, anchor, std::move(target));
-    if (setting::ZBpsrcView) {
+    if (SGMLSourceView()) {
         me->target->next.source_document = true;
         {
-            ScopedValue<bool> off(setting::ZBpsrcView, false);
+            SGMLScopedSourceView off(false);
             me->write("<HTML><HEAD><TITLE>source</TITLE></HEAD><BODY><PRE>");
         }
         me->target->next.translate_string = false;
@@ -296,7 +296,7 @@ void SGMLParser::free()
         const HTTag *tag = element_stack.back();
         element_stack.pop_back();
         --open_count[HTMLDTD_elementNumber(tag)];
-        if (!setting::ZBpsrcView)
+        if (!SGMLSourceView())
             target->end_element(HTMLDTD_elementNumber(tag), &include);
         include.reset();
     }

@@ -3,7 +3,6 @@
 #include "library/markup/HTMLSourceMarks.h"
 #include "library/markup/ReadingSwitches.h"
 #include "library/markup/SGMLParser.h"
-#include "library/markup/Settings.h"
 
 #include "base/HTString.h"
 #include "base/Trace.h"
@@ -11,12 +10,11 @@
 
 namespace {
 
-bool sourceView() { return setting::ZBpsrcView; }
 bool isBlank(int32_t U) { return U <= ' '; }
 
 void endDeclaration(SGMLParser &me, std::string_view trace, int lexeme = HTL_sgmlspecial)
 {
-    if (sourceView()) {
+    if (SGMLSourceView()) {
         SGML_psrcMarks(me, lexeme, true);
         me.target->next.translate_string = lexeme == HTL_comm;
         me.target->put_string("<" + me.string + ">");
@@ -96,7 +94,7 @@ void exclamationState(SGMLParser &me, SGMLChar ch)
 
 void commentEnd(SGMLParser &me)
 {
-    if (sourceView())
+    if (SGMLSourceView())
         return endDeclaration(me, "", HTL_comm);
     comment(me);
     me.string.clear();
@@ -136,7 +134,7 @@ void doctypeState(SGMLParser &me, SGMLChar ch)
         return SGML_appendToken(me, ch);
     }
     if (c == '>') {
-        if (!sourceView() && contains(me.string, "DTD XHTML ")) {
+        if (!SGMLSourceView() && contains(me.string, "DTD XHTML ")) {
             ZB_TRACE("...processing extended HTML\n");
             me.extended_html = true;
         }
@@ -167,7 +165,7 @@ void sgmlDeclarationState(SGMLParser &me, SGMLChar ch)
 
 void markedSectionEnd(SGMLParser &me)
 {
-    if (sourceView())
+    if (SGMLSourceView())
         return endDeclaration(me, "");
     ZB_TRACE("SGML Marked Section:\n<%s>\n", me.string);
     std::string_view section = me.string;
@@ -214,7 +212,7 @@ void markedState(SGMLParser &me, SGMLChar ch)
         me.first_bracket = false;
         me.second_bracket = true;
         me.string += '[';
-        if (me.string == "![CDATA[" && !sourceView()) {
+        if (me.string == "![CDATA[" && !SGMLSourceView()) {
             me.in_cdata = true;
             me.cdata_brackets = 0;
         }
@@ -246,11 +244,11 @@ void instructionState(SGMLParser &me, SGMLChar ch)
 {
     if (ch.c != '>') {
         SGML_appendToken(me, ch);
-        if (sourceView())
+        if (SGMLSourceView())
             SGML_putText(me, ch);
         return;
     }
-    if (sourceView())
+    if (SGMLSourceView())
         SGML_psrcCloseBracket(me);
     if (me.state == S_pi) {
         ZB_TRACE("SGML Processing instruction:\n<%s>\n", me.string);

@@ -1,5 +1,6 @@
 // The stack of open elements: the implied closes of strict parsing, the rules of tag-soup parsing, an open SELECT,
 // and the answers by which the target keeps an element open.
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/SGMLParser.h"
 #include "library/markup/Settings.h"
 
@@ -7,8 +8,6 @@
 #include "base/Trace.h"
 
 namespace {
-
-bool tagsoup() { return setting::tagsoup != 0; }
 
 const HTTag *innermost(const SGMLParser &me) { return me.element_stack.empty() ? nullptr : me.element_stack.back(); }
 
@@ -149,7 +148,7 @@ void endInnermost(SGMLParser &me, const HTTag *t)
     int number = numberOf(top);
     // Traces name what is on the stack, not the locals, so that no local needs an address.
     ZB_TRACE_IF(TraceGroup::Tokenizer, "tagnum(%p) = %d\n", me.element_stack.back(), top->number);
-    if (!setting::ZBpsrcView) {
+    if (!SGMLSourceView()) {
         int r = me.target->end_element(number, &me.include);
         if (r == HT_RESTART_ELEMENT) {
             ZB_TRACE("SGML: Restart <%s>\n", top->name);
@@ -247,7 +246,7 @@ void tagsoupEndTag(SGMLParser &me, const HTTag *t, int c)
 void SGML_startElement(SGMLParser &me)
 {
     const HTTag *t = me.current_tag;
-    if (!tagsoup()) {
+    if (!SGMLTagsoup()) {
         switch (checkNesting(me, t)) {
         case Nesting::Ignore: return;
         case Nesting::AsEndTag: return SGML_endElement(me, t);
@@ -286,8 +285,8 @@ void SGML_startElement(SGMLParser &me)
 void SGML_endElement(SGMLParser &me, const HTTag *t)
 {
     if (me.element_stack.empty())
-        return tagsoup() ? endInnermost(me, t) : notOpen(me, t);
-    if (tagsoup())
+        return SGMLTagsoup() ? endInnermost(me, t) : notOpen(me, t);
+    if (SGMLTagsoup())
         return endInnermost(me, t);
     int number = numberOf(t);
     bool popped = false;
@@ -332,7 +331,7 @@ void SGML_popElement(SGMLParser &me)
     const HTTag *top = innermost(me);
     if (me.in_select && numberOf(top) == HTML_SELECT)
         me.in_select = false;
-    if (!setting::ZBpsrcView)
+    if (!SGMLSourceView())
         me.target->end_element(numberOf(top), &me.include);
     popNode(me);
 }
@@ -343,7 +342,7 @@ void SGML_endTagArrived(SGMLParser &me, SGMLChar ch)
     bool blank = ch.U <= ' ';
     const HTTag *t = me.string.empty() ? innermost(me) : SGML_findTag(me.dtd, me.string);
     bool known = t && t != &HTML_unknownTag;
-    if (setting::ZBpsrcView) {
+    if (SGMLSourceView()) {
         writeSourceEndTag(me, ch, known);
     } else if (!known) {
         ZB_TRACE("Unknown end tag </%s>\n", me.string);
@@ -352,7 +351,7 @@ void SGML_endTagArrived(SGMLParser &me, SGMLChar ch)
         if (numberOf(t) == HTML_OBJECT && innermost(me) == row(me, HTML_ALT_OBJECT))
             me.element_stack.back() = row(me, HTML_OBJECT);
         if (c == '>' || blank) {
-            if (tagsoup())
+            if (SGMLTagsoup())
                 tagsoupEndTag(me, t, c);
             else
                 SGML_endElement(me, t);

@@ -1,4 +1,5 @@
 // The content of literal, pcdata and script elements: everything is text up to the element's own end tag.
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/SGMLParser.h"
 #include "library/markup/Settings.h"
 
@@ -22,7 +23,7 @@ void flush(SGMLParser &me, SGMLChar ch)
 
 void endTagComplete(SGMLParser &me, const HTTag *element)
 {
-    if (setting::ZBpsrcView) {
+    if (SGMLSourceView()) {
         SGML_psrcWrap(me, HTL_abracket, "</");
         std::string name(element->nameView());
         if (!me.xml_declared && setting::htmlsrc_tagname_xform == 0)
@@ -102,7 +103,7 @@ void SGML_literalStates(SGMLParser &me, SGMLChar ch)
             ZB_TRACE("SGML: Found PI in PCDATA, junking it until '>'\n");
             me.string = "?";
             me.state = S_pi;
-            if (setting::ZBpsrcView)
+            if (SGMLSourceView())
                 SGML_psrcWrap(me, HTL_abracket, "<?");
             return;
         }

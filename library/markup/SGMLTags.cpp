@@ -9,8 +9,6 @@
 
 namespace {
 
-bool sourceView() { return setting::ZBpsrcView; }
-
 bool isNameCharacter(int c) { return isAsciiAlnum(c) || c == ':' || c == '-' || c == '.' || c == '_'; }
 
 /// Appends a byte to a tag's name. Out of line: the runs take most of a name at once, and the growth of the string
@@ -19,7 +17,7 @@ bool isNameCharacter(int c) { return isAsciiAlnum(c) || c == ':' || c == '-' || 
 
 void completeStartTag(SGMLParser &me)
 {
-    if (sourceView()) {
+    if (SGMLSourceView()) {
         SGML_psrcCloseBracket(me);
     } else if (me.current_tag && me.current_tag->name) {
         SGML_startElement(me);
@@ -66,7 +64,7 @@ void startTagNamed(SGMLParser &me, SGMLChar ch)
         return startTagAsText(me, ch);
     if (tag == &HTML_unknownTag)
         ZB_TRACE("SGML: *** Unknown element \"%s\"\n", me.string);
-    if (sourceView())
+    if (SGMLSourceView())
         writeSourceStartTag(me, tag);
     me.current_tag = tag;
     if (c == '/')
@@ -78,7 +76,7 @@ void startTagNamed(SGMLParser &me, SGMLChar ch)
         completeStartTag(me);
         me.state = c == '>' ? S_text : S_tag;
     } else if (c == '/') {
-        if (sourceView())
+        if (SGMLSourceView())
             SGML_psrcWrap(me, HTL_abracket, "/");
         else if (tag->name)
             SGML_startElement(me);
@@ -114,14 +112,14 @@ namespace {
         ZB_TRACE("SGML: Found PI, looking for '>'\n");
         me.string = "?";
         me.state = S_pi;
-        if (sourceView())
+        if (SGMLSourceView())
             SGML_psrcWrap(me, HTL_abracket, "<?");
         return;
     }
     if ((ch.U <= 126 && (c == '_' || c == ':')) || ch.U > 160) {
         ZB_TRACE("SGML: *** Invalid element %s\n", me.string);
         me.state = S_junk_tag;
-        if (sourceView()) {
+        if (SGMLSourceView()) {
             SGML_psrcMarks(me, HTL_badtag, true);
             me.target->put_string("<");
             me.psrc_badtag_open = true;
@@ -131,7 +129,7 @@ namespace {
         }
         return;
     }
-    if (sourceView())
+    if (SGMLSourceView())
         SGML_psrcWrap(me, HTL_badseq, "<");
     else
         me.target->put_string("<");
@@ -182,7 +180,7 @@ namespace {
 
 void setAttrValue(SGMLParser &me, std::string_view quote)
 {
-    if (sourceView())
+    if (SGMLSourceView())
         return writeSourceValue(me, quote);
     // The token keeps its room for the next one. The traces name it, not a local, so that no local needs an address.
     if (me.current_attribute < 0) {
@@ -233,7 +231,7 @@ void attributeNamed(SGMLParser &me, SGMLChar ch)
 {
     int c = ch.c;
     if (c == '>' && me.string == "/") {
-        if (sourceView())
+        if (SGMLSourceView())
             SGML_psrcWrap(me, HTL_abracket, "/");
         emptyElementTag(me);
         me.string.clear();
@@ -258,12 +256,12 @@ void attributeNamed(SGMLParser &me, SGMLChar ch)
             ZB_TRACE("SGML: found attribute %s, %d\n", me.string, me.current_is_class ? 1 : 0);
         }
     }
-    if (sourceView())
+    if (SGMLSourceView())
         writeSourceAttributeName(me, c, t && t != &HTML_unknownTag && me.current_attribute < 0);
     me.string.clear();
     if (c == '>') {
         if (slashed) {
-            if (sourceView())
+            if (SGMLSourceView())
                 SGML_psrcWrap(me, HTL_abracket, "/");
             emptyElementTag(me);
         }
@@ -329,7 +327,7 @@ void SGML_attrGapState(SGMLParser &me, SGMLChar ch)
     if (c == '>')
         return completeStartTag(me);
     if (c == '=') {
-        if (sourceView())
+        if (SGMLSourceView())
             me.target->put_character('=');
         me.state = S_equals;
         return;
@@ -390,7 +388,7 @@ void SGML_tagnameSlashState(SGMLParser &me, SGMLChar ch)
         // Also for an unknown element, whose "/>" closes nothing.
         if (!SGML_nullEndTag(me, ch)) {
             me.slashed_tag = nullptr;
-            if (sourceView())
+            if (SGMLSourceView())
                 SGML_psrcCloseBracket(me);
         }
         me.state = S_text;

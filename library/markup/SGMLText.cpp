@@ -1,4 +1,5 @@
 // Text between tags, entity and numeric character references, and the ISO-2022 escapes of CJK text.
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/SGMLParser.h"
 #include "library/markup/Settings.h"
 
@@ -16,8 +17,6 @@
 namespace {
 
 bool cjkMode() { return ZBCJKKind() != 0; }
-bool sourceView() { return setting::ZBpsrcView; }
-
 void putCharacter(SGMLParser &me, int c) { me.target->put_character(static_cast<char>(c)); }
 
 void putUtf8(SGMLParser &me, std::string_view bytes)
@@ -29,7 +28,7 @@ void putUtf8(SGMLParser &me, std::string_view bytes)
 /// Text that begins no markup after all: to the target, or in the source view with the bad-sequence marks.
 void putBadSequence(SGMLParser &me, std::string_view text)
 {
-    if (sourceView())
+    if (SGMLSourceView())
         SGML_psrcWrap(me, HTL_badseq, text);
     else
         me.target->put_string(text);
@@ -61,7 +60,7 @@ bool specialSpace(SGMLParser &me, int32_t U)
                                                        : 0;
     if (code == 0)
         return false;
-    if (!sourceView())
+    if (!SGMLSourceView())
         putCharacter(me, code);
     return true;
 }
@@ -155,7 +154,7 @@ void handleEntity(SGMLParser &me)
     int32_t r = -1;
     bool handled = false;
     if (U != 0) {
-        bool view = sourceView();
+        bool view = SGMLSourceView();
         if (specialSpace(me, U)) {
             handled = true;
         } else if (putTranslated(me, U, !view)) {
@@ -191,10 +190,8 @@ bool putByEntityName(SGMLParser &me, int32_t U)
     std::string token = std::move(me.string);
     me.string = name;
     {
-        bool view = setting::ZBpsrcView;
-        setting::ZBpsrcView = false;
+        SGMLScopedSourceView off(false);
         handleEntity(me);
-        setting::ZBpsrcView = view;
     }
     if (!me.entity_handled)
         putCharacter(me, ';');
@@ -224,7 +221,7 @@ void putRawContent(SGMLParser &me, SGMLChar ch)
 
 const HTTag *SGML_contextTag(const SGMLParser &me)
 {
-    if (sourceView())
+    if (SGMLSourceView())
         return me.current_tag;
     return me.element_stack.empty() ? nullptr : me.element_stack.back();
 }
@@ -275,7 +272,7 @@ bool SGML_nullEndTag(SGMLParser &me, SGMLChar ch)
     if (!tag || !tag->name || ch.U > 126 || !(ch.c == '/' || (ch.c == '>' && me.state == S_tagname_slash)))
         return false;
     // The source view shows the character whatever it ends.
-    if (sourceView())
+    if (SGMLSourceView())
         ch.c == '>' ? SGML_psrcCloseBracket(me) : SGML_psrcWrap(me, HTL_abracket, "/");
     else if (tag->contents != CONTENT_EMPTY || tag->has(TAG_STYLE_CONTAINER))
         SGML_recover(me, "</" + std::string(tag->nameView()) + ">");
@@ -324,7 +321,7 @@ void openTag(SGMLParser &me)
     }
     if (SGML_nullEndTag(me, ch))
         return;
-    if (!sourceView() && !me.element_stack.empty() && me.element_stack.back()->has(TAG_RAW_CONTENT))
+    if (!SGMLSourceView() && !me.element_stack.empty() && me.element_stack.back()->has(TAG_RAW_CONTENT))
         return putRawContent(me, ch);
     SGML_putText(me, ch);
 }
@@ -358,7 +355,7 @@ void SGML_entityStates(SGMLParser &me, SGMLChar ch)
         putBadSequence(me, "&");
         return SGML_textState(me, ch);
     }
-    if (me.string == "zwnj" && innermostIsMixed(me) && !sourceView()) {
+    if (me.string == "zwnj" && innermostIsMixed(me) && !SGMLSourceView()) {
         ZB_TRACE("SGML_character: Handling 'zwnj' entity as 'WBR' element.\n");
         SGML_recover(me, c == ';' ? std::string("<WBR>") : "<WBR>" + asInput(ch));
         me.string.clear();
@@ -366,7 +363,7 @@ void SGML_entityStates(SGMLParser &me, SGMLChar ch)
     }
     handleEntity(me);
     bool consumed = me.entity_handled && c == ';';
-    if (me.entity_handled && sourceView())
+    if (me.entity_handled && SGMLSourceView())
         SGML_psrcWrap(me, HTL_entity, "&" + me.string + (consumed ? ";" : ""));
     me.string.clear();
     if (!consumed)
@@ -380,7 +377,7 @@ enum class Reference { Written, AsText, Ignored };
 /// What a numeric reference to `N` becomes, written already where it is Written.
 Reference putReference(SGMLParser &me, int32_t N)
 {
-    bool view = sourceView();
+    bool view = SGMLSourceView();
     if (specialSpace(me, N))
         return Reference::Written;
     if (putTranslated(me, N, !view))
@@ -466,7 +463,7 @@ void SGML_referenceStates(SGMLParser &me, SGMLChar ch)
     int32_t N = static_cast<int32_t>(value);
     if ((me.in_handle == UCHandleLatin1() || me.in_handle == UCHandleAscii()) && setting::html5_charsets)
         N = ZBWindowsC1ToUnicode(N);
-    if (N == 8204 && innermostIsMixed(me) && !sourceView()) {
+    if (N == 8204 && innermostIsMixed(me) && !SGMLSourceView()) {
         ZB_TRACE("SGML_character: Handling '8204' (zwnj) reference as 'WBR' element.\n");
         SGML_recover(me, c == ';' ? std::string("<WBR>") : "<WBR>" + asInput(ch));
         return;
@@ -474,12 +471,12 @@ void SGML_referenceStates(SGMLParser &me, SGMLChar ch)
     std::string reference = opener + digits;
     switch (putReference(me, N)) {
     case Reference::Written:
-        if (sourceView())
+        if (SGMLSourceView())
             SGML_psrcWrap(me, HTL_entity, reference + ";");
         break;
     case Reference::Ignored:
         ZB_TRACE("SGML_character: Ignoring '%s%s'.\n", opener, digits.substr(0, 63));
-        if (sourceView())
+        if (SGMLSourceView())
             SGML_psrcWrap(me, HTL_badseq, c == ';' ? reference + ";" : reference);
         break;
     case Reference::AsText: putBadSequence(me, reference); break;

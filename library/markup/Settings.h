@@ -17,8 +17,6 @@ inline bool html5_charsets = false;
 inline bool xhtml_parsing = false;
 /// The source is shown parsed and regenerated.
 inline bool preparsed = false;
-/// The source is shown with its tags highlighted.
-inline bool ZBpsrcView = false;
 /// The case of tag names in the source view: 0 lower, 1 as written, 2 upper.
 inline int htmlsrc_tagname_xform = 2;
 /// The case of attribute names in the source view: 0 lower, 1 as written, 2 upper.

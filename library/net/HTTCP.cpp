@@ -160,7 +160,7 @@ HTAddrInfo HTGetAddrInfo(std::string_view hostAndPort, int defaultPort)
         ZB_TRACE("HTGetAddrInfo: getaddrinfo(%s, %s): %s\n", hostText, port, gai_strerror(error));
         return nullptr;
     }
-    if (setting::trace)
+    if (ZBTracing())
         dumpAddresses(hostText, list);
     return HTAddrInfo(list);
 }

@@ -159,7 +159,7 @@ HTTLSOutcome handshakeFailed(SSL *handle, std::string_view serverName, bool firs
         ZBShowProgress(_("Retrying connection without TLS."));
         return HTTLSOutcome::TryAgain;
     }
-    if (setting::trace) {
+    if (ZBTracing()) {
         ZB_TRACE("HTTP: Unable to complete SSL handshake for '%s', SSL_connect=%d, SSL error stack dump follows\n",
                  serverName, result);
         char text[256];

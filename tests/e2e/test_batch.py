@@ -37,6 +37,18 @@ def test_several_documents_in_command_line_order(run, tmp_path):
     assert [part.strip() for part in result.stdout.split("\n\n\n")] == ["alpha text", "beta text", "gamma text"]
 
 
+def test_each_document_of_a_batch_is_the_start_page_its_home_link_leads_to(run, tmp_path):
+    names = []
+    for word in ("alpha", "beta"):
+        (tmp_path / f"{word}.html").write_text(f'<html><head><link rel="Home"></head><body><p>{word}</p></body></html>')
+        names.append(tmp_path / f"{word}.html")
+    result = run("-dump", *names)
+    assert result.returncode == 0, result.stderr
+    first, second = result.stdout.split("#[1]Home")[1:]
+    assert f"1. file://{names[0]}" in first
+    assert f"1. file://{names[1]}" in second
+
+
 def test_a_missing_file(run, tmp_path):
     result = run("-dump", tmp_path / "absent.txt")
     assert result.returncode == 1

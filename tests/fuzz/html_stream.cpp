@@ -9,6 +9,7 @@
 #include "charsets/UCRegistry.h"
 #include "library/address/HTAnchor.h"
 #include "library/markup/HTMLDTD.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/Settings.h"
 #include "tests/unit/application/html/ParseInSteps.h"
 
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const char *displays[] = {"iso-8859-1", "utf-8", "us-ascii", "euc-jp", "shift_jis"};
     setting::character_set = UCGetZBhndl_byMIME(displays[(options >> 1) % 5]);
     ZBSetCols(20 + static_cast<int>(more % 120));
-    setting::ZBpsrcView = options & 8;
+    SGMLSetSourceView(options & 8);
     bool cancel = options & 16;
     std::string whole = run(html, html.size() + 1, cancel), cut = run(html, step, cancel);
     if (whole != cut) {

@@ -7,6 +7,7 @@
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/HTMLGen.h"
 #include "library/markup/HTMLSourceMarks.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/SGML.h"
 #include "library/markup/Settings.h"
 
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return true;
     }();
     (void)marks;
-    setting::ZBpsrcView = more & 1;
+    SGMLSetSourceView(more & 1);
     setting::historical_comments = more & 2;
     setting::minimal_comments = more & 4;
     setting::xhtml_parsing = more & 8;

@@ -2,7 +2,6 @@
 // user's answers.
 #include "application/browser/commands/Commands.h"
 
-#include "application/Settings.h"
 #include "application/browser/Documents.h"
 #include "application/browser/Page.h"
 #include "application/features/jump/JumpFiles.h"
@@ -93,7 +92,7 @@ ZBCommand ZBJumpCommand(ZBLoopState &state)
         state.request.from_jump_shortcut = false;
         return ZBNoFurtherCommand;
     }
-    std::string address = HTParse(*shortcut, setting::startfile.view(), PARSE_ALL);
+    std::string address = HTParse(*shortcut, ZBStartFile(), PARSE_ALL);
     std::string tidied = address;
     if (ZBTrimExecURL(tidied))
         address = tidied;

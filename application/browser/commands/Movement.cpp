@@ -20,7 +20,7 @@
 #include "application/view/Lookups.h"
 #include "application/view/PageDisplay.h"
 #include "base/Printf.h"
-#include "base/Settings.h"
+#include "base/Trace.h"
 #include "base/Translate.h"
 #include "library/host/Host.h"
 
@@ -482,7 +482,7 @@ ZBCommand ZBUnmappedCommand(ZBLoopState &state)
                        ? _("-- press space for more, use arrow keys to move, '?' for help, 'q' to quit.")
                        : _("Commands: Use arrow keys to move, '?' for help, 'q' to quit, '<-' to go back."));
     }
-    if (setting::trace && ZBCursesActive()) {
+    if (ZBTracing() && ZBCursesActive()) {
         ZBMove(ZBlines() - 1, ZBcols() - 8);
         ZBaddstr(HTSprintf("%d", state.key.value()));
         ZBRefresh();

@@ -38,6 +38,7 @@
 #include "library/address/HTAnchor.h"
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/Settings.h"
 #include "library/protocols/file/HTFile.h"
 
@@ -81,16 +82,16 @@ void ZBSetSourceView(FetchRequest &request, int mode)
 {
     if (mode < 0) {
         request.outputFormat = WWW_PRESENT();
-        setting::ZBpsrcView = false;
+        SGMLSetSourceView(false);
     } else if (mode > 0) {
         if (setting::prettysrc)
-            setting::ZBpsrcView = true;
+            SGMLSetSourceView(true);
         else
             request.outputFormat = WWW_SOURCE();
     } else if (request.outputFormat == WWW_SOURCE()) {
         request.outputFormat = WWW_PRESENT();
     } else if (setting::prettysrc) {
-        setting::ZBpsrcView = false;
+        SGMLSetSourceView(false);
     }
 }
 
@@ -103,7 +104,7 @@ void ZBEndViewSwitch(ZBLoopState &state, bool shown)
     state.source_owner.reset();
     // A source view or a download is asked for one fetch at a time.
     state.request.outputFormat = WWW_PRESENT();
-    setting::ZBpsrcView = false;
+    SGMLSetSourceView(false);
     state.request.reload_charset = -1;
 }
 
@@ -213,9 +214,9 @@ ZBCommand ZBSourceCommand(ZBLoopState &state)
         if (place.offset >= 0)
             keepPlace(page, place);
         state.request.outputFormat = WWW_PRESENT();
-        if (setting::ZBpsrcView) {
+        if (SGMLSourceView()) {
             HTdocument_mark_source();
-            setting::ZBpsrcView = false;
+            SGMLSetSourceView(false);
         }
         state.source_owner.reset();
         ZBUCPopAssumed();

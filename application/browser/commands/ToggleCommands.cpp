@@ -110,10 +110,9 @@ ZBCommand ZBSwitchDTDCommand(ZBLoopState &state)
             ZBSetSourceView(state.request, 1);
         setupBeforeParserChange(state.page, ZBPresetAnswer::Yes, ZBPresetAnswer::Yes);
     }
-    setting::tagsoup = !setting::tagsoup;
-    HTMLDTD_select(!setting::tagsoup);
-    ZBShowUserMsg(setting::tagsoup ? _("Now using TagSoup parsing of HTML.")
-                                   : _("Now using SortaSGML parsing of HTML!"));
+    bool tagsoup = SGMLSwitchTagsoup();
+    HTMLDTD_select(!tagsoup);
+    ZBShowUserMsg(tagsoup ? _("Now using TagSoup parsing of HTML.") : _("Now using SortaSGML parsing of HTML!"));
     if (HTcan_reparse_document()) {
         if (sourceView)
             ZBSetSourceView(state.request, 1);
@@ -172,16 +171,14 @@ ZBCommand ZBRawToggleCommand(ZBLoopState &state)
 
 ZBCommand ZBImageToggleCommand(ZBLoopState &state)
 {
-    setting::make_links_for_all_images = !setting::make_links_for_all_images;
-    message(setting::make_links_for_all_images ? _("Links will be included for all images!  Reloading...")
-                                               : _("Standard image handling restored!  Reloading..."));
+    message(HTML_switchLinksForAllImages() ? _("Links will be included for all images!  Reloading...")
+                                           : _("Standard image handling restored!  Reloading..."));
     return rerenderOrReload(state);
 }
 
 ZBCommand ZBInlineToggleCommand(ZBLoopState &state)
 {
-    setting::make_pseudo_alts_for_inlines = !setting::make_pseudo_alts_for_inlines;
-    message(setting::make_pseudo_alts_for_inlines
+    message(HTML_switchPseudoAltsForInlines()
                 ? _("Pseudo_ALTs will be inserted for inlines without ALT strings!  Reloading...")
                 : _("Inlines without an ALT string specified will be ignored!  Reloading..."));
     return rerenderOrReload(state);

@@ -96,7 +96,7 @@ void ExtEditForm(std::string_view path, std::string_view line, const char *messa
     }
     ZB_TRACE("ZBEdit: %s\n", command);
     // Trace lines on the screen stay long enough to be read before the editor takes it.
-    if (setting::trace && !ZBTraceLog())
+    if (ZBTracing() && !ZBTraceLog())
         ZBSleepMessage();
     ZBStopCurses();
     errno = 0;

@@ -11,6 +11,7 @@
 #include "application/features/DocumentRecord.h"
 #include "application/features/history/History.h"
 #include "application/startup/Charsets.h"
+#include "application/startup/ConfigReload.h"
 #include "application/startup/RcFile.h"
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
@@ -318,6 +319,7 @@ std::optional<std::vector<ZBPostPair>> break_data(const std::optional<HTByteStri
 
 ZBPostEffects ZBApplyPostedOptions(const std::vector<ZBPostPair> &pairs, bool from_form, const OptionsSnapshot &before)
 {
+    ZBSettleSwitches();
     ZBPostEffects effects{.before = before};
     // An unchecked box posts nothing, so the box's setting is cleared first, but only when the form had the box.
     if (from_form && !restriction::useragent)
@@ -351,6 +353,7 @@ std::string ZBOptionsFormPage(bool forms, std::string_view token, int screen_wid
     }
     page.markup("<pre>\n");
     ZBComputeShownColorMode();
+    ZBSettleSwitches();
     ZBWriteOptionFields(page, context);
     if (!restriction::zorbelcfg_info) {
         page.markup("\n  ").text(_("View the file ")).markup("<a href=\"ZORBELCFG:\">zorbel.cfg</a>.\n");

@@ -86,7 +86,7 @@ bool HTFile_isEditable(std::string_view path)
     if (count > 0)
         count = getgroups(count, groups.data());
     groups.resize(count > 0 ? static_cast<size_t>(count) : 0);
-    if (setting::trace) {
+    if (ZBTracing()) {
         std::string line = HTSprintf("File mode is 0%o, uid=%d, gid=%d. My uid=%d, %d groups (", status.st_mode,
                                      status.st_uid, status.st_gid, geteuid(), count);
         for (gid_t group : groups)

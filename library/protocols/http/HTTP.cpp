@@ -426,7 +426,7 @@ std::optional<HTTPRequest> HTTPLoad::buildRequest()
 
 Next HTTPLoad::retrySimple(std::string_view trace)
 {
-    ZB_TRACE_WHEN(setting::trace, trace);
+    ZB_TRACE_WHEN(ZBTracing(), trace);
     ZBShowProgress(_("Retrying as HTTP0 request."));
     retried_ = true;
     full_ = false;

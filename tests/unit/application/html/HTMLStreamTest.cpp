@@ -4,6 +4,7 @@
 #include "application/Settings.h"
 #include "application/features/messages/MessageRing.h"
 #include "application/html/HTMLHandler.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/Settings.h"
 
 #include <algorithm>
@@ -512,9 +513,9 @@ TEST_F(Render, DocumentationPageKeepsAllItsTextInOrder)
 
 TEST_F(Render, SourceViewShowsTheMarkupWithAttributeValuesExpanded)
 {
-    setting::ZBpsrcView = true;
+    SGMLSetSourceView(true);
     std::string out = render("<p class=\"x&amp;y\">a &amp; b</p>");
-    setting::ZBpsrcView = false;
+    SGMLSetSourceView(false);
     EXPECT_THAT(out, HasSubstr("<P CLASS=\"x&y\">a &amp; b</P>"));
 }
 

@@ -3,6 +3,7 @@
 #include "application/terminal/Styles.h"
 #include "library/markup/HTMLGen.h"
 #include "library/markup/HTPlain.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/SGML.h"
 #include "library/markup/Settings.h"
 
@@ -53,7 +54,7 @@ TEST_F(ParsedSource, OnlyTheSourceViewsOwnDocumentIsASource)
 {
     ScopedValue<bool> pretty(setting::prettysrc, true);
     {
-        ScopedValue<bool> view(setting::ZBpsrcView, true);
+        SGMLScopedSourceView view(true);
         load({"<p>one</p>"});
     }
     EXPECT_TRUE(ZBCurrentText()->source);
@@ -63,7 +64,7 @@ TEST_F(ParsedSource, OnlyTheSourceViewsOwnDocumentIsASource)
     HTStreamPtr none;
     HTStreamPtr plain = HTPlain_new(record, HTAnchor_findSimpleAddress("http://example.test/regenerated.html"), none);
     {
-        ScopedValue<bool> view(setting::ZBpsrcView, true);
+        SGMLScopedSourceView view(true);
         HTStreamPtr parser = SGML_begin(HTML_dtd, nullptr, HTMLGenerator(std::move(plain)));
         parser->put_block("<p>two</p>");
         HTStream_free(parser);

@@ -1,8 +1,10 @@
 #include "application/startup/ConfigFile.h"
 #include "application/FetchRequest.h"
 #include "application/Settings.h"
+#include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "application/features/viewers/Settings.h"
+#include "application/html/HTMLSwitches.h"
 #include "application/startup/ConfigKeys.h"
 #include "application/startup/ConfigReload.h"
 #include "application/startup/Enumerations.h"
@@ -11,9 +13,11 @@
 #include "application/system/TempFiles.h"
 #include "application/terminal/Settings.h"
 #include "base/HTString.h"
+#include "base/ScopeGuards.h"
 #include "base/Settings.h"
 #include "library/Settings.h"
 #include "library/address/Settings.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/Settings.h"
 #include "library/protocols/file/HTFile.h"
 #include "library/protocols/ftp/Settings.h"
@@ -383,6 +387,20 @@ TEST_F(ConfigFiles, ReloadReadsTheFileAgainAndKeepsTheCookieChoice)
     write("main.cfg", "COOKIE_SAVE_FILE:/third\n");
     ZBReloadConfiguration();
     EXPECT_EQ(setting::cookie_save_file, "/elsewhere");
+}
+
+TEST_F(ConfigFiles, ReloadResetsASwitchedValueOnlyWhereTheFileNamesIt)
+{
+    setenv("HOME", directory_.c_str(), 1);
+    ZBSetTempDirectory(directory_ + "/");
+    ScopedValue<int> soup(setting::tagsoup, 0);
+    ScopedValue<bool> links(setting::make_links_for_all_images, false);
+    HTSACopy(setting::cfg, write("main.cfg", "TAGSOUP:sortasgml\n"));
+    SGMLSwitchTagsoup();
+    HTML_switchLinksForAllImages();
+    ZBReloadConfiguration();
+    EXPECT_EQ(SGMLTagsoup(), 0) << "named, although with the value the setting had before the switch";
+    EXPECT_TRUE(HTML_linksForAllImages()) << "not named";
 }
 
 TEST_F(ConfigFiles, ConfigurationPage)

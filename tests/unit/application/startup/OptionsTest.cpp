@@ -2,13 +2,18 @@
 #include "application/startup/options/OptionFields.h"
 
 #include "application/Settings.h"
+#include "application/document/Host.h"
 #include "application/document/Settings.h"
 #include "application/features/viewers/Settings.h"
+#include "application/html/HTMLSwitches.h"
+#include "application/startup/ConfigKeys.h"
+#include "application/startup/RcFile.h"
 #include "application/terminal/Curses.h"
 #include "application/terminal/Settings.h"
 #include "base/Settings.h"
 #include "charsets/Settings.h"
 #include "library/Settings.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/Settings.h"
 
 #include "base/ScopeGuards.h"
@@ -22,6 +27,18 @@ namespace {
 std::vector<ZBPostPair> pairsOf(std::string_view body)
 {
     return break_data(HTByteString(body)).value_or(std::vector<ZBPostPair>{});
+}
+
+/// The option of the select `name` that the page marks as chosen.
+std::string selectedIn(const std::string &page, std::string_view name)
+{
+    size_t at = page.find("<select name=\"" + std::string(name) + "\"");
+    size_t end = page.find("</select>", at);
+    size_t chosen = page.find("\" selected>", at);
+    if (at == std::string::npos || chosen > end)
+        return "";
+    size_t value = page.rfind("value=\"", chosen) + 7;
+    return page.substr(value, chosen - value);
 }
 
 TEST(Options, PostDataSplitsIntoDecodedPairs)
@@ -241,6 +258,36 @@ TEST(Options, UnknownValuesLeaveSettingsAlone)
     EXPECT_EQ(setting::dir_list_order, 2);
     EXPECT_EQ(setting::lineedit_mode, 0);
     EXPECT_EQ(setting::character_set, 0);
+}
+
+/// What the toggles switched is what the form shows, what a post changes from and what the settings file saves.
+TEST(Options, SwitchedValuesAreShownPostedAndSaved)
+{
+    ScopedValue<int> soup(setting::tagsoup, 0);
+    ScopedValue<bool> links(setting::make_links_for_all_images, false);
+    ZBSetConfigValue("enable_zorbelrc", "tagsoup:on");
+    ZBSetConfigValue("enable_zorbelrc", "make_links_for_all_images:on");
+    ASSERT_EQ(SGMLSwitchTagsoup(), 1);
+    ASSERT_TRUE(HTML_switchLinksForAllImages());
+
+    std::string page = ZBOptionsFormPage(true, "1", 80);
+    EXPECT_EQ(selectedIn(page, "tagsoup"), "tagsoup");
+    EXPECT_EQ(selectedIn(page, "images"), "as links");
+    std::string saved = ZBRcFileText();
+    EXPECT_NE(saved.find("\ntagsoup=true\n"), std::string::npos);
+    EXPECT_NE(saved.find("\nmake_links_for_all_images=on\n"), std::string::npos);
+
+    // Switched again after the form was written, the form's unchanged choices still apply when posted.
+    SGMLSwitchTagsoup();
+    HTML_switchLinksForAllImages();
+    ZBPostEffects effects = ZBApplyPostedOptions(pairsOf("tagsoup=tagsoup&images=as+links"), true, {});
+    EXPECT_EQ(SGMLTagsoup(), 1);
+    EXPECT_TRUE(HTML_linksForAllImages());
+    EXPECT_TRUE(effects.re_render);
+    effects = ZBApplyPostedOptions(pairsOf("tagsoup=sortasgml&images=as+labels"), true, {});
+    EXPECT_EQ(SGMLTagsoup(), 0);
+    EXPECT_FALSE(HTML_linksForAllImages());
+    EXPECT_TRUE(effects.re_render);
 }
 
 } // namespace

@@ -51,12 +51,12 @@ TEST_F(TraceLog, ShowingTheLogPausesTracingAndKeepsAppending)
     ASSERT_EQ(ZBShowTraceLog(false, suspended, address), ZBTraceLogRequest::Fetch);
     EXPECT_EQ(address, "file://localhost" + log.string());
     EXPECT_TRUE(suspended);
-    EXPECT_FALSE(setting::trace);
+    EXPECT_FALSE(ZBTracing());
     ZB_TRACE("while the log is fetched\n");
     EXPECT_EQ(ZBShowTraceLog(true, suspended, address), ZBTraceLogRequest::Nothing) << "already shown";
 
     ZBResumeTraceAfterLog(suspended);
-    EXPECT_TRUE(setting::trace);
+    EXPECT_TRUE(ZBTracing());
     ZB_TRACE("second line\n");
     EXPECT_EQ(ZBCloseTraceLog(), 0);
     EXPECT_EQ(ZBTraceStream(), stderr);
@@ -77,17 +77,17 @@ TEST_F(TraceLog, WithoutALogThereIsNothingToShow)
     bool suspended = false;
     std::string address;
     EXPECT_EQ(ZBShowTraceLog(false, suspended, address), ZBTraceLogRequest::Nothing);
-    EXPECT_TRUE(setting::trace);
+    EXPECT_TRUE(ZBTracing());
 }
 
 TEST_F(TraceLog, TheToggleMakesTheLogAtTheFirstSwitchOn)
 {
     setting::trace = false;
     ZBToggleTrace();
-    EXPECT_TRUE(setting::trace);
+    EXPECT_TRUE(ZBTracing());
     ASSERT_TRUE(ZBTraceLog());
     ZBToggleTrace();
-    EXPECT_FALSE(setting::trace);
+    EXPECT_FALSE(ZBTracing());
     ZBToggleTrace();
     ZBCloseTraceLog();
     std::string text = contentsOf(log);

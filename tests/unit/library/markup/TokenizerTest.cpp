@@ -6,6 +6,7 @@
 #include "charsets/UCRegistry.h"
 #include "library/address/HTAnchor.h"
 #include "library/markup/HTMLSourceMarks.h"
+#include "library/markup/ReadingSwitches.h"
 #include "library/markup/SGML.h"
 #include "library/markup/Settings.h"
 
@@ -434,7 +435,7 @@ protected:
         for (int i = 0; i < HTL_num_lexemes; ++i)
             HTMLSRC_clearMarks(i);
     }
-    ScopedValue<bool> view{setting::ZBpsrcView, true};
+    SGMLScopedSourceView view{true};
     ScopedValue<int> display{setting::character_set, (startCharsets(), UCHandleUtf8())};
 };
 
