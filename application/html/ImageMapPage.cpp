@@ -46,13 +46,13 @@ HTLoadStatus refuse(std::string_view message)
 }
 
 /// Reads the maps of the document: nothing of it is shown.
-bool loadForMaps(const HTDocAddress &request, const SavedLoadState &saved)
+bool loadForMaps(const HTDocAddress &request, const SavedLoadState &saved, LoadOutcome &outcome)
 {
     ZBfetch_request.force_reload = true;
     ZBfetch_request.forceReload = 1;
     ZBfetch_request.outputFormat = WWW_PRESENT();
     HTML_setMapsOnly(true);
-    bool loaded = HTAccess_loadAbsolute(request, ZBfetch_request);
+    bool loaded = HTAccess_loadAbsolute(request, ZBfetch_request, outcome);
     HTML_setMapsOnly(false);
     saved.restore();
     return loaded;
@@ -118,7 +118,7 @@ const ZBImageMaps *ZBFindMapList(HTDocAddress &request, std::string &address_hol
 }
 
 HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                          LoadRequest &)
+                          LoadRequest &, LoadOutcome &outcome)
 {
     SavedLoadState saved;
     if (!startsWithNoCase(address, prefix) || address.find(':', prefix.size()) == std::string_view::npos)
@@ -145,7 +145,7 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
             ((loaded_copy && !ZBfetch_request.force_reload) ||
              !ZBConfirm("Document from Form with POST content.  Resubmit?")))
             return refuse("Image map from POST response not available!");
-        if (!loadForMaps(request, saved))
+        if (!loadForMaps(request, saved, outcome))
             return refuse("Client-side image MAP is not accessible!");
         maps = ZBFindMapList(request, document_address, map_address, anchor, &document);
         if (!maps)
@@ -156,15 +156,15 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
     }
 
     if (map->areas.empty()) {
-        HTSACopy(HTLoad_outcome.redirectionLocation, document_address);
-        HTLoad_outcome.redirectWithPost = post;
+        HTSACopy(outcome.redirectionLocation, document_address);
+        outcome.redirectWithPost = post;
         return load::Redirecting;
     }
 
     // Each map has a page of its own: a page made for another map of the document is never shown for this one.
     if (anchor)
         anchor->no_cache = true;
-    HTStreamPtr head = StreamStack(HTAtom_for("text/html"), format_out, sink, anchor);
+    HTStreamPtr head = StreamStack(HTAtom_for("text/html"), format_out, sink, anchor, outcome);
     if (!head)
         return refuse(HTSprintf("Sorry, no known way of converting %s to %s.", "text/html",
                                 format_out ? format_out->name : std::string("www/present")));
