@@ -140,6 +140,22 @@ TEST_F(Dispatcher, PermanentRedirectionIsRemembered)
     EXPECT_EQ(loadOutcome.pendingRedirection, "zbt://new.test/");
 }
 
+TEST_F(Dispatcher, EachCallerReadsItsOwnOutcome)
+{
+    answer = [](std::string_view physical, LoadOutcome &outcome) {
+        if (physical.ends_with("/moved"))
+            HTSACopy(outcome.redirectionLocation, "zbt://elsewhere.test/");
+        return physical.ends_with("/moved") ? load::Redirecting : load::Partial;
+    };
+    LoadOutcome other;
+    EXPECT_FALSE(load("zbt://mine.test/moved"));
+    EXPECT_TRUE(HTAccess_loadAbsolute({.address = "zbt://other.test/cut"}, loadRequest, other));
+    EXPECT_EQ(loadOutcome.pendingRedirection, "zbt://elsewhere.test/");
+    EXPECT_FALSE(loadOutcome.loadIncomplete);
+    EXPECT_FALSE(other.pendingRedirection);
+    EXPECT_TRUE(other.loadIncomplete);
+}
+
 TEST_F(Dispatcher, StatusesBecomeAnswers)
 {
     for (auto [status, shown] : {std::pair{load::Loaded, true},
