@@ -150,19 +150,19 @@ int ZBGetTopLine() { return ZBMainPage().top_line; }
 void ZBSetTopLine(int line) { ZBMainPage().top_line = line; }
 std::string ZBRequestedAddress() { return std::string(ZBMainPage().requested_doc.address.view()); }
 
-int mainloop(FetchRequest &request, bool book)
+int mainloop(FetchRequest &request, LoadOutcome &outcome, bool book)
 {
     ZBPage &page = ZBMainPage();
     ZBRequestStartFile();
     ZBRequestBookmarkStart(book);
-    HTLoad_outcome.LastReplyStatus = 0;
+    outcome.LastReplyStatus = 0;
     bool retried = false;
     for (;;) {
         ZBApplyRequestOptions(request);
         request.request_referer.reset();
         // Each document of the command line stands on its own: no link led to it from the one dumped before.
         request.no_referer_for_this = true;
-        ZBFetchResult result = getfile(page.requested_doc, request).result;
+        ZBFetchResult result = getfile(page.requested_doc, request, outcome).result;
         if (result == ZB_FETCH_NOT_FOUND) {
             ZBStartFileFailure(0, true);
             return 1;
@@ -175,7 +175,7 @@ int mainloop(FetchRequest &request, bool book)
         }
         ZBTakeShownRecord(request);
         writeDocument(request, page);
-        return HTLoad_outcome.LastReplyStatus > 399 ? 1 : 0;
+        return outcome.LastReplyStatus > 399 ? 1 : 0;
     }
 }
 
@@ -217,6 +217,8 @@ int ZBRunBatch(const std::vector<std::string> &addresses, FetchRequest &request)
         ZBSetCols(setting::width);
     int status = 0;
     bool incomplete = false;
+    // What the loads bring back, kept over the whole run as on the screen.
+    LoadOutcome outcome;
     // -book stands in for the start file, the last document.
     const bool book = setting::book;
     for (size_t i = 0; i < addresses.size(); ++i) {
@@ -224,12 +226,12 @@ int ZBRunBatch(const std::vector<std::string> &addresses, FetchRequest &request)
         request.head = setting::head;
         ZBSetStartFile(addresses[i]);
         ZB_TRACE("dumping %d:%d %s\n", addresses.size() - i, addresses.size(), addresses[i]);
-        HTLoad_outcome.loadIncomplete = false;
-        status = mainloop(request, book && i + 1 == addresses.size());
+        outcome.loadIncomplete = false;
+        status = mainloop(request, outcome, book && i + 1 == addresses.size());
         // A page cut short is written as far as it came, and the run says so: its output is not the whole page.
-        if (HTLoad_outcome.loadIncomplete)
+        if (outcome.loadIncomplete)
             HTAccess_reportIncomplete(addresses[i]);
-        incomplete = incomplete || HTLoad_outcome.loadIncomplete;
+        incomplete = incomplete || outcome.loadIncomplete;
         if (i + 1 < addresses.size())
             std::fputc('\n', stdout);
     }

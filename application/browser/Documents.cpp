@@ -140,14 +140,14 @@ bool isLocalFile(int code, std::string_view address)
 
 } // namespace
 
-bool ZBRedirectionAllowed(std::string_view from, std::string &to)
+bool ZBRedirectionAllowed(std::string_view from, std::string &to, bool permitted)
 {
     if (ZBURLTypeOf(to) == NOT_A_URL_TYPE) {
         ZBShowUserMsg(_("Location URL is not absolute."));
         if (std::string absolute = HTParse(to, from, PARSE_ALL); !absolute.empty())
             to = std::move(absolute);
     }
-    if (HTLoad_outcome.permit_redirection)
+    if (permitted)
         return true;
     std::string target = to;
     int code = ZBURLType(target);

@@ -35,8 +35,9 @@ struct FetchOutcome {
     int target_line = -1;
 };
 
-/// Fetches the requested document. May rewrite `doc`, and spends the one-shot flags of `request`.
-FetchOutcome getfile(ZBDocument &doc, FetchRequest &request);
+/// Fetches the requested document. May rewrite `doc`, and spends the one-shot flags of `request`; what the loads bring
+/// back besides is left in `outcome`, which the caller keeps from one fetch to the next.
+FetchOutcome getfile(ZBDocument &doc, FetchRequest &request, LoadOutcome &outcome);
 
 // `ZBRequestAllowed` and `ZBrequested_title` (application/html/Host.h): the checks of every request, for pages that
 // lead to others, and the title of the link that led to the current request; `ZBStartFile` there is the address the
@@ -77,5 +78,6 @@ bool ZBIsJumpTarget(std::string_view address);
 /// The Referer of a request from a page at `address`: none when it must not be sent. Never holds a user part or a
 /// fragment; `referer_with_query` decides for an address whose query holds a '='.
 std::optional<std::string> ZBRefererFor(const FetchRequest &request, std::string_view address);
-/// Whether a redirection from `from` to `to` may be followed; false after the refusal was reported.
-bool ZBRedirectionAllowed(std::string_view from, std::string &to);
+/// Whether a redirection from `from` to `to` may be followed; false after the refusal was reported. A redirection
+/// that a rule `permitted` (after a permitredirection rule) skips the checks of targets.
+bool ZBRedirectionAllowed(std::string_view from, std::string &to, bool permitted);

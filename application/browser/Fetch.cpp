@@ -165,7 +165,7 @@ bool acceptsPost(std::string_view address, int code)
 }
 
 /// The pages of the program's own that need no load of their own here, and the schemes it cannot fetch.
-Step programPage(ZBDocument &doc, int code, FetchRequest &request)
+Step programPage(ZBDocument &doc, int code, FetchRequest &request, LoadOutcome &outcome)
 {
     ZBPage &page = ZBMainPage();
     switch (code) {
@@ -173,18 +173,18 @@ Step programPage(ZBDocument &doc, int code, FetchRequest &request)
     case PROSPERO_URL_TYPE:
     case AFS_URL_TYPE: ZBShowAlert(_("Unsupported URL scheme!")); return ZB_FETCH_NOTHING_NEW;
     case DATA_URL_TYPE: ZBShowAlert(_("Unsupported data: URL!  Use SHOWINFO, for now.")); return ZB_FETCH_NOTHING_NEW;
-    case ZORBELCFG_URL_TYPE: return restriction::zorbelcfg_info ? goOn : Step(ZBConfigInfoPage(request, doc));
+    case ZORBELCFG_URL_TYPE: return restriction::zorbelcfg_info ? goOn : Step(ZBConfigInfoPage(request, outcome, doc));
     case ZORBELCOMPILEOPTS_URL_TYPE:
-        return restriction::compileopts_info ? goOn : Step(ZBCompileOptionsPage(request, doc));
-    case ZORBELOPTIONS_URL_TYPE: return postoptions(request, doc);
-    case ZORBELPRINT_URL_TYPE: return static_cast<ZBFetchResult>(ZBPrint(request, doc));
+        return restriction::compileopts_info ? goOn : Step(ZBCompileOptionsPage(request, outcome, doc));
+    case ZORBELOPTIONS_URL_TYPE: return postoptions(request, outcome, doc);
+    case ZORBELPRINT_URL_TYPE: return static_cast<ZBFetchResult>(ZBPrint(request, outcome, doc));
     case NEWSPOST_URL_TYPE:
     case NEWSREPLY_URL_TYPE:
         if (restriction::news_post)
             return refuse("News posting is disabled!");
         if (!setting::news_access)
             return refuse("USENET news access is disabled!");
-        ZBLoadRequest(doc, request);
+        ZBLoadRequest(doc, request, outcome);
         return ZB_FETCH_NOTHING_NEW;
     case ZORBELDOWNLOAD_URL_TYPE:
         ZBDownload(doc.address.view());
@@ -194,7 +194,7 @@ Step programPage(ZBDocument &doc, int code, FetchRequest &request)
     case ZORBELDIRED_URL_TYPE:
         if (restriction::dired_support)
             return refuse("File management support is disabled!");
-        return shownOrNotFound(local_dired(request, doc) && ZBLoadRequest(doc, request));
+        return shownOrNotFound(local_dired(request, doc) && ZBLoadRequest(doc, request, outcome));
     default: return goOn;
     }
 }
@@ -270,10 +270,10 @@ bool servedByProxy(std::string_view address, const char *variable)
            !startsWithNoCase(*proxy, "tn3270:") && !startsWithNoCase(*proxy, "rlogin:");
 }
 
-Step handOffSession(ZBDocument &doc, bool recordVisit, FetchRequest &request)
+Step handOffSession(ZBDocument &doc, bool recordVisit, FetchRequest &request, LoadOutcome &outcome)
 {
     ZBStopCurses();
-    ZBLoadRequest(doc, request);
+    ZBLoadRequest(doc, request, outcome);
     if (setting::ZBDumpMode)
         return ZB_FETCH_NOTHING_NEW;
     ZBStartCurses();
@@ -283,7 +283,7 @@ Step handOffSession(ZBDocument &doc, bool recordVisit, FetchRequest &request)
     return ZB_FETCH_NOTHING_NEW;
 }
 
-Step sessionSchemes(ZBDocument &doc, int code, FetchRequest &request)
+Step sessionSchemes(ZBDocument &doc, int code, FetchRequest &request, LoadOutcome &outcome)
 {
     std::string_view address = doc.address.view();
     if (isOneOf(code, {TELNET_URL_TYPE, TN3270_URL_TYPE, TELNET_GOPHER_URL_TYPE})) {
@@ -294,12 +294,12 @@ Step sessionSchemes(ZBDocument &doc, int code, FetchRequest &request)
         const char *proxy = code == TN3270_URL_TYPE          ? "tn3270_proxy"
                             : code == TELNET_GOPHER_URL_TYPE ? "gopher_proxy"
                                                              : "telnet_proxy";
-        return servedByProxy(address, proxy) ? goOn : handOffSession(doc, true, request);
+        return servedByProxy(address, proxy) ? goOn : handOffSession(doc, true, request, outcome);
     }
     if (code == RLOGIN_URL_TYPE) {
         if (!setting::rlogin_access)
             return refuse("Rlogin access is disabled!");
-        return servedByProxy(address, "rlogin_proxy") ? goOn : handOffSession(doc, true, request);
+        return servedByProxy(address, "rlogin_proxy") ? goOn : handOffSession(doc, true, request, outcome);
     }
     return goOn;
 }
@@ -373,9 +373,9 @@ void fixHttpLikeAddresses(ZBDocument &doc, int code)
     }
 }
 
-void rewriteBibp(ZBDocument &doc, FetchRequest &request)
+void rewriteBibp(ZBDocument &doc, FetchRequest &request, LoadOutcome &outcome)
 {
-    std::string base(ZBBibHostAnswers(request) ? setting::bibp_bibhost.view()
+    std::string base(ZBBibHostAnswers(request, outcome) ? setting::bibp_bibhost.view()
                      : ZBCurrentAnchor() && !HTAnchor_citehost(ZBCurrentAnchor()).empty()
                          ? HTAnchor_citehost(ZBCurrentAnchor())
                          : setting::bibp_globalserver.view());
@@ -411,9 +411,9 @@ Step firstChecks(ZBDocument &doc, int &code, const FetchRequest &request)
 }
 
 /// What became of a load that succeeded.
-ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line)
+ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, LoadOutcome &outcome, int &target_line)
 {
-    if (HTLoad_outcome.download_file) {
+    if (outcome.download_file) {
         // The name comes from the document just downloaded, not from the page on the screen.
         HTParentAnchor *downloaded = ZBAnchorOf(doc);
         std::string suggested(downloaded ? downloaded->suggested_filename.view() : "");
@@ -422,7 +422,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line
         if (downloaded)
             HTadjust_save_suffix(suggested, downloaded, false);
         std::string page(doc.address.view());
-        std::string file(HTLoad_outcome.download_file.view());
+        std::string file(outcome.download_file.view());
         if (ZBDownloadOptionsPage(request, page, file, suggested) < 0)
             return ZB_FETCH_NOT_FOUND;
         ZBAddVisitedLink(doc);
@@ -433,7 +433,7 @@ ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line
         doc.isHEAD = false;
         doc.safe = false;
         request.outputFormat = WWW_PRESENT();
-        return shownOrNotFound(ZBLoadRequest(doc, request));
+        return shownOrNotFound(ZBLoadRequest(doc, request, outcome));
     }
     std::string_view address = doc.address.view();
     if (size_t hash = address.find('#'); hash != std::string_view::npos) {
@@ -456,13 +456,13 @@ ZBFetchResult afterLoad(ZBDocument &doc, FetchRequest &request, int &target_line
 enum class Turn { Again, Done };
 
 /// What became of a load that failed: a redirection to follow, or the end.
-std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
+std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc, LoadOutcome &outcome)
 {
-    if (!HTLoad_outcome.pendingRedirection)
-        return {Turn::Done, HTLoad_outcome.no_new_data ? ZB_FETCH_NOTHING_NEW : ZB_FETCH_NOT_FOUND};
-    std::string target(HTLoad_outcome.pendingRedirection.view());
-    HTLoad_outcome.pendingRedirection.reset();
-    if (!ZBRedirectionAllowed(doc.address.view(), target))
+    if (!outcome.pendingRedirection)
+        return {Turn::Done, outcome.no_new_data ? ZB_FETCH_NOTHING_NEW : ZB_FETCH_NOT_FOUND};
+    std::string target(outcome.pendingRedirection.view());
+    outcome.pendingRedirection.reset();
+    if (!ZBRedirectionAllowed(doc.address.view(), target, outcome.permit_redirection))
         return {Turn::Done, ZB_FETCH_NOTHING_NEW};
     std::string_view old = doc.address.view();
     if (size_t hash = old.find('#'); hash != std::string_view::npos && !contains(target, '#')) {
@@ -474,20 +474,20 @@ std::pair<Turn, ZBFetchResult> afterFailure(ZBDocument &doc)
     status_message_arg(_("Using %s"), target);
     HTSACopy(doc.address, target);
     HTSACopy(doc.title, _("A URL specified by redirection"));
-    if (!HTLoad_outcome.keep_post_on_redirect && !std::exchange(HTLoad_outcome.redirectWithPost, false))
+    if (!outcome.keep_post_on_redirect && !std::exchange(outcome.redirectWithPost, false))
         ZBClearPostData(doc);
     return {Turn::Again, ZB_FETCH_NOTHING_NEW};
 }
 
 /// One turn of the dispatcher's loop.
-std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request, int &target_line)
+std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request, LoadOutcome &outcome, int &target_line)
 {
     auto done = [](ZBFetchResult result) { return std::pair{Turn::Done, result}; };
-    HTLoad_outcome.permit_redirection = false;
-    HTLoad_outcome.download_file.reset();
-    HTLoad_outcome.no_new_data = false;
-    HTLoad_outcome.keep_post_on_redirect = false;
-    HTLoad_outcome.redirectWithPost = false;
+    outcome.permit_redirection = false;
+    outcome.download_file.reset();
+    outcome.no_new_data = false;
+    outcome.keep_post_on_redirect = false;
+    outcome.redirectWithPost = false;
     ZB_TRACE("getfile: getting %s\n\n", doc.address);
 
     int code = NOT_A_URL_TYPE;
@@ -499,7 +499,7 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
         ZBShowAlert(_("POST not supported for this URL - ignoring POST data!"));
         ZBClearPostData(doc);
     }
-    if (Step page = programPage(doc, code, request))
+    if (Step page = programPage(doc, code, request, outcome))
         return done(*page);
 
     chooseReferer(request);
@@ -508,8 +508,8 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
             return done(ZB_FETCH_NOT_FOUND);
         if (setting::track_internal_links && doc.internal_link && !request.reload)
             request.internal_jump = true;
-        HTLoad_outcome.DiredMode = false;
-        return done(shownOrNotFound(ZBLoadRequest(doc, request)));
+        outcome.DiredMode = false;
+        return done(shownOrNotFound(ZBLoadRequest(doc, request, outcome)));
     }
     if (code == ZORBELEXEC_URL_TYPE || code == ZORBELPROG_URL_TYPE)
         return done(refuse("Execution capabilities are not compiled into this version."));
@@ -519,35 +519,35 @@ std::pair<Turn, ZBFetchResult> fetchOnce(ZBDocument &doc, FetchRequest &request,
         return done(*refused);
     if (Step refused = accessCheck(code))
         return done(*refused);
-    if (Step session = sessionSchemes(doc, code, request))
+    if (Step session = sessionSchemes(doc, code, request, outcome))
         return done(*session);
     if (code == INDEX_GOPHER_URL_TYPE && !contains(doc.address.view(), '?')) {
         if (rewriteGopherQuery(doc))
             return {Turn::Again, ZB_FETCH_NOTHING_NEW};
-        if (!ZBLoadRequest(doc, request))
+        if (!ZBLoadRequest(doc, request, outcome))
             return done(ZB_FETCH_NOT_FOUND);
-        int searched = do_www_search(request, doc.address);
-        HTLoad_outcome.DiredMode = false;
+        int searched = do_www_search(request, outcome, doc.address);
+        outcome.DiredMode = false;
         if (searched != 3)
             return done(static_cast<ZBFetchResult>(searched));
         // No search was made: back to the document the index was reached from.
         ZBpop(doc);
-        return done(shownOrNotFound(ZBLoadRequest(doc, request)));
+        return done(shownOrNotFound(ZBLoadRequest(doc, request, outcome)));
     }
 
     if (code == HTML_GOPHER_URL_TYPE)
         rewriteGopherHtml(doc, code);
     fixHttpLikeAddresses(doc, code);
-    HTLoad_outcome.DiredMode = false;
+    outcome.DiredMode = false;
     if (code == BIBP_URL_TYPE)
-        rewriteBibp(doc, request);
+        rewriteBibp(doc, request, outcome);
     else if (code == FILE_URL_TYPE && doc.address.view().starts_with('~'))
         HTSACopy(doc.address, ZBTildeExpand(doc.address.view(), false));
     tracePause();
     status_message_arg(_("Getting %s"), doc.address.view());
-    if (ZBLoadRequest(doc, request))
-        return done(afterLoad(doc, request, target_line));
-    return afterFailure(doc);
+    if (ZBLoadRequest(doc, request, outcome))
+        return done(afterLoad(doc, request, outcome, target_line));
+    return afterFailure(doc, outcome);
 }
 
 } // namespace
@@ -582,20 +582,20 @@ bool ZBIsJumpTarget(std::string_view address)
     return !target.empty() && target.view() == address;
 }
 
-FetchOutcome getfile(ZBDocument &doc, FetchRequest &request)
+FetchOutcome getfile(ZBDocument &doc, FetchRequest &request, LoadOutcome &outcome)
 {
-    if (HTLoad_outcome.CancelDownload) {
+    if (outcome.CancelDownload) {
         ZB_TRACE("getfile:    resetting ZBCancelDownload to FALSE\n");
-        HTLoad_outcome.CancelDownload = false;
+        outcome.CancelDownload = false;
     }
     ZBSimulatedSuspend(0);
     request.redirectionCount = 0;
-    FetchOutcome outcome;
+    FetchOutcome fetched;
     for (;;) {
-        auto [turn, result] = fetchOnce(doc, request, outcome.target_line);
+        auto [turn, result] = fetchOnce(doc, request, outcome, fetched.target_line);
         if (turn == Turn::Done) {
-            outcome.result = result;
-            return outcome;
+            fetched.result = result;
+            return fetched;
         }
     }
 }

@@ -13,10 +13,10 @@
 #include <vector>
 
 /// The configuration and the compile options pages; each gives a fetch result.
-ZBFetchResult ZBConfigInfoPage(FetchRequest &request, ZBDocument &doc);
-ZBFetchResult ZBCompileOptionsPage(FetchRequest &request, ZBDocument &doc);
+ZBFetchResult ZBConfigInfoPage(FetchRequest &request, LoadOutcome &outcome, ZBDocument &doc);
+ZBFetchResult ZBCompileOptionsPage(FetchRequest &request, LoadOutcome &outcome, ZBDocument &doc);
 /// The options form and its submission.
-ZBFetchResult postoptions(FetchRequest &request, ZBDocument &doc);
+ZBFetchResult postoptions(FetchRequest &request, LoadOutcome &outcome, ZBDocument &doc);
 /// The key-driven options menu, which the OPTIONS command opens when the form is not chosen.
 void options();
 /// Makes `doc` the history entry that a history address names; false for none.

@@ -158,7 +158,7 @@ void takeShownRecord(ZBLoopState &state)
 {
     ZBPage &page = state.page;
     ZBTakeShownRecord(state.request);
-    ZBSetDiredMode(HTLoad_outcome.DiredMode);
+    ZBSetDiredMode(state.outcome.DiredMode);
     const ZBDocument &shown = page.shown_doc;
     page.shown_doc.safe = HTdocument_is_safe();
     ZBHistoryShown(shown);
@@ -226,7 +226,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     ZBPage &page = state.page;
     state.request.use_cached_copy = false;
     state.request.internal_jump = false;
-    if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !HTLoad_outcome.traversal_skipped_file) {
+    if (result == ZB_FETCH_NOT_FOUND && !state.first_document && !state.outcome.traversal_skipped_file) {
         reportBrokenLink(state);
         if (ZBTraversal())
             logTraversalError(state);
@@ -243,7 +243,7 @@ bool handleFailure(ZBLoopState &state, ZBFetchResult result)
     state.request.reload = false;
     state.request.realm_override = false;
     state.request.force_html = false;
-    HTLoad_outcome.traversal_skipped_file = false;
+    state.outcome.traversal_skipped_file = false;
     state.crawl_page = false;
     if (ZBTraversal() && !state.traversal.current.empty()) {
         if (!lookup_reject(state.traversal.current))
@@ -376,7 +376,7 @@ void fetchTurn(ZBLoopState &state)
             }
             keptLink = page.requested_doc.link;
             bool reloadAsked = state.request.force_reload;
-            FetchOutcome fetched = getfile(page.requested_doc, state.request);
+            FetchOutcome fetched = getfile(page.requested_doc, state.request, state.outcome);
             result = fetched.result;
             target = fetched.target_line;
             // The load itself asked for a fresh copy of what comes next (a news posting, so that the group

@@ -10,10 +10,11 @@
 
 struct FetchRequest;
 struct LoadRequest;
+struct LoadOutcome;
 
 /// One document of a batch run: fetches the start file, or with `book` the bookmark page, and writes it out. 1 when it
-/// failed or the last HTTP status was above 399, else 0.
-int mainloop(FetchRequest &request, bool book);
+/// failed or the last HTTP status was above 399, else 0. The run's `outcome` holds what the loads brought back.
+int mainloop(FetchRequest &request, LoadOutcome &outcome, bool book);
 
 /// The interactive run until the user quits, from the request start-up made for the first document; the exit status.
 int ZBRunInteractive(FetchRequest &request);

@@ -23,9 +23,9 @@ namespace {
 
 constexpr std::string_view jarScheme = "ZORBELCACHE:";
 
-HTLoadStatus nothingNew(HTStreamPtr &sink)
+HTLoadStatus nothingNew(LoadOutcome &outcome, HTStreamPtr &sink)
 {
-    HTLoad_outcome.no_new_data = true;
+    outcome.no_new_data = true;
     HTStream_abort(sink);
     return load::NoData;
 }
@@ -121,21 +121,21 @@ std::string ZBCacheJarText(const HTParentAnchor *own)
 }
 
 HTLoadStatus ZBCacheJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                            LoadRequest &)
+                            LoadRequest &, LoadOutcome &outcome)
 {
     if (HText_loadedTexts().empty()) {
         ZBShowProgress(_("The Cache Jar is empty."));
         ZBSleepMessage();
-        return nothingNew(sink);
+        return nothingNew(outcome, sink);
     }
     if (unsigned serial = requestedSerial(address)) {
         ZB_TRACE("ZORBELCACHE number is %d\n", serial);
         ZBShowStatus(_("D)elete cached document or C)ancel? (d,c): "), ZBStatusKind::Always);
         if (ZBReadUpperKey() == 'D' && !HText_discard(serial))
             ZBShowInfo(_("That document is no longer loaded."));
-        return nothingNew(sink);
+        return nothingNew(outcome, sink);
     }
-    HTStreamPtr target = StreamStack(HTAtom_for("text/html"), format_out, sink, anchor);
+    HTStreamPtr target = StreamStack(HTAtom_for("text/html"), format_out, sink, anchor, outcome);
     if (!target) {
         ZBShowAlert(HTSprintf(_("Sorry, no known way of converting %s to %s."), "text/html",
                               format_out ? std::string_view(format_out->name) : std::string_view("?")));

@@ -676,8 +676,9 @@ void split_line(HText *text, unsigned split);
 void HText_ensureBlankLines(HText *text, int n);
 /// Blank lines for the end of a paragraph in the current style.
 void HText_endParagraph(HText *text);
-/// Closes the document: the last line is finished, an open table laid out, anchors given their screen columns.
-void HText_endAppend(HText *text);
+/// Closes the document: the last line is finished, an open table laid out, anchors given their screen columns. True
+/// when the page was cut short because memory ran out, whatever the load says.
+bool HText_endAppend(HText *text);
 /// Justification starts afresh, as at the start of a document.
 void HText_resetJustification(HText *text);
 /// Rebuilds line `line_number` with blanks so that the text at each `oldpos[i]` moves to `newpos[i]` (displayed
@@ -840,8 +841,8 @@ int HText_trimLineEnd(HText *text, char *data, int size);
 void HText_putSoftHyphen(std::FILE *file);
 
 /// Reads a query for the searchable index at `address` and loads the search: 1 when `address` is now the address of
-/// the result, 0 when the search failed, 3 when there was nothing to do.
-int do_www_search(FetchRequest &request, HeapString &address);
+/// the result, 0 when the search failed, 3 when there was nothing to do. The load's result is left in `outcome`.
+int do_www_search(FetchRequest &request, LoadOutcome &outcome, HeapString &address);
 /// Shows `format` with `argument` in the place of its "%s" on the status line; no format ends a forced message.
 void status_message_arg(const char *format, std::string_view argument);
 

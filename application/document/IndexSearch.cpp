@@ -83,7 +83,7 @@ void HTAddSearchQuery(std::string_view query)
 
 void HTFreeSearchQueries() { state.search_queries.clear(); }
 
-int do_www_search(FetchRequest &request, HeapString &address)
+int do_www_search(FetchRequest &request, LoadOutcome &outcome, HeapString &address)
 {
     std::string_view current = address.view();
     size_t mark = current.find('?');
@@ -113,7 +113,7 @@ int do_www_search(FetchRequest &request, HeapString &address)
     HTAddSearchQuery(*wanted);
     std::string base(current.substr(0, mark));
     status_message_arg(_("Getting %s"), base + "?" + *wanted);
-    if (!HTSearch(*wanted, ZBCurrentAnchor(), request))
+    if (!HTSearch(*wanted, ZBCurrentAnchor(), request, outcome))
         return 0;
     HTSACopy(address, HTAnchor_address(ZBCurrentAnchor()).value_or(""));
     ZB_TRACE("\ndo_www_search: newfile: %s\n", address);

@@ -446,15 +446,15 @@ void HText_setStyle(HText *text, const HTStyle *style)
     text->style = style;
 }
 
-void HText_endAppend(HText *text)
+bool HText_endAppend(HText *text)
 {
     if (!text)
-        return;
+        return false;
     ZB_TRACE("GridText: Entering HText_endAppend\n");
     split_line(text, 0);
-    if (text->memory_state) {
-        // The transfer was stopped for want of memory: the page is cut short, whatever the load says.
-        HTLoad_outcome.loadIncomplete = true;
+    bool cutShort = text->memory_state != 0;
+    if (cutShort) {
+        // The transfer was stopped for want of memory.
         finishOpenTable(text, true);
         ZBSimulatedSuspend(0);
         text->memory_state = 0;
@@ -474,4 +474,5 @@ void HText_endAppend(HText *text)
         }
     }
     HText_trimHightext(text, true, -1);
+    return cutShort;
 }

@@ -71,7 +71,9 @@ bool reparseFile(HTParentAnchor *record, const LoadRequest &request)
     formEntriesWillGo();
     HTAnchor_setProtocol(record, &fromFile);
     HTStreamPtr sink;
-    HTLoadStatus status = HTParseFile(format, format_out, record, fp, sink);
+    // What the parse brings back besides its status is its own: nothing reads it after.
+    LoadOutcome outcome;
+    HTLoadStatus status = HTParseFile(format, format_out, record, outcome, fp, sink);
     std::fclose(fp);
     if (status == load::Partial) {
         ZBShowInfo(_("Loading incomplete."));
@@ -91,7 +93,8 @@ bool reparseMemory(HTParentAnchor *record, const LoadRequest &request)
     formEntriesWillGo();
     HTAnchor_setProtocol(record, &fromMemory);
     HTStreamPtr sink;
-    HTLoadStatus status = HTParseMem(format, format_out, record, *record->source_cache_chunk, sink);
+    LoadOutcome outcome;
+    HTLoadStatus status = HTParseMem(format, format_out, record, outcome, *record->source_cache_chunk, sink);
     ZB_TRACE("Reparse memory %s\n", status == load::Loaded ? "succeeded" : "failed");
     return status == load::Loaded;
 }

@@ -44,11 +44,11 @@ HTDocAddress requestOf(const ZBDocument &doc, const HTByteString *post)
 
 } // namespace
 
-bool ZBLoadRequest(const ZBDocument &doc, LoadRequest &request)
+bool ZBLoadRequest(const ZBDocument &doc, LoadRequest &request, LoadOutcome &outcome)
 {
     // The load may change the record; the body it sends stays as it was asked for.
     HTByteString post = doc.post_data.value_or("");
-    return HTAccess_loadAbsolute(requestOf(doc, doc.post_data ? &post : nullptr), request);
+    return HTAccess_loadAbsolute(requestOf(doc, doc.post_data ? &post : nullptr), request, outcome);
 }
 
 HTParentAnchor *ZBAnchorOf(const ZBDocument &doc)

@@ -40,7 +40,7 @@ void ZBClearPostData(ZBDocument &doc);
 /// Empties every string of the record and clears its flags.
 void ZBClearDocEntry(ZBDocument &doc);
 /// Loads what the record asks for (address, POST content, bookmark file, HEAD, safe) as `request` says; true when a
-/// document is shown.
-bool ZBLoadRequest(const ZBDocument &doc, LoadRequest &request);
+/// document is shown. The rest of the load's result is left in `outcome`.
+bool ZBLoadRequest(const ZBDocument &doc, LoadRequest &request, LoadOutcome &outcome);
 /// The anchor of what the record asks for (made when there is none yet).
 HTParentAnchor *ZBAnchorOf(const ZBDocument &doc);

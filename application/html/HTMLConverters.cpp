@@ -20,11 +20,11 @@
 
 #include <cstdio>
 
-HTStructuredPtr HTML_new(HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+HTStructuredPtr HTML_new(HTParentAnchor *anchor, LoadOutcome &outcome, HTFormat format_out, HTStreamPtr sink)
 {
     HTFormat plain = HTAtom_for("text/plain");
     if (format_out && format_out != plain && format_out != WWW_PRESENT()) {
-        HTStreamPtr stack = StreamStack(HTAtom_for("text/html"), format_out, sink, anchor);
+        HTStreamPtr stack = StreamStack(HTAtom_for("text/html"), format_out, sink, anchor, outcome);
         if (!stack) {
             // The load fails with a message; the program goes on.
             std::fprintf(stderr, "\n** Internal error: can't parse HTML to %s\n", format_out->name.c_str());
@@ -32,7 +32,7 @@ HTStructuredPtr HTML_new(HTParentAnchor *anchor, HTFormat format_out, HTStreamPt
         }
         return HTMLGenerator(std::move(stack));
     }
-    return std::make_unique<HTMLHandler>(anchor, std::move(sink));
+    return std::make_unique<HTMLHandler>(anchor, outcome, std::move(sink));
 }
 
 namespace {
@@ -50,22 +50,22 @@ HTStreamPtr chain(HTParentAnchor *anchor, HTStructuredPtr structured)
 
 } // namespace
 
-HTStreamPtr HTMLPresent(const HTPresentation &, HTParentAnchor *anchor, HTStreamPtr &)
+HTStreamPtr HTMLPresent(const HTPresentation &, HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr &)
 {
-    return chain(anchor, HTML_new(anchor, WWW_PRESENT(), nullptr));
+    return chain(anchor, HTML_new(anchor, outcome, WWW_PRESENT(), nullptr));
 }
 
-HTStreamPtr HTMLToPlain(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+HTStreamPtr HTMLToPlain(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr &sink)
 {
-    return chain(anchor, HTML_new(anchor, record.rep_out, std::move(sink)));
+    return chain(anchor, HTML_new(anchor, outcome, record.rep_out, std::move(sink)));
 }
 
-HTStreamPtr HTMLToC(const HTPresentation &, HTParentAnchor *anchor, HTStreamPtr &sink)
+HTStreamPtr HTMLToC(const HTPresentation &, HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr &sink)
 {
     bool toSink = static_cast<bool>(sink);
     if (toSink)
         sink->put_string("/* ");
-    auto handler = std::make_unique<HTMLHandler>(anchor, std::move(sink));
+    auto handler = std::make_unique<HTMLHandler>(anchor, outcome, std::move(sink));
     if (!toSink)
         handler->put_string("/* ");
     handler->comment_start = "/* ";
@@ -73,7 +73,8 @@ HTStreamPtr HTMLToC(const HTPresentation &, HTParentAnchor *anchor, HTStreamPtr 
     return chain(anchor, std::move(handler));
 }
 
-HTStreamPtr HTMLParsedPresent(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+HTStreamPtr HTMLParsedPresent(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome,
+                              HTStreamPtr &sink)
 {
     HTStreamPtr out = std::move(sink);
     if (!out) {
@@ -85,7 +86,7 @@ HTStreamPtr HTMLParsedPresent(const HTPresentation &record, HTParentAnchor *anch
             HTAnchor_setUCInfoStage(anchor, structured, UC_STAGE_PARSER, 5);
         HTFormat wanted = record.rep_out == WWW_SOURCE() ? WWW_PRESENT() : record.rep_out;
         HTStreamPtr none;
-        out = StreamStack(HTAtom_for("text/plain"), wanted, none, anchor);
+        out = StreamStack(HTAtom_for("text/plain"), wanted, none, anchor, outcome);
         if (parser != structured) {
             HTAnchor_resetUCInfoStage(anchor, parser, UC_STAGE_PARSER, 0);
             if (parser >= 0)

@@ -118,7 +118,8 @@ void HTML_setup_charset_stage(HTMLHandler &me)
     me.UCI = UCInfo(me.UCZBhndl);
 }
 
-HTMLHandler::HTMLHandler(HTParentAnchor *anchor, HTStreamPtr sink) : node_anchor(anchor), target(std::move(sink))
+HTMLHandler::HTMLHandler(HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr sink)
+    : node_anchor(anchor), outcome(outcome), target(std::move(sink))
 {
     ZB_TRACE("start HTML_new(parent %s, format %s)\n", anchor ? std::string(anchor->address()).c_str() : "<NULL>",
              "www/present");
@@ -565,7 +566,8 @@ void HTMLHandler::free()
         end_element(HTML_P, nullptr);
     }
     appendUnparsed();
-    HText_endAppend(text);
+    if (HText_endAppend(text))
+        outcome.loadIncomplete = true;
     if (target) {
         // Plain-text output: the laid-out document goes to the sink.
         char *buffer = nullptr;
@@ -585,7 +587,8 @@ void HTMLHandler::abort(int error)
 {
     if (text) {
         closeOpenInline(false);
-        HText_endAppend(text);
+        if (HText_endAppend(text))
+            outcome.loadIncomplete = true;
     }
     if (!form.option.empty()) {
         ZB_TRACE("HTML_abort: SELECT or OPTION not ended properly *****\n");

@@ -13,6 +13,7 @@
 #include "library/markup/HTMLDTD.h"
 #include "library/markup/HTStyle.h"
 #include "library/streams/HTStream.h"
+#include "library/streams/LoadState.h"
 
 #include <array>
 #include <optional>
@@ -129,7 +130,7 @@ struct HTMLStackEntry {
 
 class HTMLHandler final : public HTStructured {
 public:
-    HTMLHandler(HTParentAnchor *anchor, HTStreamPtr target);
+    HTMLHandler(HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr target);
     ~HTMLHandler() override;
 
     std::string_view className() const override { return "Zorbel_HTML_Handler"; }
@@ -202,6 +203,8 @@ public:
     // --- State ---
 
     HTParentAnchor *node_anchor = nullptr;
+    /// Where the load's result goes: a page cut short for want of memory makes the load incomplete.
+    LoadOutcome &outcome;
     HText *text = nullptr;
     /// Dump output handed to the text model; null on the screen.
     HTStreamPtr target;

@@ -55,13 +55,13 @@ HTLoadStatus refuse(std::string_view message)
 }
 
 /// Reads the maps of the document: nothing of it is shown.
-bool loadForMaps(const HTDocAddress &request, const SavedLoadState &saved)
+bool loadForMaps(const HTDocAddress &request, const SavedLoadState &saved, LoadOutcome &outcome)
 {
     saved.request.force_reload = true;
     saved.request.forceReload = 1;
     saved.request.outputFormat = WWW_PRESENT();
     HTML_setMapsOnly(true);
-    bool loaded = HTAccess_loadAbsolute(request, saved.request);
+    bool loaded = HTAccess_loadAbsolute(request, saved.request, outcome);
     HTML_setMapsOnly(false);
     saved.restore();
     return loaded;
@@ -127,7 +127,7 @@ const ZBImageMaps *ZBFindMapList(HTDocAddress &request, std::string &address_hol
 }
 
 HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                          LoadRequest &load)
+                          LoadRequest &load, LoadOutcome &outcome)
 {
     FetchRequest &fetch = ZBFetchRequestOf(load);
     SavedLoadState saved(fetch);
@@ -153,7 +153,7 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
         if (post && !request.safe &&
             ((loaded_copy && !fetch.force_reload) || !ZBConfirm("Document from Form with POST content.  Resubmit?")))
             return refuse("Image map from POST response not available!");
-        if (!loadForMaps(request, saved))
+        if (!loadForMaps(request, saved, outcome))
             return refuse("Client-side image MAP is not accessible!");
         maps = ZBFindMapList(request, document_address, map_address, anchor, &document);
         if (!maps)
@@ -164,15 +164,15 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
     }
 
     if (map->areas.empty()) {
-        HTSACopy(HTLoad_outcome.redirectionLocation, document_address);
-        HTLoad_outcome.redirectWithPost = post;
+        HTSACopy(outcome.redirectionLocation, document_address);
+        outcome.redirectWithPost = post;
         return load::Redirecting;
     }
 
     // Each map has a page of its own: a page made for another map of the document is never shown for this one.
     if (anchor)
         anchor->no_cache = true;
-    HTStreamPtr head = StreamStack(HTAtom_for("text/html"), format_out, sink, anchor);
+    HTStreamPtr head = StreamStack(HTAtom_for("text/html"), format_out, sink, anchor, outcome);
     if (!head)
         return refuse(HTSprintf("Sorry, no known way of converting %s to %s.", "text/html",
                                 format_out ? format_out->name : std::string("www/present")));

@@ -268,12 +268,13 @@ std::optional<std::string> ZBWriteCompileOptionsPage(FetchRequest &request)
 namespace {
 
 /// Makes the generated page at `address` the requested document and loads it.
-ZBFetchResult loadGenerated(FetchRequest &request, ZBDocument &doc, const std::optional<std::string> &address)
+ZBFetchResult loadGenerated(FetchRequest &request, LoadOutcome &outcome, ZBDocument &doc,
+                            const std::optional<std::string> &address)
 {
     if (!address)
         return ZB_FETCH_NOT_FOUND;
     HTSACopy(doc.address, *address);
-    return ZBLoadRequest(doc, request) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
+    return ZBLoadRequest(doc, request, outcome) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
 
 /// The address of the loaded document when it is the configuration page that the history holds as its newest entry.
@@ -290,7 +291,7 @@ std::optional<std::string> shownConfigPage()
 
 } // namespace
 
-ZBFetchResult ZBConfigInfoPage(FetchRequest &request, ZBDocument &doc)
+ZBFetchResult ZBConfigInfoPage(FetchRequest &request, LoadOutcome &outcome, ZBDocument &doc)
 {
     if (containsNoCase(doc.address.view(), "ZORBELCFG://reload") && !restriction::zorbelcfg_xinfo) {
         ZBReloadConfiguration();
@@ -299,17 +300,17 @@ ZBFetchResult ZBConfigInfoPage(FetchRequest &request, ZBDocument &doc)
         CachedPage &page = cachedConfigPage();
         if (std::optional<std::string> shown = shownConfigPage(); shown && page.address != *shown) {
             ZBpop(doc);
-            if (!loadGenerated(request, doc, std::string(doc.address.view())))
+            if (!loadGenerated(request, outcome, doc, std::string(doc.address.view())))
                 return ZB_FETCH_NOT_FOUND;
             HTuncache(request);
             ZBRegisterInternalPage(std::nullopt, CONFIG_INFO_PAGE);
         }
         page.address.clear();
     }
-    return loadGenerated(request, doc, ZBWriteConfigInfoPage(request, "ZORBELCFG:"));
+    return loadGenerated(request, outcome, doc, ZBWriteConfigInfoPage(request, "ZORBELCFG:"));
 }
 
-ZBFetchResult ZBCompileOptionsPage(FetchRequest &request, ZBDocument &doc)
+ZBFetchResult ZBCompileOptionsPage(FetchRequest &request, LoadOutcome &outcome, ZBDocument &doc)
 {
-    return loadGenerated(request, doc, ZBWriteCompileOptionsPage(request));
+    return loadGenerated(request, outcome, doc, ZBWriteCompileOptionsPage(request));
 }

@@ -38,25 +38,25 @@ std::optional<PartialPage> ZBPartialPageOnScreen();
 // The loaders of the program's own schemes, which the modules of their pages provide (`HTLoader`).
 /// The edit-map page for the selected map.
 HTLoadStatus ZBEditMapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                           LoadRequest &request);
+                           LoadRequest &request, LoadOutcome &outcome);
 /// The key-map page.
 HTLoadStatus ZBKeymapPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                          LoadRequest &request);
+                          LoadRequest &request, LoadOutcome &outcome);
 /// The local-CGI scheme ("zorbelcgi:"), which says that this build runs no local scripts.
 HTLoadStatus ZBCgiLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                       LoadRequest &request);
+                       LoadRequest &request, LoadOutcome &outcome);
 /// The page of an image map's links.
 HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                          LoadRequest &request);
+                          LoadRequest &request, LoadOutcome &outcome);
 /// The page of the jar, and the actions of its links on cookies and domains.
 HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                             LoadRequest &request);
+                             LoadRequest &request, LoadOutcome &outcome);
 /// The page of the kept sources.
 HTLoadStatus ZBCacheJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                            LoadRequest &request);
+                            LoadRequest &request, LoadOutcome &outcome);
 /// The page of the messages shown.
 HTLoadStatus ZBMessagesPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                            LoadRequest &request);
+                            LoadRequest &request, LoadOutcome &outcome);
 
 /// What the command line said of restrictions, for the heading of the trace log.
 struct ZBRestrictionNotes {

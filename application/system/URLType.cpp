@@ -388,14 +388,17 @@ BibHostState state;
 
 } // namespace
 
-bool ZBProbeBibHost(FetchRequest &request)
+bool ZBProbeBibHost(FetchRequest &request, LoadOutcome &outcome)
 {
     std::string address = std::string(setting::bibp_bibhost.view()) + "bibp1.0/bibpicon.jpg";
     bool traversal = ZBTraversal();
     ZBSetTraversal(true);
-    state.answers = HTAccess_loadAbsolute(HTDocAddress{.address = address}, request);
+    state.answers = HTAccess_loadAbsolute(HTDocAddress{.address = address}, request, outcome);
     ZBSetTraversal(traversal);
     return *state.answers;
 }
 
-bool ZBBibHostAnswers(FetchRequest &request) { return state.answers ? *state.answers : ZBProbeBibHost(request); }
+bool ZBBibHostAnswers(FetchRequest &request, LoadOutcome &outcome)
+{
+    return state.answers ? *state.answers : ZBProbeBibHost(request, outcome);
+}

@@ -9,6 +9,7 @@
 #include <string_view>
 
 struct FetchRequest;
+struct LoadOutcome;
 
 /// The kind of an address. The numbers are part of the program's interfaces: keep them.
 enum ZBURLTypeCode : int {
@@ -108,6 +109,6 @@ std::optional<std::string> ZBPortRefusal(std::string_view address);
 
 /// Whether the local server of bibliographic addresses (`bibp_bibhost`) answers: the first call asks it for its icon,
 /// as a traversal would, and later ones give that answer.
-bool ZBBibHostAnswers(FetchRequest &request);
+bool ZBBibHostAnswers(FetchRequest &request, LoadOutcome &outcome);
 /// Asks the server now, and keeps its answer.
-bool ZBProbeBibHost(FetchRequest &request);
+bool ZBProbeBibHost(FetchRequest &request, LoadOutcome &outcome);

@@ -455,7 +455,7 @@ std::string ZBEditMapPageText(int columns)
 }
 
 HTLoadStatus ZBEditMapPage(std::string_view, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                           LoadRequest &)
+                           LoadRequest &, LoadOutcome &outcome)
 {
-    return ZBLoadGeneratedPage(ZBEditMapPageText(ZBcols()), anchor, format_out, sink);
+    return ZBLoadGeneratedPage(ZBEditMapPageText(ZBcols()), anchor, outcome, format_out, sink);
 }

@@ -6,11 +6,11 @@
 #include "library/address/HTAnchor.h"
 #include "library/streams/HTStream.h"
 
-HTLoadStatus ZBLoadGeneratedPage(const std::string &html, HTParentAnchor *anchor, HTFormat format_out,
-                                 HTStreamPtr &sink)
+HTLoadStatus ZBLoadGeneratedPage(const std::string &html, HTParentAnchor *anchor, LoadOutcome &outcome,
+                                 HTFormat format_out, HTStreamPtr &sink)
 {
     HTFormat html_in = HTAtom_for("text/html");
-    HTStreamPtr stack = StreamStack(html_in, format_out, sink, anchor);
+    HTStreamPtr stack = StreamStack(html_in, format_out, sink, anchor, outcome);
     if (!stack) {
         ZBShowAlert(HTSprintf(_("Sorry, no known way of converting %s to %s."), html_in->name,
                               format_out ? format_out->name : ""));

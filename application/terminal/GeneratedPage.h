@@ -8,5 +8,5 @@
 
 /// Feeds a finished HTML page through a stream stack to `format_out`; the anchor is not cached. 200, or "not loaded"
 /// after an alert when no stack converts HTML.
-HTLoadStatus ZBLoadGeneratedPage(const std::string &html, HTParentAnchor *anchor, HTFormat format_out,
-                                 HTStreamPtr &sink);
+HTLoadStatus ZBLoadGeneratedPage(const std::string &html, HTParentAnchor *anchor, LoadOutcome &outcome,
+                                 HTFormat format_out, HTStreamPtr &sink);

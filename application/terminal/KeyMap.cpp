@@ -295,7 +295,8 @@ std::string ZBKeymapPageText(bool dired, bool mouse)
 }
 
 HTLoadStatus ZBKeymapPage(std::string_view, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                          LoadRequest &)
+                          LoadRequest &, LoadOutcome &outcome)
 {
-    return ZBLoadGeneratedPage(ZBKeymapPageText(state.keymap_page_dired, setting::use_mouse), anchor, format_out, sink);
+    return ZBLoadGeneratedPage(ZBKeymapPageText(state.keymap_page_dired, setting::use_mouse), anchor, outcome,
+                               format_out, sink);
 }

@@ -52,19 +52,19 @@ bool redirectionLimitReached(LoadRequest &request)
     return false;
 }
 
-void endRedirection()
+void endRedirection(LoadOutcome &outcome)
 {
-    HTLoad_outcome.redirectionLocation.reset();
-    HTLoad_outcome.permanentRedirection = false;
+    outcome.redirectionLocation.reset();
+    outcome.permanentRedirection = false;
 }
 
 /// Shows the rendered copy again.
-bool reuse(HTParentAnchor *anchor, HText *doc, LoadRequest &request)
+bool reuse(HTParentAnchor *anchor, HText *doc, LoadRequest &request, LoadOutcome &outcome)
 {
     HTCharset_documentCJKKind(anchor);
     HText_select(doc);
     if (HTAnchor_format(anchor) == WWW_DIRED())
-        HTLoad_outcome.DiredMode = true;
+        outcome.DiredMode = true;
     request.redirectionCount = 0;
     return true;
 }
@@ -220,24 +220,24 @@ namespace {
 
 /// Follows the redirections remembered as permanent, which change `anchor`. Nothing when the load goes on; else its
 /// result.
-std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor, LoadRequest &request)
+std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor, LoadRequest &request, LoadOutcome &outcome)
 {
     if (anchor->post_data)
         return std::nullopt;
     while (anchor->physical.view().starts_with("Location=")) {
         if (++request.redirectionCount > redirectionLimit) {
-            HTLoad_outcome.pendingRedirection.reset();
+            outcome.pendingRedirection.reset();
             return redirectionLimitReached(request);
         }
-        HTSACopy(HTLoad_outcome.pendingRedirection, anchor->physical.view().substr(9));
+        HTSACopy(outcome.pendingRedirection, anchor->physical.view().substr(9));
         HTParentAnchor *old = anchor;
-        anchor = HTAnchor_findAddress({.address = HTLoad_outcome.pendingRedirection.view(),
+        anchor = HTAnchor_findAddress({.address = outcome.pendingRedirection.view(),
                                        .bookmark = old->bookmark.view(),
                                        .head_request = old->head_request,
                                        .safe = old->safe});
     }
-    if (HTLoad_outcome.pendingRedirection) {
-        HTLoad_outcome.redirectionLocation.reset();
+    if (outcome.pendingRedirection) {
+        outcome.redirectionLocation.reset();
         return false;
     }
     return std::nullopt;
@@ -245,18 +245,18 @@ std::optional<bool> followRememberedRedirections(HTParentAnchor *&anchor, LoadRe
 
 /// Applies the rules and the proxies to the address and has its protocol load it.
 HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                              LoadRequest &request)
+                              LoadRequest &request, LoadOutcome &outcome)
 {
     HTLoadStatus status = HTLoadStatusOf(0);
     request.usingProxy = false;
-    std::optional<std::string> translated = HTTranslateByRules(address, request);
+    std::optional<std::string> translated = HTTranslateByRules(address, request, outcome);
     std::string physical;
     if (request.forceReload) {
         anchor->charset.reset();
         anchor->charset_stages.reset();
     }
     if (!translated) {
-        if (HTLoad_outcome.redirectionLocation) {
+        if (outcome.redirectionLocation) {
             status = load::Redirecting;
         } else {
             ZBEnsureCurses("show alert:");
@@ -290,7 +290,7 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
             ZBRejectUnexpectedAccess(address, physical);
             anchor->core()->guarded = true;
             HTFile_setForceHtml(request.force_html);
-            status = protocol->load(anchor->physical.view(), anchor, format_out, std::move(sink), request);
+            status = protocol->load(anchor->physical.view(), anchor, format_out, std::move(sink), request, outcome);
             HTFile_setForceHtml(false);
             anchor->core()->guarded = false;
             ZBUCPopAssumed();
@@ -302,15 +302,15 @@ HTLoadStatus loadThroughRules(std::string_view address, HTParentAnchor *anchor, 
 } // namespace
 
 bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                           LoadRequest &request)
+                           LoadRequest &request, LoadOutcome &outcome)
 {
     if (address.empty() || !anchor)
         return false;
     anchor->output_format = request.outputFormat;
     // CJK mode belongs to the display; the page before may have switched it off for itself.
     ZBResetCJKKind();
-    HTLoad_outcome.pendingRedirection.reset();
-    HTLoad_outcome.permanentRedirection = false;
+    outcome.pendingRedirection.reset();
+    outcome.permanentRedirection = false;
     if (request.redirectionCount > redirectionLimit)
         return redirectionLimitReached(request);
 
@@ -320,7 +320,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
         !ZBConfirm(_("Document with POST content not found in cache.  Resubmit?")))
         return false;
 
-    if (std::optional<bool> ended = followRememberedRedirections(anchor, request))
+    if (std::optional<bool> ended = followRememberedRedirections(anchor, request, outcome))
         return *ended;
 
     doc = HTAnchor_document(anchor);
@@ -329,40 +329,40 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
         reloading = request.force_reload;
         prepareReload(anchor, doc, request.force_reload, request);
     } else if (reuseOrReload(address, anchor, doc, request) == Decision::Reuse) {
-        return reuse(anchor, doc, request);
+        return reuse(anchor, doc, request, outcome);
     } else {
         reloading = true;
         prepareReload(anchor, doc, true, request);
     }
 
-    HTLoadStatus status = loadThroughRules(address, anchor, format_out, std::move(sink), request);
+    HTLoadStatus status = loadThroughRules(address, anchor, format_out, std::move(sink), request, outcome);
 
     if (HTLoadFailed(status) && doc && HTAnchor_document(anchor) == doc) {
         ZBShowAlert(_("Loading failed, use a previous copy."));
-        endRedirection();
-        return reuse(anchor, doc, request);
+        endRedirection(outcome);
+        return reuse(anchor, doc, request, outcome);
     }
     if (status == load::Redirecting) {
         ++request.redirectionCount;
-        if (HTLoad_outcome.redirectionLocation == address) {
-            endRedirection();
+        if (outcome.redirectionLocation == address) {
+            endRedirection(outcome);
             return true;
         }
-        if (HTLoad_outcome.permanentRedirection)
-            HTAnchor_setPhysical(anchor, "Location=" + std::string(HTLoad_outcome.redirectionLocation.view()));
-        HTLoad_outcome.pendingRedirection = HTLoad_outcome.redirectionLocation;
+        if (outcome.permanentRedirection)
+            HTAnchor_setPhysical(anchor, "Location=" + std::string(outcome.redirectionLocation.view()));
+        outcome.pendingRedirection = outcome.redirectionLocation;
         if (reloading)
             request.force_reload = true;
-        endRedirection();
+        endRedirection(outcome);
         return false;
     }
     request.redirectionCount = 0;
-    endRedirection();
+    endRedirection(outcome);
     switch (status) {
     case load::Loaded: return true;
     case load::Partial:
         ZBShowAlert(_("Loading incomplete."));
-        HTLoad_outcome.loadIncomplete = true;
+        outcome.loadIncomplete = true;
         return true;
     case load::NoData:
     case load::NotLoaded:
@@ -381,27 +381,27 @@ void HTAccess_reportIncomplete(std::string_view address)
     HTFprintf(stderr, "%s\n", ZBVisibleControls(HTSprintf(_("zorbel: the page is incomplete: %s"), address)));
 }
 
-bool HTAccess_loadAbsolute(const HTDocAddress &request, LoadRequest &loadRequest)
+bool HTAccess_loadAbsolute(const HTDocAddress &request, LoadRequest &loadRequest, LoadOutcome &outcome)
 {
     HTParentAnchor *anchor = HTAnchor_findAddress(request);
     HTStreamPtr sink = loadRequest.outputSink ? loadRequest.outputSink() : nullptr;
     bool loaded = HTAccess_loadDocument(request.address, anchor,
                                         loadRequest.outputFormat ? loadRequest.outputFormat : WWW_PRESENT(),
-                                        std::move(sink), loadRequest);
+                                        std::move(sink), loadRequest, outcome);
     if (!loaded && anchor)
         HTAnchor_delete(anchor->core());
     return loaded;
 }
 
-bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here, LoadRequest &request)
+bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here, LoadRequest &request, LoadOutcome &outcome)
 {
     std::string address(HTTrimWhitespace(relative));
     std::string full =
         HTParse(address, here ? here->address() : "", PARSE_ACCESS | PARSE_HOST | PARSE_PATH | PARSE_PUNCTUATION);
-    return HTAccess_loadAbsolute({.address = full}, request);
+    return HTAccess_loadAbsolute({.address = full}, request, outcome);
 }
 
-bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request, int &top_line)
+bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request, LoadOutcome &outcome, int &top_line)
 {
     HTParentAnchor *parent = HTAnchor_parent(anchor);
     if (!parent)
@@ -417,7 +417,7 @@ bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request, int &top_line)
     }
     HTStreamPtr sink = request.outputSink ? request.outputSink() : nullptr;
     if (!HTAccess_loadDocument(parent->address(), parent, request.outputFormat ? request.outputFormat : WWW_PRESENT(),
-                               std::move(sink), request))
+                               std::move(sink), request, outcome))
         return false;
     if (child)
         if (HText *doc = HTAnchor_document(parent))
@@ -425,7 +425,7 @@ bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request, int &top_line)
     return true;
 }
 
-bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &request)
+bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &request, LoadOutcome &outcome)
 {
     if (!here || !here->search_action)
         return false;
@@ -449,18 +449,19 @@ bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &requ
     std::string address(action.substr(0, action.find('?')));
     address += '?';
     address += escaped;
-    return HTAccess_loadRelative(address, here, request);
+    return HTAccess_loadRelative(address, here, request, outcome);
 }
 
-bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address, LoadRequest &request)
+bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address, LoadRequest &request,
+                             LoadOutcome &outcome)
 {
-    return HTSearch(keywords, HTAnchor_findSimpleAddress(index_address), request);
+    return HTSearch(keywords, HTAnchor_findSimpleAddress(index_address), request, outcome);
 }
 
-HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor)
+HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor, LoadOutcome &outcome)
 {
     const HTProtocol *protocol = HTAnchor_protocol(anchor);
-    return protocol && protocol->saveStream ? protocol->saveStream(anchor) : nullptr;
+    return protocol && protocol->saveStream ? protocol->saveStream(anchor, outcome) : nullptr;
 }
 
 // The charset assumed for unlabelled documents follows the document shown again.

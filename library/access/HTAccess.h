@@ -14,12 +14,13 @@ struct HTParentAnchor;
 struct HTDocAddress;
 
 /// Fetches a document: loads `physical` for `anchor` into a chain for `format_out` that ends in `sink` (which may be
-/// null), and ends or aborts that chain before it returns. It may spend the one-shot fields of `request` it uses.
+/// null), and ends or aborts that chain before it returns. It may spend the one-shot fields of `request` it uses, and
+/// leaves in `outcome` what it brings back besides its status.
 using HTLoader = HTLoadStatus(std::string_view physical, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                              LoadRequest &request);
+                              LoadRequest &request, LoadOutcome &outcome);
 using HTLoadFunction = HTLoader *;
 /// A stream that writes the document back, or null.
-using HTSaveStreamFunction = HTStreamPtr (*)(HTParentAnchor *anchor);
+using HTSaveStreamFunction = HTStreamPtr (*)(HTParentAnchor *anchor, LoadOutcome &outcome);
 
 /// One scheme. Records live as long as the program.
 struct HTProtocol {
@@ -35,23 +36,24 @@ bool HTAccess_addProtocol(const HTProtocol *protocol);
 void HTAccess_registerProtocols();
 
 /// Loads the document of the request into the display (or the batch output); true when one is shown. The load
-/// spends the one-shot fields of `loadRequest`.
-bool HTAccess_loadAbsolute(const HTDocAddress &request, LoadRequest &loadRequest);
+/// spends the one-shot fields of `loadRequest` and leaves the rest of its result in `outcome`, which the caller owns.
+bool HTAccess_loadAbsolute(const HTDocAddress &request, LoadRequest &loadRequest, LoadOutcome &outcome);
 /// `relative`, trimmed and resolved against the address of `here`, loaded as absolute.
-bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here, LoadRequest &request);
+bool HTAccess_loadRelative(std::string_view relative, HTParentAnchor *here, LoadRequest &request, LoadOutcome &outcome);
 /// The dispatcher itself: reuse or reload, rules, proxies, the protocol's load, and the status made a yes or no. The
 /// load spends the one-shot fields of `request`.
 bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                           LoadRequest &request);
+                           LoadRequest &request, LoadOutcome &outcome);
 /// Shows the document of any anchor (scrolled to a child anchor), loading it when it is not rendered; `top_line` as
 /// `HText_selectAnchor` leaves it.
-bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request, int &top_line);
+bool HTAccess_loadAnchor(HTAnchor *anchor, LoadRequest &request, LoadOutcome &outcome, int &top_line);
 /// Loads the search action of `here` with the keywords as its query.
-bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &request);
+bool HTSearch(std::string_view keywords, HTParentAnchor *here, LoadRequest &request, LoadOutcome &outcome);
 /// The same for the index at `index_address`.
-bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address, LoadRequest &request);
+bool HTAccess_searchAbsolute(std::string_view keywords, std::string_view index_address, LoadRequest &request,
+                             LoadOutcome &outcome);
 /// The save stream of the document's protocol, or null.
-HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor);
+HTStreamPtr HTAccess_saveStream(HTParentAnchor *anchor, LoadOutcome &outcome);
 /// True when the address must not go through a proxy.
 bool HTAccess_noProxyFor(std::string_view url);
 

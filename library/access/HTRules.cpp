@@ -390,7 +390,8 @@ int HTAddRule(HTRuleOp op, std::string_view pattern, std::optional<std::string_v
 
 void HTClearRules() { rules().clear(); }
 
-std::optional<std::string> HTTranslateByRules(std::string_view original, const LoadRequest &request)
+std::optional<std::string> HTTranslateByRules(std::string_view original, const LoadRequest &request,
+                                              LoadOutcome &outcome)
 {
     std::string address(original);
     HTAAClearProtection();
@@ -423,10 +424,10 @@ std::optional<std::string> HTTranslateByRules(std::string_view original, const L
             if (!rule.equiv)
                 break;
             std::string target = mapped(rule, address, *matched);
-            HTSACopy(HTLoad_outcome.redirectionLocation, target);
-            HTLoad_outcome.permit_redirection = marks.permitRedirection;
+            HTSACopy(outcome.redirectionLocation, target);
+            outcome.permit_redirection = marks.permitRedirection;
             if (rule.op == HTRuleOp::RedirectPerm) {
-                HTLoad_outcome.permanentRedirection = true;
+                outcome.permanentRedirection = true;
                 ZB_TRACE("HTRule: ...and redirect like 301 to `%s'\n", target);
             } else {
                 ZB_TRACE("HTRule: ...and redirect to `%s'\n", target);

@@ -38,7 +38,8 @@ int HTAddRule(HTRuleOp op, std::string_view pattern, std::optional<std::string_v
 /// Forgets every rule.
 void HTClearRules();
 
-/// The address after the rules; none when it is refused, or redirected when `HTLoad_outcome.redirectionLocation` has
-/// been set. A result may begin with "Proxied=" followed by the proxy and the address, or "NoProxy=" followed by the
-/// address. The condition "userspec" is the `user_specified_url` of `request`.
-std::optional<std::string> HTTranslateByRules(std::string_view address, const LoadRequest &request);
+/// The address after the rules; none when it is refused, or redirected when the `redirectionLocation` of `outcome`
+/// has been set. A result may begin with "Proxied=" followed by the proxy and the address, or "NoProxy=" followed by
+/// the address. The condition "userspec" is the `user_specified_url` of `request`.
+std::optional<std::string> HTTranslateByRules(std::string_view address, const LoadRequest &request,
+                                              LoadOutcome &outcome);

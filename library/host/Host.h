@@ -25,6 +25,7 @@ struct HText;
 class HTStream;
 class HTStructured;
 class HTPlainOutput;
+struct LoadOutcome;
 using HTFormat = const HTAtom *;
 using HTStreamPtr = std::unique_ptr<HTStream>;
 
@@ -86,7 +87,8 @@ void ZBKeepUnsentArticle(std::string_view article);
 /// Shows the message (and, where the output is not the screen, writes it to the sink); returns -number.
 int HTReportLoadError(HTStream *sink, int number, std::string_view message);
 /// The HTML structured stream that renders a document for `format_out` into `sink`.
-std::unique_ptr<HTStructured> HTML_new(HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+std::unique_ptr<HTStructured> HTML_new(HTParentAnchor *anchor, LoadOutcome &outcome, HTFormat format_out,
+                                       HTStreamPtr sink);
 
 // Rendered documents and partial display.
 void HText_select(HText *text);
@@ -120,10 +122,11 @@ void ZBRejectUnexpectedAccess(std::string_view address, std::string_view physica
 [[noreturn]] void ZBExitRestoringSignals(int status);
 
 // Viewers and saved files.
-/// Writes into the open file, which it takes over; null for none.
-HTStreamPtr HTFWriter_new(std::FILE *file);
+/// Writes into the open file, which it takes over, and says in `outcome` when it could not; null for none.
+HTStreamPtr HTFWriter_new(std::FILE *file, LoadOutcome &outcome);
 /// The converter of every external viewer: saves the document to a temporary file and runs the viewer on it.
-HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome,
+                             HTStreamPtr &sink);
 /// Runs a mailcap test: 0 passed, -1 failed, 1 deferred (it needs Content-Type parameters, and `params` is none).
 int PassesTest(std::string_view test, std::optional<std::string_view> params);
 

@@ -438,7 +438,7 @@ HTStructuredPtr HTMLGenerator(HTStreamPtr target)
     return std::make_unique<HTMLGen>(std::move(target), regeneratedWidth(), setting::preparsed);
 }
 
-HTStreamPtr PlainToHTML(const HTPresentation &, HTParentAnchor *, HTStreamPtr &sink)
+HTStreamPtr PlainToHTML(const HTPresentation &, HTParentAnchor *, LoadOutcome &, HTStreamPtr &sink)
 {
     return std::make_unique<PlainToHTMLStream>(std::move(sink));
 }

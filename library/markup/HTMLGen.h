@@ -8,4 +8,5 @@
 HTStructuredPtr HTMLGenerator(HTStreamPtr target);
 
 /// The "plaintexttoHTML" converter: plain text into the sink as a preformatted HTML document.
-HTStreamPtr PlainToHTML(const HTPresentation &presentation, HTParentAnchor *anchor, HTStreamPtr &sink);
+HTStreamPtr PlainToHTML(const HTPresentation &presentation, HTParentAnchor *anchor, LoadOutcome &outcome,
+                        HTStreamPtr &sink);

@@ -246,7 +246,7 @@ private:
 
 } // namespace
 
-HTStreamPtr HTPlain_new(const HTPresentation &, HTParentAnchor *anchor, HTStreamPtr &)
+HTStreamPtr HTPlain_new(const HTPresentation &, HTParentAnchor *anchor, LoadOutcome &, HTStreamPtr &)
 {
     return std::make_unique<HTPlain>(host().text->plainText(anchor), anchor);
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 /// Shows plain text (and sources) in the text model.
-HTStreamPtr HTPlain_new(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+HTStreamPtr HTPlain_new(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr &sink);
 
 /// Where the presenter puts the text: a new document of the text model in the program.
 class HTPlainOutput {

@@ -17,8 +17,8 @@ constexpr int maxAttributes = 64;
 
 } // namespace
 
-PageEvents::PageEvents(HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
-    : target_(HTML_new(anchor, format_out, std::move(sink)))
+PageEvents::PageEvents(HTParentAnchor *anchor, LoadOutcome &outcome, HTFormat format_out, HTStreamPtr sink)
+    : target_(HTML_new(anchor, outcome, format_out, std::move(sink)))
 {
 }
 

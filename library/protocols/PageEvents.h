@@ -12,7 +12,7 @@ struct HTParentAnchor;
 
 class PageEvents {
 public:
-    PageEvents(HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink);
+    PageEvents(HTParentAnchor *anchor, LoadOutcome &outcome, HTFormat format_out, HTStreamPtr sink);
     PageEvents(const PageEvents &) = delete;
     PageEvents &operator=(const PageEvents &) = delete;
     /// Ends the page normally unless `finish` or `abort` already did.

@@ -163,7 +163,8 @@ const HTPresentation *FindPresentation(HTFormat rep_in, HTFormat rep_out, HTPres
     return fill;
 }
 
-HTStreamPtr StreamStack(HTFormat rep_in, HTFormat rep_out, HTStreamPtr &sink, HTParentAnchor *anchor)
+HTStreamPtr StreamStack(HTFormat rep_in, HTFormat rep_out, HTStreamPtr &sink, HTParentAnchor *anchor,
+                        LoadOutcome &outcome)
 {
     ZB_TRACE("StreamStack: Constructing stream stack for %s to %s\n", rep_in ? rep_in->name : "(null)",
              rep_out ? rep_out->name : "(null)");
@@ -175,7 +176,7 @@ HTStreamPtr StreamStack(HTFormat rep_in, HTFormat rep_out, HTStreamPtr &sink, HT
     const HTPresentation *record = FindPresentation(rep_in, rep_out, &fill, anchor);
     if (!record || !record->converter)
         return nullptr;
-    return record->converter(*record, anchor, sink);
+    return record->converter(*record, anchor, outcome, sink);
 }
 
 void HTFormat_moveToFront(HTFormat rep_in, HTFormat rep_out)
@@ -223,12 +224,16 @@ namespace {
 
 class ErrorStream final : public HTStream {
 public:
+    explicit ErrorStream(LoadOutcome &outcome) : outcome_(outcome) {}
     std::string_view className() const override { return "ErrorStream"; }
     void free() override {}
     void abort(int) override {}
-    void put_character(char) override { HTLoad_outcome.errorStreamWritten = true; }
-    void put_string(std::string_view text) override { HTLoad_outcome.errorStreamWritten |= !text.empty(); }
-    void put_block(std::string_view bytes) override { HTLoad_outcome.errorStreamWritten |= !bytes.empty(); }
+    void put_character(char) override { outcome_.errorStreamWritten = true; }
+    void put_string(std::string_view text) override { outcome_.errorStreamWritten |= !text.empty(); }
+    void put_block(std::string_view bytes) override { outcome_.errorStreamWritten |= !bytes.empty(); }
+
+private:
+    LoadOutcome &outcome_;
 };
 
 class NetToTextStream final : public HTStream {
@@ -267,6 +272,6 @@ private:
 
 } // namespace
 
-HTStreamPtr ErrorStream_new() { return std::make_unique<ErrorStream>(); }
+HTStreamPtr ErrorStream_new(LoadOutcome &outcome) { return std::make_unique<ErrorStream>(outcome); }
 
 HTStreamPtr NetToText(HTStreamPtr sink) { return std::make_unique<NetToTextStream>(std::move(sink)); }

@@ -95,7 +95,8 @@ std::optional<int> HTMediaMaskFor(std::string_view name);
 struct HTPresentation;
 
 /// Makes the head of a new chain that writes into `sink`, taking the sink over; or returns null and leaves the sink.
-using HTConverter = HTStreamPtr (*)(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+using HTConverter = HTStreamPtr (*)(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome,
+                                    HTStreamPtr &sink);
 
 /// One registered conversion (an internal converter) or presentation (an external viewer).
 struct HTPresentation {
@@ -142,7 +143,8 @@ const HTPresentation *FindPresentation(HTFormat rep_in, HTFormat rep_out, HTPres
 
 /// The head of a chain that turns `rep_in` into `rep_out` and writes into `sink`, which it takes over; the sink
 /// itself when the two are the same. Null when nothing fits or the converter fails: the caller still has the sink.
-HTStreamPtr StreamStack(HTFormat rep_in, HTFormat rep_out, HTStreamPtr &sink, HTParentAnchor *anchor);
+HTStreamPtr StreamStack(HTFormat rep_in, HTFormat rep_out, HTStreamPtr &sink, HTParentAnchor *anchor,
+                        LoadOutcome &outcome);
 
 /// Moves the first exact record for the pair to the head of the list.
 void HTFormat_moveToFront(HTFormat rep_in, HTFormat rep_out);
@@ -151,7 +153,7 @@ void HTFilterPresentations();
 /// The estimated worth of converting a document of `length` bytes; -1e30 when there is no way.
 double HTFormat_stackValue(HTFormat rep_in, HTFormat rep_out, double initial_value, int64_t length);
 
-/// A sink for a body that is not to be shown: giving it data sets `HTLoad_outcome.errorStreamWritten`.
-HTStreamPtr ErrorStream_new();
+/// A sink for a body that is not to be shown: giving it data sets the `errorStreamWritten` of `outcome`.
+HTStreamPtr ErrorStream_new(LoadOutcome &outcome);
 /// Turns network line ends into local ones: CR LF becomes LF; a lone CR is passed on when the next byte comes.
 HTStreamPtr NetToText(HTStreamPtr sink);

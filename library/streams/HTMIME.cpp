@@ -52,8 +52,10 @@ const HeaderRow *findHeader(std::string_view name);
 
 class HTMIMEStream final : public HTStream {
 public:
-    HTMIMEStream(HTFormat targetFormat, HTParentAnchor *anchor, HTStreamPtr sink, bool redirection)
-        : targetFormat_(targetFormat), anchor_(anchor), sink_(std::move(sink)), redirection_(redirection)
+    HTMIMEStream(HTFormat targetFormat, HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr sink,
+                 bool redirection)
+        : targetFormat_(targetFormat), anchor_(anchor), outcome_(outcome), sink_(std::move(sink)),
+          redirection_(redirection)
     {
         debug_ = redirection && targetFormat == WWW_DEBUG() && sink_;
         contentType_ = HTAtom_for(defaultType());
@@ -312,6 +314,7 @@ private:
 
     HTFormat targetFormat_;
     HTParentAnchor *anchor_;
+    LoadOutcome &outcome_;
     HTStreamPtr sink_;
     HTStreamPtr target_;
     bool redirection_;
@@ -579,13 +582,13 @@ void HTMIMEStream::pumpData()
     }
     if (redirection_) {
         if (!locationTaken) {
-            HTLoad_outcome.permanentRedirection = false;
+            outcome_.permanentRedirection = false;
             ZBShowAlert(_("Got redirection with no Location header."));
         } else if (location.empty()) {
-            HTLoad_outcome.permanentRedirection = false;
+            outcome_.permanentRedirection = false;
             ZBShowAlert(_("Got redirection with a bad Location header."));
         } else {
-            HTSACopy(HTLoad_outcome.redirectionLocation, location);
+            HTSACopy(outcome_.redirectionLocation, location);
             if (!(targetFormat_ == WWW_DEBUG() && !sink_)) {
                 dropBody();
                 anchor_->headers.push_back('\0');
@@ -604,7 +607,7 @@ void HTMIMEStream::startBody()
             stackType = WWW_COMPRESSED();
             compression.clear();
         }
-        target_ = StreamStack(stackType, targetFormat_, sink_, anchor_);
+        target_ = StreamStack(stackType, targetFormat_, sink_, anchor_, outcome_);
     }
     if (!target_ && sink_)
         target_ = std::move(sink_);
@@ -627,7 +630,8 @@ void HTMIMEStream::startBody()
     }
 }
 
-HTStreamPtr makeParser(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink, bool redirection)
+HTStreamPtr makeParser(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr &sink,
+                       bool redirection)
 {
     if (!anchor)
         return nullptr;
@@ -648,24 +652,26 @@ HTStreamPtr makeParser(const HTPresentation &record, HTParentAnchor *anchor, HTS
     anchor->content_length = 0;
     HTAnchor_setUCInfoStage(anchor, setting::character_set, UC_STAGE_STRUCTURED, 1);
     HTAnchor_setUCInfoStage(anchor, setting::character_set, UC_STAGE_TEXT, 1);
-    return std::make_unique<HTMIMEStream>(record.rep_out, anchor, std::move(sink), redirection);
+    return std::make_unique<HTMIMEStream>(record.rep_out, anchor, outcome, std::move(sink), redirection);
 }
 
 } // namespace
 
-HTStreamPtr HTMIMEConvert(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+HTStreamPtr HTMIMEConvert(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr &sink)
 {
-    return makeParser(record, anchor, sink, false);
+    return makeParser(record, anchor, outcome, sink, false);
 }
 
-HTStreamPtr HTMIMEConvertNet(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+HTStreamPtr HTMIMEConvertNet(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome,
+                             HTStreamPtr &sink)
 {
-    return makeParser(record, anchor, sink, false);
+    return makeParser(record, anchor, outcome, sink, false);
 }
 
-HTStreamPtr HTMIMERedirectConvert(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+HTStreamPtr HTMIMERedirectConvert(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome,
+                                  HTStreamPtr &sink)
 {
-    return makeParser(record, anchor, sink, true);
+    return makeParser(record, anchor, outcome, sink, true);
 }
 
 std::string HTMIME_refreshLine(std::string_view seconds, std::string_view address)

@@ -19,11 +19,14 @@ inline constexpr int HTMIME_maxHeaderLines = 5000;
 const char *HTMIME_tooManyHeaderLines();
 
 /// The parser for the record's output format; the anchor is reset for a new response.
-HTStreamPtr HTMIMEConvert(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+HTStreamPtr HTMIMEConvert(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome,
+                          HTStreamPtr &sink);
 /// The same, with CR dropped from the start.
-HTStreamPtr HTMIMEConvertNet(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+HTStreamPtr HTMIMEConvertNet(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome,
+                             HTStreamPtr &sink);
 /// The parser of a redirection response.
-HTStreamPtr HTMIMERedirectConvert(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+HTStreamPtr HTMIMERedirectConvert(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome,
+                                  HTStreamPtr &sink);
 
 /// The line that heads a rendered page with a Refresh header: the seconds (left out when not given) and a link to the
 /// address, escaped.

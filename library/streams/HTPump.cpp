@@ -156,7 +156,8 @@ struct Transfer {
 
 } // namespace
 
-HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &sink, std::string_view first)
+HTLoadStatus HTCopy(HTParentAnchor *anchor, LoadOutcome &outcome, HTByteSource &source, HTStreamPtr &sink,
+                    std::string_view first)
 {
     EndsPartialDisplay ends;
     Transfer transfer{anchor, source, sink};
@@ -166,12 +167,12 @@ HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &s
         if (transfer.announced() == HTBodyEnd::Refused)
             return transfer.refused();
         // The whole body may have come with the status line: a kept-open connection sends no more.
-        if (!HTLoad_outcome.errorStreamWritten && transfer.announced() == HTBodyEnd::Complete)
+        if (!outcome.errorStreamWritten && transfer.announced() == HTBodyEnd::Complete)
             return transfer.complete();
     }
     for (;;) {
-        if (HTLoad_outcome.errorStreamWritten) {
-            HTLoad_outcome.errorStreamWritten = false;
+        if (outcome.errorStreamWritten) {
+            outcome.errorStreamWritten = false;
             return transfer.failed();
         }
         if (ZBPollInterrupt())
@@ -296,10 +297,10 @@ HTLoadStatus HTFormat_copyNoCR(HTByteSource &source, HTStream &sink)
 namespace {
 
 /// The message for a stack that cannot be built; silent when the error sink was already written.
-HTLoadStatus noStack(HTFormat rep_in, HTFormat rep_out, HTStream *sink, bool silentAfterError)
+HTLoadStatus noStack(HTFormat rep_in, HTFormat rep_out, HTStream *sink, LoadOutcome &outcome, bool silentAfterError)
 {
-    if (silentAfterError && HTLoad_outcome.errorStreamWritten) {
-        HTLoad_outcome.errorStreamWritten = false;
+    if (silentAfterError && outcome.errorStreamWritten) {
+        outcome.errorStreamWritten = false;
         return load::Failed;
     }
     return HTLoadStatusOf(HTReportLoadError(
@@ -307,54 +308,55 @@ HTLoadStatus noStack(HTFormat rep_in, HTFormat rep_out, HTStream *sink, bool sil
 }
 
 /// Ends the chain normally. A writer at its end that could not write its file turns the load into a failure.
-HTLoadStatus endChain(HTStreamPtr &stack, HTLoadStatus status)
+HTLoadStatus endChain(HTStreamPtr &stack, LoadOutcome &outcome, HTLoadStatus status)
 {
     HTStream_free(stack); // nothing for an aborted one
-    if (std::exchange(HTLoad_outcome.outputFailed, false))
+    if (std::exchange(outcome.outputFailed, false))
         return load::Failed;
     return status;
 }
 
 } // namespace
 
-HTLoadStatus HTParseSocket(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, HTByteSource &source,
-                           HTStreamPtr &sink)
+HTLoadStatus HTParseSocket(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, LoadOutcome &outcome,
+                           HTByteSource &source, HTStreamPtr &sink)
 {
-    HTLoad_outcome.outputFailed = false;
-    HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor);
+    outcome.outputFailed = false;
+    HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor, outcome);
     if (!stack)
-        return noStack(rep_in, rep_out, sink.get(), true);
-    HTLoadStatus status = HTCopy(anchor, source, stack);
-    return endChain(stack, status);
+        return noStack(rep_in, rep_out, sink.get(), outcome, true);
+    HTLoadStatus status = HTCopy(anchor, outcome, source, stack);
+    return endChain(stack, outcome, status);
 }
 
-HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, std::FILE *file, HTStreamPtr &sink)
+HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, LoadOutcome &outcome,
+                         std::FILE *file, HTStreamPtr &sink)
 {
     EndsPartialDisplay ends;
     if (!file)
         return load::Loaded;
-    HTLoad_outcome.outputFailed = false;
-    HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor);
+    outcome.outputFailed = false;
+    HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor, outcome);
     if (!stack)
-        return noStack(rep_in, rep_out, sink.get(), true);
+        return noStack(rep_in, rep_out, sink.get(), outcome, true);
     HTLoadStatus status = HTFormat_copyFile(file, *stack);
     if (status == load::Failed || status == load::Interrupted) {
         HTStream_abort(stack);
         return status == load::Failed ? load::NoData : load::Partial;
     }
-    return endChain(stack, status == load::Loaded || HTLoadCode(status) <= 0 ? load::Loaded : load::Partial);
+    return endChain(stack, outcome, status == load::Loaded || HTLoadCode(status) <= 0 ? load::Loaded : load::Partial);
 }
 
-HTLoadStatus HTParseMem(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, const HTChunk &data,
-                        HTStreamPtr &sink)
+HTLoadStatus HTParseMem(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, LoadOutcome &outcome,
+                        const HTChunk &data, HTStreamPtr &sink)
 {
     EndsPartialDisplay ends;
-    HTLoad_outcome.outputFailed = false;
-    HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor);
+    outcome.outputFailed = false;
+    HTStreamPtr stack = StreamStack(rep_in, rep_out, sink, anchor, outcome);
     if (!stack)
-        return noStack(rep_in, rep_out, sink.get(), false);
+        return noStack(rep_in, rep_out, sink.get(), outcome, false);
     HTFormat_copyMem(data, *stack);
-    return endChain(stack, load::Loaded);
+    return endChain(stack, outcome, load::Loaded);
 }
 
 // Partial display.

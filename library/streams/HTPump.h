@@ -34,7 +34,8 @@ inline constexpr size_t HTFormat_connectionBlockSize = 16 * HTFormat_blockSize;
 /// `load::Failed` and `load::Interrupted` the sink has been aborted (and is null); otherwise the caller ends it.
 /// A body cut short of what was announced gives `load::Partial`. `first` holds bytes read before the pump (what came
 /// with a status line): they are handled as the first block.
-HTLoadStatus HTCopy(HTParentAnchor *anchor, HTByteSource &source, HTStreamPtr &sink, std::string_view first = {});
+HTLoadStatus HTCopy(HTParentAnchor *anchor, LoadOutcome &outcome, HTByteSource &source, HTStreamPtr &sink,
+                    std::string_view first = {});
 /// 200 for the whole file, 206 for a read error after some data, -1 for an error or interrupt before any data,
 /// -29998 for an interrupt after some.
 HTLoadStatus HTFormat_copyFile(std::FILE *file, HTStream &sink);
@@ -45,13 +46,14 @@ HTLoadStatus HTFormat_copyNoCR(HTByteSource &source, HTStream &sink);
 
 /// A stack for the pair, pumped from a connection. The sink is ended here, or left to the caller when no stack
 /// could be built.
-HTLoadStatus HTParseSocket(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, HTByteSource &source,
-                           HTStreamPtr &sink);
+HTLoadStatus HTParseSocket(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, LoadOutcome &outcome,
+                           HTByteSource &source, HTStreamPtr &sink);
 /// The same from an open file; a null file gives 200 at once.
-HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, std::FILE *file, HTStreamPtr &sink);
+HTLoadStatus HTParseFile(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, LoadOutcome &outcome,
+                         std::FILE *file, HTStreamPtr &sink);
 /// The same from memory; 200 whatever the copy gave.
-HTLoadStatus HTParseMem(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, const HTChunk &data,
-                        HTStreamPtr &sink);
+HTLoadStatus HTParseMem(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, LoadOutcome &outcome,
+                        const HTChunk &data, HTStreamPtr &sink);
 
 /// Selects the source for `HTGetCharacter` and empties the input buffer.
 void HTFormat_initInput(HTByteSource &source);

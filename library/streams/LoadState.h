@@ -1,5 +1,6 @@
 /// One load as values: what the caller asks of the load dispatcher, the protocols and the streams, and what they
-/// leave for it. Every load is handed its request; the outcome is gathered here while a load runs.
+/// leave for it. Every load is handed its request and the outcome it fills in, which the caller owns; a stream that
+/// writes a result is given the outcome when its chain is built.
 #pragma once
 
 #include "base/HTAtom.h"
@@ -80,6 +81,3 @@ struct LoadOutcome {
     /// again, cleared by the fetch dispatcher for the other kinds of address.
     bool DiredMode = false;
 };
-
-/// What the load under way has found so far.
-inline LoadOutcome HTLoad_outcome;

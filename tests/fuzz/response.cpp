@@ -12,14 +12,18 @@
 
 namespace {
 
-HTStreamPtr passOn(const HTPresentation &, HTParentAnchor *, HTStreamPtr &sink) { return std::move(sink); }
+HTStreamPtr passOn(const HTPresentation &, HTParentAnchor *, LoadOutcome &, HTStreamPtr &sink)
+{
+    return std::move(sink);
+}
 
 std::string parse(std::string_view address, std::string_view response, size_t cut)
 {
     HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address);
     auto collected = std::make_shared<Collected>();
     HTStreamPtr sink = collectInto(collected);
-    HTStreamPtr parser = StreamStack(WWW_MIME(), WWW_PRESENT(), sink, anchor);
+    LoadOutcome outcome;
+    HTStreamPtr parser = StreamStack(WWW_MIME(), WWW_PRESENT(), sink, anchor, outcome);
     parser->put_block(response.substr(0, cut));
     for (char c : response.substr(cut, 3))
         parser->put_character(c);

@@ -34,6 +34,9 @@ struct ZBLoopState {
     ZBPage &page = ZBMainPage();
     /// The request of the next fetch, which the commands fill in; start-up makes it for the first document.
     FetchRequest &request;
+    /// What the loads of the run bring back besides their status: the fetch dispatcher fills it in, and the loop and
+    /// the commands read it after a fetch. It stays from one fetch to the next.
+    LoadOutcome outcome;
     /// The key of this turn, the previous one and how often it came in a row.
     ZBKey key;
     ZBKey previous_key;

@@ -347,7 +347,7 @@ ZBCommand ZBIndexSearchCommand(ZBLoopState &state)
     ZBDocument &req = page.requested_doc;
     req.isHEAD = false;
     req.safe = false;
-    int result = do_www_search(state.request, req.address);
+    int result = do_www_search(state.request, state.outcome, req.address);
     if (result == 1) {
         ZBpushIfWanted(state.request, page.shown_doc, state.push_force);
         page.shown_doc.address = req.address;
@@ -357,11 +357,11 @@ ZBCommand ZBIndexSearchCommand(ZBLoopState &state)
         page.shown_doc.line = -1;
         ZBSetTopLine(1);
         state.refresh = true;
-    } else if (HTLoad_outcome.pendingRedirection) {
-        ZBShowUserMsgFmt(_("Using %s"), HTLoad_outcome.pendingRedirection.view());
+    } else if (state.outcome.pendingRedirection) {
+        ZBShowUserMsgFmt(_("Using %s"), state.outcome.pendingRedirection.view());
         HTSACopy(req.title, _("A URL specified by redirection"));
-        req.address = HTLoad_outcome.pendingRedirection;
-        HTLoad_outcome.pendingRedirection.reset();
+        req.address = state.outcome.pendingRedirection;
+        state.outcome.pendingRedirection.reset();
         ZBClearPostData(req);
         req.bookmark.reset();
         req.internal_link = req.isHEAD = req.safe = false;

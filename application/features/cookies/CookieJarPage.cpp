@@ -27,9 +27,9 @@ void progress(std::string_view message)
 }
 
 /// An action was carried out, or there is nothing to show: the dispatcher counts it as nothing new.
-HTLoadStatus nothingNew(HTStreamPtr &sink)
+HTLoadStatus nothingNew(LoadOutcome &outcome, HTStreamPtr &sink)
 {
-    HTLoad_outcome.no_new_data = true;
+    outcome.no_new_data = true;
     HTStream_abort(sink);
     return load::NoData;
 }
@@ -193,12 +193,12 @@ std::string ZBCookieJarText()
 }
 
 HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                             LoadRequest &)
+                             LoadRequest &, LoadOutcome &outcome)
 {
     ZBCookieJar &jar = ZBCookies();
     if (jar.domains.empty()) {
         progress(_("The Cookie Jar is empty."));
-        return nothingNew(sink);
+        return nothingNew(outcome, sink);
     }
     std::string host = HTParse(address, "", PARSE_HOST);
     std::string path = HTParse(address, "", PARSE_PATH);
@@ -213,11 +213,11 @@ HTLoadStatus ZBCookieJarPage(std::string_view address, HTParentAnchor *anchor, H
             mayHaveGone = domainActions(domain);
         if (mayHaveGone && jar.domains.empty())
             progress(_("All of the cookies in the jar have been eaten!"));
-        return nothingNew(sink);
+        return nothingNew(outcome, sink);
     }
 
     HTFormat html = HTAtom_for("text/html");
-    HTStreamPtr target = StreamStack(html, format_out, sink, anchor);
+    HTStreamPtr target = StreamStack(html, format_out, sink, anchor, outcome);
     if (!target) {
         ZBShowAlert(HTSprintf(_("Sorry, no known way of converting %s to %s."), "text/html",
                               format_out ? std::string_view(format_out->name) : std::string_view("?")));

@@ -4,7 +4,7 @@
 #include "base/Translate.h"
 #include "library/streams/HTStream.h"
 
-HTLoadStatus ZBCgiLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink, LoadRequest &)
+HTLoadStatus ZBCgiLoad(std::string_view, HTParentAnchor *, HTFormat, HTStreamPtr sink, LoadRequest &, LoadOutcome &)
 {
     ZBShowUserMsg(_("Zorbelcgi capabilities are not compiled into this version."));
     HTStream_abort(sink);

@@ -37,9 +37,9 @@ std::string ZBMessagesPageText()
 }
 
 HTLoadStatus ZBMessagesPage(std::string_view, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                            LoadRequest &)
+                            LoadRequest &, LoadOutcome &outcome)
 {
-    HTStreamPtr target = StreamStack(HTAtom_for("text/html"), format_out, sink, anchor);
+    HTStreamPtr target = StreamStack(HTAtom_for("text/html"), format_out, sink, anchor, outcome);
     if (!target) {
         ZBShowAlert(HTSprintf(_("Sorry, no known way of converting %s to %s."), "text/html",
                               format_out ? std::string_view(format_out->name) : std::string_view("?")));

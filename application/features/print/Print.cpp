@@ -438,13 +438,13 @@ std::string ZBMailHeaderText(std::string_view text)
     return out;
 }
 
-int ZBPrint(FetchRequest &fetch, ZBDocument &doc)
+int ZBPrint(FetchRequest &fetch, LoadOutcome &outcome, ZBDocument &doc)
 {
     std::string_view address = doc.address.view();
     size_t slashes = address.find("//");
     std::string text(slashes == std::string_view::npos ? std::string_view() : address.substr(slashes + 2));
     ZBpop(doc);
-    if (doc.address.empty() || !ZBLoadRequest(doc, fetch))
+    if (doc.address.empty() || !ZBLoadRequest(doc, fetch, outcome))
         return 0;
     ZBPrintRequest request = ZBParsePrintRequest(text);
     Printed printed = describe(request);

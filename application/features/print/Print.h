@@ -16,7 +16,7 @@ struct FetchRequest;
 int ZBPrintOptionsPage(FetchRequest &request, std::string &address, std::string_view document, int lines);
 /// Carries out the print link in `doc`: goes back to the document printed from, loads it and prints it. 0 when it
 /// cannot be loaded again, else 1.
-int ZBPrint(FetchRequest &fetch, ZBDocument &doc);
+int ZBPrint(FetchRequest &fetch, LoadOutcome &outcome, ZBDocument &doc);
 
 /// What a print link asks for.
 struct ZBPrintRequest {

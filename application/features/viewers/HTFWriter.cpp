@@ -39,7 +39,7 @@ constexpr std::string_view saveToFileMarker = "SaveToFile";
 
 class FileWriterStream final : public HTStream {
 public:
-    explicit FileWriterStream(std::FILE *file) : file_(file) {}
+    FileWriterStream(std::FILE *file, LoadOutcome &outcome) : file_(file), outcome_(outcome) {}
 
     std::string_view className() const override { return "FileWriter"; }
 
@@ -68,6 +68,8 @@ public:
     void free() override;
 
     std::FILE *file_;
+    /// Where the load's result goes.
+    LoadOutcome &outcome_;
     /// A viewer or unpacking command, or the marker of a plain save.
     std::optional<std::string> endCommand_;
     /// The file to remove on cancel.
@@ -87,7 +89,7 @@ private:
         if (failed_)
             return;
         failed_ = true;
-        HTLoad_outcome.outputFailed = true;
+        outcome_.outputFailed = true;
         ZBShowAlert(HTSprintf("%.60s: %.60s: %.60s", "HTFWriter_write", className(), std::strerror(errno)));
     }
 
@@ -173,7 +175,7 @@ void FileWriterStream::HTFWriter_gunzipSaved()
         return;
     }
     if (result == ZBUnpacked::CutShort) {
-        HTLoad_outcome.loadIncomplete = true;
+        outcome_.loadIncomplete = true;
         sayCutShort();
     }
     struct stat status {};
@@ -201,13 +203,13 @@ bool FileWriterStream::finishCompressed()
         unlink(compressed.c_str());
         ZBRemoveTemp(compressed);
         anchor_->local_copy_file.reset();
-        HTLoad_outcome.outputFailed = true;
+        outcome_.outputFailed = true;
         return false;
     }
     ZBRemoveTemp(compressed);
     bool cutShort = unpacked == ZBUnpacked::CutShort;
     if (cutShort)
-        HTLoad_outcome.loadIncomplete = true;
+        outcome_.loadIncomplete = true;
     HTSACopy(anchor_->local_copy_file, name);
     HTSACopy(anchor_->content_encoding, "binary");
     std::string url = ZBFileURLFromPath(name);
@@ -222,7 +224,7 @@ bool FileWriterStream::finishCompressed()
     HTAnchor_copyUCInfoStage(anchor_, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
     // The unpacked copy is read as a local file of its own, under the type and charset the document came with.
     LoadRequest local;
-    HTLoadFile(url, anchor_, output_, std::move(sink_), local);
+    HTLoadFile(url, anchor_, output_, std::move(sink_), local, outcome_);
     // Said once the page is in, so that the reading of the file does not hide it.
     if (cutShort)
         sayCutShort();
@@ -239,11 +241,10 @@ bool FileWriterStream::finishCompressed()
     if (anchor_ && anchor_->local_copy_file)
         ZBRemoveTemp(anchor_->local_copy_file);
     ZBStoreCookiesAtExit();
-    if (HTLoad_outcome.loadIncomplete && anchor_)
+    if (outcome_.loadIncomplete && anchor_)
         HTAccess_reportIncomplete(anchor_->address());
     // As a dump does: a document that did not come whole, or an error page of the server, fails the run.
-    bool failed =
-        failed_ || HTLoad_outcome.outputFailed || HTLoad_outcome.loadIncomplete || HTLoad_outcome.LastReplyStatus > 399;
+    bool failed = failed_ || outcome_.outputFailed || outcome_.loadIncomplete || outcome_.LastReplyStatus > 399;
     ZBExitRestoringSignals(failed ? 1 : 0);
 }
 
@@ -260,7 +261,7 @@ void FileWriterStream::free()
             // A short file goes nowhere: no viewer, no download page.
             removeFile();
             endCommand_.reset();
-            HTLoad_outcome.download_file.reset();
+            outcome_.download_file.reset();
             anchor_->local_copy_file.reset();
         } else if (input_ == WWW_COMPRESSED()) {
             if (finishCompressed()) {
@@ -287,9 +288,10 @@ void FileWriterStream::free()
         endBatchRun();
 }
 
-std::unique_ptr<FileWriterStream> writerFor(std::FILE *file, const HTPresentation &record, HTParentAnchor *anchor)
+std::unique_ptr<FileWriterStream> writerFor(std::FILE *file, const HTPresentation &record, HTParentAnchor *anchor,
+                                            LoadOutcome &outcome)
 {
-    auto writer = std::make_unique<FileWriterStream>(file);
+    auto writer = std::make_unique<FileWriterStream>(file, outcome);
     writer->input_ = record.rep;
     writer->output_ = record.rep_out;
     writer->anchor_ = anchor;
@@ -425,40 +427,40 @@ ZBUnpacked ZBUnpackToFile(const std::string &command, const std::string &target,
     return cutShort ? ZBUnpacked::CutShort : ZBUnpacked::Whole;
 }
 
-HTStreamPtr HTFWriter_new(std::FILE *file)
+HTStreamPtr HTFWriter_new(std::FILE *file, LoadOutcome &outcome)
 {
     if (!file)
         return nullptr;
-    return std::make_unique<FileWriterStream>(file);
+    return std::make_unique<FileWriterStream>(file, outcome);
 }
 
-HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr &sink)
 {
     bool download = anchor && anchor->output_format == WWW_DOWNLOAD();
     if (setting::ZBDumpMode) {
         if (record.rep_out == WWW_PRESENT() && isatty(STDOUT_FILENO))
             withholdFromTerminal(anchor);
-        auto writer = writerFor(stdout, record, anchor);
+        auto writer = writerFor(stdout, record, anchor, outcome);
         if (download && anchor)
             writeSourceDecorations(stdout, anchor);
         return writer;
     }
     if (!anchor)
         return nullptr;
-    HTLoad_outcome.errorStreamWritten = false;
+    outcome.errorStreamWritten = false;
     if (!download) {
         if (ZBTraversal()) {
-            HTLoad_outcome.errorStreamWritten = true;
-            HTLoad_outcome.traversal_skipped_file = true;
+            outcome.errorStreamWritten = true;
+            outcome.traversal_skipped_file = true;
             return nullptr;
         }
         if (restriction::download && restriction::disk_save && !setting::ZBdownloader_always_enabled) {
             ZBShowAlert(_("This file cannot be displayed on this terminal."));
-            HTLoad_outcome.errorStreamWritten = true;
+            outcome.errorStreamWritten = true;
             return nullptr;
         }
         if (!downloadWanted(anchor)) {
-            HTLoad_outcome.errorStreamWritten = true;
+            outcome.errorStreamWritten = true;
             return nullptr;
         }
     }
@@ -471,10 +473,10 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
     std::string_view type = anchor->content_type;
     if (type.starts_with("text/") || type == "application/postscript" || type == "application/x-RUNOFF-MANUAL")
         ZBShowInfo(HTSprintf(_("Content-type: %s"), type));
-    auto writer = writerFor(file, record, anchor);
+    auto writer = writerFor(file, record, anchor, outcome);
     writer->temporary_ = true;
     HTSACopy(anchor->local_copy_file, path);
-    HTSACopy(HTLoad_outcome.download_file, path);
+    HTSACopy(outcome.download_file, path);
     writer->removeOnAbort_ = path;
     writer->endCommand_ = std::string(saveToFileMarker);
     writer->sink_ = std::move(sink);
@@ -483,19 +485,20 @@ HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, H
     return writer;
 }
 
-HTStreamPtr HTDumpToStdout(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &)
+HTStreamPtr HTDumpToStdout(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr &)
 {
-    return writerFor(stdout, record, anchor);
+    return writerFor(stdout, record, anchor, outcome);
 }
 
-HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome,
+                             HTStreamPtr &sink)
 {
     if (ZBTraversal()) {
-        HTLoad_outcome.traversal_skipped_file = true;
+        outcome.traversal_skipped_file = true;
         return nullptr;
     }
     if (setting::ZBDumpMode)
-        return HTSaveToFile(record, anchor, sink);
+        return HTSaveToFile(record, anchor, outcome, sink);
     if (!anchor)
         return nullptr;
     std::string path;
@@ -504,7 +507,7 @@ HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *ancho
         ZBShowAlert(_("Can't open temporary file!"));
         return nullptr;
     }
-    auto writer = writerFor(file, record, anchor);
+    auto writer = writerFor(file, record, anchor, outcome);
     writer->temporary_ = true;
     std::string templ(record.command.view());
     writer->viewer_ = templ;
@@ -518,7 +521,7 @@ HTStreamPtr HTSaveAndExecute(const HTPresentation &record, HTParentAnchor *ancho
     return writer;
 }
 
-HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr &sink)
 {
     if (!anchor)
         return nullptr;
@@ -547,7 +550,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
                               : contains(encoding, '/')        ? std::string(encoding)
                               : encoding.starts_with("x-")     ? "application/" + std::string(encoding)
                                                                : "application/x-" + std::string(encoding);
-        return StreamStack(HTAtom_for(derived), record.rep_out, sink, anchor);
+        return StreamStack(HTAtom_for(derived), record.rep_out, sink, anchor, outcome);
     }
     if (anchor->local_copy_file)
         ZBRemoveTemp(anchor->local_copy_file);
@@ -563,7 +566,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
         ZBShowAlert(_("Can't open temporary file!"));
         return nullptr;
     }
-    auto writer = std::make_unique<FileWriterStream>(file);
+    auto writer = std::make_unique<FileWriterStream>(file, outcome);
     writer->temporary_ = true;
     writer->input_ = WWW_COMPRESSED();
     writer->output_ = record.rep_out;

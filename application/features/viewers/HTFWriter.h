@@ -13,11 +13,12 @@
 struct HTParentAnchor;
 
 /// The converter of "www/source" to every output: saves to a temporary file, after asking when it cannot be shown.
-HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr &sink);
 /// The converter of "www/source" to "www/dump": writes to standard output.
-HTStreamPtr HTDumpToStdout(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+HTStreamPtr HTDumpToStdout(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome,
+                           HTStreamPtr &sink);
 /// The converter of "www/compressed": saves and unpacks for a viewer or for internal display.
-HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr &sink);
 // HTFWriter_new and HTSaveAndExecute are declared in library/host/Host.h.
 
 /// The most that a compressed body may unpack to. No real page comes near it; a small body that unpacks without end

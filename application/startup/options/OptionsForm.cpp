@@ -152,21 +152,21 @@ void saveOptions()
 }
 
 /// Back to the document from which the options were opened: the options page is the top of the history.
-bool returnToDocument(FetchRequest &request, ZBDocument &doc)
+bool returnToDocument(FetchRequest &request, LoadOutcome &outcome, ZBDocument &doc)
 {
     ZBpop(doc);
     request.force_reload = false;
     request.use_cached_copy = true;
-    if (!ZBLoadRequest(doc, request))
+    if (!ZBLoadRequest(doc, request, outcome))
         return false;
     HTuncache(request);
     ZBpop(doc);
     request.use_cached_copy = true;
     request.force_reload = false;
-    return ZBLoadRequest(doc, request);
+    return ZBLoadRequest(doc, request, outcome);
 }
 
-ZBFetchResult showAgain(FetchRequest &request, ZBDocument &doc, bool re_render, bool reload)
+ZBFetchResult showAgain(FetchRequest &request, LoadOutcome &outcome, ZBDocument &doc, bool re_render, bool reload)
 {
     request.reload = false;
     if (reload && (doc.address.view().starts_with("http") || startsWithNoCase(doc.address.view(), "zorbelcgi:")))
@@ -195,11 +195,11 @@ ZBFetchResult showAgain(FetchRequest &request, ZBDocument &doc, bool re_render, 
     request.use_cached_copy = false;
     request.force_reload = true;
     ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
-    return ZBLoadRequest(doc, request) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
+    return ZBLoadRequest(doc, request, outcome) ? ZB_FETCH_SHOWN : ZB_FETCH_NOT_FOUND;
 }
 
-ZBFetchResult applyPost(FetchRequest &request, ZBDocument &doc, const std::vector<ZBPostPair> &pairs,
-                        const OptionsSnapshot &before)
+ZBFetchResult applyPost(FetchRequest &request, LoadOutcome &outcome, ZBDocument &doc,
+                        const std::vector<ZBPostPair> &pairs, const OptionsSnapshot &before)
 {
     bool fromForm = false;
     if (std::optional<ZBFetchResult> refused = refusedPost(pairs, fromForm))
@@ -213,12 +213,12 @@ ZBFetchResult applyPost(FetchRequest &request, ZBDocument &doc, const std::vecto
     ZB_TRACE("\nZBOptions/postoptions(): exiting...\n");
     ZB_TRACE("                            need_reload = %s\n", reRender ? "TRUE" : "FALSE");
     ZB_TRACE("                            need_end_reload = %s\n", effects.reload ? "TRUE" : "FALSE");
-    if (!returnToDocument(request, doc))
+    if (!returnToDocument(request, outcome, doc))
         return ZB_FETCH_NOT_FOUND;
-    return showAgain(request, doc, reRender, effects.reload);
+    return showAgain(request, outcome, doc, reRender, effects.reload);
 }
 
-ZBFetchResult writeAndLoad(FetchRequest &request, ZBDocument &doc)
+ZBFetchResult writeAndLoad(FetchRequest &request, LoadOutcome &outcome, ZBDocument &doc)
 {
     std::FILE *file = ZBOpenInternalPageFile(state.pagePath, true);
     if (!file) {
@@ -241,7 +241,7 @@ ZBFetchResult writeAndLoad(FetchRequest &request, ZBDocument &doc)
     ZBCloseOutputFile(file);
     request.force_html = true;
     request.force_reload = true;
-    if (!ZBLoadRequest(doc, request))
+    if (!ZBLoadRequest(doc, request, outcome))
         return ZB_FETCH_NOT_FOUND;
     ZBRegisterInternalPage(doc.address.view(), OPTIONS_PAGE);
     ZBSetDiredMode(false);
@@ -368,7 +368,7 @@ std::string ZBOptionsFormPage(bool forms, std::string_view token, int screen_wid
     return page.take();
 }
 
-ZBFetchResult postoptions(FetchRequest &request, ZBDocument &doc)
+ZBFetchResult postoptions(FetchRequest &request, LoadOutcome &outcome, ZBDocument &doc)
 {
     OptionsSnapshot before{.display_charset = setting::character_set,
                            .media_types = setting::preferred_media_types,
@@ -392,6 +392,6 @@ ZBFetchResult postoptions(FetchRequest &request, ZBDocument &doc)
         return ZB_FETCH_NOTHING_NEW;
     }
     if (std::optional<std::vector<ZBPostPair>> pairs = break_data(doc.post_data))
-        return applyPost(request, doc, *pairs, before);
-    return writeAndLoad(request, doc);
+        return applyPost(request, outcome, doc, *pairs, before);
+    return writeAndLoad(request, outcome, doc);
 }

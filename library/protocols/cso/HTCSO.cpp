@@ -434,7 +434,7 @@ HTLoadStatus writeResults(Connection &connection, std::vector<CSOField> &fields,
 } // namespace
 
 HTLoadStatus HTLoadCSO(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                       LoadRequest &)
+                       LoadRequest &, LoadOutcome &outcome)
 {
     if (address.data() == nullptr)
         return missingAddress;
@@ -462,7 +462,7 @@ HTLoadStatus HTLoadCSO(std::string_view address, HTParentAnchor *anchor, HTForma
         return load::NotLoaded;
 
     HTFormat html = HTAtom_for("text/html");
-    HTStreamPtr out = StreamStack(html, format_out, sink, anchor);
+    HTStreamPtr out = StreamStack(html, format_out, sink, anchor, outcome);
     if (!out) {
         ZBShowAlert(HTSprintf(_("Sorry, no known way of converting %s to %s."), html->name, format_out->name));
         return load::NotLoaded;

@@ -11,7 +11,7 @@
 struct HTParentAnchor;
 
 HTLoadStatus HTLoadCSO(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                       LoadRequest &request);
+                       LoadRequest &request, LoadOutcome &outcome);
 
 /// A query value for a double-quoted CSO string: '"' and '\' get a backslash before them.
 std::string HTCSO_quoteValue(std::string_view value);

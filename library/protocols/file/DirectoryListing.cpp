@@ -457,7 +457,7 @@ bool writeEntries(HTStructured &target, const EntryTree &tree, std::string_view 
 } // namespace
 
 HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &localName, HTParentAnchor *info,
-                                  HTFormat format_out, HTStreamPtr sink)
+                                  LoadOutcome &outcome, HTFormat format_out, HTStreamPtr sink)
 {
     ZB_TRACE("%s is a directory\n", localName);
     if (setting::dir_access == 0)
@@ -478,7 +478,7 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
         if (handle >= 0)
             HTAnchor_setUCInfoStage(info, handle, UC_STAGE_PARSER, 1);
     }
-    HTStructuredPtr target = HTML_new(info, format_out, std::move(sink));
+    HTStructuredPtr target = HTML_new(info, outcome, format_out, std::move(sink));
     if (!target) {
         closedir(dir);
         return HTLoadStatusOf(HTReportLoadError(nullptr, 500, _("Unable to access document.")));
@@ -486,7 +486,7 @@ HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &l
     bool allowParent = HTFile_writeDirHeading(*target, info, format_out, false);
     if (!startsWithNoCase(address, "zorbelcgi:")) {
         HTAnchor_setFormat(info, WWW_DIRED());
-        HTLoad_outcome.DiredMode = true;
+        outcome.DiredMode = true;
     }
 
     ZBShowProgress(_("Reading directory..."));

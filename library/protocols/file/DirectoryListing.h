@@ -33,4 +33,4 @@ void HTFile_writeEntry(class HTStructured &target, std::string_view format, std:
                        const HTDirEntry &entry, time_t now);
 /// Lists the directory `localName` of `address`.
 HTLoadStatus HTFile_listDirectory(std::string_view address, const std::string &localName, HTParentAnchor *info,
-                                  HTFormat format_out, HTStreamPtr sink);
+                                  LoadOutcome &outcome, HTFormat format_out, HTStreamPtr sink);

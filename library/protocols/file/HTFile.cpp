@@ -252,7 +252,7 @@ struct FTPChoice {
 FTPChoice state;
 
 HTLoadStatus loadByFTP(std::string_view address, std::string_view host, HTParentAnchor *info, HTFormat format_out,
-                       HTStreamPtr sink, const LoadRequest &request)
+                       HTStreamPtr sink, const LoadRequest &request, LoadOutcome &outcome)
 {
     if (host != state.lastFTPHost)
         state.ftpPassive = setting::ftp_passive;
@@ -260,11 +260,11 @@ HTLoadStatus loadByFTP(std::string_view address, std::string_view host, HTParent
     // An interrupted load is not tried again: only a failure is.
     bool retry = state.ftpPassive == setting::ftp_passive;
     HTStreamPtr second = retry && request.outputSink ? request.outputSink() : nullptr;
-    HTLoadStatus status = HTFTPLoad(address, info, format_out, std::move(sink), state.ftpPassive);
+    HTLoadStatus status = HTFTPLoad(address, info, outcome, format_out, std::move(sink), state.ftpPassive);
     if (retry && (HTLoadFailed(status) || HTLoadCode(status) > 399) && status != load::Interrupted &&
         status != load::NotLoaded) {
         state.ftpPassive = !state.ftpPassive;
-        status = HTFTPLoad(address, info, format_out, std::move(second), state.ftpPassive);
+        status = HTFTPLoad(address, info, outcome, format_out, std::move(second), state.ftpPassive);
     }
     return status;
 }
@@ -272,14 +272,14 @@ HTLoadStatus loadByFTP(std::string_view address, std::string_view host, HTParent
 } // namespace
 
 HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink,
-                        LoadRequest &request)
+                        LoadRequest &request, LoadOutcome &outcome)
 {
     if (!info)
         return load::Failed;
     std::string scheme = HTParse(address, "", PARSE_ACCESS);
     std::string host = HTParse(address, "", PARSE_HOST);
     if (scheme == "ftp" || !HTFile_isLocalHost(host))
-        return loadByFTP(address, host, info, format_out, std::move(sink), request);
+        return loadByFTP(address, host, info, format_out, std::move(sink), request, outcome);
 
     // No response carried an encoding: a saved copy of a packed file stays packed.
     info->no_content_encoding = true;
@@ -312,7 +312,7 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
     if (HTFile_stat(localName, status) != 0) {
         ZB_TRACE("HTLoadFile: can't stat %s\n", localName);
     } else if (S_ISDIR(status.st_mode)) {
-        return HTFile_listDirectory(address, localName, info, format_out, std::move(sink));
+        return HTFile_listDirectory(address, localName, info, outcome, format_out, std::move(sink));
     } else if (S_ISREG(status.st_mode) && status.st_size <= 2147483647) {
         info->content_length = status.st_size;
     }
@@ -341,14 +341,14 @@ HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat
             HTSACopy(info->content_encoding, encoding->name);
             format = WWW_COMPRESSED();
         }
-        HTLoadStatus result = HTParseFile(format, format_out, info, file.get(), sink);
+        HTLoadStatus result = HTParseFile(format, format_out, info, outcome, file.get(), sink);
         file.close();
         return result;
     }
     if (!equalsNoCase(host, HTLocalHostName()))
         return startsWithNoCase(address, "file://localhost") || host.empty()
                    ? load::Failed
-                   : loadByFTP(address, host, info, format_out, std::move(sink), request);
+                   : loadByFTP(address, host, info, format_out, std::move(sink), request, outcome);
     ZB_TRACE("Can't open `%s', errno=%d\n", localName, errno);
     return HTLoadStatusOf(HTReportLoadError(sink.get(), 403, _("Can't access requested file.")));
 }
@@ -374,9 +374,9 @@ HTFileInfo GetFileInfo(std::string_view path)
     return result;
 }
 
-HTStreamPtr HTFile_saveStream(HTParentAnchor *info)
+HTStreamPtr HTFile_saveStream(HTParentAnchor *info, LoadOutcome &outcome)
 {
     std::string name = HTnameOfFile_WWW(info->address(), true, true);
     std::FILE *file = std::fopen(name.c_str(), "wb");
-    return file ? HTFWriter_new(file) : nullptr;
+    return file ? HTFWriter_new(file, outcome) : nullptr;
 }

@@ -17,9 +17,9 @@ class HTStructured;
 
 /// The load function of the "file" and "ftp" protocols.
 HTLoadStatus HTLoadFile(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink,
-                        LoadRequest &request);
+                        LoadRequest &request, LoadOutcome &outcome);
 /// The save stream of the "file" protocol: a file writer on the document's local file, or null.
-HTStreamPtr HTFile_saveStream(HTParentAnchor *info);
+HTStreamPtr HTFile_saveStream(HTParentAnchor *info, LoadOutcome &outcome);
 /// Writes the head of a listing page; true when the listing of a local directory may show "..".
 bool HTFile_writeDirHeading(HTStructured &target, HTParentAnchor *info, HTFormat format_out, bool tildeFlag);
 /// Starts the A element of one listed name, relative to `base`.

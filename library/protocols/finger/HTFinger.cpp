@@ -104,7 +104,7 @@ void writePage(PageEvents &page, const HTFingerRequest &request)
 } // namespace
 
 HTLoadStatus HTFinger_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                           LoadRequest &)
+                           LoadRequest &, LoadOutcome &outcome)
 {
     ZB_TRACE("HTFinger: Looking for %s\n", address.empty() ? "NULL" : std::string(address).c_str());
     if (address.empty()) {
@@ -143,7 +143,7 @@ HTLoadStatus HTFinger_load(std::string_view address, HTParentAnchor *anchor, HTF
     }
 
     ZB_TRACE("HTFinger: Reading finger information\n");
-    PageEvents page(anchor, format_out, std::move(sink));
+    PageEvents page(anchor, outcome, format_out, std::move(sink));
     writePage(page, request);
     HTFormat_initInput(connection);
     std::string line;

@@ -11,7 +11,7 @@
 struct HTParentAnchor;
 
 HTLoadStatus HTFinger_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                           LoadRequest &request);
+                           LoadRequest &request, LoadOutcome &outcome);
 
 /// What a finger (or Gopher gateway) address asks for.
 struct HTFingerRequest {

@@ -10,10 +10,13 @@
 #include <string_view>
 
 struct HTParentAnchor;
+struct LoadOutcome;
 
 struct FTPSession {
     std::string address;
     HTParentAnchor *anchor = nullptr;
+    /// Where the load's result goes.
+    LoadOutcome *outcome = nullptr;
     bool passive = true;
 
     Connection control;

@@ -238,7 +238,7 @@ HTLoadStatus read_directory(FTPSession &session, HTFormat format_out, HTStreamPt
         return load::Interrupted;
     }
 
-    PageEvents page(session.anchor, format_out, std::move(sink));
+    PageEvents page(session.anchor, *session.outcome, format_out, std::move(sink));
     HTFile_writeDirHeading(page.target(), session.anchor, format_out, session.type == FTP_SRV_VMS);
     std::string base = lastPath(session.address, session.type);
     page.put('\n');

@@ -269,7 +269,7 @@ HTLoadStatus retrieveFile(FTPSession &session, std::string_view address, HTForma
         }
     }
     ZBShowProgress(_("Receiving FTP file."));
-    HTLoadStatus pumped = HTParseSocket(format, format_out, anchor, *session.data, sink);
+    HTLoadStatus pumped = HTParseSocket(format, format_out, anchor, *session.outcome, *session.data, sink);
     HTLoadStatus result = finishFile(session, pumped, sink);
     HTStream_abort(sink);
     return result;
@@ -339,8 +339,8 @@ int requestListing(FTPSession &session, const std::string &path, bool listNow)
 
 } // namespace
 
-HTLoadStatus HTFTPLoad(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink,
-                       bool passive)
+HTLoadStatus HTFTPLoad(std::string_view address, HTParentAnchor *info, LoadOutcome &outcome, HTFormat format_out,
+                       HTStreamPtr sink, bool passive)
 {
     rateBAR(0, 0);
     FTPPath target = pathOf(address);
@@ -350,6 +350,7 @@ HTLoadStatus HTFTPLoad(std::string_view address, HTParentAnchor *info, HTFormat 
     FTPSession session;
     session.address = std::string(address);
     session.anchor = info;
+    session.outcome = &outcome;
     session.passive = passive;
     if (int status = get_connection(session); status < 0)
         return HTLoadStatusOf(status);

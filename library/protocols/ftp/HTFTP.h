@@ -12,8 +12,8 @@
 struct HTParentAnchor;
 
 /// Loads an FTP address (or a file on another host), in passive mode or not.
-HTLoadStatus HTFTPLoad(std::string_view address, HTParentAnchor *info, HTFormat format_out, HTStreamPtr sink,
-                       bool passive);
+HTLoadStatus HTFTPLoad(std::string_view address, HTParentAnchor *info, LoadOutcome &outcome, HTFormat format_out,
+                       HTStreamPtr sink, bool passive);
 /// Forgets the password typed for the last named user, so that the next visit asks again.
 void HTClearFTPPassword();
 

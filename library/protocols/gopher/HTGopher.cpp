@@ -220,10 +220,10 @@ void startPage(PageEvents &page, std::string_view title)
 }
 
 /// The page of a search without words: the index prompt and what to type.
-HTLoadStatus writeSearchPage(HTParentAnchor *anchor, std::string_view address, HTFormat format_out, HTStreamPtr sink,
-                             bool cso)
+HTLoadStatus writeSearchPage(HTParentAnchor *anchor, LoadOutcome &outcome, std::string_view address,
+                             HTFormat format_out, HTStreamPtr sink, bool cso)
 {
-    PageEvents page(anchor, format_out, std::move(sink));
+    PageEvents page(anchor, outcome, format_out, std::move(sink));
     std::string_view title = HTAnchor_title(anchor);
     page.start(HTML_HEAD);
     page.line(HTML_TITLE, title.empty() ? (cso ? "CSO index" : "Gopher index") : std::string(title));
@@ -261,9 +261,9 @@ void writeMenuItem(PageEvents &page, const HTGopherItem &item)
     page.put('\n');
 }
 
-void readMenu(HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
+void readMenu(HTParentAnchor *anchor, LoadOutcome &outcome, HTFormat format_out, HTStreamPtr sink)
 {
-    PageEvents page(anchor, format_out, std::move(sink));
+    PageEvents page(anchor, outcome, format_out, std::move(sink));
     std::string title = titleOr(anchor, "Gopher Menu");
     startPage(page, title);
     page.line(HTML_H1, title);
@@ -298,9 +298,10 @@ void readMenu(HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
 }
 
 /// The answer of a CSO search made through a Gopher server.
-void readCSOResults(HTParentAnchor *anchor, std::string_view address, HTFormat format_out, HTStreamPtr sink)
+void readCSOResults(HTParentAnchor *anchor, LoadOutcome &outcome, std::string_view address, HTFormat format_out,
+                    HTStreamPtr sink)
 {
-    PageEvents page(anchor, format_out, std::move(sink));
+    PageEvents page(anchor, outcome, format_out, std::move(sink));
     std::string_view title = HTAnchor_title(anchor);
     page.start(HTML_HEAD);
     page.line(HTML_TITLE, title.empty() ? "CSO Search Results" : std::string(title));
@@ -362,7 +363,7 @@ bool isGateway(std::string_view address, int port, std::string_view path)
 } // namespace
 
 HTLoadStatus HTLoadGopher(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                          LoadRequest &loadRequest)
+                          LoadRequest &loadRequest, LoadOutcome &outcome)
 {
     if (address.data() == nullptr)
         return missingAddress;
@@ -372,18 +373,18 @@ HTLoadStatus HTLoadGopher(std::string_view address, HTParentAnchor *anchor, HTFo
     std::string path = HTParse(address, "", PARSE_PATH | PARSE_PUNCTUATION);
     if (isGateway(address, 105, path)) {
         ZB_TRACE("HTGopher: Passing to CSO/PH gateway.\n");
-        return HTLoadCSO(address, anchor, format_out, std::move(sink), loadRequest);
+        return HTLoadCSO(address, anchor, format_out, std::move(sink), loadRequest, outcome);
     }
     if (isGateway(address, 79, path)) {
         ZB_TRACE("HTGopher: Passing to finger gateway.\n");
-        return HTFinger_load(address, anchor, format_out, std::move(sink), loadRequest);
+        return HTFinger_load(address, anchor, format_out, std::move(sink), loadRequest, outcome);
     }
 
     HTGopherCommand request = HTGopher_command(path);
     if (request.type == '7' || (request.type == '2' && !request.searchPage))
         HTAnchor_setIndex(anchor, anchor ? anchor->address() : address);
     if (request.searchPage)
-        return writeSearchPage(anchor, address, format_out, std::move(sink), request.type == '2');
+        return writeSearchPage(anchor, outcome, address, format_out, std::move(sink), request.type == '2');
     if (HTRefuseUnsafeCommand(request.command))
         return load::NotLoaded;
 
@@ -409,9 +410,9 @@ HTLoadStatus HTLoadGopher(std::string_view address, HTParentAnchor *anchor, HTFo
 
     switch (request.type) {
     case '1':
-    case '7': readMenu(anchor, format_out, std::move(sink)); break;
-    case '2': readCSOResults(anchor, address, format_out, std::move(sink)); break;
-    default: HTParseSocket(fileFormat(request.type, address), format_out, anchor, connection, sink); break;
+    case '7': readMenu(anchor, outcome, format_out, std::move(sink)); break;
+    case '2': readCSOResults(anchor, outcome, address, format_out, std::move(sink)); break;
+    default: HTParseSocket(fileFormat(request.type, address), format_out, anchor, outcome, connection, sink); break;
     }
     connection.close();
     return load::Loaded;

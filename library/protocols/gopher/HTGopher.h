@@ -11,7 +11,7 @@
 struct HTParentAnchor;
 
 HTLoadStatus HTLoadGopher(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                          LoadRequest &request);
+                          LoadRequest &request, LoadOutcome &outcome);
 
 /// Decodes %XX escapes: a non-hexadecimal digit counts as 0, and a '%' without two characters after it ends the text.
 std::string HTGopher_deEscapeSelector(std::string_view text);

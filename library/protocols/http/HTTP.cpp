@@ -92,9 +92,9 @@ enum class Next {
 class HTTPLoad {
 public:
     HTTPLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-             LoadRequest &request)
+             LoadRequest &request, LoadOutcome &outcome)
         : given_(address), address_(address), anchor_(anchor), formatOut_(format_out), sink_(std::move(sink)),
-          request_(request)
+          request_(request), outcome_(outcome)
     {
         head_ = anchor_ && anchor_->head_request;
         post_ = anchor_ && anchor_->post_data && !head_;
@@ -176,6 +176,7 @@ private:
     HTFormat formatOut_;
     HTStreamPtr sink_;
     LoadRequest &request_;
+    LoadOutcome &outcome_;
     Connection connection_;
 
     bool head_ = false;
@@ -241,8 +242,8 @@ void HTTPLoad::detectTunnel()
 
 bool HTTPLoad::connect()
 {
-    HTLoad_outcome.permanentRedirection = false;
-    HTLoad_outcome.keep_post_on_redirect = false;
+    outcome_.permanentRedirection = false;
+    outcome_.keep_post_on_redirect = false;
     bool secure = address_.starts_with("https");
     int status = connection_.open(address_, secure ? "HTTPS" : "HTTP", secure ? 443 : 80);
     if (status == 0)
@@ -541,7 +542,7 @@ Next HTTPLoad::judge()
     ZB_TRACE("--- Talking HTTP1.\n");
     status_ = status;
     // Known before the body: a batch run that ends with the body (a source written out) ends with this status.
-    HTLoad_outcome.LastReplyStatus = status;
+    outcome_.LastReplyStatus = status;
     if (connectMode_ && status / 100 == 2)
         return tunnel();
     if (connectMode_ && status != 407) {
@@ -582,7 +583,7 @@ Next HTTPLoad::success()
 Next HTTPLoad::noContent()
 {
     ZBShowAlert(shownLine(std::string_view(reply_).substr(0, lineLength_)));
-    HTLoad_outcome.no_new_data = true;
+    outcome_.no_new_data = true;
     return closeWith(load::NoData);
 }
 
@@ -637,7 +638,7 @@ Next HTTPLoad::redirect()
     }
     ZBShowProgress(line);
     if (status_ == 301 && !post_) {
-        HTLoad_outcome.permanentRedirection = true;
+        outcome_.permanentRedirection = true;
     } else if (status_ == 301) {
         ZB_TRACE("HTTP: Have POST content.  Treating 301 (Permanent) as Temporary.\n");
         ZBShowAlert(_("Have POST content.  Treating Permanent Redirection as Temporary.\n"));
@@ -655,7 +656,7 @@ Next HTTPLoad::redirect()
     if (ZBTraversal()) {
         formatOut_ = WWW_DEBUG();
         if (!sink_)
-            sink_ = ErrorStream_new();
+            sink_ = ErrorStream_new(outcome_);
     } else {
         presentDownloads();
     }
@@ -665,17 +666,17 @@ Next HTTPLoad::redirect()
 Next HTTPLoad::afterRedirection(HTLoadStatus pumped)
 {
     if (pumped == load::Interrupted || pumped == load::Failed) {
-        HTLoad_outcome.redirectionLocation.reset();
+        outcome_.redirectionLocation.reset();
         ZB_TRACE("HTTP: Interrupted followup read.\n");
         return done(ZBTraversal() && pumped == load::Failed ? load::Failed : load::Interrupted);
     }
-    if (!HTLoad_outcome.redirectionLocation)
+    if (!outcome_.redirectionLocation)
         return done(ZBTraversal() ? load::Failed : load::Loaded);
     ZBShowProgress(shownLine(std::string_view(reply_).substr(0, lineLength_)));
     if (post_ && status_ != 302 && status_ != 303) {
-        switch (ZBConfirmPostRedirect(HTLoad_outcome.redirectionLocation.view(), status_)) {
-        case ZBPostRedirect::Cancel: HTLoad_outcome.redirectionLocation.reset(); return done(load::NoData);
-        case ZBPostRedirect::Proceed: HTLoad_outcome.keep_post_on_redirect = true; break;
+        switch (ZBConfirmPostRedirect(outcome_.redirectionLocation.view(), status_)) {
+        case ZBPostRedirect::Cancel: outcome_.redirectionLocation.reset(); return done(load::NoData);
+        case ZBPostRedirect::Proceed: outcome_.keep_post_on_redirect = true; break;
         case ZBPostRedirect::UseGet: break;
         }
     }
@@ -687,7 +688,7 @@ Next HTTPLoad::afterRedirection(HTLoadStatus pumped)
 Next HTTPLoad::resetBeforeBody(HTStreamPtr &stream, bool sinkGiven)
 {
     HTStream_abort(stream);
-    if (followingRedirection_ && HTLoad_outcome.redirectionLocation)
+    if (followingRedirection_ && outcome_.redirectionLocation)
         return afterRedirection(load::Loaded);
     // A sink given by the caller went with the aborted stream: there is nothing left to load into.
     if (followingRedirection_ || retried_ || post_ || sinkGiven)
@@ -782,10 +783,10 @@ Next HTTPLoad::tunnel()
     if (connectAddress_.starts_with("snews")) {
         // The news client makes the secure connection over the tunnel and loads the article or group.
         ZB_TRACE("      Will attempt handshake and snews connection.\n");
-        return done(
-            HTNews_setupSSL(connection_.release(), connectAddress_, anchor_, formatOut_, std::move(sink_), request_));
+        return done(HTNews_setupSSL(connection_.release(), connectAddress_, anchor_, outcome_, formatOut_,
+                                    std::move(sink_), request_));
     }
-    HTLoad_outcome.permanentRedirection = false;
+    outcome_.permanentRedirection = false;
     ZB_TRACE("      Will attempt handshake and resubmit headers.\n");
     tunnel_ = true;
     connectMode_ = false;
@@ -813,13 +814,13 @@ Next HTTPLoad::passBodyOn()
 Next HTTPLoad::transfer(HTFormat format_in, std::string_view data)
 {
     bool sinkGiven = sink_ != nullptr;
-    HTStreamPtr stream = StreamStack(format_in, formatOut_, sink_, anchor_);
+    HTStreamPtr stream = StreamStack(format_in, formatOut_, sink_, anchor_, outcome_);
     if (!stream) {
         connection_.close();
         ZBShowProgress(HTSprintf(_("Sorry, no known way of converting %s to %s."), format_in->name, formatOut_->name));
         return done(load::Failed);
     }
-    HTLoadStatus pumped = HTCopy(anchor_, connection_, stream, data);
+    HTLoadStatus pumped = HTCopy(anchor_, outcome_, connection_, stream, data);
     connection_.close();
     if (pumped == load::ResetBeforeData)
         return resetBeforeBody(stream, sinkGiven);
@@ -840,17 +841,17 @@ Next HTTPLoad::transfer(HTFormat format_in, std::string_view data)
 } // namespace
 
 HTLoadStatus HTLoadHTTP(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                        LoadRequest &request)
+                        LoadRequest &request, LoadOutcome &outcome)
 {
     if (address.empty()) {
         ZBShowProgress(_("Bad request!"));
         HTStream_abort(sink);
         return emptyAddress;
     }
-    HTTPLoad load(address, anchor, format_out, std::move(sink), request);
+    HTTPLoad load(address, anchor, format_out, std::move(sink), request, outcome);
     HTLoadStatus status = load.run();
     load.end();
     request.forceReload = 0;
-    HTLoad_outcome.LastReplyStatus = load.status();
+    outcome.LastReplyStatus = load.status();
     return status;
 }

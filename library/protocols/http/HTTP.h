@@ -11,7 +11,7 @@ struct HTParentAnchor;
 
 /// Loads `address` (through a proxy: the proxy's address followed by the document's).
 HTLoadStatus HTLoadHTTP(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                        LoadRequest &request);
+                        LoadRequest &request, LoadOutcome &outcome);
 
 /// What a status line leads to.
 enum class HTTPAction {

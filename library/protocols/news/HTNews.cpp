@@ -348,7 +348,7 @@ std::optional<HTLoadStatus> NewsLoad::prepareCommand(std::string &command, HTNew
 std::optional<HTLoadStatus> NewsLoad::openOutput()
 {
     if (parsed_.request == HTNewsRequest::Article && ((anchor_ && anchor_->head_request) || setting::mime_header)) {
-        raw_ = StreamStack(HTAtom_for("text/plain"), format_, sink_, anchor_);
+        raw_ = StreamStack(HTAtom_for("text/plain"), format_, sink_, anchor_, outcome_);
         if (!raw_) {
             ZBShowAlert(_("No target for raw text!"));
             HTStream_abort(sink_);
@@ -357,7 +357,7 @@ std::optional<HTLoadStatus> NewsLoad::openOutput()
         diagnostic_ = false;
         return std::nullopt;
     }
-    target_ = HTML_new(anchor_, format_, std::move(sink_));
+    target_ = HTML_new(anchor_, outcome_, format_, std::move(sink_));
     if (!target_)
         return load::NotLoaded;
     return std::nullopt;
@@ -399,14 +399,14 @@ HTLoadStatus NewsLoad::articlePage()
 using namespace news_client;
 
 HTLoadStatus HTNews_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                         LoadRequest &request)
+                         LoadRequest &request, LoadOutcome &outcome)
 {
-    NewsLoad load(address, anchor, format_out, std::move(sink), request, request.usingProxy);
+    NewsLoad load(address, anchor, outcome, format_out, std::move(sink), request, request.usingProxy);
     return load.run();
 }
 
-HTLoadStatus HTNews_setupSSL(int socket, std::string_view address, HTParentAnchor *anchor, HTFormat format_out,
-                             HTStreamPtr sink, LoadRequest &request)
+HTLoadStatus HTNews_setupSSL(int socket, std::string_view address, HTParentAnchor *anchor, LoadOutcome &outcome,
+                             HTFormat format_out, HTStreamPtr sink, LoadRequest &request)
 {
     NewsConnection &state = news();
     closeConnection();
@@ -431,7 +431,7 @@ HTLoadStatus HTNews_setupSSL(int socket, std::string_view address, HTParentAncho
     state.host = host;
     state.key = connectionKey(host, true, parsed ? parsed->gatewayHost : "");
     // The tunnel reaches the news server itself: the load speaks TLS to it as to a server reached directly.
-    NewsLoad load(address, anchor, format_out, std::move(sink), request, false);
+    NewsLoad load(address, anchor, outcome, format_out, std::move(sink), request, false);
     return load.run();
 }
 

@@ -67,10 +67,10 @@ struct ArticleHeaders {
 class NewsLoad {
 public:
     /// `viaProxy`: the address is that of a news proxy, spoken to in the clear on the news port.
-    NewsLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-             LoadRequest &request, bool viaProxy)
-        : address_(address), anchor_(anchor), format_(format_out), sink_(std::move(sink)), request_(request),
-          viaProxy_(viaProxy)
+    NewsLoad(std::string_view address, HTParentAnchor *anchor, LoadOutcome &outcome, HTFormat format_out,
+             HTStreamPtr sink, LoadRequest &request, bool viaProxy)
+        : address_(address), anchor_(anchor), outcome_(outcome), format_(format_out), sink_(std::move(sink)),
+          request_(request), viaProxy_(viaProxy)
     {
     }
     HTLoadStatus run();
@@ -127,6 +127,7 @@ private:
 
     std::string address_;
     HTParentAnchor *anchor_;
+    LoadOutcome &outcome_;
     HTFormat format_;
     HTStreamPtr sink_;
     HTStructuredPtr target_;

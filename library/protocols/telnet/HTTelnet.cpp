@@ -72,7 +72,8 @@ std::string HTTelnet_command(HTTelnetKind kind, std::string_view program, const 
     return command;
 }
 
-HTLoadStatus HTTelnet_load(std::string_view address, HTParentAnchor *, HTFormat, HTStreamPtr sink, LoadRequest &)
+HTLoadStatus HTTelnet_load(std::string_view address, HTParentAnchor *, HTFormat, HTStreamPtr sink, LoadRequest &,
+                           LoadOutcome &)
 {
     if (sink) {
         ZB_TRACE("HTTelnet: Can't output a live session -- must be interactive!\n");

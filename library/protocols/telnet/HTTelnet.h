@@ -11,7 +11,7 @@ struct HTParentAnchor;
 
 /// Always -204: the current document stays.
 HTLoadStatus HTTelnet_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                           LoadRequest &request);
+                           LoadRequest &request, LoadOutcome &outcome);
 
 enum class HTTelnetKind { Telnet = 0, Rlogin = 1, TN3270 = 2 };
 

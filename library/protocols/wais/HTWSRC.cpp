@@ -137,8 +137,8 @@ namespace {
 
 class WSRCParser final : public HTStream {
 public:
-    WSRCParser(HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink)
-        : anchor_(anchor), format_out_(format_out), sink_(std::move(sink))
+    WSRCParser(HTParentAnchor *anchor, LoadOutcome &outcome, HTFormat format_out, HTStreamPtr sink)
+        : anchor_(anchor), outcome_(outcome), format_out_(format_out), sink_(std::move(sink))
     {
     }
     std::string_view className() const override { return "WSRCParser"; }
@@ -156,6 +156,7 @@ private:
     void definition(PageEvents &page, const char *term, const std::string &value);
 
     HTParentAnchor *anchor_;
+    LoadOutcome &outcome_;
     HTFormat format_out_;
     HTStreamPtr sink_;
     HTWSRCReader reader_;
@@ -177,7 +178,7 @@ void WSRCParser::writePage()
     if (written_)
         return;
     written_ = true;
-    PageEvents page(anchor_, format_out_, std::move(sink_));
+    PageEvents page(anchor_, outcome_, format_out_, std::move(sink_));
     const auto &database = reader_.value(WSRC_database_name);
     const auto &ipName = reader_.value(WSRC_ip_name);
     const auto &port = reader_.value(WSRC_tcp_port);
@@ -225,7 +226,7 @@ void WSRCParser::writePage()
 
 } // namespace
 
-HTStreamPtr HTWSRCConvert(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
+HTStreamPtr HTWSRCConvert(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome, HTStreamPtr &sink)
 {
-    return std::make_unique<WSRCParser>(anchor, record.rep_out, std::move(sink));
+    return std::make_unique<WSRCParser>(anchor, outcome, record.rep_out, std::move(sink));
 }

@@ -9,7 +9,8 @@
 #include <string_view>
 
 /// The converter of WAIS source files: a parser that writes the page through the HTML stream.
-HTStreamPtr HTWSRCConvert(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink);
+HTStreamPtr HTWSRCConvert(const HTPresentation &record, HTParentAnchor *anchor, LoadOutcome &outcome,
+                          HTStreamPtr &sink);
 
 /// The fields a source file may name, in their numbering; any other name is `WSRC_unknown`.
 enum HTWSRCField : int {

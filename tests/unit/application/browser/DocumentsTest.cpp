@@ -98,7 +98,7 @@ TEST(Redirection, ServersMayNotLeadToLocalFilesOrTheProgramsOwnPages)
     };
     for (const Case &c : cases) {
         std::string target = c.to;
-        EXPECT_EQ(ZBRedirectionAllowed(c.from, target), c.allowed) << c.from << " -> " << c.to;
+        EXPECT_EQ(ZBRedirectionAllowed(c.from, target, false), c.allowed) << c.from << " -> " << c.to;
     }
     // A validating run follows http and https only.
     ZBSetFetchChoices({.validate = true});
@@ -106,18 +106,16 @@ TEST(Redirection, ServersMayNotLeadToLocalFilesOrTheProgramsOwnPages)
          {Case{"http://a.test/", "https://a.test/", true}, Case{"https://a.test/", "http://b.test/", true},
           Case{"http://a.test/", "ftp://a.test/f", false}}) {
         std::string target = c.to;
-        EXPECT_EQ(ZBRedirectionAllowed(c.from, target), c.allowed) << "-validate: " << c.from << " -> " << c.to;
+        EXPECT_EQ(ZBRedirectionAllowed(c.from, target, false), c.allowed) << "-validate: " << c.from << " -> " << c.to;
     }
     ZBSetFetchChoices({});
-    HTLoad_outcome.permit_redirection = true;
     std::string target = "file://localhost/tmp/x";
-    EXPECT_TRUE(ZBRedirectionAllowed("http://a.test/", target)) << "the rules file may permit it";
-    HTLoad_outcome.permit_redirection = false;
+    EXPECT_TRUE(ZBRedirectionAllowed("http://a.test/", target, true)) << "the rules file may permit it";
 }
 
 TEST(Redirection, ARelativeLocationIsMadeAbsolute)
 {
     std::string target = "/elsewhere";
-    EXPECT_TRUE(ZBRedirectionAllowed("http://a.test/dir/page", target));
+    EXPECT_TRUE(ZBRedirectionAllowed("http://a.test/dir/page", target, false));
     EXPECT_EQ(target, "http://a.test/elsewhere");
 }

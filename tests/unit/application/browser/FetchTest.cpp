@@ -50,8 +50,9 @@ TEST_F(InBatchMode, RefusedRequestsSayWhyAndBringNothingNew)
         c.setup();
         ZBDocument doc;
         FetchRequest request;
+        LoadOutcome outcome;
         HTSACopy(doc.address, c.address);
-        EXPECT_EQ(getfile(doc, request).result, ZB_FETCH_NOTHING_NEW) << c.address;
+        EXPECT_EQ(getfile(doc, request, outcome).result, ZB_FETCH_NOTHING_NEW) << c.address;
         EXPECT_EQ(lastMessage(), c.message) << c.address;
         EXPECT_EQ(ZBRequestAllowed(FetchRequest{}, c.address), !c.restricted) << c.address;
         TearDown();
@@ -63,8 +64,9 @@ TEST_F(InBatchMode, AMailtoAddressInABatchRunComposesNothing)
 {
     ZBDocument doc;
     FetchRequest request;
+    LoadOutcome outcome;
     HTSACopy(doc.address, "mailto:someone@a.test");
-    EXPECT_EQ(getfile(doc, request).result, ZB_FETCH_NOTHING_NEW);
+    EXPECT_EQ(getfile(doc, request, outcome).result, ZB_FETCH_NOTHING_NEW);
     EXPECT_TRUE(ZBRequestAllowed(FetchRequest{}, "http://a.test/"));
 }
 
@@ -80,8 +82,9 @@ TEST_F(InBatchMode, AddressesThatEndAfterTheHostGetTheirSlash)
     for (const Case &c : cases) {
         ZBDocument doc;
         FetchRequest request;
+        LoadOutcome outcome;
         HTSACopy(doc.address, c.asked);
-        getfile(doc, request);
+        getfile(doc, request, outcome);
         EXPECT_EQ(doc.address, c.fetched) << c.asked;
     }
 }

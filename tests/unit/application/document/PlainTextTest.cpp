@@ -10,7 +10,8 @@ TEST(PlainText, ThePresenterLaysTextOutThroughTheTextModel)
     HTParentAnchor *anchor = HTAnchor_findSimpleAddress("file:///tmp/plain.txt");
     HTPresentation record;
     HTStreamPtr sink;
-    HTStreamPtr plain = HTPlain_new(record, anchor, sink);
+    LoadOutcome outcome;
+    HTStreamPtr plain = HTPlain_new(record, anchor, outcome, sink);
     ASSERT_TRUE(plain);
     plain->put_block("one\r\nbold b\bbo\bol\bld\nabcdefghijklmnopqrstuvwxyz\n");
     plain->free();

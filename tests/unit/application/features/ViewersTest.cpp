@@ -189,21 +189,20 @@ TEST(FileWriter, AFailedWriteFailsTheLoadOnce)
 {
     std::FILE *full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
-    HTLoad_outcome.outputFailed = false;
-    HTStreamPtr writer = HTFWriter_new(full);
+    LoadOutcome outcome;
+    HTStreamPtr writer = HTFWriter_new(full, outcome);
     writer->put_block(std::string(70000, 'x'));
     HTStream_free(writer);
-    EXPECT_TRUE(HTLoad_outcome.outputFailed);
-    HTLoad_outcome.outputFailed = false;
+    EXPECT_TRUE(outcome.outputFailed);
 }
 
 } // namespace
 
 namespace {
 
-HTStreamPtr fullDisk(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+HTStreamPtr fullDisk(const HTPresentation &, HTParentAnchor *, LoadOutcome &outcome, HTStreamPtr &)
 {
-    return HTFWriter_new(std::fopen("/dev/full", "w"));
+    return HTFWriter_new(std::fopen("/dev/full", "w"), outcome);
 }
 
 TEST(FileWriter, AFailedWriteFailsTheLoad)
@@ -215,8 +214,9 @@ TEST(FileWriter, AFailedWriteFailsTheLoad)
     std::fputs(std::string(10000, 'x').c_str(), input);
     std::rewind(input);
     HTStreamPtr none;
-    EXPECT_EQ(HTParseFile(HTAtom_for("text/plain"), WWW_PRESENT(), nullptr, input, none), load::Failed);
-    EXPECT_FALSE(HTLoad_outcome.outputFailed);
+    LoadOutcome outcome;
+    EXPECT_EQ(HTParseFile(HTAtom_for("text/plain"), WWW_PRESENT(), nullptr, outcome, input, none), load::Failed);
+    EXPECT_FALSE(outcome.outputFailed);
     std::fclose(input);
     HTFormat_presentationList().clear();
 }
@@ -227,7 +227,7 @@ namespace {
 
 std::string shown;
 
-HTStreamPtr showHere(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+HTStreamPtr showHere(const HTPresentation &, HTParentAnchor *, LoadOutcome &, HTStreamPtr &)
 {
     return std::make_unique<AppendingStream>(shown);
 }
@@ -257,7 +257,7 @@ protected:
         std::fwrite(bytes.data(), 1, bytes.size(), input);
         std::rewind(input);
         HTStreamPtr none;
-        HTLoadStatus status = HTParseFile(type, WWW_PRESENT(), anchor, input, none);
+        HTLoadStatus status = HTParseFile(type, WWW_PRESENT(), anchor, outcome, input, none);
         std::fclose(input);
         return status;
     }
@@ -273,16 +273,18 @@ protected:
     }
 
     /// The unpacking stream for the anchor, on its way to `out`.
-    static HTStreamPtr unpacker(HTParentAnchor *anchor, HTFormat out)
+    HTStreamPtr unpacker(HTParentAnchor *anchor, HTFormat out)
     {
         HTStreamPtr none;
         HTPresentation record;
         record.rep = WWW_COMPRESSED();
         record.rep_out = out;
-        return HTCompressed(record, anchor, none);
+        return HTCompressed(record, anchor, outcome, none);
     }
 
     std::string root;
+    /// What the loads and writers of a test bring back.
+    LoadOutcome outcome;
 };
 
 TEST_F(Handing, ViewerGetsTheSavedFile)
@@ -359,10 +361,8 @@ TEST_F(Handing, FailedUnpackingLeavesNoFile)
     ASSERT_NE(writer, nullptr);
     std::string saved(anchor->local_copy_file.view());
     writer->put_block("not gzip at all");
-    HTLoad_outcome.outputFailed = false;
     HTStream_free(writer);
-    EXPECT_TRUE(HTLoad_outcome.outputFailed);
-    HTLoad_outcome.outputFailed = false;
+    EXPECT_TRUE(outcome.outputFailed);
     EXPECT_EQ(shown, "");
     EXPECT_NE(access(saved.c_str(), F_OK), 0);
     EXPECT_FALSE(anchor->local_copy_file);

@@ -87,7 +87,8 @@ TEST_F(Render, InputCutAnywhereGivesTheSameDocument)
     HTPresentation record;
     record.rep_out = WWW_PRESENT();
     HTStreamPtr none;
-    HTStreamPtr chain = HTMLPresent(record, anchor, none);
+    LoadOutcome outcome;
+    HTStreamPtr chain = HTMLPresent(record, anchor, outcome, none);
     for (const std::string &b : bytes)
         chain->put_block(b);
     HTStream_free(chain);
@@ -405,7 +406,8 @@ TEST(HTMLLabels, LettersAndRomanNumerals)
 TEST_F(Render, NestingLimitRefusesTheLastElementOnce)
 {
     anchor = HTAnchor_findSimpleAddress("http://example.test/deep.html");
-    HTStructuredPtr stream = HTML_new(anchor, WWW_PRESENT(), nullptr);
+    LoadOutcome outcome;
+    HTStructuredPtr stream = HTML_new(anchor, outcome, WWW_PRESENT(), nullptr);
     bool present[MAX_ATTRIBUTES] = {};
     const char *values[MAX_ATTRIBUTES] = {};
     for (int i = 1; i < MAX_NESTING; ++i)
@@ -437,7 +439,8 @@ TEST_F(Render, PlainTextConversionWritesTheLaidOutDocumentToTheSink)
     HTPresentation record;
     record.rep_out = HTAtom_for("text/plain");
     HTStreamPtr sink = std::make_unique<Sink>(out);
-    HTStreamPtr chain = HTMLToPlain(record, anchor, sink);
+    LoadOutcome outcome;
+    HTStreamPtr chain = HTMLToPlain(record, anchor, outcome, sink);
     chain->put_block("<h2>Title</h2><ul><li>item</ul>");
     HTStream_free(chain);
     EXPECT_EQ(squeezed(out), "Title\n* item\n<end>\n");
@@ -540,7 +543,8 @@ TEST_F(Render, NoChainToTheWantedFormatFailsTheLoadInsteadOfEndingTheProgram)
 {
     anchor = HTAnchor_findSimpleAddress("http://example.test/nowhere.html");
     testing::internal::CaptureStderr();
-    HTStructuredPtr stream = HTML_new(anchor, HTAtom_for("x-unknown/x-nothing"), nullptr);
+    LoadOutcome outcome;
+    HTStructuredPtr stream = HTML_new(anchor, outcome, HTAtom_for("x-unknown/x-nothing"), nullptr);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(stream, nullptr);
     EXPECT_THAT(said, HasSubstr("** Internal error: can't parse HTML to x-unknown/x-nothing"));
@@ -552,7 +556,8 @@ TEST_F(Render, ACancelledDocumentKeepsWhatArrived)
     HTPresentation record;
     record.rep_out = WWW_PRESENT();
     HTStreamPtr none;
-    HTStreamPtr chain = HTMLPresent(record, anchor, none);
+    LoadOutcome outcome;
+    HTStreamPtr chain = HTMLPresent(record, anchor, outcome, none);
     chain->put_block("<p>first part <b>bold");
     HTStream_abort(chain);
     EXPECT_EQ(squeezed(dumped()), "first part bold\n");
@@ -564,7 +569,8 @@ TEST_F(Render, ADocumentWithOnlyHiddenLinksSaysSoExceptInADump)
         setting::ZBDumpMode = dump;
         anchor =
             HTAnchor_findSimpleAddress(dump ? "http://example.test/hidden2.html" : "http://example.test/hidden1.html");
-        HTStructuredPtr stream = HTML_new(anchor, WWW_PRESENT(), nullptr);
+        LoadOutcome outcome;
+        HTStructuredPtr stream = HTML_new(anchor, outcome, WWW_PRESENT(), nullptr);
         stream->put_string("text");
         ZBCurrentText()->hidden_links.push_back("http://example.test/elsewhere.html");
         stream->free();

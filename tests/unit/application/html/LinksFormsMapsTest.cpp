@@ -64,13 +64,16 @@ protected:
     /// The address of the document last rendered.
     std::string document() const { return std::string(anchor->address()); }
 
-    /// The page of a map, as HTML, and the load status.
-    static HTLoadStatus mapPage(std::string_view address, std::string &page)
+    /// The page of a map, as HTML, and the load status; what else the load brings back is in `outcome`.
+    HTLoadStatus mapPage(std::string_view address, std::string &page)
     {
         HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address);
         FetchRequest request;
-        return ZBLoadIMGmap(address, anchor, HTAtom_for("text/html"), std::make_unique<AppendingStream>(page), request);
+        return ZBLoadIMGmap(address, anchor, HTAtom_for("text/html"), std::make_unique<AppendingStream>(page), request,
+                            outcome);
     }
+
+    LoadOutcome outcome;
 };
 
 } // namespace
@@ -125,7 +128,8 @@ TEST_F(Links, LeadingParentSegmentsDependOnTheScheme)
 
 TEST_F(Links, AddressesAreCleaned)
 {
-    HTMLHandler me(HTAnchor_findSimpleAddress("http://example.test/a/b/page.html"), nullptr);
+    LoadOutcome outcome;
+    HTMLHandler me(HTAnchor_findSimpleAddress("http://example.test/a/b/page.html"), outcome, nullptr);
     ZBStartCharsets();
     me.tag_charset = UCGetZBhndl_byMIME("utf-8");
     struct Case {
@@ -367,7 +371,7 @@ TEST_F(Links, MapPages)
 
     page.clear();
     EXPECT_EQ(mapPage("ZORBELIMGMAP:" + document() + "#empty", page), load::Redirecting);
-    EXPECT_EQ(HTLoad_outcome.redirectionLocation.view(), document());
+    EXPECT_EQ(outcome.redirectionLocation.view(), document());
     EXPECT_EQ(mapPage("ZORBELIMGMAP:nowhere", page), load::NotLoaded);
     // The document behind a map page is checked as any request is, even when its map is known: this port may not be
     // reached.

@@ -32,7 +32,8 @@ inline std::string parsedInSteps(HTParentAnchor *anchor, std::string_view html, 
     HTPresentation record;
     record.rep_out = WWW_PRESENT();
     HTStreamPtr none;
-    HTStreamPtr chain = HTMLPresent(record, anchor, none);
+    LoadOutcome outcome;
+    HTStreamPtr chain = HTMLPresent(record, anchor, outcome, none);
     for (size_t i = 0; i < html.size(); i += step)
         chain->put_block(html.substr(i, step));
     if (cancel)

@@ -23,7 +23,8 @@ TEST_F(ParsedSource, ColourStylesFollowTheElements)
     anchor = HTAnchor_findSimpleAddress("http://example.test/parsed.html");
     HTPresentation record;
     HTStreamPtr none;
-    HTStreamPtr plain = HTPlain_new(record, anchor, none);
+    LoadOutcome outcome;
+    HTStreamPtr plain = HTPlain_new(record, anchor, outcome, none);
     HTStreamPtr parser = SGML_begin(HTML_dtd, anchor, HTMLGenerator(std::move(plain)));
     parser->put_block("<p class=Intro>one <b>two</b> three</p><hr><link class=Nav rel=next href=n.html>");
     HTStream_free(parser);
@@ -62,7 +63,9 @@ TEST_F(ParsedSource, OnlyTheSourceViewsOwnDocumentIsASource)
     setting::preparsed = true;
     HTPresentation record;
     HTStreamPtr none;
-    HTStreamPtr plain = HTPlain_new(record, HTAnchor_findSimpleAddress("http://example.test/regenerated.html"), none);
+    LoadOutcome outcome;
+    HTStreamPtr plain =
+        HTPlain_new(record, HTAnchor_findSimpleAddress("http://example.test/regenerated.html"), outcome, none);
     {
         SGMLScopedSourceView view(true);
         HTStreamPtr parser = SGML_begin(HTML_dtd, nullptr, HTMLGenerator(std::move(plain)));

@@ -54,7 +54,8 @@ protected:
         HTPresentation record;
         record.rep_out = WWW_PRESENT();
         HTStreamPtr none;
-        HTStreamPtr chain = HTMLPresent(record, anchor, none);
+        LoadOutcome outcome;
+        HTStreamPtr chain = HTMLPresent(record, anchor, outcome, none);
         for (std::string_view piece : pieces)
             chain->put_block(piece);
         HTStream_free(chain);

@@ -97,13 +97,14 @@ TEST(Options, PostsFromElsewhereAndOtherAddressesAreRefused)
 {
     HTSACopy(setting::editor, "ed");
     FetchRequest request;
+    LoadOutcome outcome;
     ZBDocument doc;
     HTSACopy(doc.address, "ZORBELOPTIONS:/");
     doc.post_data = HTByteString("file_editor=vi&secure=" + ZBNewOptionsToken());
-    EXPECT_EQ(postoptions(request, doc), ZB_FETCH_NOT_FOUND) << "no options page is shown";
+    EXPECT_EQ(postoptions(request, outcome, doc), ZB_FETCH_NOT_FOUND) << "no options page is shown";
     EXPECT_EQ(setting::editor, "ed");
     HTSACopy(doc.address, "ZORBELOPTIONS:/elsewhere");
-    EXPECT_EQ(postoptions(request, doc), ZB_FETCH_NOTHING_NEW);
+    EXPECT_EQ(postoptions(request, outcome, doc), ZB_FETCH_NOTHING_NEW);
     EXPECT_EQ(setting::editor, "ed");
 }
 

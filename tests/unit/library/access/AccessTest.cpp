@@ -18,12 +18,13 @@ struct Call {
     bool hadPost;
 };
 std::vector<Call> calls;
-std::function<HTLoadStatus(std::string_view)> answer;
+std::function<HTLoadStatus(std::string_view, LoadOutcome &)> answer;
 
-HTLoadStatus fakeLoad(std::string_view physical, HTParentAnchor *anchor, HTFormat, HTStreamPtr, LoadRequest &)
+HTLoadStatus fakeLoad(std::string_view physical, HTParentAnchor *anchor, HTFormat, HTStreamPtr, LoadRequest &,
+                      LoadOutcome &outcome)
 {
     calls.push_back({std::string(physical), anchor->post_data.has_value()});
-    return answer ? answer(physical) : load::Loaded;
+    return answer ? answer(physical, outcome) : load::Loaded;
 }
 
 class Dispatcher : public ::testing::Test {
@@ -32,7 +33,8 @@ protected:
     {
         // A first load registers the built-in schemes, so that these stand before them.
         LoadRequest first;
-        HTAccess_loadAbsolute({.address = "zbt-unregistered:"}, first);
+        LoadOutcome firstOutcome;
+        HTAccess_loadAbsolute({.address = "zbt-unregistered:"}, first, firstOutcome);
         static const HTProtocol protocols[] = {{"http", fakeLoad}, {"zbt", fakeLoad}};
         for (const HTProtocol &protocol : protocols)
             HTAccess_addProtocol(&protocol);
@@ -45,9 +47,13 @@ protected:
             unsetenv(name);
     }
 
-    bool load(std::string_view address) { return HTAccess_loadAbsolute({.address = address}, loadRequest); }
+    bool load(std::string_view address)
+    {
+        return HTAccess_loadAbsolute({.address = address}, loadRequest, loadOutcome);
+    }
 
     LoadRequest loadRequest;
+    LoadOutcome loadOutcome;
 };
 
 TEST_F(Dispatcher, NoProxyList)
@@ -94,24 +100,24 @@ TEST_F(Dispatcher, ProxiesAndGateways)
 
 TEST_F(Dispatcher, RedirectionChains)
 {
-    answer = [](std::string_view physical) {
+    answer = [](std::string_view physical, LoadOutcome &outcome) {
         std::string next(physical);
         next += "x";
-        HTSACopy(HTLoad_outcome.redirectionLocation, next);
+        HTSACopy(outcome.redirectionLocation, next);
         return load::Redirecting;
     };
     std::string address = "zbt://r.test/";
     int loads = 0;
-    while (!load(address) && HTLoad_outcome.pendingRedirection) {
-        address = std::string(HTLoad_outcome.pendingRedirection.view());
+    while (!load(address) && loadOutcome.pendingRedirection) {
+        address = std::string(loadOutcome.pendingRedirection.view());
         ++loads;
     }
     EXPECT_EQ(calls.size(), 11u); // the first address and ten redirection targets
     EXPECT_EQ(loadRequest.redirectionCount, 0);
 
     calls.clear();
-    answer = [](std::string_view physical) {
-        HTSACopy(HTLoad_outcome.redirectionLocation, physical);
+    answer = [](std::string_view physical, LoadOutcome &outcome) {
+        HTSACopy(outcome.redirectionLocation, physical);
         return load::Redirecting;
     };
     EXPECT_TRUE(load("zbt://self.test/"));
@@ -120,18 +126,34 @@ TEST_F(Dispatcher, RedirectionChains)
 
 TEST_F(Dispatcher, PermanentRedirectionIsRemembered)
 {
-    answer = [](std::string_view) {
-        HTSACopy(HTLoad_outcome.redirectionLocation, "zbt://new.test/");
-        HTLoad_outcome.permanentRedirection = true;
+    answer = [](std::string_view, LoadOutcome &outcome) {
+        HTSACopy(outcome.redirectionLocation, "zbt://new.test/");
+        outcome.permanentRedirection = true;
         return load::Redirecting;
     };
     HTParentAnchor *old = HTAnchor_findSimpleAddress("zbt://old.test/");
-    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, loadRequest));
-    EXPECT_EQ(HTLoad_outcome.pendingRedirection, "zbt://new.test/");
+    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, loadRequest, loadOutcome));
+    EXPECT_EQ(loadOutcome.pendingRedirection, "zbt://new.test/");
     calls.clear();
-    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, loadRequest));
+    EXPECT_FALSE(HTAccess_loadDocument("zbt://old.test/", old, WWW_PRESENT(), nullptr, loadRequest, loadOutcome));
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(HTLoad_outcome.pendingRedirection, "zbt://new.test/");
+    EXPECT_EQ(loadOutcome.pendingRedirection, "zbt://new.test/");
+}
+
+TEST_F(Dispatcher, EachCallerReadsItsOwnOutcome)
+{
+    answer = [](std::string_view physical, LoadOutcome &outcome) {
+        if (physical.ends_with("/moved"))
+            HTSACopy(outcome.redirectionLocation, "zbt://elsewhere.test/");
+        return physical.ends_with("/moved") ? load::Redirecting : load::Partial;
+    };
+    LoadOutcome other;
+    EXPECT_FALSE(load("zbt://mine.test/moved"));
+    EXPECT_TRUE(HTAccess_loadAbsolute({.address = "zbt://other.test/cut"}, loadRequest, other));
+    EXPECT_EQ(loadOutcome.pendingRedirection, "zbt://elsewhere.test/");
+    EXPECT_FALSE(loadOutcome.loadIncomplete);
+    EXPECT_FALSE(other.pendingRedirection);
+    EXPECT_TRUE(other.loadIncomplete);
 }
 
 TEST_F(Dispatcher, StatusesBecomeAnswers)
@@ -141,10 +163,10 @@ TEST_F(Dispatcher, StatusesBecomeAnswers)
                                  {load::NoData, false},
                                  {load::Interrupted, false},
                                  {load::Failed, false}}) {
-        answer = [status = status](std::string_view) { return status; };
-        HTLoad_outcome.loadIncomplete = false;
+        answer = [status = status](std::string_view, LoadOutcome &) { return status; };
+        loadOutcome.loadIncomplete = false;
         EXPECT_EQ(load("zbt://status.test/" + std::to_string(HTLoadCode(status))), shown) << HTLoadCode(status);
-        EXPECT_EQ(HTLoad_outcome.loadIncomplete, status == load::Partial);
+        EXPECT_EQ(loadOutcome.loadIncomplete, status == load::Partial);
     }
     EXPECT_FALSE(load("nosuch://x/"));
 }
@@ -154,7 +176,7 @@ TEST_F(Dispatcher, ReloadPostsTheSameData)
     HTByteString data = "a=1";
     HTDocAddress request{.address = "zbt://form.test/", .post_data = &data};
     loadRequest.force_reload = true;
-    EXPECT_TRUE(HTAccess_loadAbsolute(request, loadRequest));
+    EXPECT_TRUE(HTAccess_loadAbsolute(request, loadRequest, loadOutcome));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(calls[0].hadPost);
     EXPECT_FALSE(loadRequest.force_reload);
@@ -165,7 +187,7 @@ TEST_F(Dispatcher, ReloadPostsTheSameData)
     HText_endAppend(text);
     HTAnchor_setDocument(anchor, text);
     loadRequest.forceReload = 2;
-    EXPECT_TRUE(HTAccess_loadDocument(request.address, anchor, WWW_PRESENT(), nullptr, loadRequest));
+    EXPECT_TRUE(HTAccess_loadDocument(request.address, anchor, WWW_PRESENT(), nullptr, loadRequest, loadOutcome));
     loadRequest.forceReload = 0;
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_TRUE(calls[1].hadPost);
@@ -175,7 +197,7 @@ TEST_F(Dispatcher, SearchBuildsTheQuery)
 {
     HTParentAnchor *here = HTAnchor_findSimpleAddress("zbt://search.test/page");
     HTAnchor_setIndex(here, "zbt://search.test/find?old");
-    EXPECT_TRUE(HTSearch("  two words&more ", here, loadRequest));
+    EXPECT_TRUE(HTSearch("  two words&more ", here, loadRequest, loadOutcome));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].physical, "zbt://search.test/find?two+words%26more");
 }
@@ -210,14 +232,14 @@ TEST_F(Dispatcher, FailedReloadShowsThePreviousCopy)
     HText_endAppend(text);
     HTAnchor_setDocument(anchor, text);
     ASSERT_EQ(HTAnchor_document(anchor), text);
-    answer = [](std::string_view) { return load::Failed; };
+    answer = [](std::string_view, LoadOutcome &) { return load::Failed; };
     loadRequest.force_reload = true;
-    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, loadRequest));
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, loadRequest, loadOutcome));
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(HTAnchor_document(anchor), text);
 
     calls.clear();
-    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, loadRequest));
+    EXPECT_TRUE(HTAccess_loadDocument("zbt://copy.test/", anchor, WWW_PRESENT(), nullptr, loadRequest, loadOutcome));
     EXPECT_TRUE(calls.empty()); // shown again without a load
 }
 

@@ -21,9 +21,7 @@ protected:
     void SetUp() override
     {
         HTClearRules();
-        HTLoad_outcome.redirectionLocation.reset();
-        HTLoad_outcome.permanentRedirection = false;
-        HTLoad_outcome.permit_redirection = false;
+        outcome = LoadOutcome();
     }
     void rules(std::initializer_list<std::string_view> lines)
     {
@@ -33,6 +31,8 @@ protected:
 
     /// The request that the rules are applied for: not typed by the user unless a test says so.
     LoadRequest request;
+    /// Where a redirecting rule leaves its target.
+    LoadOutcome outcome;
 };
 
 TEST_F(Rules, TranslateAddressesInOrder)
@@ -63,34 +63,34 @@ TEST_F(Rules, TranslateAddressesInOrder)
         HTClearRules();
         for (std::string_view line : c.lines)
             HTParseRuleLine(line);
-        EXPECT_EQ(HTTranslateByRules(c.address, request), c.result) << c.lines.front() << " for " << c.address;
+        EXPECT_EQ(HTTranslateByRules(c.address, request, outcome), c.result) << c.lines.front() << " for " << c.address;
     }
 }
 
 TEST_F(Rules, ConditionsFollowTheLoad)
 {
     rules({"fail * if r", "fail /typed unless userspecified"});
-    EXPECT_EQ(HTTranslateByRules("/typed", request), std::nullopt);
+    EXPECT_EQ(HTTranslateByRules("/typed", request, outcome), std::nullopt);
     request.user_specified_url = true;
-    EXPECT_EQ(HTTranslateByRules("/typed", request), "/typed");
+    EXPECT_EQ(HTTranslateByRules("/typed", request, outcome), "/typed");
     request.redirectionCount = 1;
-    EXPECT_EQ(HTTranslateByRules("/typed", request), std::nullopt);
+    EXPECT_EQ(HTTranslateByRules("/typed", request, outcome), std::nullopt);
 }
 
 TEST_F(Rules, RedirectionsGoToTheDispatcher)
 {
     rules({"permitredirection /old/*", "redirect 301 /old/* /new/*"});
-    EXPECT_EQ(HTTranslateByRules("/old/page", request), std::nullopt);
-    EXPECT_EQ(HTLoad_outcome.redirectionLocation, "/new/page");
-    EXPECT_TRUE(HTLoad_outcome.permanentRedirection);
-    EXPECT_TRUE(HTLoad_outcome.permit_redirection);
+    EXPECT_EQ(HTTranslateByRules("/old/page", request, outcome), std::nullopt);
+    EXPECT_EQ(outcome.redirectionLocation, "/new/page");
+    EXPECT_TRUE(outcome.permanentRedirection);
+    EXPECT_TRUE(outcome.permit_redirection);
 
     SetUp();
     rules({"redirect /t /u if redirected", "redirect /t /v"});
-    EXPECT_EQ(HTTranslateByRules("/t", request), std::nullopt);
-    EXPECT_EQ(HTLoad_outcome.redirectionLocation, "/v");
-    EXPECT_FALSE(HTLoad_outcome.permanentRedirection);
-    EXPECT_FALSE(HTLoad_outcome.permit_redirection);
+    EXPECT_EQ(HTTranslateByRules("/t", request, outcome), std::nullopt);
+    EXPECT_EQ(outcome.redirectionLocation, "/v");
+    EXPECT_FALSE(outcome.permanentRedirection);
+    EXPECT_FALSE(outcome.permit_redirection);
 }
 
 TEST_F(Rules, RefusedLines)
@@ -100,7 +100,7 @@ TEST_F(Rules, RefusedLines)
     EXPECT_EQ(HTParseRuleLine("fail * if"), -2);
     EXPECT_EQ(HTParseRuleLine("bogus a b"), 0);
     EXPECT_EQ(HTParseRuleLine("   # only a comment"), 0);
-    EXPECT_EQ(HTTranslateByRules("/x", request), "/x");
+    EXPECT_EQ(HTTranslateByRules("/x", request, outcome), "/x");
 }
 
 TEST_F(Rules, MessagesKeepOneConversionForTheAddress)
@@ -108,7 +108,7 @@ TEST_F(Rules, MessagesKeepOneConversionForTheAddress)
     // Only the first %s survives: the address cannot be read as anything else.
     testing::internal::CaptureStderr();
     rules({"alwaysalert /slow/* \"%s is slow %d %n%\""});
-    EXPECT_EQ(HTTranslateByRules("/slow/x", request), "/slow/x");
+    EXPECT_EQ(HTTranslateByRules("/slow/x", request, outcome), "/slow/x");
     std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("/slow/x is slow ?d ?n"), std::string::npos) << printed;
 }
@@ -131,12 +131,12 @@ TEST_F(Rules, ReadsAFileAndSetsProtection)
                                       << "map /secret/* /open/*\n";
     EXPECT_TRUE(HTReadRulesFile((dir / "rules.conf").string()));
     EXPECT_FALSE(HTReadRulesFile((dir / "missing.conf").string()));
-    EXPECT_EQ(HTTranslateByRules("/secret/a", request), "/open/a");
+    EXPECT_EQ(HTTranslateByRules("/secret/a", request, outcome), "/open/a");
     const HTAAProt *prot = HTAA_getCurrentProtection();
     ASSERT_NE(prot, nullptr);
     EXPECT_EQ(prot->uid_name, "joe");
     EXPECT_EQ(prot->gid_name, "staff");
-    EXPECT_EQ(HTTranslateByRules("/other", request), "/other");
+    EXPECT_EQ(HTTranslateByRules("/other", request, outcome), "/other");
     EXPECT_EQ(HTAA_getCurrentProtection(), nullptr);
 }
 

@@ -154,7 +154,8 @@ TEST_F(Regenerator, PlainTextBecomesAPreformattedDocument)
 {
     std::string out;
     HTStreamPtr sink = std::make_unique<Collector>(out);
-    HTStreamPtr stream = PlainToHTML({}, nullptr, sink);
+    LoadOutcome outcome;
+    HTStreamPtr stream = PlainToHTML({}, nullptr, outcome, sink);
     stream->put_block("a<b & c\n");
     HTStream_free(stream);
     EXPECT_EQ(out, "<HTML>\n<BODY>\n<PRE>\na&lt;b &amp; c\n</PRE>\n</BODY>\n</HTML>\n|free");
@@ -175,7 +176,8 @@ TEST_F(Regenerator, PlainTextWrapsAtTheDumpWidth)
     Blocks *seen = blocks.get();
     HTStreamPtr sink = std::move(blocks);
     setting::width = 20;
-    HTStreamPtr stream = PlainToHTML({}, nullptr, sink);
+    LoadOutcome outcome;
+    HTStreamPtr stream = PlainToHTML({}, nullptr, outcome, sink);
     stream->put_block(std::string(30, 'x'));
     setting::width = 0;
     ASSERT_GE(seen->blocks.size(), 4U);

@@ -332,7 +332,7 @@ struct Loaded {
 };
 Loaded loaded;
 
-template <char Name> HTStreamPtr capture(const HTPresentation &, HTParentAnchor *, HTStreamPtr &)
+template <char Name> HTStreamPtr capture(const HTPresentation &, HTParentAnchor *, LoadOutcome &, HTStreamPtr &)
 {
     loaded.converter = std::string(1, Name);
     return std::make_unique<AppendingStream>(loaded.bytes);
@@ -363,11 +363,12 @@ protected:
         address = "file://localhost" + path;
         anchor = HTAnchor_findSimpleAddress(address);
         LoadRequest request;
-        return HTLoadFile(address, anchor, WWW_PRESENT(), nullptr, request);
+        return HTLoadFile(address, anchor, WWW_PRESENT(), nullptr, request, outcome);
     }
 
     std::string directory, address;
     HTParentAnchor *anchor = nullptr;
+    LoadOutcome outcome;
 };
 
 TEST_F(LocalFiles, TextAndPackedFiles)

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
-inline HTStreamPtr passOn(const HTPresentation &, HTParentAnchor *, HTStreamPtr &sink) { return std::move(sink); }
+inline HTStreamPtr passOn(const HTPresentation &, HTParentAnchor *, LoadOutcome &, HTStreamPtr &sink)
+{
+    return std::move(sink);
+}
 
 /// The response parser in front of a sink that takes plain text and HTML as they come.
 inline void useTestConversions()
@@ -45,11 +48,13 @@ struct Loader {
             address = physical;
         HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address + "#" + std::to_string(++count));
         collected = std::make_shared<Collected>();
-        return HTLoadCode(HTLoadHTTP(physical, anchor, WWW_PRESENT(), collectInto(collected), request));
+        return HTLoadCode(HTLoadHTTP(physical, anchor, WWW_PRESENT(), collectInto(collected), request, outcome));
     }
 
     std::shared_ptr<Collected> collected;
     int count = 0;
     /// The request of every load: straight to the server unless a test says otherwise.
     LoadRequest request;
+    /// What the loads brought back besides their status.
+    LoadOutcome outcome;
 };

@@ -42,8 +42,6 @@ protected:
         useTestConversions();
         HTSetSuffix(".html", "text/html", "8bit", nullptr, 1.0);
         HTSetSuffix(".txt", "text/plain", "8bit", nullptr, 1.0);
-        HTLoad_outcome.redirectionLocation.reset();
-        HTLoad_outcome.no_new_data = false;
         load.request.user_specified_url = true;
     }
     void TearDown() override { HTFormat_presentationList().clear(); }
@@ -106,14 +104,14 @@ TEST_F(HTTPLoad, RedirectionsAndEmptyAnswers)
     {
         LoopbackServer server(answer("HTTP/1.0 301 Moved\r\nLocation: http://elsewhere.test/new\r\n\r\n"));
         EXPECT_EQ(load("http://" + server.base() + "/old"), 399);
-        EXPECT_EQ(HTLoad_outcome.redirectionLocation, "http://elsewhere.test/new");
-        EXPECT_TRUE(HTLoad_outcome.permanentRedirection);
+        EXPECT_EQ(load.outcome.redirectionLocation, "http://elsewhere.test/new");
+        EXPECT_TRUE(load.outcome.permanentRedirection);
     }
     {
         LoopbackServer server(answer("HTTP/1.0 204 No Content\r\n\r\n"));
         EXPECT_EQ(load("http://" + server.base() + "/"), -204);
-        EXPECT_TRUE(HTLoad_outcome.no_new_data);
-        EXPECT_EQ(HTLoad_outcome.LastReplyStatus, 204);
+        EXPECT_TRUE(load.outcome.no_new_data);
+        EXPECT_EQ(load.outcome.LastReplyStatus, 204);
     }
 }
 

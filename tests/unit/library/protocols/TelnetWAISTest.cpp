@@ -60,14 +60,15 @@ TEST(TelnetLoad, RunsTheConfiguredClient)
     chmod(stub.c_str(), 0700);
     HTSetProgramPath(ppTELNET, stub.string());
     LoadRequest request;
-    EXPECT_EQ(HTTelnet_load("telnet://host.example:2323/", nullptr, nullptr, nullptr, request), load::NoData);
+    LoadOutcome outcome;
+    EXPECT_EQ(HTTelnet_load("telnet://host.example:2323/", nullptr, nullptr, nullptr, request, outcome), load::NoData);
     std::ifstream in(seen);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "[host.example]\n[2323]\n");
 
     std::filesystem::remove(seen);
-    EXPECT_EQ(HTTelnet_load("telnet://h:-nFILE/", nullptr, nullptr, nullptr, request), load::NoData);
+    EXPECT_EQ(HTTelnet_load("telnet://h:-nFILE/", nullptr, nullptr, nullptr, request, outcome), load::NoData);
     EXPECT_FALSE(std::filesystem::exists(seen));
     HTSetProgramPath(ppTELNET, "");
 }

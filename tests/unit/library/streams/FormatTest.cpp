@@ -7,13 +7,13 @@ namespace {
 
 std::string lastConverter;
 
-template <char Name> HTStreamPtr tagging(const HTPresentation &, HTParentAnchor *, HTStreamPtr &sink)
+template <char Name> HTStreamPtr tagging(const HTPresentation &, HTParentAnchor *, LoadOutcome &, HTStreamPtr &sink)
 {
     lastConverter = std::string(1, Name);
     return std::move(sink);
 }
 
-HTStreamPtr failing(const HTPresentation &, HTParentAnchor *, HTStreamPtr &) { return nullptr; }
+HTStreamPtr failing(const HTPresentation &, HTParentAnchor *, LoadOutcome &, HTStreamPtr &) { return nullptr; }
 
 class Registry : public ::testing::Test {
 protected:
@@ -24,13 +24,15 @@ protected:
     }
     void TearDown() override { HTFormat_presentationList().clear(); }
 
+    LoadOutcome outcome;
+
     /// The converter that `StreamStack` picks for the pair, or "" when it builds nothing.
     std::string chosen(std::string_view in, std::string_view out)
     {
         lastConverter.clear();
         auto collected = std::make_shared<Collected>();
         HTStreamPtr sink = collectInto(collected);
-        HTStreamPtr stack = StreamStack(HTAtom_for(in), HTAtom_for(out), sink, nullptr);
+        HTStreamPtr stack = StreamStack(HTAtom_for(in), HTAtom_for(out), sink, nullptr, outcome);
         return stack ? lastConverter : "";
     }
 };
@@ -41,7 +43,7 @@ TEST_F(Registry, SameFormatsGiveTheSinkItself)
     auto collected = std::make_shared<Collected>();
     HTStreamPtr sink = collectInto(collected);
     HTStream *raw = sink.get();
-    HTStreamPtr stack = StreamStack(HTAtom_for("text/plain"), HTAtom_for("text/plain"), sink, nullptr);
+    HTStreamPtr stack = StreamStack(HTAtom_for("text/plain"), HTAtom_for("text/plain"), sink, nullptr, outcome);
     EXPECT_EQ(stack.get(), raw);
     EXPECT_EQ(lastConverter, "");
 }
@@ -76,7 +78,7 @@ TEST_F(Registry, DefaultPresentationIsNeverChosenAndAFailingConverterLeavesTheSi
     HTSetConversion("text/x", "www/present", failing, {});
     auto collected = std::make_shared<Collected>();
     HTStreamPtr sink = collectInto(collected);
-    EXPECT_EQ(StreamStack(HTAtom_for("text/x"), WWW_PRESENT(), sink, nullptr), nullptr);
+    EXPECT_EQ(StreamStack(HTAtom_for("text/x"), WWW_PRESENT(), sink, nullptr, outcome), nullptr);
     EXPECT_NE(sink, nullptr);
 }
 
@@ -117,14 +119,13 @@ TEST(NetToTextStream, LineEndsWholeOrByteAtATime)
 
 TEST(ErrorSink, OnlyDataSetsTheFlag)
 {
-    HTLoad_outcome.errorStreamWritten = false;
-    HTStreamPtr sink = ErrorStream_new();
+    LoadOutcome outcome;
+    HTStreamPtr sink = ErrorStream_new(outcome);
     sink->put_string("");
     sink->put_block({});
-    EXPECT_FALSE(HTLoad_outcome.errorStreamWritten);
+    EXPECT_FALSE(outcome.errorStreamWritten);
     sink->put_block("x");
-    EXPECT_TRUE(HTLoad_outcome.errorStreamWritten);
-    HTLoad_outcome.errorStreamWritten = false;
+    EXPECT_TRUE(outcome.errorStreamWritten);
 }
 
 } // namespace

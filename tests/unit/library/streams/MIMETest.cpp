@@ -13,7 +13,10 @@
 
 namespace {
 
-HTStreamPtr passOn(const HTPresentation &, HTParentAnchor *, HTStreamPtr &sink) { return std::move(sink); }
+HTStreamPtr passOn(const HTPresentation &, HTParentAnchor *, LoadOutcome &, HTStreamPtr &sink)
+{
+    return std::move(sink);
+}
 
 class ResponseParser : public ::testing::Test {
 protected:
@@ -36,7 +39,7 @@ protected:
         anchor = HTAnchor_findSimpleAddress("http://example.test/" + std::to_string(++count));
         auto collected = std::make_shared<Collected>();
         HTStreamPtr sink = collectInto(collected);
-        HTStreamPtr parser = StreamStack(type, WWW_PRESENT(), sink, anchor);
+        HTStreamPtr parser = StreamStack(type, WWW_PRESENT(), sink, anchor, outcome);
         feed(*parser, response, byteAtATime);
         end = parser->bodyEnd();
         HTStream_free(parser);
@@ -46,6 +49,7 @@ protected:
     HTParentAnchor *anchor = nullptr;
     HTBodyEnd end = HTBodyEnd::Unknown;
     int count = 0;
+    LoadOutcome outcome;
 };
 
 TEST_F(ResponseParser, HeadersReachTheRecordWhateverTheCuts)
@@ -164,14 +168,12 @@ TEST_F(ResponseParser, UnknownCharsetLabelIsReadAsTheConfiguredOne)
 
 TEST_F(ResponseParser, RedirectionTakesTheLocationAndDropsTheBody)
 {
-    HTLoad_outcome.redirectionLocation.reset();
     EXPECT_EQ(parse("Location: http://other.test/\nContent-Type: text/html\n\nmoved", false, WWW_REDIRECTION()), "");
-    EXPECT_EQ(HTLoad_outcome.redirectionLocation, "http://other.test/");
+    EXPECT_EQ(outcome.redirectionLocation, "http://other.test/");
     EXPECT_EQ(parse("Location: http://other.test/\nTransfer-Encoding: chunked\n\n5\r\nmoved\r\n0\r\n\r\n", false,
                     WWW_REDIRECTION()),
               "");
     EXPECT_EQ(end, HTBodyEnd::Complete);
-    HTLoad_outcome.redirectionLocation.reset();
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 
 namespace {
 
-HTStreamPtr passOn(const HTPresentation &, HTParentAnchor *, HTStreamPtr &sink) { return std::move(sink); }
+HTStreamPtr passOn(const HTPresentation &, HTParentAnchor *, LoadOutcome &, HTStreamPtr &sink)
+{
+    return std::move(sink);
+}
 
 class Pump : public ::testing::Test {
 protected:
@@ -26,9 +29,9 @@ protected:
         anchor = HTAnchor_findSimpleAddress("http://pump.test/" + std::to_string(++count));
         collected = std::make_shared<Collected>();
         HTStreamPtr sink = collectInto(collected);
-        HTStreamPtr stack = StreamStack(WWW_MIME(), WWW_PRESENT(), sink, anchor);
+        HTStreamPtr stack = StreamStack(WWW_MIME(), WWW_PRESENT(), sink, anchor, outcome);
         source = std::make_unique<ScriptedSource>(std::move(reads));
-        HTLoadStatus status = HTCopy(anchor, *source, stack, early);
+        HTLoadStatus status = HTCopy(anchor, outcome, *source, stack, early);
         HTStream_free(stack);
         return status;
     }
@@ -37,6 +40,7 @@ protected:
     std::shared_ptr<Collected> collected;
     std::unique_ptr<ScriptedSource> source;
     int count = 0;
+    LoadOutcome outcome;
 };
 
 TEST_F(Pump, StopsAtTheAnnouncedLengthWhereverTheReadsWereCut)
@@ -107,7 +111,8 @@ TEST(ParseFile, NoFileIsLoadedAtOnce)
 {
     std::shared_ptr<Collected> collected = std::make_shared<Collected>();
     HTStreamPtr sink = collectInto(collected);
-    EXPECT_EQ(HTParseFile(HTAtom_for("text/plain"), WWW_PRESENT(), nullptr, nullptr, sink), load::Loaded);
+    LoadOutcome outcome;
+    EXPECT_EQ(HTParseFile(HTAtom_for("text/plain"), WWW_PRESENT(), nullptr, outcome, nullptr, sink), load::Loaded);
     EXPECT_NE(sink, nullptr);
 }
 
