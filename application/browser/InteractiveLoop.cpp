@@ -595,11 +595,11 @@ bool staysInTextArea(ZBPage &page, ZBCommand cmd)
     bool forward = cmd == ZBK_NEXT_LINK || cmd == ZBK_LPOS_NEXT_LINK || cmd == ZBK_DOWN_LINK || cmd == ZBK_ACTIVATE;
     bool backward = cmd == ZBK_PREV_LINK || cmd == ZBK_LPOS_PREV_LINK || cmd == ZBK_UP_LINK;
     if (forward)
-        return (n + 1 < page.screen_link_count && HText_nextInSameField(n, 1)) ||
-               (n == page.screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(n, 1));
+        return (n + 1 < page.screen_link_count && HText_nextInSameField(page, n, 1)) ||
+               (n == page.screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(page, n, 1));
     if (backward)
-        return (n > 0 && HText_nextInSameField(n, -1)) ||
-               (n == 0 && ZBGetTopLine() > 1 && HText_nextInSameField(0, -1));
+        return (n > 0 && HText_nextInSameField(page, n, -1)) ||
+               (n == 0 && ZBGetTopLine() > 1 && HText_nextInSameField(page, 0, -1));
     return false;
 }
 
@@ -609,8 +609,8 @@ ZBCommand returnInTextArea(ZBLoopState &state)
     ZBPage &page = state.page;
     int n = page.shown_doc.link;
     FormField *field = page.screen_links[n].form_field;
-    bool nextIsSame = n + 1 < page.screen_link_count && HText_nextInSameField(n, 1);
-    bool continuesBelow = n == page.screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(n, 1);
+    bool nextIsSame = n + 1 < page.screen_link_count && HText_nextInSameField(page, n, 1);
+    bool continuesBelow = n == page.screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(page, n, 1);
     if (!nextIsSame && !continuesBelow) {
         HText_ExpandTextarea(field, 1);
         if (page.screen_links[n].row >= ZBDisplayLines()) {
@@ -837,14 +837,14 @@ std::optional<PartialPage> ZBPartialPageOnScreen()
     page.previousLinkLine = []() -> std::optional<int> {
         int top = 0;
         int index = 0;
-        if (HText_findAdjacentLink(0, top, &index, -1, true) == ADJACENT_MOVE)
+        if (HText_findAdjacentLink(ZBMainPage(), 0, top, &index, -1, true) == ADJACENT_MOVE)
             return top + 1;
         return std::nullopt;
     };
     page.nextLinkLine = []() -> std::optional<int> {
         int top = 0;
         int index = 0;
-        if (HText_findAdjacentLink(ZBMainPage().screen_link_count - 1, top, &index, 1, true) == ADJACENT_MOVE)
+        if (HText_findAdjacentLink(ZBMainPage(), ZBMainPage().screen_link_count - 1, top, &index, 1, true) == ADJACENT_MOVE)
             return top + 1;
         return std::nullopt;
     };

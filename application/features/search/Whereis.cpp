@@ -151,7 +151,7 @@ bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
                     ? doc.line + page.screen_links[old].row - 1
                     : doc.line + ZBDisplayLines() - 1;
     doc.target_line = -1;
-    HText_findTarget(start, doc, query, direction < 0 ? -1 : 1);
+    HText_findTarget(page, start, doc, query, direction < 0 ? -1 : 1);
     if (doc.link != old && old >= 0 && old < page.screen_link_count) {
         ZBhighlight(false, old, query);
         return true;

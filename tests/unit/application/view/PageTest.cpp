@@ -122,11 +122,11 @@ TEST_F(Page, LongDocumentTopsAndLinks)
     EXPECT_EQ(HText_countPageLinks(text, 1, 30), 0);
     display_page(text, 0, "");
     ZBLinkInfoResult info;
-    EXPECT_EQ(HTGetLinkInfo(1, true, info), LINK_LINE_FOUND);
+    EXPECT_EQ(HTGetLinkInfo(page, 1, true, info), LINK_LINE_FOUND);
     EXPECT_EQ(info.line, 27);
-    EXPECT_EQ(HTGetLinkInfo(1, false, info), LINK_ADDRESS);
+    EXPECT_EQ(HTGetLinkInfo(page, 1, false, info), LINK_ADDRESS);
     EXPECT_EQ(info.hightext, "target");
-    EXPECT_EQ(HTGetLinkInfo(9, false, info), LINK_NONE);
+    EXPECT_EQ(HTGetLinkInfo(page, 9, false, info), LINK_NONE);
 }
 
 // Selecting a child anchor makes its document current and, when the child lies off the page, names the line to show
@@ -156,13 +156,13 @@ TEST_F(Page, SearchFindsTheNextLineAndWraps)
     HText_endAppend(text);
     display_page(text, 0, "");
     ZBSearchPosition doc{1, 0};
-    HText_findTarget(1, doc, "line 30", 1);
+    HText_findTarget(page, 1, doc, "line 30", 1);
     EXPECT_GT(doc.target_line, 1);
     EXPECT_LE(doc.target_line, 31);
     EXPECT_GE(doc.target_line + ZBDisplayLines(), 31);
     // Backwards from the first line starts at the last.
     doc.target_line = -1;
-    HText_findTarget(1, doc, "line 39", -1);
+    HText_findTarget(page, 1, doc, "line 39", -1);
     EXPECT_GT(doc.target_line, 30);
 }
 
@@ -215,14 +215,14 @@ TEST_F(Page, SearchHitsPlaceTheTopLine)
     for (const Case &c : cases) {
         display_page(text, c.top - 1, "");
         ZBSearchPosition doc{c.top, 0};
-        HText_positionSearchHit(doc, c.hit, c.start);
+        HText_positionSearchHit(page, doc, c.hit, c.start);
         EXPECT_EQ(doc.target_line, c.expected) << "hit " << c.hit << " from " << c.start << " with top " << c.top;
     }
     // A hit on the line of a link on the page only makes that link current.
     display_page(text, 8, "");
     ASSERT_EQ(page.screen_link_count, 1);
     ZBSearchPosition doc{9, -1};
-    HText_positionSearchHit(doc, 11, 9);
+    HText_positionSearchHit(page, doc, 11, 9);
     EXPECT_EQ(doc.target_line, 9);
     EXPECT_EQ(doc.link, 0);
 }
@@ -244,15 +244,15 @@ TEST_F(Page, AdjacentLinksStepAndScroll)
     ASSERT_EQ(page.screen_link_count, 1);
     int top = -1, index = -1;
     // The next link lies below the page: the page moves to show it.
-    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, 1, false), ADJACENT_MOVE);
+    EXPECT_EQ(HText_findAdjacentLink(page, 0, top, &index, 1, false), ADJACENT_MOVE);
     EXPECT_GT(top, 0);
     EXPECT_LE(top, 13);
     EXPECT_GT(top + ZBDisplayLines(), 13);
     EXPECT_EQ(index, 0);
     // Nothing comes before the first link.
-    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, -1, false), ADJACENT_NONE);
+    EXPECT_EQ(HText_findAdjacentLink(page, 0, top, &index, -1, false), ADJACENT_NONE);
     // The current link itself keeps the page.
-    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, 0, false), ADJACENT_MOVE);
+    EXPECT_EQ(HText_findAdjacentLink(page, 0, top, &index, 0, false), ADJACENT_MOVE);
     EXPECT_EQ(top, 0);
 }
 
@@ -271,12 +271,12 @@ TEST_F(Page, RelativeLinkNumbers)
     display_page(text, 10, "");
     ASSERT_EQ(page.screen_link_count, 1);
     // From the link on the page.
-    EXPECT_EQ(HTGetRelLinkNum(1, '+', 0), 3);
-    EXPECT_EQ(HTGetRelLinkNum(1, '-', 0), 1);
-    EXPECT_EQ(HTGetRelLinkNum(4, 0, 0), 4);
+    EXPECT_EQ(HTGetRelLinkNum(page, 1, '+', 0), 3);
+    EXPECT_EQ(HTGetRelLinkNum(page, 1, '-', 0), 1);
+    EXPECT_EQ(HTGetRelLinkNum(page, 4, 0, 0), 4);
     // Without a current link, from the last numbered link above the page.
-    EXPECT_EQ(HTGetRelLinkNum(1, '-', -1), 1);
-    EXPECT_EQ(HTGetRelLinkNum(1, '+', -1), 2);
+    EXPECT_EQ(HTGetRelLinkNum(page, 1, '-', -1), 1);
+    EXPECT_EQ(HTGetRelLinkNum(page, 1, '+', -1), 2);
 }
 
 } // namespace
@@ -323,7 +323,7 @@ TEST_F(Page, ThePreviousLinkIsFoundFarAbove)
     display_page(text, 199, "");
     ASSERT_EQ(page.screen_link_count, 1);
     int top = -1, index = -1;
-    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, -1, false), ADJACENT_MOVE);
+    EXPECT_EQ(HText_findAdjacentLink(page, 0, top, &index, -1, false), ADJACENT_MOVE);
     EXPECT_EQ(top, 0);
     EXPECT_EQ(index, 0);
 }
