@@ -511,7 +511,7 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
     if (drawn) {
         if (state.refresh && setting::enable_scrollback)
             ZBClearScreen();
-        HText_pageDisplay(ZBGetTopLine(), state.target);
+        HText_pageDisplay(page, ZBGetTopLine(), state.target);
         state.refresh = false;
         if (ZBInDiredMode() && !ZBDiredTagged().empty())
             ZBDiredRedrawTags(ZBDiredTagged());
@@ -546,7 +546,7 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
     // A current text field that needs no activation is highlighted as any other link.
     page.TextFieldsActive = page.textfields_need_activation;
     if (n >= 0 && n < page.screen_link_count && !(textField && page.field_activated))
-        ZBhighlight(true, n, state.target);
+        ZBhighlight(page, true, n, state.target);
     writeCrawlPage(state);
 }
 
@@ -816,7 +816,7 @@ bool ZBShowTopLine(int top)
         }
         ZBSetTopLine(*line);
     }
-    HText_pageDisplay(ZBGetTopLine(), "");
+    HText_pageDisplay(page, ZBGetTopLine(), "");
     return true;
 }
 

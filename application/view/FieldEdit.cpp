@@ -110,7 +110,7 @@ ZBFieldResult checkRadio(int link, FormField *field)
             other->name == field->name && other->num_value) {
             // The button that loses its mark is drawn again at once: only the current link is redrawn later.
             ZBSetLinkText(page, i, "( )");
-            ZBhighlight(false, i, "");
+            ZBhighlight(page, false, i, "");
         }
     }
     HText_checkRadio(field);

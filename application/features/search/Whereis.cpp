@@ -132,7 +132,7 @@ bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
     if (direction < 0) {
         for (int n = old - 1; n >= 0; --n)
             if (ZBWhereisLinkMatch(n, query)) {
-                ZBhighlight(false, old, query);
+                ZBhighlight(page, false, old, query);
                 doc.link = n;
                 return true;
             }
@@ -140,7 +140,7 @@ bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
         for (int n = old + 1; n < page.screen_link_count; ++n)
             if (ZBWhereisLinkMatch(n, query)) {
                 if (old >= 0 && old < page.screen_link_count)
-                    ZBhighlight(false, old, query);
+                    ZBhighlight(page, false, old, query);
                 doc.link = n;
                 return true;
             }
@@ -153,7 +153,7 @@ bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
     doc.target_line = -1;
     HText_findTarget(page, start, doc, query, direction < 0 ? -1 : 1);
     if (doc.link != old && old >= 0 && old < page.screen_link_count) {
-        ZBhighlight(false, old, query);
+        ZBhighlight(page, false, old, query);
         return true;
     }
     return doc.target_line > 0;
