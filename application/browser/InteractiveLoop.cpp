@@ -853,7 +853,7 @@ std::optional<PartialPage> ZBPartialPageOnScreen()
         int direction = command == TransferCommand::Whereis ? 0 : command == TransferCommand::NextSearch ? 1 : -1;
         std::string query;
         ZBSearchPosition position{.line = ZBGetTopLine(), .link = -1};
-        bool found = ZBWhereisSearch(position, query, direction);
+        bool found = ZBWhereisSearch(ZBMainPage(), position, query, direction);
         int line = position.target_line;
         if (!found || line <= 0)
             return std::nullopt;

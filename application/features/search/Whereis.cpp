@@ -99,9 +99,8 @@ bool ZBWhereisFieldMatch(const FormField *field, std::string_view target)
     }
 }
 
-bool ZBWhereisLinkMatch(int n, std::string_view target)
+bool ZBWhereisLinkMatch(const ZBScreenPage &page, int n, std::string_view target)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (n < 0 || n >= page.screen_link_count)
         return false;
     std::string text;
@@ -118,9 +117,8 @@ bool ZBWhereisLinkMatch(int n, std::string_view target)
     return ZBWhereisFieldMatch(page.screen_links[n].form_field, target);
 }
 
-bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
+bool ZBWhereisSearch(const ZBScreenPage &page, ZBSearchPosition &doc, std::string &query, int direction)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (direction != 0)
         query = state.query;
     if (query.empty() && !askQuery(query))
@@ -131,14 +129,14 @@ bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
     int old = doc.link;
     if (direction < 0) {
         for (int n = old - 1; n >= 0; --n)
-            if (ZBWhereisLinkMatch(n, query)) {
+            if (ZBWhereisLinkMatch(page, n, query)) {
                 ZBhighlight(page, false, old, query);
                 doc.link = n;
                 return true;
             }
     } else {
         for (int n = old + 1; n < page.screen_link_count; ++n)
-            if (ZBWhereisLinkMatch(n, query)) {
+            if (ZBWhereisLinkMatch(page, n, query)) {
                 if (old >= 0 && old < page.screen_link_count)
                     ZBhighlight(page, false, old, query);
                 doc.link = n;
