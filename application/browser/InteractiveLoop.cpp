@@ -719,7 +719,7 @@ ZBCommand readTurnKey(ZBLoopState &state)
         bool refresh = false;
         // The command run last: a move to the same column of the next or the previous field.
         bool resume = state.cmd == ZBK_LPOS_PREV_LINK || state.cmd == ZBK_LPOS_NEXT_LINK;
-        ZBFieldResult result = ZBOptionsList(n, request, state.request, refresh, resume, false);
+        ZBFieldResult result = ZBOptionsList(page, n, request, state.request, refresh, resume, false);
         state.refresh = state.refresh || refresh;
         if (setting::textfields_need_activation)
             page.textfields_need_activation = true;
