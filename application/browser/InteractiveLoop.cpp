@@ -514,7 +514,7 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
         HText_pageDisplay(page, ZBGetTopLine(), state.target);
         state.refresh = false;
         if (ZBInDiredMode() && !ZBDiredTagged().empty())
-            ZBDiredRedrawTags(ZBDiredTagged());
+            ZBDiredRedrawTags(page, ZBDiredTagged());
     }
     bool reachedTarget = page.requested_doc.link < 0;
     ZBSetTopLine(HTdocument_top_line() + 1);

@@ -211,9 +211,8 @@ std::string ZBDiredExpand(std::string_view format, std::string_view path, std::s
     return out;
 }
 
-int ZBDiredMenuPage(FetchRequest &request, const ZBDocument &doc, std::string &address)
+int ZBDiredMenuPage(const ZBScreenPage &page, FetchRequest &request, const ZBDocument &doc, std::string &address)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     static std::string pagePath;
     std::FILE *file = ZBOpenInternalPageFile(pagePath, true);
     if (!file)
