@@ -21,7 +21,6 @@
 #include "application/terminal/Popup.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
-#include "application/view/Host.h"
 #include "application/view/ScreenPage.h"
 #include "base/HTString.h"
 #include "base/Translate.h"

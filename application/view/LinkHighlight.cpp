@@ -8,7 +8,6 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/Styles.h"
-#include "application/view/Host.h"
 #include "application/view/PageDisplay.h"
 #include "application/view/ScreenPage.h"
 #include "base/Host.h"

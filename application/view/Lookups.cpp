@@ -8,7 +8,6 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/view/AnchorIndex.h"
-#include "application/view/Host.h"
 #include "application/view/PageDisplay.h"
 #include "application/view/ScreenPage.h"
 #include "base/Printf.h"

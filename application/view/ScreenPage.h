@@ -1,6 +1,6 @@
 /// The page on the screen as the view draws and reads it: the records of its links and fields, what the last draw
 /// found (an index, form fields, the scroll bar's thumb, the search target) and the field being edited. The program
-/// owns the one page on the screen and hands the view this part of it through `ZBScreenPageShown` (Host.h).
+/// owns the one page on the screen; every function of the view that draws or reads it is handed this part of it.
 #pragma once
 
 #include "application/document/GridText.h"

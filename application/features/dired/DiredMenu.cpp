@@ -10,7 +10,6 @@
 #include "application/system/Paths.h"
 #include "application/system/TempFiles.h"
 #include "application/terminal/ScreenLinks.h"
-#include "application/view/Host.h"
 #include "application/view/ScreenPage.h"
 #include "base/HTString.h"
 #include "base/Printf.h"

@@ -10,7 +10,6 @@
 #include "application/terminal/Prompt.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
-#include "application/view/Host.h"
 #include "application/view/ScreenPage.h"
 #include "base/Trace.h"
 #include "base/Translate.h"

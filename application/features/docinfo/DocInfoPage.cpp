@@ -14,7 +14,6 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/view/DocumentInfo.h"
-#include "application/view/Host.h"
 #include "application/view/Lookups.h"
 #include "application/view/ScreenPage.h"
 #include "base/BuildConfig.h"

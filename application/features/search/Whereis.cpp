@@ -8,7 +8,6 @@
 #include "application/terminal/Prompt.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
-#include "application/view/Host.h"
 #include "application/view/LinkHighlight.h"
 #include "application/view/Lookups.h"
 #include "application/view/ScreenPage.h"
