@@ -610,7 +610,8 @@ ZBCommand returnInTextArea(ZBLoopState &state)
     int n = page.shown_doc.link;
     FormField *field = page.screen_links[n].form_field;
     bool nextIsSame = n + 1 < page.screen_link_count && HText_nextInSameField(page, n, 1);
-    bool continuesBelow = n == page.screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(page, n, 1);
+    bool continuesBelow =
+        n == page.screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(page, n, 1);
     if (!nextIsSame && !continuesBelow) {
         HText_ExpandTextarea(field, 1);
         if (page.screen_links[n].row >= ZBDisplayLines()) {
@@ -844,7 +845,8 @@ std::optional<PartialPage> ZBPartialPageOnScreen()
     page.nextLinkLine = []() -> std::optional<int> {
         int top = 0;
         int index = 0;
-        if (HText_findAdjacentLink(ZBMainPage(), ZBMainPage().screen_link_count - 1, top, &index, 1, true) == ADJACENT_MOVE)
+        const ZBPage &shown = ZBMainPage();
+        if (HText_findAdjacentLink(shown, shown.screen_link_count - 1, top, &index, 1, true) == ADJACENT_MOVE)
             return top + 1;
         return std::nullopt;
     };

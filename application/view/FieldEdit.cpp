@@ -144,8 +144,8 @@ ZBFieldResult chooseOption(const ZBScreenPage &page, int link, FormField *field)
     return ZBFieldKey{ZBKey(setting::enable_scrollback ? ZBKeyControl('L') : ZBKeyControl('W'))};
 }
 
-ZBFieldResult submittingField(ZBScreenPage &page, int link, FormField *field, HTFormRequest &request, FetchRequest &fetch,
-                              bool &refresh, bool resume, bool submit_now)
+ZBFieldResult submittingField(ZBScreenPage &page, int link, FormField *field, HTFormRequest &request,
+                              FetchRequest &fetch, bool &refresh, bool resume, bool submit_now)
 {
     ZBFieldResult ended = ZBFieldKey{};
     bool want_submit = false;
@@ -401,7 +401,8 @@ void clickInField(ZBScreenPage &page, ZBEditLine &edit)
 
 /// Reads keys into the edit until one ends it (a key of 0 ends nothing); none when the edit was aborted and the
 /// value must not be kept.
-std::optional<ZBKey> readFieldKeys(ZBScreenPage &page, ZBEditLine &edit, const FormField *field, const std::string &start)
+std::optional<ZBKey> readFieldKeys(ZBScreenPage &page, ZBEditLine &edit, const FormField *field,
+                                   const std::string &start)
 {
     ZBEditKeyModifiers keys;
     bool waitingForTrail = false;

@@ -15,8 +15,8 @@
 #include <clocale>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
