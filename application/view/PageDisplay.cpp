@@ -363,19 +363,12 @@ void drawScrollbar(ZBScreenPage &page, HText *text)
     }
 }
 
-/// Keeps the texts that screen links point at alive until the next page.
-std::vector<std::string> &pieceStore()
-{
-    static std::vector<std::string> store;
-    return store;
-}
-
 void fillScreenLinks(ZBScreenPage &page, HText *text, int top, int stop, std::string_view target)
 {
     int count = 0;
     std::vector<int> fields;
-    pieceStore().clear();
-    pieceStore().reserve(MAXLINKS);
+    page.field_texts.clear();
+    page.field_texts.reserve(MAXLINKS);
     TextAnchor *a = ZBFirstAnchorFrom(text, top);
     for (; a; a = a->next) {
         if (a->line_num > stop)
@@ -395,8 +388,8 @@ void fillScreenLinks(ZBScreenPage &page, HText *text, int top, int stop, std::st
             link.form_field = a->field();
             link.row = a->line_num - top + 1;
             link.type = WWW_FORM_LINK_TYPE;
-            pieceStore().push_back(ZBFieldShownText(a->field()));
-            ZBSetLinkText(page, count, pieceStore().back().c_str());
+            page.field_texts.push_back(ZBFieldShownText(a->field()));
+            ZBSetLinkText(page, count, page.field_texts.back().c_str());
             fields.push_back(count);
             ++count;
         } else if ((a->link_type == HYPERTEXT_ANCHOR || a->link_type == INTERNAL_LINK_ANCHOR) && a->show_anchor &&
@@ -460,10 +453,9 @@ void display_page(ZBScreenPage &page, HText *text, int top, std::string_view tar
         return;
     }
     // A page drawn for another window size keeps none of its rows.
-    static int drawnLines = 0, drawnCols = 0;
-    bool resized = drawnLines != ZBlines() || drawnCols != ZBcols();
-    drawnLines = ZBlines();
-    drawnCols = ZBcols();
+    bool resized = page.drawn_lines != ZBlines() || page.drawn_cols != ZBcols();
+    page.drawn_lines = ZBlines();
+    page.drawn_cols = ZBcols();
     if (HTFormat_partialActive() || resized || text->stale)
         text->first_drawn = text->last_drawn = -1;
     text->page_has_target = false;
