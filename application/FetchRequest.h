@@ -13,7 +13,7 @@ struct FetchRequest : LoadRequest {
     /// Ask for the headers of the document only (HEAD); "-head" sets it for the first document named.
     bool head = false;
 };
-/// The request of the fetch under way, or of the next one while a command fills it in. Start-up fills it in for the
-/// first document and hands it to the run (`ZBLoopState::request`, the argument of `ZBRunBatch`); a page the program
-/// writes for the loop to show, a step through the history and the field editor take it as an argument.
-inline FetchRequest ZBfetch_request;
+
+/// The fetch request behind a load that the program started: every load it makes is handed the request of a fetch
+/// (the loop's, the batch run's), so that a page the program serves itself reads the whole request.
+inline FetchRequest &ZBFetchRequestOf(LoadRequest &request) { return static_cast<FetchRequest &>(request); }

@@ -13,6 +13,10 @@ namespace {
 /// What the display charset and raw mode decide about the handling of characters.
 struct CharacterHandlingState {
     SwitchedSetting<bool> default_raw_mode{setting::default_raw_mode};
+    /// Raw 8-bit or CJK mode in force.
+    bool raw_mode = setting::raw_mode;
+    /// The MIME name assumed for unlabelled documents: the setting, or the charset of the document shown again.
+    SwitchedSetting<std::string> assumed_name{setting::assume_charset};
     int cjk_kind = NOCJK;
     ZBKanjiCode kanji_code = NOKANJI;
     UCHandle for_unspec = 0;
@@ -35,7 +39,8 @@ bool isJapanese(std::string_view name) { return equalsNoCase(name, "euc-jp") || 
 /// The handle of the charset assumed for documents that declare none.
 UCHandle assumedCharset()
 {
-    return setting::assume_charset.empty() ? UCHandleLatin1() : safeUCGetZBhndl_byMIME(setting::assume_charset);
+    const std::string &name = state.assumed_name.get();
+    return name.empty() ? UCHandleLatin1() : safeUCGetZBhndl_byMIME(name);
 }
 
 } // namespace
@@ -188,14 +193,14 @@ void setCJKHandling(UCHandle display, UCHandle assumed)
     }
     state.pass_8bit_raw = state.latin1_display = state.pass_c1_raw = false;
     if (state.default_raw_mode.get()) {
-        setting::raw_mode = state.cjk_kind != NOCJK;
-        state.high_ctrl_shown = setting::raw_mode;
+        state.raw_mode = state.cjk_kind != NOCJK;
+        state.high_ctrl_shown = state.raw_mode;
     } else {
         state.cjk_kind = NOCJK;
-        setting::raw_mode = false;
+        state.raw_mode = false;
         state.high_ctrl_shown = false;
     }
-    if (setting::raw_mode)
+    if (state.raw_mode)
         state.for_unspec = display;
     else if (assumed == display || UCCharsetKind(assumed) == UCK_CJK)
         state.for_unspec = UCHandleLatin1();
@@ -207,11 +212,11 @@ void setByteHandling(UCHandle display, UCHandle assumed)
 {
     state.kanji_code = NOKANJI;
     state.cjk_kind = NOCJK;
-    setting::raw_mode = display == assumed ? state.default_raw_mode.get() : !state.default_raw_mode.get();
+    state.raw_mode = display == assumed ? state.default_raw_mode.get() : !state.default_raw_mode.get();
     const UCCharsetInfo &info = UCInfo(display);
     state.latin1_display = (info.compat & UCC_FROM_LATIN1) || (info.ranges_b & UCB_LATIN1_BYTES);
     state.pass_c1_raw = false;
-    if (setting::raw_mode) {
+    if (state.raw_mode) {
         state.pass_8bit_raw = UCLowestShown(display) <= 160;
         state.high_ctrl_shown = UCLowestShown(display) <= 130;
         state.for_unspec = display;
@@ -231,7 +236,7 @@ void setByteHandling(UCHandle display, UCHandle assumed)
 
 void HTMLSetCharacterHandling(UCHandle display)
 {
-    bool oldRaw = setting::raw_mode;
+    bool oldRaw = state.raw_mode;
     UCHandle oldUnspec = state.for_unspec;
     UCHandle assumed = assumedCharset();
     if (UCCharsetKind(display) == UCK_CJK)
@@ -239,9 +244,9 @@ void HTMLSetCharacterHandling(UCHandle display)
     else
         setByteHandling(display, assumed);
     state.csi_is_escape = UCLowestShown(display) > 155;
-    if (oldRaw != setting::raw_mode)
+    if (oldRaw != state.raw_mode)
         ZB_TRACE("HTMLSetCharacterHandling: ZBRawMode changed %s -> %s\n", oldRaw ? "ON" : "OFF",
-                 setting::raw_mode ? "ON" : "OFF");
+                 state.raw_mode ? "ON" : "OFF");
     if (oldUnspec != state.for_unspec)
         ZB_TRACE("HTMLSetCharacterHandling: UCZBhndl_for_unspec changed %d -> %d\n", oldUnspec, state.for_unspec);
 }
@@ -265,7 +270,7 @@ void ZBSetCJKPairKind(const char *documentMIME, const char *displayMIME)
     std::string_view display = displayMIME ? displayMIME : "";
     auto both = [&](std::string_view name) { return document == name && display == name; };
     auto japanese = [](std::string_view name) { return name == "euc-jp" || name == "shift_jis"; };
-    if (!setting::raw_mode)
+    if (!state.raw_mode)
         state.cjk_kind = NOCJK;
     else if (japanese(document) && japanese(display))
         state.cjk_kind = JAPANESE;
@@ -282,7 +287,7 @@ void ZBSetCJKPairKind(const char *documentMIME, const char *displayMIME)
 void ZBResetCJKKind()
 {
     UCHandle display = setting::character_set;
-    const CJKRow *row = UCCharsetKind(display) == UCK_CJK && setting::raw_mode ? cjkRowFor(display) : nullptr;
+    const CJKRow *row = UCCharsetKind(display) == UCK_CJK && state.raw_mode ? cjkRowFor(display) : nullptr;
     state.cjk_kind = row ? row->kind : NOCJK;
 }
 
@@ -311,6 +316,10 @@ void UCLineDrawingChars(UCHandle display, int &vertical, int &horizontal, int ve
     }
 }
 
+bool ZBRawMode() { return state.raw_mode; }
+void ZBSetRawMode(bool raw) { state.raw_mode = raw; }
+const std::string &ZBAssumedCharsetName() { return state.assumed_name.get(); }
+void ZBSetAssumedCharsetName(const std::string &name) { state.assumed_name.set(name); }
 bool ZBDefaultRawMode() { return state.default_raw_mode.get(); }
 void ZBSetDefaultRawMode(bool raw) { state.default_raw_mode.set(raw); }
 int ZBCJKKind() { return state.cjk_kind; }

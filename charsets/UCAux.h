@@ -5,6 +5,8 @@
 #include "charsets/Settings.h"
 #include "charsets/UCDefs.h"
 
+#include <string>
+
 /// What to do with the characters of one (document charset, display charset) pair; consulted character by character.
 struct UCTransParams {
     /// One of the two is x-transparent: everything passes unchanged.
@@ -46,8 +48,16 @@ bool UCCanConvertCharset(UCHandle a, UCHandle b);
 /// A real charset that is neither CJK nor x-transparent.
 bool UCIsTranslatableCharset(UCHandle handle);
 
-// The character-handling state that the display charset sets. Raw 8-bit or CJK mode itself is the setting
-// `raw_mode` (settings-file key raw_mode), which the derivation below rewrites.
+// The character-handling state that the display charset sets.
+
+/// Raw 8-bit or CJK mode in force: derived from the display charset and the raw-mode default, and changed by the
+/// options screens, which show and save it (settings-file key raw_mode).
+bool ZBRawMode();
+void ZBSetRawMode(bool raw);
+/// The MIME name of the charset assumed for documents that declare none: `setting::assume_charset`, or the charset
+/// of a document while it is read again in the charset it was shown in.
+const std::string &ZBAssumedCharsetName();
+void ZBSetAssumedCharsetName(const std::string &name);
 
 /// The raw-mode default, from which raw mode is derived: the setting default_raw_mode (option raw) until the options
 /// form or the raw-mode command changes it.

@@ -430,36 +430,33 @@ const char *UCEntityString(UCHandle handle, int entity)
     return entity >= 0 && entity < UC_ENTITY_STRINGS ? UCEntityStrings(handle)[entity] : "";
 }
 
-void ZBFindLocaleCharset()
+std::optional<ZBLocaleChoice> ZBFindLocaleCharset()
 {
     ZB_TRACE("ZBFindLocaleCharset(%d)\n", setting::locale_charset);
     const char *codeset = nl_langinfo(CODESET);
     if (!codeset || !*codeset) {
         ZB_TRACE("Cannot find a MIME name for locale\n");
-        return;
+        return std::nullopt;
     }
     UCHandle handle = UCGetZBhndl_byMIME(codeset);
     if (handle < 0) {
         ZB_TRACE("Cannot find a handle for MIME name \"%s\"\n", codeset);
-        return;
+        return std::nullopt;
     }
     registry().locale = handle;
     ZB_TRACE("Found name \"%s\" -> %d\n", codeset, handle);
     if (!setting::locale_charset)
-        return;
+        return std::nullopt;
     ZB_TRACE("...prior LocaleCharset '%s'\n", setting::assume_charset);
     if (handle == UCHandleAscii()) {
         ZB_TRACE("...prefer existing charset to ASCII\n");
-        return;
+        return std::nullopt;
     }
     if (!setting::assume_charset.empty()) {
         ZB_TRACE("...already assumed-charset\n");
-        return;
+        return std::nullopt;
     }
-    setting::character_set = handle;
-    UCSetZBhndl_for_unspec(handle);
-    setting::assume_charset = codeset;
-    ZB_TRACE("...using LocaleCharset '%s'\n", codeset);
+    return ZBLocaleChoice{handle, codeset};
 }
 
 UCHandle UCHandleLatin1() { return registry().latin1; }

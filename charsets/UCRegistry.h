@@ -4,6 +4,8 @@
 
 #include "charsets/UCDefs.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 /// The most charsets and byte tables the registry holds.
@@ -104,6 +106,11 @@ const char *const *UCEntityStrings(UCHandle handle);
 /// The Latin-1 entity names in entity-number order (byte order of the names).
 extern const char *const *const UCLatin1EntityNames;
 
-/// Makes the locale's codeset the display charset when `setting::locale_charset` asks for it; always remembers it in
-/// `ZBLocaleCharset`.
-void ZBFindLocaleCharset();
+/// The locale's charset as the display charset, and its codeset as the charset assumed for documents.
+struct ZBLocaleChoice {
+    UCHandle handle;
+    std::string codeset;
+};
+/// Finds the locale's charset and remembers it in `ZBLocaleCharset`. Gives it as the charset to display and assume
+/// when `setting::locale_charset` asks for it, unless it is ASCII or a charset is already assumed.
+std::optional<ZBLocaleChoice> ZBFindLocaleCharset();

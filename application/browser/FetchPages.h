@@ -32,7 +32,7 @@ void ZBAddVisitedLink(const ZBDocument &doc);
 /// Switches the view the next rendering gives: > 0 source, < 0 rendered, 0 undoes the last switch to source.
 void ZBSetSourceView(FetchRequest &request, int mode);
 /// Drops the loaded copy of the shown document and requests it again at the same line.
-void ZBReloadInPlace();
+void ZBReloadInPlace(const FetchRequest &request);
 
 // The directory editor and the upload page: application/features/dired/Dired.h and
 // application/features/download/Download.h.

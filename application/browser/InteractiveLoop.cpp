@@ -430,14 +430,14 @@ int statusMode(ZBPage &page, int n)
                : 0;
 }
 
-void showStatus(ZBPage &page)
+void showStatus(ZBPage &page, const FetchRequest &request)
 {
     int n = page.shown_doc.link;
     if (n >= 0 && n < page.screen_link_count)
-        ZBShowPageStatus(page.screen_links[n].address.view(), page.screen_links[n].type,
+        ZBShowPageStatus(request, page.screen_links[n].address.view(), page.screen_links[n].type,
                          page.screen_links[n].form_field, statusMode(page, n));
     else
-        ZBShowPageStatus("", 0, nullptr, 0);
+        ZBShowPageStatus(request, "", 0, nullptr, 0);
 }
 
 /// The first link on the top row of the page, or 0.
@@ -485,7 +485,7 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
     // and drawn from the same top line.
     if (HTdocument_settings_changed() && HTcan_reparse_document()) {
         ZBShowInfo(_("Reparsing document under current settings..."));
-        if (HTreparse_document())
+        if (HTreparse_document(state.request))
             state.refresh = true;
     }
     if (state.document_index_request && page.text() && page.requested_doc.link > 0 && ZBDisplayLines() > 0) {
@@ -542,7 +542,7 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
     if (setting::checkmail && !restriction::mail)
         ZBCheckMail();
     if (!keepMessage)
-        showStatus(page);
+        showStatus(page, state.request);
     // A current text field that needs no activation is highlighted as any other link.
     page.TextFieldsActive = page.textfields_need_activation;
     if (n >= 0 && n < page.screen_link_count && !(textField && page.field_activated))
@@ -767,7 +767,7 @@ bool ZBTakeFormSubmission(ZBLoopState &state, HTFormRequest &request)
     return true;
 }
 
-int ZBRunInteractive()
+int ZBRunInteractive(FetchRequest &request)
 {
     ZBAllocHistory(8);
     ZBRequestStartFile();
@@ -775,7 +775,7 @@ int ZBRunInteractive()
     ZBSetDisplayLines();
     if (ZBTraversal())
         ZBTraversalForget();
-    ZBLoopState state;
+    ZBLoopState state{.request = request};
     state.previous_cmd = ZBK_DO_NOTHING;
     state.crawl_link_number = setting::crawl_link_number;
     // Whether the last command asked for its message to stay on the status line through the next turn.

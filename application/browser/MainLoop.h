@@ -9,13 +9,14 @@
 #include <vector>
 
 struct FetchRequest;
+struct LoadRequest;
 
 /// One document of a batch run: fetches the start file, or with `book` the bookmark page, and writes it out. 1 when it
 /// failed or the last HTTP status was above 399, else 0.
 int mainloop(FetchRequest &request, bool book);
 
-/// The interactive run until the user quits; the exit status.
-int ZBRunInteractive();
+/// The interactive run until the user quits, from the request start-up made for the first document; the exit status.
+int ZBRunInteractive(FetchRequest &request);
 
 /// The batch run over `addresses` in order (the start file among them); the exit status, 0 for no address.
 int ZBRunBatch(const std::vector<std::string> &addresses, FetchRequest &request);
@@ -40,8 +41,9 @@ void ZBTakeShownRecord(FetchRequest &request);
 struct FormField;
 
 /// The status line for the current link of `type` at `address` (a form field shows its help); mode 2 for a text
-/// field being edited, which leaves out the novice help lines.
-void ZBShowPageStatus(std::string_view address, int type, const FormField *field, int mode);
+/// field being edited, which leaves out the novice help lines. A source view that the request of the next fetch asks
+/// for is said as such.
+void ZBShowPageStatus(const LoadRequest &request, std::string_view address, int type, const FormField *field, int mode);
 /// The same for the current link, when there is one; the key reader calls it while it waits.
 void ZBShowLinkStatus();
 /// The advanced status line: `prefix`, then the address cut to `width` columns, with `shorten` its middle left out

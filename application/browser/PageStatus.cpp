@@ -53,14 +53,14 @@ std::string ZBLinkStatusText(std::string_view prefix, std::string_view address, 
     return line;
 }
 
-void ZBShowPageStatus(std::string_view address, int type, const FormField *field, int mode)
+void ZBShowPageStatus(const LoadRequest &request, std::string_view address, int type, const FormField *field, int mode)
 {
     ZBPage &page = ZBMainPage();
     // Drawn as an ordinary message: -nostatus leaves the line empty.
     bool more = HTdocument_more_below();
     if (setting::default_user_mode == 0 && mode != 2)
         ZBShowNoviceHelp();
-    if (ZBSourceViewActive()) {
+    if (ZBSourceViewActive(request.outputFormat)) {
         ZBShowStatus(_("Currently viewing document source.  Press '\\' to return to rendered version."),
                      ZBStatusKind::Ordinary);
     } else if (type == WWW_FORM_LINK_TYPE && field) {
@@ -101,6 +101,8 @@ void ZBShowLinkStatus()
     ZBPage &page = ZBMainPage();
     int n = page.shown_doc.link;
     if (n >= 0 && n < page.screen_link_count)
-        ZBShowPageStatus(page.screen_links[n].address.view(), page.screen_links[n].type,
+        // Called while a field is edited, when the fetch that may have asked for a source view has ended: only the
+        // document says whether it is one.
+        ZBShowPageStatus(LoadRequest{}, page.screen_links[n].address.view(), page.screen_links[n].type,
                          page.screen_links[n].form_field, 0);
 }

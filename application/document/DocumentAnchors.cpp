@@ -17,6 +17,7 @@ public:
     bool isHead(HTParentAnchor *anchor) override { return anchor && anchor->head_request; }
     bool hasBookmark(HTParentAnchor *anchor) override { return anchor && !anchor->bookmark.empty(); }
     bool noCache(HTParentAnchor *anchor) override { return anchor && anchor->no_cache; }
+    const HTAtom *outputFormat(HTParentAnchor *anchor) override { return anchor ? anchor->output_format : nullptr; }
     int textCharset(HTParentAnchor *anchor, int display) override
     {
         if (!anchor)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+struct HTAtom;
 struct HText;
 struct HTParentAnchor;
 struct HTChildAnchor;
@@ -26,6 +27,8 @@ public:
     virtual int textCharset(HTParentAnchor *anchor, int display) = 0;
     /// The charset that the response or a META element declared, none when none did.
     virtual std::optional<std::string> declaredCharset(HTParentAnchor *) { return std::nullopt; }
+    /// The output format that the request of the document's load or rebuild asked for; null for "www/present".
+    virtual const HTAtom *outputFormat(HTParentAnchor *) { return nullptr; }
     /// Forgets the document's charset stages, which the next load sets again.
     virtual void forgetCharsets(HTParentAnchor *anchor) = 0;
     /// Detaches the document's unnamed children from their destinations.

@@ -11,6 +11,7 @@
 #include "base/StableStore.h"
 #include "charsets/UCAux.h"
 #include "library/host/Host.h"
+#include "library/streams/LoadState.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -501,6 +502,7 @@ struct HText {
     HTList<std::unique_ptr<FormRecord>> forms;      ///< the finished forms
     int last_anchor_number = 0;
     bool source = false;         ///< a source view
+    bool output_source = false;  ///< built for the source output format ("www/source")
     LineBuilder builder;         ///< its last line, while it is built
     Justification justification; ///< while it is built
     bool toolbar = false;
@@ -614,7 +616,7 @@ HText *HText_NewWithTarget(HTParentAnchor *anchor, HTStream *stream, bool source
 /// Frees a document that may be null; it must be out of `loaded_texts` already.
 void HText_freeIfAny(HText *text);
 /// Frees the current document and takes it off the list.
-void HTuncache();
+void HTuncache(const LoadRequest &request);
 /// The body of the Cache Jar page: every loaded document but the page's own (`own`), with a link that discards it.
 std::string ZBCacheJarText(const HTParentAnchor *own);
 /// Frees the loaded document with that serial, unless it is the current one; false when no such document is loaded.

@@ -1,6 +1,5 @@
 // Line building: text arrives a character or a run at a time and is laid into the last line of the document, which
 // is broken when it would pass the right margin.
-#include "application/FetchRequest.h"
 #include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "base/HTAtom.h"
@@ -79,14 +78,14 @@ void appendUnit(HText *text, std::string_view bytes, int width)
                     column + std::max(width, 1) + rightIndent(text) <= widthLimit(text);
         if (!fits) {
             if (wraps(text)) {
-                if (!outputIsSource()) {
+                if (!text->output_source) {
                     if (mayJustify(text))
                         text->builder.justify_this_line = true;
                     split_line(text, text->permissible_split);
                     if (c == ' ')
                         return;
                 }
-            } else if (!outputIsSource() &&
+            } else if (!text->output_source &&
                        !((setting::ZBDumpMode || (ZBCrawl() && ZBTraversal())) && setting::dont_wrap_pre)) {
                 split_line(text, 0);
             }
@@ -142,7 +141,7 @@ std::optional<int> tabTarget(const HText *text, int column)
     int column = lastLineColumn(text);
     std::optional<int> target = tabTarget(text, column);
     int limit = widthLimit(text);
-    if (target && *target > limit - rightIndent(text) && !outputIsSource())
+    if (target && *target > limit - rightIndent(text) && !text->output_source)
         target.reset();
     if (!target) {
         split_line(text, 0);
@@ -372,10 +371,7 @@ void appendRaw(HText *text, std::string_view bytes)
     line->data[line->size] = '\0';
 }
 
-bool outputIsSource()
-{
-    return ZBfetch_request.outputFormat && ZBfetch_request.outputFormat == HTAtom_for("www/source");
-}
+bool outputIsSource(const HTAtom *format) { return format && format == HTAtom_for("www/source"); }
 
 void resetLineBuilder(HText *text)
 {

@@ -396,7 +396,7 @@ void split_line(HText *text, unsigned split)
 void HText_resetJustification(HText *text)
 {
     text->justification.justify_wait_depth =
-        (!setting::justify || (setting::prettysrc && outputIsSource())) ? 30002 : -1;
+        (!setting::justify || (setting::prettysrc && text->output_source)) ? 30002 : -1;
     text->justification.can_justify_here = text->justification.can_justify_this_line = true;
     text->justification.in_DT = text->justification.form_in_htext = false;
     text->builder.justify_this_line = false;

@@ -93,8 +93,8 @@ void replaceLine(HText *text, int number, HTLine *line);
 /// A new anchor at the current position, not yet in the document's list; and adding one at the list's end.
 TextAnchor *newAnchorRecord(HText *text);
 void linkAnchor(HText *text, TextAnchor *anchor);
-/// Whether documents go out as their source ("www/source").
-bool outputIsSource();
+/// Whether an output format is the source ("www/source").
+bool outputIsSource(const HTAtom *format);
 /// Resets the builder for a new document.
 void resetLineBuilder(HText *text);
 /// The table hooks for a line finished inside a table.

@@ -4,6 +4,7 @@
 #include "application/document/LineText.h"
 #include "application/document/Settings.h"
 #include "base/Trace.h"
+#include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 
 #include <algorithm>
@@ -272,7 +273,7 @@ void HText_putSoftHyphen(std::FILE *file)
 {
     // A raw 8-bit dump writes the soft hyphen itself where the display charset shows it.
     int display = setting::character_set;
-    if (setting::ZBDumpMode && setting::raw_mode && display >= 0 && display < UCCharsetCount() &&
+    if (setting::ZBDumpMode && ZBRawMode() && display >= 0 && display < UCCharsetCount() &&
         UCLowestShown(display) <= 173) {
         const UCCharsetInfo &info = UCInfo(display);
         if (info.kind == UCK_ISO_8BIT || (info.ranges_b & 0x80)) {

@@ -1,5 +1,4 @@
 #include "application/document/Reparse.h"
-#include "application/FetchRequest.h"
 
 #include "application/Settings.h"
 #include "application/document/GridText.h"
@@ -53,11 +52,12 @@ HTFormat contentFormat(HTParentAnchor *record, HTFormat fallback)
     return HTCharsetFormat(fallback, record, UCZBhndl_for_unspec());
 }
 
-bool reparseFile(HTParentAnchor *record)
+bool reparseFile(HTParentAnchor *record, const LoadRequest &request)
 {
     std::string file(record->source_cache_file.view());
     ZB_TRACE("SourceCache: Reparsing file %s\n", file);
-    HTFormat format_out = HTreparse_prepare_format();
+    HTFormat format_out = HTreparse_prepare_format(request);
+    record->output_format = request.outputFormat;
     HTFormat format = contentFormat(record, HTFile_formatOfName(file));
     ZB_TRACE("  Content type is \"%s\"\n", format->name);
     std::FILE *fp = std::fopen(file.c_str(), "re");
@@ -81,10 +81,11 @@ bool reparseFile(HTParentAnchor *record)
     return status == load::Loaded;
 }
 
-bool reparseMemory(HTParentAnchor *record)
+bool reparseMemory(HTParentAnchor *record, const LoadRequest &request)
 {
     ZB_TRACE("SourceCache: Reparsing from memory chunk %p\n", static_cast<void *>(record->source_cache_chunk.get()));
-    HTFormat format_out = HTreparse_prepare_format();
+    HTFormat format_out = HTreparse_prepare_format(request);
+    record->output_format = request.outputFormat;
     HTFormat format = contentFormat(record, HTAtom_for("text/html"));
     formEntriesWillGo();
     HTAnchor_setProtocol(record, &fromMemory);
@@ -148,24 +149,24 @@ bool HTdocument_settings_changed()
     return changed;
 }
 
-HTFormat HTreparse_prepare_format()
+HTFormat HTreparse_prepare_format(const LoadRequest &request)
 {
     HTFormat source = WWW_SOURCE();
-    if (ZBfetch_request.outputFormat != source)
+    if (request.outputFormat != source)
         if (HTParentAnchor *record = currentRecord())
             record->charset_stages.reset();
     // A rebuild for changed settings keeps the view: only a source view asked for renders source.
-    return ZBfetch_request.outputFormat ? ZBfetch_request.outputFormat : WWW_PRESENT();
+    return request.outputFormat ? request.outputFormat : WWW_PRESENT();
 }
 
-bool HTreparse_document()
+bool HTreparse_document(const LoadRequest &request)
 {
     HTParentAnchor *record = currentRecord();
     HTCharset_documentCJKKind(record);
     if (record && setting::source_cache == 1 && !record->source_cache_file.empty())
-        return reparseFile(record);
+        return reparseFile(record, request);
     if (record && setting::source_cache == 2 && record->source_cache_chunk)
-        return reparseMemory(record);
+        return reparseMemory(record, request);
     ZB_TRACE("HTreparse_document returns FALSE\n");
     return false;
 }
@@ -191,9 +192,9 @@ void HText_chooseKcode(HText *text, std::optional<std::string_view> given, const
         text->kcode = 0;
         if (ZBCJKKind() && !cjkRecord)
             ZBSetCJKKind(0);
-        if (equalsNoCase(setting::assume_charset, "euc-jp"))
+        if (equalsNoCase(ZBAssumedCharsetName(), "euc-jp"))
             text->kcode = text->specified_kcode = 1;
-        else if (equalsNoCase(setting::assume_charset, "shift_jis"))
+        else if (equalsNoCase(ZBAssumedCharsetName(), "shift_jis"))
             text->kcode = text->specified_kcode = 2;
         return;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "library/streams/HTFormat.h"
+#include "library/streams/LoadState.h"
 
 #include <optional>
 #include <string_view>
@@ -12,12 +13,12 @@
 bool HTcan_reparse_document();
 /// A setting that the layout depends on changed since the current document was built (its height excepted).
 bool HTdocument_settings_changed();
-/// Builds the current document again from its kept source in the current output format; true when it was rebuilt,
-/// also when only in part.
-bool HTreparse_document();
+/// Builds the current document again from its kept source in the output format of the request; true when it was
+/// rebuilt, also when only in part.
+bool HTreparse_document(const LoadRequest &request);
 /// The format the rebuild renders to: the source format when a source view was asked for, else the page. The
 /// charsets found in the old rendering are forgotten, except for a source view, which shows the bytes as they came.
-HTFormat HTreparse_prepare_format();
+HTFormat HTreparse_prepare_format(const LoadRequest &request);
 /// Marks the current document as a source view.
 void HTdocument_mark_source();
 /// The charset handle of the current document's first stage, -1 for none.

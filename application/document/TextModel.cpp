@@ -259,6 +259,7 @@ HText *newText(HTParentAnchor *anchor, bool source_view)
     DocumentAnchors &anchors = documentAnchors();
     auto *self = new HText;
     self->serial = ++state.serials;
+    self->output_source = outputIsSource(anchors.outputFormat(anchor));
     ZB_TRACE("GridText: start HText_new\n");
     if (state.HTMainText) {
         self->repaint_all = state.HTMainText->had_utf8;
@@ -290,7 +291,7 @@ HText *newText(HTParentAnchor *anchor, bool source_view)
     bool merged = anchor && (anchors.hasBookmark(anchor) || isLinkListPage(anchors.address(anchor)));
     self->hiddenlinks = merged ? HIDDENLINKS_MERGE : setting::hiddenlinks;
     self->no_cache = anchor && (anchors.noCache(anchor) || anchors.postData(anchor));
-    self->source = setting::prettysrc ? source_view : outputIsSource();
+    self->source = setting::prettysrc ? source_view : self->output_source;
     if (anchor)
         anchors.setDocument(anchor, self);
     HText_restartFormNumbers();
@@ -369,13 +370,14 @@ void HText_select(HText *text)
         state.loaded_texts.addObject(text);
 }
 
-void HTuncache()
+void HTuncache(const LoadRequest &request)
 {
     if (!state.HTMainText) {
         ZB_TRACE("HTuncache.. HTMainText already is NULL!");
         return;
     }
-    if (!outputIsSource() && state.HTMainText->node_anchor)
+    // The next fetch's source view shows the bytes as the document was read, in its charsets.
+    if (!outputIsSource(request.outputFormat) && state.HTMainText->node_anchor)
         documentAnchors().forgetCharsets(state.HTMainText->node_anchor);
     ZB_TRACE("\nHTuncache.. freeing document for '%s'%s\n", describe(state.HTMainText),
              hasPost(state.HTMainText) ? " with POST data" : "");

@@ -24,19 +24,28 @@ namespace {
 
 constexpr std::string_view prefix = "ZORBELIMGMAP:";
 
-/// The state that a load made from here changes, put back however the page ends.
+/// The fields of the request that a load made from here changes, put back however the page ends.
 struct SavedLoadState {
-    bool reloading = ZBfetch_request.force_reload;
-    int force_reload = ZBfetch_request.forceReload;
-    HTFormat output_format = ZBfetch_request.outputFormat;
+    explicit SavedLoadState(FetchRequest &request)
+        : request(request), reloading(request.force_reload), force_reload(request.forceReload),
+          output_format(request.outputFormat)
+    {
+    }
+    SavedLoadState(const SavedLoadState &) = delete;
+    SavedLoadState &operator=(const SavedLoadState &) = delete;
 
     void restore() const
     {
-        ZBfetch_request.force_reload = reloading;
-        ZBfetch_request.forceReload = force_reload;
-        ZBfetch_request.outputFormat = output_format;
+        request.force_reload = reloading;
+        request.forceReload = force_reload;
+        request.outputFormat = output_format;
     }
     ~SavedLoadState() { restore(); }
+
+    FetchRequest &request;
+    bool reloading;
+    int force_reload;
+    HTFormat output_format;
 };
 
 HTLoadStatus refuse(std::string_view message)
@@ -48,11 +57,11 @@ HTLoadStatus refuse(std::string_view message)
 /// Reads the maps of the document: nothing of it is shown.
 bool loadForMaps(const HTDocAddress &request, const SavedLoadState &saved)
 {
-    ZBfetch_request.force_reload = true;
-    ZBfetch_request.forceReload = 1;
-    ZBfetch_request.outputFormat = WWW_PRESENT();
+    saved.request.force_reload = true;
+    saved.request.forceReload = 1;
+    saved.request.outputFormat = WWW_PRESENT();
     HTML_setMapsOnly(true);
-    bool loaded = HTAccess_loadAbsolute(request, ZBfetch_request);
+    bool loaded = HTAccess_loadAbsolute(request, saved.request);
     HTML_setMapsOnly(false);
     saved.restore();
     return loaded;
@@ -118,9 +127,10 @@ const ZBImageMaps *ZBFindMapList(HTDocAddress &request, std::string &address_hol
 }
 
 HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-                          LoadRequest &)
+                          LoadRequest &load)
 {
-    SavedLoadState saved;
+    FetchRequest &fetch = ZBFetchRequestOf(load);
+    SavedLoadState saved(fetch);
     if (!startsWithNoCase(address, prefix) || address.find(':', prefix.size()) == std::string_view::npos)
         return refuse("Misdirected client-side image MAP request!");
     std::string map_address(address.substr(prefix.size()));
@@ -130,7 +140,7 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
     HTParentAnchor *document = nullptr;
     const ZBImageMaps *maps = ZBFindMapList(request, document_address, map_address, anchor, &document);
     // The document behind the map is fetched like any other request, and its areas are links of it.
-    if (!ZBRequestAllowed(ZBfetch_request, document_address))
+    if (!ZBRequestAllowed(fetch, document_address))
         return load::NotLoaded;
     if (request.safe && anchor)
         anchor->safe = true;
@@ -138,12 +148,10 @@ HTLoadStatus ZBLoadIMGmap(std::string_view address, HTParentAnchor *anchor, HTFo
     ZBImageMap *map = maps ? maps->find(map_address) : nullptr;
     bool post = request.post_data != nullptr;
     bool loaded_copy = post && HText_isLoadedPostDoc(document_address, *request.post_data, false);
-    bool redirect_ok =
-        !post || request.safe || (loaded_copy && (ZBfetch_request.internal_jump || ZBfetch_request.use_cached_copy));
+    bool redirect_ok = !post || request.safe || (loaded_copy && (fetch.internal_jump || fetch.use_cached_copy));
     if (!map || (map->areas.empty() && !redirect_ok)) {
         if (post && !request.safe &&
-            ((loaded_copy && !ZBfetch_request.force_reload) ||
-             !ZBConfirm("Document from Form with POST content.  Resubmit?")))
+            ((loaded_copy && !fetch.force_reload) || !ZBConfirm("Document from Form with POST content.  Resubmit?")))
             return refuse("Image map from POST response not available!");
         if (!loadForMaps(request, saved))
             return refuse("Client-side image MAP is not accessible!");

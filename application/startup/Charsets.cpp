@@ -21,6 +21,17 @@ void ZBAssumeLocalCharset(std::string_view mime)
     setting::assume_local_charset = name ? name : std::string(mime);
 }
 
+void ZBUseLocaleCharset()
+{
+    std::optional<ZBLocaleChoice> choice = ZBFindLocaleCharset();
+    if (!choice)
+        return;
+    setting::character_set = choice->handle;
+    UCSetZBhndl_for_unspec(choice->handle);
+    setting::assume_charset = choice->codeset;
+    ZB_TRACE("...using LocaleCharset '%s'\n", choice->codeset);
+}
+
 bool ZBSetDisplayCharsetByName(std::string_view name)
 {
     UCHandle handle = UCGetZBhndl_byAnyName(name);

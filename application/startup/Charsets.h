@@ -9,6 +9,9 @@
 void ZBAssumeCharset(std::string_view mime);
 /// The charset assumed for local files that name none, kept by its MIME name.
 void ZBAssumeLocalCharset(std::string_view mime);
+/// With `locale_charset`, the locale's charset becomes the display charset and the charset assumed for documents
+/// (unless it is ASCII or a charset is already assumed).
+void ZBUseLocaleCharset();
 /// Makes the charset of that name (display or MIME) the display charset; false when none has it.
 bool ZBSetDisplayCharsetByName(std::string_view name);
 /// The MIME names of all charsets, and the display names of all.

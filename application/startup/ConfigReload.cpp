@@ -15,6 +15,7 @@
 #include "application/startup/Seams.h"
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
+#include "application/terminal/Curses.h"
 #include "application/terminal/Settings.h"
 #include "base/BuildConfig.h"
 #include "base/File.h"
@@ -96,6 +97,7 @@ void ZBReloadConfiguration()
     // What a command switched stays unless the files name it.
     SGMLSettleSwitches();
     HTML_settleTableCentring();
+    ZBSettleColorMode();
     ZBFreeConfigState();
     CacheThru_rearmErrorAlert();
     read_cfg(setting::cfg.view(), "main program", 1, nullptr);
@@ -292,7 +294,7 @@ ZBFetchResult ZBConfigInfoPage(FetchRequest &request, ZBDocument &doc)
             ZBpop(doc);
             if (!loadGenerated(request, doc, std::string(doc.address.view())))
                 return ZB_FETCH_NOT_FOUND;
-            HTuncache();
+            HTuncache(request);
             ZBRegisterInternalPage(std::nullopt, CONFIG_INFO_PAGE);
         }
         page.address.clear();

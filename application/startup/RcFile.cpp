@@ -21,6 +21,7 @@
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
 #include "charsets/Settings.h"
+#include "charsets/UCAux.h"
 #include "library/Settings.h"
 #include "library/markup/Settings.h"
 #include "library/streams/Settings.h"
@@ -49,6 +50,8 @@ std::string oneLine(std::string_view value)
     return line;
 }
 
+bool beginsOnOrTrue(std::string_view value) { return startsWithNoCase(value, "on") || startsWithNoCase(value, "true"); }
+
 // Readers and writers of the rows that need more than a variable.
 
 bool readAssumeCharset(std::string_view value)
@@ -75,6 +78,18 @@ void writeCharacterSet(std::string &out, const RcKey &key)
     for (const std::string &name : ZBDisplayCharsetNames())
         HTSAPrintfCat(out, "#    %s\n", name);
     HTSAPrintfCat(out, "%s=%s\n\n", key.name, ZBDisplayCharsetName());
+}
+
+/// The file names a raw mode; the one saved is the raw mode in force, which the display charset derives.
+bool readRawMode(std::string_view value)
+{
+    raw_mode = beginsOnOrTrue(value);
+    return true;
+}
+
+void writeRawMode(std::string &out, const RcKey &key)
+{
+    HTSAPrintfCat(out, "%s=%s\n\n", key.name, ZBRawMode() ? "on" : "off");
 }
 
 bool readFileEditor(std::string_view value)
@@ -132,6 +147,7 @@ constexpr OwnKey ownKeys[] = {
     {functionRow("http_protocol", readHttpProtocol, writeHttpProtocol, N_("The HTTP version of requests: 1.0 or 1.1.")).onRequest()},
     {{.name = "lineedit_mode", .type = RcType::Choice, .number = &lineedit_mode, .names = ZBEditMapNames, .note = N_("The keys of the line editor."), .enabledAtStart = true}},
     {{.name = "multi_bookmark", .type = RcType::SubBookmarks, .note = N_("The sub-bookmark files, each with a description after a comma."), .enabledAtStart = true}},
+    {functionRow("raw_mode", readRawMode, writeRawMode, N_("on: 8-bit or CJK characters are shown as they come.")).onRequest()},
     {functionRow("tagsoup", readTagsoup, writeTagsoup, N_("on: HTML is read as tag soup; off: strictly.")).onRequest()},
 };
 // clang-format on
@@ -180,8 +196,6 @@ const RcKey *findRow(std::string_view name, bool enabledOnly)
             return &rcKeys[i];
     return nullptr;
 }
-
-bool beginsOnOrTrue(std::string_view value) { return startsWithNoCase(value, "on") || startsWithNoCase(value, "true"); }
 
 /// The slot of a sub-bookmark key: "multi_bookmark" and one of the letters B to Z.
 std::optional<int> subBookmarkSlot(std::string_view name)

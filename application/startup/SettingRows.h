@@ -299,7 +299,6 @@ inline constexpr SettingRow rows[] = {
     flag(setting::make_pseudo_alts_for_inlines).option("pseudo_inlines", PASS_3, Toggle, "switch labels for images without ALT").key("make_pseudo_alts_for_inlines").savedOnRequest("make_pseudo_alts_for_inlines", N_("on: images without ALT text show a label.")),
     flag(setting::quit_default_yes).key("quit_default_yes"),
     flag(setting::default_raw_mode).option("raw", PASS_3, Unset, "switch the starting 8-bit or CJK mode of the display charset"),
-    flag(setting::raw_mode).savedOnRequest("raw_mode", N_("on: 8-bit or CJK characters are shown as they come.")),
     number(setting::read_timeout).option("read_timeout", PASS_3 | VALUE_FOLLOWS, "=N\nseconds to wait for data").optionSortedAs("realm 1").key("read_timeout"),
     flag(setting::realm).option("realm", PASS_3, Set, "allow only addresses within the start page's realm"),
     flag(setting::reload).option("reload", PASS_3, Set, "fetch the first document afresh, past any proxy's cache"),

@@ -11,6 +11,7 @@
 #include "application/features/viewers/HTInit.h"
 #include "application/features/viewers/Settings.h"
 #include "application/html/PrettySource.h"
+#include "application/startup/Charsets.h"
 #include "application/startup/CommandLine.h"
 #include "application/startup/ConfigFile.h"
 #include "application/startup/ConfigKeys.h"
@@ -174,7 +175,7 @@ void readConfiguration()
                           "mild-colors.zss;opaque.zss");
     }
     read_rc(nullptr);
-    ZBFindLocaleCharset();
+    ZBUseLocaleCharset();
 }
 
 /// Piped input that no option asked for is read and counted, so that the writer is not left blocked.
@@ -246,16 +247,16 @@ void chooseNumbering()
         ZBSetEmacsKeys();
 }
 
-void applyLateChoices()
+void applyLateChoices(FetchRequest &request)
 {
     if (!ZBCommandLine.output_format.empty())
-        ZBfetch_request.outputFormat = HTAtom_for(ZBCommandLine.output_format);
+        request.outputFormat = HTAtom_for(ZBCommandLine.output_format);
     // -head, -reload and -force_html are for the first document.
-    ZBfetch_request.head = setting::head;
-    ZBfetch_request.reload = setting::reload;
-    ZBfetch_request.force_html = setting::force_html;
+    request.head = setting::head;
+    request.reload = setting::reload;
+    request.force_html = setting::force_html;
     if (setting::reload)
-        ZBfetch_request.forceReload = 1;
+        request.forceReload = 1;
     if (setting::preparsed)
         HTPreparsedFormatInit();
     chooseNumbering();
@@ -332,14 +333,14 @@ std::vector<std::string> batchAddresses()
 }
 
 /// The interactive run, with what it needs beyond the batch run's settings.
-int runInteractive()
+int runInteractive(FetchRequest &request)
 {
     ZBCacheTagStyleHashes();
     setting::with_backspaces = false;
     // A display charset that shows no byte from 128 to 155 takes the single byte CSI for the escape it stands for.
     ZBSetCSIAsEscape(UCLowestShown(setting::character_set) > 155);
     RestoreSession();
-    int status = ZBRunInteractive();
+    int status = ZBRunInteractive(request);
     ZBFreeRecallList(ZBRECALL_GENERAL);
     ZBFreeRecallList(ZBRECALL_MAIL);
     return status;
@@ -378,7 +379,9 @@ int main(int argc, char **argv)
         ZBRestoreSignals();
         ZBExitProgram(0);
     }
-    applyLateChoices();
+    // The request of the first document; the run hands it on to every fetch after it.
+    FetchRequest request;
+    applyLateChoices(request);
     ZBInstallSignalHandlers();
     checkStartfile();
     if (!setting::ZBDumpMode) {
@@ -401,7 +404,7 @@ int main(int argc, char **argv)
     if (setting::bookmark_file.empty())
         set_default_bookmark_file("zorbel_bookmarks.html");
     passFetchChoices();
-    int status = setting::ZBDumpMode ? ZBRunBatch(batchAddresses(), ZBfetch_request) : runInteractive();
+    int status = setting::ZBDumpMode ? ZBRunBatch(batchAddresses(), request) : runInteractive(request);
     if (setting::ZBDumpMode && setting::persistent_cookies)
         ZBStoreCookies(setting::cookie_save_file);
     if (!setting::ZBDumpMode)

@@ -5,6 +5,7 @@
 #include "application/system/PendingSignal.h"
 #include "application/system/Settings.h"
 #include "application/system/TraceLog.h"
+#include "base/SwitchedSetting.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 
@@ -18,6 +19,8 @@ struct InterruptState {
     int simulatedPending = 0;
     /// Tenths of seconds since 1970 at the last look at the keyboard.
     long long lastPoll = 0;
+    /// The setting nozap, until the keyboard input first ends.
+    SwitchedSetting<int> nozap{setting::nozap};
 };
 InterruptState state;
 
@@ -84,13 +87,16 @@ void ZBSimulatedSuspend(int count)
         state.simulatedPending = 1;
 }
 
+int ZBNoZap() { return state.nozap.get(); }
+void ZBEndInitialNoZap() { state.nozap.set(0); }
+
 bool ZBPollKeysForInterrupt()
 {
     // Between the blocks of a transfer, as in its waits, a signal to end the program ends it.
     ZBActOnPendingSignal();
     if (useSimulatedKey())
         return true;
-    if (setting::ZBDumpMode || ZBHaveCmdScript() || setting::nozap)
+    if (setting::ZBDumpMode || ZBHaveCmdScript() || ZBNoZap())
         return false;
     if (!pollDue() || !keyPending())
         return false;

@@ -34,6 +34,11 @@ enum class TransferCommand {
 /// reach through `ZBPollInterrupt` (library/host/Host.h).
 bool ZBPollKeysForInterrupt();
 
+/// The interrupt keys are not taken: 1 for the run, 2 until the keyboard input first ends, as the setting nozap.
+int ZBNoZap();
+/// The keyboard input ended: a nozap that held only initially is over.
+void ZBEndInitialNoZap();
+
 /// Adds a pending simulated interrupt key ("Z") when `count` is not 0 and none is pending; 0 clears them. For tests.
 void ZBSimulatedSuspend(int count);
 

@@ -15,6 +15,7 @@
 #include "base/HTString.h"
 #include "base/Host.h"
 #include "base/Printf.h"
+#include "base/SwitchedSetting.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
@@ -60,6 +61,8 @@ struct CursesState {
     int VideoMask = 0;
     /// The terminal reported colours at the first start.
     bool ColorCapable = false;
+    /// The colour mode in force: the setting, off (1) where the terminal has no colours, or the options screens'.
+    SwitchedSetting<int> color_mode{setting::color_mode};
     /// The default colours, which a sheet's "default:" line sets.
     int default_fg = 7, default_bg = 0;
     /// Basic colours 0..7; row 0 becomes the default colours when curses starts.
@@ -110,7 +113,10 @@ int limitColors(int colors)
 const ZBLayoutSize &ZBLayout = state.layout;
 
 bool ZBCursesActive() { return state.CursesActive; }
-bool ZBColorInUse() { return state.ColorCapable && (setting::color_mode == 2 || setting::color_mode == 3); }
+bool ZBColorInUse() { return state.ColorCapable && (ZBColorMode() == 2 || ZBColorMode() == 3); }
+int ZBColorMode() { return state.color_mode.get(); }
+void ZBSetColorMode(int mode) { state.color_mode.set(mode); }
+void ZBSettleColorMode() { state.color_mode.settle(); }
 
 bool ZBTerminalTypeUnknown(const char *term)
 {
@@ -262,8 +268,8 @@ void firstStart()
         state.basic_colors[0] = {state.default_fg, state.default_bg};
         zorbel_map_color(0);
         ZB_TRACE("zorbel_init_colors (default %d/%d)\n", state.default_fg, state.default_bg);
-    } else if (setting::color_mode != 0) {
-        setting::color_mode = 1;
+    } else if (ZBColorMode() != 0) {
+        ZBSetColorMode(1);
     }
     initialise_default_stylesheet();
     // The bound ^S and ^Q must reach the key reader.

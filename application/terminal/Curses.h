@@ -31,8 +31,14 @@ constexpr int ZBColorPairAttr(int n) { return n << 8; }
 /// The pair number of an attribute.
 constexpr int ZBPairOfAttr(int attr) { return (attr >> 8) & 0xff; }
 
-/// Colour is drawn: the terminal has it and the live mode (`setting::color_mode`) is on or always.
+/// Colour is drawn: the terminal has it and the colour mode in force is on or always.
 bool ZBColorInUse();
+/// The colour mode in force, as `setting::color_mode` counts: the setting until the screen finds no colours (off)
+/// or the options screens choose another; a new value of the setting replaces it.
+int ZBColorMode();
+void ZBSetColorMode(int mode);
+/// The setting takes the colour mode in force, so that a configuration reload changes it only where it decides.
+void ZBSettleColorMode();
 
 // Start, stop and terminal type.
 

@@ -3,6 +3,7 @@
 #include "application/Settings.h"
 #include "application/system/ExternalPrograms.h"
 #include "application/system/Host.h"
+#include "application/system/Interrupts.h"
 #include "application/system/PendingSignal.h"
 #include "application/system/SafeFiles.h"
 #include "application/system/TempFiles.h"
@@ -347,10 +348,10 @@ std::optional<TerminalValue> terminalValue(int mode)
         return TerminalValue{key::DO_NOTHING, true};
     }
     bool ended = c == ERR || std::feof(stdin) || std::ferror(stdin);
-    if (ended && setting::nozap > 1) {
+    if (ended && ZBNoZap() > 1) {
         ZB_TRACE("nozap: Got EOF, curses %s, stdin is %p, ZBNoZapKey reduced from %d to 0.\n",
-                 ZBCursesActive() ? "on" : "off", static_cast<const void *>(stdin), setting::nozap);
-        setting::nozap = 0;
+                 ZBCursesActive() ? "on" : "off", static_cast<const void *>(stdin), ZBNoZap());
+        ZBEndInitialNoZap();
         if (ZBReopenInput() > 0) {
             if (ZBCursesActive()) {
                 ZBStopCurses();

@@ -37,7 +37,7 @@ FieldStyles stylesOf(const ZBEditLine &edit)
 /// Whether the display shows the byte 0xA0 rather than a blank.
 bool nbspShown()
 {
-    return setting::raw_mode || ZBCJKKind() != NOCJK ||
+    return ZBRawMode() || ZBCJKKind() != NOCJK ||
            (UCCharsetKind(setting::character_set) != UCK_ISO_8BIT && ZBDisplayByteToUnicode(0xA0) >= 0);
 }
 

@@ -410,8 +410,9 @@ std::optional<ZBKey> readFieldKeys(ZBScreenPage &page, ZBEditLine &edit, const F
     while (ended == 0) {
         ZBTakeMouseLink();
         ZBKey ch = ZBReadFormKey();
-        // A click that chose a link comes as a command key, and ends the edit like any command.
-        if (ch.isCommand())
+        // A click that chose a link comes as a command key, and ends the edit like any command; so does a new
+        // window size, which would otherwise be typed into the field, so that the page is drawn for it at once.
+        if (ch.isCommand() || ch.is(key::DO_NOTHING))
             return ch;
         if (ch.is(key::MOUSE_KEY)) {
             clickInField(page, edit);

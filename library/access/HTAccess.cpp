@@ -6,7 +6,6 @@
 #include "base/Trace.h"
 #include "base/Translate.h"
 #include "base/ZBStrings.h"
-#include "charsets/Settings.h"
 #include "charsets/UCAux.h"
 #include "charsets/UCRegistry.h"
 #include "library/access/HTRules.h"
@@ -307,6 +306,7 @@ bool HTAccess_loadDocument(std::string_view address, HTParentAnchor *anchor, HTF
 {
     if (address.empty() || !anchor)
         return false;
+    anchor->output_format = request.outputFormat;
     // CJK mode belongs to the display; the page before may have switched it off for itself.
     ZBResetCJKKind();
     HTLoad_outcome.pendingRedirection.reset();
@@ -482,9 +482,9 @@ void ZBUCPushAssumed(HTParentAnchor *anchor)
 {
     int handle = HTAnchor_getUCZBhndl(anchor, UC_STAGE_PARSER);
     if (handle >= 0 && *UCMIMEName(handle)) {
-        std::string previous = setting::assume_charset;
+        std::string previous = ZBAssumedCharsetName();
         state.pushedCharsetName = previous;
-        setting::assume_charset = ZBCJKKind() == JAPANESE ? previous : std::string(UCMIMEName(handle));
+        ZBSetAssumedCharsetName(ZBCJKKind() == JAPANESE ? previous : std::string(UCMIMEName(handle)));
         state.pushedCharset = UCZBhndl_for_unspec();
         state.pushed = true;
         UCSetZBhndl_for_unspec(handle);
@@ -501,7 +501,7 @@ int ZBUCPopAssumed()
     int restored = state.pushedCharset;
     UCSetZBhndl_for_unspec(restored);
     if (state.pushedCharsetName)
-        setting::assume_charset = std::move(*state.pushedCharsetName);
+        ZBSetAssumedCharsetName(*state.pushedCharsetName);
     state.pushedCharsetName.reset();
     return restored;
 }

@@ -193,6 +193,9 @@ struct HTParentAnchor : HTAnchor {
     HeapString bookmark;
     /// The format it was delivered as; "www/dired" for a local directory listing.
     const HTAtom *format = nullptr;
+    /// The output format that the request of its load or rebuild asked for (null: "www/present"), set as each one
+    /// starts: the converters and the text model read it while they make the document.
+    const HTAtom *output_format = nullptr;
     /// The charset declared by the Content-Type parameter or a META element.
     HeapString charset;
     bool searchable = false;

@@ -18,6 +18,7 @@
 
 struct HTAtom;
 struct HTParentAnchor;
+struct LoadRequest;
 struct HTChildAnchor;
 struct HTPresentation;
 struct HText;
@@ -75,8 +76,9 @@ std::string ZBPromptPassword(const char *prompt, std::optional<std::string_view>
 /// The home directory, '/' and `name` (without a leading "./"), cut to `size` - 1 characters.
 std::string ZBPathInHome(std::string_view name, size_t size = 256);
 /// Composes a news article for the newsgroups (which may end in ";ref=" and a message id): the article file, which
-/// the caller sends and removes, or none when the posting was refused or cancelled.
-std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup);
+/// the caller sends and removes, or none when the posting was refused or cancelled. A new posting asks the load's
+/// request to read the group listing afresh.
+std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup, LoadRequest &request);
 /// Keeps an article that the server did not take where the user can find it, and says where.
 void ZBKeepUnsentArticle(std::string_view article);
 
@@ -147,8 +149,8 @@ int ZBSystem(std::string_view command);
 int ZBCopyFile(std::string_view from, std::string_view to);
 /// The DISPLAY value when it is set and not empty.
 std::optional<std::string_view> ZBGetDisplayEnv();
-/// The source of the document is being shown instead of its rendering.
-bool ZBSourceViewActive();
+/// The source of the document is being shown instead of its rendering, or the request's `output_format` asks for it.
+bool ZBSourceViewActive(const HTAtom *output_format);
 
 // Comments of a document that the tokenizer hands on.
 /// 1 when the document is a local file of this host, with its address in `address`; else 0.

@@ -9,6 +9,7 @@ import pytest
 
 from loopback import QuietHandler, serving
 from test_browsing import DOWN, LEFT, quit_program, ready, terminal  # noqa: F401  (the fixture)
+from test_terminal import screen  # noqa: F401  (the fixture)
 
 PAGES = {
     "/start": "<title>Start</title><a href=/post>to the login</a>",
@@ -22,6 +23,8 @@ PAGES = {
                 "<option>Blue</select><input type=submit name=go value=Send></form>",
     "/multi": "<title>Upload</title><form method=post enctype=multipart/form-data action=/done>"
               "<input name=note><input type=submit name=go value=Send></form>",
+    "/area": "<title>Area</title><form method=post action=/done><input name=q value=one>"
+             "<textarea name=t rows=2 cols=20>given</textarea><input type=submit name=go value=Send></form>",
     # One field of each kind; with -popup the selection shows as a list of radio buttons.
     "/every": "<title>Every field</title><form method={method} enctype={enctype} action=/done>"
               "<input type=file name=up><input type=hidden name=h value='hid &amp; den'>"
@@ -370,3 +373,31 @@ def test_the_next_line_of_a_text_area_at_the_same_column(terminal, tmp_path):
     term.wait_for(lambda s: term.screen.cursor.y == 2, "the cursor on the second line")
     term.send("Z")
     term.wait_text("linZe two")
+
+
+def test_a_new_window_size_while_a_field_is_edited_is_not_typed_into_it(screen, server):
+    def resized(columns):
+        term.resize(columns, 24)
+        term.wait_for(lambda _: len(term.row(0).rstrip()) == columns and "Area" in term.row(0),
+                      f"the page drawn {columns} columns wide")
+
+    term = screen(server + "/area")
+    term.wait_text('(Textfield "q")')
+    term.send(" two")
+    term.wait_text("one two")
+    # The edit ends and the page is laid out for the new width at once; the new layout starts from the page's own
+    # values, as its alert says.
+    resized(50)
+    term.send(DOWN)
+    term.wait_text("(Textarea)")
+    term.send(" line")
+    term.wait_text("given line")
+    resized(90)
+    assert "^N" not in term.text()
+    term.send(DOWN + DOWN)
+    term.wait_text("(Form submit button)")
+    term.send("\r")
+    term.wait_text("Received a body")
+    assert urllib.parse.parse_qs(Recorder.requests[-1][3].decode(), keep_blank_values=True) == {
+        "q": ["one"], "t": ["given"], "go": ["Send"]}
+    quit_program(term)

@@ -98,6 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::FILE *sink = std::fopen("/dev/null", "w");
     HText_printToFile(ZBCurrentText(), sink, false, false);
     std::fclose(sink);
-    HTuncache();
+    HTuncache(LoadRequest{});
     return 0;
 }

@@ -84,10 +84,10 @@ void saveDocument() { save_bookmark_link(ZBMainPage().shown_doc.address.view(), 
 
 } // namespace
 
-void ZBReloadInPlace()
+void ZBReloadInPlace(const FetchRequest &request)
 {
     ZBPage &page = ZBMainPage();
-    HTuncache();
+    HTuncache(request);
     HTSACopy(page.requested_doc.address, page.shown_doc.address.view());
     page.shown_doc.address.reset();
     page.requested_doc.line = page.shown_doc.line;
@@ -179,7 +179,7 @@ ZBCommand ZBAddBookmarkCommand(ZBLoopState &state)
     }
     state.refresh = true;
     if (onBookmarks && page.shown_doc.bookmark.view() == ZBCurrentBookmarkFile()) {
-        HTuncache();
+        HTuncache(state.request);
         HTSACopy(page.requested_doc.address, page.shown_doc.address.view());
         HTSACopy(page.requested_doc.bookmark, page.shown_doc.bookmark.view());
         page.requested_doc.line = page.shown_doc.line;
@@ -209,7 +209,7 @@ ZBCommand ZBDelBookmarkCommand(ZBLoopState &state)
     // The file being shown, whatever file was chosen last.
     if (remove_bookmark_link(page.screen_links[n].anchor_number - 1, page.shown_doc.bookmark.view(),
                              page.screen_links[n].address.view()))
-        ZBReloadInPlace();
+        ZBReloadInPlace(state.request);
     return ZBNoFurtherCommand;
 }
 

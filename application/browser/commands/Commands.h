@@ -32,8 +32,8 @@ struct ZBTraversalState {
 struct ZBLoopState {
     /// The page on the screen, which the commands act on.
     ZBPage &page = ZBMainPage();
-    /// The request of the next fetch, which the commands fill in.
-    FetchRequest &request = ZBfetch_request;
+    /// The request of the next fetch, which the commands fill in; start-up makes it for the first document.
+    FetchRequest &request;
     /// The key of this turn, the previous one and how often it came in a row.
     ZBKey key;
     ZBKey previous_key;
@@ -111,7 +111,7 @@ bool ZBKeyNotYetAnswered(ZBLoopState &state);
 
 // The shown document as a whole: reload, source view, HEAD, download, clipboard, comment.
 
-// The charset of a source view being reloaded waits for the next local file read in `ZBfetch_request.reload_charset`;
+// The charset of a source view being reloaded waits for the next local file read in `FetchRequest::reload_charset`;
 // the loop forgets it before every command and after every fetch.
 /// The reload of the shown document: asks before POST content goes again, keeps a source view and a HEAD result
 /// what they are, and makes the loop fetch at the same line and link. False when the user said no.

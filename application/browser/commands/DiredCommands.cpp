@@ -31,10 +31,10 @@ bool onPage(int kind)
     return ZBIsInternalPage(ZBMainPage().shown_doc.address.view(), kind, INTERNAL_PAGE_IGNORE_FRAGMENT);
 }
 
-void uncacheListing()
+void uncacheListing(const FetchRequest &request)
 {
     if (setting::auto_uncache_dirlists > 0)
-        HTuncache();
+        HTuncache(request);
 }
 
 /// The listing is fetched again at the same place.
@@ -78,7 +78,7 @@ ZBCommand ZBDiredCreateCommand(ZBLoopState &state)
     ZBPage &page = state.page;
     if (!direding() || ZBDiredCreate(page.shown_doc) <= 0)
         return ZBNoFurtherCommand;
-    uncacheListing();
+    uncacheListing(state.request);
     relist(page, true);
     ZBClearScreen();
     return ZBNoFurtherCommand;
@@ -98,7 +98,7 @@ ZBCommand ZBDiredModifyCommand(ZBLoopState &state)
     }
     if (result == 0)
         return ZBNoFurtherCommand;
-    uncacheListing();
+    uncacheListing(state.request);
     relist(page, false);
     page.requested_doc.internal_link = false;
     ZBClearScreen();
@@ -113,7 +113,7 @@ ZBCommand ZBDiredRemoveCommand(ZBLoopState &state)
     int before = page.shown_doc.link;
     ZBDiredRemove(page, page.shown_doc);
     if (setting::auto_uncache_dirlists > 0)
-        ZBReloadInPlace();
+        ZBReloadInPlace(state.request);
     else if (page.shown_doc.link != before)
         state.refresh = true;
     return ZBNoFurtherCommand;
@@ -149,6 +149,6 @@ ZBCommand ZBUploadCommand(ZBLoopState &state)
     std::string address(page.requested_doc.address.view());
     ZBUploadOptionsPage(state.request, address, page.shown_doc.address.view());
     ZBRequestFresh(page, address, _("Upload Options"));
-    uncacheListing();
+    uncacheListing(state.request);
     return ZBNoFurtherCommand;
 }

@@ -210,6 +210,6 @@ ZBCommand ZBMainMenuCommand(ZBLoopState &state)
     if (page.shown_doc.link >= 0 && page.shown_doc.link < page.screen_link_count)
         ZBhighlight(page, false, page.shown_doc.link, state.target);
     if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
-        HTuncache();
+        HTuncache(state.request);
     return ZBNoFurtherCommand;
 }

@@ -240,7 +240,7 @@ ZBCommand ZBEditCommand(ZBLoopState &state)
     }
     if (!ZBInDiredMode() || restriction::dired_support) {
         if (edit_current_file(page, page.requested_doc.address.view(), page.shown_doc.link, ZBGetTopLine())) {
-            HTuncache();
+            HTuncache(state.request);
             state.request.force_reload = true;
             page.shown_doc.address.reset();
         }
@@ -262,7 +262,7 @@ ZBCommand ZBEditCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     edit_current_file(page, HTUnEscapeSome(address, "/"), n, -1);
     if (setting::auto_uncache_dirlists > 0)
-        HTuncache();
+        HTuncache(state.request);
     page.requested_doc.address = page.shown_doc.address;
     page.shown_doc.address.reset();
     return ZBNoFurtherCommand;

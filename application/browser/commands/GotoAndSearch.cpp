@@ -180,7 +180,7 @@ bool ZBGotoTypedURL(ZBLoopState &state)
         req.internal_link = false;
         state.force_load = true;
         if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
-            HTuncache();
+            HTuncache(state.request);
     }
     state.request.user_specified_url = true;
     HTAddGotoURL(req.address.view());

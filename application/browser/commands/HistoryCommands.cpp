@@ -118,7 +118,7 @@ ZBCommand ZBPrevDocCommand(ZBLoopState &state)
     ZBhist_prev_register(state.request, page.shown_doc);
     page.requested_doc.address.reset();
     if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
-        HTuncache();
+        HTuncache(state.request);
     return ZBNoFurtherCommand;
 }
 

@@ -221,7 +221,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
     state.force_load = true;
     if (ZBInDiredMode()) {
         if (setting::auto_uncache_dirlists > 1)
-            HTuncache();
+            HTuncache(state.request);
         std::string unescaped = HTUnEscapeSome(page.requested_doc.address.view(), "/");
         if (!startsWithNoCase(unescaped, "file://localhost/"))
             unescaped = std::string(ZBTrimTrailingSlashes(unescaped));
@@ -229,7 +229,7 @@ bool ZBFollowLinkAddress(ZBLoopState &state, std::string_view address, std::stri
     }
     if (startsWithNoCase(page.shown_doc.address.view(), "ZORBELCOOKIE:") ||
         startsWithNoCase(page.shown_doc.address.view(), "ZORBELCACHE:"))
-        HTuncache();
+        HTuncache(state.request);
     return true;
 }
 
@@ -270,7 +270,7 @@ ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand 
     bool submitKind = ZBIsSubmitField(field);
     if (typed == ZBK_ACTIVATE && page.textfields_need_activation && text && !page.field_activated) {
         page.field_activated = true;
-        ZBShowPageStatus(link.address.view(), link.type, field, 2);
+        ZBShowPageStatus(state.request, link.address.view(), link.type, field, 2);
         page.textfields_need_activation = setting::textfields_need_activation;
         return ZBNoFurtherCommand;
     }

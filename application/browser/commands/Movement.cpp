@@ -476,7 +476,7 @@ ZBCommand ZBUnmappedCommand(ZBLoopState &state)
     const FormField *field = ZBCurrentField(page);
     if (ZBIsTextField(field)) {
         const ScreenLink &link = page.screen_links[current(page)];
-        ZBShowPageStatus(link.address.view(), link.type, field, page.field_activated ? 2 : 0);
+        ZBShowPageStatus(state.request, link.address.view(), link.type, field, page.field_activated ? 2 : 0);
     } else {
         ZBShowInfo(HTdocument_more_below()
                        ? _("-- press space for more, use arrow keys to move, '?' for help, 'q' to quit.")

@@ -104,7 +104,7 @@ void rebuildAfterOptions(ZBLoopState &state, bool headersChanged)
     if (HTdocument_is_source())
         ZBSetSourceView(state.request, 1);
     if (!state.request.reload) {
-        if (HTreparse_document()) {
+        if (HTreparse_document(state.request)) {
             state.refresh = true;
             return;
         }
@@ -218,15 +218,15 @@ ZBCommand ZBChdirCommand(ZBLoopState &state)
     if (!restriction::dired_support && (ZBInDiredMode() || onMenu)) {
         ZBRequestFresh(page, ZBFileURLFromPath(ZBWorkingDirectory()), _("A URL specified by the user"));
         if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
-            HTuncache();
+            HTuncache(state.request);
         return ZBNoFurtherCommand;
     }
     ZBShowInfo(_("Done!"));
     return ZBNoFurtherCommand;
 }
 
-void ZBChangeDirectory()
+void ZBChangeDirectory(FetchRequest &request)
 {
-    ZBLoopState state;
+    ZBLoopState state{.request = request};
     ZBChdirCommand(state);
 }

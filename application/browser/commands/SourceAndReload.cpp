@@ -94,7 +94,7 @@ void ZBSetSourceView(FetchRequest &request, int mode)
     }
 }
 
-bool ZBSourceViewActive() { return HTdocument_is_source() || ZBfetch_request.outputFormat == WWW_SOURCE(); }
+bool ZBSourceViewActive(const HTAtom *output_format) { return HTdocument_is_source() || output_format == WWW_SOURCE(); }
 
 void ZBEndViewSwitch(ZBLoopState &state, bool shown)
 {
@@ -207,7 +207,7 @@ ZBCommand ZBSourceCommand(ZBLoopState &state)
         ZBSetSourceView(state.request, 1);
     }
     SourcePlace place = currentPlace(page);
-    bool ok = HTreparse_document();
+    bool ok = HTreparse_document(state.request);
     if (ok) {
         state.refresh = true;
         if (place.offset >= 0)

@@ -64,7 +64,7 @@ void setupBeforeParserChange(ZBPage &page, ZBPresetAnswer imgmap_answer, ZBPrese
 /// Renders the shown document again under the settings now in force; the page is redrawn when that worked.
 bool rerender(ZBLoopState &state)
 {
-    bool ok = HTreparse_document();
+    bool ok = HTreparse_document(state.request);
     state.refresh = state.refresh || ok;
     return ok;
 }
@@ -164,8 +164,8 @@ ZBCommand ZBRawToggleCommand(ZBLoopState &state)
     if (std::optional<std::string_view> charset = HTdocument_charset(); charset && !charset->empty())
         return message(_("charset for this document specified explicitly, sorry..."));
     ZBSetDefaultRawMode(!ZBDefaultRawMode());
-    message(setting::raw_mode ? _("Raw 8-bit or CJK mode toggled OFF!  Reloading...")
-                              : _("Raw 8-bit or CJK mode toggled ON!  Reloading..."));
+    message(ZBRawMode() ? _("Raw 8-bit or CJK mode toggled OFF!  Reloading...")
+                        : _("Raw 8-bit or CJK mode toggled ON!  Reloading..."));
     HTMLSetCharacterHandling(setting::character_set);
     return rerenderOrReload(state);
 }

@@ -68,7 +68,7 @@ bool local_dired(FetchRequest &request, ZBDocument &doc)
     std::string form;
     if (dired_command_arg(plain, "CHDIR")) {
         // A directory changed to is listed; a refused or cancelled change goes back to the listing.
-        ZBChangeDirectory();
+        ZBChangeDirectory(request);
         if (!startsWithNoCase(doc.address.view(), "ZORBELDIRED:"))
             return true;
         ZBpop(doc);

@@ -251,7 +251,7 @@ bool ZBHistoryJump(FetchRequest &request, ZBDocument &doc)
         std::optional<std::string> shown = HTAnchor_address(ZBCurrentAnchor());
         if (shown && ZBIsInternalPage(*shown, HISTORY_PAGE) &&
             state.history.entries[static_cast<size_t>(state.history.top - 1)].doc.address.view() != *shown)
-            HTuncache();
+            HTuncache(request);
     }
     ZBpop_num(n, doc);
     const ZBHistoryEntry &entry = state.history.entries[static_cast<size_t>(n)];

@@ -1,7 +1,6 @@
 // Composing a news article: the header lines asked for on the full screen, the body typed line by line or in the
 // editor, and the signature. The news client sends the file it gives back.
 #include "application/features/news/NewsPost.h"
-#include "application/FetchRequest.h"
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
@@ -28,6 +27,7 @@
 #include "library/address/HTParse.h"
 #include "library/host/Host.h"
 #include "library/host/TempFiles.h"
+#include "library/streams/LoadState.h"
 
 #include <csignal>
 #include <fstream>
@@ -257,7 +257,7 @@ void appendSignature(std::FILE *file)
 
 } // namespace
 
-std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup)
+std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup, LoadRequest &request)
 {
     if (newsgroups.empty() || restriction::news_post)
         return std::nullopt;
@@ -320,7 +320,7 @@ std::optional<std::string> ZBNewsPost(std::string_view newsgroups, bool followup
     }
     // The group listing the posting started from is read again, to show the new article.
     if (!followup)
-        ZBfetch_request.force_reload = true;
+        request.force_reload = true;
     ZBShowProgress(_("Posting to newsgroup(s)..."));
     return article.finish();
 }

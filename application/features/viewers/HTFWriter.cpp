@@ -1,6 +1,5 @@
 // The file writer and its converters: save, dump, hand to a viewer, unpack.
 #include "application/features/viewers/HTFWriter.h"
-#include "application/FetchRequest.h"
 
 #include "application/document/Settings.h"
 #include "application/features/cookies/CookieFile.h"
@@ -221,7 +220,9 @@ bool FileWriterStream::finishCompressed()
         return false;
     }
     HTAnchor_copyUCInfoStage(anchor_, UC_STAGE_PARSER, UC_STAGE_DELIVERED, -1);
-    HTLoadFile(url, anchor_, output_, std::move(sink_), ZBfetch_request);
+    // The unpacked copy is read as a local file of its own, under the type and charset the document came with.
+    LoadRequest local;
+    HTLoadFile(url, anchor_, output_, std::move(sink_), local);
     // Said once the page is in, so that the reading of the file does not hide it.
     if (cutShort)
         sayCutShort();
@@ -433,7 +434,7 @@ HTStreamPtr HTFWriter_new(std::FILE *file)
 
 HTStreamPtr HTSaveToFile(const HTPresentation &record, HTParentAnchor *anchor, HTStreamPtr &sink)
 {
-    bool download = ZBfetch_request.outputFormat == WWW_DOWNLOAD();
+    bool download = anchor && anchor->output_format == WWW_DOWNLOAD();
     if (setting::ZBDumpMode) {
         if (record.rep_out == WWW_PRESENT() && isatty(STDOUT_FILENO))
             withholdFromTerminal(anchor);
@@ -538,7 +539,7 @@ HTStreamPtr HTCompressed(const HTPresentation &record, HTParentAnchor *anchor, H
                 unpack = std::string(program) + programs[kind].second;
     }
     std::string_view type = anchor->content_type;
-    bool wanted = viewer && unpack && !contains(type, ';') && ZBfetch_request.outputFormat != WWW_DOWNLOAD() &&
+    bool wanted = viewer && unpack && !contains(type, ';') && anchor->output_format != WWW_DOWNLOAD() &&
                   record.rep_out != WWW_DOWNLOAD() && (!ZBTraversal() || type == "text/html" || type == "text/plain");
     if (!wanted) {
         std::string_view encoding = anchor->content_encoding;

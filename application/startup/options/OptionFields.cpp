@@ -128,7 +128,7 @@ void writeShowColor(PageWriter &page, const OptionField &field, const FormContex
 {
     if (restriction::option_save) {
         // Only off (modes 0 and 1) and on (modes 2 and 3) are offered: the current one is marked.
-        bool on = color_mode >= 2;
+        bool on = ZBColorMode() >= 2;
         writeSelectHead(page, field.name, !(context.forms && ZBColorsAvailable()));
         ZBWriteEnumOptions(page, on ? 1 : 0, onOff);
     } else {
@@ -277,7 +277,7 @@ void applyShowColor(std::string_view value, ZBPostEffects &)
     if (!restriction::option_save)
         ZBSetShownColorMode(mode);
     if (canShow)
-        color_mode = mode;
+        ZBSetColorMode(mode);
 }
 
 void applyColorStyle(std::string_view value, ZBPostEffects &effects)
@@ -369,6 +369,20 @@ void applyVisitedLinks(std::string_view value, ZBPostEffects &)
         visited_links = row->value;
 }
 
+/// The form shows and changes the raw mode in force, which the display charset also sets.
+void writeRawMode(PageWriter &page, const OptionField &field, const FormContext &, bool disabled)
+{
+    writeSelectHead(page, field.name, disabled);
+    ZBWriteEnumOptions(page, ZBRawMode(), field.values);
+    page.markup("</select>\n");
+}
+
+void applyRawMode(std::string_view value, ZBPostEffects &)
+{
+    if (const ZBOptionValueRow *row = ZBFindOptionValue(onOff, value))
+        ZBSetRawMode(row->value != 0);
+}
+
 const char *rawModeLabel() { return ZBDisplayIsCJK() ? N_("CJK mode") : N_("Raw 8-bit"); }
 
 // Row builders.
@@ -400,7 +414,7 @@ constexpr OwnField ownFields[] = {
     {section(N_("Display and Character Set")), "D"},
     {{.name = "character_set", .label = N_("Display character set"), .locked = displayCharsetLocked, .write = writeDisplayCharsets, .apply = applyDisplayCharset}, "D03"},
     {{.name = "assume_charset", .label = N_("Assumed document character set"), .write = writeAssumedCharsets, .apply = applyAssumedCharset}, "D04"},
-    {{.name = "raw_mode", .label = nullptr, .values = onOff, .flag = &raw_mode, .labelOf = rawModeLabel}, "D05"},
+    {{.name = "raw_mode", .label = nullptr, .values = onOff, .labelOf = rawModeLabel, .write = writeRawMode, .apply = applyRawMode}, "D05"},
     {{.name = "display", .label = N_("X Display"), .text = &display, .apply = applyDisplay}, "D06"},
 
     {section(N_("Document Appearance")), "E"},

@@ -10,6 +10,7 @@
 #include "application/document/Reparse.h"
 #include "application/features/DocumentRecord.h"
 #include "application/features/history/History.h"
+#include "application/startup/Charsets.h"
 #include "application/startup/RcFile.h"
 #include "application/system/InternalPages.h"
 #include "application/system/Paths.h"
@@ -117,7 +118,7 @@ std::optional<ZBFetchResult> refusedPost(const std::vector<ZBPostPair> &pairs, b
 /// The display follows the settings the post changed.
 void afterPairs(const ZBPostEffects &effects, bool &re_render)
 {
-    ZBFindLocaleCharset();
+    ZBUseLocaleCharset();
     if (setting::preferred_media_types != effects.before.media_types)
         HTFilterPresentations();
     bool displayChanged = setting::character_set != effects.before.display_charset;
@@ -125,17 +126,17 @@ void afterPairs(const ZBPostEffects &effects, bool &re_render)
         ZBSetDefaultRawMode(true);
         ZBSelectDisplayCharset(setting::character_set);
     }
-    bool rawChanged = setting::raw_mode != effects.before.raw_mode;
+    bool rawChanged = ZBRawMode() != effects.before.raw_mode;
     if (displayChanged || rawChanged || effects.charset_changed) {
         re_render = true;
         if (effects.charset_changed && ZBCJKKind() != JAPANESE)
-            setting::raw_mode = UCZBhndl_for_unspec() == setting::character_set;
+            ZBSetRawMode(UCZBhndl_for_unspec() == setting::character_set);
         if (effects.charset_changed || rawChanged) {
-            ZBSetDefaultRawModeFlag(setting::character_set, setting::raw_mode);
+            ZBSetDefaultRawModeFlag(setting::character_set, ZBRawMode());
             HTMLSetCharacterHandling(setting::character_set);
         }
     }
-    if (effects.repaint || setting::color_mode != effects.before.color_mode)
+    if (effects.repaint || ZBColorMode() != effects.before.color_mode)
         ZBForceRepaint();
 }
 
@@ -157,7 +158,7 @@ bool returnToDocument(FetchRequest &request, ZBDocument &doc)
     request.use_cached_copy = true;
     if (!ZBLoadRequest(doc, request))
         return false;
-    HTuncache();
+    HTuncache(request);
     ZBpop(doc);
     request.use_cached_copy = true;
     request.force_reload = false;
@@ -176,7 +177,7 @@ ZBFetchResult showAgain(FetchRequest &request, ZBDocument &doc, bool re_render, 
         ZBSetSourceView(request, 1);
     // A change the server need not see is rendered again from the kept source, without fetching.
     if (!request.reload && HTcan_reparse_document()) {
-        if (!HTreparse_document())
+        if (!HTreparse_document(request))
             ZBSetSourceView(request, 0);
         ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
         return ZB_FETCH_SHOWN;
@@ -189,7 +190,7 @@ ZBFetchResult showAgain(FetchRequest &request, ZBDocument &doc, bool re_render, 
         return ZB_FETCH_SHOWN;
     }
     doc.isHEAD = HTdocument_is_head();
-    HTuncache();
+    HTuncache(request);
     request.use_cached_copy = false;
     request.force_reload = true;
     ZB_TRACE("ZBOptions/postoptions(): now really exit.\n\n");
@@ -256,7 +257,7 @@ void ZBComputeShownColorMode()
 {
     if (restriction::option_save || state.shownColorMode != -1)
         return;
-    int s = setting::show_color, c = setting::color_mode;
+    int s = setting::show_color, c = ZBColorMode();
     if (s == 0)
         state.shownColorMode = c > 1 ? 2 : 0;
     else if (s == 3)
@@ -368,8 +369,8 @@ ZBFetchResult postoptions(FetchRequest &request, ZBDocument &doc)
 {
     OptionsSnapshot before{.display_charset = setting::character_set,
                            .media_types = setting::preferred_media_types,
-                           .raw_mode = setting::raw_mode,
-                           .color_mode = setting::color_mode};
+                           .raw_mode = ZBRawMode(),
+                           .color_mode = ZBColorMode()};
     std::string_view address = doc.address.view();
     if (ZBIsOptionsURL(address, "//MBM_MENU")) {
         ZBClearPostData(doc);

@@ -93,7 +93,7 @@ std::string assumedName()
 std::string colourValue()
 {
     if (restriction::option_save)
-        return color_mode == 2 ? "ON " : "OFF";
+        return ZBColorMode() == 2 ? "ON " : "OFF";
     switch (ZBShownColorMode()) {
     case 0: return "NEVER     ";
     case 2: return "ON ";
@@ -161,7 +161,7 @@ void draw(Menu &menu)
     at(10 + a, 5, "display (C)haracter set      : ");
     value(ZBDisplayCharsetName());
     at(11 + a, 5, "Raw 8-bit or CJK m(O)de      : ");
-    value(onOffValue(setting::raw_mode));
+    value(onOffValue(ZBRawMode()));
     at(11 + a, 44, "show color (&)  : ");
     value(colourValue());
     at(12 + a, 5, "(V)I keys: ");
@@ -392,7 +392,7 @@ void charsetItem(Menu &menu) { editSetting(menu, preferred_charset, 9); }
 
 void applyRawMode()
 {
-    ZBSetDefaultRawModeFlag(character_set, setting::raw_mode);
+    ZBSetDefaultRawModeFlag(character_set, ZBRawMode());
     HTMLSetCharacterHandling(character_set);
 }
 
@@ -410,7 +410,7 @@ void assumedItem(Menu &menu)
     if (current == character_set && !assume_charset.empty())
         current = UCGetZBhndl_byMIME(assume_charset);
     if (current < 0)
-        current = setting::raw_mode ? character_set : 0;
+        current = ZBRawMode() ? character_set : 0;
     int start = current;
     int chosen = choose(menu, current, 10, -1, names);
     UCSetZBhndl_for_unspec(chosen);
@@ -419,12 +419,12 @@ void assumedItem(Menu &menu)
     if (chosen == menu.assumed && chosen == start)
         return;
     if (ZBCJKKind() != JAPANESE)
-        setting::raw_mode = UCZBhndl_for_unspec() == character_set;
+        ZBSetRawMode(UCZBhndl_for_unspec() == character_set);
     applyRawMode();
     menu.assumed = chosen;
-    menu.raw = setting::raw_mode;
+    menu.raw = ZBRawMode();
     if (!use_select_popups)
-        redrawValue(11 + menu.a, valueColumn, onOffValue(setting::raw_mode));
+        redrawValue(11 + menu.a, valueColumn, onOffValue(ZBRawMode()));
 }
 
 void displayCharsetItem(Menu &menu)
@@ -440,17 +440,17 @@ void displayCharsetItem(Menu &menu)
     character_set = chosen;
     ZBSelectDisplayCharset(chosen);
     menu.display = chosen;
-    menu.raw = setting::raw_mode;
+    menu.raw = ZBRawMode();
     if (!use_select_popups)
-        redrawValue(11 + menu.a, valueColumn, onOffValue(setting::raw_mode));
+        redrawValue(11 + menu.a, valueColumn, onOffValue(ZBRawMode()));
 }
 
 void rawModeItem(Menu &menu)
 {
-    bool raw = ZBCycleOptionValue(setting::raw_mode, 11 + menu.a, -1, onOffList()) == 1;
+    bool raw = ZBCycleOptionValue(ZBRawMode(), 11 + menu.a, -1, onOffList()) == 1;
     if (raw == menu.raw)
         return;
-    setting::raw_mode = raw;
+    ZBSetRawMode(raw);
     applyRawMode();
     menu.raw = raw;
 }
@@ -472,8 +472,8 @@ void colourItem(Menu &menu)
             noColourMessage();
             return;
         }
-        int chosen = ZBCycleOptionValue(color_mode - 1, row, 62, onOffList());
-        color_mode = chosen == 1 ? 2 : 1;
+        int chosen = ZBCycleOptionValue(ZBColorMode() - 1, row, 62, onOffList());
+        ZBSetColorMode(chosen == 1 ? 2 : 1);
     } else {
         std::vector<std::string> names = {"NEVER     ", "OFF       ", "ON        ",
                                           ZBColorsAvailable() ? "ALWAYS    " : "Always try"};
@@ -486,10 +486,10 @@ void colourItem(Menu &menu)
         }
         ZBSetShownColorMode(chosen);
         if (ZBColorsAvailable())
-            color_mode = chosen;
+            ZBSetColorMode(chosen);
     }
-    if (color_mode != menu.colour) {
-        menu.colour = color_mode;
+    if (ZBColorMode() != menu.colour) {
+        menu.colour = ZBColorMode();
         ZBForceRepaint();
         menu.redraw = true;
     }
@@ -651,15 +651,14 @@ void options()
     StatusAtBottom statusRow;
     ZBInstallOptionsInterrupt();
     if (restriction::option_save) {
-        if (color_mode == 0)
-            color_mode = 1;
-        else if (color_mode == 3)
-            color_mode = 2;
+        if (ZBColorMode() == 0)
+            ZBSetColorMode(1);
+        else if (ZBColorMode() == 3)
+            ZBSetColorMode(2);
     } else {
         ZBComputeShownColorMode();
     }
-    Menu menu{
-        .display = character_set, .assumed = UCZBhndl_for_unspec(), .colour = color_mode, .raw = setting::raw_mode};
+    Menu menu{.display = character_set, .assumed = UCZBhndl_for_unspec(), .colour = ZBColorMode(), .raw = ZBRawMode()};
     while (!menu.done) {
         if (menu.redraw)
             draw(menu);

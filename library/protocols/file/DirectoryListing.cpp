@@ -64,7 +64,7 @@ std::string listingCharset(HTParentAnchor *info)
 /// writes markup.
 void writeHead(HTStructured &target, HTParentAnchor *info, HTFormat format_out, std::string_view title)
 {
-    bool source = ZBSourceViewActive() || format_out == WWW_DUMP();
+    bool source = ZBSourceViewActive(info->output_format) || format_out == WWW_DUMP();
     std::string_view name = title.empty() ? _("Welcome") : title;
     if (source)
         target.put_markup("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n");

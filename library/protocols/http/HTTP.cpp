@@ -92,7 +92,7 @@ enum class Next {
 class HTTPLoad {
 public:
     HTTPLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
-             const LoadRequest &request)
+             LoadRequest &request)
         : given_(address), address_(address), anchor_(anchor), formatOut_(format_out), sink_(std::move(sink)),
           request_(request)
     {
@@ -175,7 +175,7 @@ private:
     HTParentAnchor *anchor_;
     HTFormat formatOut_;
     HTStreamPtr sink_;
-    const LoadRequest &request_;
+    LoadRequest &request_;
     Connection connection_;
 
     bool head_ = false;
@@ -782,7 +782,8 @@ Next HTTPLoad::tunnel()
     if (connectAddress_.starts_with("snews")) {
         // The news client makes the secure connection over the tunnel and loads the article or group.
         ZB_TRACE("      Will attempt handshake and snews connection.\n");
-        return done(HTNews_setupSSL(connection_.release(), connectAddress_, anchor_, formatOut_, std::move(sink_)));
+        return done(
+            HTNews_setupSSL(connection_.release(), connectAddress_, anchor_, formatOut_, std::move(sink_), request_));
     }
     HTLoad_outcome.permanentRedirection = false;
     ZB_TRACE("      Will attempt handshake and resubmit headers.\n");

@@ -229,7 +229,7 @@ HTLoadStatus NewsLoad::post()
         ZBShowAlert(_("Cannot POST to this host."));
         return load::NotLoaded;
     }
-    std::optional<std::string> file = ZBNewsPost(parsed_.selector, parsed_.request == HTNewsRequest::Reply);
+    std::optional<std::string> file = ZBNewsPost(parsed_.selector, parsed_.request == HTNewsRequest::Reply, request_);
     if (!file) {
         ZBShowProgress(_("Cancelled!!!"));
         return load::NotLoaded;
@@ -401,12 +401,12 @@ using namespace news_client;
 HTLoadStatus HTNews_load(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
                          LoadRequest &request)
 {
-    NewsLoad load(address, anchor, format_out, std::move(sink), request.usingProxy);
+    NewsLoad load(address, anchor, format_out, std::move(sink), request, request.usingProxy);
     return load.run();
 }
 
 HTLoadStatus HTNews_setupSSL(int socket, std::string_view address, HTParentAnchor *anchor, HTFormat format_out,
-                             HTStreamPtr sink)
+                             HTStreamPtr sink, LoadRequest &request)
 {
     NewsConnection &state = news();
     closeConnection();
@@ -431,7 +431,7 @@ HTLoadStatus HTNews_setupSSL(int socket, std::string_view address, HTParentAncho
     state.host = host;
     state.key = connectionKey(host, true, parsed ? parsed->gatewayHost : "");
     // The tunnel reaches the news server itself: the load speaks TLS to it as to a server reached directly.
-    NewsLoad load(address, anchor, format_out, std::move(sink), false);
+    NewsLoad load(address, anchor, format_out, std::move(sink), request, false);
     return load.run();
 }
 

@@ -18,7 +18,7 @@ HTLoadStatus HTNews_load(std::string_view address, HTParentAnchor *anchor, HTFor
                          LoadRequest &request);
 /// Takes over a socket connected through a proxy tunnel, makes the TLS connection over it and loads the address.
 HTLoadStatus HTNews_setupSSL(int socket, std::string_view address, HTParentAnchor *anchor, HTFormat format_out,
-                             HTStreamPtr sink);
+                             HTStreamPtr sink, LoadRequest &request);
 /// The default news host: NNTPSERVER, else the first line of the news server file, else "news". Chosen once.
 std::string HTGetNewsHost();
 void HTSetNewsHost(std::string_view host);

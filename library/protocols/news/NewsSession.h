@@ -7,6 +7,7 @@
 #include "library/net/Connection.h"
 #include "library/protocols/news/HTNews.h"
 #include "library/streams/HTStream.h"
+#include "library/streams/LoadState.h"
 
 #include <memory>
 #include <optional>
@@ -66,8 +67,10 @@ struct ArticleHeaders {
 class NewsLoad {
 public:
     /// `viaProxy`: the address is that of a news proxy, spoken to in the clear on the news port.
-    NewsLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink, bool viaProxy)
-        : address_(address), anchor_(anchor), format_(format_out), sink_(std::move(sink)), viaProxy_(viaProxy)
+    NewsLoad(std::string_view address, HTParentAnchor *anchor, HTFormat format_out, HTStreamPtr sink,
+             LoadRequest &request, bool viaProxy)
+        : address_(address), anchor_(anchor), format_(format_out), sink_(std::move(sink)), request_(request),
+          viaProxy_(viaProxy)
     {
     }
     HTLoadStatus run();
@@ -129,6 +132,7 @@ private:
     HTStructuredPtr target_;
     HTStreamPtr raw_;
     HTNewsAddress parsed_;
+    LoadRequest &request_;
     bool viaProxy_;
     bool diagnostic_ = false;
     bool ended_ = false;

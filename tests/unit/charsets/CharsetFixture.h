@@ -19,9 +19,10 @@ protected:
     void SetUp() override
     {
         setting::assume_charset.clear();
+        ZBSetAssumedCharsetName({});
         ZBSetDefaultRawMode(true);
         ZBSelectDisplayCharset(UCHandleLatin1());
-        setting::raw_mode = false;
+        ZBSetRawMode(false);
         UCResetCharacterHandling();
     }
 

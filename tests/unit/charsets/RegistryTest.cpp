@@ -194,12 +194,12 @@ TEST_F(Registry, DisplayCharsetSetsTheCharacterHandling)
     ZBSelectDisplayCharset(h("shift_jis"));
     EXPECT_EQ(ZBCJKKind(), JAPANESE);
     EXPECT_EQ(ZBDisplayKanjiCode(), SJIS);
-    EXPECT_TRUE(setting::raw_mode && ZBDisplayIsCJK());
+    EXPECT_TRUE(ZBRawMode() && ZBDisplayIsCJK());
     EXPECT_EQ(UCZBhndl_for_unspec(), h("shift_jis"));
 
     ZBSelectDisplayCharset(h("koi8-r"));
     EXPECT_EQ(ZBCJKKind(), NOCJK);
-    EXPECT_FALSE(setting::raw_mode);
+    EXPECT_FALSE(ZBRawMode());
     EXPECT_TRUE(ZBFold8BitCase());
     EXPECT_EQ(UCZBhndl_for_unspec(), UCHandleLatin1());
 
@@ -208,14 +208,14 @@ TEST_F(Registry, DisplayCharsetSetsTheCharacterHandling)
 
     // Raw mode is the default only for the assumed charset.
     ZBSelectDisplayCharset(UCHandleLatin1());
-    EXPECT_TRUE(setting::raw_mode);
+    EXPECT_TRUE(ZBRawMode());
     EXPECT_TRUE(ZBPass8BitRaw());
     ZBSetDefaultRawModeFlag(h("koi8-r"), true);
     HTMLSetCharacterHandling(h("koi8-r"));
-    EXPECT_TRUE(setting::raw_mode);
+    EXPECT_TRUE(ZBRawMode());
     EXPECT_EQ(UCZBhndl_for_unspec(), h("koi8-r"));
 
-    setting::raw_mode = true;
+    ZBSetRawMode(true);
     ZBSetCJKPairKind("euc-jp", "shift_jis");
     EXPECT_EQ(ZBCJKKind(), JAPANESE);
     ZBSetCJKPairKind("euc-kr", "big5");
@@ -229,15 +229,18 @@ TEST_F(Registry, LocaleCharset)
     std::setlocale(LC_CTYPE, "C");
     setting::locale_charset = true;
     setting::character_set = 0;
-    ZBFindLocaleCharset();
     // The C locale's ASCII does not displace the display charset.
+    EXPECT_FALSE(ZBFindLocaleCharset());
     EXPECT_EQ(ZBLocaleCharset(), UCHandleAscii());
-    EXPECT_EQ(setting::character_set, 0);
     if (std::setlocale(LC_CTYPE, "C.UTF-8")) {
-        ZBFindLocaleCharset();
-        EXPECT_EQ(setting::character_set, UCHandleUtf8());
-        EXPECT_EQ(UCZBhndl_for_unspec(), UCHandleUtf8());
-        EXPECT_EQ(setting::assume_charset, "UTF-8");
+        std::optional<ZBLocaleChoice> choice = ZBFindLocaleCharset();
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(choice->handle, UCHandleUtf8());
+        EXPECT_EQ(choice->codeset, "UTF-8");
+        // A charset already assumed keeps the display charset too.
+        setting::assume_charset = "iso-8859-2";
+        EXPECT_FALSE(ZBFindLocaleCharset());
+        setting::assume_charset.clear();
     }
     setting::character_set = 0;
     setting::locale_charset = false;

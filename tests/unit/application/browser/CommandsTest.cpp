@@ -60,12 +60,13 @@ TEST(CommandTable, RunsHandlersAndTheCommandsTheyHandOn)
     EXPECT_EQ(ZBFindCommand(ZBK_QUIT), ZBQuitCommand);
     EXPECT_EQ(ZBFindCommand(ZBCommandOfCode(ZBCommandCount + 5)), nullptr);
     // Abort ends the loop with status 0.
-    ZBLoopState state;
+    FetchRequest request;
+    ZBLoopState state{.request = request};
     ZBRunCommand(state, ZBK_ABORT);
     EXPECT_TRUE(state.done);
     EXPECT_EQ(state.exit_status, 0);
     // A command the loop does not know shows why and changes nothing.
-    ZBLoopState unknown;
+    ZBLoopState unknown{.request = request};
     EXPECT_EQ(ZBRunCommand(unknown, ZBCommandOfCode(ZBCommandCount + 5)), ZBNoFurtherCommand);
     EXPECT_FALSE(unknown.done);
 }
@@ -74,7 +75,8 @@ TEST(CommandTable, OnlyAnUnmappedKeyKeepsItsMessageOnTheStatusLine)
 {
     // The status line of the current link is drawn over every other message at the end of the turn, the refusals
     // of an empty history among them.
-    ZBLoopState state;
+    FetchRequest request;
+    ZBLoopState state{.request = request};
     for (ZBCommand code : std::initializer_list<ZBCommand>{ZBK_UNMAPPED, ZBK_INSTALL})
         EXPECT_EQ(ZBRunCommand(state, code), ZBKeepMessage) << ZBCodeOf(code);
     for (ZBCommand code :
@@ -97,7 +99,8 @@ TEST(CommandTable, ARestrictedCommandIsRefusedOncePerHeldKeyAndDoesNotRun)
     setting::ZBDumpMode = true;
     for (const Case &c : cases) {
         *c.restricted = true;
-        ZBLoopState state;
+        FetchRequest request;
+        ZBLoopState state{.request = request};
         state.key = ZBKey('x');
         EXPECT_EQ(ZBRunCommand(state, c.code), ZBNoFurtherCommand) << c.refusal;
         std::vector<std::string> messages = ZBStoredMessages();
@@ -113,7 +116,8 @@ TEST(CommandTable, ARestrictedCommandIsRefusedOncePerHeldKeyAndDoesNotRun)
 
 TEST(CommandTable, ARefusalIsShownOncePerHeldKey)
 {
-    ZBLoopState state;
+    FetchRequest request;
+    ZBLoopState state{.request = request};
     state.key = ZBKey('u');
     ZBUserMessageOnce(state, "You are already at the first document");
     EXPECT_EQ(state.old_key, ZBKey('u'));

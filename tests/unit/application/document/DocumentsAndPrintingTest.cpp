@@ -69,7 +69,7 @@ TEST_F(Layout, TheLoadedListKeepsItsLimitAndFreesTheOldest)
     HText_select(second);
     EXPECT_EQ(ZBCurrentText(), second);
     EXPECT_EQ(HText_loadedTexts().objectAt(0), second);
-    HTuncache();
+    HTuncache(LoadRequest{});
     EXPECT_EQ(ZBCurrentText(), nullptr);
     EXPECT_EQ(HText_loadedTexts().count(), 1u);
     setting::default_cache_size = 10;

@@ -2,6 +2,7 @@
 // laid-out text.
 #include "Render.h"
 
+#include "application/FetchRequest.h"
 #include "application/Settings.h"
 #include "application/document/GridText.h"
 #include "application/features/viewers/HTInit.h"
@@ -67,7 +68,7 @@ protected:
     static HTLoadStatus mapPage(std::string_view address, std::string &page)
     {
         HTParentAnchor *anchor = HTAnchor_findSimpleAddress(address);
-        LoadRequest request;
+        FetchRequest request;
         return ZBLoadIMGmap(address, anchor, HTAtom_for("text/html"), std::make_unique<AppendingStream>(page), request);
     }
 };

@@ -28,7 +28,6 @@ protected:
     void TearDown() override
     {
         setting::source_cache = 0;
-        ZBfetch_request.outputFormat = nullptr;
         Render::TearDown();
     }
 
@@ -39,6 +38,9 @@ protected:
         HTAnchor_setProtocol(HTAnchor_findSimpleAddress(name), &http);
         load({html}, name);
     }
+
+    /// The request of the rebuilds.
+    LoadRequest request;
 };
 
 } // namespace
@@ -49,17 +51,17 @@ TEST_F(Reparse, SourceAndBackFromTheKeptCopyAndAFormatChangeKeepsTheView)
     ASSERT_TRUE(HTcan_reparse_document());
     EXPECT_NE(dumped().find("Heading"), std::string::npos);
 
-    ZBfetch_request.outputFormat = WWW_SOURCE();
-    ASSERT_TRUE(HTreparse_document());
+    request.outputFormat = WWW_SOURCE();
+    ASSERT_TRUE(HTreparse_document(request));
     EXPECT_TRUE(ZBCurrentText()->source);
     EXPECT_NE(dumped().find("<h1>Heading</h1>"), std::string::npos);
 
-    ZBfetch_request.outputFormat = WWW_PRESENT();
-    ASSERT_TRUE(HTreparse_document());
+    request.outputFormat = WWW_PRESENT();
+    ASSERT_TRUE(HTreparse_document(request));
     EXPECT_FALSE(ZBCurrentText()->source);
     // A rebuild for changed settings, with no view asked for, renders the page again, never its source.
-    ZBfetch_request.outputFormat = nullptr;
-    ASSERT_TRUE(HTreparse_document());
+    request.outputFormat = nullptr;
+    ASSERT_TRUE(HTreparse_document(request));
     EXPECT_FALSE(ZBCurrentText()->source);
     std::string page = dumped();
     EXPECT_NE(page.find("Heading"), std::string::npos);
@@ -71,7 +73,7 @@ TEST_F(Reparse, NothingKeptMeansNoRebuild)
     setting::source_cache = 0;
     loadPage("<p>not kept");
     EXPECT_FALSE(HTcan_reparse_document());
-    EXPECT_FALSE(HTreparse_document());
+    EXPECT_FALSE(HTreparse_document(request));
 }
 
 TEST_F(Reparse, OnlyTheWidthCountsAsAChangedScreen)

@@ -4,6 +4,7 @@
 #include "application/Settings.h"
 #include "application/document/Settings.h"
 #include "application/features/viewers/Settings.h"
+#include "application/terminal/Curses.h"
 #include "application/terminal/Settings.h"
 #include "base/Settings.h"
 #include "charsets/Settings.h"
@@ -179,7 +180,7 @@ TEST(Options, ShowColorUnderTheSaveRestrictionMarksTheCurrentMode)
         // The form sent back unchanged keeps the colour as it was.
         ZBPostEffects effects;
         ZBApplyOptionPair({"show_color", marked}, effects);
-        EXPECT_EQ(setting::color_mode >= 2, current >= 2) << current;
+        EXPECT_EQ(ZBColorMode() >= 2, current >= 2) << current;
     }
 }
 

@@ -2,7 +2,10 @@
 #include "application/Settings.h"
 #include "application/features/viewers/Settings.h"
 #include "application/startup/ConfigKeys.h"
+#include "application/startup/options/OptionFields.h"
+#include "application/startup/options/Options.h"
 #include "application/terminal/Settings.h"
+#include "charsets/UCAux.h"
 #include "library/Settings.h"
 #include "library/markup/Settings.h"
 #include "library/protocols/file/Settings.h"
@@ -32,6 +35,25 @@ TEST(RcFile, WritesTheFileItAlwaysWroteAndReadsItBack)
     HTSACopy(setting::personal_mail_name, "Jo");
     ZBReadRcText(savedSettings);
     EXPECT_EQ(ZBRcFileText(), savedSettings);
+}
+
+TEST(RcFile, RawModeShownPostedAndSavedIsTheOneInForce)
+{
+    ZBEnableRcKey("raw_mode:on");
+    bool before = ZBRawMode();
+    setting::raw_mode = false;
+    ZBSetRawMode(true);
+    EXPECT_NE(ZBRcFileText().find("\nraw_mode=on\n"), std::string::npos);
+    std::string page = ZBOptionsFormPage(true, "1", 80);
+    size_t at = page.find("<select name=\"raw_mode\"");
+    ASSERT_NE(at, std::string::npos);
+    std::string select = page.substr(at, page.find("</select>", at) - at);
+    EXPECT_NE(select.find("<option value=\"ON\" selected>"), std::string::npos) << select;
+    ZBPostEffects effects;
+    ZBApplyOptionPair({"raw_mode", "OFF"}, effects);
+    EXPECT_FALSE(ZBRawMode());
+    EXPECT_NE(ZBRcFileText().find("\nraw_mode=off\n"), std::string::npos);
+    ZBSetRawMode(before);
 }
 
 TEST(RcFile, TableHasItsRows)

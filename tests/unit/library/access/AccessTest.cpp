@@ -191,10 +191,11 @@ TEST(AssumedCharset, PopRestoresWhatWasAssumedBefore)
     setting::assume_charset = "iso-8859-1";
     ZBUCPushAssumed(anchor);
     EXPECT_EQ(UCZBhndl_for_unspec(), latin2);
-    EXPECT_EQ(setting::assume_charset, "iso-8859-2");
+    EXPECT_EQ(ZBAssumedCharsetName(), "iso-8859-2");
+    EXPECT_EQ(setting::assume_charset, "iso-8859-1") << "the setting stays as chosen";
     EXPECT_EQ(ZBUCPopAssumed(), 0);
     EXPECT_EQ(UCZBhndl_for_unspec(), 0);
-    EXPECT_EQ(setting::assume_charset, "iso-8859-1");
+    EXPECT_EQ(ZBAssumedCharsetName(), "iso-8859-1");
     EXPECT_EQ(ZBUCPopAssumed(), -1);
 }
 
