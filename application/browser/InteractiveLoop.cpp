@@ -511,10 +511,10 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
     if (drawn) {
         if (state.refresh && setting::enable_scrollback)
             ZBClearScreen();
-        HText_pageDisplay(ZBGetTopLine(), state.target);
+        HText_pageDisplay(page, ZBGetTopLine(), state.target);
         state.refresh = false;
         if (ZBInDiredMode() && !ZBDiredTagged().empty())
-            ZBDiredRedrawTags(ZBDiredTagged());
+            ZBDiredRedrawTags(page, ZBDiredTagged());
     }
     bool reachedTarget = page.requested_doc.link < 0;
     ZBSetTopLine(HTdocument_top_line() + 1);
@@ -546,7 +546,7 @@ void drawTurn(ZBLoopState &state, bool keepMessage)
     // A current text field that needs no activation is highlighted as any other link.
     page.TextFieldsActive = page.textfields_need_activation;
     if (n >= 0 && n < page.screen_link_count && !(textField && page.field_activated))
-        ZBhighlight(true, n, state.target);
+        ZBhighlight(page, true, n, state.target);
     writeCrawlPage(state);
 }
 
@@ -595,11 +595,11 @@ bool staysInTextArea(ZBPage &page, ZBCommand cmd)
     bool forward = cmd == ZBK_NEXT_LINK || cmd == ZBK_LPOS_NEXT_LINK || cmd == ZBK_DOWN_LINK || cmd == ZBK_ACTIVATE;
     bool backward = cmd == ZBK_PREV_LINK || cmd == ZBK_LPOS_PREV_LINK || cmd == ZBK_UP_LINK;
     if (forward)
-        return (n + 1 < page.screen_link_count && HText_nextInSameField(n, 1)) ||
-               (n == page.screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(n, 1));
+        return (n + 1 < page.screen_link_count && HText_nextInSameField(page, n, 1)) ||
+               (n == page.screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(page, n, 1));
     if (backward)
-        return (n > 0 && HText_nextInSameField(n, -1)) ||
-               (n == 0 && ZBGetTopLine() > 1 && HText_nextInSameField(0, -1));
+        return (n > 0 && HText_nextInSameField(page, n, -1)) ||
+               (n == 0 && ZBGetTopLine() > 1 && HText_nextInSameField(page, 0, -1));
     return false;
 }
 
@@ -609,8 +609,9 @@ ZBCommand returnInTextArea(ZBLoopState &state)
     ZBPage &page = state.page;
     int n = page.shown_doc.link;
     FormField *field = page.screen_links[n].form_field;
-    bool nextIsSame = n + 1 < page.screen_link_count && HText_nextInSameField(n, 1);
-    bool continuesBelow = n == page.screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(n, 1);
+    bool nextIsSame = n + 1 < page.screen_link_count && HText_nextInSameField(page, n, 1);
+    bool continuesBelow =
+        n == page.screen_link_count - 1 && HTdocument_more_below() && HText_nextInSameField(page, n, 1);
     if (!nextIsSame && !continuesBelow) {
         HText_ExpandTextarea(field, 1);
         if (page.screen_links[n].row >= ZBDisplayLines()) {
@@ -719,7 +720,7 @@ ZBCommand readTurnKey(ZBLoopState &state)
         bool refresh = false;
         // The command run last: a move to the same column of the next or the previous field.
         bool resume = state.cmd == ZBK_LPOS_PREV_LINK || state.cmd == ZBK_LPOS_NEXT_LINK;
-        ZBFieldResult result = ZBOptionsList(n, request, state.request, refresh, resume, false);
+        ZBFieldResult result = ZBOptionsList(page, n, request, state.request, refresh, resume, false);
         state.refresh = state.refresh || refresh;
         if (setting::textfields_need_activation)
             page.textfields_need_activation = true;
@@ -816,7 +817,7 @@ bool ZBShowTopLine(int top)
         }
         ZBSetTopLine(*line);
     }
-    HText_pageDisplay(ZBGetTopLine(), "");
+    HText_pageDisplay(page, ZBGetTopLine(), "");
     return true;
 }
 
@@ -837,14 +838,15 @@ std::optional<PartialPage> ZBPartialPageOnScreen()
     page.previousLinkLine = []() -> std::optional<int> {
         int top = 0;
         int index = 0;
-        if (HText_findAdjacentLink(0, top, &index, -1, true) == ADJACENT_MOVE)
+        if (HText_findAdjacentLink(ZBMainPage(), 0, top, &index, -1, true) == ADJACENT_MOVE)
             return top + 1;
         return std::nullopt;
     };
     page.nextLinkLine = []() -> std::optional<int> {
         int top = 0;
         int index = 0;
-        if (HText_findAdjacentLink(ZBMainPage().screen_link_count - 1, top, &index, 1, true) == ADJACENT_MOVE)
+        const ZBPage &shown = ZBMainPage();
+        if (HText_findAdjacentLink(shown, shown.screen_link_count - 1, top, &index, 1, true) == ADJACENT_MOVE)
             return top + 1;
         return std::nullopt;
     };
@@ -853,7 +855,7 @@ std::optional<PartialPage> ZBPartialPageOnScreen()
         int direction = command == TransferCommand::Whereis ? 0 : command == TransferCommand::NextSearch ? 1 : -1;
         std::string query;
         ZBSearchPosition position{.line = ZBGetTopLine(), .link = -1};
-        bool found = ZBWhereisSearch(position, query, direction);
+        bool found = ZBWhereisSearch(ZBMainPage(), position, query, direction);
         int line = position.target_line;
         if (!found || line <= 0)
             return std::nullopt;

@@ -2,7 +2,7 @@
 // addresses in use.
 #include "application/browser/Page.h"
 
-#include "application/view/Host.h"
+#include "application/view/MouseScreen.h"
 #include "base/Lasting.h"
 
 namespace {
@@ -25,4 +25,5 @@ void ZBRequestFresh(ZBPage &page, std::string_view address, std::optional<std::s
 }
 
 ZBPage &ZBMainPage() { return page.value; }
-ZBScreenPage &ZBScreenPageShown() { return page.value; }
+// The key reader meets a click while any prompt or editor runs, and none of those hands it the page.
+ZBClickScreen ZBCurrentClickScreen(int mode) { return ZBClickScreenOf(page.value, mode); }

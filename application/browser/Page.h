@@ -1,6 +1,6 @@
 /// The page on the screen: the document shown and the one requested next, the top line, the records of the links
 /// and fields drawn from it (application/view/ScreenPage.h), and whether keys go to a text field. There is one page;
-/// the main loop hands it to the commands in their state, and the view reaches its part through its Host.h.
+/// the main loop hands it to the commands in their state, and they hand it on to the view and the features.
 #pragma once
 
 #include "application/features/DocumentRecord.h"
@@ -26,5 +26,5 @@ struct ZBPage : ZBScreenPage {
 void ZBRequestFresh(ZBPage &page, std::string_view address, std::optional<std::string_view> title = std::nullopt);
 
 /// The page on the screen, for what the main loop does not reach through its state: the batch run, the fetch
-/// dispatcher's checks and the program's own seams.
+/// dispatcher's checks and the program's own seams (a transfer's redraw and search, the key reader's mouse click).
 ZBPage &ZBMainPage();

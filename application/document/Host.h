@@ -36,8 +36,5 @@ void mail_form_submission(std::string_view address, std::string_view subject, st
 bool editor_is_positionable();
 /// Runs the configured editor on `path`, at line `line` when it is not empty, and waits for it.
 void ExtEditForm(std::string_view path, std::string_view line, const char *message);
-/// Edits the local file of a document address in the configured editor, starting near `line`; true when the editor
-/// ran.
-bool edit_current_file(std::string_view address, int link_index, int line);
 /// Asks for the name of an existing readable file; none when the user cancels.
 std::optional<std::string> ZBPromptInsertFile();

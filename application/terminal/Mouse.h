@@ -87,5 +87,6 @@ struct ZBMouseEvent {
     unsigned long buttons = 0;
 };
 std::optional<ZBMouseEvent> ZBReadMouseEvent();
-/// The screen as the page shows it now, for `ZBMouseClickCommand`.
+/// The screen as the page shows it now, for `ZBMouseClickCommand`; the program defines it, since the key reader
+/// that asks is not handed the page.
 ZBClickScreen ZBCurrentClickScreen(int mode);

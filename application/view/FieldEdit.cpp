@@ -21,7 +21,6 @@
 #include "application/terminal/Popup.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
-#include "application/view/Host.h"
 #include "application/view/ScreenPage.h"
 #include "base/HTString.h"
 #include "base/Translate.h"
@@ -49,9 +48,8 @@ std::string &shownText(int link)
     return texts[link];
 }
 
-void showValue(int link, const FormField *field)
+void showValue(ZBScreenPage &page, int link, const FormField *field)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     std::string &shown = shownText(link);
     shown = ZBFieldShownText(field);
     ZBSetLinkText(page, link, shown.c_str());
@@ -84,9 +82,8 @@ void markNoCache(FetchRequest &fetch, const FormField *field)
     }
 }
 
-ZBFieldResult toggleCheckbox(int link, FormField *field)
+ZBFieldResult toggleCheckbox(ZBScreenPage &page, int link, FormField *field)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (!locked(field)) {
         field->num_value = !field->num_value;
         ZBSetLinkText(page, link, field->num_value ? "[X]" : "[ ]");
@@ -94,9 +91,8 @@ ZBFieldResult toggleCheckbox(int link, FormField *field)
     return do_nothing;
 }
 
-ZBFieldResult checkRadio(int link, FormField *field)
+ZBFieldResult checkRadio(ZBScreenPage &page, int link, FormField *field)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (locked(field))
         return do_nothing;
     if (field->num_value) {
@@ -110,7 +106,7 @@ ZBFieldResult checkRadio(int link, FormField *field)
             other->name == field->name && other->num_value) {
             // The button that loses its mark is drawn again at once: only the current link is redrawn later.
             ZBSetLinkText(page, i, "( )");
-            ZBhighlight(false, i, "");
+            ZBhighlight(page, false, i, "");
         }
     }
     HText_checkRadio(field);
@@ -118,9 +114,8 @@ ZBFieldResult checkRadio(int link, FormField *field)
     return do_nothing;
 }
 
-ZBFieldResult chooseOption(int link, FormField *field)
+ZBFieldResult chooseOption(const ZBScreenPage &page, int link, FormField *field)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (field->select_list.empty()) {
         ZBShowAlert(_("Bad HTML!!  Unable to create popup window!"));
         return do_nothing;
@@ -149,13 +144,13 @@ ZBFieldResult chooseOption(int link, FormField *field)
     return ZBFieldKey{ZBKey(setting::enable_scrollback ? ZBKeyControl('L') : ZBKeyControl('W'))};
 }
 
-ZBFieldResult submittingField(int link, FormField *field, HTFormRequest &request, FetchRequest &fetch, bool &refresh,
-                              bool resume, bool submit_now)
+ZBFieldResult submittingField(ZBScreenPage &page, int link, FormField *field, HTFormRequest &request,
+                              FetchRequest &fetch, bool &refresh, bool resume, bool submit_now)
 {
     ZBFieldResult ended = ZBFieldKey{};
     bool want_submit = false;
     if (!submit_now) {
-        ended = ZBEditFormField(link, resume, false);
+        ended = ZBEditFormField(page, link, resume, false);
         bool enter = ended == ZBFieldResult{ZBFieldKey{ZBKey('\n')}} || ended == ZBFieldResult{ZBFieldKey{ZBKey('\r')}};
         want_submit = ended == mouse_submit || (enter && !locked(field));
         if (enter && locked(field))
@@ -165,7 +160,7 @@ ZBFieldResult submittingField(int link, FormField *field, HTFormRequest &request
     } else {
         want_submit = true;
     }
-    showValue(link, field);
+    showValue(page, link, field);
     if (!want_submit)
         return ended;
     if (field->submit_action.empty()) {
@@ -217,10 +212,9 @@ std::string ZBFieldShownText(const FormField *field)
     }
 }
 
-ZBFieldResult options_list(int link, HTFormRequest &request, FetchRequest &fetch, bool &refresh, bool resume,
-                           bool submit_now, bool display_only)
+ZBFieldResult options_list(ZBScreenPage &page, int link, HTFormRequest &request, FetchRequest &fetch, bool &refresh,
+                           bool resume, bool submit_now, bool display_only)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (link < 0 || link >= page.screen_link_count || !page.screen_links[link].form_field)
         return do_nothing;
     FormField *field = page.screen_links[link].form_field;
@@ -228,8 +222,8 @@ ZBFieldResult options_list(int link, HTFormRequest &request, FetchRequest &fetch
     ZBMove(ZBLinkScreenRow(at), at.column);
     ZBFieldResult result = do_nothing;
     switch (field->type) {
-    case F_CHECKBOX_TYPE: result = toggleCheckbox(link, field); break;
-    case F_RADIO_TYPE: result = checkRadio(link, field); break;
+    case F_CHECKBOX_TYPE: result = toggleCheckbox(page, link, field); break;
+    case F_RADIO_TYPE: result = checkRadio(page, link, field); break;
     case F_SUBMIT_TYPE:
     case F_IMAGE_SUBMIT_TYPE:
         if (!locked(field)) {
@@ -243,25 +237,25 @@ ZBFieldResult options_list(int link, HTFormRequest &request, FetchRequest &fetch
             refresh = true;
         }
         break;
-    case F_OPTION_LIST_TYPE: result = chooseOption(link, field); break;
+    case F_OPTION_LIST_TYPE: result = chooseOption(page, link, field); break;
     case F_TEXT_SUBMIT_TYPE:
         if (display_only) {
-            ZBEditFormField(link, resume, true);
+            ZBEditFormField(page, link, resume, true);
             break;
         }
-        result = submittingField(link, field, request, fetch, refresh, resume, submit_now);
+        result = submittingField(page, link, field, request, fetch, refresh, resume, submit_now);
         break;
     case F_TEXT_TYPE:
     case F_PASSWORD_TYPE:
     case F_TEXTAREA_TYPE:
     case F_FILE_TYPE:
         if (field->submits_on_return && !display_only) {
-            result = submittingField(link, field, request, fetch, refresh, resume, submit_now);
+            result = submittingField(page, link, field, request, fetch, refresh, resume, submit_now);
             break;
         }
-        result = ZBEditFormField(link, resume, display_only);
+        result = ZBEditFormField(page, link, resume, display_only);
         if (!display_only)
-            showValue(link, field);
+            showValue(page, link, field);
         break;
     default: break;
     }
@@ -270,10 +264,10 @@ ZBFieldResult options_list(int link, HTFormRequest &request, FetchRequest &fetch
     return result;
 }
 
-ZBFieldResult ZBOptionsList(int link, HTFormRequest &request, FetchRequest &fetch, bool &refresh, bool resume,
-                            bool submit_now)
+ZBFieldResult ZBOptionsList(ZBScreenPage &page, int link, HTFormRequest &request, FetchRequest &fetch, bool &refresh,
+                            bool resume, bool submit_now)
 {
-    return options_list(link, request, fetch, refresh, resume, submit_now, false);
+    return options_list(page, link, request, fetch, refresh, resume, submit_now, false);
 }
 
 namespace {
@@ -299,9 +293,9 @@ FieldValue valueToEdit(const FormField *field, bool display_only)
 }
 
 /// The edit record of the field on its row, drawn.
-void setupFieldEdit(ZBEditLine &edit, int link, const FormField *field, std::string_view text, bool resume)
+void setupFieldEdit(const ZBScreenPage &page, ZBEditLine &edit, int link, const FormField *field, std::string_view text,
+                    bool resume)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     const ScreenLink &at = page.screen_links[link];
     ZBSetupEdit(edit, text, field->maxlength, fieldWidth(at, field), field->type == F_PASSWORD_TYPE);
     edit.row = ZBLinkScreenRow(at);
@@ -361,9 +355,8 @@ int backAtStart(ZBEditLine &edit, const FormField *field, const std::string &sta
 
 /// Any other action: movement everywhere, editing only on a field that is not locked; a refused action ends the
 /// edit with its key (0 while it goes on).
-int editAction(ZBEditLine &edit, const FormField *field, ZBKey ch, int base)
+int editAction(ZBScreenPage &page, ZBEditLine &edit, const FormField *field, ZBKey ch, int base)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     bool movement = (base >= ZBE_BOL && base <= ZBE_BACKW) || base == ZBE_SETMARK || base == ZBE_XPMARK;
     if (locked(field) && !movement)
         return 0;
@@ -384,9 +377,8 @@ int editAction(ZBEditLine &edit, const FormField *field, ZBKey ch, int base)
 
 /// A click on the field's own row puts the cursor at the clicked column, a character at a time. A click anywhere
 /// else that chose no link does nothing in the field.
-void clickInField(ZBEditLine &edit)
+void clickInField(ZBScreenPage &page, ZBEditLine &edit)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     std::optional<ZBMouseEvent> click = ZBReadMouseEvent();
     if (!click || click->y != edit.row)
         return;
@@ -409,7 +401,8 @@ void clickInField(ZBEditLine &edit)
 
 /// Reads keys into the edit until one ends it (a key of 0 ends nothing); none when the edit was aborted and the
 /// value must not be kept.
-std::optional<ZBKey> readFieldKeys(ZBEditLine &edit, const FormField *field, const std::string &start)
+std::optional<ZBKey> readFieldKeys(ZBScreenPage &page, ZBEditLine &edit, const FormField *field,
+                                   const std::string &start)
 {
     ZBEditKeyModifiers keys;
     bool waitingForTrail = false;
@@ -422,7 +415,7 @@ std::optional<ZBKey> readFieldKeys(ZBEditLine &edit, const FormField *field, con
         if (ch.isCommand() || ch.is(key::DO_NOTHING))
             return ch;
         if (ch.is(key::MOUSE_KEY)) {
-            clickInField(edit);
+            clickInField(page, edit);
             continue;
         }
         ch = keys.modify(ch);
@@ -451,10 +444,10 @@ std::optional<ZBKey> readFieldKeys(ZBEditLine &edit, const FormField *field, con
             break;
         case ZBE_PASTE: ended = pasteIntoField(edit, field); break;
         case ZBE_BACK:
-            ended = edit.cursor == 0 ? backAtStart(edit, field, start, ch) : editAction(edit, field, ch, base);
+            ended = edit.cursor == 0 ? backAtStart(edit, field, start, ch) : editAction(page, edit, field, ch, base);
             break;
         default:
-            ended = editAction(edit, field, ch, base);
+            ended = editAction(page, edit, field, ch, base);
             waitingForTrail = ended == 0 && ZBTypedLeadByte(ch, action);
             break;
         }
@@ -478,13 +471,12 @@ void storeEditedValue(FormField *field, const FieldValue &value, const std::stri
 
 } // namespace
 
-ZBFieldResult ZBEditFormField(int link, bool resume, bool display_only)
+ZBFieldResult ZBEditFormField(ZBScreenPage &page, int link, bool resume, bool display_only)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     FormField *field = page.screen_links[link].form_field;
     FieldValue value = valueToEdit(field, display_only);
     ZBEditLine edit;
-    setupFieldEdit(edit, link, field, std::string_view(value.whole).substr(value.head), resume);
+    setupFieldEdit(page, edit, link, field, std::string_view(value.whole).substr(value.head), resume);
     if (display_only) {
         ZBFinishEdit(edit);
         return ZBFieldKey{};
@@ -492,18 +484,19 @@ ZBFieldResult ZBEditFormField(int link, bool resume, bool display_only)
     const std::string start = edit.buffer;
     // The keys typed into a password field stay out of the trace.
     struct Editing {
-        Editing(int link, bool hidden)
+        Editing(ZBScreenPage &page, int link, bool hidden) : page(page)
         {
-            ZBScreenPageShown().EditingLink = link;
+            page.EditingLink = link;
             ZBHideKeysFromTrace(hidden);
         }
         ~Editing()
         {
-            ZBScreenPageShown().EditingLink = -1;
+            page.EditingLink = -1;
             ZBHideKeysFromTrace(false);
         }
-    } editing(link, field->type == F_PASSWORD_TYPE);
-    std::optional<ZBKey> ended = readFieldKeys(edit, field, start);
+        ZBScreenPage &page;
+    } editing(page, link, field->type == F_PASSWORD_TYPE);
+    std::optional<ZBKey> ended = readFieldKeys(page, edit, field, start);
     if (!ended) {
         ZBFinishEdit(edit);
         return do_nothing;

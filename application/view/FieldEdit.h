@@ -13,6 +13,7 @@
 #include <variant>
 
 struct FetchRequest;
+struct ZBScreenPage;
 
 /// A key for the main loop to handle as if it were typed (0 for none), flag bits and all.
 struct ZBFieldKey {
@@ -35,14 +36,14 @@ using ZBFieldResult = std::variant<ZBFieldKey, ZBFieldCommand, ZBFormSubmitted>;
 /// submission; a field that forbids caching makes `fetch` load afresh. `refresh` is set when the screen must be drawn
 /// again. `resume` puts the cursor where the last edit left it; `submit` submits a submitting text field without
 /// editing it; `display_only` only draws it.
-ZBFieldResult options_list(int link, HTFormRequest &request, FetchRequest &fetch, bool &refresh, bool resume,
-                           bool submit, bool display_only);
+ZBFieldResult options_list(ZBScreenPage &page, int link, HTFormRequest &request, FetchRequest &fetch, bool &refresh,
+                           bool resume, bool submit, bool display_only);
 /// `options_list` for the main loop.
-ZBFieldResult ZBOptionsList(int link, HTFormRequest &request, FetchRequest &fetch, bool &refresh, bool resume,
-                            bool submit);
+ZBFieldResult ZBOptionsList(ZBScreenPage &page, int link, HTFormRequest &request, FetchRequest &fetch, bool &refresh,
+                            bool resume, bool submit);
 /// Edits the text of the field of screen link `link` on its row; the key or command that ended the edit (the key 0
 /// when only drawn).
-ZBFieldResult ZBEditFormField(int link, bool resume, bool display_only);
+ZBFieldResult ZBEditFormField(ZBScreenPage &page, int link, bool resume, bool display_only);
 /// Shows the field's help on the status line; `mode` 0 for an inactive field.
 void ZBFormFieldHelp(const FormField *field, int mode);
 

@@ -8,7 +8,6 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/Styles.h"
-#include "application/view/Host.h"
 #include "application/view/PageDisplay.h"
 #include "application/view/ScreenPage.h"
 #include "base/Host.h"
@@ -54,9 +53,8 @@ int fieldStyleOff(const ScreenLink &link)
     return ZBStyles().a;
 }
 
-void drawField(int n, int style)
+void drawField(const ZBScreenPage &page, int n, int style)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     const ScreenLink &link = page.screen_links[n];
     bool utf8 = ZBDisplayCharMode().utf8;
     ZBSetWindowStyle(style, ZBSTACK_ON);
@@ -69,9 +67,8 @@ void drawField(int n, int style)
         ZBaddch('_');
 }
 
-void emphasiseInLink(int n, std::string_view target)
+void emphasiseInLink(const ZBScreenPage &page, int n, std::string_view target)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     const ScreenLink &link = page.screen_links[n];
     bool utf8 = HText_isUTF8Output(page.text());
     for (int k = 0; k < link.piece_count; ++k) {
@@ -124,9 +121,8 @@ void ZBStopTargetEmphasis()
     ZBStopAllAttributes();
 }
 
-void ZBhighlight(bool on, int n, std::string_view target)
+void ZBhighlight(const ZBScreenPage &page, bool on, int n, std::string_view target)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (n < 0) {
         ZB_TRACE("ZBhighlight: negative link %d taken as 0\n", n);
         n = 0;
@@ -149,7 +145,7 @@ void ZBhighlight(bool on, int n, std::string_view target)
         style = fieldStyleOff(link);
     }
     if (isField) {
-        drawField(n, style);
+        drawField(page, n, style);
         ZBSetWindowStyle(style, ZBSTACK_OFF);
     } else if (on) {
         ZBSetWindowStyle(style, ZBSTACK_ON);
@@ -169,10 +165,10 @@ void ZBhighlight(bool on, int n, std::string_view target)
         }
         ZBSetWindowStyle(style, ZBSTACK_OFF);
     } else {
-        HText_redrawLinkLines(n);
+        HText_redrawLinkLines(page, n);
     }
     if (!isField && !target.empty())
-        emphasiseInLink(n, target);
+        emphasiseInLink(page, n, target);
     if (setting::show_cursor)
         ZBMove(row, std::max(0, link.column - 1));
     else

@@ -8,7 +8,6 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/view/AnchorIndex.h"
-#include "application/view/Host.h"
 #include "application/view/PageDisplay.h"
 #include "application/view/ScreenPage.h"
 #include "base/Printf.h"
@@ -134,9 +133,8 @@ int HText_countPageLinks(HText *text, int top, int lines)
     return count;
 }
 
-int HTGetRelLinkNum(int n, int sign, int current)
+int HTGetRelLinkNum(const ZBScreenPage &page, int n, int sign, int current)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     HText *text = page.text();
     ZB_TRACE("HTGetRelLinkNum(%d,%d,%d) -- HTMainText=%p\n", n, sign, current, static_cast<const void *>(text));
     if (!text)
@@ -184,9 +182,8 @@ int HTGetRelLinkNum(int n, int sign, int current)
     return 0;
 }
 
-int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out)
+int HTGetLinkInfo(const ZBScreenPage &page, int n, bool want_goto, ZBLinkInfoResult &out)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     HText *text = page.text();
     if (!text)
         return LINK_NONE;
@@ -294,7 +291,8 @@ bool lineHasTarget(HText *text, int n, std::string_view target)
 
 } // namespace
 
-void HText_findTarget(int start, ZBSearchPosition &doc, std::string_view target, int direction)
+void HText_findTarget(const ZBScreenPage &page, int start, ZBSearchPosition &doc, std::string_view target,
+                      int direction)
 {
     HText *text = ZBCurrentText();
     if (!text || target.empty())
@@ -308,16 +306,15 @@ void HText_findTarget(int start, ZBSearchPosition &doc, std::string_view target,
         if (n > lines)
             n = 1;
         if (lineHasTarget(text, n - 1, target)) {
-            HText_positionSearchHit(doc, n, start);
+            HText_positionSearchHit(page, doc, n, start);
             return;
         }
     }
     ZBShowUserMsg(HTSprintf(_("'%s' not found!"), target));
 }
 
-void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start)
+void HText_positionSearchHit(const ZBScreenPage &page, ZBSearchPosition &doc, int hit, int start)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     doc.hit = hit;
     int t = doc.line - 1;
     int G = std::min(ZBDisplayLines(), 4), M = G - 1;
@@ -411,9 +408,8 @@ std::optional<std::string> HText_fieldTypeOfLink(int n, std::string &out)
     return out;
 }
 
-bool HText_nextInSameField(int current, int direction)
+bool HText_nextInSameField(const ZBScreenPage &page, int current, int direction)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (!page.text() || current < 0 || current >= page.screen_link_count)
         return false;
     const ScreenLink &link = page.screen_links[current];
@@ -460,9 +456,8 @@ int topForGroup(HText *text, const LinkGroup &group)
 
 } // namespace
 
-int HText_findAdjacentLink(int current, int &top, int *index, int direction, bool merge)
+int HText_findAdjacentLink(const ZBScreenPage &page, int current, int &top, int *index, int direction, bool merge)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     HText *text = page.text();
     if (!text)
         return ADJACENT_NONE;

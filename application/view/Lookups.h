@@ -12,6 +12,7 @@
 struct HText;
 struct HTChildAnchor;
 struct TextAnchor;
+struct ZBScreenPage;
 
 /// The size in bytes, -1 for none; `top_of_screen`, 0 for none. (`HTdocument_line_count`, the lines, 0 for none, is
 /// declared in library/host/Host.h.)
@@ -33,7 +34,7 @@ int HText_pageIndexOfLink(HText *text, int top, int n);
 int HText_countPageLinks(HText *text, int top, int lines);
 
 /// The absolute number meant by "+n" or "-n" from on-screen link `current`.
-int HTGetRelLinkNum(int n, int sign, int current);
+int HTGetRelLinkNum(const ZBScreenPage &page, int n, int sign, int current);
 /// Results of `HTGetLinkInfo`.
 enum ZBLinkInfo { LINK_NONE = 0, LINK_ADDRESS = 2, LINK_INTERNAL = 6, LINK_LINE_FOUND = 8 };
 struct ZBLinkInfoResult {
@@ -43,7 +44,7 @@ struct ZBLinkInfoResult {
     std::string address;
     bool has_address = false;
 };
-int HTGetLinkInfo(int n, bool want_goto, ZBLinkInfoResult &out);
+int HTGetLinkInfo(const ZBScreenPage &page, int n, bool want_goto, ZBLinkInfoResult &out);
 
 /// The line (from 1) to make the top line for the anchor named `name`; none when no anchor has that name.
 std::optional<int> FindPound(std::string_view name);
@@ -58,9 +59,10 @@ struct ZBSearchPosition {
     int target_line = -1;
 };
 /// Searches from the line after (direction 1) or before (-1) `start`, wrapping once; positions `doc` on a hit.
-void HText_findTarget(int start, ZBSearchPosition &doc, std::string_view target, int direction);
+void HText_findTarget(const ZBScreenPage &page, int start, ZBSearchPosition &doc, std::string_view target,
+                      int direction);
 /// The top line and link for a hit on line `hit` found from `start`.
-void HText_positionSearchHit(ZBSearchPosition &doc, int hit, int start);
+void HText_positionSearchHit(const ZBScreenPage &page, ZBSearchPosition &doc, int hit, int start);
 /// The link nearest a search hit on line `hit` of the page that begins at line `top` (both from 1), counted from
 /// the page's first link: the first link on that line that holds `target`, else the line's first link, else the
 /// last link above it on the page, else 0.
@@ -72,10 +74,10 @@ HTChildAnchor *HText_childAnchorOfLink(int n, const TextAnchor *&cursor);
 /// What kind of field link n is ("text entry field"), also stored in `out`; none when no anchor has that number.
 std::optional<std::string> HText_fieldTypeOfLink(int n, std::string &out);
 /// The anchor after (direction 1) or before (-1) on-screen field `current` is another line of the same text area.
-bool HText_nextInSameField(int current, int direction);
+bool HText_nextInSameField(const ZBScreenPage &page, int current, int direction);
 /// Results of `HText_findAdjacentLink`.
 enum ZBAdjacentLink { ADJACENT_NONE = 0, ADJACENT_MOVE = 8, ADJACENT_SCROLL_ONLY = 16 };
 /// The link group (a text area's lines count as one with `merge`) before (-1), at (0) or after (+1) on-screen link
 /// `current` (-1 for none): ADJACENT_MOVE with the new top line and the group's index on its line, ADJACENT_SCROLL_ONLY
 /// when the page above holds it and the outputs stay, ADJACENT_NONE when there is none.
-int HText_findAdjacentLink(int current, int &top, int *index, int direction, bool merge);
+int HText_findAdjacentLink(const ZBScreenPage &page, int current, int &top, int *index, int direction, bool merge);

@@ -1,6 +1,6 @@
 // The page on the screen as a mouse click meets it: its links and fields, the scroll bar and the top and bottom
 // lines.
-#include "application/terminal/Mouse.h"
+#include "application/view/MouseScreen.h"
 #include "application/view/FieldEdit.h"
 #include "application/view/PageDisplay.h"
 
@@ -11,15 +11,13 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/terminal/Styles.h"
-#include "application/view/Host.h"
 #include "application/view/ScreenPage.h"
 #include "base/Host.h"
 #include "base/ZBStrings.h"
 #include "charsets/CellWidth.h"
 
-ZBClickScreen ZBCurrentClickScreen(int mode)
+ZBClickScreen ZBClickScreenOf(const ZBScreenPage &page, int mode)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     ZBClickScreen screen{.lines = ZBlines(),
                          .cols = ZBcols(),
                          .displayLines = ZBDisplayLines(),

@@ -204,9 +204,8 @@ void drawRow(HText *text, const HTLine *line, int row)
     applyRemainingStyles(line, writeLineText(text, line, 0, line->size, 0, n + 1));
 }
 
-void errorPage(std::string_view message)
+void errorPage(ZBScreenPage &page, std::string_view message)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (setting::enable_scrollback) {
         ZBaddch('*');
         ZBRefresh();
@@ -321,9 +320,8 @@ void drawTitle(HText *text)
     ZBAfterTitleHook();
 }
 
-void drawScrollbar(HText *text)
+void drawScrollbar(ZBScreenPage &page, HText *text)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     page.ScrollbarBegin = page.ScrollbarEnd = -1;
     if (!setting::scrollbar)
         return;
@@ -365,20 +363,12 @@ void drawScrollbar(HText *text)
     }
 }
 
-/// Keeps the texts that screen links point at alive until the next page.
-std::vector<std::string> &pieceStore()
+void fillScreenLinks(ZBScreenPage &page, HText *text, int top, int stop, std::string_view target)
 {
-    static std::vector<std::string> store;
-    return store;
-}
-
-void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
-{
-    ZBScreenPage &page = ZBScreenPageShown();
     int count = 0;
     std::vector<int> fields;
-    pieceStore().clear();
-    pieceStore().reserve(MAXLINKS);
+    page.field_texts.clear();
+    page.field_texts.reserve(MAXLINKS);
     TextAnchor *a = ZBFirstAnchorFrom(text, top);
     for (; a; a = a->next) {
         if (a->line_num > stop)
@@ -398,8 +388,8 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
             link.form_field = a->field();
             link.row = a->line_num - top + 1;
             link.type = WWW_FORM_LINK_TYPE;
-            pieceStore().push_back(ZBFieldShownText(a->field()));
-            ZBSetLinkText(page, count, pieceStore().back().c_str());
+            page.field_texts.push_back(ZBFieldShownText(a->field()));
+            ZBSetLinkText(page, count, page.field_texts.back().c_str());
             fields.push_back(count);
             ++count;
         } else if ((a->link_type == HYPERTEXT_ANCHOR || a->link_type == INTERNAL_LINK_ANCHOR) && a->show_anchor &&
@@ -448,28 +438,24 @@ void fillScreenLinks(HText *text, int top, int stop, std::string_view target)
     page.previous_screen_link_count = count;
     // Fields are drawn once the page's links are all known: a field's text is not in its line.
     for (int field : fields)
-        ZBhighlight(false, field, target);
+        ZBhighlight(page, false, field, target);
     page.more_links_below = ZBTraversal() && a && a->next;
 }
 
 } // namespace
 
-const std::string &ZBDrawnTarget() { return ZBScreenPageShown().drawn_target; }
-
-void display_page(HText *text, int top, std::string_view target)
+void display_page(ZBScreenPage &page, HText *text, int top, std::string_view target)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     page.PageMode = 1;
     page.drawn_target = target;
     if (!text) {
-        errorPage("\n\nError accessing document!\nNo data available!\n");
+        errorPage(page, "\n\nError accessing document!\nNo data available!\n");
         return;
     }
     // A page drawn for another window size keeps none of its rows.
-    static int drawnLines = 0, drawnCols = 0;
-    bool resized = drawnLines != ZBlines() || drawnCols != ZBcols();
-    drawnLines = ZBlines();
-    drawnCols = ZBcols();
+    bool resized = page.drawn_lines != ZBlines() || page.drawn_cols != ZBcols();
+    page.drawn_lines = ZBlines();
+    page.drawn_cols = ZBcols();
     if (HTFormat_partialActive() || resized || text->stale)
         text->first_drawn = text->last_drawn = -1;
     text->page_has_target = false;
@@ -482,7 +468,7 @@ void display_page(HText *text, int top, std::string_view target)
     else if (top < 0)
         top = 0;
     if (!HText_line(text, top)) {
-        errorPage("\n\nError drawing page!\nBad HText structure!\n");
+        errorPage(page, "\n\nError drawing page!\nBad HText structure!\n");
         return;
     }
     if (setting::enable_scrollback) {
@@ -528,8 +514,8 @@ void display_page(HText *text, int top, std::string_view target)
         text->next_line = line;
     }
     text->stale = false;
-    fillScreenLinks(text, top, stop, target);
-    drawScrollbar(text);
+    fillScreenLinks(page, text, top, stop, target);
+    drawScrollbar(page, text);
     if (HTFormat_partialActive() && top <= lastHandled && !setting::enable_scrollback && !resized) {
         text->first_drawn = top;
         text->last_drawn = lastHandled;
@@ -545,42 +531,41 @@ void display_page(HText *text, int top, std::string_view target)
     ZBRefresh();
 }
 
-void HText_pageDisplay(int line, std::string_view target)
+void HText_pageDisplay(ZBScreenPage &page, int line, std::string_view target)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     bool tracing = setting::debug_partial || ZBTraceLog();
     ZB_TRACE_WHEN(ZBTracing() && tracing, "GridText: HText_pageDisplay at line %d started\n", line);
     if (HTFormat_partialActive() && page.text())
         HText_trimHightext(page.text(), false,
                            page.text()->stbl ? Stbl_getStartLine(page.text()->stbl) : page.text()->Lines);
-    display_page(page.text(), line - 1, target);
+    display_page(page, page.text(), line - 1, target);
     if (HTFormat_partialActive() && setting::debug_partial)
         ZBSleepMessage();
     page.IsIndex = ZBCurrentAnchor() && HTAnchor_isIndex(ZBCurrentAnchor());
     ZB_TRACE_WHEN(ZBTracing() && tracing, "GridText: HText_pageDisplay finished\n");
 }
 
-void HText_redrawIfStale(HText *text)
+void HText_redrawIfStale(ZBScreenPage &page, HText *text)
 {
     if (text && text->stale)
-        display_page(text, text->top_of_screen, "");
+        display_page(page, text, text->top_of_screen, "");
 }
 
-void HText_firstPage(HText *text) { display_page(text, 0, ""); }
-void HText_nextPage(HText *text)
+void HText_firstPage(ZBScreenPage &page, HText *text) { display_page(page, text, 0, ""); }
+void HText_nextPage(ZBScreenPage &page, HText *text)
 {
     if (text)
-        display_page(text, text->top_of_screen + ZBDisplayLines(), "");
+        display_page(page, text, text->top_of_screen + ZBDisplayLines(), "");
 }
-void HText_previousPage(HText *text)
+void HText_previousPage(ZBScreenPage &page, HText *text)
 {
     if (text)
-        display_page(text, text->top_of_screen - ZBDisplayLines(), "");
+        display_page(page, text, text->top_of_screen - ZBDisplayLines(), "");
 }
-void HText_lastPage(HText *text)
+void HText_lastPage(ZBScreenPage &page, HText *text)
 {
     if (text)
-        display_page(text, text->Lines - ZBDisplayLines(), "");
+        display_page(page, text, text->Lines - ZBDisplayLines(), "");
 }
 bool HText_isScrolled(HText *text) { return text && text->top_of_screen != 0; }
 bool HTdocument_more_below()
@@ -596,9 +581,8 @@ int HText_styleChangeColumn(HText *text, const HTLine *line, int i)
     return walkLine(line, isUtf8(text), [target](int chars, int) { return chars < target; }).column;
 }
 
-void HText_redrawLinkLines(int index)
+void HText_redrawLinkLines(const ZBScreenPage &page, int index)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     HText *text = page.text();
     if (!text || index < 0 || index >= page.screen_link_count)
         return;

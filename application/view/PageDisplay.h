@@ -8,28 +8,27 @@
 
 struct HText;
 struct HTLine;
+struct ZBScreenPage;
 
 // What a draw found (an index, form fields, the scroll bar's thumb) is kept with the page:
 // application/view/ScreenPage.h. `ZBPadShift()` (application/terminal/Curses.h): the first column shown of wide lines.
 // `ZBhistory_top` and `ZBhistory_extra` (application/view/Host.h): the history's counts for the title row's arrows.
 
 /// Draws the current document from line `line` (counting from 1), emphasising `target` (empty for none).
-void HText_pageDisplay(int line, std::string_view target);
+void HText_pageDisplay(ZBScreenPage &page, int line, std::string_view target);
 /// The drawing itself; `top` counts from 0.
-void display_page(HText *text, int top, std::string_view target);
-/// The search target that the page on the screen was drawn with: a link drawn normal again emphasises it too.
-const std::string &ZBDrawnTarget();
+void display_page(ZBScreenPage &page, HText *text, int top, std::string_view target);
 /// The next draw repaints every row; and the draw of a stale document at its top.
-void HText_redrawIfStale(HText *text);
-void HText_firstPage(HText *text);
-void HText_nextPage(HText *text);
-void HText_previousPage(HText *text);
-void HText_lastPage(HText *text);
+void HText_redrawIfStale(ZBScreenPage &page, HText *text);
+void HText_firstPage(ZBScreenPage &page, HText *text);
+void HText_nextPage(ZBScreenPage &page, HText *text);
+void HText_previousPage(ZBScreenPage &page, HText *text);
+void HText_lastPage(ZBScreenPage &page, HText *text);
 bool HText_isScrolled(HText *text);
 /// There are lines below the page.
 bool HTdocument_more_below();
 /// Repaints the pieces of screen link `index` in the styles of their lines.
-void HText_redrawLinkLines(int index);
+void HText_redrawLinkLines(const ZBScreenPage &page, int index);
 /// The screen column at which style change `i` of `line` takes effect.
 int HText_styleChangeColumn(HText *text, const HTLine *line, int i);
 

@@ -222,7 +222,7 @@ ZBCommand ZBInfoCommand(ZBLoopState &state)
     if (ZBMoveToMouseLink(page, state.target) < 0)
         return ZBNoFurtherCommand;
     ZBDocument info;
-    if (ZBDocInfoPage(page.shown_doc, info, HTdocument_owner()) < 0)
+    if (ZBDocInfoPage(page, page.shown_doc, info, HTdocument_owner()) < 0)
         return ZBNoFurtherCommand;
     ZBRegisterInternalPage(info.address.view(), DOCUMENT_INFO_PAGE);
     ZBClearDocEntry(page.requested_doc);

@@ -67,7 +67,7 @@ ZBCommand ZBDiredMenuCommand(ZBLoopState &state)
     if (!direding() || onPage(DIRED_MENU_PAGE) || page.shown_doc.title.view() == _("File Management Options"))
         return ZBNoFurtherCommand;
     std::string address(page.requested_doc.address.view());
-    ZBDiredMenuPage(state.request, page.shown_doc, address);
+    ZBDiredMenuPage(page, state.request, page.shown_doc, address);
     HTSACopy(page.requested_doc.address, address);
     state.refresh = true;
     return ZBNoFurtherCommand;
@@ -90,7 +90,7 @@ ZBCommand ZBDiredModifyCommand(ZBLoopState &state)
     if (!direding() || page.screen_link_count <= 0)
         return ZBNoFurtherCommand;
     std::string address(page.requested_doc.address.view());
-    int result = ZBDiredModify(state.request, page.shown_doc, address);
+    int result = ZBDiredModify(page, state.request, page.shown_doc, address);
     HTSACopy(page.requested_doc.address, address);
     if (result == -99) {
         state.refresh = true;
@@ -111,7 +111,7 @@ ZBCommand ZBDiredRemoveCommand(ZBLoopState &state)
     if (!direding() || page.screen_link_count <= 0)
         return ZBNoFurtherCommand;
     int before = page.shown_doc.link;
-    ZBDiredRemove(page.shown_doc);
+    ZBDiredRemove(page, page.shown_doc);
     if (setting::auto_uncache_dirlists > 0)
         ZBReloadInPlace(state.request);
     else if (page.shown_doc.link != before)
@@ -129,7 +129,7 @@ ZBCommand ZBTagLinkCommand(ZBLoopState &state)
     if (isParentEntry(link))
         return ZBNoFurtherCommand;
     std::string address(link.address.view());
-    ZBDiredShowTag(ZBDiredToggleTag(address), n);
+    ZBDiredShowTag(page, ZBDiredToggleTag(address), n);
     if (n + 1 < page.screen_link_count) {
         ZBSetCurrentLink(page, n + 1);
     } else if (HTdocument_more_below()) {

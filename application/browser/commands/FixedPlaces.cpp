@@ -208,7 +208,7 @@ ZBCommand ZBMainMenuCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     freshRequest(state, setting::homepage.view(), "Entry into main screen");
     if (page.shown_doc.link >= 0 && page.shown_doc.link < page.screen_link_count)
-        ZBhighlight(false, page.shown_doc.link, state.target);
+        ZBhighlight(page, false, page.shown_doc.link, state.target);
     if (ZBInDiredMode() && setting::auto_uncache_dirlists > 1)
         HTuncache(state.request);
     return ZBNoFurtherCommand;

@@ -9,6 +9,7 @@
 #include "application/browser/Page.h"
 #include "application/document/GridText.h"
 #include "application/document/Host.h"
+#include "application/features/editor/ExternalEditor.h"
 #include "application/system/Host.h"
 #include "application/system/Settings.h"
 #include "application/system/URLType.h"
@@ -238,7 +239,7 @@ ZBCommand ZBEditCommand(ZBLoopState &state)
         return ZBNoFurtherCommand;
     }
     if (!ZBInDiredMode() || restriction::dired_support) {
-        if (edit_current_file(page.requested_doc.address.view(), page.shown_doc.link, ZBGetTopLine())) {
+        if (edit_current_file(page, page.requested_doc.address.view(), page.shown_doc.link, ZBGetTopLine())) {
             HTuncache(state.request);
             state.request.force_reload = true;
             page.shown_doc.address.reset();
@@ -259,7 +260,7 @@ ZBCommand ZBEditCommand(ZBLoopState &state)
     }
     if (!S_ISREG(info.st_mode))
         return ZBNoFurtherCommand;
-    edit_current_file(HTUnEscapeSome(address, "/"), n, -1);
+    edit_current_file(page, HTUnEscapeSome(address, "/"), n, -1);
     if (setting::auto_uncache_dirlists > 0)
         HTuncache(state.request);
     page.requested_doc.address = page.shown_doc.address;

@@ -389,7 +389,7 @@ ZBCommand findText(ZBLoopState &state, int direction)
     if (direction == 0)
         state.target.clear();
     ZBSearchPosition pos{.line = page.shown_doc.line, .link = page.shown_doc.link};
-    bool found = ZBWhereisSearch(pos, state.target, direction);
+    bool found = ZBWhereisSearch(page, pos, state.target, direction);
     int line = pos.target_line;
     bool moved = line > 0 && line != page.shown_doc.line;
     if (moved) {

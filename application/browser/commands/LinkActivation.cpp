@@ -294,7 +294,7 @@ ZBCommand activateField(ZBLoopState &state, int n, ZBCommand command, ZBCommand 
     }
     HTFormRequest request;
     bool refresh = false;
-    ZBFieldResult r = ZBOptionsList(n, request, state.request, refresh, false, submitNow);
+    ZBFieldResult r = ZBOptionsList(page, n, request, state.request, refresh, false, submitNow);
     state.refresh = state.refresh || refresh;
     if (std::holds_alternative<ZBFormSubmitted>(r)) {
         if (!ZBTakeFormSubmission(state, request))

@@ -88,11 +88,11 @@ int follow_link_number(ZBPage &page, int first, int current, ZBChosenLink &chose
     }
     bool wantGoto = parsed.letter == 'G';
     if (parsed.sign)
-        number = HTGetRelLinkNum(number, parsed.sign, current);
+        number = HTGetRelLinkNum(page, number, parsed.sign, current);
     if (number < 1)
         return ZB_NUMBER_INVALID;
     ZBLinkInfoResult info;
-    switch (HTGetLinkInfo(number, wantGoto, info)) {
+    switch (HTGetLinkInfo(page, number, wantGoto, info)) {
     case LINK_INTERNAL:
         chosen.address = info.address;
         chosen.text = info.hightext;

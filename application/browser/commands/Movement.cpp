@@ -106,7 +106,7 @@ bool ZBSetCurrentLink(ZBPage &page, int n)
         link = n;
         return false;
     }
-    ZBhighlight(false, link, ZBDrawnTarget());
+    ZBhighlight(page, false, link, page.drawn_target);
     link = n;
     return true;
 }
@@ -458,7 +458,7 @@ int ZBMoveToMouseLink(ZBPage &page, std::string_view target)
         return -1;
     }
     if (ZBSetCurrentLink(page, clicked)) {
-        ZBhighlight(true, clicked, target);
+        ZBhighlight(page, true, clicked, target);
         ZBSleepMs(20);
     }
     return 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct FetchRequest;
+struct ZBScreenPage;
 
 /// The addresses of the tagged entries, newest first.
 const HTList<std::string> &ZBDiredTagged();
@@ -28,24 +29,24 @@ bool local_dired(FetchRequest &request, ZBDocument &doc);
 int ZBDiredCreate(const ZBDocument &doc);
 /// Moves the tagged items, or renames, moves or writes the permission form for the current link (the form's
 /// address goes into `address`, and the result is -99).
-int ZBDiredModify(FetchRequest &request, ZBDocument &doc, std::string &address);
+int ZBDiredModify(const ZBScreenPage &page, FetchRequest &request, ZBDocument &doc, std::string &address);
 /// Removes the tagged items, or the current link's entry.
-int ZBDiredRemove(ZBDocument &doc);
+int ZBDiredRemove(const ZBScreenPage &page, ZBDocument &doc);
 /// Removes every tagged item after one question; the number removed, -1 when the first removal failed.
 int ZBDiredRemoveTagged();
 void ZBDiredClearTags();
 /// Draws the tag mark of link n, '+' or a blank, when the page has links.
-void ZBDiredShowTag(bool tagged, int n);
-void ZBDiredDrawTag(bool tagged, int n);
+void ZBDiredShowTag(const ZBScreenPage &page, bool tagged, int n);
+void ZBDiredDrawTag(const ZBScreenPage &page, bool tagged, int n);
 /// Draws '+' beside every link on the screen whose address is tagged.
-void ZBDiredRedrawTags(const HTList<std::string> &tags);
+void ZBDiredRedrawTags(const ZBScreenPage &page, const HTList<std::string> &tags);
 
 /// Moves the tagged items to a directory the user names; the number moved, 0 when nothing was done, -1 when the
 /// first move failed.
 int modify_tagged(std::string_view directory_address);
 
 /// The "File Management Options" page for the listing and its current link; `address` receives the page's address.
-int ZBDiredMenuPage(FetchRequest &request, const ZBDocument &doc, std::string &address);
+int ZBDiredMenuPage(const ZBScreenPage &page, FetchRequest &request, const ZBDocument &doc, std::string &address);
 /// A `dired_menu` line: TYPE:SUFFIX:LINK TEXT:EXTRA TEXT:ACTION. The first one replaces the built-in menu.
 void add_menu_item(std::string_view value);
 /// Forgets the configured entries; the built-in menu applies again.

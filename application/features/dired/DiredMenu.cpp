@@ -10,7 +10,6 @@
 #include "application/system/Paths.h"
 #include "application/system/TempFiles.h"
 #include "application/terminal/ScreenLinks.h"
-#include "application/view/Host.h"
 #include "application/view/ScreenPage.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
@@ -211,9 +210,8 @@ std::string ZBDiredExpand(std::string_view format, std::string_view path, std::s
     return out;
 }
 
-int ZBDiredMenuPage(FetchRequest &request, const ZBDocument &doc, std::string &address)
+int ZBDiredMenuPage(const ZBScreenPage &page, FetchRequest &request, const ZBDocument &doc, std::string &address)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     static std::string pagePath;
     std::FILE *file = ZBOpenInternalPageFile(pagePath, true);
     if (!file)

@@ -10,7 +10,6 @@
 #include "application/terminal/Prompt.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
-#include "application/view/Host.h"
 #include "application/view/ScreenPage.h"
 #include "base/Trace.h"
 #include "base/Translate.h"
@@ -29,17 +28,15 @@ struct DiredTagsState {
 DiredTagsState state;
 
 /// Keeps the current link below the number of links left after `count` of them went away.
-void keepLinkInRange(ZBDocument &doc, int count)
+void keepLinkInRange(const ZBScreenPage &page, ZBDocument &doc, int count)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     int links = page.screen_link_count;
     if (count > 0 && doc.link >= links - count)
         doc.link = std::max(links - count - 1, 0);
 }
 
-std::optional<std::string> currentLinkPath(const ZBDocument &doc)
+std::optional<std::string> currentLinkPath(const ZBScreenPage &page, const ZBDocument &doc)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (doc.link < 0 || doc.link >= page.screen_link_count)
         return std::nullopt;
     return ZBDiredLocalPath(page.screen_links[doc.link].address.view());
@@ -95,16 +92,14 @@ bool ZBDiredToggleTag(std::string_view address)
     return true;
 }
 
-void ZBDiredShowTag(bool tagged, int n)
+void ZBDiredShowTag(const ZBScreenPage &page, bool tagged, int n)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (page.screen_link_count > 0)
-        ZBDiredDrawTag(tagged, n);
+        ZBDiredDrawTag(page, tagged, n);
 }
 
-void ZBDiredDrawTag(bool tagged, int n)
+void ZBDiredDrawTag(const ZBScreenPage &page, bool tagged, int n)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (n < 0 || n >= page.screen_link_count || !ZBCursesActive())
         return;
     const ScreenLink &link = page.screen_links[n];
@@ -119,12 +114,11 @@ void ZBDiredDrawTag(bool tagged, int n)
     ZBRefresh();
 }
 
-void ZBDiredRedrawTags(const HTList<std::string> &tags)
+void ZBDiredRedrawTags(const ZBScreenPage &page, const HTList<std::string> &tags)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     for (int n = 0; n < page.screen_link_count; ++n)
         if (tags.indexOf(std::string(page.screen_links[n].address.view())) >= 0)
-            ZBDiredDrawTag(true, n);
+            ZBDiredDrawTag(page, true, n);
 }
 
 int ZBDiredRemoveTagged()
@@ -190,15 +184,14 @@ int ZBDiredCreate(const ZBDocument &doc)
     return 0;
 }
 
-int ZBDiredModify(FetchRequest &request, ZBDocument &doc, std::string &address)
+int ZBDiredModify(const ZBScreenPage &page, FetchRequest &request, ZBDocument &doc, std::string &address)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (!state.tagged.empty()) {
         int moved = modify_tagged(doc.address.view());
-        keepLinkInRange(doc, moved);
+        keepLinkInRange(page, doc, moved);
         return moved;
     }
-    std::optional<std::string> path = currentLinkPath(doc);
+    std::optional<std::string> path = currentLinkPath(page, doc);
     if (!path)
         return 0;
     ZBShowStatus(_("Modify name, location, or permission (n, l, or p): "), ZBStatusKind::Always);
@@ -216,15 +209,14 @@ int ZBDiredModify(FetchRequest &request, ZBDocument &doc, std::string &address)
     return 0;
 }
 
-int ZBDiredRemove(ZBDocument &doc)
+int ZBDiredRemove(const ZBScreenPage &page, ZBDocument &doc)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (!state.tagged.empty()) {
         int removed = ZBDiredRemoveTagged();
-        keepLinkInRange(doc, removed);
+        keepLinkInRange(page, doc, removed);
         return removed;
     }
-    std::optional<std::string> path = currentLinkPath(doc);
+    std::optional<std::string> path = currentLinkPath(page, doc);
     if (!path)
         return 0;
     int result = dired_remove_item(*path);

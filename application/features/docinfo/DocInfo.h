@@ -9,9 +9,11 @@
 #include <string_view>
 #include <sys/stat.h>
 
-/// Writes the page about `doc` and its owner (empty: none); `page_doc` gets the page's address. -1, after an alert,
-/// when no file can be written.
-int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page_doc, std::string_view owner);
+struct ZBScreenPage;
+
+/// Writes the page about `doc`, shown on `page`, and its owner (empty: none); `page_doc` gets the page's address. -1,
+/// after an alert, when no file can be written.
+int ZBDocInfoPage(ZBScreenPage &page, const ZBDocument &doc, ZBDocument &page_doc, std::string_view owner);
 
 /// The release date: day, month and year.
 std::string_view ZBReleaseDate();

@@ -14,7 +14,6 @@
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
 #include "application/view/DocumentInfo.h"
-#include "application/view/Host.h"
 #include "application/view/Lookups.h"
 #include "application/view/ScreenPage.h"
 #include "base/BuildConfig.h"
@@ -69,9 +68,8 @@ int lineCount()
 bool advancedMode() { return setting::default_user_mode >= 2; }
 
 /// A visible form field on the page on the screen.
-bool formsMode()
+bool formsMode(const ZBScreenPage &page)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     for (int i = 0; i < page.screen_link_count; ++i)
         if (page.screen_links[i].type == WWW_FORM_LINK_TYPE && page.screen_links[i].form_field &&
             page.screen_links[i].form_field->type != F_HIDDEN_TYPE)
@@ -97,9 +95,9 @@ std::string charsetText(HTParentAnchor *info)
     return name;
 }
 
-std::string modeText(const ZBDocument &doc)
+std::string modeText(const ZBScreenPage &page, const ZBDocument &doc)
 {
-    std::string mode = formsMode() ? _("forms mode") : HTdocument_is_source() ? _("source") : _("normal");
+    std::string mode = formsMode(page) ? _("forms mode") : HTdocument_is_source() ? _("source") : _("normal");
     if (doc.safe)
         mode += _(", safe");
     if (doc.internal_link)
@@ -115,9 +113,8 @@ std::string modeText(const ZBDocument &doc)
     return mode;
 }
 
-std::string linkSection(const ZBDocument &doc, bool forms)
+std::string linkSection(const ZBScreenPage &page, const ZBDocument &doc, bool forms)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     int n = doc.link;
     if (page.screen_link_count <= 0 || n < 0 || n >= page.screen_link_count)
         return "<h2>" + escaped(_("No Links on the current page")) + "</h2>";
@@ -144,7 +141,7 @@ std::string linkSection(const ZBDocument &doc, bool forms)
     return out + "\n</dl>\n";
 }
 
-std::string documentSection(const ZBDocument &doc, std::string_view owner)
+std::string documentSection(const ZBScreenPage &page, const ZBDocument &doc, std::string_view owner)
 {
     HTParentAnchor *info = ZBCurrentAnchor();
     std::string out = heading(_("File that you are currently viewing"));
@@ -181,17 +178,16 @@ std::string documentSection(const ZBDocument &doc, std::string_view owner)
     }
     out += ZBInfoRow(_("Owner(s):"), !owner.empty() ? owner : std::string_view(_("None")));
     out += ZBInfoNumberRow(_("size:"), lineCount(), _("lines"));
-    out += ZBInfoRow(_("mode:"), modeText(doc));
+    out += ZBInfoRow(_("mode:"), modeText(page, doc));
     out += "\n</dl>\n";
-    out += linkSection(doc, formsMode());
+    out += linkSection(page, doc, formsMode(page));
     if (std::string_view headers = HTdocument_server_headers(); !headers.empty())
         out += "<h2>" + escaped(_("Server Headers:")) + "</h2><pre>" + escaped(headers) + "</pre>";
     return out;
 }
 
-std::string directorySection(const ZBDocument &doc)
+std::string directorySection(const ZBScreenPage &page, const ZBDocument &doc)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     std::string out = heading(_("Directory that you are currently viewing"));
     out += ZBInfoRow(_("Name:"), HTnameOfFile_WWW(doc.address.view(), false, true));
     out += ZBInfoURLRow(doc.address.view(), UCCharsetKind(setting::character_set) == UCK_UTF8);
@@ -292,9 +288,8 @@ std::string ZBPermissionText(mode_t mode, int who)
     return out;
 }
 
-int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page_doc, std::string_view owner)
+int ZBDocInfoPage(ZBScreenPage &page, const ZBDocument &doc, ZBDocument &page_doc, std::string_view owner)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     // The opener alerts "Can't open temporary file!" when it fails.
     std::string path;
     std::FILE *file = ZBOpenInternalPageFileOf(DOCUMENT_INFO_PAGE, path);
@@ -322,7 +317,7 @@ int ZBDocInfoPage(const ZBDocument &doc, ZBDocument &page_doc, std::string_view 
         .markup(")</h1>\n");
     std::fputs(head.page().c_str(), file);
     bool dired = ZBInDiredMode() && page.screen_link_count > 0;
-    std::fputs((dired ? directorySection(doc) : documentSection(doc, owner)).c_str(), file);
+    std::fputs((dired ? directorySection(page, doc) : documentSection(page, doc, owner)).c_str(), file);
     ZBFinishInternalPage(file);
     ZBRefresh();
     ZBCloseOutputFile(file);

@@ -11,7 +11,6 @@
 #include "application/terminal/Messages.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/StatusLine.h"
-#include "application/view/Host.h"
 #include "application/view/ScreenPage.h"
 #include "base/HTString.h"
 #include "base/Printf.h"
@@ -113,9 +112,8 @@ void ExtEditForm(std::string_view path, std::string_view line, const char *messa
 }
 
 // The editor starts at `line` plus the screen row of link `link_index` (the first link when negative).
-bool edit_current_file(std::string_view address, int link_index, int line)
+bool edit_current_file(const ZBScreenPage &page, std::string_view address, int link_index, int line)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     ZB_TRACE("edit_current_file(newfile=%s, cur=%d, lineno=%d)\n", address, link_index, line);
     if (!ZBCheckLocalFileURL(address)) {
         ZBShowUserMsg(_("Zorbel cannot currently (e)dit remote WWW files."));

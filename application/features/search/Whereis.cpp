@@ -8,7 +8,6 @@
 #include "application/terminal/Prompt.h"
 #include "application/terminal/ScreenLinks.h"
 #include "application/terminal/Settings.h"
-#include "application/view/Host.h"
 #include "application/view/LinkHighlight.h"
 #include "application/view/Lookups.h"
 #include "application/view/ScreenPage.h"
@@ -99,9 +98,8 @@ bool ZBWhereisFieldMatch(const FormField *field, std::string_view target)
     }
 }
 
-bool ZBWhereisLinkMatch(int n, std::string_view target)
+bool ZBWhereisLinkMatch(const ZBScreenPage &page, int n, std::string_view target)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (n < 0 || n >= page.screen_link_count)
         return false;
     std::string text;
@@ -118,9 +116,8 @@ bool ZBWhereisLinkMatch(int n, std::string_view target)
     return ZBWhereisFieldMatch(page.screen_links[n].form_field, target);
 }
 
-bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
+bool ZBWhereisSearch(const ZBScreenPage &page, ZBSearchPosition &doc, std::string &query, int direction)
 {
-    ZBScreenPage &page = ZBScreenPageShown();
     if (direction != 0)
         query = state.query;
     if (query.empty() && !askQuery(query))
@@ -131,16 +128,16 @@ bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
     int old = doc.link;
     if (direction < 0) {
         for (int n = old - 1; n >= 0; --n)
-            if (ZBWhereisLinkMatch(n, query)) {
-                ZBhighlight(false, old, query);
+            if (ZBWhereisLinkMatch(page, n, query)) {
+                ZBhighlight(page, false, old, query);
                 doc.link = n;
                 return true;
             }
     } else {
         for (int n = old + 1; n < page.screen_link_count; ++n)
-            if (ZBWhereisLinkMatch(n, query)) {
+            if (ZBWhereisLinkMatch(page, n, query)) {
                 if (old >= 0 && old < page.screen_link_count)
-                    ZBhighlight(false, old, query);
+                    ZBhighlight(page, false, old, query);
                 doc.link = n;
                 return true;
             }
@@ -151,9 +148,9 @@ bool ZBWhereisSearch(ZBSearchPosition &doc, std::string &query, int direction)
                     ? doc.line + page.screen_links[old].row - 1
                     : doc.line + ZBDisplayLines() - 1;
     doc.target_line = -1;
-    HText_findTarget(start, doc, query, direction < 0 ? -1 : 1);
+    HText_findTarget(page, start, doc, query, direction < 0 ? -1 : 1);
     if (doc.link != old && old >= 0 && old < page.screen_link_count) {
-        ZBhighlight(false, old, query);
+        ZBhighlight(page, false, old, query);
         return true;
     }
     return doc.target_line > 0;

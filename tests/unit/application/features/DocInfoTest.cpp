@@ -1,12 +1,14 @@
 #include "application/features/docinfo/DocInfo.h"
 
 #include "application/system/TempFiles.h"
+#include "application/view/ScreenPage.h"
 #include "library/address/HTParse.h"
 #include "tests/unit/PrivateDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -14,8 +16,9 @@ namespace {
 std::string pageOf(const ZBDocument &doc)
 {
     ZBSetTempDirectory(privateDir().string() + "/");
+    auto screen = std::make_unique<ZBScreenPage>();
     ZBDocument page;
-    EXPECT_EQ(ZBDocInfoPage(doc, page, ""), 0);
+    EXPECT_EQ(ZBDocInfoPage(*screen, doc, page, ""), 0);
     std::string path = HTParse(page.address.view(), "", PARSE_PATH | PARSE_PUNCTUATION);
     std::ifstream in(path);
     std::stringstream text;

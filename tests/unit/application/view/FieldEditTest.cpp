@@ -39,7 +39,7 @@ protected:
     ZBFieldResult act(int link)
     {
         refresh = false;
-        return ZBOptionsList(link, request, fetch, refresh, false, false);
+        return ZBOptionsList(page, link, request, fetch, refresh, false, false);
     }
     std::string_view text(int link)
     {
@@ -90,7 +90,7 @@ TEST_F(Fields, SubmitButtonsFillTheRequest)
 TEST_F(Fields, LonePasswordSubmitsAndStaysMasked)
 {
     place("<form action=/login><input type=password name=pw value=secret></form>");
-    EXPECT_TRUE(std::holds_alternative<ZBFormSubmitted>(ZBOptionsList(0, request, fetch, refresh, false, true)));
+    EXPECT_TRUE(std::holds_alternative<ZBFormSubmitted>(ZBOptionsList(page, 0, request, fetch, refresh, false, true)));
     EXPECT_EQ(request.address, "http://example.test/login?pw=secret");
     EXPECT_EQ(text(0), "******");
 }

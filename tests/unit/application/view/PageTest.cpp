@@ -83,7 +83,7 @@ TEST_F(Page, ListsTheLinksOfThePageWithTheirPieces)
     HText_addChar(text, '\n');
     lines(20, 10);
     HText_endAppend(text);
-    display_page(text, 5, "");
+    display_page(page, text, 5, "");
     ASSERT_EQ(page.screen_link_count, 2);
     EXPECT_EQ(page.screen_links[0].row, 2);
     EXPECT_EQ(page.screen_links[0].type, WWW_LINK_TYPE);
@@ -91,7 +91,7 @@ TEST_F(Page, ListsTheLinksOfThePageWithTheirPieces)
     EXPECT_STREQ(ZBLinkTextPiece(page, 0, 0), "one two three");
     EXPECT_STREQ(ZBLinkTextPiece(page, 0, 1), "four five six");
     // A page further down lists only what it shows, and clears the records it no longer uses.
-    display_page(text, 8, "");
+    display_page(page, text, 8, "");
     EXPECT_EQ(page.screen_link_count, 1);
     EXPECT_STREQ(ZBLinkTextPiece(page, 0, 0), "solo");
     EXPECT_EQ(ZBLinkTextPiece(page, 1, 0), nullptr);
@@ -103,7 +103,7 @@ TEST_F(Page, TopIsKeptInsideTheDocument)
     HText_endAppend(text);
     ZBSetDisplayLines(20);
     EXPECT_EQ(HText_clampTopLine(text, 7), 0);
-    display_page(text, 7, "");
+    display_page(page, text, 7, "");
     EXPECT_EQ(text->top_of_screen, 0);
 }
 
@@ -120,13 +120,13 @@ TEST_F(Page, LongDocumentTopsAndLinks)
     EXPECT_EQ(HText_lineOfLink(text, 2), -1);
     EXPECT_EQ(HText_countPageLinks(text, 31, 1), 1);
     EXPECT_EQ(HText_countPageLinks(text, 1, 30), 0);
-    display_page(text, 0, "");
+    display_page(page, text, 0, "");
     ZBLinkInfoResult info;
-    EXPECT_EQ(HTGetLinkInfo(1, true, info), LINK_LINE_FOUND);
+    EXPECT_EQ(HTGetLinkInfo(page, 1, true, info), LINK_LINE_FOUND);
     EXPECT_EQ(info.line, 27);
-    EXPECT_EQ(HTGetLinkInfo(1, false, info), LINK_ADDRESS);
+    EXPECT_EQ(HTGetLinkInfo(page, 1, false, info), LINK_ADDRESS);
     EXPECT_EQ(info.hightext, "target");
-    EXPECT_EQ(HTGetLinkInfo(9, false, info), LINK_NONE);
+    EXPECT_EQ(HTGetLinkInfo(page, 9, false, info), LINK_NONE);
 }
 
 // Selecting a child anchor makes its document current and, when the child lies off the page, names the line to show
@@ -154,15 +154,15 @@ TEST_F(Page, SearchFindsTheNextLineAndWraps)
 {
     lines(40);
     HText_endAppend(text);
-    display_page(text, 0, "");
+    display_page(page, text, 0, "");
     ZBSearchPosition doc{1, 0};
-    HText_findTarget(1, doc, "line 30", 1);
+    HText_findTarget(page, 1, doc, "line 30", 1);
     EXPECT_GT(doc.target_line, 1);
     EXPECT_LE(doc.target_line, 31);
     EXPECT_GE(doc.target_line + ZBDisplayLines(), 31);
     // Backwards from the first line starts at the last.
     doc.target_line = -1;
-    HText_findTarget(1, doc, "line 39", -1);
+    HText_findTarget(page, 1, doc, "line 39", -1);
     EXPECT_GT(doc.target_line, 30);
 }
 
@@ -213,16 +213,16 @@ TEST_F(Page, SearchHitsPlaceTheTopLine)
         {1, 13, 12, 13}, // the start just above the hit, past the link
     };
     for (const Case &c : cases) {
-        display_page(text, c.top - 1, "");
+        display_page(page, text, c.top - 1, "");
         ZBSearchPosition doc{c.top, 0};
-        HText_positionSearchHit(doc, c.hit, c.start);
+        HText_positionSearchHit(page, doc, c.hit, c.start);
         EXPECT_EQ(doc.target_line, c.expected) << "hit " << c.hit << " from " << c.start << " with top " << c.top;
     }
     // A hit on the line of a link on the page only makes that link current.
-    display_page(text, 8, "");
+    display_page(page, text, 8, "");
     ASSERT_EQ(page.screen_link_count, 1);
     ZBSearchPosition doc{9, -1};
-    HText_positionSearchHit(doc, 11, 9);
+    HText_positionSearchHit(page, doc, 11, 9);
     EXPECT_EQ(doc.target_line, 9);
     EXPECT_EQ(doc.link, 0);
 }
@@ -240,19 +240,19 @@ TEST_F(Page, AdjacentLinksStepAndScroll)
     HText_addChar(text, '\n');
     lines(12, 20);
     HText_endAppend(text);
-    display_page(text, 0, "");
+    display_page(page, text, 0, "");
     ASSERT_EQ(page.screen_link_count, 1);
     int top = -1, index = -1;
     // The next link lies below the page: the page moves to show it.
-    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, 1, false), ADJACENT_MOVE);
+    EXPECT_EQ(HText_findAdjacentLink(page, 0, top, &index, 1, false), ADJACENT_MOVE);
     EXPECT_GT(top, 0);
     EXPECT_LE(top, 13);
     EXPECT_GT(top + ZBDisplayLines(), 13);
     EXPECT_EQ(index, 0);
     // Nothing comes before the first link.
-    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, -1, false), ADJACENT_NONE);
+    EXPECT_EQ(HText_findAdjacentLink(page, 0, top, &index, -1, false), ADJACENT_NONE);
     // The current link itself keeps the page.
-    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, 0, false), ADJACENT_MOVE);
+    EXPECT_EQ(HText_findAdjacentLink(page, 0, top, &index, 0, false), ADJACENT_MOVE);
     EXPECT_EQ(top, 0);
 }
 
@@ -268,15 +268,15 @@ TEST_F(Page, RelativeLinkNumbers)
         lines(9, 10 * i);
     }
     HText_endAppend(text);
-    display_page(text, 10, "");
+    display_page(page, text, 10, "");
     ASSERT_EQ(page.screen_link_count, 1);
     // From the link on the page.
-    EXPECT_EQ(HTGetRelLinkNum(1, '+', 0), 3);
-    EXPECT_EQ(HTGetRelLinkNum(1, '-', 0), 1);
-    EXPECT_EQ(HTGetRelLinkNum(4, 0, 0), 4);
+    EXPECT_EQ(HTGetRelLinkNum(page, 1, '+', 0), 3);
+    EXPECT_EQ(HTGetRelLinkNum(page, 1, '-', 0), 1);
+    EXPECT_EQ(HTGetRelLinkNum(page, 4, 0, 0), 4);
     // Without a current link, from the last numbered link above the page.
-    EXPECT_EQ(HTGetRelLinkNum(1, '-', -1), 1);
-    EXPECT_EQ(HTGetRelLinkNum(1, '+', -1), 2);
+    EXPECT_EQ(HTGetRelLinkNum(page, 1, '-', -1), 1);
+    EXPECT_EQ(HTGetRelLinkNum(page, 1, '+', -1), 2);
 }
 
 } // namespace
@@ -301,7 +301,7 @@ TEST_F(Page, FieldsAreListedAndAPasswordShowsOnlyItsLength)
     HText_beginInput(text, false, hidden);
     endForm(text);
     HText_endAppend(text);
-    display_page(text, 0, "");
+    display_page(page, text, 0, "");
     ASSERT_EQ(page.screen_link_count, 1);
     EXPECT_EQ(page.screen_links[0].type, WWW_FORM_LINK_TYPE);
     EXPECT_STREQ(ZBLinkTextPiece(page, 0, 0), "*******");
@@ -320,10 +320,10 @@ TEST_F(Page, ThePreviousLinkIsFoundFarAbove)
     link("bottom", "http://example.test/bottom");
     HText_addChar(text, '\n');
     HText_endAppend(text);
-    display_page(text, 199, "");
+    display_page(page, text, 199, "");
     ASSERT_EQ(page.screen_link_count, 1);
     int top = -1, index = -1;
-    EXPECT_EQ(HText_findAdjacentLink(0, top, &index, -1, false), ADJACENT_MOVE);
+    EXPECT_EQ(HText_findAdjacentLink(page, 0, top, &index, -1, false), ADJACENT_MOVE);
     EXPECT_EQ(top, 0);
     EXPECT_EQ(index, 0);
 }

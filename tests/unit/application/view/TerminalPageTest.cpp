@@ -7,6 +7,7 @@
 #include "application/terminal/Styles.h"
 #include "application/view/LinkHighlight.h"
 #include "application/view/PageDisplay.h"
+#include "application/view/ScreenPage.h"
 
 #include "../document/Layout.h"
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,8 +80,9 @@ TEST_F(TerminalPage, TitleRowsHighlightAndStatusLine)
         setting::default_user_mode = 2;
         start_curses();
         ZBSetDisplayLines();
-        display_page(text, 0, "");
-        ZBhighlight(true, 0, "");
+        auto page = std::make_unique<ZBScreenPage>();
+        display_page(*page, text, 0, "");
+        ZBhighlight(*page, true, 0, "");
         statusline("  Hello   from the   status line, caf\xc3\xa9");
         ZBRefresh();
         std::fflush(stdout);
