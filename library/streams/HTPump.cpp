@@ -294,6 +294,13 @@ HTLoadStatus HTFormat_copyNoCR(HTByteSource &source, HTStream &sink)
 
 // Stacks and pumps together.
 
+void HTEndTransfer(HTStreamPtr &stack, LoadOutcome &outcome, HTLoadStatus status)
+{
+    if (status == load::Partial && stack)
+        outcome.loadIncomplete = true;
+    HTStream_free(stack);
+}
+
 namespace {
 
 /// The message for a stack that cannot be built; silent when the error sink was already written.
@@ -310,7 +317,7 @@ HTLoadStatus noStack(HTFormat rep_in, HTFormat rep_out, HTStream *sink, LoadOutc
 /// Ends the chain normally. A writer at its end that could not write its file turns the load into a failure.
 HTLoadStatus endChain(HTStreamPtr &stack, LoadOutcome &outcome, HTLoadStatus status)
 {
-    HTStream_free(stack); // nothing for an aborted one
+    HTEndTransfer(stack, outcome, status); // nothing for an aborted one
     if (std::exchange(outcome.outputFailed, false))
         return load::Failed;
     return status;

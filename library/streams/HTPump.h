@@ -44,6 +44,10 @@ HTLoadStatus HTFormat_copyMem(const HTChunk &data, HTStream &sink);
 /// Passes every byte but CR to the sink's put_character until the end of the data; -1.
 HTLoadStatus HTFormat_copyNoCR(HTByteSource &source, HTStream &sink);
 
+/// Ends a chain that a pump filled and that was not aborted. A document cut short (`load::Partial`) is marked
+/// incomplete first: a writer at the end of the chain may finish a batch run when it ends, and says so then.
+void HTEndTransfer(HTStreamPtr &stack, LoadOutcome &outcome, HTLoadStatus status);
+
 /// A stack for the pair, pumped from a connection. The sink is ended here, or left to the caller when no stack
 /// could be built.
 HTLoadStatus HTParseSocket(HTFormat rep_in, HTFormat rep_out, HTParentAnchor *anchor, LoadOutcome &outcome,

@@ -116,10 +116,25 @@ def test_every_way_out_restores_the_terminal_and_removes_the_temporary_files(ter
     assert modes & termios.ECHO and modes & termios.ICANON, "the terminal echoes and edits lines again"
 
 
+# A packed page, and bodies sent only in part: the type, the packing and what comes of a body that announces more.
+PACKED_PAGE = gzip.compress(b"".join(b"<p>Paragraph %d of a packed page.\n" % n for n in range(2000)))
+SENT_IN_PART = {
+    "/short-binary": ("application/octet-stream", None, b"BIN" * 2000),
+    "/short-packed": ("text/html", "gzip", PACKED_PAGE[:len(PACKED_PAGE) // 2]),
+    "/short-packed-binary": ("application/octet-stream", "gzip", PACKED_PAGE[:len(PACKED_PAGE) // 2]),
+}
+
+
 class Hostile(http.server.BaseHTTPRequestHandler):
     """Header lines without end, one header line without end, or a body shorter than announced."""
 
     def do_GET(self):
+        if self.path in SENT_IN_PART:
+            kind, packing, body = SENT_IN_PART[self.path]
+            self.wfile.write(f"HTTP/1.0 200 OK\r\nContent-Type: {kind}\r\nContent-Length: {len(body) * 2}\r\n"
+                             .encode() + (f"Content-Encoding: {packing}\r\n".encode() if packing else b"")
+                             + b"\r\n" + body)
+            return
         self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n")
         try:
             if self.path == "/short":
@@ -278,6 +293,25 @@ def test_a_page_cut_short_fails_the_dump_and_says_so(run, cut_short):
     assert result.returncode == 1
     assert "Only the start of the page." in result.stdout
     assert result.stderr == f"zorbel: the page is incomplete: {cut_short}/short\n"
+
+
+@pytest.mark.parametrize("option, path, written", [
+    ("-source", "/short", b"<p>Only the start of the page.\n"),
+    ("-dump", "/short-binary", SENT_IN_PART["/short-binary"][2]),
+    ("-source", "/short-binary", SENT_IN_PART["/short-binary"][2]),
+    # What the unpacking program makes of half a packed body is its own affair.
+    ("-dump", "/short-packed", None),
+    ("-source", "/short-packed", None),
+    ("-dump", "/short-packed-binary", SENT_IN_PART["/short-packed-binary"][2]),
+], ids=["page-source", "binary-dump", "binary-source", "packed-dump", "packed-source", "packed-binary-dump"])
+def test_a_document_cut_short_fails_the_batch_run_and_says_so(binary, environment, home, cut_short, option, path,
+                                                               written):
+    """Whatever writes the document, the source, a body that is not text or one that must be unpacked."""
+    result = batch(binary, environment, home, option, cut_short + path)
+    assert result.returncode == 1, result.stderr
+    if written is not None:
+        assert result.stdout == written
+    assert result.stderr.decode().endswith(f"zorbel: the page is incomplete: {cut_short}{path}\n"), result.stderr
 
 
 # A body of about 1 MB that unpacks to somewhat more than the 1 GiB that a packed body may unpack to: a start that

@@ -826,8 +826,9 @@ Next HTTPLoad::transfer(HTFormat format_in, std::string_view data)
         return resetBeforeBody(stream, sinkGiven);
     if (pumped == load::Refused)
         return done(load::Failed);
+    // A redirection's body is not the document: only the document's own can be cut short.
     if (pumped != load::Failed && pumped != load::Interrupted)
-        HTStream_free(stream);
+        HTEndTransfer(stream, outcome_, followingRedirection_ ? load::Loaded : pumped);
     if (followingRedirection_)
         return afterRedirection(pumped);
     switch (pumped) {
