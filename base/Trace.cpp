@@ -1,7 +1,6 @@
 #include "base/Trace.h"
 
 #include "base/Ascii.h"
-#include "base/SwitchedSetting.h"
 
 #include <cerrno>
 #include <utility>
@@ -9,15 +8,15 @@
 namespace {
 
 struct TraceState {
-    SwitchedSetting<bool> trace{setting::trace};
+    bool switched = false;
     std::FILE *log = nullptr;
 };
 TraceState state;
 
 } // namespace
 
-bool ZBTracing() { return state.trace.get(); }
-void ZBSetTracing(bool on) { state.trace.set(on); }
+const bool &ZBTraceSwitched = state.switched;
+void ZBSetTracing(bool on) { state.switched = on != setting::trace; }
 
 std::FILE *ZBTraceLog() { return state.log; }
 std::FILE *ZBSetTraceLog(std::FILE *log) { return std::exchange(state.log, log); }

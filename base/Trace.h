@@ -19,8 +19,11 @@ enum class TraceGroup {
     Timing = 256,
 };
 
+/// The trace toggle or the trace log has turned tracing the other way from the setting trace (which only start-up
+/// writes); the trace module's own, read here so that the check at every trace costs no call.
+extern const bool &ZBTraceSwitched;
 /// Tracing is on: the setting trace until the trace toggle or the trace log turns it off or on.
-bool ZBTracing();
+inline bool ZBTracing() { return setting::trace != ZBTraceSwitched; }
 /// Turns tracing on or off for the rest of the run.
 void ZBSetTracing(bool on);
 
