@@ -11,9 +11,11 @@ from test_browsing import DOWN, LEFT, UP, quit_program, ready, site, terminal  #
 
 def open_options_form(term):
     """Opens the form and waits until it is loaded: keys typed while a page still loads are taken by the transfer.
-    The status line tells of the current field, the Accept button, only once the main loop shows the page."""
+    The status line tells of the current field, the Accept button, only once the main loop shows the page. A page
+    with a form of its own may show the same words before: its button, unlike the menu's, offers to pass the cache."""
     term.send("o")
-    term.wait_text("(Form submit button)")
+    term.wait_for(lambda s: "Options Menu" in s and s.splitlines()[-3].startswith("(Form submit button)")
+                  and "no cache" not in s.splitlines()[-3], "the options menu shown by the main loop")
 
 
 def back_at_alpha(screen):
