@@ -169,7 +169,7 @@ def ready(term):
 def answered(term, trace, keys, command):
     """Sends `keys` and waits until the program has handled the last of them as `command` and drawn the current link
     again, as the trace of a run with -trace -tlog tells (it is written line by line): for a key whose answer leaves
-    the screen as it was."""
+    the screen as it was. The trace runs ahead of the screen: what the screen should show is waited for after."""
     start = trace.stat().st_size if trace.exists() else 0
     term.send(keys)
 
@@ -313,10 +313,10 @@ def test_a_repaint_a_form_reset_and_a_grown_text_area_keep_the_current_link(term
     term.send("\x0c")  # ^L repaints
     term.send(DOWN + DOWN)
     term.wait_for(lambda s: highlighted(term).strip() == "Clear", "the reset button current")
-    # The reset leaves the screen as it was: the trace tells when it is done.
+    # The reset ends with the screen as it was: the trace tells when it is done, and the screen then follows.
     answered(term, home / "Zorbel.trace", "\r", "ACTIVATE")
-    assert highlighted(term).strip() == "Clear"
-    assert "(Form reset button)" in term.text().splitlines()[-3]
+    term.wait_for(lambda s: highlighted(term).strip() == "Clear" and s.splitlines()[-3].startswith("(Form reset button)"),
+                  "the reset button still current")
     # Return on the last line of a text area adds a line and moves the cursor onto it.
     term.send(UP)
     term.wait_text("(Textarea)")
