@@ -315,8 +315,8 @@ def test_a_repaint_a_form_reset_and_a_grown_text_area_keep_the_current_link(term
     term.wait_for(lambda s: highlighted(term).strip() == "Clear", "the reset button current")
     # The reset ends with the screen as it was: the trace tells when it is done, and the screen then follows.
     answered(term, home / "Zorbel.trace", "\r", "ACTIVATE")
-    term.wait_for(lambda s: highlighted(term).strip() == "Clear" and s.splitlines()[-3].startswith("(Form reset button)"),
-                  "the reset button still current")
+    term.wait_for(lambda s: highlighted(term).strip() == "Clear"
+                  and s.splitlines()[-3].startswith("(Form reset button)"), "the reset button still current")
     # Return on the last line of a text area adds a line and moves the cursor onto it.
     term.send(UP)
     term.wait_text("(Textarea)")
