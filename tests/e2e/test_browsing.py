@@ -1,6 +1,7 @@
 """Browsing on a terminal: the program runs in a pseudo-terminal whose output an emulator turns back into a screen."""
 import os
 import pty
+import re
 import select
 import signal
 import time
@@ -165,6 +166,21 @@ def ready(term):
                   and highlighted(term), "the page's status line and current link")
 
 
+def answered(term, trace, keys, command):
+    """Sends `keys` and waits until the program has handled the last of them as `command` and drawn the current link
+    again, as the trace of a run with -trace -tlog tells (it is written line by line): for a key whose answer leaves
+    the screen as it was. The trace runs ahead of the screen: what the screen should show is waited for after."""
+    start = trace.stat().st_size if trace.exists() else 0
+    term.send(keys)
+
+    def done(_):
+        told = trace.read_bytes()[start:].decode(errors="replace")
+        handled = told.rfind(f"Handling key as {command}\n")
+        return handled >= 0 and re.search(r"^ZBhighlight at\(.*\) on ", told[handled:], re.MULTILINE) is not None
+
+    term.wait_for(done, f"the key handled as {command} and the current link drawn again")
+
+
 def quit_program(term):
     term.send("q")
     term.wait_text("Are you sure you want to quit?")
@@ -286,20 +302,21 @@ def test_an_interrupt_leaves_the_screen_and_ends_the_run(terminal, site, signal_
 
 
 
-def test_a_repaint_a_form_reset_and_a_grown_text_area_keep_the_current_link(terminal, tmp_path):
+def test_a_repaint_a_form_reset_and_a_grown_text_area_keep_the_current_link(terminal, tmp_path, home):
     page = tmp_path / "form.html"
     page.write_text("<title>Form</title><p><a href=a.html>first</a> <a href=b.html>second</a>"
                     "<form><textarea name=t rows=1 cols=20>one</textarea><input type=reset value=Clear></form>")
-    term = terminal(page)
+    term = terminal("-trace", "-tlog", page)
     ready(term)
     term.send(DOWN)
     term.wait_for(lambda s: highlighted(term).strip() == "second", "the second link current")
     term.send("\x0c")  # ^L repaints
     term.send(DOWN + DOWN)
     term.wait_for(lambda s: highlighted(term).strip() == "Clear", "the reset button current")
-    term.send("\r")
-    term.wait_text("(Form reset button)")
-    assert highlighted(term).strip() == "Clear"
+    # The reset ends with the screen as it was: the trace tells when it is done, and the screen then follows.
+    answered(term, home / "Zorbel.trace", "\r", "ACTIVATE")
+    term.wait_for(lambda s: highlighted(term).strip() == "Clear"
+                  and s.splitlines()[-3].startswith("(Form reset button)"), "the reset button still current")
     # Return on the last line of a text area adds a line and moves the cursor onto it.
     term.send(UP)
     term.wait_text("(Textarea)")

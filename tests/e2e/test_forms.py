@@ -8,7 +8,7 @@ import urllib.parse
 import pytest
 
 from loopback import QuietHandler, serving
-from test_browsing import DOWN, LEFT, quit_program, ready, terminal  # noqa: F401  (the fixture)
+from test_browsing import DOWN, LEFT, answered, quit_program, ready, terminal  # noqa: F401  (the fixture)
 from test_terminal import screen  # noqa: F401  (the fixture)
 
 PAGES = {
@@ -262,17 +262,16 @@ def test_forward_to_a_post_result_no_longer_kept_asks_first(terminal, server, tm
     quit_program(term)
 
 
-def test_an_image_map_without_areas_on_a_post_result_leads_back_to_it(terminal, server, tmp_path):
+def test_an_image_map_without_areas_on_a_post_result_leads_back_to_it(terminal, server, tmp_path, home):
     config = tmp_path / "track.cfg"
     config.write_text("TRACK_INTERNAL_LINKS:TRUE\n")
-    term = terminal(f"-cfg={config}", server + "/mapform")
+    term = terminal("-trace", "-tlog", f"-cfg={config}", server + "/mapform")
     term.wait_text("x___")
     term.send("\r")
     term.wait_text("Posted result")
     ready(term)
-    term.send("\r")  # the picture's map
-    term.wait_text("Commands: Use arrow keys")
-    time.sleep(0.5)
+    # The picture's map leads back to the page on the screen, which stays as it was: the trace tells when.
+    answered(term, home / "Zorbel.trace", "\r", "ACTIVATE")
     # The result shown again is the one the POST brought, and nothing was fetched for it.
     assert "Posted result" in term.text()
     assert [r[:2] for r in Recorder.requests] == [("POST", "/mapped")]
@@ -352,7 +351,7 @@ def test_prefix_and_repeated_keys_work_in_a_field_as_in_a_prompt(terminal, tmp_p
     term.wait_text('(Textfield "a") Enter text.')
     # ^A, then ESC d: the next word goes.
     term.send("\x01\x1bd")
-    term.wait_text(" two___")
+    term.wait_for(lambda s: " two___" in s and "one two" not in s, "the first word gone")
     # ^E twice in a row asks for the external editor.
     term.send(DOWN)
     term.wait_text("(Textarea) Enter text.")
@@ -366,11 +365,13 @@ def test_the_next_line_of_a_text_area_at_the_same_column(terminal, tmp_path):
     term = terminal(page)
     term.wait_text("(Textarea) Enter text.")
     # ^X ^K in the default edit map moves to the next field at the cursor's column.
-    start = next(line.index("line one") for line in term.text().splitlines() if "line one" in line)
+    row, start = next((y, line.index("line one")) for y, line in enumerate(term.text().splitlines())
+                      if "line one" in line)
     term.send("\x01\x1b[C\x1b[C\x1b[C")
-    term.wait_for(lambda s: term.screen.cursor.x == start + 3, "the cursor three columns into the first line")
+    term.wait_for(lambda s: (term.screen.cursor.y, term.screen.cursor.x) == (row, start + 3),
+                  "the cursor three columns into the first line")
     term.send("\x18\x0b")
-    term.wait_for(lambda s: term.screen.cursor.y == 2, "the cursor on the second line")
+    term.wait_for(lambda s: term.screen.cursor.y == row + 1, "the cursor on the second line")
     term.send("Z")
     term.wait_text("linZe two")
 

@@ -59,7 +59,7 @@ def test_an_address_pasted_over_two_lines_is_joined(terminal, environment, site,
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
     term.send(":")
-    term.wait_text(": ")
+    term.wait_for(lambda s: s.splitlines()[-3].startswith(":"), "the command prompt on the status line")
     term.send("paste_url\r")
     term.wait_text("Bravo")
     quit_program(term)

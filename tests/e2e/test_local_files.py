@@ -611,7 +611,8 @@ def test_print_to_the_screen_and_to_the_terminals_printer(terminal, page):
     term.wait_text("Press <return> to finish:")
     assert "Some words to print." in term.text()
     term.send("\r")
-    term.wait_text("Heading")
+    # The printed text shows the heading too: the page is back once the prompt has gone.
+    term.wait_for(lambda s: "Heading" in s and "Press <return> to finish:" not in s, "the page again")
     ready(term)
 
     term.send("p")

@@ -173,6 +173,9 @@ def test_a_display_change_renders_again_and_a_header_change_fetches_again(termin
     open_options_form(term)
     move_to(term, "Preferred document language")
     term.send("\x15fr\r")
+    # Return takes the typed language and moves on: only then may the next moves start.
+    term.wait_for(lambda s: ": fr___" in s and "HTTP protocol" in (settled(term) or ""),
+                  "the language typed and the next field current")
     move_to(term, "Accept Changes", UP, on_link=True)
     term.send("\r")
     term.wait_for(lambda s: "Delta" in s and "Options Menu" not in s, "the page again")
