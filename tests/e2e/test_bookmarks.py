@@ -6,7 +6,7 @@ import stat
 
 import pytest
 
-from test_browsing import DOWN, LEFT, UP, quit_program, site, terminal  # noqa: F401 (fixtures)
+from test_browsing import DOWN, LEFT, UP, loaded, quit_program, site, terminal  # noqa: F401 (fixtures)
 
 
 def add_link(term, title_suffix="", outcome="Done!"):
@@ -58,6 +58,7 @@ def test_removal_refuses_a_line_that_does_not_hold_the_link(terminal, site, home
     before = bookmarks.read_text()
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     term.send("v")
     term.wait_text("Bookmark file")
     term.send(DOWN + "R")
@@ -105,6 +106,7 @@ def test_the_information_page_shows_the_document_and_goes_back(terminal, site):
     (site / "q.html").write_text('<title>Tom &amp; "Jerry" &lt;b&gt;</title><p><a href="a.html?x=&quot;1&quot;">x</a>')
     term = terminal(site / "q.html")
     term.wait_text("Tom")
+    loaded(term)
     term.send("=")
     term.wait_text("Information about the current document")
     term.wait_for(lambda s: 'Linkname:Tom & "Jerry" <b>' in s and "q.html" in s, "the document's title and address")
@@ -131,6 +133,7 @@ def test_toggles_say_what_they_switched(terminal, site):
 def test_the_shell_is_refused_under_its_restriction(terminal, site):
     term = terminal("-restrictions=shell", site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     term.send("!")
     term.wait_text("Spawning is currently disabled.")
     quit_program(term)
@@ -142,6 +145,7 @@ def test_book_starts_on_the_bookmark_page_and_the_start_page_is_offered_at_the_a
                          '<LI><a href="http://gone.test/">gone mark</a>\n')
     term = terminal("-book", site / "a.html")
     term.wait_text("kept mark")
+    loaded(term)
     # The page is the bookmark file itself: removal acts on it.
     term.send(DOWN)
     remove_current_bookmark(term, "gone mark", "kept mark")
@@ -168,6 +172,7 @@ def test_a_bookmark_file_named_as_the_start_file_is_its_bookmark_page(terminal, 
 def test_book_without_a_bookmark_file_starts_on_the_start_page(terminal, site):
     term = terminal("-book", site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     term.send(LEFT)
     quit_program(term)
 

@@ -166,6 +166,14 @@ def ready(term):
                   and highlighted(term), "the page's status line and current link")
 
 
+def loaded(term):
+    """Waits until the first page of a run has loaded: its text shows while it is still loading, and a key typed then
+    is taken by the transfer; the status line tells of the page (its help, its current field, or that it has more
+    pages but no links) only once it is shown."""
+    term.wait_for(lambda screen: screen.splitlines()[-3].startswith(("Commands:", "(", "-- press space")),
+                  "the page's status line")
+
+
 def answered(term, trace, keys, command):
     """Sends `keys` and waits until the program has handled the last of them as `command` and drawn the current link
     again, as the trace of a run with -trace -tlog tells (it is written line by line): for a key whose answer leaves
@@ -217,6 +225,7 @@ def test_force_html_takes_only_the_first_document_as_html(terminal, tmp_path):
 def test_forward_undoes_every_step_back_the_first_one_included(terminal, site):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     term.send("\r")
     term.wait_text("Bravo")
     term.send(LEFT)
@@ -231,6 +240,7 @@ def test_forward_undoes_every_step_back_the_first_one_included(terminal, site):
 def test_history_page_lists_the_documents_left_and_jumps_back(terminal, site):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     term.send("\r")
     term.wait_text("Bravo")
     term.send("\x7f")
@@ -246,6 +256,7 @@ def test_history_page_lists_the_documents_left_and_jumps_back(terminal, site):
 def test_back_on_the_first_document_says_so_and_quit_can_be_declined(terminal, site):
     term = terminal(site / "b.html")
     term.wait_text("Bravo")
+    loaded(term)
     term.send(LEFT)
     term.wait_text("You are already at the first document")
     term.send("q")
@@ -258,6 +269,7 @@ def test_back_on_the_first_document_says_so_and_quit_can_be_declined(terminal, s
 def test_next_link_wraps_on_a_one_page_document_and_up_wraps_back(terminal, site):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     # Two links: down twice comes back to the first, up from the first goes to the last.
     term.send(DOWN + DOWN)
     term.send("\r")

@@ -1,7 +1,7 @@
 """The external editor, run with the screen stopped around it: here on the body of a comment to a page's owner."""
 import os
 
-from test_browsing import quit_program, terminal  # noqa: F401  (the fixture)
+from test_browsing import loaded, quit_program, terminal  # noqa: F401  (the fixture)
 
 
 def test_a_comment_is_written_in_the_editor_and_its_backup_goes(terminal, tmp_path, stub):
@@ -16,6 +16,7 @@ def test_a_comment_is_written_in_the_editor_and_its_backup_goes(terminal, tmp_pa
 
     term = terminal(f"-cfg={config}", f"-editor={editor}", page)
     term.wait_text("Owned")
+    loaded(term)
     term.send("c")
     term.wait_text("Do you wish to send a comment?")
     term.send("y")

@@ -8,7 +8,7 @@ import urllib.parse
 import pytest
 
 from loopback import QuietHandler, serving
-from test_browsing import DOWN, LEFT, answered, quit_program, ready, terminal  # noqa: F401  (the fixture)
+from test_browsing import DOWN, LEFT, answered, loaded, quit_program, ready, terminal  # noqa: F401  (the fixture)
 from test_terminal import screen  # noqa: F401  (the fixture)
 
 PAGES = {
@@ -82,6 +82,7 @@ def server():
 def test_the_only_text_field_submits_its_query(terminal, server):
     term = terminal(server + "/get")
     term.wait_text("old")
+    loaded(term)
     # A current text field takes the keys typed on it.
     term.send("\x15new words")  # ^U erases the old text
     term.send("\r")          # Return in the only field submits
@@ -95,6 +96,7 @@ def test_the_only_text_field_submits_its_query(terminal, server):
 def test_a_numbered_field_is_edited_after_its_label(terminal, server):
     term = terminal("-number_fields", server + "/get")
     term.wait_text("[1]old___")
+    loaded(term)
     # The keys land in the field, which starts after its label; the label stays as it was.
     term.send("\x15new")
     term.wait_text("[1]new___")
@@ -107,6 +109,7 @@ def test_a_numbered_field_is_edited_after_its_label(terminal, server):
 def test_a_numbered_select_popup_shows_each_option_number_once(terminal, server):
     term = terminal("-number_fields", server + "/colours")
     term.wait_text("[1][(2)__Green]")
+    loaded(term)
     term.send("\r")
     term.wait_text("(3)__Blue")
     assert "1: (1)" not in term.text() and "| (1)__Red" in term.text()
@@ -123,6 +126,7 @@ def test_a_numbered_select_popup_shows_each_option_number_once(terminal, server)
 def test_a_posted_login(terminal, server):
     term = terminal(server + "/post")
     term.wait_text("Enter")
+    loaded(term)
     # Keys go straight into the current field; the down arrow leaves it for the next one, as Tab does.
     term.send("me & you")
     term.send("\x1b[B")
@@ -147,6 +151,7 @@ def form_parts(content_type, body):
 def test_a_multipart_form(terminal, server):
     term = terminal(server + "/multi")
     term.wait_text("Send")
+    loaded(term)
     term.send("a--b\u00e9")
     term.send("\t")
     term.send("\r")
@@ -267,6 +272,7 @@ def test_an_image_map_without_areas_on_a_post_result_leads_back_to_it(terminal, 
     config.write_text("TRACK_INTERNAL_LINKS:TRUE\n")
     term = terminal("-trace", "-tlog", f"-cfg={config}", server + "/mapform")
     term.wait_text("x___")
+    loaded(term)
     term.send("\r")
     term.wait_text("Posted result")
     ready(term)
@@ -300,6 +306,7 @@ def test_every_field_url_encoded(terminal, server, tmp_path, page, method):
 def test_a_plain_text_post(terminal, server):
     term = terminal(server + "/plain")
     term.wait_text("Enter")
+    loaded(term)
     term.send("a b\r")
     term.send("\r")
     term.wait_text("Received a body")
@@ -332,6 +339,7 @@ def test_a_field_left_with_stop_needs_activation_on_its_page_only(terminal, tmp_
     (tmp_path / "two.html").write_text("<title>Two</title><form><input name=b><input name=c></form>")
     term = terminal(f"-cfg={config}", tmp_path / "one.html")
     term.wait_text("to two")
+    loaded(term)
     term.send(DOWN)
     term.wait_text("(Form field) Enter text.")
     term.send("\x1b[15~")  # F5

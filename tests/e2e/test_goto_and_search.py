@@ -7,7 +7,7 @@ import urllib.parse
 import pytest
 
 from loopback import serving
-from test_browsing import DOWN, LEFT, UP, quit_program, site, terminal  # noqa: F401  (the fixtures)
+from test_browsing import DOWN, LEFT, UP, loaded, quit_program, site, terminal  # noqa: F401  (the fixtures)
 from test_forms import Recorder, server  # noqa: F401  (the fixture)
 
 
@@ -27,6 +27,7 @@ def whereis(term, query):
 def test_goto_a_typed_address_and_recall_it(terminal, site):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     term.send("g")
     term.wait_text("URL to open:")
     term.send(f"{site / 'b.html'}\r")
@@ -45,6 +46,7 @@ def test_goto_a_typed_address_and_recall_it(terminal, site):
 def test_a_typed_address_is_sent_escaped_as_one_from_the_command_line(terminal, site, server):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     term.send("g")
     term.answer(("URL to open:", f"{server}/typed?x=日本"))
     term.wait_text("Received a query")
@@ -58,6 +60,7 @@ def test_an_address_pasted_over_two_lines_is_joined(terminal, environment, site,
     environment["RL_PASTE_CMD"] = f"cat {clipboard}"
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     term.send(":")
     term.wait_for(lambda s: s.splitlines()[-3].startswith(":"), "the command prompt on the status line")
     term.send("paste_url\r")
@@ -165,6 +168,7 @@ def test_whereis_on_a_later_page_makes_the_link_nearest_the_match_current(termin
 def test_source_view_and_back(terminal, site):
     term = terminal(site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     term.send("\\")
     term.wait_text("<h1>Alpha</h1>")
     term.wait_text("Currently viewing document source.")
@@ -189,6 +193,7 @@ def test_jump_shortcuts_and_their_query_parameter(terminal, site, server, tmp_pa
     config.write_text(f"JUMPFILE:{jumps}\n")
     term = terminal(f"-cfg={config}", site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     term.send("j")
     term.wait_text("Jump to (use '?' for list):")
     term.send("bravo\r")
@@ -245,6 +250,7 @@ def test_head_on_a_page_without_links_asks_nothing_and_a_reload_sends_head_again
     with serving(HeadRecorder) as base:
         term = terminal(f"{base}/")
         term.wait_text("No links here")
+        loaded(term)
         term.send("]")
         term.wait_text("X-Marker: head-seen")
         assert HeadRecorder.methods == ["GET", "HEAD"]
@@ -269,6 +275,7 @@ def test_the_highlighted_source_keeps_the_current_link_on_its_row(terminal, site
     with serving(Quiet) as base:
         term = terminal("-prettysrc", f"-cfg={config}", f"{base}/links.html")
         term.wait_text("Row 1 link 1")
+        loaded(term)
         term.send(" ")
         term.wait_text("(p2 of")
         term.send("\x1b[B\x1b[B\x1b[B")

@@ -13,7 +13,7 @@ import threading
 import pytest
 
 from conftest import TIMEOUT
-from test_browsing import quit_program, site, terminal  # noqa: F401 (fixtures)
+from test_browsing import loaded, quit_program, site, terminal  # noqa: F401 (fixtures)
 
 # A unit of each kind of page, repeated for ever: paragraphs go to the text model's pool, table cells to the layout.
 UNITS = {"/text": b"<p>Some words of text on a long page, and more of them.\n",
@@ -399,6 +399,7 @@ def test_a_signal_that_ends_the_run_during_an_unpack_leaves_no_file(binary, envi
 def test_a_failed_unpack_leaves_nothing_of_the_program_on_the_screen(terminal, bomb):
     term = terminal(bomb + "/small")
     term.wait_text("A small packed page.")
+    loaded(term)
     term.send("g")
     term.wait_text("URL to open:")
     term.send(bomb + "/broken\r")

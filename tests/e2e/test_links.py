@@ -3,7 +3,7 @@ site, on a terminal."""
 import pytest
 
 from loopback import QuietHandler, serving
-from test_browsing import DOWN, quit_program, terminal  # noqa: F401  (the fixture)
+from test_browsing import DOWN, loaded, quit_program, terminal  # noqa: F401  (the fixture)
 
 
 @pytest.fixture
@@ -22,6 +22,7 @@ def numbered(tmp_path):
 def test_links_followed_by_number_and_the_refused_special_link(terminal, numbered):
     term = terminal("-number_links", numbered / "a.html")
     term.wait_text("[1]bravo")
+    loaded(term)
     # The number of a link to the program's own action from a served page is refused like its key would be.
     term.send("3\r")
     term.wait_text("This special URL is not allowed in external documents!")
@@ -38,6 +39,7 @@ def test_links_followed_by_number_and_the_refused_special_link(terminal, numbere
 def test_pages_by_number_and_a_cancelled_prompt(terminal, numbered):
     term = terminal(numbered / "long.html")
     term.wait_text("Paragraph 2")
+    loaded(term)
     term.send("0")
     term.wait_text("Follow link (or goto link or page) number:")
     term.send("3p\r")
@@ -54,6 +56,7 @@ def test_pages_by_number_and_a_cancelled_prompt(terminal, numbered):
 def test_a_list_page_gives_no_rights_to_the_links_of_a_served_page(terminal, numbered):
     term = terminal(numbered / "a.html")
     term.wait_text("charlie")
+    loaded(term)
     term.send("l")
     term.wait_text("References in")
     term.wait_text("ZORBELHIST:/0")
@@ -121,6 +124,7 @@ def test_with_activation_a_text_field_takes_keys_only_once_activated(terminal, t
         "<title>Form</title><form action=/x><input name=q value=old><input name=r></form>", encoding="utf-8")
     term = terminal("-tna", tmp_path / "form.html")
     term.wait_text("old")
+    loaded(term)
     # Not yet active: the key is a command, which has nothing to act on here.
     term.send("x")
     term.wait_text("You are not on a form submission button or normal link.")
@@ -144,6 +148,7 @@ def test_up_and_down_keep_the_column_and_the_fixed_places(terminal, tmp_path):
     (tmp_path / "se.html").write_text("<title>SE</title><p>The south-east page.", encoding="utf-8")
     term = terminal(tmp_path / "grid.html")
     term.wait_text("south-east")
+    loaded(term)
     # Right along the row, then down: the link below, not the first one of the next row.
     term.send("\x1b[B")
     term.send(">")
@@ -170,6 +175,7 @@ def test_a_download_and_the_owner_link_meet_the_link_check(terminal):
     with serving(OwnedPage) as base:
         term = terminal("-restrictions=file_url", f"{base}/")
         term.wait_text("a local file")
+        loaded(term)
         term.send("d")
         term.wait_text("file: URLs via served links are disallowed!")
         term.send("c")

@@ -4,7 +4,7 @@ import signal
 
 import pytest
 
-from test_browsing import terminal  # noqa: F401 (a fixture)
+from test_browsing import loaded, terminal  # noqa: F401 (a fixture)
 
 
 def mailer_config(stub, tmp_path, script, *lines):
@@ -24,6 +24,7 @@ def test_mail_link_sends_the_headers_and_body_typed_and_the_program_ends_cleanly
     page.write_text('<title>Mail page</title><p><a href="mailto:owner@example.org?subject=Hello">Write</a>')
     term = terminal(f"-cfg={config}", page)
     term.wait_text("Write")
+    loaded(term)
     term.send("\r")
     # A long answer leaves the cursor far to the right: the next question still starts its own line, whole.
     name = "Carol Example of the Society for Rather Long Names in Mail Headers"
@@ -101,6 +102,7 @@ def test_a_line_break_in_a_subject_from_the_page_never_adds_a_header_line(termin
     page.write_text('<p><a href="mailto:owner@example.org" title="Hi&#10;Bcc: evil@example.org">Write</a>')
     term = terminal(f"-cfg={config}", "-nocc", page)
     term.wait_text("Write")
+    loaded(term)
     term.send("\r")
     term.answer("X-Personal_Name:", "From:", "Subject: Hi?Bcc:", ("single period", "Text.\r."))
     term.wait_text("Send this comment?")
@@ -120,6 +122,7 @@ def test_an_interrupt_while_composing_cancels(terminal, tmp_path, stub, interrup
     page.write_text('<p><a href="mailto:owner@example.org">Write</a>')
     term = terminal(f"-cfg={config}", page)
     term.wait_text("Write")
+    loaded(term)
     term.send("\r")
     term.wait_text("X-Personal_Name:")
     if interrupt == "signal":

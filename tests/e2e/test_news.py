@@ -6,7 +6,7 @@ import threading
 
 import pytest
 
-from test_browsing import DOWN, LEFT, highlighted, ready, terminal  # noqa: F401 (a fixture)
+from test_browsing import DOWN, LEFT, highlighted, loaded, ready, terminal  # noqa: F401 (a fixture)
 
 HEADERS = ("From: Ann Example <ann@example.org>\r\nSubject: Hello there\r\nMessage-ID: <a1@example.org>\r\n"
            "Newsgroups: test.one\r\nFollowup-To: poster\r\n")
@@ -225,6 +225,7 @@ def test_secure_news_never_rides_an_open_plain_connection(terminal, nntp, tmp_pa
                     f'<a href="snews://127.0.0.1:{port}/test.one">secure</a>')
     term = terminal(page)
     term.wait_text("secure")
+    loaded(term)
     term.send("\r")
     term.wait_text("Hello there")
     term.send(LEFT)

@@ -6,7 +6,7 @@ import threading
 import pytest
 
 from loopback import QuietHandler
-from test_browsing import DOWN, LEFT, UP, quit_program, ready, site, terminal  # noqa: F401  (the fixtures)
+from test_browsing import DOWN, LEFT, UP, loaded, quit_program, ready, site, terminal  # noqa: F401  (the fixtures)
 
 
 def open_options_form(term):
@@ -56,6 +56,7 @@ def test_the_options_form_saves_what_stays_in_force(terminal, site, home):
 def test_the_menu_offers_every_keypad_mode_and_checks_the_bookmark_path(terminal, site, home):
     term = terminal("-forms_options", site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     term.send("o")
     term.wait_text("(K)eypad mode")
     term.send("K")
@@ -84,6 +85,7 @@ def test_the_menu_offers_every_keypad_mode_and_checks_the_bookmark_path(terminal
 
     term = terminal("-forms_options", site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     term.send("o")
     term.wait_text("(K)eypad mode                : Form fields are numbered")
     term.send("r")

@@ -7,7 +7,7 @@ import subprocess
 import pytest
 
 import real_servers
-from test_browsing import terminal  # noqa: F401 (a fixture)
+from test_browsing import loaded, terminal  # noqa: F401 (a fixture)
 from test_news import dump
 
 ARTICLES = [
@@ -83,6 +83,7 @@ def test_article_is_read_whole(run, sn, environment):
 def test_article_posted_from_the_group_page_can_be_read_back(terminal, run, sn):
     term = terminal(base(sn) + "local.test")
     term.wait_text("Second article")
+    loaded(term)
     # The last link of the page is the one that posts; up from the first link wraps to it.
     term.send("\x1b[A\r")
     term.answer(("From:", "carol@example.org"), ("Subject:", "Posted from a terminal"), ("Organization:", "Test Lab"),
@@ -131,6 +132,7 @@ def nntp_article(server, identifier):
 def test_follow_up_from_an_article_names_it_and_takes_its_subject(terminal, run, sn):
     term = terminal(base(sn) + "second@example.org")
     term.wait_text("Another body.")
+    loaded(term)
     # The follow-up link is the article page's last one.
     term.send("\x1b[A\r")
     term.answer(("From:", "dave@example.org"), "Subject: Re: Second article", "Organization:",

@@ -1,13 +1,14 @@
 """A session saved at the end of one run and restored at the start of the next."""
 import stat
 
-from test_browsing import DOWN, LEFT, quit_program, site, terminal  # noqa: F401 (fixtures)
+from test_browsing import DOWN, LEFT, loaded, quit_program, site, terminal  # noqa: F401 (fixtures)
 
 
 def test_history_and_visited_links_come_back_in_the_next_run(terminal, site, tmp_path):
     session = tmp_path / "session"
     term = terminal(f"-session={session}", site / "a.html")
     term.wait_text("Alpha")
+    loaded(term)
     term.send("\r")
     term.wait_text("Bravo")
     quit_program(term)
@@ -20,6 +21,7 @@ def test_history_and_visited_links_come_back_in_the_next_run(terminal, site, tmp
     # The next run starts elsewhere, and can go back to where the last one had been.
     term = terminal(f"-session={session}", site / "c.html")
     term.wait_text("Charlie")
+    loaded(term)
     term.send(LEFT)
     term.wait_text("Alpha")
     term.send("V")

@@ -175,11 +175,15 @@ def test_a_link_left_by_the_cursor_keeps_the_search_target_emphasised(screen, pa
     def current():
         return [link for link in links if term.cell(link).reverse]
 
+    def drawn(screen):
+        # While the page is drawn again, a link may not be on the screen yet.
+        return all(link in screen for link in links)
+
     term.send("/link\r")
-    term.wait_for(lambda _: all(map(target_emphasised, links)) and current(), "the target in every link")
+    term.wait_for(lambda s: drawn(s) and all(map(target_emphasised, links)) and current(), "the target in every link")
     left = current()
     term.send(DOWN)
-    term.wait_for(lambda _: current() and current() != left, "the highlight on the next link")
+    term.wait_for(lambda s: drawn(s) and current() and current() != left, "the highlight on the next link")
     # The link drawn normal again shows the target as the page does.
     assert all(map(target_emphasised, links))
     quit_program(term)
