@@ -44,3 +44,6 @@ private:
     T from_;
     T value_;
 };
+
+/// Each setting takes the value in force of its switch.
+template <class... Switches> void settleAll(Switches &...switches) { (switches.settle(), ...); }

@@ -26,9 +26,7 @@ bool HTML_switchPseudoAltsForInlines() { return state.make_pseudo_alts_for_inlin
 
 void HTML_settleSwitches()
 {
-    state.no_table_center.settle();
-    state.make_links_for_all_images.settle();
-    state.make_pseudo_alts_for_inlines.settle();
+    settleAll(state.no_table_center, state.make_links_for_all_images, state.make_pseudo_alts_for_inlines);
 }
 
 bool HTML_mapsOnly() { return state.maps_only; }

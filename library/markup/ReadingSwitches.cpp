@@ -31,10 +31,7 @@ int SGMLSwitchTagsoup() { return state.tagsoup.flip(); }
 
 void SGMLSettleSwitches()
 {
-    state.soft_dquotes.settle();
-    state.historical_comments.settle();
-    state.minimal_comments.settle();
-    state.tagsoup.settle();
+    settleAll(state.soft_dquotes, state.historical_comments, state.minimal_comments, state.tagsoup);
 }
 
 bool SGMLSourceView() { return state.psrcView; }
